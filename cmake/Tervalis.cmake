@@ -1,0 +1,26 @@
+include(GoogleTest)
+
+# tervalis_add_test(NAME <name> [GUI] DEPENDS <targets...> SOURCES <files...>)
+# One GoogleTest executable per area; GUI tests get a QApplication in their main.
+function(tervalis_add_test)
+  cmake_parse_arguments(T "GUI" "NAME" "DEPENDS;SOURCES" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  if(T_GUI)
+    target_link_libraries(${T_NAME} PRIVATE tervalis_test_main_gui)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE tervalis_test_main_core)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPENDS} GTest::gtest GTest::gmock Qt6::Test)
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${T_NAME}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tervalis_add_bench(NAME <name> DEPENDS <targets...> SOURCES <files...>)
+function(tervalis_add_bench)
+  cmake_parse_arguments(B "" "NAME" "DEPENDS;SOURCES" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

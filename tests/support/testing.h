@@ -1,0 +1,57 @@
+#pragma once
+
+// Shared helpers of the tests.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace tervalis::testing {
+
+// The temporary HOME folder the test run uses.
+QString test_home();
+void set_test_home(const QString& path);
+
+// Folder of the source tree and of the built program.
+QString source_dir();
+QString bin_dir();
+
+// NaN-aware equality of two numbers.
+inline ::testing::AssertionResult same_number(double a, double b)
+{
+    if ((std::isnan(a) && std::isnan(b)) || a == b)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a << " != " << b;
+}
+
+// Element-wise comparison naming the first differing index.
+template <typename T>
+::testing::AssertionResult same_values(const std::vector<T>& a, const std::vector<T>& b)
+{
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << "sizes differ: " << a.size() << " != " << b.size();
+    for (size_t i = 0; i < a.size(); ++i) {
+        const bool both_nan = [&] {
+            if constexpr (std::is_floating_point_v<T>)
+                return std::isnan(a[i]) && std::isnan(b[i]);
+            return false;
+        }();
+        if (!both_nan && !(a[i] == b[i]))
+            return ::testing::AssertionFailure() << "first difference at index " << i << ": " << a[i]
+                                                 << " != " << b[i];
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace tervalis::testing
