@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace tervalis {
+
+// Root of every error the program raises. Areas derive their own named kinds where
+// callers need to tell them apart; kind() names the kind for the log.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit Error(const std::string& message) : std::runtime_error(message) {}
+
+    QString message() const { return QString::fromStdString(what()); }
+    virtual QString kind() const { return QStringLiteral("Error"); }
+};
+
+}  // namespace tervalis
