@@ -2,6 +2,325 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>PellixDescription</name>
+    <message>
+        <source>Manual</source>
+        <translation>Ручной ввод</translation>
+    </message>
+    <message>
+        <source>Overall Level</source>
+        <translation>Общий уровень</translation>
+    </message>
+    <message>
+        <source>Crest Factor</source>
+        <translation>Пик-фактор</translation>
+    </message>
+    <message>
+        <source>Kurtosis</source>
+        <translation>Эксцесс</translation>
+    </message>
+    <message>
+        <source>Amplitude/Phase</source>
+        <translation>Амплитуда/фаза</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>Спектр</translation>
+    </message>
+    <message>
+        <source>Waveform</source>
+        <translation>Временной сигнал</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Температура</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Стандартный</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Частотный</translation>
+    </message>
+    <message>
+        <source>Temporal</source>
+        <translation>Временной</translation>
+    </message>
+    <message>
+        <source>Harmonic</source>
+        <translation>Гармонический</translation>
+    </message>
+    <message>
+        <source>Synchronous</source>
+        <translation>Синхронный</translation>
+    </message>
+    <message>
+        <source>Envelope</source>
+        <translation>Огибающая</translation>
+    </message>
+    <message>
+        <source>One-third octave</source>
+        <translation>1/3 октавы</translation>
+    </message>
+    <message>
+        <source>Specified value</source>
+        <translation>Заданное значение</translation>
+    </message>
+    <message>
+        <source>OL m/s²</source>
+        <translation>ОУ м/с²</translation>
+    </message>
+    <message>
+        <source>OL mm/s</source>
+        <translation>ОУ мм/с</translation>
+    </message>
+    <message>
+        <source>OL µm</source>
+        <translation>ОУ мкм</translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation>Разброс</translation>
+    </message>
+    <message>
+        <source>Root Mean Square</source>
+        <translation>СКЗ</translation>
+    </message>
+    <message>
+        <source>Amplitude x1</source>
+        <translation>Амплитуда x1</translation>
+    </message>
+    <message>
+        <source>Phase x1</source>
+        <translation>Фаза x1</translation>
+    </message>
+    <message>
+        <source>Amplitude x2</source>
+        <translation>Амплитуда x2</translation>
+    </message>
+    <message>
+        <source>Phase x2</source>
+        <translation>Фаза x2</translation>
+    </message>
+    <message>
+        <source>Modulation (dB)</source>
+        <translation>Модуляция (дБ)</translation>
+    </message>
+    <message>
+        <source>Density (dB)</source>
+        <translation>Плотность (дБ)</translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation>Плотность</translation>
+    </message>
+    <message>
+        <source>Modulation</source>
+        <translation>Модуляция</translation>
+    </message>
+    <message>
+        <source>Power (dB)</source>
+        <translation>Мощность (дБ)</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Мощность</translation>
+    </message>
+    <message>
+        <source>Lower (Hz)</source>
+        <translation>Нижняя (Гц)</translation>
+    </message>
+    <message>
+        <source>Upper (Hz)</source>
+        <translation>Верхняя (Гц)</translation>
+    </message>
+    <message>
+        <source>Period (ms)</source>
+        <translation>Период (мс)</translation>
+    </message>
+    <message>
+        <source>Harm (x1)</source>
+        <translation>Гарм. (x1)</translation>
+    </message>
+    <message>
+        <source>Harm (x2)</source>
+        <translation>Гарм. (x2)</translation>
+    </message>
+    <message>
+        <source>Lower (Harm)</source>
+        <translation>Нижняя (гарм.)</translation>
+    </message>
+    <message>
+        <source>Upper (Harm)</source>
+        <translation>Верхняя (гарм.)</translation>
+    </message>
+    <message>
+        <source>Range (Hz)</source>
+        <translation>Диапазон (Гц)</translation>
+    </message>
+    <message>
+        <source>Filter (Hz)</source>
+        <translation>Фильтр (Гц)</translation>
+    </message>
+    <message>
+        <source>Period (turn)</source>
+        <translation>Период (об.)</translation>
+    </message>
+    <message>
+        <source>m/s²</source>
+        <translation>м/с²</translation>
+    </message>
+    <message>
+        <source>mm/s</source>
+        <translation>мм/с</translation>
+    </message>
+    <message>
+        <source>µm</source>
+        <translation>мкм</translation>
+    </message>
+    <message>
+        <source>amp</source>
+        <translation>А</translation>
+    </message>
+    <message>
+        <source>Pa</source>
+        <translation>Па</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Произвольные</translation>
+    </message>
+    <message>
+        <source>Polished Metal</source>
+        <translation>Полированный металл</translation>
+    </message>
+    <message>
+        <source>Galvanized Metal</source>
+        <translation>Оцинкованный металл</translation>
+    </message>
+    <message>
+        <source>Oxidized Brass</source>
+        <translation>Окисленная латунь</translation>
+    </message>
+    <message>
+        <source>Oxidized Copper</source>
+        <translation>Окисленная медь</translation>
+    </message>
+    <message>
+        <source>Oxidized Steel</source>
+        <translation>Окисленная сталь</translation>
+    </message>
+    <message>
+        <source>Plastic, Paint</source>
+        <translation>Пластик, краска</translation>
+    </message>
+    <message>
+        <source>Without Averaging</source>
+        <translation>Без усреднения</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Линейное</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Пиковое</translation>
+    </message>
+    <message>
+        <source>Exponential</source>
+        <translation>Экспоненциальное</translation>
+    </message>
+    <message>
+        <source>Not specified</source>
+        <translation>Не задан</translation>
+    </message>
+    <message>
+        <source>Above the Limit</source>
+        <translation>Выше порога</translation>
+    </message>
+    <message>
+        <source>Below the Limit</source>
+        <translation>Ниже порога</translation>
+    </message>
+    <message>
+        <source>In Range</source>
+        <translation>В диапазоне</translation>
+    </message>
+    <message>
+        <source>Out of Range</source>
+        <translation>Вне диапазона</translation>
+    </message>
+    <message>
+        <source>Outside the Sector</source>
+        <translation>Вне сектора</translation>
+    </message>
+    <message>
+        <source>Relative Alert</source>
+        <translation>Относительная авария</translation>
+    </message>
+    <message>
+        <source>Relative Warning</source>
+        <translation>Относительное предупреждение</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <translation>Авария</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Caution</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Warning Above</source>
+        <translation>Предупреждение сверху</translation>
+    </message>
+    <message>
+        <source>Alert Above</source>
+        <translation>Авария сверху</translation>
+    </message>
+    <message>
+        <source>Alert Below</source>
+        <translation>Авария снизу</translation>
+    </message>
+    <message>
+        <source>Warning Below</source>
+        <translation>Предупреждение снизу</translation>
+    </message>
+    <message>
+        <source>Alert Amplitude</source>
+        <translation>Авария по амплитуде</translation>
+    </message>
+    <message>
+        <source>Warning Amplitude</source>
+        <translation>Предупреждение по амплитуде</translation>
+    </message>
+    <message>
+        <source>Phase Minimum</source>
+        <translation>Минимум фазы</translation>
+    </message>
+    <message>
+        <source>Phase Maximum</source>
+        <translation>Максимум фазы</translation>
+    </message>
+    <message>
+        <source>Length (Samples)</source>
+        <translation>Длина (отсчётов)</translation>
+    </message>
+    <message>
+        <source>Resolution (Points)</source>
+        <translation>Разрешение (линий)</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::json</name>
     <message>
         <source>null</source>
