@@ -27,6 +27,10 @@
         <source>Configuration saving error</source>
         <translation>Ошибка сохранения конфигурации</translation>
     </message>
+    <message>
+        <source>The log file %1 cannot be opened</source>
+        <translation>Не удаётся открыть файл журнала %1</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::AboutDialog</name>

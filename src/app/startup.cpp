@@ -17,7 +17,6 @@
 #include <QTranslator>
 
 #include <clocale>
-#include <cstdio>
 
 namespace tervalis {
 namespace {
@@ -38,9 +37,9 @@ void open_log()
     const QString dir = user_config_dir();
     QDir().mkpath(dir);
     const QString path = QDir(dir).filePath(QStringLiteral("log.txt"));
-    if (!log::open(path))
-        std::fprintf(stderr, "The log file %s cannot be opened; logging to the standard error\n",
-                     qPrintable(QDir::toNativeSeparators(path)));
+    if (!log::open(path))  // records go on to the standard error
+        log::error(QCoreApplication::translate("Logging", "The log file %1 cannot be opened")
+                       .arg(QDir::toNativeSeparators(path)));
 }
 
 void register_resources()
