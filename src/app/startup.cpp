@@ -1,17 +1,148 @@
 #include "app/startup.h"
 
+#include "app/arguments.h"
+#include "app/identity.h"
+#include "app/log.h"
+#include "app/messagehandler.h"
+#include "config/config.h"
+#include "mainwindow/mainwindow.h"
+#include "plotkit/plotkit.h"
+#include "utils/instance.h"
+#include "utils/thememanager.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QTranslator>
+
+#include <clocale>
 
 namespace tervalis {
+namespace {
+
+const QString russian = QStringLiteral("ru_RU");
+const QString english = QStringLiteral("en_US");
+
+void set_identity()
+{
+    QCoreApplication::setApplicationName(application_name);
+    QCoreApplication::setApplicationVersion(application_version);
+    QCoreApplication::setOrganizationName(organization_name);
+    QCoreApplication::setOrganizationDomain(organization_domain);
+}
+
+void open_log()
+{
+    const QString dir = user_config_dir();
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(QStringLiteral("log.txt"));
+    if (!log::open(path))  // records go on to the standard error
+        log::error(QCoreApplication::translate("Logging", "The log file %1 cannot be opened")
+                       .arg(QDir::toNativeSeparators(path)));
+}
+
+void register_resources()
+{
+    const QDir images(program_file(QStringLiteral("images")));
+    QDir::addSearchPath(QStringLiteral("icon"), images.filePath(QStringLiteral("theme")));
+    QDir::addSearchPath(QStringLiteral("icon"), images.filePath(QStringLiteral("icons")));
+    QDir::addSearchPath(QStringLiteral("reportImage"), images.filePath(QStringLiteral("reports")));
+    QDir::addSearchPath(QStringLiteral("i18n"), program_file(QStringLiteral("lang")));
+    QDir::addSearchPath(QStringLiteral("image"), images.path());
+
+    const QDir fonts(program_file(QStringLiteral("fonts")));
+    for (const QFileInfo& entry : fonts.entryInfoList(QDir::Files))
+        QFontDatabase::addApplicationFont(entry.absoluteFilePath());
+}
+
+int run_application(QApplication& app, const QStringList& args)
+{
+    set_identity();
+    open_log();
+    plotkit::set_config_options({Qt::white, Qt::black, true});
+
+    // Single instances, destroyed in reverse order before the application object.
+    ScopedInstance<Config> config_instance(std::make_unique<Config>());
+    ScopedInstance<ThemeManager> theme_manager_instance(std::make_unique<ThemeManager>());
+
+    const QString language = config().language();
+    set_locale(language);
+    register_resources();
+    install_translations(app, language, program_file(QStringLiteral("lang")));
+
+    log::info(format_arguments(args));
+    MainWindow window(project_argument(args, QDir::current()));
+    restore_window_state(window, config().get_window_state());
+    window.show();
+    return app.exec();
+}
+
+}  // namespace
+
+bool set_locale(const QString& language)
+{
+    // Qt takes the environment's locale; numbers keep the C library's decimal point.
+    std::setlocale(LC_NUMERIC, "C");
+    if (language != russian)
+        return true;
+    const QByteArray name = language.toLatin1() + ".UTF-8";
+    const bool time = std::setlocale(LC_TIME, name.constData()) != nullptr;
+    const bool collate = std::setlocale(LC_COLLATE, name.constData()) != nullptr;
+    QLocale::setDefault(QLocale(language));
+    if (!time || !collate) {
+        log::error(QCoreApplication::translate("Logging", "Locale setting error: %1 is not available")
+                       .arg(QString::fromLatin1(name)));
+        return false;
+    }
+    return true;
+}
+
+std::vector<QTranslator*> install_translations(QCoreApplication& app, const QString& language, const QString& lang_dir)
+{
+    if (language == english)
+        return {};
+    const QDir dir(lang_dir);
+    auto* program = new QTranslator(&app);
+    if (!program->load(dir.filePath(russian + QStringLiteral(".qm"))) || !app.installTranslator(program)) {
+        delete program;
+        log::error(QCoreApplication::translate("Logging", "Translation loading error"));
+        return {};
+    }
+    std::vector<QTranslator*> installed = {program};
+    // Qt's own texts, so that standard buttons are Russian too.
+    auto* qt = new QTranslator(&app);
+    if (qt->load(dir.filePath(QStringLiteral("qtbase_ru.qm"))) && app.installTranslator(qt))
+        installed.push_back(qt);
+    else
+        delete qt;
+    return installed;
+}
+
+void restore_window_state(QWidget& window, const WindowState& state)
+{
+    // Geometry first: setting it on a maximised window would drop the maximised state, and
+    // the normal geometry is taken from it when the state changes.
+    window.setGeometry(state.geometry.x, state.geometry.y, state.geometry.width, state.geometry.height);
+    window.setWindowState(MainWindow::kept_window_state(Qt::WindowStates::fromInt(state.state)));
+}
 
 int run(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tervalis"));
-    window.show();
-    return app.exec();
+    qInstallMessageHandler(qt_message_handler);
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+
+    int code = 1;
+    try {
+        QApplication app(argc, argv);
+        code = run_application(app, args);
+    } catch (const std::exception& e) {
+        log::exception(e, QCoreApplication::translate("Logging", "Start-up error"));
+    }
+    log::close();
+    return code;
 }
 
 }  // namespace tervalis
