@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "api/database/pellixdescription/pellixdescription.h"
+
 #include "app/arguments.h"
 #include "app/identity.h"
 #include "app/log.h"
@@ -70,6 +72,8 @@ int run_application(QApplication& app, const QStringList& args)
     set_locale(language);
     register_resources();
     install_translations(app, language, program_file(QStringLiteral("lang")));
+    // Built after the translator, so its table texts come translated.
+    ScopedInstance<PellixDescription> description_instance(std::make_unique<PellixDescription>());
 
     log::info(format_arguments(args));
     MainWindow window(project_argument(args, QDir::current()));
