@@ -150,7 +150,7 @@ public:
     virtual SetType get_set_type(int set_index) const = 0;
     // When the set was created or last changed, to the whole second.
     virtual QDateTime get_set_datetime(int set_index) const = 0;
-    // The indices of all sets.
+    // The indices of all sets, in the store's listing order.
     virtual QList<int> get_set_indices_list() const = 0;
 
     // The first database, in list order, with that identifier, or nullptr.
