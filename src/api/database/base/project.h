@@ -1,0 +1,174 @@
+#pragma once
+
+// The open project: its databases and the create and delete operations of every structure kind,
+// its measurements, markers and saved sets, database identifiers, version and saving.
+//
+// Keys: a measurement's data key (make_data_key) and a marker key (the decimal text of a
+// non-negative integer) are QString; a set index is an int. A key that the parent does not hold
+// makes the operation fail with an error. Handed-out lists and records are new at every call.
+// The project checks no option value; the controller is its one caller outside the store.
+
+#include "api/database/base/enums.h"
+#include "api/database/base/options.h"
+#include "api/database/base/parameters.h"
+#include "api/database/base/sets.h"
+#include "api/database/base/values.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace tervalis {
+
+class BaseProject {
+public:
+    virtual ~BaseProject() = default;
+    BaseProject(const BaseProject&) = delete;
+    BaseProject& operator=(const BaseProject&) = delete;
+
+    // Releases the project file and clears every child list and link of the tree; a second call
+    // does nothing. No other member is called afterwards.
+    virtual void close() = 0;
+    virtual QList<std::shared_ptr<BaseDatabase>> databases_list() const = 0;
+    // The path the project was created or opened with.
+    virtual QString file_path() const = 0;
+
+    // Each create operation makes one object under the parent, appends it to the parent's list and
+    // returns it. With `recursive`, a delete operation first deletes the object's dependants
+    // through the delete operations of their kinds: a database's units; a unit's diagrams, routes
+    // and points; a point's capture specifications, then the fields of the unit's diagrams that
+    // show it; a capture specification's route steps in the unit's routes, then its measurements;
+    // a diagram's fields; a route's steps. Then, either way, the object goes with everything
+    // stored beneath it and leaves its parent's list.
+    virtual std::shared_ptr<BaseDatabase> create_database(const DatabaseOptions& options = {}) = 0;
+    virtual void delete_database(const std::shared_ptr<BaseDatabase>& database, bool recursive = true) = 0;
+    virtual std::shared_ptr<BaseUnit> create_unit(const std::shared_ptr<BaseDatabase>& database,
+                                                  const UnitOptions& options = {}) = 0;
+    virtual void delete_unit(const std::shared_ptr<BaseUnit>& unit, bool recursive = true) = 0;
+    virtual std::shared_ptr<BasePoint> create_point(const std::shared_ptr<BaseUnit>& unit,
+                                                    const PointOptions& options = {}) = 0;
+    virtual void delete_point(const std::shared_ptr<BasePoint>& point, bool recursive = true) = 0;
+    virtual std::shared_ptr<BaseCaptureSpecification> create_capture_spec(const std::shared_ptr<BasePoint>& point,
+                                                                          const CaptureSpecOptions& options = {}) = 0;
+    virtual void delete_capture_spec(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                     bool recursive = true) = 0;
+    virtual std::shared_ptr<BaseDiagram> create_diagram(const std::shared_ptr<BaseUnit>& unit,
+                                                        const DiagramOptions& options = {}) = 0;
+    virtual void delete_diagram(const std::shared_ptr<BaseDiagram>& diagram, bool recursive = true) = 0;
+    virtual std::shared_ptr<BaseField> create_field(const std::shared_ptr<BaseDiagram>& diagram,
+                                                    const std::shared_ptr<BasePoint>& point,
+                                                    const FieldOptions& options = {}) = 0;
+    virtual void delete_field(const std::shared_ptr<BaseField>& field, bool recursive = true) = 0;
+    virtual std::shared_ptr<BaseRoute> create_route(const std::shared_ptr<BaseUnit>& unit,
+                                                    const RouteOptions& options = {}) = 0;
+    virtual void delete_route(const std::shared_ptr<BaseRoute>& route, bool recursive = true) = 0;
+    virtual std::shared_ptr<BaseRouteConnection> create_route_connection(
+        const std::shared_ptr<BaseRoute>& route, const std::shared_ptr<BaseCaptureSpecification>& capt_spec,
+        std::optional<int> order_index = std::nullopt) = 0;
+    virtual void delete_route_connection(const std::shared_ptr<BaseRouteConnection>& route_connection,
+                                         bool recursive = true) = 0;
+
+    // Measurements. The parent is the object that holds them (a capture specification in every
+    // call of the program). create_data stores a new measurement and returns its data key, or
+    // nullopt (storing nothing) when the parent is not an object of this project or already holds
+    // that key. Under a capture specification it is rated by is_reliable (the first scalar value,
+    // an absent one counting as 0.0) and get_alert_status (the values as passed); under any other
+    // parent it is reliable and DISABLED.
+    virtual std::optional<QString> create_data(const std::shared_ptr<BaseObject>& parent_object,
+                                               const ScalarValues& scalar_data, const std::optional<DataArray>& data,
+                                               const DataOptions& options) = 0;
+    virtual void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index) = 0;
+    // The parent's data keys in ascending character order (the order of acquisition).
+    virtual QStringList get_data_index_list(const std::shared_ptr<BaseObject>& parent_object) const = 0;
+    // Whether the measurement holds an array (also one of length 0).
+    virtual bool data_exists(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const = 0;
+    // The array as recorded, or nullopt for a measurement of scalar values only.
+    virtual std::optional<RawData> get_raw_data(const std::shared_ptr<BaseObject>& parent_object,
+                                                const QString& index) const = 0;
+    // The array as shown: scaled by the database's representation types and given its abscissa, by
+    // the measurement's own acquisition settings and the capture-type tables of
+    // pellix_description(); nullopt when it holds no array.
+    std::optional<DisplayData> get_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const;
+    // The six scalar values as recorded, nullopt where the stored value is NaN.
+    virtual ScalarValues get_raw_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
+                                             const QString& index) const = 0;
+    // The scalar values as shown, by the specification's current settings; nullopt when the
+    // parent is not a capture specification.
+    std::optional<ScalarValues> get_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
+                                                const QString& index) const;
+    // One stored value by its parameter name (data_parameter_names); another name fails.
+    virtual ParameterValue get_data_parameter(const std::shared_ptr<BaseObject>& parent_object, const QString& index,
+                                              const QString& parameter) const = 0;
+    virtual DataInfo get_data_info(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const = 0;
+    virtual bool get_data_parameters_validity_status(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                                     const QString& index) const = 0;
+    virtual bool get_data_reliability_status(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                             const QString& index) const = 0;
+    virtual void set_data_reliability_status(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                             const QString& index, bool is_reliable) = 0;
+    virtual AlertStatus get_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                              const QString& index) const = 0;
+    virtual void set_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>& spec, const QString& index,
+                                       AlertStatus alert_status) = 0;
+
+    // Markers of a measurement under a capture specification. create_marker takes the smallest
+    // free key, stores the position of a DATA_INDEX marker and returns the key, or nullopt
+    // (storing nothing) when the parent is not a capture specification.
+    virtual std::optional<QString> create_marker(const std::shared_ptr<BaseObject>& parent_object,
+                                                 const QString& data_index, MarkerType marker_type, double position,
+                                                 const MarkerOptions& options = {}) = 0;
+    virtual void delete_marker(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+                               const QString& marker_index) = 0;
+    virtual QStringList get_markers_indices(const std::shared_ptr<BaseObject>& parent_object,
+                                            const QString& data_index) const = 0;
+    // The position of a DATA_INDEX marker; 0 for a marker of another kind.
+    virtual double get_marker_position(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+                                       const QString& marker_index) const = 0;
+    // One stored member of the marker by name (marker_parameter_names).
+    virtual ParameterValue get_marker_parameter(const std::shared_ptr<BaseObject>& parent_object,
+                                                const QString& data_index, const QString& marker_index,
+                                                const QString& parameter) const = 0;
+    // Replaces the name and the description where given; type and position never change.
+    virtual void set_marker_parameters(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+                                       const QString& marker_index, const MarkerOptions& options) = 0;
+    // Rates the measurement by is_reliable on the first value of get_scalar_data, stores and
+    // returns the verdict.
+    virtual bool calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                            const QString& data_index) = 0;
+
+    // Saved sets. create_set takes the smallest free index, records the type and the current time,
+    // then stores the name and the entries as update_set does, and returns the index.
+    virtual int create_set(SetType set_type, const QString& name, const QList<CurveRecord>& data_list) = 0;
+    virtual void update_set(int set_index, const SetUpdate& update) = 0;
+    virtual void delete_set(int set_index) = 0;
+    virtual SetRecord get_set(int set_index) const = 0;
+    virtual QString get_set_name(int set_index) const = 0;
+    virtual SetType get_set_type(int set_index) const = 0;
+    // When the set was created or last changed, to the whole second.
+    virtual QDateTime get_set_datetime(int set_index) const = 0;
+    // The indices of all sets, in the store's listing order.
+    virtual QList<int> get_set_indices_list() const = 0;
+
+    // The first database, in list order, with that identifier, or nullptr.
+    std::shared_ptr<BaseDatabase> database_by_glid(quint64 glid) const;
+    // Format version stored in the file; 1 when it stores none.
+    virtual int project_version() const = 0;
+    // Brings an opened file up to the current format (run once at opening).
+    virtual void update_project() = 0;
+    // Makes every change durable in the file; the project stays open.
+    virtual void save() {}
+    // A new database identifier below 2^56 that no database of the project has; stores nothing.
+    quint64 generate_database_glid() const;
+
+protected:
+    BaseProject() = default;
+};
+
+// The project an object belongs to: the first BaseProject found following parent() from it.
+std::shared_ptr<BaseProject> project_of_object(const std::shared_ptr<BaseObject>& database_object);
+
+}  // namespace tervalis
