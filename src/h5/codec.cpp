@@ -116,36 +116,46 @@ Value read_number(hid_t attribute, hid_t memory_type, bool scalar, hssize_t coun
 
 Value read_bools(hid_t attribute, bool scalar, hssize_t count)
 {
+    if (scalar) {
+        signed char v = 0;
+        check(H5Aread(attribute, types().bool_memory, &v), "cannot read an attribute");
+        return Value(v != 0);
+    }
     const std::vector<signed char> raw = read_elements<signed char>(attribute, types().bool_memory, count);
-    if (scalar)
-        return Value(raw.at(0) != 0);
     std::vector<bool> values(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i)
         values[i] = raw[i] != 0;
     return Value(std::move(values));
 }
 
-Value read_texts(hid_t attribute, hid_t type, hid_t space, const Stored& stored, bool scalar, hssize_t count)
+Value read_variable_texts(hid_t attribute, hid_t space, const Stored& stored, bool scalar, hssize_t count)
 {
-    QStringList texts;
-    if (stored.variable) {
-        const hid_t memory = stored.cset == H5T_CSET_UTF8 ? types().text_utf8 : types().text_ascii;
-        std::vector<char*> raw(static_cast<std::size_t>(count), nullptr);
-        if (count > 0) {
-            check(H5Aread(attribute, memory, raw.data()), "cannot read a text attribute");
-            texts.reserve(count);
-            for (char* text : raw)
-                texts.append(text ? QString::fromUtf8(text) : QString());
-            reclaim_strings(memory, space, raw.data());
-        }
-    } else {
-        TypeId memory(check(H5Tcopy(type), "cannot read a text attribute"));
-        std::vector<char> raw(static_cast<std::size_t>(count) * stored.size);
-        if (count > 0)
-            check(H5Aread(attribute, memory.get(), raw.data()), "cannot read a text attribute");
-        for (hssize_t i = 0; i < count; ++i)
-            texts.append(fixed_text(raw.data() + i * stored.size, stored.size, stored.pad));
+    const hid_t memory = stored.cset == H5T_CSET_UTF8 ? types().text_utf8 : types().text_ascii;
+    if (scalar) {
+        char* text = nullptr;
+        check(H5Aread(attribute, memory, &text), "cannot read a text attribute");
+        QString value = QString::fromUtf8(text);
+        reclaim_strings(memory, space, &text);
+        return Value(std::move(value));
     }
+    std::vector<char*> raw(static_cast<std::size_t>(count), nullptr);
+    QStringList texts;
+    if (count > 0) {
+        check(H5Aread(attribute, memory, raw.data()), "cannot read a text attribute");
+        texts.reserve(count);
+        for (char* text : raw)
+            texts.append(QString::fromUtf8(text));
+        reclaim_strings(memory, space, raw.data());
+    }
+    return Value(std::move(texts));
+}
+
+Value read_fixed_texts(hid_t attribute, hid_t type, const Stored& stored, bool scalar, hssize_t count)
+{
+    const std::vector<char> raw = read_elements<char>(attribute, type, count * static_cast<hssize_t>(stored.size));
+    QStringList texts;
+    for (hssize_t i = 0; i < count; ++i)
+        texts.append(fixed_text(raw.data() + i * stored.size, stored.size, stored.pad));
     if (scalar)
         return Value(texts.value(0));
     return Value(std::move(texts));
@@ -153,13 +163,13 @@ Value read_texts(hid_t attribute, hid_t type, hid_t space, const Stored& stored,
 
 Value read_references(hid_t attribute, bool scalar, hssize_t count)
 {
-    const std::vector<hobj_ref_t> raw = read_elements<hobj_ref_t>(attribute, H5T_STD_REF_OBJ, count);
-    std::vector<Reference> refs(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i)
-        std::memcpy(&refs[i].value, &raw[i], sizeof(hobj_ref_t));
-    if (scalar)
-        return Value(refs.at(0));
-    return Value(std::move(refs));
+    static_assert(sizeof(Reference) == sizeof(hobj_ref_t));
+    if (scalar) {
+        Reference ref;
+        check(H5Aread(attribute, H5T_STD_REF_OBJ, &ref.value), "cannot read an attribute");
+        return Value(ref);
+    }
+    return Value(read_elements<Reference>(attribute, H5T_STD_REF_OBJ, count));
 }
 }  // namespace
 
@@ -193,7 +203,8 @@ Stored classify(hid_t type)
         stored.kind = ValueKind::TEXT;
         stored.variable = H5Tis_variable_str(type) > 0;
         stored.cset = H5Tget_cset(type);
-        stored.pad = H5Tget_strpad(type);
+        if (!stored.variable)
+            stored.pad = H5Tget_strpad(type);
         if (stored.variable && stored.cset == H5T_CSET_UTF8)
             stored.type = Type::TEXT;
         return stored;
@@ -207,7 +218,7 @@ Stored classify(hid_t type)
         break;
     }
     take_error_stack();
-    throw ValueError("a stored type the program does not read");
+    throw ValueError("a stored type the layer does not read");
 }
 
 hid_t file_type(Type type)
@@ -347,7 +358,12 @@ Encoded encode(const Stored& stored, hid_t type, const Value& value, const std::
 Value read_value(hid_t attribute)
 {
     TypeId type(check(H5Aget_type(attribute), "cannot get the type of an attribute"));
-    const Stored stored = classify(type.get());
+    Stored stored;
+    try {
+        stored = classify(type.get());
+    } catch (const ValueError& e) {
+        throw ValueError("cannot read " + attribute_description(attribute) + ": " + e.what());
+    }
     SpaceId space(check(H5Aget_space(attribute), "cannot get the dataspace of an attribute"));
     const H5S_class_t shape = H5Sget_simple_extent_type(space.get());
     const bool scalar = shape == H5S_SCALAR;
@@ -359,7 +375,9 @@ Value read_value(hid_t attribute)
     case ValueKind::UNSIGNED: return read_number<std::uint64_t>(attribute, H5T_NATIVE_UINT64, scalar, count);
     case ValueKind::FLOAT: return read_number<double>(attribute, H5T_NATIVE_DOUBLE, scalar, count);
     case ValueKind::BOOL: return read_bools(attribute, scalar, count);
-    case ValueKind::TEXT: return read_texts(attribute, type.get(), space.get(), stored, scalar, count);
+    case ValueKind::TEXT:
+        return stored.variable ? read_variable_texts(attribute, space.get(), stored, scalar, count)
+                               : read_fixed_texts(attribute, type.get(), stored, scalar, count);
     case ValueKind::REFERENCE: return read_references(attribute, scalar, count);
     }
     return {};

@@ -56,7 +56,13 @@ using SpaceId = Id<H5Sclose, false>;
 using PlistId = Id<H5Pclose, false>;
 using ObjectId = Id<H5Oclose, true>;
 using AttributeId = Id<H5Aclose, true>;
+// An attribute opened and closed within one call of the layer.
+using LocalAttributeId = Id<H5Aclose, false>;
 using FileId = Id<H5Fclose, true>;
+
+// Text of the calling thread's HDF5 error stack, outermost call first, one entry a line;
+// empty when the stack is empty. Clears the stack.
+std::string take_error_stack();
 
 // Turns off the library's automatic error printing; called before the first use.
 void init_library();

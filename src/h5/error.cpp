@@ -34,6 +34,8 @@ std::string message_text(hid_t id)
 }
 }  // namespace
 
+namespace detail {
+
 std::string take_error_stack()
 {
     // The entries are copied first: the calls that name the messages may reset the stack.
@@ -49,8 +51,6 @@ std::string take_error_stack()
     }
     return text;
 }
-
-namespace detail {
 
 void init_library()
 {

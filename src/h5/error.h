@@ -2,8 +2,6 @@
 
 #include "utils/error.h"
 
-#include <string>
-
 namespace tervalis::h5 {
 
 // Any failure of the HDF5 layer; the text ends with the HDF5 error stack where the
@@ -29,9 +27,5 @@ public:
     using Error::Error;
     QString kind() const override { return QStringLiteral("ValueError"); }
 };
-
-// Text of the calling thread's HDF5 error stack, outermost call first, one entry a line;
-// empty when the stack is empty. Clears the stack.
-std::string take_error_stack();
 
 }  // namespace tervalis::h5

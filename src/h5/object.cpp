@@ -7,7 +7,6 @@
 
 namespace tervalis::h5 {
 
-using detail::AttributeId;
 using detail::check;
 using detail::describe;
 using detail::SpaceId;
@@ -19,7 +18,7 @@ namespace {
 template <typename Exists>
 [[noreturn]] void fail_by_name(const char* action, const char* what, hid_t location, const char* name, Exists exists)
 {
-    std::string stack = take_error_stack();
+    std::string stack = detail::take_error_stack();
     if (!exists())
         throw NotFoundError(std::string("no ") + what + " " + describe(location, name));
     throw Error(std::string("cannot ") + action + " " + what + " " + describe(location, name) +
@@ -47,7 +46,7 @@ herr_t visit_attribute(hid_t location, const char* name, const H5A_info_t*, void
         if (walk->names) {
             walk->names->emplace_back(name);
         } else {
-            AttributeId attribute(check(H5Aopen(location, name, H5P_DEFAULT), "cannot open an attribute"));
+            detail::LocalAttributeId attribute(check(H5Aopen(location, name, H5P_DEFAULT), "cannot open an attribute"));
             walk->values->emplace_back(name, detail::read_value(attribute.get()));
         }
         return 0;
@@ -163,12 +162,17 @@ bool Object::has_attribute(const Name& name) const
     return attribute_exists(id(), name.c_str());
 }
 
-Attribute Object::open_attribute(const Name& name) const
+hid_t Object::open_attribute_id(const Name& name) const
 {
     const hid_t attribute = H5Aopen(id(), name.c_str(), H5P_DEFAULT);
     if (attribute < 0)
         fail_by_name("open", "attribute", id(), name.c_str(), [&] { return has_attribute(name); });
-    return Attribute(attribute);
+    return attribute;
+}
+
+Attribute Object::open_attribute(const Name& name) const
+{
+    return Attribute(open_attribute_id(name));
 }
 
 AttributeInfo Object::attribute_info(const Name& name) const
@@ -180,12 +184,13 @@ std::optional<Value> Object::attribute(const Name& name) const
 {
     if (!has_attribute(name))
         return std::nullopt;
-    return open_attribute(name).read();
+    return read_attribute(name);
 }
 
 Value Object::read_attribute(const Name& name) const
 {
-    return open_attribute(name).read();
+    const detail::LocalAttributeId attribute(open_attribute_id(name));
+    return detail::read_value(attribute.get());
 }
 
 std::vector<std::string> Object::attribute_names() const
@@ -216,7 +221,7 @@ void Object::create_attribute(const Name& name, Type type, const Value& value)
                         "cannot make a dataspace"));
     if (attribute_exists(id(), name.c_str()) && H5Adelete(id(), name.c_str()) < 0)
         detail::fail_named("replace attribute", id(), name.c_str());
-    AttributeId attribute(H5Acreate2(id(), name.c_str(), stored_type, space.get(), H5P_DEFAULT, H5P_DEFAULT));
+    detail::LocalAttributeId attribute(H5Acreate2(id(), name.c_str(), stored_type, space.get(), H5P_DEFAULT, H5P_DEFAULT));
     if (attribute.get() < 0)
         detail::fail_named("create attribute", id(), name.c_str());
     if (count > 0 && H5Awrite(attribute.get(), encoded.memory_type, encoded.data) < 0)
@@ -426,7 +431,7 @@ bool holds(const detail::Stored& stored)
 }
 }  // namespace
 
-template <typename T>
+template <DatasetElement T>
 std::vector<T> Dataset::read() const
 {
     TypeId type(check(H5Dget_type(id()), "cannot get the type of a dataset"));
@@ -439,7 +444,7 @@ std::vector<T> Dataset::read() const
     return values;
 }
 
-template <typename T>
+template <DatasetElement T>
 void Dataset::write(std::span<const T> values)
 {
     TypeId type(check(H5Dget_type(id()), "cannot get the type of a dataset"));

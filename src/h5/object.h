@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -73,6 +74,10 @@ private:
 class Group;
 class Dataset;
 
+// Element types of whole-dataset reads and writes.
+template <typename T>
+concept DatasetElement = std::same_as<T, double> || std::same_as<T, float> || std::same_as<T, std::uint8_t>;
+
 // An open group or dataset: what both have, their attributes above all. Move-only; closing
 // the file closes it too, after which every call on it fails.
 class Object {
@@ -120,6 +125,8 @@ public:
     void delete_attribute(const Name& name);  // NotFoundError when missing
 
 private:
+    hid_t open_attribute_id(const Name& name) const;
+
     detail::ObjectId id_;
 };
 
@@ -178,15 +185,15 @@ public:
     // Stored element type, when it is one the layer writes.
     std::optional<Type> type() const;
 
-    // Reads the whole dataset. T is double, float or std::uint8_t; reading floats into an
-    // integer type, or integers that may not fit T, throws ValueError.
-    template <typename T>
+    // Reads the whole dataset; reading floats into an integer type, or integers that may not
+    // fit T, throws ValueError.
+    template <DatasetElement T>
     std::vector<T> read() const;
     // Writes the whole dataset; the count must equal the stored element count. Values that
     // do not fit the stored type throw ValueError before anything is written.
-    template <typename T>
+    template <DatasetElement T>
     void write(std::span<const T> values);
-    template <typename T>
+    template <DatasetElement T>
     void write(const std::vector<T>& values)
     {
         write(std::span<const T>(values));
