@@ -160,7 +160,9 @@ public:
     // 32-bit float dataset with a null dataspace, a carrier of attributes.
     Dataset create_empty_dataset(const Name& name);
 
-    // Removes the member's link; everything below it goes with it.
+    // Removes the member's link; everything below it goes with it. The unlinked member stays
+    // open without a path until the file closes, so a reference kept to it names nothing
+    // rather than an object created later at its freed address.
     void unlink(const Name& name);
 
 private:
