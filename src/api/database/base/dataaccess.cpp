@@ -182,8 +182,9 @@ ScalarValues presented_scalar_values(const BaseCaptureSpecification& spec, Scala
             *value *= factor;
         } else if (names[i]->modifier == ScalarModifier::DECIBEL) {
             // Defined for a positive value against a positive zero level; otherwise absent.
-            const double decibels = 20.0 * std::log10(*value / zero_level);
-            if (*value > 0.0 && zero_level > 0.0 && std::isfinite(decibels))
+            const bool defined = *value > 0.0 && zero_level > 0.0;
+            const double decibels = defined ? 20.0 * std::log10(*value / zero_level) : 0.0;
+            if (defined && std::isfinite(decibels))
                 value = decibels;
             else
                 value.reset();
