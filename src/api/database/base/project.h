@@ -75,9 +75,9 @@ public:
     // Measurements. The parent is the object that holds them (a capture specification in every
     // call of the program). create_data stores a new measurement and returns its data key, or
     // nullopt (storing nothing) when the parent is not an object of this project or already holds
-    // that key. Under a capture specification it is rated by is_reliable (the first scalar value,
-    // an absent one counting as 0.0) and get_alert_status (the values as passed); under any other
-    // parent it is reliable and DISABLED.
+    // that key. Under a capture specification it is rated by
+    // rate_scalar_values(spec, recorded_scalar_values(scalar_data)), the values as they will be
+    // presented (rating.h); under any other parent it is reliable and DISABLED.
     virtual std::optional<QString> create_data(const std::shared_ptr<BaseObject>& parent_object,
                                                const ScalarValues& scalar_data, const std::optional<DataArray>& data,
                                                const DataOptions& options) = 0;
@@ -96,8 +96,8 @@ public:
     // The six scalar values as recorded, nullopt where the stored value is NaN.
     virtual ScalarValues get_raw_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
                                              const QString& index) const = 0;
-    // The scalar values as shown, by the specification's current settings; nullopt when the
-    // parent is not a capture specification.
+    // The scalar values as shown, by the specification's current settings
+    // (presented_scalar_values); nullopt when the parent is not a capture specification.
     std::optional<ScalarValues> get_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
                                                 const QString& index) const;
     // One stored value by its parameter name (data_parameter_names); another name fails.
@@ -135,8 +135,8 @@ public:
     // Replaces the name and the description where given; type and position never change.
     virtual void set_marker_parameters(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
                                        const QString& marker_index, const MarkerOptions& options) = 0;
-    // Rates the measurement by is_reliable on the first value of get_scalar_data, stores and
-    // returns the verdict.
+    // Rates the measurement by is_reliable on the first value of get_scalar_data (as
+    // rate_scalar_values does), stores and returns the verdict.
     virtual bool calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                             const QString& data_index) = 0;
 

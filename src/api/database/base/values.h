@@ -87,6 +87,10 @@ struct DisplayData {
     std::optional<std::vector<double>> pha{};
 };
 
+// `count` evenly spaced values from `start` to `stop`: value i is i times (stop - start) / (count - 1)
+// plus start, the last is exactly `stop`; one value gives [start], none an empty list.
+std::vector<double> linspace(double start, double stop, std::size_t count);
+
 // Description of one stored measurement without its values: the acquisition settings it was
 // taken with, which need not equal the current settings of its capture specification.
 struct DataInfo {

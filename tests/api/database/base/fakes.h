@@ -4,21 +4,25 @@
 
 #include "api/database/base/base.h"
 
+#include <QMap>
+
 namespace tervalis::testing {
 
 class FakeDatabase final : public BaseDatabase {
 public:
     QString name() const override { return name_; }
     void set_name(const QString& value) override { name_ = value; }
-    std::shared_ptr<BaseProject> parent() const override { return nullptr; }
+    std::shared_ptr<BaseProject> parent() const override { return project; }
     QList<std::shared_ptr<BaseUnit>> units_list() const override { return units; }
-    quint64 glid() const override { return 1; }
+    quint64 glid() const override { return glid_value; }
     CollectorUnitsTypes collector_units_types() const override { return units_types_; }
     void set_collector_units_types(const CollectorUnitsTypes& value) override { units_types_ = value; }
     CollectorZeroDbLevels collector_zero_db_levels() const override { return zero_db_levels_; }
     void set_collector_zero_db_levels(const CollectorZeroDbLevels& value) override { zero_db_levels_ = value; }
 
     QList<std::shared_ptr<BaseUnit>> units;
+    std::shared_ptr<BaseProject> project;
+    quint64 glid_value = 1;
 
 private:
     QString name_;
@@ -34,7 +38,7 @@ public:
     QString description() const override { return description_; }
     void set_description(const QString& value) override { description_ = value; }
     int pellix_id() const override { return id_; }
-    std::shared_ptr<BaseDatabase> parent() const override { return nullptr; }
+    std::shared_ptr<BaseDatabase> parent() const override { return database; }
     QList<std::shared_ptr<BasePoint>> points_list() const override { return points; }
     QList<std::shared_ptr<BaseDiagram>> diagrams_list() const override { return {}; }
     QList<std::shared_ptr<BaseRoute>> routes_list() const override { return {}; }
@@ -45,6 +49,7 @@ public:
     void set_stationary_time(int value) override { stationary_time_ = value; }
 
     QList<std::shared_ptr<BasePoint>> points;
+    std::shared_ptr<BaseDatabase> database;
 
 private:
     int id_;
@@ -62,7 +67,7 @@ public:
     QString description() const override { return description_; }
     void set_description(const QString& value) override { description_ = value; }
     int pellix_id() const override { return id_; }
-    std::shared_ptr<BaseUnit> parent() const override { return nullptr; }
+    std::shared_ptr<BaseUnit> parent() const override { return unit; }
     std::shared_ptr<BasePoint> sync_point() const override { return nullptr; }
     QList<std::shared_ptr<BaseCaptureSpecification>> capture_specifications_list() const override { return specs; }
     int channel_id() const override { return channel_id_; }
@@ -77,6 +82,7 @@ public:
     void set_custom_units(const QString& value) override { custom_units_ = value; }
 
     QList<std::shared_ptr<BaseCaptureSpecification>> specs;
+    std::shared_ptr<BaseUnit> unit;
 
 private:
     int id_;
@@ -97,7 +103,7 @@ public:
     QString description() const override { return description_; }
     void set_description(const QString& value) override { description_ = value; }
     int pellix_id() const override { return id_; }
-    std::shared_ptr<BasePoint> parent() const override { return nullptr; }
+    std::shared_ptr<BasePoint> parent() const override { return point; }
     void lock() override { locked_ = true; }
     bool is_locked() const override { return locked_; }
     std::shared_ptr<BaseSpecLink> spec_link() const override { return nullptr; }
@@ -144,6 +150,8 @@ public:
     AlertStatus alert_status() const override { return alert_status_; }
     void set_alert_status(AlertStatus value) override { alert_status_ = value; }
 
+    std::shared_ptr<BasePoint> point;
+
 private:
     int id_;
     QString name_;
@@ -173,18 +181,181 @@ public:
     QString description() const override { return description_; }
     void set_description(const QString& value) override { description_ = value; }
     int pellix_id() const override { return 0; }
-    std::shared_ptr<BaseUnit> parent() const override { return nullptr; }
+    std::shared_ptr<BaseUnit> parent() const override { return unit; }
     QList<std::shared_ptr<BaseField>> fields_list() const override { return {}; }
     std::optional<ImageArray> image_array() const override { return image_; }
     void set_image_array(const ImageArray& value) override { image_ = value; }
     QDateTime last_change_datetime() const override { return changed_; }
     void set_last_change_datetime(const QDateTime& value) override { changed_ = value; }
 
+    std::shared_ptr<BaseUnit> unit;
+
 private:
     QString name_;
     QString description_;
     std::optional<ImageArray> image_;
     QDateTime changed_;
+};
+
+// A project holding measurements in memory, found by data key alone (whatever the parent).
+// Members the tests here do not need throw.
+class FakeProject final : public BaseProject {
+public:
+    struct Measurement {
+        std::optional<RawData> raw{};
+        ScalarValues scalars{};
+        DataInfo info{};
+    };
+
+    QList<std::shared_ptr<BaseDatabase>> databases;
+    QMap<QString, Measurement> measurements;
+    // The buffer of the array get_raw_data handed out last.
+    mutable const double* last_raw_buffer = nullptr;
+
+    void close() override { databases.clear(); }
+    QList<std::shared_ptr<BaseDatabase>> databases_list() const override { return databases; }
+    QString file_path() const override { return {}; }
+
+    std::optional<RawData> get_raw_data(const std::shared_ptr<BaseObject>&, const QString& index) const override
+    {
+        std::optional<RawData> raw = measurement(index).raw;
+        last_raw_buffer = raw ? raw->data.data() : nullptr;
+        return raw;
+    }
+    ScalarValues get_raw_scalar_data(const std::shared_ptr<BaseObject>&, const QString& index) const override
+    {
+        return measurement(index).scalars;
+    }
+    DataInfo get_data_info(const std::shared_ptr<BaseObject>&, const QString& index) const override
+    {
+        return measurement(index).info;
+    }
+
+    std::shared_ptr<BaseDatabase> create_database(const DatabaseOptions&) override { unsupported(); }
+    void delete_database(const std::shared_ptr<BaseDatabase>&, bool) override { unsupported(); }
+    std::shared_ptr<BaseUnit> create_unit(const std::shared_ptr<BaseDatabase>&, const UnitOptions&) override
+    {
+        unsupported();
+    }
+    void delete_unit(const std::shared_ptr<BaseUnit>&, bool) override { unsupported(); }
+    std::shared_ptr<BasePoint> create_point(const std::shared_ptr<BaseUnit>&, const PointOptions&) override
+    {
+        unsupported();
+    }
+    void delete_point(const std::shared_ptr<BasePoint>&, bool) override { unsupported(); }
+    std::shared_ptr<BaseCaptureSpecification> create_capture_spec(const std::shared_ptr<BasePoint>&,
+                                                                  const CaptureSpecOptions&) override
+    {
+        unsupported();
+    }
+    void delete_capture_spec(const std::shared_ptr<BaseCaptureSpecification>&, bool) override { unsupported(); }
+    std::shared_ptr<BaseDiagram> create_diagram(const std::shared_ptr<BaseUnit>&, const DiagramOptions&) override
+    {
+        unsupported();
+    }
+    void delete_diagram(const std::shared_ptr<BaseDiagram>&, bool) override { unsupported(); }
+    std::shared_ptr<BaseField> create_field(const std::shared_ptr<BaseDiagram>&, const std::shared_ptr<BasePoint>&,
+                                            const FieldOptions&) override
+    {
+        unsupported();
+    }
+    void delete_field(const std::shared_ptr<BaseField>&, bool) override { unsupported(); }
+    std::shared_ptr<BaseRoute> create_route(const std::shared_ptr<BaseUnit>&, const RouteOptions&) override
+    {
+        unsupported();
+    }
+    void delete_route(const std::shared_ptr<BaseRoute>&, bool) override { unsupported(); }
+    std::shared_ptr<BaseRouteConnection> create_route_connection(const std::shared_ptr<BaseRoute>&,
+                                                                 const std::shared_ptr<BaseCaptureSpecification>&,
+                                                                 std::optional<int>) override
+    {
+        unsupported();
+    }
+    void delete_route_connection(const std::shared_ptr<BaseRouteConnection>&, bool) override { unsupported(); }
+    std::optional<QString> create_data(const std::shared_ptr<BaseObject>&, const ScalarValues&,
+                                       const std::optional<DataArray>&, const DataOptions&) override
+    {
+        unsupported();
+    }
+    void delete_data(const std::shared_ptr<BaseObject>&, const QString&) override { unsupported(); }
+    QStringList get_data_index_list(const std::shared_ptr<BaseObject>&) const override { return measurements.keys(); }
+    bool data_exists(const std::shared_ptr<BaseObject>&, const QString& index) const override
+    {
+        return measurement(index).raw.has_value();
+    }
+    ParameterValue get_data_parameter(const std::shared_ptr<BaseObject>&, const QString&, const QString&) const override
+    {
+        unsupported();
+    }
+    bool get_data_parameters_validity_status(const std::shared_ptr<BaseCaptureSpecification>&,
+                                             const QString&) const override
+    {
+        unsupported();
+    }
+    bool get_data_reliability_status(const std::shared_ptr<BaseCaptureSpecification>&, const QString&) const override
+    {
+        unsupported();
+    }
+    void set_data_reliability_status(const std::shared_ptr<BaseCaptureSpecification>&, const QString&, bool) override
+    {
+        unsupported();
+    }
+    AlertStatus get_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>&, const QString&) const override
+    {
+        unsupported();
+    }
+    void set_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>&, const QString&, AlertStatus) override
+    {
+        unsupported();
+    }
+    std::optional<QString> create_marker(const std::shared_ptr<BaseObject>&, const QString&, MarkerType, double,
+                                         const MarkerOptions&) override
+    {
+        unsupported();
+    }
+    void delete_marker(const std::shared_ptr<BaseObject>&, const QString&, const QString&) override { unsupported(); }
+    QStringList get_markers_indices(const std::shared_ptr<BaseObject>&, const QString&) const override
+    {
+        unsupported();
+    }
+    double get_marker_position(const std::shared_ptr<BaseObject>&, const QString&, const QString&) const override
+    {
+        unsupported();
+    }
+    ParameterValue get_marker_parameter(const std::shared_ptr<BaseObject>&, const QString&, const QString&,
+                                        const QString&) const override
+    {
+        unsupported();
+    }
+    void set_marker_parameters(const std::shared_ptr<BaseObject>&, const QString&, const QString&,
+                               const MarkerOptions&) override
+    {
+        unsupported();
+    }
+    bool calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecification>&, const QString&) override
+    {
+        unsupported();
+    }
+    int create_set(SetType, const QString&, const QList<CurveRecord>&) override { unsupported(); }
+    void update_set(int, const SetUpdate&) override { unsupported(); }
+    void delete_set(int) override { unsupported(); }
+    SetRecord get_set(int) const override { unsupported(); }
+    QString get_set_name(int) const override { unsupported(); }
+    SetType get_set_type(int) const override { unsupported(); }
+    QDateTime get_set_datetime(int) const override { unsupported(); }
+    QList<int> get_set_indices_list() const override { return {}; }
+    int project_version() const override { return 1; }
+    void update_project() override {}
+
+private:
+    const Measurement& measurement(const QString& index) const
+    {
+        const auto found = measurements.find(index);
+        if (found == measurements.end())
+            throw Error(QStringLiteral("The fake project holds no measurement ") + index);
+        return *found;
+    }
+    [[noreturn]] static void unsupported() { throw Error(QStringLiteral("Not held by the fake project")); }
 };
 
 }  // namespace tervalis::testing

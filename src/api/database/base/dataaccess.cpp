@@ -1,0 +1,218 @@
+// Measurement access as shown (scaling, decibels, axes), the rating basis, and the walks from an
+// object up to its database and project.
+
+#include "api/database/base/database.h"
+#include "api/database/base/diagram.h"
+#include "api/database/base/point.h"
+#include "api/database/base/project.h"
+#include "api/database/base/rating.h"
+#include "api/database/base/route.h"
+#include "api/database/base/spec.h"
+#include "api/database/base/unit.h"
+#include "api/database/pellixdescription/pellixdescription.h"
+
+#include <cmath>
+
+namespace tervalis {
+
+namespace {
+
+constexpr double sqrt_2 = 1.4142135623730951;
+
+// Representation types of a database (collector_units_types).
+constexpr int ROOT_MEAN_SQUARE = 0;
+constexpr int PEAK_TO_PEAK = 2;
+
+// Units types whose values follow the representation type: acceleration, velocity, displacement.
+bool has_representation(int units_type)
+{
+    return units_type >= code(UnitsType::ACCELERATION) && units_type <= code(UnitsType::DISPLACEMENT);
+}
+
+const RangeEntry& range_entry(int capt_type, int capt_range_type)
+{
+    return pellix_description().parameters_dict.at(capt_type).range_types.at(capt_range_type);
+}
+
+// The owner of an object below the database; nullptr for one without (a balancing record).
+std::shared_ptr<BaseObject> owner_of(const BaseObject& object)
+{
+    if (const auto* spec = dynamic_cast<const BaseCaptureSpecification*>(&object))
+        return spec->parent();
+    if (const auto* point = dynamic_cast<const BasePoint*>(&object))
+        return point->parent();
+    if (const auto* unit = dynamic_cast<const BaseUnit*>(&object))
+        return unit->parent();
+    if (const auto* diagram = dynamic_cast<const BaseDiagram*>(&object))
+        return diagram->parent();
+    if (const auto* field = dynamic_cast<const BaseField*>(&object))
+        return field->parent();
+    if (const auto* route = dynamic_cast<const BaseRoute*>(&object))
+        return route->parent();
+    if (const auto* connection = dynamic_cast<const BaseRouteConnection*>(&object))
+        return connection->parent();
+    if (const auto* link = dynamic_cast<const BaseSpecLink*>(&object))
+        return link->parent();
+    return nullptr;
+}
+
+std::shared_ptr<BaseDatabase> database_of(std::shared_ptr<BaseObject> object)
+{
+    while (object) {
+        if (auto database = std::dynamic_pointer_cast<BaseDatabase>(object))
+            return database;
+        object = owner_of(*object);
+    }
+    throw Error(QStringLiteral("The object belongs to no database"));
+}
+
+}  // namespace
+
+std::vector<double> linspace(double start, double stop, std::size_t count)
+{
+    std::vector<double> values(count);
+    if (count == 0)
+        return values;
+    if (count == 1) {
+        values[0] = start;
+        return values;
+    }
+    const double divisor = double(count - 1);
+    const double delta = stop - start;
+    const double step = delta / divisor;
+    double* out = values.data();
+    if (step == 0) {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = double(i) / divisor * delta + start;
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = double(i) * step + start;
+    }
+    out[count - 1] = stop;
+    return values;
+}
+
+std::optional<DisplayData> BaseProject::get_data(const std::shared_ptr<BaseObject>& parent_object,
+                                                 const QString& index) const
+{
+    std::optional<RawData> raw = get_raw_data(parent_object, index);
+    if (!raw)
+        return std::nullopt;
+    const DataInfo info = get_data_info(parent_object, index);
+    const RangeEntry& range = range_entry(info.capt_type, info.capt_range_type);
+    const std::shared_ptr<BaseDatabase> database = database_of(parent_object);
+
+    // The read array becomes the result: scaled in place, never copied.
+    DisplayData result;
+    result.y = std::move(raw->data);
+    if (range.array_modifier == ArrayModifier::REPRESENTATION && has_representation(info.capt_units_type)) {
+        const int representation = database->collector_units_types()[std::size_t(info.capt_units_type)];
+        if (representation == ROOT_MEAN_SQUARE)
+            for (double& value : result.y)
+                value /= sqrt_2;
+        else if (representation == PEAK_TO_PEAK)
+            for (double& value : result.y)
+                value *= 2.0;
+    }
+
+    const std::size_t count = result.y.size();
+    const CaptureParameters& p = info.capt_parameters;
+    if (info.capt_type == code(CaptureType::SPECTRUM)) {
+        if (info.capt_range_type == code(RangeType::ENVELOPE)) {
+            result.x = linspace(0.0, double(p[0]), count);
+        } else if (info.capt_range_type == code(RangeType::HARMONIC_SYNCHRONOUS)) {
+            // Stored in hundredths of a harmonic order.
+            result.x = linspace(0.0, double(p[1]) / 100.0, count);
+            result.pha = std::move(raw->pha);
+        } else {
+            result.x = linspace(0.0, double(p[1]), count);
+        }
+    } else if (info.capt_type == code(CaptureType::WAVEFORM)) {
+        result.x = linspace(0.0, double(p[2]), count);
+    } else {
+        result.x.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            result.x[i] = double(i);
+    }
+    return result;
+}
+
+std::optional<ScalarValues> BaseProject::get_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
+                                                         const QString& index) const
+{
+    const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(parent_object);
+    if (!spec)
+        return std::nullopt;
+    return presented_scalar_values(*spec, get_raw_scalar_data(parent_object, index));
+}
+
+ScalarValues recorded_scalar_values(const ScalarValues& given)
+{
+    ScalarValues recorded;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const double value = given[i].value_or(0.0);
+        if (!std::isnan(value))
+            recorded[i] = as_stored_float(value);
+    }
+    return recorded;
+}
+
+ScalarValues presented_scalar_values(const BaseCaptureSpecification& spec, ScalarValues recorded)
+{
+    const std::shared_ptr<BasePoint> point = spec.parent();
+    const std::shared_ptr<BaseUnit> unit = point ? point->parent() : nullptr;
+    const std::shared_ptr<BaseDatabase> database = unit ? unit->parent() : nullptr;
+    const int units_type = spec.capt_units_type();
+    if (!database || !has_representation(units_type))
+        return recorded;
+
+    const auto slot = std::size_t(units_type);
+    const int representation = database->collector_units_types()[slot];
+    const double zero_level = database->collector_zero_db_levels()[slot];
+    // Another representation type leaves the values as recorded.
+    const double factor = representation == ROOT_MEAN_SQUARE ? 1.0 / sqrt_2
+                          : representation == PEAK_TO_PEAK   ? 2.0
+                                                             : 1.0;
+    const auto& names = range_entry(spec.capt_type(), spec.capt_range_type()).values_names;
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        std::optional<double>& value = recorded[i];
+        if (!names[i] || !value)
+            continue;
+        if (names[i]->modifier == ScalarModifier::REPRESENTATION) {
+            *value *= factor;
+        } else if (names[i]->modifier == ScalarModifier::DECIBEL) {
+            // Defined for a positive value against a positive zero level; otherwise absent.
+            const bool defined = *value > 0.0 && zero_level > 0.0;
+            const double decibels = defined ? 20.0 * std::log10(*value / zero_level) : 0.0;
+            if (defined && std::isfinite(decibels))
+                value = decibels;
+            else
+                value.reset();
+        }
+    }
+    return recorded;
+}
+
+DataRating rate_scalar_values(const BaseCaptureSpecification& spec, const ScalarValues& recorded)
+{
+    const ScalarNumbers judged = scalar_numbers(presented_scalar_values(spec, recorded));
+    return {is_reliable(spec, judged[0]),
+            get_alert_status(judged, spec.alert_type(), spec.alert_levels_enabled(), spec.alert_levels())};
+}
+
+std::shared_ptr<BaseDatabase> BaseProject::database_by_glid(quint64 glid) const
+{
+    for (const auto& database : databases_list())
+        if (database->glid() == glid)
+            return database;
+    return nullptr;
+}
+
+std::shared_ptr<BaseProject> project_of_object(const std::shared_ptr<BaseObject>& database_object)
+{
+    if (auto project = database_of(database_object)->parent())
+        return project;
+    throw Error(QStringLiteral("The database belongs to no project"));
+}
+
+}  // namespace tervalis

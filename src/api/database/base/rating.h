@@ -1,0 +1,43 @@
+#pragma once
+
+// The values a measurement is shown and rated by.
+//
+// One basis everywhere: the reliability rule (is_reliable, first value) and the alert rule
+// (get_alert_status) judge a measurement on its scalar values as presented, that is as recorded
+// and then converted by the database's representation types and zero decibel levels under the
+// capture specification's current settings (BaseProject::get_scalar_data). The project rates a
+// new measurement with rate_scalar_values(spec, recorded_scalar_values(given)); the controller
+// re-rates a stored one with rate_scalar_values(spec, get_raw_scalar_data(...)). Both read the
+// capture-type tables of pellix_description().
+
+#include "api/database/base/enums.h"
+#include "api/database/base/forward.h"
+#include "api/database/base/values.h"
+
+namespace tervalis {
+
+// The six values as the project reads them back after storing `given`: each as a 32-bit float,
+// an absent value as 0.0, a NaN as absent.
+ScalarValues recorded_scalar_values(const ScalarValues& given);
+
+// `recorded` as shown for a measurement of `spec`. Slots of the range entry marked REPRESENTATION
+// are multiplied by the factor of the database's representation type for the units type
+// (0: 1/sqrt(2), 2: 2, any other: 1); slots marked DECIBEL become 20 log10(value / zero level),
+// absent unless both are positive. Values stay as recorded for a units type other than
+// acceleration, velocity and displacement, and for a specification without point, unit or
+// database above it. Throws UnknownCodeError for a capture or range type the tables lack.
+ScalarValues presented_scalar_values(const BaseCaptureSpecification& spec, ScalarValues recorded);
+
+// What the rules find for one measurement.
+struct DataRating {
+    bool reliable = true;
+    AlertStatus alert_status = AlertStatus::DISABLED;
+
+    bool operator==(const DataRating&) const = default;
+};
+
+// Rates a measurement of `spec` by its recorded values: both rules judge
+// presented_scalar_values(spec, recorded), an absent value as NaN (which trips nothing).
+DataRating rate_scalar_values(const BaseCaptureSpecification& spec, const ScalarValues& recorded);
+
+}  // namespace tervalis
