@@ -150,9 +150,9 @@ ScalarValues recorded_scalar_values(const ScalarValues& given)
 {
     ScalarValues recorded;
     for (std::size_t i = 0; i < given.size(); ++i) {
-        const double value = given[i].value_or(0.0);
-        if (!std::isnan(value))
-            recorded[i] = as_stored_float(value);
+        // An absent value is stored as NaN and reads back absent.
+        if (given[i] && !std::isnan(*given[i]))
+            recorded[i] = as_stored_float(*given[i]);
     }
     return recorded;
 }

@@ -17,7 +17,7 @@
 namespace tervalis {
 
 // The six values as the project reads them back after storing `given`: each as a 32-bit float,
-// an absent value as 0.0, a NaN as absent.
+// an absent value or a NaN as absent.
 ScalarValues recorded_scalar_values(const ScalarValues& given);
 
 // `recorded` as shown for a measurement of `spec`. Slots of the range entry marked REPRESENTATION

@@ -292,10 +292,10 @@ TEST_F(DataAccess, ScalarAccessFollowsTheSpecificationsCurrentSettings)
     EXPECT_THROW(project->get_scalar_data(spec, key), UnknownCodeError);
 }
 
-TEST_F(DataAccess, RecordedValuesAreWhatTheProjectReadsBack)
+TEST_F(DataAccess, RecordedValuesAreWhatTheProjectReadsBackAbsentNeverZero)
 {
     const ScalarValues given{1.0, std::nullopt, 2.5, nan_value, 0.1, -3.0};
-    const ScalarValues expected{1.0, 0.0, 2.5, std::nullopt, 0.10000000149011612, -3.0};
+    const ScalarValues expected{1.0, std::nullopt, 2.5, std::nullopt, 0.10000000149011612, -3.0};
     EXPECT_TRUE(same_scalars(recorded_scalar_values(given), expected));
 }
 
