@@ -14,9 +14,10 @@ bool unset_date_byte(std::uint8_t b)
 QDate decoded_date(std::uint8_t year, std::uint8_t month, std::uint8_t day)
 {
     const int y = first_year + year;
-    if (!QDate::isValid(y, month, day))
+    const QDate date(y, month, day);  // null when the calendar lacks it
+    if (!date.isValid())
         throw DecodeError(QString(), QStringLiteral("the date %1-%2-%3 does not exist").arg(y).arg(month).arg(day));
-    return QDate(y, month, day);
+    return date;
 }
 
 std::uint8_t encoded_year(QDate date)
@@ -35,12 +36,12 @@ DateTimeAdapter::value_type DateTimeAdapter::decode(const datetime_struct& raw)
     const bool time_unset = raw.hour == 255 || raw.minute == 255 || raw.second == 255;
     if (date_unset && time_unset)
         return std::nullopt;
-    if (!QTime::isValid(raw.hour, raw.minute, raw.second))
+    const QTime time(raw.hour, raw.minute, raw.second);  // null when the clock lacks it
+    if (!time.isValid())
         throw DecodeError(QString(), QStringLiteral("the time %1:%2:%3 does not exist")
                                          .arg(raw.hour)
                                          .arg(raw.minute)
                                          .arg(raw.second));
-    const QTime time(raw.hour, raw.minute, raw.second);
     if (date_unset)
         return DateTime::time_of_day(time);
     return DateTime{decoded_date(raw.year, raw.month, raw.day), time};

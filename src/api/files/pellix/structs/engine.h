@@ -505,15 +505,23 @@ constexpr std::size_t record_size()
 
 // Parses a record from the start of bytes; whatever follows the record is ignored. Throws
 // DecodeError when bytes hold fewer than record_size<T>() bytes or a field cannot be decoded.
+// parse_into overwrites every field of out, so a record can be parsed where it is kept; out
+// is left part written when parsing fails.
 template <Record T>
-T parse(QByteArrayView bytes)
+void parse_into(QByteArrayView bytes, T& out)
 {
     constexpr std::size_t size = record_size<T>();
     if (std::size_t(bytes.size()) < size)
         throw DecodeError(QString(),
                           QStringLiteral("a record needs %1 bytes, only %2 are left").arg(size).arg(bytes.size()));
-    T out{};
     layout::detail::read_fields(reinterpret_cast<const std::uint8_t*>(bytes.data()), out);
+}
+
+template <Record T>
+T parse(QByteArrayView bytes)
+{
+    T out{};
+    parse_into(bytes, out);
     return out;
 }
 
