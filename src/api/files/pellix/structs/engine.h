@@ -96,6 +96,35 @@ void store_unsigned(U v, std::uint8_t* p)
     }
 }
 
+inline QString name_text(std::string_view name)
+{
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+// Runs fn, placing an error it throws inside the named field.
+template <class F>
+decltype(auto) in_field(std::string_view name, F&& fn)
+{
+    try {
+        return fn();
+    } catch (RecordError& e) {
+        e.within(name_text(name));
+        throw;
+    }
+}
+
+// Runs fn, placing an error it throws inside an array element.
+template <class F>
+decltype(auto) in_element(std::size_t index, F&& fn)
+{
+    try {
+        return fn();
+    } catch (RecordError& e) {
+        e.within_element(index);
+        throw;
+    }
+}
+
 [[noreturn]] void wrong_kind(const char* expected);
 std::int64_t integer_in_range(const Value& value, std::int64_t low, std::int64_t high);
 std::uint64_t unsigned_integer(const Value& value);
@@ -273,14 +302,8 @@ struct Array {
         if constexpr (is_plain_number<Elem> && std::endian::native == std::endian::little) {
             std::memcpy(out.data(), p, size);
         } else {
-            for (std::size_t i = 0; i < N; ++i) {
-                try {
-                    elem.read(p + i * Elem::size, out[i]);
-                } catch (RecordError& e) {
-                    e.within_element(i);
-                    throw;
-                }
-            }
+            for (std::size_t i = 0; i < N; ++i)
+                detail::in_element(i, [&] { elem.read(p + i * Elem::size, out[i]); });
         }
     }
     void write(const value_type& v, std::uint8_t* p) const
@@ -288,14 +311,8 @@ struct Array {
         if constexpr (is_plain_number<Elem> && std::endian::native == std::endian::little) {
             std::memcpy(p, v.data(), size);
         } else {
-            for (std::size_t i = 0; i < N; ++i) {
-                try {
-                    elem.write(v[i], p + i * Elem::size);
-                } catch (RecordError& e) {
-                    e.within_element(i);
-                    throw;
-                }
-            }
+            for (std::size_t i = 0; i < N; ++i)
+                detail::in_element(i, [&] { elem.write(v[i], p + i * Elem::size); });
         }
     }
     Value to_value(const value_type& v) const
@@ -312,14 +329,8 @@ struct Array {
         if (list.size() != N)
             throw EncodeError(detail::no_path(), QStringLiteral("needs %1 elements, not %2").arg(N).arg(list.size()));
         value_type out{};
-        for (std::size_t i = 0; i < N; ++i) {
-            try {
-                out[i] = elem.from_value(list[i]);
-            } catch (RecordError& e) {
-                e.within_element(i);
-                throw;
-            }
-        }
+        for (std::size_t i = 0; i < N; ++i)
+            out[i] = detail::in_element(i, [&] { return elem.from_value(list[i]); });
         return out;
     }
     bool same(const value_type& a, const value_type& b) const
@@ -398,9 +409,19 @@ constexpr Enum<E, sizeof...(L)> enumeration(L... labels)
 namespace detail {
 
 template <class Item>
+inline constexpr bool is_pad = std::is_same_v<Item, Pad>;
+
+// Calls f(item) for every item of a layout table, in byte order.
+template <class Table, class F>
+constexpr void for_each_item(const Table& table, F&& f)
+{
+    std::apply([&](const auto&... item) { (f(item), ...); }, table);
+}
+
+template <class Item>
 constexpr std::size_t item_size(const Item& item)
 {
-    if constexpr (std::is_same_v<Item, Pad>)
+    if constexpr (is_pad<Item>)
         return item.size;
     else
         return std::remove_cvref_t<decltype(item.type)>::size;
@@ -409,71 +430,33 @@ constexpr std::size_t item_size(const Item& item)
 template <class T>
 void read_fields(const std::uint8_t* p, T& out)
 {
-    std::apply(
-        [&](const auto&... item) {
-            (
-                [&](const auto& it) {
-                    using Item = std::remove_cvref_t<decltype(it)>;
-                    if constexpr (!std::is_same_v<Item, Pad>) {
-                        try {
-                            it.type.read(p, out.*it.member);
-                        } catch (RecordError& e) {
-                            e.within(QString::fromLatin1(it.name.data(), qsizetype(it.name.size())));
-                            throw;
-                        }
-                    }
-                    p += item_size(it);
-                }(item),
-                ...);
-        },
-        T::layout);
+    for_each_item(T::layout, [&](const auto& item) {
+        if constexpr (!is_pad<std::remove_cvref_t<decltype(item)>>)
+            in_field(item.name, [&] { item.type.read(p, out.*item.member); });
+        p += item_size(item);
+    });
 }
 
 template <class T>
 void write_fields(const T& in, std::uint8_t* p)
 {
-    std::apply(
-        [&](const auto&... item) {
-            (
-                [&](const auto& it) {
-                    using Item = std::remove_cvref_t<decltype(it)>;
-                    if constexpr (std::is_same_v<Item, Pad>) {
-                        std::memset(p, it.fill, it.size);
-                    } else {
-                        try {
-                            it.type.write(in.*it.member, p);
-                        } catch (RecordError& e) {
-                            e.within(QString::fromLatin1(it.name.data(), qsizetype(it.name.size())));
-                            throw;
-                        }
-                    }
-                    p += item_size(it);
-                }(item),
-                ...);
-        },
-        T::layout);
-}
-
-inline QString name_text(std::string_view name)
-{
-    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+    for_each_item(T::layout, [&](const auto& item) {
+        if constexpr (is_pad<std::remove_cvref_t<decltype(item)>>)
+            std::memset(p, item.fill, item.size);
+        else
+            in_field(item.name, [&] { item.type.write(in.*item.member, p); });
+        p += item_size(item);
+    });
 }
 
 // Calls f(name, member, type) for every named field of the record, in layout order.
 template <class T, class F>
 void visit(T& record, F&& f)
 {
-    using Plain = std::remove_const_t<T>;
-    std::apply(
-        [&](const auto&... item) {
-            (
-                [&](const auto& it) {
-                    if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(it)>, Pad>)
-                        f(it.name, record.*it.member, it.type);
-                }(item),
-                ...);
-        },
-        Plain::layout);
+    for_each_item(std::remove_const_t<T>::layout, [&](const auto& item) {
+        if constexpr (!is_pad<std::remove_cvref_t<decltype(item)>>)
+            f(item.name, record.*item.member, item.type);
+    });
 }
 
 template <class Type>
@@ -499,8 +482,9 @@ inline std::pair<std::string_view, std::string_view> split_path(std::string_view
 template <Record T>
 constexpr std::size_t record_size()
 {
-    return std::apply([](const auto&... item) { return (std::size_t(0) + ... + layout::detail::item_size(item)); },
-                      T::layout);
+    std::size_t size = 0;
+    layout::detail::for_each_item(T::layout, [&](const auto& item) { size += layout::detail::item_size(item); });
+    return size;
 }
 
 // Parses a record from the start of bytes; whatever follows the record is ignored. Throws
@@ -549,16 +533,12 @@ QByteArray build(const T& record)
 template <Record T>
 bool same_record(const T& a, const T& b)
 {
-    return std::apply(
-        [&](const auto&... item) {
-            return ([&](const auto& it) {
-                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(it)>, layout::Pad>)
-                    return true;
-                else
-                    return it.type.same(a.*it.member, b.*it.member);
-            }(item) && ...);
-        },
-        T::layout);
+    bool same = true;
+    layout::detail::for_each_item(T::layout, [&](const auto& item) {
+        if constexpr (!layout::detail::is_pad<std::remove_cvref_t<decltype(item)>>)
+            same = same && item.type.same(a.*item.member, b.*item.member);
+    });
+    return same;
 }
 
 // A parsed record together with the bytes it was parsed from.
@@ -591,16 +571,10 @@ template <Record T>
 std::vector<std::string_view> field_names()
 {
     std::vector<std::string_view> names;
-    std::apply(
-        [&](const auto&... item) {
-            (
-                [&](const auto& it) {
-                    if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(it)>, layout::Pad>)
-                        names.push_back(it.name);
-                }(item),
-                ...);
-        },
-        T::layout);
+    layout::detail::for_each_item(T::layout, [&](const auto& item) {
+        if constexpr (!layout::detail::is_pad<std::remove_cvref_t<decltype(item)>>)
+            names.push_back(item.name);
+    });
     return names;
 }
 
@@ -634,12 +608,7 @@ T from_map(const Value::Map& map)
         const auto entry = std::find_if(map.begin(), map.end(), [&](const auto& e) { return e.first == name; });
         if (entry == map.end())
             throw EncodeError(layout::detail::name_text(name), QStringLiteral("the field has no value"));
-        try {
-            member = type.from_value(entry->second);
-        } catch (RecordError& e) {
-            e.within(layout::detail::name_text(name));
-            throw;
-        }
+        member = layout::detail::in_field(name, [&] { return type.from_value(entry->second); });
     });
     return out;
 }
@@ -658,12 +627,7 @@ Value get_field(const T& record, std::string_view path)
         if (rest.empty()) {
             result = type.to_value(member);
         } else if constexpr (layout::detail::is_sub<Type>) {
-            try {
-                result = get_field(member, rest);
-            } catch (RecordError& e) {
-                e.within(layout::detail::name_text(name));
-                throw;
-            }
+            result = layout::detail::in_field(name, [&] { return get_field(member, rest); });
         }
     });
     if (!result)
@@ -685,17 +649,12 @@ void set_field(T& record, std::string_view path, const Value& value)
         using Type = std::remove_cvref_t<decltype(type)>;
         if (found || name != head)
             return;
-        try {
-            if (rest.empty()) {
-                member = type.from_value(value);
-                found = true;
-            } else if constexpr (layout::detail::is_sub<Type>) {
-                set_field(member, rest, value);
-                found = true;
-            }
-        } catch (RecordError& e) {
-            e.within(layout::detail::name_text(name));
-            throw;
+        if (rest.empty()) {
+            member = layout::detail::in_field(name, [&] { return type.from_value(value); });
+            found = true;
+        } else if constexpr (layout::detail::is_sub<Type>) {
+            layout::detail::in_field(name, [&] { set_field(member, rest, value); });
+            found = true;
         }
     });
     if (!found)
