@@ -86,6 +86,9 @@ date_struct Date::encode(const value_type& value)
 
 Date::value_type Date::from_value(const Value& value)
 {
+    // A date and time gives its date.
+    if (const DateTime* date_time = value.get_if<DateTime>(); date_time && date_time->has_date())
+        return date_time->date;
     return layout::detail::optional_from<QDate>(value, "a date or no value");
 }
 

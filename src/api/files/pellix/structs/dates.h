@@ -64,7 +64,7 @@ struct DateTimeAdapter {
 };
 
 // Date fields: no value when the day, month or year holds 0 or 255; no value is written as
-// 255, 255, 255.
+// 255, 255, 255. Set by name, a date field also takes a date and time, whose date it keeps.
 struct Date {
     using value_type = std::optional<QDate>;
 

@@ -156,6 +156,11 @@ TEST(DateCodec, EncodesAndReadsBack)
     }
     EXPECT_THROW(Date::decode(parse<date_struct>(QByteArray::fromHex("1f021700"))), DecodeError);
     EXPECT_THROW(Date::encode(QDate(1999, 1, 1)), EncodeError);
+
+    sensor_struct sensor;
+    set_field(sensor, "checked", Value(at(2023, 5, 17, 10, 20, 30)));
+    EXPECT_EQ(sensor.checked, QDate(2023, 5, 17));
+    EXPECT_THROW(set_field(sensor, "checked", Value(time_only(10, 20, 30))), EncodeError);
 }
 
 Picture single_pixel_picture(std::size_t pixel, std::uint8_t r, std::uint8_t g, std::uint8_t b)
