@@ -6,13 +6,13 @@ namespace tervalis::pellix::layout::detail {
 
 void wrong_kind(const char* expected)
 {
-    throw EncodeError(no_path(), QStringLiteral("needs %1").arg(QLatin1String(expected)));
+    throw EncodeError(QString(), QStringLiteral("needs %1").arg(QLatin1String(expected)));
 }
 
 std::int64_t integer_in_range(const Value& value, std::int64_t low, std::int64_t high)
 {
     const auto refuse = [&](const QString& shown) {
-        throw EncodeError(no_path(), QStringLiteral("%1 is outside %2 to %3").arg(shown).arg(low).arg(high));
+        throw EncodeError(QString(), QStringLiteral("%1 is outside %2 to %3").arg(shown).arg(low).arg(high));
     };
     if (const auto* i = value.get_if<std::int64_t>()) {
         if (*i < low || *i > high)
@@ -33,7 +33,7 @@ std::uint64_t unsigned_integer(const Value& value)
         return *u;
     if (const auto* i = value.get_if<std::int64_t>()) {
         if (*i < 0)
-            throw EncodeError(no_path(), QStringLiteral("%1 is outside 0 to %2")
+            throw EncodeError(QString(), QStringLiteral("%1 is outside 0 to %2")
                                              .arg(*i)
                                              .arg(std::numeric_limits<std::uint64_t>::max()));
         return std::uint64_t(*i);
@@ -55,7 +55,7 @@ float single_precision(const Value& value)
     // Halfway between the largest float and 2^128: from here on a value rounds to infinity.
     constexpr double overflow = 0x1.ffffffp127;
     if (std::isfinite(d) && std::fabs(d) >= overflow)
-        throw EncodeError(no_path(), QStringLiteral("%1 is beyond single precision").arg(d));
+        throw EncodeError(QString(), QStringLiteral("%1 is beyond single precision").arg(d));
     return static_cast<float>(d);
 }
 

@@ -65,12 +65,6 @@ constexpr Pad pad(std::size_t size, std::uint8_t fill = 0xFF)
 
 namespace detail {
 
-inline const QString& no_path()
-{
-    static const QString empty;
-    return empty;
-}
-
 template <class U>
 U load_unsigned(const std::uint8_t* p)
 {
@@ -181,7 +175,10 @@ struct F32 {
     using value_type = float;
     static constexpr std::size_t size = 4;
 
-    static void read(const std::uint8_t* p, float& out) { out = std::bit_cast<float>(detail::load_unsigned<std::uint32_t>(p)); }
+    static void read(const std::uint8_t* p, float& out)
+    {
+        out = std::bit_cast<float>(detail::load_unsigned<std::uint32_t>(p));
+    }
     static void write(float v, std::uint8_t* p) { detail::store_unsigned(std::bit_cast<std::uint32_t>(v), p); }
     static Value to_value(float v) { return Value(double(v)); }
     static float from_value(const Value& v) { return detail::single_precision(v); }
@@ -232,7 +229,7 @@ struct Enum {
                 if (*name == QLatin1String(label.name.data(), qsizetype(label.name.size())))
                     return static_cast<E>(label.value);
             }
-            throw EncodeError(detail::no_path(), QStringLiteral("no label \"%1\"").arg(*name));
+            throw EncodeError(QString(), QStringLiteral("no label \"%1\"").arg(*name));
         }
         return static_cast<E>(Int<std::uint8_t>::from_value(v));
     }
@@ -262,7 +259,7 @@ struct Bytes {
     static void write(const QByteArray& v, std::uint8_t* p)
     {
         if (std::size_t(v.size()) != N)
-            throw EncodeError(detail::no_path(), QStringLiteral("needs exactly %1 bytes, not %2").arg(N).arg(v.size()));
+            throw EncodeError(QString(), QStringLiteral("needs exactly %1 bytes, not %2").arg(N).arg(v.size()));
         std::memcpy(p, v.constData(), N);
     }
     static Value to_value(const QByteArray& v) { return Value(v); }
@@ -327,7 +324,7 @@ struct Array {
     {
         const auto& list = detail::alternative<Value::List>(v, "a list");
         if (list.size() != N)
-            throw EncodeError(detail::no_path(), QStringLiteral("needs %1 elements, not %2").arg(N).arg(list.size()));
+            throw EncodeError(QString(), QStringLiteral("needs %1 elements, not %2").arg(N).arg(list.size()));
         value_type out{};
         for (std::size_t i = 0; i < N; ++i)
             out[i] = detail::in_element(i, [&] { return elem.from_value(list[i]); });
@@ -561,7 +558,8 @@ Parsed<T> parse_keeping(QByteArrayView bytes)
 template <Record T>
 QByteArray build(const Parsed<T>& parsed)
 {
-    if (std::size_t(parsed.original.size()) == record_size<T>() && same_record(parsed.record, parse<T>(parsed.original)))
+    const bool kept = std::size_t(parsed.original.size()) == record_size<T>();
+    if (kept && same_record(parsed.record, parse<T>(parsed.original)))
         return parsed.original;
     return build(parsed.record);
 }
