@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QString>
 
 #include <cmath>
@@ -14,6 +15,11 @@ QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
+}
+// Bytes print as hexadecimal digits, a space between bytes, the first 64 of them.
+inline void PrintTo(const QByteArray& b, std::ostream* os)
+{
+    *os << b.size() << " bytes: " << b.left(64).toHex(' ').toStdString() << (b.size() > 64 ? " ..." : "");
 }
 QT_END_NAMESPACE
 

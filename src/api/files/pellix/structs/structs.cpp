@@ -1,0 +1,1 @@
+#include "api/files/pellix/structs/structs.h"
