@@ -1,0 +1,116 @@
+#pragma once
+
+// Internals of the HDF5 layer; not for use outside src/h5.
+
+#include "h5/error.h"
+
+#include <hdf5.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+#include <utility>
+
+namespace tervalis::h5::detail {
+
+// Owner of one HDF5 identifier. Object handles check that the identifier is still valid
+// before closing it, since closing their file closes them too.
+template <herr_t (*Close)(hid_t), bool CheckValid>
+class Id {
+public:
+    Id() = default;
+    explicit Id(hid_t id) : id_(id) {}
+    ~Id() { reset(); }
+    Id(Id&& other) noexcept : id_(std::exchange(other.id_, H5I_INVALID_HID)) {}
+    Id& operator=(Id&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            id_ = std::exchange(other.id_, H5I_INVALID_HID);
+        }
+        return *this;
+    }
+    Id(const Id&) = delete;
+    Id& operator=(const Id&) = delete;
+
+    hid_t get() const { return id_; }
+    // Gives up ownership without closing.
+    void release() { id_ = H5I_INVALID_HID; }
+    bool valid() const { return id_ >= 0 && (!CheckValid || H5Iis_valid(id_) > 0); }
+    void reset()
+    {
+        if (id_ >= 0) {
+            if (!CheckValid || H5Iis_valid(id_) > 0)
+                Close(id_);
+            id_ = H5I_INVALID_HID;
+        }
+    }
+
+private:
+    hid_t id_ = H5I_INVALID_HID;
+};
+
+using TypeId = Id<H5Tclose, false>;
+using SpaceId = Id<H5Sclose, false>;
+using PlistId = Id<H5Pclose, false>;
+using ObjectId = Id<H5Oclose, true>;
+using AttributeId = Id<H5Aclose, true>;
+using FileId = Id<H5Fclose, true>;
+
+// Turns off the library's automatic error printing; called before the first use.
+void init_library();
+
+// Drops the kept handles of unlinked members whose file was closed.
+void forget_closed_members();
+
+// Path of an open object for error texts; empty when it has none.
+std::string object_path(hid_t id);
+
+// Throws the layer's error for a failed HDF5 call: the text `what()` gives, followed by the
+// library's error stack. The stack is taken before `what` runs, since every HDF5 call resets it.
+template <typename Describe>
+[[noreturn]] void fail_with(Describe what)
+{
+    const std::string stack = take_error_stack();
+    const std::string text = what();
+    throw Error(stack.empty() ? text : text + "\n" + stack);
+}
+
+// The same with a fixed text.
+[[noreturn]] inline void fail(const std::string& what)
+{
+    fail_with([&] { return what; });
+}
+
+// "cannot <action> "name" in "/path"" for a call on a member or attribute of `location`.
+[[noreturn]] void fail_named(const char* action, hid_t location, const char* name);
+// "cannot <action> "/path"" for a call on an object.
+[[noreturn]] void fail_at(const char* action, hid_t object);
+
+inline hid_t check(hid_t id, const char* what)
+{
+    if (id < 0)
+        fail(what);
+    return id;
+}
+
+inline void check(herr_t status, const char* what)
+{
+    if (status < 0)
+        fail(what);
+}
+
+// Quoted name for error texts, with the path of the group it was looked up in.
+std::string describe(hid_t location, const char* name);
+
+// Shared memory and file types, created once and kept for the life of the process.
+struct Types {
+    hid_t bool_file;     // enumeration FALSE=0/TRUE=1 on little-endian signed 8-bit
+    hid_t bool_memory;   // the same on the native signed char
+    hid_t text_utf8;     // variable-length string, UTF-8
+    hid_t text_ascii;    // variable-length string, ASCII
+};
+const Types& types();
+
+}  // namespace tervalis::h5::detail

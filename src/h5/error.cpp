@@ -1,0 +1,119 @@
+#include "h5/error.h"
+
+#include "h5/detail.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace tervalis::h5 {
+
+namespace {
+struct Entry {
+    std::string function;
+    std::string file;
+    unsigned line;
+    std::string description;
+    hid_t major;
+    hid_t minor;
+};
+
+herr_t collect(unsigned, const H5E_error2_t* error, void* data)
+{
+    auto* entries = static_cast<std::vector<Entry>*>(data);
+    entries->push_back(Entry{error->func_name ? error->func_name : "", error->file_name ? error->file_name : "",
+                             error->line, error->desc ? error->desc : "", error->maj_num, error->min_num});
+    return 0;
+}
+
+std::string message_text(hid_t id)
+{
+    char text[256] = {};
+    if (H5Eget_msg(id, nullptr, text, sizeof text) < 0)
+        return {};
+    return text;
+}
+}  // namespace
+
+std::string take_error_stack()
+{
+    // The entries are copied first: the calls that name the messages may reset the stack.
+    std::vector<Entry> entries;
+    H5Ewalk2(H5E_DEFAULT, H5E_WALK_DOWNWARD, collect, &entries);
+    H5Eclear2(H5E_DEFAULT);
+    std::string text;
+    for (const Entry& e : entries) {
+        if (!text.empty())
+            text += '\n';
+        text += "  " + e.function + "(): " + e.description + " [" + message_text(e.major) + ": " +
+                message_text(e.minor) + "] (" + e.file + ":" + std::to_string(e.line) + ")";
+    }
+    return text;
+}
+
+namespace detail {
+
+void init_library()
+{
+    static const bool done = [] {
+        H5open();
+        H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+        return true;
+    }();
+    (void)done;
+}
+
+std::string object_path(hid_t id)
+{
+    const ssize_t size = H5Iget_name(id, nullptr, 0);
+    if (size <= 0)
+        return {};
+    std::string path(static_cast<std::size_t>(size), '\0');
+    H5Iget_name(id, path.data(), path.size() + 1);
+    return path;
+}
+
+std::string describe(hid_t location, const char* name)
+{
+    std::string text = "\"" + std::string(name) + "\"";
+    const std::string where = object_path(location);
+    if (!where.empty())
+        text += " in \"" + where + "\"";
+    return text;
+}
+
+void fail_named(const char* action, hid_t location, const char* name)
+{
+    fail_with([&] { return std::string("cannot ") + action + " " + describe(location, name); });
+}
+
+void fail_at(const char* action, hid_t object)
+{
+    fail_with([&] { return std::string("cannot ") + action + " \"" + object_path(object) + "\""; });
+}
+
+const Types& types()
+{
+    static const Types shared = [] {
+        init_library();
+        Types t{};
+        t.bool_file = H5Tenum_create(H5T_STD_I8LE);
+        t.bool_memory = H5Tenum_create(H5T_NATIVE_SCHAR);
+        for (hid_t type : {t.bool_file, t.bool_memory}) {
+            const signed char no = 0;
+            const signed char yes = 1;
+            H5Tenum_insert(type, "FALSE", &no);
+            H5Tenum_insert(type, "TRUE", &yes);
+        }
+        t.text_utf8 = H5Tcopy(H5T_C_S1);
+        H5Tset_size(t.text_utf8, H5T_VARIABLE);
+        H5Tset_cset(t.text_utf8, H5T_CSET_UTF8);
+        t.text_ascii = H5Tcopy(H5T_C_S1);
+        H5Tset_size(t.text_ascii, H5T_VARIABLE);
+        H5Tset_cset(t.text_ascii, H5T_CSET_ASCII);
+        return t;
+    }();
+    return shared;
+}
+
+}  // namespace detail
+}  // namespace tervalis::h5

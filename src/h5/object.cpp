@@ -1,0 +1,477 @@
+#include "h5/object.h"
+
+#include "h5/codec.h"
+#include "h5/compat.h"
+
+#include <array>
+
+namespace tervalis::h5 {
+
+using detail::AttributeId;
+using detail::check;
+using detail::describe;
+using detail::SpaceId;
+using detail::TypeId;
+
+namespace {
+// Call right after a failed call by name: keeps the library's stack first, then tells a
+// missing name apart from other failures.
+template <typename Exists>
+[[noreturn]] void fail_by_name(const char* action, const char* what, hid_t location, const char* name, Exists exists)
+{
+    std::string stack = take_error_stack();
+    if (!exists())
+        throw NotFoundError(std::string("no ") + what + " " + describe(location, name));
+    throw Error(std::string("cannot ") + action + " " + what + " " + describe(location, name) +
+                (stack.empty() ? "" : "\n" + stack));
+}
+
+bool attribute_exists(hid_t object, const char* name)
+{
+    const htri_t exists = H5Aexists(object, name);
+    if (exists < 0)
+        detail::fail_named("look for attribute", object, name);
+    return exists > 0;
+}
+
+struct AttributeWalk {
+    std::vector<std::pair<std::string, Value>>* values = nullptr;
+    std::vector<std::string>* names = nullptr;
+    std::exception_ptr error;
+};
+
+herr_t visit_attribute(hid_t location, const char* name, const H5A_info_t*, void* data)
+{
+    auto* walk = static_cast<AttributeWalk*>(data);
+    try {
+        if (walk->names) {
+            walk->names->emplace_back(name);
+        } else {
+            AttributeId attribute(check(H5Aopen(location, name, H5P_DEFAULT), "cannot open an attribute"));
+            walk->values->emplace_back(name, detail::read_value(attribute.get()));
+        }
+        return 0;
+    } catch (...) {
+        walk->error = std::current_exception();
+        return 1;
+    }
+}
+
+// Members unlinked while their file is open stay open, without a path, until the file closes.
+// Their file space is then not handed to objects created later in the session, so a reference
+// that was kept to an unlinked member designates an object without a path rather than
+// whatever was created next at its address.
+std::vector<detail::ObjectId>& unlinked_members()
+{
+    static auto* members = new std::vector<detail::ObjectId>;
+    return *members;
+}
+
+void walk_attributes(hid_t object, AttributeWalk& walk)
+{
+    hsize_t index = 0;
+    if (H5Aiterate2(object, H5_INDEX_NAME, H5_ITER_INC, &index, visit_attribute, &walk) < 0)
+        detail::fail_at("list the attributes of", object);
+    if (walk.error)
+        std::rethrow_exception(walk.error);
+}
+}  // namespace
+
+// Attribute
+
+AttributeInfo Attribute::info() const
+{
+    TypeId type(check(H5Aget_type(id()), "cannot get the type of an attribute"));
+    const detail::Stored stored = detail::classify(type.get());
+    SpaceId space(check(H5Aget_space(id()), "cannot get the dataspace of an attribute"));
+    const H5S_class_t shape = H5Sget_simple_extent_type(space.get());
+    AttributeInfo info;
+    info.kind = stored.kind;
+    info.type = stored.type;
+    info.scalar = shape == H5S_SCALAR;
+    info.empty = shape == H5S_NULL;
+    info.count = info.empty ? 0 : static_cast<std::size_t>(H5Sget_simple_extent_npoints(space.get()));
+    return info;
+}
+
+Value Attribute::read() const
+{
+    return detail::read_value(id());
+}
+
+void Attribute::write(const Value& value)
+{
+    const std::string target = detail::attribute_description(id());
+    TypeId type(check(H5Aget_type(id()), "cannot get the type of an attribute"));
+    const detail::Stored stored = detail::classify(type.get());
+    SpaceId space(check(H5Aget_space(id()), "cannot get the dataspace of an attribute"));
+    if (H5Sget_simple_extent_type(space.get()) == H5S_NULL)
+        throw ValueError("cannot write " + target + ": it has no extent");
+    const auto count = static_cast<std::size_t>(H5Sget_simple_extent_npoints(space.get()));
+    if (value.size() != count)
+        throw ValueError("cannot write " + std::to_string(value.size()) + " elements into " + target + " of " +
+                         std::to_string(count) + " elements");
+    const detail::Encoded encoded = detail::encode(stored, type.get(), value, target);
+    if (H5Awrite(id(), encoded.memory_type, encoded.data) < 0)
+        detail::fail("cannot write " + target);
+}
+
+// Object
+
+bool Object::is_group() const
+{
+    return H5Iget_type(id()) == H5I_GROUP;
+}
+
+bool Object::is_dataset() const
+{
+    return H5Iget_type(id()) == H5I_DATASET;
+}
+
+std::string Object::path() const
+{
+    if (!is_open())
+        throw Error("the object is closed");
+    return detail::object_path(id());
+}
+
+Identity Object::identity() const
+{
+    return detail::object_identity(id());
+}
+
+Reference Object::reference() const
+{
+    return detail::create_reference(id());
+}
+
+Object Object::dereference(const Reference& ref) const
+{
+    const hid_t target = detail::dereference(id(), ref);
+    if (target < 0)
+        detail::fail("cannot resolve an object reference");
+    return Object(target);
+}
+
+std::optional<std::string> Object::path_of(const Reference& ref) const
+{
+    return detail::reference_path(id(), ref);
+}
+
+bool Object::has_attribute(const Name& name) const
+{
+    return attribute_exists(id(), name.c_str());
+}
+
+Attribute Object::open_attribute(const Name& name) const
+{
+    const hid_t attribute = H5Aopen(id(), name.c_str(), H5P_DEFAULT);
+    if (attribute < 0)
+        fail_by_name("open", "attribute", id(), name.c_str(), [&] { return has_attribute(name); });
+    return Attribute(attribute);
+}
+
+AttributeInfo Object::attribute_info(const Name& name) const
+{
+    return open_attribute(name).info();
+}
+
+std::optional<Value> Object::attribute(const Name& name) const
+{
+    if (!has_attribute(name))
+        return std::nullopt;
+    return open_attribute(name).read();
+}
+
+Value Object::read_attribute(const Name& name) const
+{
+    return open_attribute(name).read();
+}
+
+std::vector<std::string> Object::attribute_names() const
+{
+    std::vector<std::string> names;
+    AttributeWalk walk;
+    walk.names = &names;
+    walk_attributes(id(), walk);
+    return names;
+}
+
+std::vector<std::pair<std::string, Value>> Object::read_attributes() const
+{
+    std::vector<std::pair<std::string, Value>> values;
+    AttributeWalk walk;
+    walk.values = &values;
+    walk_attributes(id(), walk);
+    return values;
+}
+
+void Object::create_attribute(const Name& name, Type type, const Value& value)
+{
+    const hid_t stored_type = detail::file_type(type);
+    const detail::Encoded encoded = detail::encode(detail::classify(stored_type), stored_type, value,
+                                                   "attribute " + describe(id(), name.c_str()));
+    const hsize_t count = value.size();
+    SpaceId space(check(value.is_array() ? H5Screate_simple(1, &count, nullptr) : H5Screate(H5S_SCALAR),
+                        "cannot make a dataspace"));
+    if (attribute_exists(id(), name.c_str()) && H5Adelete(id(), name.c_str()) < 0)
+        detail::fail_named("replace attribute", id(), name.c_str());
+    AttributeId attribute(H5Acreate2(id(), name.c_str(), stored_type, space.get(), H5P_DEFAULT, H5P_DEFAULT));
+    if (attribute.get() < 0)
+        detail::fail_named("create attribute", id(), name.c_str());
+    if (count > 0 && H5Awrite(attribute.get(), encoded.memory_type, encoded.data) < 0)
+        detail::fail_named("write attribute", id(), name.c_str());
+}
+
+void Object::write_attribute(const Name& name, const Value& value)
+{
+    if (!has_attribute(name))
+        create_attribute(name, value.natural_type(), value);
+    else
+        open_attribute(name).write(value);
+}
+
+void Object::replace_attribute(const Name& name, const Value& value)
+{
+    create_attribute(name, value.natural_type(), value);
+}
+
+void Object::delete_attribute(const Name& name)
+{
+    if (H5Adelete(id(), name.c_str()) < 0)
+        fail_by_name("delete", "attribute", id(), name.c_str(), [&] { return has_attribute(name); });
+}
+
+// Group
+
+Group::Group(Object&& object) : Object(std::move(object))
+{
+    if (!is_group())
+        throw ValueError("\"" + detail::object_path(id()) + "\" is not a group");
+}
+
+bool Group::contains(const Name& name) const
+{
+    const std::string path = name.c_str();
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const htri_t exists = H5Lexists(id(), path.substr(0, slash).c_str(), H5P_DEFAULT);
+        if (exists < 0)
+            detail::fail_named("look for", id(), name.c_str());
+        if (exists == 0)
+            return false;
+    }
+    const htri_t exists = path == "/" ? 1 : H5Lexists(id(), path.c_str(), H5P_DEFAULT);
+    if (exists < 0)
+        detail::fail_named("look for", id(), name.c_str());
+    return exists > 0;
+}
+
+std::size_t Group::member_count() const
+{
+    H5G_info_t info;
+    check(H5Gget_info(id(), &info), "cannot count the members of a group");
+    return static_cast<std::size_t>(info.nlinks);
+}
+
+std::vector<std::string> Group::member_names() const
+{
+    std::vector<std::string> names;
+    for_each_member([&](const char* name) { names.emplace_back(name); });
+    return names;
+}
+
+void Group::iterate(Visitor visitor, void* context) const
+{
+    detail::iterate_links(id(), visitor, context);
+}
+
+Object Group::open(const Name& name) const
+{
+    const hid_t object = H5Oopen(id(), name.c_str(), H5P_DEFAULT);
+    if (object < 0)
+        fail_by_name("open", "member", id(), name.c_str(), [&] { return contains(name); });
+    return Object(object);
+}
+
+Group Group::open_group(const Name& name) const
+{
+    const hid_t group = H5Gopen2(id(), name.c_str(), H5P_DEFAULT);
+    if (group < 0)
+        fail_by_name("open", "group", id(), name.c_str(), [&] { return contains(name); });
+    return Group(group);
+}
+
+Dataset Group::open_dataset(const Name& name) const
+{
+    const hid_t dataset = H5Dopen2(id(), name.c_str(), H5P_DEFAULT);
+    if (dataset < 0)
+        fail_by_name("open", "dataset", id(), name.c_str(), [&] { return contains(name); });
+    return Dataset(dataset);
+}
+
+Group Group::create_group(const Name& name)
+{
+    const hid_t group = H5Gcreate2(id(), name.c_str(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    if (group < 0)
+        detail::fail_named("create group", id(), name.c_str());
+    return Group(group);
+}
+
+Dataset Group::create_dataset(const Name& name, Type type, const std::vector<std::size_t>& dims)
+{
+    if (type == Type::BOOL || type == Type::TEXT || type == Type::REFERENCE)
+        throw ValueError(std::string("datasets of ") + type_name(type) + " are not supported");
+    std::vector<hsize_t> extent(dims.begin(), dims.end());
+    SpaceId space(check(H5Screate_simple(static_cast<int>(extent.size()), extent.data(), nullptr),
+                        "cannot make a dataspace"));
+    const hid_t dataset = H5Dcreate2(id(), name.c_str(), detail::file_type(type), space.get(), H5P_DEFAULT,
+                                     H5P_DEFAULT, H5P_DEFAULT);
+    if (dataset < 0)
+        detail::fail_named("create dataset", id(), name.c_str());
+    return Dataset(dataset);
+}
+
+Dataset Group::create_empty_dataset(const Name& name)
+{
+    SpaceId space(check(H5Screate(H5S_NULL), "cannot make a dataspace"));
+    const hid_t dataset =
+        H5Dcreate2(id(), name.c_str(), H5T_IEEE_F32LE, space.get(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    if (dataset < 0)
+        detail::fail_named("create dataset", id(), name.c_str());
+    return Dataset(dataset);
+}
+
+void Group::unlink(const Name& name)
+{
+    detail::ObjectId member(H5Oopen(id(), name.c_str(), H5P_DEFAULT));
+    if (member.get() < 0)
+        fail_by_name("delete", "member", id(), name.c_str(), [&] { return contains(name); });
+    if (H5Ldelete(id(), name.c_str(), H5P_DEFAULT) < 0)
+        fail_by_name("delete", "member", id(), name.c_str(), [&] { return contains(name); });
+    unlinked_members().push_back(std::move(member));
+}
+
+namespace detail {
+void forget_closed_members()
+{
+    std::erase_if(unlinked_members(), [](const ObjectId& member) { return !member.valid(); });
+}
+}  // namespace detail
+
+// Dataset
+
+Dataset::Dataset(Object&& object) : Object(std::move(object))
+{
+    if (!is_dataset())
+        throw ValueError("\"" + detail::object_path(id()) + "\" is not a dataset");
+}
+
+bool Dataset::is_empty() const
+{
+    SpaceId space(check(H5Dget_space(id()), "cannot get the dataspace of a dataset"));
+    return H5Sget_simple_extent_type(space.get()) == H5S_NULL;
+}
+
+std::vector<std::size_t> Dataset::dims() const
+{
+    SpaceId space(check(H5Dget_space(id()), "cannot get the dataspace of a dataset"));
+    const int rank = H5Sget_simple_extent_ndims(space.get());
+    if (rank < 0)
+        detail::fail("cannot get the extent of a dataset");
+    std::vector<hsize_t> extent(static_cast<std::size_t>(rank));
+    if (rank > 0)
+        H5Sget_simple_extent_dims(space.get(), extent.data(), nullptr);
+    return std::vector<std::size_t>(extent.begin(), extent.end());
+}
+
+std::size_t Dataset::element_count() const
+{
+    SpaceId space(check(H5Dget_space(id()), "cannot get the dataspace of a dataset"));
+    if (H5Sget_simple_extent_type(space.get()) == H5S_NULL)
+        return 0;
+    const hssize_t count = H5Sget_simple_extent_npoints(space.get());
+    if (count < 0)
+        detail::fail("cannot get the size of a dataset");
+    return static_cast<std::size_t>(count);
+}
+
+std::optional<Type> Dataset::type() const
+{
+    TypeId type(check(H5Dget_type(id()), "cannot get the type of a dataset"));
+    return detail::classify(type.get()).type;
+}
+
+namespace {
+template <typename T>
+hid_t native_type()
+{
+    if constexpr (std::is_same_v<T, double>)
+        return H5T_NATIVE_DOUBLE;
+    else if constexpr (std::is_same_v<T, float>)
+        return H5T_NATIVE_FLOAT;
+    else
+        return H5T_NATIVE_UINT8;
+}
+
+// Whether every value of a stored integer type fits T.
+template <typename T>
+bool holds(const detail::Stored& stored)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return stored.kind == ValueKind::INTEGER || stored.kind == ValueKind::UNSIGNED ||
+               stored.kind == ValueKind::FLOAT;
+    else
+        return (stored.kind == ValueKind::UNSIGNED && stored.size <= sizeof(T)) ||
+               (std::is_signed_v<T> && stored.kind == ValueKind::INTEGER && stored.size <= sizeof(T));
+}
+}  // namespace
+
+template <typename T>
+std::vector<T> Dataset::read() const
+{
+    TypeId type(check(H5Dget_type(id()), "cannot get the type of a dataset"));
+    const detail::Stored stored = detail::classify(type.get());
+    if (!holds<T>(stored))
+        throw ValueError("dataset \"" + detail::object_path(id()) + "\" holds values that do not fit the reader");
+    std::vector<T> values(element_count());
+    if (!values.empty() && H5Dread(id(), native_type<T>(), H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) < 0)
+        detail::fail_at("read dataset", id());
+    return values;
+}
+
+template <typename T>
+void Dataset::write(std::span<const T> values)
+{
+    TypeId type(check(H5Dget_type(id()), "cannot get the type of a dataset"));
+    const detail::Stored stored = detail::classify(type.get());
+    const std::string target = "dataset \"" + detail::object_path(id()) + "\"";
+    const std::size_t count = element_count();
+    if (values.size() != count)
+        throw ValueError("cannot write " + std::to_string(values.size()) + " values into " + target + " of " +
+                         std::to_string(count) + " elements");
+    if constexpr (std::is_floating_point_v<T>) {
+        if (stored.kind != ValueKind::FLOAT)
+            throw ValueError("cannot write floats into " + target);
+        for (T v : values)
+            if (!detail::fits(static_cast<double>(v), stored))
+                throw ValueError("a value is out of the range of " + target);
+    } else {
+        if (stored.kind != ValueKind::INTEGER && stored.kind != ValueKind::UNSIGNED && stored.kind != ValueKind::FLOAT)
+            throw ValueError("cannot write integers into " + target);
+        if (stored.kind != ValueKind::FLOAT)
+            for (T v : values)
+                if (!detail::fits(static_cast<std::uint64_t>(v), stored))
+                    throw ValueError(std::to_string(v) + " is out of the range of " + target);
+    }
+    if (count > 0 && H5Dwrite(id(), native_type<T>(), H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) < 0)
+        detail::fail("cannot write " + target);
+}
+
+template std::vector<double> Dataset::read<double>() const;
+template std::vector<float> Dataset::read<float>() const;
+template std::vector<std::uint8_t> Dataset::read<std::uint8_t>() const;
+template void Dataset::write<double>(std::span<const double>);
+template void Dataset::write<float>(std::span<const float>);
+template void Dataset::write<std::uint8_t>(std::span<const std::uint8_t>);
+
+}  // namespace tervalis::h5

@@ -1,0 +1,124 @@
+#include "h5_fixture.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace tervalis::testing {
+namespace {
+
+using MemberTest = H5FileTest;
+
+TEST_F(MemberTest, MembersAreListedInAscendingByteOrder)
+{
+    h5::Group group = root.create_group("POINTS");
+    for (int i = 10; i >= 0; --i) {
+        if (i % 2)
+            group.create_group(std::to_string(i));
+        else
+            group.create_empty_dataset(std::to_string(i));
+    }
+    reopen();
+    const std::vector<std::string> expected{"0", "1", "10", "2", "3", "4", "5", "6", "7", "8", "9"};
+    EXPECT_EQ(root.open_group("POINTS").member_names(), expected);
+    EXPECT_EQ(root.open_group("POINTS").member_count(), expected.size());
+
+    std::vector<std::string> visited;
+    root.open_group("POINTS").for_each_member([&](const char* name) { visited.emplace_back(name); });
+    EXPECT_EQ(visited, expected);
+}
+
+TEST_F(MemberTest, ExceptionInsideTheWalkEndsItAndPassesOn)
+{
+    h5::Group group = root.create_group("g");
+    for (const char* name : {"a", "b", "c"})
+        group.create_group(name);
+    int visited = 0;
+    EXPECT_THROW(group.for_each_member([&](const char* name) {
+        ++visited;
+        group.open_group(std::string(name) + "-missing");
+    }),
+                 h5::NotFoundError);
+    EXPECT_EQ(visited, 1);
+}
+
+TEST_F(MemberTest, ExistenceOpeningAndUnlinking)
+{
+    h5::Group db = root.create_group("DATABASES").create_group("0");
+    db.create_group("UNITS");
+    EXPECT_TRUE(root.contains("DATABASES"));
+    EXPECT_TRUE(root.contains("DATABASES/0/UNITS"));
+    EXPECT_FALSE(root.contains("DATABASES/1/UNITS"));
+    EXPECT_FALSE(root.contains("SETS"));
+
+    EXPECT_THROW(root.open_group("SETS"), h5::NotFoundError);
+    EXPECT_THROW(root.open_dataset("DATABASES/1"), h5::NotFoundError);
+    EXPECT_THROW(root.open("nothing"), h5::NotFoundError);
+    // A member of the wrong kind is there, so it is no missing-member error.
+    EXPECT_THROW(root.open_dataset("DATABASES/0"), h5::Error);
+    EXPECT_TRUE(root.open("DATABASES/0").is_group());
+
+    root.open_group("DATABASES").unlink("0");
+    EXPECT_FALSE(root.contains("DATABASES/0"));
+    EXPECT_THROW(root.open_group("DATABASES").unlink("0"), h5::NotFoundError);
+}
+
+TEST_F(MemberTest, ReferencesResolveAndNameTheirTarget)
+{
+    h5::Group spec = root.create_group("UNITS").create_group("0").create_group("SPECS").create_group("3");
+    h5::Dataset field = root.create_group("FIELDS").create_empty_dataset("0");
+    field.write_attribute("spec", spec.reference());
+    root.create_attribute("specs", h5::Type::REFERENCE, std::vector<h5::Reference>{spec.reference(), root.reference()});
+    reopen();
+
+    const h5::Reference ref = root.open_dataset("FIELDS/0").read_attribute("spec").to_reference();
+    EXPECT_EQ(file.path_of(ref), "/UNITS/0/SPECS/3");
+    const h5::Object target = file.dereference(ref);
+    EXPECT_TRUE(target.is_group());
+    EXPECT_EQ(target.identity(), root.open_group("UNITS/0/SPECS/3").identity());
+
+    const std::vector<h5::Reference> refs = root.read_attribute("specs").to_references();
+    ASSERT_EQ(refs.size(), 2u);
+    EXPECT_EQ(root.path_of(refs[0]), "/UNITS/0/SPECS/3");
+    EXPECT_EQ(root.path_of(refs[1]), "/");
+    EXPECT_THROW(file.dereference(h5::Reference{}), h5::Error);
+}
+
+TEST_F(MemberTest, IdentityIsTheSameForTwoHandlesOfOneObject)
+{
+    h5::Group unit = root.create_group("UNITS").create_group("0");
+    h5::Group point = unit.create_group("POINTS").create_group("0");
+    root.open_group("UNITS/0/POINTS").create_group("1");
+
+    const h5::Group by_path = root.open_group("UNITS/0/POINTS/0");
+    const h5::Group by_parent = unit.open_group("POINTS").open_group("0");
+    const h5::Object by_reference = file.dereference(point.reference());
+    EXPECT_EQ(by_path.identity(), point.identity());
+    EXPECT_EQ(by_parent.identity(), point.identity());
+    EXPECT_EQ(by_reference.identity(), point.identity());
+    EXPECT_FALSE(root.open_group("UNITS/0/POINTS/1").identity() == point.identity());
+
+    const std::unordered_set<h5::Identity, h5::IdentityHash> seen{point.identity(), unit.identity()};
+    EXPECT_TRUE(seen.contains(by_parent.identity()));
+    EXPECT_FALSE(seen.contains(root.identity()));
+}
+
+// A reference kept to a deleted group must not come to name a group created after it: the
+// library would otherwise give the freed space to the next new object.
+TEST_F(MemberTest, ReferenceToAnUnlinkedGroupNamesNothingAfterNewGroupsAreCreated)
+{
+    h5::Group specs = root.create_group("SPECS");
+    const h5::Reference ref = specs.create_group("0").reference();
+    specs.unlink("0");
+    for (int i = 1; i <= 5; ++i)
+        specs.create_group(std::to_string(i)).write_attribute("name", "new");
+    EXPECT_EQ(file.path_of(ref), std::nullopt);
+    reopen();
+    specs = root.open_group("SPECS");
+    for (int i = 6; i <= 10; ++i)
+        specs.create_group(std::to_string(i));
+    EXPECT_EQ(file.path_of(ref), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tervalis::testing
