@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 
+#include <limits>
+
 namespace tervalis::hdf5 {
 
 Project::Project(Tag, QString file, h5::File h5_file)
@@ -101,7 +103,12 @@ void Project::close()
 int Project::project_version() const
 {
     const std::optional<h5::Value> version = h5_file().root().attribute("project_version");
-    return version ? int(version->to_int()) : PROJECT_VERSION;
+    if (!version)
+        return PROJECT_VERSION;
+    const std::int64_t stored = version->to_int();
+    if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max())
+        throw StoreError(QStringLiteral("The stored project version %1 is out of range").arg(stored));
+    return int(stored);
 }
 
 void Project::update_project()

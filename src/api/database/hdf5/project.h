@@ -195,7 +195,7 @@ std::shared_ptr<T> Project::own(const std::shared_ptr<Model>& object, const char
 {
     std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(object);
     if (!typed || typed->project() != this)
-        throw StoreError(QStringLiteral("The %1 is not an object of this project").arg(QString::fromLatin1(kind)));
+        throw StoreError(QStringLiteral("The object is not a %1 of this project").arg(QString::fromLatin1(kind)));
     if (typed->is_deleted())
         throw StoreError(QStringLiteral("The %1 has been deleted from the project").arg(QString::fromLatin1(kind)));
     return typed;

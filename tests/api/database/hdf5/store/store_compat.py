@@ -422,13 +422,9 @@ def check_object(f, obj, kind, options, extra, where):
         else:
             wanted = wanted_value(wanted, stored_type)
             expect(got == wanted, "%s: %r, expected %r" % (at, got, wanted))
-    for group in groups:
-        if kind != "database" or group != "DATA":
-            continue
-        expect(len(obj[group]) == 0, where + "/DATA: empty")
 
 
-def check_children(f, container, descriptions, kind, visit, where):
+def check_children(container, descriptions, visit, where):
     expect(sorted(container.keys(), key=int) == [str(i) for i in range(len(descriptions))],
            "%s: members %s" % (where, list(container.keys())))
     for index, description in enumerate(descriptions):
@@ -473,7 +469,7 @@ def check_store_project(tool, folder):
             check_object(f, obj, "point", description["options"],
                          {"pellix_id": int(where.rsplit("/", 1)[1]), "spec_index_counter": len(specs)}, where)
             expect(len(obj["SPEC_LINKS"]) == 0, where + "/SPEC_LINKS: empty")
-            check_children(f, obj["SPECS"], specs, "spec", spec, where + "/SPECS")
+            check_children(obj["SPECS"], specs, spec, where + "/SPECS")
 
         def unit(obj, description, where):
             extra = {"pellix_id": int(where.rsplit("/", 1)[1]), "point_index_counter": len(description["points"])}
@@ -481,15 +477,16 @@ def check_store_project(tool, folder):
                 extra["last_change_datetime"] = description["set_last_change_datetime"].split(".")[0]
             check_object(f, obj, "unit", description["options"], extra, where)
             expect(len(obj["DIAGRAMS"]) == 0 and len(obj["ROUTES"]) == 0, where + ": no diagrams and routes")
-            check_children(f, obj["POINTS"], description["points"], "point", point, where + "/POINTS")
+            check_children(obj["POINTS"], description["points"], point, where + "/POINTS")
 
         def database(obj, description, where):
             check_object(f, obj, "database", description["options"],
                          {"unit_index_counter": len(description["units"])}, where)
+            expect(len(obj["DATA"]) == 0, where + "/DATA: empty")
             glids.append(int(obj.attrs["glid"]))
-            check_children(f, obj["UNITS"], description["units"], "unit", unit, where + "/UNITS")
+            check_children(obj["UNITS"], description["units"], unit, where + "/UNITS")
 
-        check_children(f, f["DATABASES"], DESCRIPTION["databases"], "database", database, "/DATABASES")
+        check_children(f["DATABASES"], DESCRIPTION["databases"], database, "/DATABASES")
         expect(len(set(glids)) == len(glids) and all(g < 2**56 for g in glids), "database identifiers %r" % glids)
 
 
