@@ -91,10 +91,12 @@ void H5Object::set_datetime_value(const char* key, const QDateTime& value)
 
 void H5Object::check_count(const h5::Value& value, const char* key, std::size_t count)
 {
-    if (!value.is_array() || value.size() != count)
-        throw StoreError("attribute " + quoted(key) + " holds " + std::to_string(value.size()) +
-                         (value.is_array() ? " elements" : " scalar") + " where " + std::to_string(count) +
-                         " elements are expected");
+    if (value.is_array() && value.size() == count)
+        return;
+    const std::string held =
+        value.is_array() ? std::to_string(value.size()) + " elements" : std::string("a single value");
+    throw StoreError("attribute " + quoted(key) + " holds " + held + " where " + std::to_string(count) +
+                     " elements are expected");
 }
 
 int H5Object::narrow_int(std::int64_t value, const char* key)

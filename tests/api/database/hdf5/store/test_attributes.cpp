@@ -125,6 +125,17 @@ TEST(StoreAttributes, MissingAttributes)
     EXPECT_EQ(stored_type(*spec, "locked"), Type::BOOL);
 }
 
+TEST(StoreAttributes, AListStoredWithAnotherLengthIsRefusedBothWays)
+{
+    TemporaryProject fixture({1, 0, 0, 0});
+    const auto database = first_database(fixture.project());
+    const std::vector<std::int64_t> six{1, 0, 2, 1, 1, 1};
+    database->h5_object().create_attribute("collector_units_types", Type::UINT8, six);
+    EXPECT_THROW(database->collector_units_types(), hdf5::StoreError);
+    EXPECT_THROW(database->set_collector_units_types({1, 0, 2, 1, 1, 1, 1}), h5::ValueError);
+    EXPECT_EQ(database->get_value("collector_units_types")->to_ints(), six);
+}
+
 TEST(StoreAttributes, AlertStatusIsReplacedAsSigned64Bit)
 {
     TemporaryProject fixture({1, 1, 1, 1});

@@ -287,7 +287,8 @@ TEST(StoreStructure, OptionsAreStoredAsGiven)
     TemporaryProject fixture;
     auto& project = fixture.project();
     // Longer than the collector keeps, and partly outside cp1251: stored as given all the same.
-    const QString long_text = QStringLiteral("Насос №1 — подшипник со стороны привода, вертикально, 漢字");
+    const QString long_text =
+        QStringLiteral("Насос №1 — подшипник со стороны привода, вертикально, 漢字");
     const auto database = project.create_database({.name = long_text,
                                                    .device_type = DeviceType::MORVA,
                                                    .collector_units_types = {2, 2, 2, 0, 0, 0, 1},
