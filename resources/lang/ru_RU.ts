@@ -31,6 +31,10 @@
         <source>The log file %1 cannot be opened</source>
         <translation>Не удаётся открыть файл журнала %1</translation>
     </message>
+    <message>
+        <source>Specification link &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
+        <translation>Ссылка на спецификацию &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+    </message>
 </context>
 <context>
     <name>ParameterValue</name>

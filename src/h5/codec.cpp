@@ -392,3 +392,18 @@ std::string attribute_description(hid_t attribute)
 }
 
 }  // namespace tervalis::h5::detail
+
+namespace tervalis::h5 {
+
+bool fits(Type type, const Value& value)
+{
+    const hid_t stored_type = detail::file_type(type);
+    try {
+        detail::encode(detail::classify(stored_type), stored_type, value, std::string());
+        return true;
+    } catch (const ValueError&) {
+        return false;
+    }
+}
+
+}  // namespace tervalis::h5

@@ -113,4 +113,8 @@ struct AttributeInfo {
 const char* type_name(Type type);
 const char* kind_name(ValueKind kind);
 
+// Whether `value` can be stored as `type`: the same check of kind and range that a write
+// makes, so that a caller can check several values before it writes the first.
+bool fits(Type type, const Value& value);
+
 }  // namespace tervalis::h5

@@ -1,0 +1,82 @@
+#include "api/database/hdf5/creation.h"
+
+#include "api/database/hdf5/errors.h"
+#include "api/database/hdf5/layout.h"
+#include "app/log.h"
+
+#include <algorithm>
+
+namespace tervalis::hdf5::detail {
+
+void check_attributes(const NewAttributes& attributes)
+{
+    for (const NewAttribute& attribute : attributes)
+        if (!h5::fits(attribute.type, attribute.value))
+            throw StoreError(QStringLiteral("The value of \"%1\" cannot be stored as %2")
+                                 .arg(QString::fromLatin1(attribute.name),
+                                      QString::fromLatin1(h5::type_name(attribute.type))));
+}
+
+void create_attributes(h5::Object& object, const NewAttributes& attributes)
+{
+    for (const NewAttribute& attribute : attributes)
+        object.create_attribute(attribute.name, attribute.type, attribute.value);
+}
+
+QString free_member_name(const h5::Group& container)
+{
+    for (int number = 0;; ++number) {
+        const QString name = QString::number(number);
+        if (!container.contains(name))
+            return name;
+    }
+}
+
+Identifier next_identifier(const h5::Object& parent, const char* counter, const std::vector<int>& sibling_ids,
+                           const char* kind)
+{
+    const std::int64_t stored = parent.read_attribute(counter).to_int();
+    const std::int64_t largest = sibling_ids.empty() ? -1 : *std::max_element(sibling_ids.begin(), sibling_ids.end());
+    const bool from_counter = largest < stored;
+    const std::int64_t value = from_counter ? stored : largest + 1;
+    if (value > layout::max_pellix_id)
+        throw StoreError(QStringLiteral("No identifier is left for a new %1: the next one would be %2, above %3")
+                             .arg(QString::fromLatin1(kind))
+                             .arg(value)
+                             .arg(layout::max_pellix_id));
+    return Identifier{static_cast<int>(value), from_counter};
+}
+
+void advance_counter(h5::Object& parent, const char* counter, const Identifier& identifier)
+{
+    const h5::Value next(std::int64_t{identifier.value} + 1);
+    if (identifier.from_counter)
+        parent.write_attribute(counter, next);
+    else
+        parent.replace_attribute(counter, next);
+}
+
+h5::Group create_member_group(h5::Group& container, const NewAttributes& attributes,
+                              const std::vector<const char*>& groups, const std::function<void()>& finish)
+{
+    const QString name = free_member_name(container);
+    h5::Group group = container.create_group(name);
+    try {
+        create_attributes(group, attributes);
+        for (const char* sub_group : groups)
+            group.create_group(sub_group);
+        if (finish)
+            finish();
+    } catch (...) {
+        group.close();
+        try {
+            container.unlink(name);
+        } catch (const std::exception& e) {
+            log::exception(e);
+        }
+        throw;
+    }
+    return group;
+}
+
+}  // namespace tervalis::hdf5::detail

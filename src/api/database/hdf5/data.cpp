@@ -1,0 +1,29 @@
+// The measurements of capture specifications and databases, as far as the structure needs them.
+
+#include "api/database/hdf5/database.h"
+#include "api/database/hdf5/layout.h"
+#include "api/database/hdf5/project.h"
+#include "api/database/hdf5/spec.h"
+
+namespace tervalis::hdf5 {
+
+h5::Group Project::data_group(const std::shared_ptr<BaseObject>& parent_object) const
+{
+    if (std::dynamic_pointer_cast<CaptureSpec>(parent_object))
+        return own<CaptureSpec>(parent_object, "capture specification")->h5_group().open_group(layout::DATA);
+    return own<Database>(parent_object, "capture specification or database")->h5_group().open_group(layout::DATA);
+}
+
+QStringList Project::get_data_index_list(const std::shared_ptr<BaseObject>& parent_object) const
+{
+    QStringList keys;
+    data_group(parent_object).for_each_member([&](const char* name) { keys.append(QString::fromUtf8(name)); });
+    return keys;
+}
+
+void Project::delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index)
+{
+    data_group(parent_object).unlink(index);
+}
+
+}  // namespace tervalis::hdf5

@@ -1,0 +1,80 @@
+#include "api/database/hdf5/datetime.h"
+
+#include "api/database/hdf5/errors.h"
+#include "utils/instance.h"
+
+#include <QRegularExpression>
+
+#include <cstdlib>
+
+namespace tervalis::hdf5 {
+
+namespace {
+
+QString whole_seconds_text(const QDateTime& value)
+{
+    const QDate date = value.date();
+    const QTime time = value.time();
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", date.year(), date.month(), date.day(), time.hour(),
+                             time.minute(), time.second());
+}
+
+// "+03:00" for a value that carries a zone; nothing for local time.
+QString zone_text(const QDateTime& value)
+{
+    if (value.timeSpec() == Qt::LocalTime)
+        return QString();
+    const int offset = value.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+}
+
+[[noreturn]] void not_a_datetime(const QString& text)
+{
+    throw StoreError(QStringLiteral("\"%1\" is not an ISO 8601 date and time").arg(text));
+}
+
+}  // namespace
+
+QDateTime store_now()
+{
+    return SingleInstance<StoreClock>::exists() ? SingleInstance<StoreClock>::get().now()
+                                                : QDateTime::currentDateTime();
+}
+
+QString creation_datetime_text(const QDateTime& value)
+{
+    const int msec = value.time().msec();
+    const QString fraction = msec == 0 ? QString() : QString::asprintf(".%03d000", msec);
+    return whole_seconds_text(value) + fraction + zone_text(value);
+}
+
+QString datetime_text(const QDateTime& value)
+{
+    return whole_seconds_text(value) + zone_text(value);
+}
+
+QDateTime parse_datetime(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral(
+        R"(^(\d{4})-(\d{2})-(\d{2})[T ](\d{2}):(\d{2}):(\d{2})(?:\.(\d+))?(Z|([+-])(\d{2}):?(\d{2}))?$)"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        not_a_datetime(text);
+    const auto number = [&](int group) { return match.captured(group).toInt(); };
+    const QDate date(number(1), number(2), number(3));
+    const QString fraction = match.captured(7);
+    const int msec = fraction.isEmpty() ? 0 : (fraction + QStringLiteral("00")).left(3).toInt();
+    const QTime time(number(4), number(5), number(6), msec);
+    if (!date.isValid() || !time.isValid())
+        not_a_datetime(text);
+    const QString zone = match.captured(8);
+    if (zone.isEmpty())
+        return QDateTime(date, time);
+    if (zone == QLatin1String("Z"))
+        return QDateTime(date, time, Qt::UTC);
+    const int offset = (number(10) * 60 + number(11)) * 60;
+    return QDateTime(date, time, Qt::OffsetFromUTC, match.captured(9) == QLatin1String("-") ? -offset : offset);
+}
+
+}  // namespace tervalis::hdf5

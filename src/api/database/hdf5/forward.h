@@ -1,0 +1,15 @@
+#pragma once
+
+// Forward declarations of the store classes.
+
+namespace tervalis::hdf5 {
+
+class H5Object;
+class Project;
+class Database;
+class Unit;
+class Point;
+class SpecLink;
+class CaptureSpec;
+
+}  // namespace tervalis::hdf5

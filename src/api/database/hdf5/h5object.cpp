@@ -1,0 +1,116 @@
+#include "api/database/hdf5/h5object.h"
+
+#include "api/database/hdf5/datetime.h"
+#include "api/database/hdf5/errors.h"
+
+#include <limits>
+
+namespace tervalis::hdf5 {
+
+namespace {
+std::string quoted(const char* key)
+{
+    return std::string("\"") + key + "\"";
+}
+}  // namespace
+
+const h5::Object& H5Object::h5_object() const
+{
+    const h5::Object& object = std::visit([](const auto& handle) -> const h5::Object& { return handle; }, handle_);
+    if (!object.is_open())
+        throw StoreError(deleted_ ? QStringLiteral("The object has been deleted from the project")
+                                  : QStringLiteral("The project of the object is closed"));
+    return object;
+}
+
+h5::Object& H5Object::h5_object()
+{
+    return const_cast<h5::Object&>(std::as_const(*this).h5_object());
+}
+
+const h5::Group& H5Object::h5_group() const
+{
+    h5_object();
+    const h5::Group* group = std::get_if<h5::Group>(&handle_);
+    if (!group)
+        throw StoreError(QStringLiteral("The object is not stored as a group"));
+    return *group;
+}
+
+h5::Group& H5Object::h5_group()
+{
+    return const_cast<h5::Group&>(std::as_const(*this).h5_group());
+}
+
+std::optional<h5::Value> H5Object::get_value(const h5::Name& key) const
+{
+    return h5_object().attribute(key);
+}
+
+void H5Object::set_value(const h5::Name& key, const h5::Value& value)
+{
+    h5_object().write_attribute(key, value);
+}
+
+h5::Value H5Object::required_value(const char* key) const
+{
+    return h5_object().read_attribute(key);
+}
+
+int H5Object::int_value(const char* key) const
+{
+    return narrow_int(required_value(key).to_int(), key);
+}
+
+double H5Object::double_value(const char* key) const
+{
+    return required_value(key).to_double();
+}
+
+bool H5Object::flag_value(const char* key) const
+{
+    const std::optional<h5::Value> value = get_value(key);
+    return value && value->to_bool();
+}
+
+QString H5Object::text_value(const char* key) const
+{
+    const std::optional<h5::Value> value = get_value(key);
+    return value ? value->to_text() : QStringLiteral("None");
+}
+
+QDateTime H5Object::datetime_value(const char* key) const
+{
+    return parse_datetime(required_value(key).to_text());
+}
+
+void H5Object::set_datetime_value(const char* key, const QDateTime& value)
+{
+    set_value(key, datetime_text(value));
+}
+
+void H5Object::check_count(const h5::Value& value, const char* key, std::size_t count)
+{
+    if (value.is_array() && value.size() == count)
+        return;
+    const std::string held =
+        value.is_array() ? std::to_string(value.size()) + " elements" : std::string("a single value");
+    throw StoreError("attribute " + quoted(key) + " holds " + held + " where " + std::to_string(count) +
+                     " elements are expected");
+}
+
+int H5Object::narrow_int(std::int64_t value, const char* key)
+{
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw StoreError("attribute " + quoted(key) + " holds " + std::to_string(value) +
+                         ", which is out of the range of the member");
+    return static_cast<int>(value);
+}
+
+void H5Object::mark_deleted()
+{
+    deleted_ = true;
+    std::visit([](auto& handle) { handle.close(); }, handle_);
+}
+
+}  // namespace tervalis::hdf5

@@ -1,0 +1,265 @@
+// The project's life: creating and opening the file, loading the tree, saving and closing.
+
+#include "api/database/hdf5/project.h"
+
+#include "api/database/hdf5/database.h"
+#include "api/database/hdf5/layout.h"
+#include "api/database/hdf5/loading.h"
+#include "api/database/hdf5/point.h"
+#include "api/database/hdf5/spec.h"
+#include "api/database/hdf5/unit.h"
+#include "app/log.h"
+
+#include <QCoreApplication>
+
+#include <limits>
+
+namespace tervalis::hdf5 {
+
+Project::Project(Tag, QString file, h5::File h5_file)
+    : project_file_path_(std::move(file)), h5_file_(std::move(h5_file))
+{
+}
+
+Project::~Project()
+{
+    try {
+        close();
+    } catch (const std::exception& e) {
+        log::exception(e);
+    }
+}
+
+std::shared_ptr<Project> Project::create_project(const QString& file)
+{
+    h5::NewFile new_file(file);
+    {
+        h5::Group root = new_file.file().root();
+        root.create_group(layout::DATABASES);
+        root.create_group(layout::SETS);
+        root.create_attribute("project_version", h5::Type::INT64, PROJECT_VERSION);
+    }
+    return std::make_shared<Project>(Tag{}, file, new_file.commit());
+}
+
+std::shared_ptr<Project> Project::load_project(const QString& file)
+{
+    h5::File h5_file = h5::File::open(file);
+    if (!h5_file.root().contains(layout::DATABASES)) {
+        h5_file.close();
+        throw NotAProjectError(QStringLiteral("\"%1\" is not a project file: it has no \"%2\" group")
+                                   .arg(file, QString::fromLatin1(layout::DATABASES)));
+    }
+    auto project = std::make_shared<Project>(Tag{}, file, std::move(h5_file));
+    try {
+        project->update_project();
+        project->load_databases();
+    } catch (...) {
+        try {
+            project->close();
+        } catch (const std::exception& e) {
+            log::exception(e);
+        }
+        throw;
+    }
+    return project;
+}
+
+QString Project::file_path() const
+{
+    return project_file_path_;
+}
+
+QList<std::shared_ptr<BaseDatabase>> Project::databases_list() const
+{
+    return QList<std::shared_ptr<BaseDatabase>>(databases_.begin(), databases_.end());
+}
+
+h5::File& Project::h5_file()
+{
+    if (!h5_file_.is_open())
+        throw StoreError(QStringLiteral("The project file is closed"));
+    return h5_file_;
+}
+
+const h5::File& Project::h5_file() const
+{
+    return const_cast<Project*>(this)->h5_file();
+}
+
+void Project::save()
+{
+    h5_file().flush();
+}
+
+void Project::close()
+{
+    for (const std::shared_ptr<Database>& database : std::as_const(databases_))
+        release(*database, false);
+    databases_.clear();
+    h5_file_.close();
+}
+
+int Project::project_version() const
+{
+    const std::optional<h5::Value> version = h5_file().root().attribute("project_version");
+    if (!version)
+        return PROJECT_VERSION;
+    const std::int64_t stored = version->to_int();
+    if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max())
+        throw StoreError(QStringLiteral("The stored project version %1 is out of range").arg(stored));
+    return int(stored);
+}
+
+void Project::update_project()
+{
+    h5::Group root = h5_file().root();
+    if (!root.contains(layout::SETS))
+        root.create_group(layout::SETS);
+}
+
+// Loading
+
+void Project::load_databases()
+{
+    const h5::Group databases = h5_file().root().open_group(layout::DATABASES);
+    databases.for_each_member([&](const char* name) {
+        auto database = std::make_shared<Database>(shared_from_this(), databases.open_group(name));
+        databases_.append(database);
+        load_database(database);
+    });
+}
+
+void Project::load_database(const std::shared_ptr<Database>& database)
+{
+    const h5::Group units = database->h5_group().open_group(layout::UNITS);
+    units.for_each_member([&](const char* name) {
+        auto unit = std::make_shared<Unit>(database, units.open_group(name));
+        database->units_.append(unit);
+        load_unit(unit);
+    });
+}
+
+void Project::load_unit(const std::shared_ptr<Unit>& unit)
+{
+    const h5::Group points = unit->h5_group().open_group(layout::POINTS);
+    points.for_each_member([&](const char* name) {
+        auto point = std::make_shared<Point>(unit, points.open_group(name));
+        unit->points_.append(point);
+        load_point(point);
+    });
+    detail::UnitReferences references(*unit);
+    load_diagrams(unit, references);
+    load_routes(unit, references);
+    load_spec_links(unit, references);
+}
+
+void Project::load_point(const std::shared_ptr<Point>& point)
+{
+    const h5::Group specs = point->h5_group().open_group(layout::SPECS);
+    specs.for_each_member([&](const char* name) {
+        auto spec = std::make_shared<CaptureSpec>(point, specs.open_group(name));
+        point->capture_specifications_.append(spec);
+        load_spec(spec);
+    });
+}
+
+void Project::load_spec(const std::shared_ptr<CaptureSpec>&)
+{
+}
+
+// The unit's diagrams with their fields, and routes with their connections, join the tree with
+// their classes; until then their groups are only required to be there.
+void Project::load_diagrams(const std::shared_ptr<Unit>& unit, detail::UnitReferences&)
+{
+    unit->h5_group().open_group(layout::DIAGRAMS);
+}
+
+void Project::load_routes(const std::shared_ptr<Unit>& unit, detail::UnitReferences&)
+{
+    unit->h5_group().open_group(layout::ROUTES);
+}
+
+// A link whose reference does not lead to a capture specification of its unit (a deleted one
+// above all) is left out of the tree and logged, and stays in the file as it is.
+void Project::load_spec_links(const std::shared_ptr<Unit>& unit, detail::UnitReferences& references)
+{
+    for (const std::shared_ptr<Point>& point : std::as_const(unit->points_)) {
+        const h5::Group links = point->h5_group().open_group(layout::SPEC_LINKS);
+        links.for_each_member([&](const char* name) {
+            h5::Group member = links.open_group(name);
+            std::shared_ptr<CaptureSpec> linked;
+            try {
+                if (const std::optional<h5::Value> ref = member.attribute("linked_spec_id"))
+                    linked = references.spec(h5_file().dereference(ref->to_reference()).identity());
+            } catch (const h5::Error&) {
+                linked = nullptr;
+            }
+            if (!linked) {
+                log::warning(QCoreApplication::translate("Logging",
+                                                         "Specification link \"%1\" skipped: the capture "
+                                                         "specification it designates is not in its unit")
+                                 .arg(QString::fromStdString(member.path())));
+                return;
+            }
+            auto link = std::make_shared<SpecLink>(point, linked, std::move(member));
+            linked->spec_link_ = link;
+            point->spec_links_.append(link);
+            load_spec_link(link);
+        });
+    }
+}
+
+void Project::load_spec_link(const std::shared_ptr<SpecLink>&)
+{
+}
+
+// Releasing the tree
+
+void Project::release(Database& database, bool deleted)
+{
+    for (const std::shared_ptr<Unit>& unit : std::as_const(database.units_))
+        release(*unit, deleted);
+    database.units_.clear();
+    if (deleted)
+        database.mark_deleted();
+}
+
+void Project::release(Unit& unit, bool deleted)
+{
+    for (const std::shared_ptr<Point>& point : std::as_const(unit.points_))
+        release(*point, deleted);
+    unit.points_.clear();
+    unit.diagrams_.clear();
+    unit.routes_.clear();
+    if (deleted)
+        unit.mark_deleted();
+}
+
+void Project::release(Point& point, bool deleted)
+{
+    for (const std::shared_ptr<CaptureSpec>& spec : std::as_const(point.capture_specifications_))
+        release(*spec, deleted);
+    for (const std::shared_ptr<SpecLink>& link : std::as_const(point.spec_links_))
+        release(*link, deleted);
+    point.capture_specifications_.clear();
+    point.spec_links_.clear();
+    if (deleted)
+        point.mark_deleted();
+}
+
+void Project::release(CaptureSpec& spec, bool deleted)
+{
+    spec.spec_link_.reset();
+    if (deleted)
+        spec.mark_deleted();
+}
+
+void Project::release(SpecLink& spec_link, bool deleted)
+{
+    spec_link.linked_spec_.reset();
+    if (deleted)
+        spec_link.mark_deleted();
+}
+
+}  // namespace tervalis::hdf5

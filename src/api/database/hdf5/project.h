@@ -1,0 +1,204 @@
+#pragma once
+
+// The open project: one HDF5 project file and the tree of store objects built on it.
+//
+// Layout of the file, from the root: the attribute "project_version" and the groups "DATABASES"
+// (database groups, each with "UNITS" and "DATA"; unit groups with "POINTS", "DIAGRAMS" and
+// "ROUTES"; point groups with "SPECS" and "SPEC_LINKS"; capture specification groups with "DATA")
+// and "SETS". Groups of the tree are named by the decimal text of the smallest free number and
+// listed in ascending byte order of their names ("10" before "2").
+//
+// A project is made only by create_project() and load_project(). The store's operations write
+// into the open file at once and never flush it: save() does. They check no name, count or
+// limit (the controller does); a value that the stored type cannot hold, or an object that is
+// not part of this project, fails before anything is written, and a creation that fails
+// part-way takes back what it wrote.
+
+#include "api/database/base/project.h"
+#include "api/database/hdf5/errors.h"
+#include "api/database/hdf5/forward.h"
+#include "api/database/hdf5/h5object.h"
+#include "h5/file.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace tervalis::hdf5 {
+
+namespace detail {
+class UnitReferences;
+}
+
+class Project final : public BaseProject, public std::enable_shared_from_this<Project> {
+    struct Tag {};
+
+public:
+    // Takes over the open file; reads and writes nothing (the factories load the tree).
+    Project(Tag, QString file, h5::File h5_file);
+    // Closes the project; an error of the closing is logged.
+    ~Project() override;
+
+    // Writes a new, empty project file (the root attribute "project_version" = PROJECT_VERSION
+    // and the empty groups "DATABASES" and "SETS") under a temporary name beside `file`, puts it
+    // in place of any file at `file` once it is complete and returns the open project. On
+    // failure an old file at `file` is left as it was.
+    static std::shared_ptr<Project> create_project(const QString& file);
+    // Opens the project file at `file` read-write, adds an empty "SETS" when it has none and
+    // loads the whole tree. A missing file fails with h5::NotFoundError and creates nothing; a
+    // file without "DATABASES" fails with NotAProjectError and is not changed.
+    static std::shared_ptr<Project> load_project(const QString& file);
+
+    // The path as the factory was given it.
+    QString file_path() const override;
+    QList<std::shared_ptr<BaseDatabase>> databases_list() const override;
+    // The databases as store objects, a new list.
+    QList<std::shared_ptr<Database>> databases() const { return databases_; }
+
+    // Flushes the file to disk; fails on a closed project.
+    void save() override;
+    // Clears every child list and link of the tree, then closes the file, which makes every
+    // object of the tree unusable; a second call does nothing.
+    void close() override;
+    bool is_open() const { return h5_file_.is_open(); }
+    // The root attribute "project_version", 1 when it is missing.
+    int project_version() const override;
+    // Adds an empty root group "SETS" when the file has none; nothing else.
+    void update_project() override;
+    // The open file (StoreError once the project is closed).
+    h5::File& h5_file();
+    const h5::File& h5_file() const;
+
+    // Structure. A create operation takes the smallest free member name in the parent's group,
+    // writes the layout's attributes (from the options, and the identifier, the creation time
+    // and the counters), makes the object and appends it to its parent. Identifiers come from
+    // the parent's counter and never pass layout::max_pellix_id.
+    std::shared_ptr<BaseDatabase> create_database(const DatabaseOptions& options = {}) override;
+    void delete_database(const std::shared_ptr<BaseDatabase>& database, bool recursive = true) override;
+    std::shared_ptr<BaseUnit> create_unit(const std::shared_ptr<BaseDatabase>& database,
+                                          const UnitOptions& options = {}) override;
+    void delete_unit(const std::shared_ptr<BaseUnit>& unit, bool recursive = true) override;
+    std::shared_ptr<BasePoint> create_point(const std::shared_ptr<BaseUnit>& unit,
+                                            const PointOptions& options = {}) override;
+    void delete_point(const std::shared_ptr<BasePoint>& point, bool recursive = true) override;
+    std::shared_ptr<BaseCaptureSpecification> create_capture_spec(const std::shared_ptr<BasePoint>& point,
+                                                                  const CaptureSpecOptions& options = {}) override;
+    void delete_capture_spec(const std::shared_ptr<BaseCaptureSpecification>& spec, bool recursive = true) override;
+    std::shared_ptr<BaseDiagram> create_diagram(const std::shared_ptr<BaseUnit>& unit,
+                                                const DiagramOptions& options = {}) override;
+    void delete_diagram(const std::shared_ptr<BaseDiagram>& diagram, bool recursive = true) override;
+    std::shared_ptr<BaseField> create_field(const std::shared_ptr<BaseDiagram>& diagram,
+                                            const std::shared_ptr<BasePoint>& point,
+                                            const FieldOptions& options = {}) override;
+    void delete_field(const std::shared_ptr<BaseField>& field, bool recursive = true) override;
+    std::shared_ptr<BaseRoute> create_route(const std::shared_ptr<BaseUnit>& unit,
+                                            const RouteOptions& options = {}) override;
+    void delete_route(const std::shared_ptr<BaseRoute>& route, bool recursive = true) override;
+    std::shared_ptr<BaseRouteConnection> create_route_connection(
+        const std::shared_ptr<BaseRoute>& route, const std::shared_ptr<BaseCaptureSpecification>& capt_spec,
+        std::optional<int> order_index = std::nullopt) override;
+    void delete_route_connection(const std::shared_ptr<BaseRouteConnection>& route_connection,
+                                 bool recursive = true) override;
+
+    // Measurements.
+    std::optional<QString> create_data(const std::shared_ptr<BaseObject>& parent_object,
+                                       const ScalarValues& scalar_data, const std::optional<DataArray>& data,
+                                       const DataOptions& options) override;
+    // Removes the measurement (with its markers) from the parent's "DATA"; fails when it has none.
+    void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index) override;
+    // The member names of the parent's "DATA" group.
+    QStringList get_data_index_list(const std::shared_ptr<BaseObject>& parent_object) const override;
+    bool data_exists(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const override;
+    std::optional<RawData> get_raw_data(const std::shared_ptr<BaseObject>& parent_object,
+                                        const QString& index) const override;
+    ScalarValues get_raw_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
+                                     const QString& index) const override;
+    ParameterValue get_data_parameter(const std::shared_ptr<BaseObject>& parent_object, const QString& index,
+                                      const QString& parameter) const override;
+    DataInfo get_data_info(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const override;
+    bool get_data_parameters_validity_status(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                             const QString& index) const override;
+    bool get_data_reliability_status(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                     const QString& index) const override;
+    void set_data_reliability_status(const std::shared_ptr<BaseCaptureSpecification>& spec, const QString& index,
+                                     bool is_reliable) override;
+    AlertStatus get_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                      const QString& index) const override;
+    void set_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>& spec, const QString& index,
+                               AlertStatus alert_status) override;
+
+    // Markers.
+    std::optional<QString> create_marker(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+                                         MarkerType marker_type, double position,
+                                         const MarkerOptions& options = {}) override;
+    void delete_marker(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+                       const QString& marker_index) override;
+    QStringList get_markers_indices(const std::shared_ptr<BaseObject>& parent_object,
+                                    const QString& data_index) const override;
+    double get_marker_position(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+                               const QString& marker_index) const override;
+    ParameterValue get_marker_parameter(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+                                        const QString& marker_index, const QString& parameter) const override;
+    void set_marker_parameters(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+                               const QString& marker_index, const MarkerOptions& options) override;
+    bool calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                    const QString& data_index) override;
+
+    // Saved sets.
+    int create_set(SetType set_type, const QString& name, const QList<CurveRecord>& data_list) override;
+    void update_set(int set_index, const SetUpdate& update) override;
+    void delete_set(int set_index) override;
+    SetRecord get_set(int set_index) const override;
+    QString get_set_name(int set_index) const override;
+    SetType get_set_type(int set_index) const override;
+    QDateTime get_set_datetime(int set_index) const override;
+    QList<int> get_set_indices_list() const override;
+
+    // The store object behind a model object of this project. Throws StoreError when it is of
+    // another kind, of another project or already deleted; `kind` names the expected kind.
+    template <class T, class Model>
+    std::shared_ptr<T> own(const std::shared_ptr<Model>& object, const char* kind) const;
+
+private:
+    // Loading chain: each loads the objects below the one it is given, in listing order.
+    void load_databases();
+    void load_database(const std::shared_ptr<Database>& database);
+    void load_unit(const std::shared_ptr<Unit>& unit);
+    void load_point(const std::shared_ptr<Point>& point);
+    void load_spec(const std::shared_ptr<CaptureSpec>& spec);
+    void load_diagrams(const std::shared_ptr<Unit>& unit, detail::UnitReferences& references);
+    void load_routes(const std::shared_ptr<Unit>& unit, detail::UnitReferences& references);
+    void load_spec_links(const std::shared_ptr<Unit>& unit, detail::UnitReferences& references);
+    void load_spec_link(const std::shared_ptr<SpecLink>& spec_link);
+
+    // The "DATA" group of a capture specification or a database of this project.
+    h5::Group data_group(const std::shared_ptr<BaseObject>& parent_object) const;
+    // Removes the object's group or dataset from the file by its full path.
+    void unlink(H5Object& object);
+
+    // Drops the child lists and links of the object and of everything below it; with `deleted`
+    // also marks them deleted (their groups have left the file).
+    void release(Database& database, bool deleted);
+    void release(Unit& unit, bool deleted);
+    void release(Point& point, bool deleted);
+    void release(CaptureSpec& spec, bool deleted);
+    void release(SpecLink& spec_link, bool deleted);
+
+    QString project_file_path_;
+    h5::File h5_file_;
+    QList<std::shared_ptr<Database>> databases_;
+};
+
+template <class T, class Model>
+std::shared_ptr<T> Project::own(const std::shared_ptr<Model>& object, const char* kind) const
+{
+    std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(object);
+    if (!typed || typed->project() != this)
+        throw StoreError(QStringLiteral("The object is not a %1 of this project").arg(QString::fromLatin1(kind)));
+    if (typed->is_deleted())
+        throw StoreError(QStringLiteral("The %1 has been deleted from the project").arg(QString::fromLatin1(kind)));
+    return typed;
+}
+
+}  // namespace tervalis::hdf5

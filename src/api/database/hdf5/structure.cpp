@@ -1,0 +1,227 @@
+// Creating and deleting databases, units, points and capture specifications.
+
+#include "api/database/hdf5/creation.h"
+#include "api/database/hdf5/database.h"
+#include "api/database/hdf5/datetime.h"
+#include "api/database/hdf5/layout.h"
+#include "api/database/hdf5/point.h"
+#include "api/database/hdf5/project.h"
+#include "api/database/hdf5/spec.h"
+#include "api/database/hdf5/unit.h"
+
+#include <vector>
+
+namespace tervalis::hdf5 {
+
+using detail::NewAttributes;
+using h5::Type;
+
+namespace {
+
+template <class T>
+std::vector<int> pellix_ids(const QList<std::shared_ptr<T>>& objects)
+{
+    std::vector<int> ids;
+    ids.reserve(std::size_t(objects.size()));
+    for (const std::shared_ptr<T>& object : objects)
+        ids.push_back(object->pellix_id());
+    return ids;
+}
+
+template <class T>
+void remove_from(QList<std::shared_ptr<T>>& list, const T* object)
+{
+    list.removeIf([&](const std::shared_ptr<T>& entry) { return entry.get() == object; });
+}
+
+h5::Value text(const std::optional<QString>& value)
+{
+    return h5::Value(value.value_or(QString()));
+}
+
+}  // namespace
+
+void Project::unlink(H5Object& object)
+{
+    const std::string path = object.h5_object().path();
+    h5_file().root().unlink(path);
+}
+
+std::shared_ptr<BaseDatabase> Project::create_database(const DatabaseOptions& options)
+{
+    h5::Group databases = h5_file().root().open_group(layout::DATABASES);
+    NewAttributes attributes{
+        {"glid", Type::UINT64, generate_database_glid()},
+        {"device_type", Type::UINT8, static_cast<int>(options.device_type)},
+        {"name", Type::TEXT, text(options.name)},
+        {"collector_units_types", Type::UINT8, list_value(options.collector_units_types)},
+        {"collector_zero_db_levels", Type::FLOAT32, list_value(options.collector_zero_db_levels)},
+        {"unit_index_counter", Type::UINT16, 0},
+    };
+    detail::check_attributes(attributes);
+    h5::Group group = detail::create_member_group(databases, attributes, {layout::UNITS, layout::DATA});
+    auto database = std::make_shared<Database>(shared_from_this(), std::move(group));
+    databases_.append(database);
+    return database;
+}
+
+void Project::delete_database(const std::shared_ptr<BaseDatabase>& database, bool recursive)
+{
+    const auto stored = own<Database>(database, "database");
+    if (recursive)
+        for (const std::shared_ptr<Unit>& unit : stored->units())
+            delete_unit(unit, true);
+    unlink(*stored);
+    remove_from(databases_, stored.get());
+    release(*stored, true);
+}
+
+std::shared_ptr<BaseUnit> Project::create_unit(const std::shared_ptr<BaseDatabase>& database,
+                                               const UnitOptions& options)
+{
+    const auto parent = own<Database>(database, "database");
+    const char* counter = "unit_index_counter";
+    const detail::Identifier id = detail::next_identifier(parent->h5_object(), counter, pellix_ids(parent->units_),
+                                                          "unit");
+    NewAttributes attributes{
+        {"pellix_id", Type::UINT16, id.value},
+        {"last_change_datetime", Type::TEXT, creation_datetime_text(store_now())},
+        {"name", Type::TEXT, text(options.name)},
+        {"description", Type::TEXT, options.description},
+        {"stationary_time", Type::UINT16, options.stationary_time},
+        {"point_index_counter", Type::UINT16, 0},
+        {"diagram_index_counter", Type::UINT16, 0},
+        {"route_index_counter", Type::UINT16, 0},
+    };
+    detail::check_attributes(attributes);
+    h5::Group units = parent->h5_group().open_group(layout::UNITS);
+    h5::Group group =
+        detail::create_member_group(units, attributes, {layout::POINTS, layout::DIAGRAMS, layout::ROUTES},
+                                    [&] { detail::advance_counter(parent->h5_object(), counter, id); });
+    auto unit = std::make_shared<Unit>(parent, std::move(group));
+    parent->units_.append(unit);
+    return unit;
+}
+
+void Project::delete_unit(const std::shared_ptr<BaseUnit>& unit, bool recursive)
+{
+    const auto stored = own<Unit>(unit, "unit");
+    if (recursive) {
+        for (const std::shared_ptr<BaseDiagram>& diagram : stored->diagrams_list())
+            delete_diagram(diagram, true);
+        for (const std::shared_ptr<BaseRoute>& route : stored->routes_list())
+            delete_route(route, true);
+        for (const std::shared_ptr<Point>& point : stored->points())
+            delete_point(point, true);
+    }
+    unlink(*stored);
+    remove_from(stored->database_->units_, stored.get());
+    release(*stored, true);
+}
+
+std::shared_ptr<BasePoint> Project::create_point(const std::shared_ptr<BaseUnit>& unit, const PointOptions& options)
+{
+    const auto parent = own<Unit>(unit, "unit");
+    const char* counter = "point_index_counter";
+    const detail::Identifier id = detail::next_identifier(parent->h5_object(), counter, pellix_ids(parent->points_),
+                                                          "point");
+    NewAttributes attributes{
+        {"pellix_id", Type::UINT16, id.value},
+        {"sync_point_id", Type::REFERENCE, h5_file().root().reference()},
+        {"last_change_datetime", Type::TEXT, creation_datetime_text(store_now())},
+        {"channel_id", Type::UINT8, options.channel_id},
+        {"name", Type::TEXT, text(options.name)},
+        {"description", Type::TEXT, options.description},
+        {"measure_type", Type::UINT8, options.measure_type},
+        {"direction", Type::UINT8, options.direction},
+        {"custom_units", Type::TEXT, options.custom_units},
+        {"spec_index_counter", Type::UINT16, 0},
+    };
+    detail::check_attributes(attributes);
+    h5::Group points = parent->h5_group().open_group(layout::POINTS);
+    h5::Group group = detail::create_member_group(points, attributes, {layout::SPECS, layout::SPEC_LINKS}, [&] {
+        detail::advance_counter(parent->h5_object(), counter, id);
+    });
+    auto point = std::make_shared<Point>(parent, std::move(group));
+    parent->points_.append(point);
+    return point;
+}
+
+void Project::delete_point(const std::shared_ptr<BasePoint>& point, bool recursive)
+{
+    const auto stored = own<Point>(point, "point");
+    if (recursive) {
+        for (const std::shared_ptr<CaptureSpec>& spec : stored->capture_specifications())
+            delete_capture_spec(spec, true);
+        for (const std::shared_ptr<BaseDiagram>& diagram : stored->unit_->diagrams_list())
+            for (const std::shared_ptr<BaseField>& field : diagram->fields_list())
+                if (field->point().get() == stored.get())
+                    delete_field(field, true);
+    }
+    unlink(*stored);
+    remove_from(stored->unit_->points_, stored.get());
+    release(*stored, true);
+}
+
+std::shared_ptr<BaseCaptureSpecification> Project::create_capture_spec(const std::shared_ptr<BasePoint>& point,
+                                                                       const CaptureSpecOptions& options)
+{
+    const auto parent = own<Point>(point, "point");
+    const char* counter = "spec_index_counter";
+    std::vector<int> siblings = pellix_ids(parent->capture_specifications_);
+    for (int id : pellix_ids(parent->spec_links_))
+        siblings.push_back(id);
+    const detail::Identifier id = detail::next_identifier(parent->h5_object(), counter, siblings,
+                                                          "capture specification");
+    NewAttributes attributes{
+        {"pellix_id", Type::UINT16, id.value},
+        {"name", Type::TEXT, text(options.name)},
+        {"description", Type::TEXT, options.description},
+        {"locked", Type::BOOL, false},
+        {"last_change_datetime", Type::TEXT, creation_datetime_text(store_now())},
+        {"capt_type", Type::UINT8, options.capt_type},
+        {"capt_units_type", Type::UINT8, options.capt_units_type},
+        {"capt_range_type", Type::UINT8, options.capt_range_type},
+        {"capt_resolution_type", Type::UINT8, options.capt_resolution_type},
+        {"capt_parameters", Type::FLOAT32, list_value(options.capt_parameters)},
+        {"capt_temp_surface_type", Type::UINT8, options.capt_temp_surface_type},
+        {"average_type", Type::UINT8, options.average_type},
+        {"average_count", Type::UINT16, options.average_count},
+        {"min_valid_value", Type::FLOAT32, options.min_valid_value},
+        {"min_valid_enabled", Type::BOOL, options.min_valid_enabled},
+        {"max_valid_value", Type::FLOAT32, options.max_valid_value},
+        {"max_valid_enabled", Type::BOOL, options.max_valid_enabled},
+        {"alert_type", Type::UINT8, options.alert_type},
+        {"alert_levels", Type::FLOAT32, list_value(options.alert_levels)},
+        {"alert_levels_enabled", Type::BOOL, list_value(options.alert_levels_enabled)},
+        {"alert_relative_levels", Type::FLOAT32, list_value(options.alert_relative_levels)},
+        {"alert_relative_levels_enabled", Type::BOOL, list_value(options.alert_relative_levels_enabled)},
+        {"alert_status", Type::UINT8, static_cast<int>(AlertStatus::DISABLED)},
+    };
+    detail::check_attributes(attributes);
+    h5::Group specs = parent->h5_group().open_group(layout::SPECS);
+    h5::Group group = detail::create_member_group(specs, attributes, {layout::DATA}, [&] {
+        detail::advance_counter(parent->h5_object(), counter, id);
+    });
+    auto spec = std::make_shared<CaptureSpec>(parent, std::move(group));
+    parent->capture_specifications_.append(spec);
+    return spec;
+}
+
+void Project::delete_capture_spec(const std::shared_ptr<BaseCaptureSpecification>& spec, bool recursive)
+{
+    const auto stored = own<CaptureSpec>(spec, "capture specification");
+    if (recursive) {
+        for (const std::shared_ptr<BaseRoute>& route : stored->point_->unit_->routes_list())
+            for (const std::shared_ptr<BaseRouteConnection>& connection : route->route_connections_list())
+                if (connection->capture_specification().get() == stored.get())
+                    delete_route_connection(connection, true);
+        for (const QString& index : get_data_index_list(stored))
+            delete_data(stored, index);
+    }
+    unlink(*stored);
+    remove_from(stored->point_->capture_specifications_, stored.get());
+    release(*stored, true);
+}
+
+}  // namespace tervalis::hdf5

@@ -1,0 +1,326 @@
+// The store's side of the exchange with h5py (see store_compat.py).
+//   store_compat dump <file>            opens the project and prints what the store reads, as JSON
+//   store_compat write <file> <json>    creates a project from a JSON description of options
+//   store_compat extend <file>          adds a unit to the first database and a capture
+//                                       specification to the last point of its first unit
+
+#include "api/database/hdf5/hdf5.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <functional>
+#include <iostream>
+#include <map>
+
+namespace {
+
+using namespace tervalis;
+using hdf5::Project;
+
+// Dumping
+
+QJsonValue path_of(const hdf5::H5Object* object)
+{
+    return object ? QJsonValue(QString::fromStdString(object->h5_object().path())) : QJsonValue();
+}
+
+template <class T, std::size_t N>
+QJsonArray json_list(const std::array<T, N>& values)
+{
+    QJsonArray list;
+    for (const T& value : values)
+        list.append(QJsonValue(double(value)));
+    return list;
+}
+
+template <std::size_t N>
+QJsonArray json_list(const std::array<bool, N>& values)
+{
+    QJsonArray list;
+    for (bool value : values)
+        list.append(value);
+    return list;
+}
+
+QString json_datetime(const QDateTime& value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QJsonObject dump_spec(const hdf5::CaptureSpec& s)
+{
+    return {
+        {"group", path_of(&s)},
+        {"pellix_id", s.pellix_id()},
+        {"name", s.name()},
+        {"description", s.description()},
+        {"locked", s.is_locked()},
+        {"data_count", s.data_count()},
+        {"spec_link", path_of(dynamic_cast<const hdf5::H5Object*>(s.spec_link().get()))},
+        {"last_change_datetime", json_datetime(s.last_change_datetime())},
+        {"capt_type", s.capt_type()},
+        {"capt_units_type", s.capt_units_type()},
+        {"capt_range_type", s.capt_range_type()},
+        {"capt_resolution_type", s.capt_resolution_type()},
+        {"capt_parameters", json_list(s.capt_parameters())},
+        {"capt_temp_surface_type", s.capt_temp_surface_type()},
+        {"average_type", s.average_type()},
+        {"average_count", s.average_count()},
+        {"min_valid_value", double(s.min_valid_value())},
+        {"min_valid_enabled", s.min_valid_enabled()},
+        {"max_valid_value", double(s.max_valid_value())},
+        {"max_valid_enabled", s.max_valid_enabled()},
+        {"alert_type", s.alert_type()},
+        {"alert_levels", json_list(s.alert_levels())},
+        {"alert_levels_enabled", json_list(s.alert_levels_enabled())},
+        {"alert_relative_levels", json_list(s.alert_relative_levels())},
+        {"alert_relative_levels_enabled", json_list(s.alert_relative_levels_enabled())},
+        {"alert_status", int(s.alert_status())},
+    };
+}
+
+QJsonObject dump_point(const hdf5::Point& p)
+{
+    QJsonArray specs;
+    for (const auto& spec : p.capture_specifications())
+        specs.append(dump_spec(*spec));
+    QJsonArray links;
+    for (const auto& link : p.spec_links())
+        links.append(QJsonObject{
+            {"group", path_of(link.get())},
+            {"pellix_id", link->pellix_id()},
+            {"linked_spec", path_of(dynamic_cast<const hdf5::H5Object*>(link->linked_spec().get()))},
+        });
+    return {
+        {"group", path_of(&p)},
+        {"pellix_id", p.pellix_id()},
+        {"name", p.name()},
+        {"description", p.description()},
+        {"sync_point", p.sync_point() ? QJsonValue(true) : QJsonValue()},
+        {"last_change_datetime", json_datetime(p.last_change_datetime())},
+        {"channel_id", p.channel_id()},
+        {"measure_type", p.measure_type()},
+        {"direction", p.direction()},
+        {"custom_units", p.custom_units()},
+        {"specs", specs},
+        {"spec_links", links},
+    };
+}
+
+QJsonObject dump_unit(const hdf5::Unit& u)
+{
+    QJsonArray points;
+    for (const auto& point : u.points())
+        points.append(dump_point(*point));
+    return {
+        {"group", path_of(&u)},
+        {"pellix_id", u.pellix_id()},
+        {"name", u.name()},
+        {"description", u.description()},
+        {"last_change_datetime", json_datetime(u.last_change_datetime())},
+        {"stationary_time", u.stationary_time()},
+        {"points", points},
+    };
+}
+
+QJsonObject dump(const Project& project)
+{
+    QJsonArray databases;
+    for (const auto& d : project.databases()) {
+        QJsonArray units;
+        for (const auto& unit : d->units())
+            units.append(dump_unit(*unit));
+        databases.append(QJsonObject{
+            {"group", path_of(d.get())},
+            {"name", d->name()},
+            {"glid", QString::number(d->glid())},
+            {"collector_units_types", json_list(d->collector_units_types())},
+            {"collector_zero_db_levels", json_list(d->collector_zero_db_levels())},
+            {"units", units},
+        });
+    }
+    return {{"project_version", project.project_version()}, {"databases", databases}};
+}
+
+// Writing from options
+
+[[noreturn]] void bad_input(const QString& what)
+{
+    throw Error(QStringLiteral("bad description: ") + what);
+}
+
+// Sets one member of an option struct from a JSON value of the matching type.
+template <class Options, class T>
+std::function<void(Options&, const QJsonValue&)> member(T Options::*field)
+{
+    return [field](Options& options, const QJsonValue& value) {
+        if constexpr (std::is_same_v<T, int>)
+            options.*field = value.toInt();
+        else if constexpr (std::is_same_v<T, float>)
+            options.*field = float(value.toDouble());
+        else if constexpr (std::is_same_v<T, bool>)
+            options.*field = value.toBool();
+        else if constexpr (std::is_same_v<T, DeviceType>)
+            options.*field = DeviceType(value.toInt());
+        else if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, std::optional<QString>>)
+            options.*field = value.toString();
+        else {
+            const QJsonArray list = value.toArray();
+            if (std::size_t(list.size()) != std::tuple_size_v<T>)
+                bad_input(QStringLiteral("a list of the wrong length"));
+            for (std::size_t i = 0; i < std::tuple_size_v<T>; ++i) {
+                using Element = typename T::value_type;
+                if constexpr (std::is_same_v<Element, bool>)
+                    (options.*field)[i] = list[qsizetype(i)].toBool();
+                else
+                    (options.*field)[i] = Element(list[qsizetype(i)].toDouble());
+            }
+        }
+    };
+}
+
+template <class Options>
+using Members = std::map<QString, std::function<void(Options&, const QJsonValue&)>>;
+
+template <class Options>
+Options options_of(const QJsonObject& description, const Members<Options>& members)
+{
+    Options options;
+    const QJsonObject given = description.value(QStringLiteral("options")).toObject();
+    for (auto it = given.begin(); it != given.end(); ++it) {
+        const auto found = members.find(it.key());
+        if (found == members.end())
+            bad_input(QStringLiteral("unknown option ") + it.key());
+        found->second(options, it.value());
+    }
+    return options;
+}
+
+const Members<DatabaseOptions> database_members = {
+    {"name", member(&DatabaseOptions::name)},
+    {"device_type", member(&DatabaseOptions::device_type)},
+    {"collector_units_types", member(&DatabaseOptions::collector_units_types)},
+    {"collector_zero_db_levels", member(&DatabaseOptions::collector_zero_db_levels)},
+};
+const Members<UnitOptions> unit_members = {
+    {"name", member(&UnitOptions::name)},
+    {"description", member(&UnitOptions::description)},
+    {"stationary_time", member(&UnitOptions::stationary_time)},
+};
+const Members<PointOptions> point_members = {
+    {"name", member(&PointOptions::name)},
+    {"description", member(&PointOptions::description)},
+    {"channel_id", member(&PointOptions::channel_id)},
+    {"measure_type", member(&PointOptions::measure_type)},
+    {"direction", member(&PointOptions::direction)},
+    {"custom_units", member(&PointOptions::custom_units)},
+};
+const Members<CaptureSpecOptions> spec_members = {
+    {"name", member(&CaptureSpecOptions::name)},
+    {"description", member(&CaptureSpecOptions::description)},
+    {"capt_type", member(&CaptureSpecOptions::capt_type)},
+    {"capt_units_type", member(&CaptureSpecOptions::capt_units_type)},
+    {"capt_range_type", member(&CaptureSpecOptions::capt_range_type)},
+    {"capt_resolution_type", member(&CaptureSpecOptions::capt_resolution_type)},
+    {"capt_parameters", member(&CaptureSpecOptions::capt_parameters)},
+    {"capt_temp_surface_type", member(&CaptureSpecOptions::capt_temp_surface_type)},
+    {"average_type", member(&CaptureSpecOptions::average_type)},
+    {"average_count", member(&CaptureSpecOptions::average_count)},
+    {"min_valid_value", member(&CaptureSpecOptions::min_valid_value)},
+    {"min_valid_enabled", member(&CaptureSpecOptions::min_valid_enabled)},
+    {"max_valid_value", member(&CaptureSpecOptions::max_valid_value)},
+    {"max_valid_enabled", member(&CaptureSpecOptions::max_valid_enabled)},
+    {"alert_type", member(&CaptureSpecOptions::alert_type)},
+    {"alert_levels", member(&CaptureSpecOptions::alert_levels)},
+    {"alert_levels_enabled", member(&CaptureSpecOptions::alert_levels_enabled)},
+    {"alert_relative_levels", member(&CaptureSpecOptions::alert_relative_levels)},
+    {"alert_relative_levels_enabled", member(&CaptureSpecOptions::alert_relative_levels_enabled)},
+};
+
+QJsonArray children(const QJsonObject& description, const char* key)
+{
+    return description.value(QLatin1String(key)).toArray();
+}
+
+// A "set_last_change_datetime" entry is given to the object's setter after its creation.
+template <class T>
+void apply_changes(T& object, const QJsonObject& description)
+{
+    const QJsonValue when = description.value(QStringLiteral("set_last_change_datetime"));
+    if (!when.isUndefined())
+        object.set_last_change_datetime(QDateTime::fromString(when.toString(), Qt::ISODateWithMs));
+}
+
+void write(const QString& path, const QJsonObject& description)
+{
+    auto project = Project::create_project(path);
+    for (const QJsonValue& d : children(description, "databases")) {
+        const auto database = project->create_database(options_of(d.toObject(), database_members));
+        for (const QJsonValue& u : children(d.toObject(), "units")) {
+            const auto unit = project->create_unit(database, options_of(u.toObject(), unit_members));
+            apply_changes(*unit, u.toObject());
+            for (const QJsonValue& p : children(u.toObject(), "points")) {
+                const auto point = project->create_point(unit, options_of(p.toObject(), point_members));
+                apply_changes(*point, p.toObject());
+                for (const QJsonValue& s : children(p.toObject(), "specs")) {
+                    const auto spec = project->create_capture_spec(point, options_of(s.toObject(), spec_members));
+                    apply_changes(*spec, s.toObject());
+                }
+            }
+        }
+    }
+    project->close();
+}
+
+void extend(const QString& path)
+{
+    auto project = Project::load_project(path);
+    const auto database = project->databases().first();
+    const auto points = database->units().first()->points();
+    project->create_unit(database);
+    project->create_capture_spec(points.last());
+    project->close();
+}
+
+QJsonObject read_json(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        bad_input(QStringLiteral("cannot read ") + path);
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        bad_input(QStringLiteral("not a JSON object"));
+    return document.object();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: store_compat dump|write|extend <file> [<json>]\n";
+        return 2;
+    }
+    const std::string command = argv[1];
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    try {
+        if (command == "dump") {
+            auto project = Project::load_project(path);
+            std::cout << QJsonDocument(dump(*project)).toJson(QJsonDocument::Compact).toStdString() << '\n';
+            project->close();
+        } else if (command == "write" && argc == 4) {
+            write(path, read_json(QString::fromLocal8Bit(argv[3])));
+        } else if (command == "extend") {
+            extend(path);
+        } else {
+            return 2;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "error: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

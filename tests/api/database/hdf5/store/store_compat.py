@@ -1,0 +1,504 @@
+"""The project file format, checked with h5py as an independent writer and reader.
+
+usage: store_compat.py <store_compat executable> <work folder>
+
+1. h5py writes a small project in the layout, with h5py's own conventions; the store opens it
+   (`store_compat dump`) and must read back every value; then the store adds a unit and a
+   capture specification (`store_compat extend`) and h5py checks the identifiers and counters.
+2. The store writes a project from a description of options (`store_compat write`); h5py checks
+   every group, attribute name, stored type, shape and value against the layout tables below.
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+
+import h5py
+import numpy as np
+
+failures = []
+
+
+def expect(ok, what):
+    if not ok:
+        failures.append(what)
+
+
+def f32(value):
+    return float(np.float32(value))
+
+
+# ---------------------------------------------------------------------------------------------
+# 1. A project written by h5py
+
+TEXT = h5py.string_dtype("utf-8")
+
+
+def bools(*values):
+    return np.array(values, dtype=np.bool_)
+
+
+def spec_attributes(pellix_id, name, locked, capt_type):
+    return {
+        "pellix_id": np.uint16(pellix_id),
+        "name": name,
+        "description": "описание " + name,
+        "locked": np.bool_(locked),
+        "last_change_datetime": "2025-03-07T14:05:09.999999",
+        "capt_type": np.uint8(capt_type),
+        "capt_units_type": np.uint8(1),
+        "capt_range_type": np.uint8(3),
+        "capt_resolution_type": np.uint8(2),
+        "capt_parameters": np.array([100.0, 10000.0, 0.1], dtype=np.float32),
+        "capt_temp_surface_type": np.uint8(0),
+        "average_type": np.uint8(1),
+        "average_count": np.uint16(16),
+        "min_valid_value": np.float32(0.1),
+        "min_valid_enabled": np.bool_(True),
+        "max_valid_value": np.float32(25.5),
+        "max_valid_enabled": np.bool_(False),
+        "alert_type": np.uint8(2),
+        "alert_levels": np.array([1.0, 2.5, 4.0, 0.3], dtype=np.float32),
+        "alert_levels_enabled": bools(True, True, False, True),
+        "alert_relative_levels": np.array([0.2, 0.4], dtype=np.float32),
+        "alert_relative_levels_enabled": bools(False, True),
+        # Replaced by the status setter: a plain integer, so signed 64-bit.
+        "alert_status": 3,
+    }
+
+
+def point_attributes(pellix_id, name, spec_counter):
+    return {
+        "pellix_id": np.uint16(pellix_id),
+        "last_change_datetime": "2024-03-05T14:07:09",
+        "channel_id": np.uint8(1),
+        "name": name,
+        "description": "",
+        "measure_type": np.uint8(4),
+        "direction": np.uint8(2),
+        "custom_units": "°C",
+        "spec_index_counter": spec_counter,
+    }
+
+
+# Units named "0", "10" and "2" so that the listing order shows; counters replaced before, so
+# signed 64-bit.
+H5PY_UNITS = {
+    "0": {"pellix_id": np.uint16(4), "name": "Насос", "description": "Насос №1 — подшипник",
+          "last_change_datetime": "2025-03-07T14:05:09.123456", "stationary_time": np.uint16(3),
+          "point_index_counter": 2, "diagram_index_counter": np.uint16(0), "route_index_counter": np.uint16(0)},
+    "10": {"pellix_id": np.uint16(1), "name": "Вентилятор", "description": "",
+           "last_change_datetime": "2025-01-01T00:00:00", "stationary_time": np.uint16(100),
+           "point_index_counter": np.uint16(0), "diagram_index_counter": np.uint16(0),
+           "route_index_counter": np.uint16(0)},
+    "2": {"pellix_id": np.uint16(2), "name": "", "description": "",
+          "last_change_datetime": "2025-01-01T00:00:00.5", "stationary_time": np.uint16(0),
+          "point_index_counter": np.uint16(0), "diagram_index_counter": np.uint16(0),
+          "route_index_counter": np.uint16(0)},
+}
+H5PY_DATABASE = {
+    "glid": np.uint64(2**63 + 5),
+    "device_type": np.uint8(1),
+    "name": "Цех №1",
+    "collector_units_types": np.array([1, 0, 2, 1, 1, 1, 1], dtype=np.uint8),
+    "collector_zero_db_levels": np.array([0.0003, 5e-05, 1.0, 0.0, 1.0, 1.0, 1.0], dtype=np.float32),
+    "unit_index_counter": 5,
+}
+
+
+def write_attributes(obj, attributes):
+    for name, value in attributes.items():
+        if isinstance(value, str):
+            obj.attrs.create(name, value, dtype=TEXT)
+        else:
+            obj.attrs[name] = value
+
+
+def write_h5py_project(path):
+    with h5py.File(path, "w") as f:
+        f.attrs["project_version"] = 1
+        # No "SETS": opening adds it.
+        database = f.create_group("DATABASES/0")
+        write_attributes(database, H5PY_DATABASE)
+        database.create_group("DATA")
+        units = database.create_group("UNITS")
+        for name, attributes in H5PY_UNITS.items():
+            unit = units.create_group(name)
+            write_attributes(unit, attributes)
+            for group in ("POINTS", "DIAGRAMS", "ROUTES"):
+                unit.create_group(group)
+        points = units["0"]["POINTS"]
+        first = points.create_group("0")
+        write_attributes(first, point_attributes(0, "p0", np.uint16(1)))
+        second = points.create_group("1")
+        write_attributes(second, point_attributes(1, "p1", 2))
+        for point in (first, second):
+            point.attrs["sync_point_id"] = f.ref
+            point.create_group("SPECS")
+            point.create_group("SPEC_LINKS")
+        spec = first["SPECS"].create_group("0")
+        write_attributes(spec, spec_attributes(0, "s0", True, 5))
+        measurement = spec.create_group("DATA/250307_140509_17")
+        measurement.create_dataset("DATASET", data=h5py.Empty("f4"))
+        measurement.create_group("MARKERS")
+        for number in (0, 1):
+            other = second["SPECS"].create_group(str(number))
+            write_attributes(other, spec_attributes(number, "s" + str(number), False, 1))
+            other.create_group("DATA")
+        link = second["SPEC_LINKS"].create_group("0")
+        link.attrs["pellix_id"] = np.uint16(3)
+        link.attrs["linked_spec_id"] = spec.ref
+
+
+def stored(value):
+    """What the store hands out for a value written by h5py."""
+    if isinstance(value, str):
+        match = re.fullmatch(r"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)(?:\.(\d+))?", value)
+        if match:
+            return match.group(1) + "." + ((match.group(2) or "") + "000")[:3]
+        return value
+    array = np.asarray(value)
+    if array.dtype == np.float32:
+        return [float(v) for v in array.tolist()] if array.ndim else float(array)
+    return array.tolist()
+
+
+def expected_dump():
+    spec_path = "/DATABASES/0/UNITS/0/POINTS/0/SPECS/0"
+    link_path = "/DATABASES/0/UNITS/0/POINTS/1/SPEC_LINKS/0"
+
+    def spec(number, point, data_count, link):
+        attributes = spec_attributes(number, "s" + str(number), point == 0, 5 if point == 0 else 1)
+        result = {name: stored(value) for name, value in attributes.items()}
+        result.update(group="/DATABASES/0/UNITS/0/POINTS/%d/SPECS/%d" % (point, number),
+                      data_count=data_count, spec_link=link)
+        return result
+
+    def point(number, specs, links):
+        attributes = point_attributes(number, "p" + str(number), 0)
+        del attributes["spec_index_counter"]
+        result = {name: stored(value) for name, value in attributes.items()}
+        result.update(group="/DATABASES/0/UNITS/0/POINTS/%d" % number, sync_point=None, specs=specs,
+                      spec_links=links)
+        return result
+
+    def unit(name, points):
+        attributes = dict(H5PY_UNITS[name])
+        for counter in ("point_index_counter", "diagram_index_counter", "route_index_counter"):
+            del attributes[counter]
+        result = {key: stored(value) for key, value in attributes.items()}
+        result.update(group="/DATABASES/0/UNITS/" + name, points=points)
+        return result
+
+    first_unit_points = [
+        point(0, [spec(0, 0, 1, link_path)], []),
+        point(1, [spec(0, 1, 0, None), spec(1, 1, 0, None)],
+              [{"group": link_path, "pellix_id": 3, "linked_spec": spec_path}]),
+    ]
+    database = {
+        "group": "/DATABASES/0",
+        "name": H5PY_DATABASE["name"],
+        "glid": str(2**63 + 5),
+        "collector_units_types": stored(H5PY_DATABASE["collector_units_types"]),
+        "collector_zero_db_levels": stored(H5PY_DATABASE["collector_zero_db_levels"]),
+        "units": [unit("0", first_unit_points), unit("10", []), unit("2", [])],
+    }
+    return {"project_version": 1, "databases": [database]}
+
+
+def first_difference(got, wanted, where="project"):
+    if isinstance(wanted, dict) and isinstance(got, dict):
+        if sorted(got) != sorted(wanted):
+            return "%s: members %s, expected %s" % (where, sorted(got), sorted(wanted))
+        for key in wanted:
+            found = first_difference(got[key], wanted[key], where + "." + key)
+            if found:
+                return found
+        return None
+    if isinstance(wanted, list) and isinstance(got, list):
+        if len(got) != len(wanted):
+            return "%s: %d entries, expected %d" % (where, len(got), len(wanted))
+        for index, (g, w) in enumerate(zip(got, wanted)):
+            found = first_difference(g, w, "%s[%d]" % (where, index))
+            if found:
+                return found
+        return None
+    if type(got) is not type(wanted) and not (isinstance(got, (int, float)) and isinstance(wanted, (int, float))
+                                             and not isinstance(got, bool) and not isinstance(wanted, bool)):
+        return "%s: %r, expected %r" % (where, got, wanted)
+    return None if got == wanted else "%s: %r, expected %r" % (where, got, wanted)
+
+
+def check_h5py_project(tool, path):
+    write_h5py_project(path)
+    result = subprocess.run([tool, "dump", path], capture_output=True, text=True)
+    expect(result.returncode == 0, "the store opened the h5py project: " + result.stderr)
+    if result.returncode != 0:
+        return
+    difference = first_difference(json.loads(result.stdout), expected_dump())
+    expect(difference is None, "the store read back: %s" % difference)
+    with h5py.File(path, "r") as f:
+        expect(list(f.keys()) == ["DATABASES", "SETS"] and len(f["SETS"]) == 0, "opening added an empty SETS")
+
+    result = subprocess.run([tool, "extend", path], capture_output=True, text=True)
+    expect(result.returncode == 0, "the store extended the h5py project: " + result.stderr)
+    with h5py.File(path, "r") as f:
+        database = f["DATABASES/0"]
+        # The counter 5 is ahead of the units (4, 1, 2): the new unit takes it, in the free group "1",
+        # and the counter keeps its signed 64-bit type.
+        unit = database["UNITS/1"]
+        expect(unit.attrs["pellix_id"] == 5 and unit.attrs["pellix_id"].dtype == np.dtype("<u2"),
+               "new unit identifier %r" % unit.attrs["pellix_id"])
+        expect(attribute_type(database, "unit_index_counter").dtype == np.dtype("<i8")
+               and database.attrs["unit_index_counter"] == 6, "unit counter after the new unit")
+        # The link's 3 is ahead of the specifications (0, 1) and the counter 2: the new
+        # specification takes 4 in the free group "2".
+        point = database["UNITS/0/POINTS/1"]
+        expect(point["SPECS/2"].attrs["pellix_id"] == 4, "new capture specification identifier")
+        expect(attribute_type(point, "spec_index_counter").dtype == np.dtype("<i8")
+               and point.attrs["spec_index_counter"] == 5, "specification counter after the new one")
+
+
+# ---------------------------------------------------------------------------------------------
+# 2. A project written by the store, checked against the layout
+
+U8, U16, U64, I64, F32 = "<u1", "<u2", "<u8", "<i8", "<f4"
+BOOL, TEXT_TYPE, REF = "boolean", "text", "reference"
+CREATED = re.compile(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{3}000)?")
+ANY = object()
+
+# attribute: (stored type, shape, value at creation when the options leave it alone)
+LAYOUT = {
+    "database": ({
+        "glid": (U64, (), ANY),
+        "device_type": (U8, (), 0),
+        "name": (TEXT_TYPE, (), ""),
+        "collector_units_types": (U8, (7,), [1, 0, 2, 1, 1, 1, 1]),
+        "collector_zero_db_levels": (F32, (7,), [0.0003, 5e-05, 1.0, 0.0, 1.0, 1.0, 1.0]),
+        "unit_index_counter": (U16, (), ANY),
+    }, ["DATA", "UNITS"]),
+    "unit": ({
+        "pellix_id": (U16, (), ANY),
+        "last_change_datetime": (TEXT_TYPE, (), CREATED),
+        "name": (TEXT_TYPE, (), ""),
+        "description": (TEXT_TYPE, (), ""),
+        "stationary_time": (U16, (), 3),
+        "point_index_counter": (U16, (), ANY),
+        "diagram_index_counter": (U16, (), 0),
+        "route_index_counter": (U16, (), 0),
+    }, ["DIAGRAMS", "POINTS", "ROUTES"]),
+    "point": ({
+        "pellix_id": (U16, (), ANY),
+        "sync_point_id": (REF, (), "/"),
+        "last_change_datetime": (TEXT_TYPE, (), CREATED),
+        "channel_id": (U8, (), 0),
+        "name": (TEXT_TYPE, (), ""),
+        "description": (TEXT_TYPE, (), ""),
+        "measure_type": (U8, (), 1),
+        "direction": (U8, (), 0),
+        "custom_units": (TEXT_TYPE, (), ""),
+        "spec_index_counter": (U16, (), ANY),
+    }, ["SPECS", "SPEC_LINKS"]),
+    "spec": ({
+        "pellix_id": (U16, (), ANY),
+        "name": (TEXT_TYPE, (), ""),
+        "description": (TEXT_TYPE, (), ""),
+        "locked": (BOOL, (), False),
+        "last_change_datetime": (TEXT_TYPE, (), CREATED),
+        "capt_type": (U8, (), 1),
+        "capt_units_type": (U8, (), 0),
+        "capt_range_type": (U8, (), 0),
+        "capt_resolution_type": (U8, (), 0),
+        "capt_parameters": (F32, (3,), [100.0, 10000.0, 0.0]),
+        "capt_temp_surface_type": (U8, (), 0),
+        "average_type": (U8, (), 0),
+        "average_count": (U16, (), 0),
+        "min_valid_value": (F32, (), 0.0),
+        "min_valid_enabled": (BOOL, (), False),
+        "max_valid_value": (F32, (), 0.0),
+        "max_valid_enabled": (BOOL, (), False),
+        "alert_type": (U8, (), 0),
+        "alert_levels": (F32, (4,), [0.0] * 4),
+        "alert_levels_enabled": (BOOL, (4,), [False] * 4),
+        "alert_relative_levels": (F32, (2,), [0.0] * 2),
+        "alert_relative_levels_enabled": (BOOL, (2,), [False] * 2),
+        "alert_status": (U8, (), 0),
+    }, ["DATA"]),
+}
+
+# What the store is asked to write: the options of each object, and times given to setters.
+DESCRIPTION = {"databases": [
+    {"options": {"name": "Цех №1"}, "units": [
+        {"options": {}, "points": [
+            {"options": {}, "specs": [{"options": {}}]},
+            {"options": {"name": "P2", "description": "вход", "channel_id": 2, "measure_type": 4,
+                         "direction": 3, "custom_units": "°C"},
+             "specs": [{"options": {}}, {
+                 "options": {"name": "S", "description": "спектр", "capt_type": 5, "capt_units_type": 1,
+                             "capt_range_type": 3, "capt_resolution_type": 2,
+                             "capt_parameters": [10.0, 2000.0, 0.5], "capt_temp_surface_type": 1,
+                             "average_type": 2, "average_count": 300, "min_valid_value": 0.1,
+                             "min_valid_enabled": True, "max_valid_value": 20.0, "max_valid_enabled": True,
+                             "alert_type": 9, "alert_levels": [1.0, 2.0, 3.0, 0.3],
+                             "alert_levels_enabled": [True, False, True, False],
+                             "alert_relative_levels": [0.25, 0.5], "alert_relative_levels_enabled": [False, True]},
+                 "set_last_change_datetime": "2024-03-05T14:07:09.250"}]}]},
+        {"options": {"name": "U2", "description": "Насос №1 — подшипник", "stationary_time": 100},
+         "set_last_change_datetime": "2024-03-05T14:07:09.250", "points": []}]},
+    {"options": {"name": "", "device_type": 1, "collector_units_types": [2, 2, 2, 0, 0, 0, 1],
+                 "collector_zero_db_levels": [1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 0.1]}, "units": []},
+]}
+
+
+def attribute_type(obj, name):
+    return obj.attrs.get_id(name).get_type()
+
+
+def check_type(obj, name, wanted, where):
+    t = attribute_type(obj, name)
+    if wanted == BOOL:
+        members = {t.get_member_name(i).decode(): t.get_member_value(i) for i in range(t.get_nmembers())} \
+            if t.get_class() == h5py.h5t.ENUM else None
+        expect(t.get_class() == h5py.h5t.ENUM and t.get_super().dtype == np.dtype("<i1")
+               and members == {"FALSE": 0, "TRUE": 1}, where + ": a boolean enumeration on signed 8 bits")
+    elif wanted == TEXT_TYPE:
+        expect(t.get_class() == h5py.h5t.STRING and t.is_variable_str() and t.get_cset() == h5py.h5t.CSET_UTF8
+               and t.get_strpad() == h5py.h5t.STR_NULLTERM, where + ": variable-length UTF-8 text")
+    elif wanted == REF:
+        expect(t.get_class() == h5py.h5t.REFERENCE and t.equal(h5py.h5t.STD_REF_OBJ), where + ": object reference")
+    else:
+        expect(t.get_class() in (h5py.h5t.INTEGER, h5py.h5t.FLOAT) and t.dtype == np.dtype(wanted),
+               "%s: stored as %s, expected %s" % (where, t.dtype, wanted))
+
+
+def check_shape(obj, name, shape, where):
+    space = obj.attrs.get_id(name).get_space()
+    kind = space.get_simple_extent_type()
+    if shape == ():
+        expect(kind == h5py.h5s.SCALAR, where + ": a scalar")
+    else:
+        expect(kind == h5py.h5s.SIMPLE and space.shape == shape, "%s: shape %r, expected %r" % (where, space.shape,
+                                                                                             shape))
+
+
+def read_value(f, obj, name, stored_type):
+    value = obj.attrs[name]
+    if stored_type == REF:
+        return f[value].name
+    if stored_type == TEXT_TYPE:
+        return value.decode() if isinstance(value, bytes) else value
+    array = np.asarray(value)
+    return array.tolist()
+
+
+def wanted_value(value, stored_type):
+    if stored_type == F32:
+        return [f32(v) for v in value] if isinstance(value, list) else f32(value)
+    return value
+
+
+def check_object(f, obj, kind, options, extra, where):
+    attributes, groups = LAYOUT[kind]
+    expect(sorted(obj.attrs.keys()) == sorted(attributes),
+           "%s: attributes %s, expected %s" % (where, sorted(obj.attrs.keys()), sorted(attributes)))
+    expect(sorted(obj.keys()) == groups, "%s: members %s, expected %s" % (where, sorted(obj.keys()), groups))
+    plist = obj.id.get_create_plist()
+    expect(plist.get_link_creation_order() == 0 and plist.get_attr_creation_order() == 0,
+           where + ": no creation-order tracking")
+    for name, (stored_type, shape, default) in attributes.items():
+        if name not in obj.attrs:
+            continue
+        at = where + "@" + name
+        check_type(obj, name, stored_type, at)
+        check_shape(obj, name, shape, at)
+        wanted = extra.get(name, options.get(name, default))
+        if wanted is ANY:
+            continue
+        got = read_value(f, obj, name, stored_type)
+        if isinstance(wanted, re.Pattern):
+            expect(wanted.fullmatch(got) is not None, "%s: %r is no creation time" % (at, got))
+        else:
+            wanted = wanted_value(wanted, stored_type)
+            expect(got == wanted, "%s: %r, expected %r" % (at, got, wanted))
+
+
+def check_children(container, descriptions, visit, where):
+    expect(sorted(container.keys(), key=int) == [str(i) for i in range(len(descriptions))],
+           "%s: members %s" % (where, list(container.keys())))
+    for index, description in enumerate(descriptions):
+        name = str(index)
+        if name in container:
+            visit(container[name], description, where + "/" + name)
+
+
+def check_store_project(tool, folder):
+    path = os.path.join(folder, "from_store.tvp")
+    description_path = os.path.join(folder, "description.json")
+    with open(description_path, "w", encoding="utf-8") as out:
+        json.dump(DESCRIPTION, out, ensure_ascii=False)
+    if os.path.exists(path):
+        os.remove(path)
+    result = subprocess.run([tool, "write", path, description_path], capture_output=True, text=True)
+    expect(result.returncode == 0, "the store wrote its project: " + result.stderr)
+    if result.returncode != 0:
+        return
+    expect(os.listdir(folder).count("from_store.tvp") == 1
+           and not [name for name in os.listdir(folder) if name.startswith("from_store.tvp.")],
+           "no temporary file is left beside the project")
+    with h5py.File(path, "r") as f:
+        expect(f.id.get_create_plist().get_userblock() == 0, "no user block")
+        expect(f.id.get_create_plist().get_version()[0] == 0, "superblock of the default version bounds")
+        expect(sorted(f.attrs.keys()) == ["project_version"], "root attributes %s" % sorted(f.attrs.keys()))
+        check_type(f, "project_version", I64, "/@project_version")
+        check_shape(f, "project_version", (), "/@project_version")
+        expect(f.attrs["project_version"] == 1, "project_version 1")
+        expect(sorted(f.keys()) == ["DATABASES", "SETS"] and len(f["SETS"]) == 0, "root members")
+        glids = []
+
+        def spec(obj, description, where):
+            extra = {"pellix_id": int(where.rsplit("/", 1)[1])}
+            if "set_last_change_datetime" in description:
+                extra["last_change_datetime"] = description["set_last_change_datetime"].split(".")[0]
+            check_object(f, obj, "spec", description["options"], extra, where)
+            expect(len(obj["DATA"]) == 0, where + "/DATA: empty")
+
+        def point(obj, description, where):
+            specs = description["specs"]
+            check_object(f, obj, "point", description["options"],
+                         {"pellix_id": int(where.rsplit("/", 1)[1]), "spec_index_counter": len(specs)}, where)
+            expect(len(obj["SPEC_LINKS"]) == 0, where + "/SPEC_LINKS: empty")
+            check_children(obj["SPECS"], specs, spec, where + "/SPECS")
+
+        def unit(obj, description, where):
+            extra = {"pellix_id": int(where.rsplit("/", 1)[1]), "point_index_counter": len(description["points"])}
+            if "set_last_change_datetime" in description:
+                extra["last_change_datetime"] = description["set_last_change_datetime"].split(".")[0]
+            check_object(f, obj, "unit", description["options"], extra, where)
+            expect(len(obj["DIAGRAMS"]) == 0 and len(obj["ROUTES"]) == 0, where + ": no diagrams and routes")
+            check_children(obj["POINTS"], description["points"], point, where + "/POINTS")
+
+        def database(obj, description, where):
+            check_object(f, obj, "database", description["options"],
+                         {"unit_index_counter": len(description["units"])}, where)
+            expect(len(obj["DATA"]) == 0, where + "/DATA: empty")
+            glids.append(int(obj.attrs["glid"]))
+            check_children(obj["UNITS"], description["units"], unit, where + "/UNITS")
+
+        check_children(f["DATABASES"], DESCRIPTION["databases"], database, "/DATABASES")
+        expect(len(set(glids)) == len(glids) and all(g < 2**56 for g in glids), "database identifiers %r" % glids)
+
+
+def main():
+    tool, folder = sys.argv[1], sys.argv[2]
+    os.makedirs(folder, exist_ok=True)
+    check_h5py_project(tool, os.path.join(folder, "from_h5py.tvp"))
+    check_store_project(tool, folder)
+    for failure in failures:
+        print("mismatch:", failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

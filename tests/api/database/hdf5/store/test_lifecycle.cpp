@@ -1,0 +1,226 @@
+// Creating, opening, saving and closing project files.
+
+#include "store_test.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tervalis::testing {
+namespace {
+
+using hdf5::Project;
+
+std::vector<std::string> member_names(const QString& path, const char* group = "/")
+{
+    h5::File file = h5::File::open(path);
+    return file.root().open_group(group).member_names();
+}
+
+// An HDF5 file written by the layer alone: `build` fills its root.
+template <class Build>
+void write_h5(const QString& path, Build build)
+{
+    h5::File file = h5::File::create(path, h5::File::Create::TRUNCATE);
+    h5::Group root = file.root();
+    build(root);
+    file.close();
+}
+
+TEST(ProjectFile, NewProjectHoldsOnlyTheVersionAndTheTwoEmptyGroups)
+{
+    TemporaryProject fixture;
+    EXPECT_EQ(fixture.project().project_version(), 1);
+    EXPECT_TRUE(fixture.project().databases_list().isEmpty());
+    fixture.close();
+
+    h5::File file = h5::File::open(fixture.path());
+    const h5::Group root = file.root();
+    EXPECT_EQ(root.attribute_names(), std::vector<std::string>{"project_version"});
+    const h5::AttributeInfo version = root.attribute_info("project_version");
+    EXPECT_EQ(version.type, h5::Type::INT64);
+    EXPECT_TRUE(version.scalar);
+    EXPECT_EQ(root.read_attribute("project_version").to_int(), 1);
+    EXPECT_EQ(root.member_names(), (std::vector<std::string>{"DATABASES", "SETS"}));
+    for (const char* name : {"DATABASES", "SETS"}) {
+        EXPECT_EQ(root.open_group(name).member_count(), 0u) << name;
+        EXPECT_TRUE(root.open_group(name).attribute_names().empty()) << name;
+    }
+}
+
+TEST(ProjectFile, CreatingReplacesAnExistingProjectOnlyWhenTheNewOneIsComplete)
+{
+    TemporaryProject fixture({2, 1, 1, 1});
+    fixture.close();
+    auto fresh = Project::create_project(fixture.path());
+    EXPECT_TRUE(fresh->databases_list().isEmpty());
+    fresh->close();
+    EXPECT_EQ(member_names(fixture.path(), "DATABASES"), std::vector<std::string>{});
+    EXPECT_EQ(QDir(fixture.folder()).entryList(QDir::Files), QStringList{QStringLiteral("project.tvp")});
+
+    // A target that cannot be replaced (a folder) fails; the folder stays and no temporary
+    // file is left beside it.
+    const QString folder = QDir(fixture.folder()).filePath(QStringLiteral("folder.tvp"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_THROW(Project::create_project(folder), Error);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(fixture.folder()).entryList(QDir::Files), QStringList{QStringLiteral("project.tvp")});
+    // A missing folder fails too.
+    EXPECT_THROW(Project::create_project(QDir(fixture.folder()).filePath(QStringLiteral("no/such.tvp"))), Error);
+}
+
+TEST(ProjectFile, FilePathIsKeptAsGiven)
+{
+    TemporaryProject fixture;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fixture.folder()));
+    const QString relative = QStringLiteral("relative.tvp");
+    auto created = Project::create_project(relative);
+    EXPECT_EQ(created->file_path(), relative);
+    created->close();
+    auto opened = Project::load_project(relative);
+    EXPECT_EQ(opened->file_path(), relative);
+    opened->close();
+    QDir::setCurrent(previous);
+}
+
+TEST(ProjectFile, OpeningAMissingPathFailsAndCreatesNothing)
+{
+    TemporaryProject fixture;
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("missing.tvp"));
+    EXPECT_THROW(Project::load_project(path), h5::NotFoundError);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(ProjectFile, OpeningAFileThatIsNoProjectFailsAndLeavesItUnchanged)
+{
+    TemporaryProject fixture;
+    const QString text = QDir(fixture.folder()).filePath(QStringLiteral("notes.tvp"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("plain text\n");
+    }
+    EXPECT_THROW(Project::load_project(text), h5::Error);
+    EXPECT_EQ(file_bytes(text), QByteArray("plain text\n"));
+
+    // An HDF5 file without "DATABASES" is not given "SETS".
+    const QString other = QDir(fixture.folder()).filePath(QStringLiteral("other.h5"));
+    write_h5(other, [](h5::Group& root) { root.create_group("data"); });
+    const QByteArray before = file_bytes(other);
+    const ssize_t open_files = open_h5_files();
+    EXPECT_THROW(Project::load_project(other), hdf5::NotAProjectError);
+    EXPECT_EQ(file_bytes(other), before);
+    EXPECT_EQ(open_h5_files(), open_files);
+}
+
+TEST(ProjectFile, OpeningAddsAMissingSetsGroupAndNothingElse)
+{
+    TemporaryProject fixture;
+    fixture.close();
+    write_h5(fixture.path(), [](h5::Group& root) {
+        root.create_group("DATABASES");
+        root.create_attribute("project_version", h5::Type::INT64, 1);
+    });
+    auto project = Project::load_project(fixture.path());
+    project->close();
+    h5::File file = h5::File::open(fixture.path());
+    EXPECT_EQ(file.root().member_names(), (std::vector<std::string>{"DATABASES", "SETS"}));
+    EXPECT_EQ(file.root().open_group("SETS").member_count(), 0u);
+    EXPECT_EQ(file.root().attribute_names(), std::vector<std::string>{"project_version"});
+    file.close();
+
+    // A file that has "SETS" is not changed by opening and closing it.
+    const QByteArray before = file_bytes(fixture.path());
+    Project::load_project(fixture.path())->close();
+    EXPECT_EQ(file_bytes(fixture.path()), before);
+}
+
+TEST(ProjectFile, AnyStoredVersionOpens)
+{
+    TemporaryProject fixture;
+    const struct {
+        std::optional<std::int64_t> stored;
+        int reported;
+    } cases[] = {{std::nullopt, 1}, {1, 1}, {2, 2}, {0, 0}};
+    for (const auto& c : cases) {
+        fixture.close();
+        write_h5(fixture.path(), [&](h5::Group& root) {
+            root.create_group("DATABASES");
+            root.create_group("SETS");
+            if (c.stored)
+                root.create_attribute("project_version", h5::Type::INT64, *c.stored);
+        });
+        auto& project = fixture.reopen();
+        EXPECT_EQ(project.project_version(), c.reported);
+        project.close();
+        // Opening never writes the version.
+        EXPECT_EQ(h5::File::open(fixture.path()).root().has_attribute("project_version"), c.stored.has_value());
+    }
+}
+
+TEST(ProjectFile, ClosingEndsTheTreeAndAllAccess)
+{
+    TemporaryProject fixture({1, 1, 1, 1});
+    auto project = fixture.shared();
+    const auto database = first_database(*project);
+    const auto unit = first_unit(*project);
+    const auto spec = first_spec(*project);
+    project->close();
+    EXPECT_EQ(open_h5_files(), 0);
+    EXPECT_NO_THROW(project->close());
+    EXPECT_TRUE(project->databases_list().isEmpty());
+    EXPECT_TRUE(database->units_list().isEmpty());
+    EXPECT_THROW(project->save(), hdf5::StoreError);
+    EXPECT_THROW(project->project_version(), hdf5::StoreError);
+    EXPECT_THROW(project->create_database(), hdf5::StoreError);
+    EXPECT_THROW(unit->name(), hdf5::StoreError);
+    EXPECT_THROW(spec->capt_type(), hdf5::StoreError);
+    // What is held in memory stays readable.
+    EXPECT_EQ(unit->parent().get(), database.get());
+    EXPECT_EQ(database->parent().get(), project.get());
+}
+
+TEST(ProjectFile, SavingWritesToDiskAndKeepsTheProjectOpen)
+{
+    TemporaryProject fixture;
+    auto& project = fixture.project();
+    project.create_database({.name = QStringLiteral("Цех")});
+    project.save();
+    EXPECT_TRUE(project.is_open());
+    // Another reader of the saved file sees the database.
+    const auto names = member_names(fixture.path(), "DATABASES");
+    EXPECT_EQ(names, std::vector<std::string>{"0"});
+    EXPECT_EQ(first_database(project)->name(), QStringLiteral("Цех"));
+}
+
+TEST(ProjectFile, DatabasesListIsACopy)
+{
+    TemporaryProject fixture({2, 0, 0, 0});
+    QList<std::shared_ptr<BaseDatabase>> list = fixture.project().databases_list();
+    list.removeFirst();
+    list.append(nullptr);
+    EXPECT_EQ(fixture.project().databases_list().size(), 2);
+    EXPECT_EQ(fixture.project().databases_list().first().get(), first_database(fixture.project()).get());
+}
+
+TEST(ProjectFile, DroppingAProjectClosesItsFile)
+{
+    TemporaryProject fixture({1, 1, 1, 1});
+    fixture.close();
+    std::weak_ptr<Project> weak;
+    {
+        auto project = Project::load_project(fixture.path());
+        weak = project;
+        EXPECT_EQ(open_h5_files(), 1);
+        // Closing breaks the links between parents and children, so the project goes with
+        // its last holder.
+        project->close();
+    }
+    EXPECT_TRUE(weak.expired());
+    // A project without a tree closes its file when it goes.
+    Project::create_project(fixture.path());
+    EXPECT_EQ(open_h5_files(), 0);
+}
+
+}  // namespace
+}  // namespace tervalis::testing

@@ -1,0 +1,572 @@
+// Creating and deleting databases, units, points and capture specifications.
+
+#include "store_test.h"
+
+#include <functional>
+
+namespace tervalis::testing {
+namespace {
+
+using h5::Type;
+using hdf5::Project;
+
+hdf5::H5Object& storage(const std::shared_ptr<BaseObject>& object)
+{
+    return dynamic_cast<hdf5::H5Object&>(*object);
+}
+
+QString group_name(const hdf5::H5Object& object)
+{
+    const std::string path = object.h5_object().path();
+    return QString::fromStdString(path.substr(path.rfind('/') + 1));
+}
+
+// Every group and dataset below `group` with its attributes, for comparing whole files.
+using Snapshot = std::vector<std::pair<std::string, std::vector<std::pair<std::string, h5::Value>>>>;
+void take_snapshot(const h5::Object& object, Snapshot& snapshot)
+{
+    snapshot.emplace_back(object.path(), object.read_attributes());
+    if (!object.is_group())
+        return;
+    const h5::Group& group = static_cast<const h5::Group&>(object);
+    for (const std::string& name : group.member_names())
+        take_snapshot(group.open(name), snapshot);
+}
+Snapshot snapshot(Project& project)
+{
+    Snapshot result;
+    take_snapshot(project.h5_file().root(), result);
+    return result;
+}
+
+// One kind of child with a collector identifier from its parent's counter.
+struct Kind {
+    const char* name;
+    const char* counter;
+    const char* container;
+    // A new parent without children of the kind.
+    std::function<std::shared_ptr<BaseObject>(Project&)> make_parent;
+    std::function<std::shared_ptr<BaseObject>(Project&, const std::shared_ptr<BaseObject>&)> create;
+    std::function<qsizetype(const std::shared_ptr<BaseObject>&)> count;
+};
+
+std::vector<Kind> kinds()
+{
+    return {
+        {"unit", "unit_index_counter", "UNITS", [](Project& p) { return p.create_database(); },
+         [](Project& p, const std::shared_ptr<BaseObject>& parent) {
+             return p.create_unit(std::dynamic_pointer_cast<BaseDatabase>(parent));
+         },
+         [](const std::shared_ptr<BaseObject>& parent) {
+             return std::dynamic_pointer_cast<BaseDatabase>(parent)->units_list().size();
+         }},
+        {"point", "point_index_counter", "POINTS",
+         [](Project& p) { return p.create_unit(first_database(p)); },
+         [](Project& p, const std::shared_ptr<BaseObject>& parent) {
+             return p.create_point(std::dynamic_pointer_cast<BaseUnit>(parent));
+         },
+         [](const std::shared_ptr<BaseObject>& parent) {
+             return std::dynamic_pointer_cast<BaseUnit>(parent)->points_list().size();
+         }},
+        {"capture specification", "spec_index_counter", "SPECS",
+         [](Project& p) { return p.create_point(first_unit(p)); },
+         [](Project& p, const std::shared_ptr<BaseObject>& parent) {
+             return p.create_capture_spec(std::dynamic_pointer_cast<BasePoint>(parent));
+         },
+         [](const std::shared_ptr<BaseObject>& parent) {
+             return std::dynamic_pointer_cast<BasePoint>(parent)->capture_specifications_list().size();
+         }},
+    };
+}
+
+// A parent of the kind with children of the given identifiers and its counter set as given.
+std::shared_ptr<BaseObject> prepared_parent(Project& project, const Kind& kind, const std::vector<int>& siblings,
+                                            Type counter_type, std::int64_t counter)
+{
+    const auto parent = kind.make_parent(project);
+    for (int id : siblings)
+        storage(kind.create(project, parent)).set_value("pellix_id", id);
+    storage(parent).h5_object().create_attribute(kind.counter, counter_type, counter);
+    return parent;
+}
+
+TEST(StoreStructure, IdentifiersComeFromTheCounterUnlessASiblingIsAhead)
+{
+    const struct {
+        const char* name;
+        std::vector<int> siblings;
+        Type counter_type;
+        std::int64_t counter;
+        int id;
+        std::int64_t next;
+        Type next_type;
+    } cases[] = {
+        {"first child", {}, Type::UINT16, 0, 0, 1, Type::UINT16},
+        {"counter ahead of the siblings", {0, 1}, Type::UINT16, 3, 3, 4, Type::UINT16},
+        {"sibling above the counter", {7}, Type::UINT16, 3, 8, 9, Type::INT64},
+        {"sibling equal to the counter", {5}, Type::UINT16, 5, 6, 7, Type::INT64},
+        {"counter replaced before keeps its type", {8}, Type::INT64, 10, 10, 11, Type::INT64},
+        {"counter of another writer's width", {}, Type::UINT32, 4, 4, 5, Type::UINT32},
+        {"the last free identifier", {}, Type::UINT16, 65533, 65533, 65534, Type::UINT16},
+    };
+    TemporaryProject fixture({1, 1, 0, 0});
+    auto& project = fixture.project();
+    for (const Kind& kind : kinds()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + c.name);
+            const auto parent = prepared_parent(project, kind, c.siblings, c.counter_type, c.counter);
+            const auto child = kind.create(project, parent);
+            EXPECT_EQ(storage(child).get_value("pellix_id")->to_int(), c.id);
+            EXPECT_EQ(stored_type(storage(child), "pellix_id"), Type::UINT16);
+            EXPECT_EQ(storage(parent).get_value(kind.counter)->to_int(), c.next);
+            EXPECT_EQ(stored_type(storage(parent), kind.counter), c.next_type);
+        }
+    }
+}
+
+TEST(StoreStructure, IdentifiersAreNotHandedOutAgainAfterADeletion)
+{
+    TemporaryProject fixture({1, 1, 0, 0});
+    auto& project = fixture.project();
+    const auto unit = first_unit(project);
+    for (int i = 0; i < 3; ++i)
+        project.create_point(unit);
+    project.delete_point(unit->points_list().at(1));
+    const auto point = project.create_point(unit);
+    EXPECT_EQ(point->pellix_id(), 3);
+    EXPECT_EQ(group_name(*std::dynamic_pointer_cast<hdf5::Point>(point)), QStringLiteral("1"));
+    // Deleting the highest one does not lower the counter either.
+    project.delete_point(point);
+    EXPECT_EQ(project.create_point(unit)->pellix_id(), 4);
+}
+
+TEST(StoreStructure, ReservedIdentifiersAreNeverHandedOut)
+{
+    const struct {
+        const char* name;
+        std::vector<int> siblings;
+        Type counter_type;
+        std::int64_t counter;
+    } cases[] = {
+        {"counter at 65534", {}, Type::UINT16, 65534},
+        {"counter at 65535", {}, Type::UINT16, 65535},
+        {"sibling at the last free identifier", {65533}, Type::UINT16, 0},
+        {"counter beyond 16 bits", {}, Type::INT64, 70000},
+    };
+    TemporaryProject fixture({1, 1, 0, 0});
+    auto& project = fixture.project();
+    for (const Kind& kind : kinds()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + c.name);
+            const auto parent = prepared_parent(project, kind, c.siblings, c.counter_type, c.counter);
+            const Snapshot before = snapshot(project);
+            const qsizetype count = kind.count(parent);
+            EXPECT_THROW(kind.create(project, parent), hdf5::StoreError);
+            EXPECT_EQ(snapshot(project), before);
+            EXPECT_EQ(kind.count(parent), count);
+        }
+    }
+}
+
+TEST(StoreStructure, AFailedCreationLeavesNothingBehind)
+{
+    const struct {
+        const char* name;
+        std::function<void(Project&)> create;
+    } cases[] = {
+        {"database with a units type above 255",
+         [](Project& p) { p.create_database({.collector_units_types = {300, 0, 2, 1, 1, 1, 1}}); }},
+        {"unit with a stationary time above 65535",
+         [](Project& p) { p.create_unit(first_database(p), {.stationary_time = 70000}); }},
+        {"unit with a negative stationary time",
+         [](Project& p) { p.create_unit(first_database(p), {.stationary_time = -1}); }},
+        {"point on channel 256", [](Project& p) { p.create_point(first_unit(p), {.channel_id = 256}); }},
+        {"point of measure type -1", [](Project& p) { p.create_point(first_unit(p), {.measure_type = -1}); }},
+        {"specification of capture type 256",
+         [](Project& p) { p.create_capture_spec(first_point(p), {.capt_type = 256}); }},
+        {"specification of 65536 averages",
+         [](Project& p) { p.create_capture_spec(first_point(p), {.average_count = 65536}); }},
+    };
+    TemporaryProject fixture({1, 1, 1, 1});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& project = fixture.project();
+        const Snapshot before = snapshot(project);
+        EXPECT_THROW(c.create(project), hdf5::StoreError);
+        EXPECT_EQ(snapshot(project), before);
+        auto& reopened = fixture.reopen();
+        EXPECT_EQ(reopened.databases_list().size(), 1);
+        EXPECT_EQ(first_point(reopened)->capture_specifications_list().size(), 1);
+    }
+}
+
+TEST(StoreStructure, ACreationThatFailsAfterItsGroupWasMadeTakesTheGroupBack)
+{
+    TemporaryProject fixture({1, 1, 1, 0});
+    auto& project = fixture.project();
+    const auto unit = first_unit(project);
+    // The counter cannot take the next identifier, so the last step of the creation fails.
+    unit->h5_object().create_attribute("point_index_counter", Type::UINT8, 255);
+    const Snapshot before = snapshot(project);
+    EXPECT_THROW(project.create_point(unit), h5::ValueError);
+    EXPECT_EQ(snapshot(project), before);
+    EXPECT_EQ(unit->points_list().size(), 1);
+    EXPECT_EQ(fixture.reopen().databases_list().size(), 1);
+}
+
+TEST(StoreStructure, CreationWithoutOptionsWritesTheDefaults)
+{
+    TemporaryProject fixture;
+    {
+        auto& project = fixture.project();
+        project.create_capture_spec(project.create_point(project.create_unit(project.create_database())));
+    }
+    auto& project = fixture.reopen();
+    const auto database = first_database(project);
+    EXPECT_EQ(database->name(), QString());
+    EXPECT_LT(database->glid(), quint64{1} << 56);
+    EXPECT_EQ(database->get_value("device_type")->to_int(), 0);
+    EXPECT_EQ(database->collector_units_types(), (CollectorUnitsTypes{1, 0, 2, 1, 1, 1, 1}));
+    EXPECT_EQ(database->collector_zero_db_levels(),
+              (CollectorZeroDbLevels{0.0003f, 0.00005f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(database->get_value("collector_zero_db_levels")->to_doubles(),
+              (std::vector<double>{0.0003000000142492354, 4.999999873689376e-05, 1.0, 0.0, 1.0, 1.0, 1.0}));
+
+    const auto unit = first_unit(project);
+    EXPECT_EQ(unit->pellix_id(), 0);
+    EXPECT_EQ(unit->name(), QString());
+    EXPECT_EQ(unit->description(), QString());
+    EXPECT_EQ(unit->stationary_time(), 3);
+    EXPECT_TRUE(unit->balancing_list().isEmpty());
+    EXPECT_EQ(unit->balancing_count(), 0);
+    for (const char* counter : {"point_index_counter", "diagram_index_counter", "route_index_counter"})
+        EXPECT_EQ(unit->get_value(counter)->to_int(), counter == std::string("point_index_counter") ? 1 : 0);
+    EXPECT_EQ(database->get_value("unit_index_counter")->to_int(), 1);
+
+    const auto point = first_point(project);
+    EXPECT_EQ(point->pellix_id(), 0);
+    EXPECT_EQ(point->channel_id(), 0);
+    EXPECT_EQ(point->measure_type(), int(PointMeasureType::VIBRATION));
+    EXPECT_EQ(point->direction(), int(PointDirection::RANDOM));
+    EXPECT_EQ(point->custom_units(), QString());
+    EXPECT_EQ(point->name(), QString());
+    EXPECT_EQ(point->description(), QString());
+    EXPECT_EQ(point->sync_point(), nullptr);
+    EXPECT_EQ(project.h5_file().path_of(point->get_value("sync_point_id")->to_reference()), std::string("/"));
+
+    const auto spec = first_spec(project);
+    const CaptureSpecOptions defaults;
+    EXPECT_EQ(spec->pellix_id(), 0);
+    EXPECT_EQ(spec->name(), QString());
+    EXPECT_EQ(spec->description(), QString());
+    EXPECT_FALSE(spec->is_locked());
+    EXPECT_EQ(spec->data_count(), 0);
+    EXPECT_EQ(spec->spec_link(), nullptr);
+    EXPECT_EQ(spec->capt_type(), 1);
+    EXPECT_EQ(spec->capt_units_type(), 0);
+    EXPECT_EQ(spec->capt_range_type(), 0);
+    EXPECT_EQ(spec->capt_resolution_type(), 0);
+    EXPECT_EQ(spec->capt_parameters(), (CaptureParameters{100.0f, 10000.0f, 0.0f}));
+    EXPECT_EQ(spec->capt_temp_surface_type(), 0);
+    EXPECT_EQ(spec->average_type(), 0);
+    EXPECT_EQ(spec->average_count(), 0);
+    EXPECT_EQ(spec->min_valid_value(), 0.0f);
+    EXPECT_FALSE(spec->min_valid_enabled());
+    EXPECT_EQ(spec->max_valid_value(), 0.0f);
+    EXPECT_FALSE(spec->max_valid_enabled());
+    EXPECT_EQ(spec->alert_type(), 0);
+    EXPECT_EQ(spec->alert_levels(), defaults.alert_levels);
+    EXPECT_EQ(spec->alert_levels_enabled(), defaults.alert_levels_enabled);
+    EXPECT_EQ(spec->alert_relative_levels(), defaults.alert_relative_levels);
+    EXPECT_EQ(spec->alert_relative_levels_enabled(), defaults.alert_relative_levels_enabled);
+    EXPECT_EQ(spec->alert_status(), AlertStatus::DISABLED);
+}
+
+TEST(StoreStructure, OptionsAreStoredAsGiven)
+{
+    TemporaryProject fixture;
+    auto& project = fixture.project();
+    // Longer than the collector keeps, and partly outside cp1251: stored as given all the same.
+    const QString long_text =
+        QStringLiteral("Насос №1 — подшипник со стороны привода, вертикально, 漢字");
+    const auto database = project.create_database({.name = long_text,
+                                                   .device_type = DeviceType::MORVA,
+                                                   .collector_units_types = {2, 2, 2, 0, 0, 0, 1},
+                                                   .collector_zero_db_levels = {1, 2, 3, 4, 5, 6, 7}});
+    const auto unit = project.create_unit(database, {.name = QStringLiteral("U"),
+                                                     .description = long_text,
+                                                     .stationary_time = 100});
+    const auto point = project.create_point(unit, {.name = QStringLiteral("P"),
+                                                   .description = QStringLiteral("d"),
+                                                   .channel_id = 2,
+                                                   .measure_type = 4,
+                                                   .direction = 3,
+                                                   .custom_units = QStringLiteral("°C")});
+    const CaptureSpecOptions options{.name = QStringLiteral("S"),
+                                     .description = QStringLiteral("spec"),
+                                     .capt_type = 5,
+                                     .capt_units_type = 1,
+                                     .capt_range_type = 3,
+                                     .capt_resolution_type = 2,
+                                     .capt_parameters = {10.0f, 2000.0f, 0.5f},
+                                     .capt_temp_surface_type = 1,
+                                     .average_type = 2,
+                                     .average_count = 8,
+                                     .min_valid_value = 0.1f,
+                                     .min_valid_enabled = true,
+                                     .max_valid_value = 20.0f,
+                                     .max_valid_enabled = true,
+                                     .alert_type = 9,
+                                     .alert_levels = {1.0f, 2.0f, 3.0f, 4.0f},
+                                     .alert_levels_enabled = {true, false, true, false},
+                                     .alert_relative_levels = {0.25f, 0.5f},
+                                     .alert_relative_levels_enabled = {false, true}};
+    project.create_capture_spec(point, options);
+
+    auto& reopened = fixture.reopen();
+    const auto d = first_database(reopened);
+    EXPECT_EQ(d->name(), long_text);
+    EXPECT_EQ(d->get_value("device_type")->to_int(), 1);
+    EXPECT_EQ(d->collector_units_types(), (CollectorUnitsTypes{2, 2, 2, 0, 0, 0, 1}));
+    EXPECT_EQ(d->collector_zero_db_levels(), (CollectorZeroDbLevels{1, 2, 3, 4, 5, 6, 7}));
+    const auto u = first_unit(reopened);
+    EXPECT_EQ(u->name(), QStringLiteral("U"));
+    EXPECT_EQ(u->description(), long_text);
+    EXPECT_EQ(u->stationary_time(), 100);
+    const auto p = first_point(reopened);
+    EXPECT_EQ(p->name(), QStringLiteral("P"));
+    EXPECT_EQ(p->description(), QStringLiteral("d"));
+    EXPECT_EQ(p->channel_id(), 2);
+    EXPECT_EQ(p->measure_type(), 4);
+    EXPECT_EQ(p->direction(), 3);
+    EXPECT_EQ(p->custom_units(), QStringLiteral("°C"));
+    const auto s = first_spec(reopened);
+    EXPECT_EQ(s->name(), QStringLiteral("S"));
+    EXPECT_EQ(s->description(), QStringLiteral("spec"));
+    EXPECT_EQ(s->capt_type(), 5);
+    EXPECT_EQ(s->capt_units_type(), 1);
+    EXPECT_EQ(s->capt_range_type(), 3);
+    EXPECT_EQ(s->capt_resolution_type(), 2);
+    EXPECT_EQ(s->capt_parameters(), options.capt_parameters);
+    EXPECT_EQ(s->capt_temp_surface_type(), 1);
+    EXPECT_EQ(s->average_type(), 2);
+    EXPECT_EQ(s->average_count(), 8);
+    EXPECT_EQ(s->min_valid_value(), 0.1f);
+    EXPECT_TRUE(s->min_valid_enabled());
+    EXPECT_EQ(s->max_valid_value(), 20.0f);
+    EXPECT_TRUE(s->max_valid_enabled());
+    EXPECT_EQ(s->alert_type(), 9);
+    EXPECT_EQ(s->alert_levels(), options.alert_levels);
+    EXPECT_EQ(s->alert_levels_enabled(), options.alert_levels_enabled);
+    EXPECT_EQ(s->alert_relative_levels(), options.alert_relative_levels);
+    EXPECT_EQ(s->alert_relative_levels_enabled(), options.alert_relative_levels_enabled);
+    // A new specification is unlocked and DISABLED whatever the options.
+    EXPECT_FALSE(s->is_locked());
+    EXPECT_EQ(s->alert_status(), AlertStatus::DISABLED);
+}
+
+TEST(StoreStructure, EveryDatabaseGetsItsOwnIdentifier)
+{
+    TemporaryProject fixture({3, 0, 0, 0});
+    QSet<quint64> glids;
+    for (const auto& database : fixture.project().databases_list())
+        glids.insert(database->glid());
+    EXPECT_EQ(glids.size(), 3);
+}
+
+TEST(StoreStructure, ChildrenAreListedInByteOrderOfTheirGroupNames)
+{
+    const TreeShape shapes[] = {{11, 1, 1, 1}, {1, 11, 1, 1}, {1, 1, 11, 1}, {1, 1, 1, 11}};
+    const QStringList order = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("2"),
+                               QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                               QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")};
+    for (const TreeShape& shape : shapes) {
+        TemporaryProject fixture(shape);
+        auto& project = fixture.reopen();
+        QList<std::shared_ptr<BaseObject>> children;
+        QStringList names;
+        const auto note = [&](const std::shared_ptr<BaseObject>& child, const QString& name) {
+            children.append(child);
+            names.append(name);
+        };
+        if (shape.databases > 1)
+            for (const auto& d : project.databases_list())
+                note(d, d->name());
+        else if (shape.units > 1)
+            for (const auto& u : first_database(project)->units_list())
+                note(u, u->name());
+        else if (shape.points > 1)
+            for (const auto& p : first_unit(project)->points_list())
+                note(p, p->name());
+        else
+            for (const auto& s : first_point(project)->capture_specifications_list())
+                note(s, s->name());
+        QStringList groups;
+        for (const auto& child : children)
+            groups.append(group_name(storage(child)));
+        EXPECT_EQ(groups, order);
+        // Each group holds the child created in that position.
+        for (qsizetype i = 0; i < names.size(); ++i)
+            EXPECT_EQ(names[i].mid(1), groups[i]);
+    }
+}
+
+TEST(StoreStructure, FreedGroupNamesAreTakenAgain)
+{
+    TemporaryProject fixture({3, 0, 0, 0});
+    auto& project = fixture.project();
+    const quint64 deleted_glid = project.databases_list().at(1)->glid();
+    project.delete_database(project.databases_list().at(1));
+    const auto second = project.create_database();
+    const auto third = project.create_database();
+    EXPECT_EQ(group_name(storage(second)), QStringLiteral("1"));
+    EXPECT_EQ(group_name(storage(third)), QStringLiteral("3"));
+    EXPECT_NE(second->glid(), deleted_glid);
+    // The list keeps the order of loading, then of creation.
+    EXPECT_EQ(project.databases_list().at(2).get(), second.get());
+}
+
+TEST(StoreStructure, ChildListsAreCopiesOfTheSameObjects)
+{
+    TemporaryProject fixture({1, 1, 2, 1});
+    auto& project = fixture.project();
+    const auto unit = first_unit(project);
+    QList<std::shared_ptr<BasePoint>> points = unit->points_list();
+    points.append(points.first());
+    points.removeFirst();
+    EXPECT_EQ(unit->points_count(), 2);
+    EXPECT_EQ(unit->points_list().first().get(), first_point(project).get());
+    EXPECT_EQ(unit->points_list().first()->parent().get(), unit.get());
+    EXPECT_EQ(first_spec(project)->parent().get(), first_point(project).get());
+    EXPECT_EQ(unit->parent().get(), first_database(project).get());
+    EXPECT_EQ(first_database(project)->parent().get(), &project);
+}
+
+// A tree of two units with two points of two capture specifications, each with two
+// measurements (groups under "DATA").
+struct DeletionTree {
+    DeletionTree() : fixture({1, 2, 2, 2})
+    {
+        for (const auto& unit : first_database(project())->units())
+            for (const auto& point : unit->points())
+                for (const auto& spec : point->capture_specifications())
+                    for (const char* key : {"250307_140509_17", "250308_101010_18"})
+                        spec->h5_group().open_group("DATA").create_group(key);
+    }
+    Project& project() { return fixture.project(); }
+
+    TemporaryProject fixture;
+};
+
+QList<std::shared_ptr<hdf5::H5Object>> subtree(const hdf5::Unit& unit)
+{
+    QList<std::shared_ptr<hdf5::H5Object>> objects;
+    for (const auto& point : unit.points()) {
+        objects.append(point);
+        for (const auto& spec : point->capture_specifications())
+            objects.append(spec);
+    }
+    return objects;
+}
+
+TEST(StoreStructure, DeletingAUnitTakesEverythingBelowIt)
+{
+    for (bool recursive : {true, false}) {
+        SCOPED_TRACE(recursive ? "recursive" : "not recursive");
+        DeletionTree tree;
+        const auto database = first_database(tree.project());
+        const auto unit = database->units().first();
+        const auto below = subtree(*unit);
+        tree.project().delete_unit(unit, recursive);
+
+        EXPECT_FALSE(database->h5_group().contains("UNITS/0"));
+        EXPECT_TRUE(database->h5_group().contains("UNITS/1"));
+        EXPECT_EQ(database->units_list().size(), 1);
+        EXPECT_EQ(database->get_value("unit_index_counter")->to_int(), 2);
+        EXPECT_TRUE(unit->is_deleted());
+        for (const auto& object : below)
+            EXPECT_TRUE(object->is_deleted());
+        // The deleted unit answers what it holds in memory; anything that needs the file fails.
+        EXPECT_EQ(unit->parent().get(), database.get());
+        EXPECT_THROW(unit->name(), hdf5::StoreError);
+        EXPECT_THROW(tree.project().delete_unit(unit), hdf5::StoreError);
+        EXPECT_THROW(tree.project().create_point(unit), hdf5::StoreError);
+
+        // The freed group name is taken again, the identifier is not.
+        const auto next = tree.project().create_unit(database);
+        EXPECT_EQ(group_name(storage(next)), QStringLiteral("0"));
+        EXPECT_EQ(next->pellix_id(), 2);
+        EXPECT_EQ(tree.fixture.reopen().databases_list().first()->units_list().size(), 2);
+    }
+}
+
+TEST(StoreStructure, DeletingAPointOrASpecificationTakesItsChildrenAndMeasurements)
+{
+    DeletionTree tree;
+    auto& project = tree.project();
+    const auto unit = first_unit(project);
+    const auto point = unit->points().first();
+    const auto specs = point->capture_specifications();
+    EXPECT_EQ(specs.first()->data_count(), 2);
+    EXPECT_EQ(project.get_data_index_list(specs.first()),
+              (QStringList{QStringLiteral("250307_140509_17"), QStringLiteral("250308_101010_18")}));
+
+    project.delete_capture_spec(specs.first());
+    EXPECT_TRUE(specs.first()->is_deleted());
+    EXPECT_EQ(point->capture_specifications_list().size(), 1);
+    EXPECT_FALSE(point->h5_group().contains("SPECS/0"));
+
+    project.delete_point(point);
+    EXPECT_TRUE(point->is_deleted());
+    EXPECT_TRUE(specs.last()->is_deleted());
+    EXPECT_TRUE(point->capture_specifications_list().isEmpty());
+    EXPECT_EQ(unit->points_list().size(), 1);
+    EXPECT_FALSE(unit->h5_group().contains("POINTS/0"));
+    EXPECT_EQ(unit->get_value("point_index_counter")->to_int(), 2);
+}
+
+TEST(StoreStructure, DeletingADatabaseTakesItsUnits)
+{
+    for (bool recursive : {true, false}) {
+        SCOPED_TRACE(recursive ? "recursive" : "not recursive");
+        DeletionTree tree;
+        auto& project = tree.project();
+        const auto database = first_database(project);
+        const auto units = database->units();
+        project.delete_database(database, recursive);
+        EXPECT_TRUE(project.databases_list().isEmpty());
+        EXPECT_EQ(project.h5_file().root().open_group("DATABASES").member_count(), 0u);
+        EXPECT_TRUE(database->is_deleted());
+        for (const auto& unit : units)
+            EXPECT_TRUE(unit->is_deleted());
+    }
+}
+
+TEST(StoreStructure, MeasurementsAreListedAndDeletedByKey)
+{
+    DeletionTree tree;
+    auto& project = tree.project();
+    const auto spec = first_spec(project);
+    project.delete_data(spec, QStringLiteral("250307_140509_17"));
+    EXPECT_EQ(spec->data_count(), 1);
+    EXPECT_THROW(project.delete_data(spec, QStringLiteral("250307_140509_17")), h5::NotFoundError);
+    // A database holds measurements of its own.
+    const auto database = first_database(project);
+    database->h5_group().open_group("DATA").create_group("250101_000000_1");
+    EXPECT_EQ(project.get_data_index_list(database), QStringList{QStringLiteral("250101_000000_1")});
+}
+
+TEST(StoreStructure, ObjectsOfAnotherProjectAreRefused)
+{
+    TemporaryProject one({1, 1, 1, 1});
+    TemporaryProject other({1, 1, 1, 1}, QStringLiteral("other.tvp"));
+    const Snapshot before = snapshot(one.project());
+    EXPECT_THROW(one.project().create_unit(first_database(other.project())), hdf5::StoreError);
+    EXPECT_THROW(one.project().delete_point(first_point(other.project())), hdf5::StoreError);
+    EXPECT_THROW(one.project().get_data_index_list(first_spec(other.project())), hdf5::StoreError);
+    EXPECT_THROW(one.project().get_data_index_list(first_point(one.project())), hdf5::StoreError);
+    EXPECT_EQ(snapshot(one.project()), before);
+}
+
+}  // namespace
+}  // namespace tervalis::testing
