@@ -415,13 +415,16 @@ TEST(StoreStructure, FreedGroupNamesAreTakenAgain)
 {
     TemporaryProject fixture({3, 0, 0, 0});
     auto& project = fixture.project();
-    const quint64 deleted_glid = project.databases_list().at(1)->glid();
     project.delete_database(project.databases_list().at(1));
     const auto second = project.create_database();
     const auto third = project.create_database();
     EXPECT_EQ(group_name(storage(second)), QStringLiteral("1"));
     EXPECT_EQ(group_name(storage(third)), QStringLiteral("3"));
-    EXPECT_NE(second->glid(), deleted_glid);
+    // Identifiers stay unique among the databases the project holds.
+    QSet<quint64> glids;
+    for (const auto& database : project.databases_list())
+        glids.insert(database->glid());
+    EXPECT_EQ(glids.size(), 4);
     // The list keeps the order of loading, then of creation.
     EXPECT_EQ(project.databases_list().at(2).get(), second.get());
 }
