@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "plotkit/plotkit.h"
@@ -264,22 +265,22 @@ void AxisItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
                 const double y0 = far_side ? area.bottom() : area.top();
                 const double sign = far_side ? -1 : 1;
                 painter->drawLine(QPointF(position, y0), QPointF(position, y0 + sign * tick_length));
-                const QRectF box(position - width / 2,
-                                 far_side ? y0 - tick_length - text_gap - metrics.height()
-                                          : y0 + tick_length + text_gap,
-                                 width, metrics.height());
-                if (box.left() >= area.left() - 1 && box.right() <= area.right() + 1)
-                    painter->drawText(box, Qt::AlignCenter, text);
+                QRectF box(position - width / 2,
+                           far_side ? y0 - tick_length - text_gap - metrics.height()
+                                    : y0 + tick_length + text_gap,
+                           width, metrics.height());
+                // Labels at the ends stay within the axis.
+                box.moveLeft(std::clamp(box.left(), area.left(), std::max(area.left(), area.right() - width)));
+                painter->drawText(box, Qt::AlignCenter, text);
             } else {
                 const double x0 = far_side ? area.right() : area.left();
                 const double sign = far_side ? -1 : 1;
                 painter->drawLine(QPointF(x0, position), QPointF(x0 + sign * tick_length, position));
                 const double h = metrics.height();
-                const QRectF box(far_side ? x0 - tick_length - text_gap - width
-                                          : x0 + tick_length + text_gap,
-                                 position - h / 2, width, h);
-                if (box.top() >= area.top() - 1 && box.bottom() <= area.bottom() + 1)
-                    painter->drawText(box, Qt::AlignCenter, text);
+                QRectF box(far_side ? x0 - tick_length - text_gap - width : x0 + tick_length + text_gap,
+                           position - h / 2, width, h);
+                box.moveTop(std::clamp(box.top(), area.top(), std::max(area.top(), area.bottom() - h)));
+                painter->drawText(box, Qt::AlignCenter, text);
             }
         }
     }

@@ -146,6 +146,14 @@ void GraphicsScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     event->accept();
     guarded([&] {
+        if (press_ && !(event->buttons() & press_->button)) {
+            // The release went elsewhere (a menu's event loop took it): the gesture is over.
+            if (dragging_)
+                continue_drag(event, true);
+            press_.reset();
+            dragging_ = false;
+            drag_target_ = Target{};
+        }
         if (!press_) {
             if (event->buttons() == Qt::NoButton)
                 dispatch_hover(event->scenePos(), event->modifiers());

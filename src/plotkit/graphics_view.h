@@ -56,7 +56,7 @@ private:
 struct PlotWidgetOptions {
     bool enableMouse = true;
     bool enableMenu = true;
-    PlotItemOptions plotItem;
+    PlotItemOptions plotItem{};
 };
 
 // A view holding one plot item.

@@ -11,7 +11,7 @@ class QGraphicsTextItem;
 namespace plotkit {
 
 struct LabelOptions {
-    ColorSpec color;                             // none: the foreground colour
+    ColorSpec color{};                           // none: the foreground colour
     QString justify = QStringLiteral("center");  // "left", "center" or "right"
     QString size = QStringLiteral("9pt");        // "<n>pt" or "<n>px"
     bool bold = false;

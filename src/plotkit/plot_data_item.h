@@ -17,12 +17,12 @@ namespace plotkit {
 
 // Options of a curve. Without x the samples are numbered 0, 1, 2, ...
 struct PlotDataOptions {
-    std::vector<double> x;
-    std::vector<double> y;
-    std::optional<QString> name;
+    std::vector<double> x{};
+    std::vector<double> y{};
+    std::optional<QString> name{};
     QPen pen = mkPen(config_options().foreground);
     // A symbol code (see symbols.h) drawn at every sample, or none.
-    std::optional<QString> symbol;
+    std::optional<QString> symbol{};
     double symbolSize = 10;
     QBrush symbolBrush = mkBrush(QColor(100, 100, 150));
     QPen symbolPen = mkPen(QColor(200, 200, 200));

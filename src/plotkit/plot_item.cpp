@@ -4,6 +4,7 @@
 
 #include "plotkit/axis_item.h"
 #include "plotkit/label_item.h"
+#include "plotkit/legend_item.h"
 
 namespace plotkit {
 namespace {
@@ -62,7 +63,12 @@ PlotItem::PlotItem(const PlotItemOptions& options)
     connect(view_, &ViewBox::sigYRangeChanged, this, &PlotItem::sigYRangeChanged);
 }
 
-PlotItem::~PlotItem() = default;
+PlotItem::~PlotItem()
+{
+    // Entries leave the legend while this item can still be measured; the curves go later.
+    if (legend() != nullptr)
+        legend()->clear();
+}
 
 AxisItem* PlotItem::getAxis(const QString& name) const
 {
@@ -150,15 +156,42 @@ void PlotItem::addItem(QGraphicsItem* item, bool ignoreBounds)
     if (item == nullptr)
         return;
     view_->addItem(item, ignoreBounds);
-    if (auto* curve = dynamic_cast<PlotDataItem*>(item); curve != nullptr && !curves_.contains(curve))
-        curves_.append(curve);
+    auto* curve = dynamic_cast<PlotDataItem*>(item);
+    if (curve == nullptr || curves_.contains(curve))
+        return;
+    curves_.append(curve);
+    if (legend() != nullptr && curve->name())
+        legend()->addItem(curve, *curve->name());
 }
 
 void PlotItem::removeItem(QGraphicsItem* item)
 {
-    if (auto* curve = dynamic_cast<PlotDataItem*>(item))
+    if (auto* curve = dynamic_cast<PlotDataItem*>(item)) {
         curves_.removeAll(curve);
+        if (legend() != nullptr)
+            legend()->removeItem(curve);
+    }
     view_->removeItem(item);
+}
+
+void PlotItem::setLegend(LegendItem* legend)
+{
+    if (legend == this->legend())
+        return;
+    if (this->legend() != nullptr)
+        this->legend()->clear();
+    legend_ = legend;
+    if (legend == nullptr)
+        return;
+    for (PlotDataItem* curve : curves_) {
+        if (curve->name())
+            legend->addItem(curve, *curve->name());
+    }
+}
+
+LegendItem* PlotItem::legend() const
+{
+    return static_cast<LegendItem*>(legend_.data());
 }
 
 }  // namespace plotkit

@@ -17,21 +17,22 @@ namespace plotkit {
 
 class AxisItem;
 class LabelItem;
+class LegendItem;
 
 // Construction options of a plot item. The plot item takes ownership of the view box and the
 // axis items it is given ("left", "bottom", "right", "top").
 struct PlotItemOptions {
     QGraphicsItem* parent = nullptr;
-    QString name;
-    std::map<QString, QString> labels;
-    std::optional<QString> title;
+    QString name{};
+    std::map<QString, QString> labels{};
+    std::optional<QString> title{};
     ViewBox* viewBox = nullptr;
-    std::map<QString, AxisItem*> axisItems;
+    std::map<QString, AxisItem*> axisItems{};
     bool enableMenu = true;
 };
 
 // A plot: a view box with four axes around it (left and bottom shown) and a title. Curves and
-// other items go into the view box.
+// other items go into the view box; curves with a name are listed in the legend slot.
 class PlotItem : public GraphicsWidget {
     Q_OBJECT
 public:
@@ -74,11 +75,15 @@ public:
 
     // Makes a curve, adds it and returns it; the plot owns it.
     PlotDataItem* plot(PlotDataOptions options);
-    // The plot takes the item (see ViewBox::addItem).
+    // The plot takes the item (see ViewBox::addItem); a named curve joins the legend.
     void addItem(QGraphicsItem* item, bool ignoreBounds = false);
-    // Takes the item out of the plot; the caller owns it afterwards.
+    // Takes the item out of the plot and the legend; the caller owns it afterwards.
     void removeItem(QGraphicsItem* item);
     QList<PlotDataItem*> listDataItems() const { return curves_; }
+
+    // The legend slot: curves with a name are listed in it while they are in the plot.
+    void setLegend(LegendItem* legend);
+    LegendItem* legend() const;
 
 signals:
     void sigRangeChanged(plotkit::ViewBox* view, plotkit::ViewRange range);
@@ -99,6 +104,7 @@ private:
     LabelItem* title_;
     std::map<QString, AxisSlot> axes_;
     QList<PlotDataItem*> curves_;
+    QPointer<QObject> legend_;
     bool title_shown_ = false;
     bool menu_enabled_ = true;
     bool buttons_hidden_ = false;

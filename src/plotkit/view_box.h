@@ -22,12 +22,12 @@ class AxisItem;
 // Bounds of a view: it never shows data outside [xMin, xMax] or [yMin, yMax], nor a span
 // below minXRange or minYRange. Where both hold no more, the bounds win over the spans.
 struct Limits {
-    std::optional<double> xMin;
-    std::optional<double> xMax;
-    std::optional<double> yMin;
-    std::optional<double> yMax;
-    std::optional<double> minXRange;
-    std::optional<double> minYRange;
+    std::optional<double> xMin{};
+    std::optional<double> xMax{};
+    std::optional<double> yMin{};
+    std::optional<double> yMax{};
+    std::optional<double> minXRange{};
+    std::optional<double> minYRange{};
 };
 
 // The data area of a plot: holds the items drawn in data coordinates and maps data to pixels
