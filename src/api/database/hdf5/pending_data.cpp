@@ -1,6 +1,5 @@
-// Operations of the project whose kinds the store does not hold yet: diagrams and fields,
-// routes and route connections, measurement contents, markers and saved sets. Each fails with
-// a clear error until its kind arrives.
+// Measurement, marker and saved-set operations the store does not hold yet.
+// Each fails with a clear error until its kind arrives.
 
 #include "api/database/hdf5/project.h"
 
@@ -12,48 +11,6 @@ namespace {
     throw StoreError(QStringLiteral("%1 is not available yet").arg(QString::fromLatin1(operation)));
 }
 }  // namespace
-
-std::shared_ptr<BaseDiagram> Project::create_diagram(const std::shared_ptr<BaseUnit>&, const DiagramOptions&)
-{
-    not_available("create_diagram");
-}
-
-void Project::delete_diagram(const std::shared_ptr<BaseDiagram>&, bool)
-{
-    not_available("delete_diagram");
-}
-
-std::shared_ptr<BaseField> Project::create_field(
-    const std::shared_ptr<BaseDiagram>&, const std::shared_ptr<BasePoint>&, const FieldOptions&)
-{
-    not_available("create_field");
-}
-
-void Project::delete_field(const std::shared_ptr<BaseField>&, bool)
-{
-    not_available("delete_field");
-}
-
-std::shared_ptr<BaseRoute> Project::create_route(const std::shared_ptr<BaseUnit>&, const RouteOptions&)
-{
-    not_available("create_route");
-}
-
-void Project::delete_route(const std::shared_ptr<BaseRoute>&, bool)
-{
-    not_available("delete_route");
-}
-
-std::shared_ptr<BaseRouteConnection> Project::create_route_connection(
-    const std::shared_ptr<BaseRoute>&, const std::shared_ptr<BaseCaptureSpecification>&, std::optional<int>)
-{
-    not_available("create_route_connection");
-}
-
-void Project::delete_route_connection(const std::shared_ptr<BaseRouteConnection>&, bool)
-{
-    not_available("delete_route_connection");
-}
 
 std::optional<QString> Project::create_data(
     const std::shared_ptr<BaseObject>&, const ScalarValues&, const std::optional<DataArray>&, const DataOptions&)
