@@ -7,6 +7,8 @@
 #include "app/log.h"
 #include "app/messagehandler.h"
 #include "config/config.h"
+#include "controls/project.h"
+#include "controls/selection.h"
 #include "mainwindow/mainwindow.h"
 #include "plotkit/plotkit.h"
 #include "utils/instance.h"
@@ -74,6 +76,8 @@ int run_application(QApplication& app, const QStringList& args)
     install_translations(app, language, program_file(QStringLiteral("lang")));
     // Built after the translator, so its table texts come translated.
     ScopedInstance<PellixDescription> description_instance(std::make_unique<PellixDescription>());
+    ScopedInstance<ProjectControl> project_control_instance(std::make_unique<ProjectControl>());
+    ScopedInstance<SelectionControl> selection_control_instance(std::make_unique<SelectionControl>());
 
     log::info(format_arguments(args));
     MainWindow window(project_argument(args, QDir::current()));

@@ -1,0 +1,601 @@
+#include "controls/project.h"
+
+#include "api/database/base/base.h"
+#include "api/database/hdf5/project.h"
+#include "app/log.h"
+#include "models/diagramstree.h"
+#include "models/project.h"
+#include "models/routestree.h"
+#include "models/setstable.h"
+#include "utils/instance.h"
+
+#include <QSet>
+
+namespace tervalis {
+namespace {
+
+// The row notifications of one structural change on every tree that shows it. Everything is
+// looked up before the first bracket opens; when the change does not reach close(), the open
+// brackets are closed as promised and their trees reset.
+class RowChange {
+public:
+    explicit RowChange(bool insert) : insert_(insert) {}
+    RowChange(const RowChange&) = delete;
+    RowChange& operator=(const RowChange&) = delete;
+
+    ~RowChange()
+    {
+        if (closed_)
+            return;
+        for (int i = 0; i < opened_; ++i) {
+            entries_[i].model->abandon_rows();
+            entries_[i].model->reset();
+        }
+    }
+
+    void add(StructureTreeModel* model, const QModelIndex& parent, int row) { entries_.append({model, parent, row}); }
+
+    void open()
+    {
+        for (const Entry& entry : entries_) {
+            if (insert_)
+                entry.model->begin_insert_rows(entry.parent, entry.row, entry.row);
+            else
+                entry.model->begin_remove_rows(entry.parent, entry.row, entry.row);
+            ++opened_;
+        }
+    }
+
+    void close()
+    {
+        for (const Entry& entry : entries_) {
+            if (insert_)
+                entry.model->end_insert_rows();
+            else
+                entry.model->end_remove_rows();
+        }
+        closed_ = true;
+    }
+
+private:
+    struct Entry {
+        StructureTreeModel* model;
+        QModelIndex parent;
+        int row;
+    };
+
+    bool insert_;
+    QList<Entry> entries_;
+    int opened_ = 0;
+    bool closed_ = false;
+};
+
+template <class Item>
+QModelIndex required_index(const StructureTreeModel& model, const Item& item)
+{
+    const std::optional<QModelIndex> index = model.item_index(item);
+    if (!index)
+        throw Error(QStringLiteral("The tree does not show the object"));
+    return *index;
+}
+
+template <class T>
+QStringList names_of(const QList<std::shared_ptr<T>>& objects)
+{
+    QStringList names;
+    names.reserve(objects.size());
+    for (const std::shared_ptr<T>& object : objects)
+        names.append(object->name());
+    return names;
+}
+
+// The name of a new object among siblings named `names`.
+QString child_name(const std::optional<QString>& given, const QStringList& names, const QString& default_name,
+                   bool truncate_number)
+{
+    if (!given)
+        return ProjectControl::unique_name(default_name, names, truncate_number, true);
+    if (names.contains(*given))
+        return ProjectControl::unique_name(*given, names, truncate_number);
+    return *given;
+}
+
+// The fields of the point's unit's diagrams that place the point, diagram by diagram.
+QList<std::shared_ptr<BaseField>> fields_of(const BasePoint& point)
+{
+    QList<std::shared_ptr<BaseField>> found;
+    for (const std::shared_ptr<BaseDiagram>& diagram : point.parent()->diagrams_list())
+        for (const std::shared_ptr<BaseField>& field : diagram->fields_list())
+            if (field->point().get() == &point)
+                found.append(field);
+    return found;
+}
+
+// The route connections of the specification's unit's routes that link it, route by route.
+QList<std::shared_ptr<BaseRouteConnection>> connections_of(const BaseCaptureSpecification& spec)
+{
+    QList<std::shared_ptr<BaseRouteConnection>> found;
+    for (const std::shared_ptr<BaseRoute>& route : spec.parent()->parent()->routes_list())
+        for (const std::shared_ptr<BaseRouteConnection>& connection : route->route_connections_list())
+            if (connection->capture_specification().get() == &spec)
+                found.append(connection);
+    return found;
+}
+
+}  // namespace
+
+ProjectFiles ProjectFiles::store()
+{
+    return {[](const QString& path) -> std::shared_ptr<BaseProject> { return hdf5::Project::create_project(path); },
+            [](const QString& path) -> std::shared_ptr<BaseProject> { return hdf5::Project::load_project(path); }};
+}
+
+ProjectControl::ProjectControl(ProjectFiles files) : QObject(nullptr), files_(std::move(files))
+{
+    qRegisterMetaType<std::shared_ptr<BaseProject>>();
+    qRegisterMetaType<std::shared_ptr<BaseObject>>();
+    qRegisterMetaType<ChangedObject>();
+    qRegisterMetaType<ObjectEventPtr>();
+}
+
+ProjectControl::~ProjectControl()
+{
+    if (!project_)
+        return;
+    try {
+        project_->close();
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("ProjectControl"));
+    }
+}
+
+BaseProject& ProjectControl::open_project() const
+{
+    if (!project_)
+        throw Error(QStringLiteral("No project is open"));
+    return *project_;
+}
+
+void ProjectControl::create_project(const QString& path)
+{
+    open_with(files_.create, path);
+}
+
+void ProjectControl::load_project(const QString& path)
+{
+    open_with(files_.load, path);
+}
+
+void ProjectControl::open_with(const std::function<std::shared_ptr<BaseProject>(const QString&)>& open,
+                               const QString& path)
+{
+    if (project_)
+        return;
+    try {
+        project_ = open(path);
+        generate_models();
+    } catch (...) {
+        if (project_) {
+            try {
+                project_->close();
+            } catch (const std::exception& e) {
+                log::exception(e, QStringLiteral("ProjectControl"));
+            }
+        }
+        project_.reset();
+        generate_models();
+        emit project_changed_signal(nullptr);
+        throw;
+    }
+    emit project_changed_signal(project_);
+}
+
+void ProjectControl::close_project()
+{
+    if (!project_)
+        return;
+    project_->close();
+    project_.reset();
+    generate_models();
+    emit project_changed_signal(nullptr);
+}
+
+void ProjectControl::generate_models(const std::shared_ptr<BaseProject>& project)
+{
+    const std::shared_ptr<BaseProject>& shown = project ? project : project_;
+    std::unique_ptr<ProjectTreeModel> project_model;
+    std::unique_ptr<RoutesTreeModel> routes_model;
+    std::unique_ptr<DiagramsTreeModel> diagrams_model;
+    std::unique_ptr<SetsTableModel> sets_model;
+    if (shown) {
+        project_model = std::make_unique<ProjectTreeModel>(shown, this);
+        routes_model = std::make_unique<RoutesTreeModel>(shown, this);
+        diagrams_model = std::make_unique<DiagramsTreeModel>(shown, this);
+        sets_model = std::make_unique<SetsTableModel>(shown, this);
+    }
+    for (StructureTreeModel* old : QList<StructureTreeModel*>{project_model_, routes_model_, diagrams_model_}) {
+        if (old) {
+            old->detach();
+            old->deleteLater();
+        }
+    }
+    if (sets_model_) {
+        sets_model_->set_project(nullptr);
+        sets_model_->deleteLater();
+    }
+    project_model_ = project_model.release();
+    routes_model_ = routes_model.release();
+    diagrams_model_ = diagrams_model.release();
+    sets_model_ = sets_model.release();
+}
+
+void ProjectControl::save_changes()
+{
+    open_project().save();
+}
+
+void ProjectControl::object_created(const std::shared_ptr<BaseProject>& project, const ChangedObject& object)
+{
+    emit object_created_signal(project, object);
+}
+
+void ProjectControl::object_changed(const std::shared_ptr<BaseProject>& project, const ChangedObject& object)
+{
+    emit object_changed_signal(project, object);
+}
+
+void ProjectControl::object_deleted(const std::shared_ptr<BaseProject>& project, const ChangedObject& object)
+{
+    emit object_deleted_signal(project, object);
+}
+
+QString ProjectControl::unique_name(QString name_base, const QStringList& names, bool truncate_number,
+                                    bool number_required)
+{
+    // Lengths count code points, so a character outside the basic plane counts once.
+    QList<uint> base = name_base.toUcs4();
+    if (truncate_number) {
+        qsizetype digits = base.size();
+        while (digits > 0 && base[digits - 1] >= '0' && base[digits - 1] <= '9')
+            --digits;
+        if (digits < base.size()) {
+            base.resize(digits);
+            number_required = true;
+        }
+    }
+    const auto text = [&] { return QString::fromUcs4(reinterpret_cast<const char32_t*>(base.constData()), base.size()); };
+    const auto numbered = [&](int number) {
+        const QString digits = QString::number(number);
+        while (!base.isEmpty() && base.size() + digits.size() > max_name_length)
+            base.removeLast();
+        return text() + digits;
+    };
+    const QSet<QString> taken(names.begin(), names.end());
+    int number = number_required ? 1 : 0;
+    QString candidate = number_required ? numbered(number) : text();
+    while (taken.contains(candidate))
+        candidate = numbered(++number);
+    return candidate;
+}
+
+QList<StructureTreeModel*> ProjectControl::structure_models() const
+{
+    return {project_model_, routes_model_, diagrams_model_};
+}
+
+void ProjectControl::refresh_name(const BaseObject& object)
+{
+    for (StructureTreeModel* model : structure_models())
+        if (const std::optional<QModelIndex> index = model->item_index(object))
+            model->refresh(*index, Qt::DisplayRole);
+    if (const auto* point = dynamic_cast<const BasePoint*>(&object))
+        for (const std::shared_ptr<BaseField>& field : fields_of(*point))
+            diagrams_model_->refresh(required_index(*diagrams_model_, *field), Qt::DisplayRole);
+    if (const auto* spec = dynamic_cast<const BaseCaptureSpecification*>(&object))
+        for (const std::shared_ptr<BaseRouteConnection>& connection : connections_of(*spec))
+            routes_model_->refresh(required_index(*routes_model_, *connection), Qt::DisplayRole);
+}
+
+template <class Parent, class Act>
+auto ProjectControl::insert_object(const Parent& parent, qsizetype row, const QList<StructureTreeModel*>& models,
+                                   Act&& act)
+{
+    RowChange change(true);
+    for (StructureTreeModel* model : models)
+        change.add(model, required_index(*model, parent), int(row));
+    change.open();
+    auto object = act();
+    change.close();
+    save_changes();
+    object_created(project_, std::shared_ptr<BaseObject>(object));
+    return object;
+}
+
+template <class Object, class Parent, class Act>
+void ProjectControl::remove_object(const std::shared_ptr<Object>& object, const Parent& parent,
+                                   const QList<StructureTreeModel*>& models, Act&& act)
+{
+    RowChange change(false);
+    for (StructureTreeModel* model : models) {
+        const std::optional<int> row = model->item_row(*object);
+        if (!row)
+            throw Error(QStringLiteral("The tree does not show the object"));
+        change.add(model, required_index(*model, parent), *row);
+    }
+    change.open();
+    act();
+    change.close();
+    save_changes();
+    object_deleted(project_, std::shared_ptr<BaseObject>(object));
+}
+
+template <class Object, class Apply>
+void ProjectControl::change_object(const std::shared_ptr<Object>& object, bool renames, Apply&& apply)
+{
+    open_project();
+    try {
+        apply();
+    } catch (...) {
+        // What was set stays set: a new name is shown all the same.
+        if (renames) {
+            try {
+                refresh_name(*object);
+            } catch (const std::exception& e) {
+                log::exception(e, QStringLiteral("ProjectControl"));
+            }
+        }
+        throw;
+    }
+    if (renames)
+        refresh_name(*object);
+    save_changes();
+    object_changed(project_, std::shared_ptr<BaseObject>(object));
+}
+
+void ProjectControl::delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys)
+{
+    BaseProject& project = open_project();
+    QStringList deleted;
+    try {
+        for (const QString& key : keys) {
+            project.delete_data(parent_object, key);
+            deleted.append(key);
+        }
+    } catch (...) {
+        if (!deleted.isEmpty()) {
+            try {
+                save_changes();
+                object_deleted(project_, DataLink{parent_object, deleted});
+            } catch (const std::exception& e) {
+                log::exception(e, QStringLiteral("ProjectControl"));
+            }
+        }
+        throw;
+    }
+    save_changes();
+    object_deleted(project_, DataLink{parent_object, keys});
+}
+
+std::shared_ptr<BaseDatabase> ProjectControl::create_database(DatabaseOptions options, bool truncate_number)
+{
+    BaseProject& project = open_project();
+    const QList<std::shared_ptr<BaseDatabase>> siblings = project.databases_list();
+    if (!has_room_for_child(siblings.size()))
+        return nullptr;
+    options.name = child_name(options.name, names_of(siblings), tr("DB"), truncate_number);
+    return insert_object(project, siblings.size(), structure_models(),
+                         [&] { return project.create_database(options); });
+}
+
+void ProjectControl::delete_database(const std::shared_ptr<BaseDatabase>& database)
+{
+    BaseProject& project = open_project();
+    for (const std::shared_ptr<BaseUnit>& unit : database->units_list())
+        delete_unit(unit);
+    remove_object(database, project, structure_models(), [&] { project.delete_database(database, false); });
+}
+
+void ProjectControl::change_database_parameters(const std::shared_ptr<BaseDatabase>& database,
+                                                const DatabaseChange& change)
+{
+    change_object(database, change.name.has_value(), [&] { database->apply(change); });
+}
+
+std::shared_ptr<BaseUnit> ProjectControl::create_unit(const std::shared_ptr<BaseDatabase>& database,
+                                                      UnitOptions options, bool truncate_number)
+{
+    BaseProject& project = open_project();
+    const QList<std::shared_ptr<BaseUnit>> siblings = database->units_list();
+    if (!has_room_for_child(siblings.size()))
+        return nullptr;
+    options.name = child_name(options.name, names_of(siblings), tr("Unt"), truncate_number);
+    return insert_object(*database, siblings.size(), structure_models(),
+                         [&] { return project.create_unit(database, options); });
+}
+
+void ProjectControl::delete_unit(const std::shared_ptr<BaseUnit>& unit)
+{
+    BaseProject& project = open_project();
+    const std::shared_ptr<BaseDatabase> database = unit->parent();
+    for (const std::shared_ptr<BasePoint>& point : unit->points_list())
+        delete_point(point);
+    for (const std::shared_ptr<BaseDiagram>& diagram : unit->diagrams_list())
+        delete_diagram(diagram);
+    for (const std::shared_ptr<BaseRoute>& route : unit->routes_list())
+        delete_route(route);
+    remove_object(unit, *database, structure_models(), [&] { project.delete_unit(unit, false); });
+}
+
+void ProjectControl::change_unit_parameters(const std::shared_ptr<BaseUnit>& unit, const UnitChange& change)
+{
+    change_object(unit, change.name.has_value(), [&] { unit->apply(change); });
+}
+
+std::shared_ptr<BasePoint> ProjectControl::create_point(const std::shared_ptr<BaseUnit>& unit, PointOptions options,
+                                                        bool truncate_number)
+{
+    BaseProject& project = open_project();
+    const QList<std::shared_ptr<BasePoint>> siblings = unit->points_list();
+    if (!has_room_for_child(siblings.size()))
+        return nullptr;
+    options.name = child_name(options.name, names_of(siblings), tr("Pnt"), truncate_number);
+    return insert_object(*unit, siblings.size(), {project_model_}, [&] { return project.create_point(unit, options); });
+}
+
+void ProjectControl::delete_point(const std::shared_ptr<BasePoint>& point)
+{
+    BaseProject& project = open_project();
+    const std::shared_ptr<BaseUnit> unit = point->parent();
+    for (const std::shared_ptr<BaseCaptureSpecification>& spec : point->capture_specifications_list())
+        delete_spec(spec);
+    for (const std::shared_ptr<BaseField>& field : fields_of(*point))
+        delete_field(field);
+    remove_object(point, *unit, {project_model_}, [&] { project.delete_point(point, false); });
+}
+
+void ProjectControl::change_point_parameters(const std::shared_ptr<BasePoint>& point, const PointChange& change)
+{
+    change_object(point, change.name.has_value(), [&] { point->apply(change); });
+    for (const std::shared_ptr<BaseField>& field : fields_of(*point))
+        object_changed(project_, std::shared_ptr<BaseObject>(field));
+}
+
+std::shared_ptr<BaseCaptureSpecification> ProjectControl::create_spec(const std::shared_ptr<BasePoint>& point,
+                                                                      CaptureSpecOptions options, bool truncate_number)
+{
+    BaseProject& project = open_project();
+    const QList<std::shared_ptr<BaseCaptureSpecification>> siblings = point->capture_specifications_list();
+    if (!has_room_for_child(siblings.size()))
+        return nullptr;
+    options.name = child_name(options.name, names_of(siblings), tr("Spc"), truncate_number);
+    return insert_object(*point, siblings.size(), {project_model_},
+                         [&] { return project.create_capture_spec(point, options); });
+}
+
+void ProjectControl::delete_spec(const std::shared_ptr<BaseCaptureSpecification>& spec)
+{
+    BaseProject& project = open_project();
+    const std::shared_ptr<BasePoint> point = spec->parent();
+    // The specification goes with its measurements, so their alert status is not worked out again.
+    const QStringList keys = project.get_data_index_list(spec);
+    if (!keys.isEmpty())
+        delete_data_batch(spec, keys);
+    for (const std::shared_ptr<BaseRouteConnection>& connection : connections_of(*spec))
+        delete_route_connection(connection);
+    remove_object(spec, *point, {project_model_}, [&] { project.delete_capture_spec(spec, false); });
+}
+
+void ProjectControl::lock_spec(const std::shared_ptr<BaseCaptureSpecification>& spec)
+{
+    open_project();
+    spec->lock();
+    emit object_event_signal(project_, spec, std::make_shared<LockEvent>(spec));
+    save_changes();
+}
+
+std::shared_ptr<BaseDiagram> ProjectControl::create_diagram(const std::shared_ptr<BaseUnit>& unit,
+                                                            DiagramOptions options, bool truncate_number)
+{
+    BaseProject& project = open_project();
+    const QList<std::shared_ptr<BaseDiagram>> siblings = unit->diagrams_list();
+    if (!has_room_for_child(siblings.size()))
+        return nullptr;
+    options.name = child_name(options.name, names_of(siblings), tr("Dgm"), truncate_number);
+    return insert_object(*unit, siblings.size(), {diagrams_model_},
+                         [&] { return project.create_diagram(unit, options); });
+}
+
+void ProjectControl::delete_diagram(const std::shared_ptr<BaseDiagram>& diagram)
+{
+    BaseProject& project = open_project();
+    const std::shared_ptr<BaseUnit> unit = diagram->parent();
+    for (const std::shared_ptr<BaseField>& field : diagram->fields_list())
+        delete_field(field);
+    remove_object(diagram, *unit, {diagrams_model_}, [&] { project.delete_diagram(diagram, false); });
+}
+
+void ProjectControl::change_diagram_parameters(const std::shared_ptr<BaseDiagram>& diagram,
+                                               const DiagramChange& change, const std::optional<QImage>& image)
+{
+    change_object(diagram, change.name.has_value(), [&] {
+        diagram->apply(change);
+        if (image)
+            diagram->set_image(*image);
+    });
+}
+
+std::shared_ptr<BaseField> ProjectControl::create_field(const std::shared_ptr<BaseDiagram>& diagram,
+                                                        const std::shared_ptr<BasePoint>& point,
+                                                        const FieldOptions& options)
+{
+    BaseProject& project = open_project();
+    const qsizetype count = diagram->fields_list().size();
+    if (!has_room_for_child(count))
+        return nullptr;
+    return insert_object(*diagram, count, {diagrams_model_},
+                         [&] { return project.create_field(diagram, point, options); });
+}
+
+void ProjectControl::delete_field(const std::shared_ptr<BaseField>& field)
+{
+    BaseProject& project = open_project();
+    const std::shared_ptr<BaseDiagram> diagram = field->parent();
+    remove_object(field, *diagram, {diagrams_model_}, [&] { project.delete_field(field, false); });
+}
+
+void ProjectControl::change_field_parameters(const std::shared_ptr<BaseField>& field, const FieldChange& change)
+{
+    change_object(field, false, [&] { field->apply(change); });
+}
+
+std::shared_ptr<BaseRoute> ProjectControl::create_route(const std::shared_ptr<BaseUnit>& unit, RouteOptions options,
+                                                        bool truncate_number)
+{
+    BaseProject& project = open_project();
+    const QList<std::shared_ptr<BaseRoute>> siblings = unit->routes_list();
+    if (!has_room_for_child(siblings.size()))
+        return nullptr;
+    options.name = child_name(options.name, names_of(siblings), tr("Rt"), truncate_number);
+    return insert_object(*unit, siblings.size(), {routes_model_}, [&] { return project.create_route(unit, options); });
+}
+
+void ProjectControl::delete_route(const std::shared_ptr<BaseRoute>& route)
+{
+    BaseProject& project = open_project();
+    const std::shared_ptr<BaseUnit> unit = route->parent();
+    for (const std::shared_ptr<BaseRouteConnection>& connection : route->route_connections_list())
+        delete_route_connection(connection);
+    remove_object(route, *unit, {routes_model_}, [&] { project.delete_route(route, false); });
+}
+
+void ProjectControl::change_route_parameters(const std::shared_ptr<BaseRoute>& route, const RouteChange& change)
+{
+    change_object(route, change.name.has_value(), [&] { route->apply(change); });
+}
+
+std::shared_ptr<BaseRouteConnection> ProjectControl::create_route_connection(
+    const std::shared_ptr<BaseRoute>& route, const std::shared_ptr<BaseCaptureSpecification>& spec,
+    std::optional<int> order)
+{
+    BaseProject& project = open_project();
+    const qsizetype count = route->route_connections_list().size();
+    if (!has_room_for_child(count))
+        return nullptr;
+    return insert_object(*route, count, {routes_model_},
+                         [&] { return project.create_route_connection(route, spec, order); });
+}
+
+void ProjectControl::delete_route_connection(const std::shared_ptr<BaseRouteConnection>& route_connection)
+{
+    BaseProject& project = open_project();
+    const std::shared_ptr<BaseRoute> route = route_connection->parent();
+    remove_object(route_connection, *route, {routes_model_},
+                  [&] { project.delete_route_connection(route_connection, false); });
+}
+
+ProjectControl& project_control()
+{
+    return SingleInstance<ProjectControl>::get();
+}
+
+}  // namespace tervalis

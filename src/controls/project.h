@@ -1,0 +1,190 @@
+#pragma once
+
+// The project controller: the one owner of the open project and of the four item models built on
+// it, and the one road by which panels, tabs and dialogs change the project.
+//
+// Every edit performs the change on the project, keeps the item models informed, saves the file
+// and then announces the change:
+// - object_created_signal, object_changed_signal, object_deleted_signal (project, object): a
+//   project object, or a DataLink, MarkerLink or SetLink;
+// - object_event_signal (project, capture specification, event): a LockEvent or an
+//   AlertSettingsChangedEvent;
+// - project_changed_signal (project or nullptr) after a project was created, opened or closed and
+//   the models were rebuilt.
+// Signals are delivered directly, so receivers see the project and the models in their final
+// state. A structural change is bracketed with the row notifications of every tree that shows the
+// object; when the project fails inside a bracket, the bracket is closed and those trees are
+// reset. Deletions remove dependants first, each through the controller (saved and announced by
+// itself). Errors reach the caller unchanged; a failing operation saves and announces nothing of
+// its own. Edits need an open project (Error otherwise).
+//
+// A parent holds at most max_objects children of one kind: a creation beyond that returns
+// nullptr and does nothing else. A new object's name: the given one, unless a sibling of its kind
+// bears it (then unique_name of it); without one, the kind's numbered default name.
+
+#include "api/database/base/changes.h"
+#include "api/database/base/forward.h"
+#include "api/database/base/options.h"
+#include "controls/records.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tervalis {
+
+class ProjectTreeModel;
+class RoutesTreeModel;
+class DiagramsTreeModel;
+class SetsTableModel;
+class StructureTreeModel;
+
+// How the controller makes and opens project files (the HDF5 store by default; tests put in their
+// own). Each returns the open project or throws.
+struct ProjectFiles {
+    std::function<std::shared_ptr<BaseProject>(const QString& path)> create;
+    std::function<std::shared_ptr<BaseProject>(const QString& path)> load;
+
+    static ProjectFiles store();
+};
+
+class ProjectControl : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ProjectControl(ProjectFiles files = ProjectFiles::store());
+    ~ProjectControl() override;
+
+    // The open project and its models; all nullptr while no project is open. A receiver must not
+    // use a model after the next project_changed_signal.
+    const std::shared_ptr<BaseProject>& project() const { return project_; }
+    ProjectTreeModel* project_model() const { return project_model_; }
+    RoutesTreeModel* routes_model() const { return routes_model_; }
+    DiagramsTreeModel* diagrams_model() const { return diagrams_model_; }
+    SetsTableModel* sets_model() const { return sets_model_; }
+
+    // Create a new project file at `path` (replacing a file there) or open an existing one, build
+    // the models and announce the project. Nothing happens while a project is open. On failure no
+    // project is open, nullptr is announced and the error passes on.
+    void create_project(const QString& path);
+    void load_project(const QString& path);
+    // Closes the open project (nothing without one), drops the models and announces nullptr. When
+    // the store fails to close, nothing changes and the error passes on.
+    void close_project();
+    // Replaces the four models by new ones on `project`, or on the open project when it is
+    // nullptr; without any project the models become nullptr. The old models show nothing from
+    // then on and are deleted when control returns to the event loop. Announces nothing.
+    void generate_models(const std::shared_ptr<BaseProject>& project = nullptr);
+    // Flushes the project file.
+    void save_changes();
+
+    // Emit the three object signals.
+    void object_created(const std::shared_ptr<BaseProject>& project, const ChangedObject& object);
+    void object_changed(const std::shared_ptr<BaseProject>& project, const ChangedObject& object);
+    void object_deleted(const std::shared_ptr<BaseProject>& project, const ChangedObject& object);
+
+    // A name from `name_base` that is none of `names`: with `truncate_number`, trailing ASCII digits
+    // of the base are dropped and a number is required; a number, when required or needed, is the
+    // smallest from 1 that gives a free name, and the base is cut at its end so that a numbered name
+    // has at most 8 characters (code points). An unnumbered base is kept whatever its length.
+    static QString unique_name(QString name_base, const QStringList& names, bool truncate_number = false,
+                               bool number_required = false);
+
+    // Databases (shown by the three trees) and units (likewise).
+    std::shared_ptr<BaseDatabase> create_database(DatabaseOptions options = {}, bool truncate_number = false);
+    // With its units.
+    void delete_database(const std::shared_ptr<BaseDatabase>& database);
+    void change_database_parameters(const std::shared_ptr<BaseDatabase>& database, const DatabaseChange& change);
+    std::shared_ptr<BaseUnit> create_unit(const std::shared_ptr<BaseDatabase>& database, UnitOptions options = {},
+                                          bool truncate_number = false);
+    // With its points, then its diagrams, then its routes.
+    void delete_unit(const std::shared_ptr<BaseUnit>& unit);
+    void change_unit_parameters(const std::shared_ptr<BaseUnit>& unit, const UnitChange& change);
+
+    // Points (shown by the project tree).
+    std::shared_ptr<BasePoint> create_point(const std::shared_ptr<BaseUnit>& unit, PointOptions options = {},
+                                            bool truncate_number = false);
+    // With its capture specifications, then every field of its unit's diagrams that places it.
+    void delete_point(const std::shared_ptr<BasePoint>& point);
+    // Also announces every field that places the point as changed.
+    void change_point_parameters(const std::shared_ptr<BasePoint>& point, const PointChange& change);
+
+    // Capture specifications (shown by the project tree).
+    std::shared_ptr<BaseCaptureSpecification> create_spec(const std::shared_ptr<BasePoint>& point,
+                                                          CaptureSpecOptions options = {},
+                                                          bool truncate_number = false);
+    // Deletes its measurements at once (one save, one DataLink with their keys), then every route
+    // connection of its unit's routes that links it, then the specification.
+    void delete_spec(const std::shared_ptr<BaseCaptureSpecification>& spec);
+    // Locks it and announces a LockEvent, then saves.
+    void lock_spec(const std::shared_ptr<BaseCaptureSpecification>& spec);
+
+    // Diagrams and fields (shown by the diagrams tree).
+    std::shared_ptr<BaseDiagram> create_diagram(const std::shared_ptr<BaseUnit>& unit, DiagramOptions options = {},
+                                                bool truncate_number = false);
+    // With its fields.
+    void delete_diagram(const std::shared_ptr<BaseDiagram>& diagram);
+    // Applies the change, then gives the diagram `image` as its picture when there is one.
+    void change_diagram_parameters(const std::shared_ptr<BaseDiagram>& diagram, const DiagramChange& change,
+                                   const std::optional<QImage>& image = std::nullopt);
+    std::shared_ptr<BaseField> create_field(const std::shared_ptr<BaseDiagram>& diagram,
+                                            const std::shared_ptr<BasePoint>& point, const FieldOptions& options = {});
+    void delete_field(const std::shared_ptr<BaseField>& field);
+    void change_field_parameters(const std::shared_ptr<BaseField>& field, const FieldChange& change);
+
+    // Routes and route connections (shown by the routes tree).
+    std::shared_ptr<BaseRoute> create_route(const std::shared_ptr<BaseUnit>& unit, RouteOptions options = {},
+                                            bool truncate_number = false);
+    // With its route connections.
+    void delete_route(const std::shared_ptr<BaseRoute>& route);
+    void change_route_parameters(const std::shared_ptr<BaseRoute>& route, const RouteChange& change);
+    std::shared_ptr<BaseRouteConnection> create_route_connection(const std::shared_ptr<BaseRoute>& route,
+                                                                 const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                                                 std::optional<int> order);
+    void delete_route_connection(const std::shared_ptr<BaseRouteConnection>& route_connection);
+
+signals:
+    void project_changed_signal(std::shared_ptr<tervalis::BaseProject> project);
+    void object_created_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
+    void object_changed_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
+    void object_deleted_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
+    void object_event_signal(std::shared_ptr<tervalis::BaseProject> project, std::shared_ptr<tervalis::BaseObject> object,
+                             tervalis::ObjectEventPtr event);
+
+private:
+    BaseProject& open_project() const;
+    void open_with(const std::function<std::shared_ptr<BaseProject>(const QString&)>& open, const QString& path);
+    // The trees that show databases and units, in notification order.
+    QList<StructureTreeModel*> structure_models() const;
+    // Refreshes the display of every row that shows the object's name.
+    void refresh_name(const BaseObject& object);
+
+    // The creation and deletion protocol around the store's operation `act`.
+    template <class Parent, class Act>
+    auto insert_object(const Parent& parent, qsizetype row, const QList<StructureTreeModel*>& models, Act&& act);
+    template <class Object, class Parent, class Act>
+    void remove_object(const std::shared_ptr<Object>& object, const Parent& parent,
+                       const QList<StructureTreeModel*>& models, Act&& act);
+    template <class Object, class Apply>
+    void change_object(const std::shared_ptr<Object>& object, bool renames, Apply&& apply);
+    // Deletes measurements of one parent with one save and one announcement; measurements deleted
+    // before a failure are still saved and announced.
+    void delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys);
+
+    ProjectFiles files_;
+    std::shared_ptr<BaseProject> project_;
+    ProjectTreeModel* project_model_ = nullptr;
+    RoutesTreeModel* routes_model_ = nullptr;
+    DiagramsTreeModel* diagrams_model_ = nullptr;
+    SetsTableModel* sets_model_ = nullptr;
+};
+
+// The program's controller; installed by the start-up routine (tests install their own).
+ProjectControl& project_control();
+
+}  // namespace tervalis

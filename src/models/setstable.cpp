@@ -1,0 +1,93 @@
+#include "models/setstable.h"
+
+#include "api/database/base/project.h"
+#include "app/log.h"
+
+#include <QDateTime>
+
+namespace tervalis {
+
+SetsTableModel::SetsTableModel(std::shared_ptr<BaseProject> project, QObject* parent)
+    : QAbstractTableModel(parent),
+      project_(std::move(project)),
+      header_labels_{tr("Type"), tr("Name"), tr("Date/Time")}
+{
+    update_indices();
+}
+
+void SetsTableModel::update_indices()
+{
+    beginResetModel();
+    sets_index_list_.clear();
+    try {
+        if (project_)
+            sets_index_list_ = project_->get_set_indices_list();
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void SetsTableModel::set_project(std::shared_ptr<BaseProject> project)
+{
+    project_ = std::move(project);
+    update_indices();
+}
+
+int SetsTableModel::set_index_by_row(int row) const
+{
+    return sets_index_list_.at(row);
+}
+
+int SetsTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(sets_index_list_.size());
+}
+
+int SetsTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(header_labels_.size());
+}
+
+QVariant SetsTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!project_ || !index.isValid() || index.row() >= sets_index_list_.size())
+        return {};
+    const int set_index = sets_index_list_[index.row()];
+    if (role == Qt::UserRole)
+        return set_index;
+    if (role != Qt::DisplayRole)
+        return {};
+    try {
+        switch (static_cast<Columns>(index.column())) {
+        case Columns::TYPE:
+            switch (project_->get_set_type(set_index)) {
+            case SetType::ARRAY:
+                return tr("C");
+            case SetType::DYNAMIC:
+                return tr("D");
+            }
+            return tr("Error");
+        case Columns::NAME:
+            return project_->get_set_name(set_index);
+        case Columns::DATETIME: {
+            const QDateTime changed = project_->get_set_datetime(set_index);
+            const QTime time = changed.time();
+            return QDateTime(changed.date(), QTime(time.hour(), time.minute(), time.second()));
+        }
+        }
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("SetsTableModel::data"));
+    }
+    return {};
+}
+
+QVariant SetsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < header_labels_.size())
+        return header_labels_[section];
+    return {};
+}
+
+}  // namespace tervalis
