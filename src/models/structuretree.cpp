@@ -268,13 +268,17 @@ void StructureTreeModel::abandon_rows()
         return;
     const OpenChange change = std::move(*open_);
     open_.reset();
-    QList<std::shared_ptr<BaseObject>> shown = change.before;
+    // The rows as promised: empty rows in place of those that were to come, or without those that
+    // were to go.
     const int count = change.last - change.first + 1;
+    QList<std::shared_ptr<BaseObject>> shown = change.before.mid(0, change.first);
     if (change.insert) {
-        shown.insert(change.first, count, nullptr);
+        for (int i = 0; i < count; ++i)
+            shown.append(nullptr);
+        shown.append(change.before.mid(change.first));
         placeholder_parent_ = change.parent;
     } else {
-        shown.remove(change.first, count);
+        shown.append(change.before.mid(change.last + 1));
     }
     cache_[change.parent_key] = Children{std::move(shown), {}};
     if (change.insert)

@@ -209,6 +209,8 @@ public:
 
     QList<std::shared_ptr<BaseDatabase>> databases;
     QMap<QString, Measurement> measurements;
+    // Listing the saved sets fails (there are none otherwise).
+    bool sets_unreadable = false;
     // The buffer of the array get_raw_data handed out last.
     mutable const double* last_raw_buffer = nullptr;
 
@@ -343,7 +345,12 @@ public:
     QString get_set_name(int) const override { unsupported(); }
     SetType get_set_type(int) const override { unsupported(); }
     QDateTime get_set_datetime(int) const override { unsupported(); }
-    QList<int> get_set_indices_list() const override { return {}; }
+    QList<int> get_set_indices_list() const override
+    {
+        if (sets_unreadable)
+            unsupported();
+        return {};
+    }
     int project_version() const override { return 1; }
     void update_project() override {}
 

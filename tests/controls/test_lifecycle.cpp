@@ -1,0 +1,113 @@
+// Creating, opening and closing projects through the controller.
+
+#include "api/database/base/fakes.h"
+#include "fixtures/controller.h"
+#include "models/project.h"
+#include "models/setstable.h"
+
+#include <QFile>
+#include <QPointer>
+
+namespace tervalis::testing {
+namespace {
+
+QList<QAbstractItemModel*> models_of(const ProjectControl& control)
+{
+    return {control.project_model(), control.routes_model(), control.diagrams_model(), control.sets_model()};
+}
+
+// The project argument of each emission of project_changed_signal.
+QList<BaseProject*> announced_projects(const QSignalSpy& spy)
+{
+    QList<BaseProject*> projects;
+    for (const QList<QVariant>& arguments : spy)
+        projects.append(arguments.at(0).value<std::shared_ptr<BaseProject>>().get());
+    return projects;
+}
+
+using Lifecycle = ControllerTest;
+
+TEST_F(Lifecycle, ClosingDropsTheModelsWhichStayUsableUntilTheEventLoop)
+{
+    for (QAbstractItemModel* model : models_of(control()))
+        ASSERT_NE(model, nullptr);
+    EXPECT_EQ(control().project_model()->project(), control().project());
+    add_branch();
+
+    QList<QPointer<QAbstractItemModel>> old_models;
+    for (QAbstractItemModel* model : models_of(control()))
+        old_models.append(model);
+    QSignalSpy changed(&control(), &ProjectControl::project_changed_signal);
+    control().close_project();
+
+    EXPECT_EQ(control().project(), nullptr);
+    for (QAbstractItemModel* model : models_of(control()))
+        EXPECT_EQ(model, nullptr);
+    EXPECT_EQ(announced_projects(changed), QList<BaseProject*>{nullptr});
+    for (const QPointer<QAbstractItemModel>& model : old_models) {
+        ASSERT_FALSE(model.isNull());
+        EXPECT_EQ(model->rowCount(), 0);  // the closed project shows nothing
+    }
+    drop_deferred();
+    for (const QPointer<QAbstractItemModel>& model : old_models)
+        EXPECT_TRUE(model.isNull());
+
+    control().load_project(path());
+    EXPECT_EQ(announced_projects(changed).size(), 2);
+    EXPECT_EQ(announced_projects(changed).last(), control().project().get());
+    EXPECT_EQ(control().project()->databases_list().size(), 1);
+    EXPECT_EQ(control().project_model()->rowCount(control().project_model()->index(0, 0)), 1);
+}
+
+TEST_F(Lifecycle, CreatingOrOpeningWhileAProjectIsOpenDoesNothing)
+{
+    const std::shared_ptr<BaseProject> open = control().project();
+    const QList<QAbstractItemModel*> models = models_of(control());
+    QSignalSpy changed(&control(), &ProjectControl::project_changed_signal);
+    const QString other = path() + QStringLiteral(".other");
+    control().create_project(other);
+    control().load_project(path());
+    EXPECT_EQ(control().project(), open);
+    EXPECT_EQ(models_of(control()), models);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_FALSE(QFile::exists(other));
+}
+
+TEST(ProjectLifecycle, AFailureToOpenLeavesNoProjectAndPassesTheErrorOn)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.tvp"));
+    const QString foreign = dir.filePath(QStringLiteral("foreign.tvp"));
+    QFile file(foreign);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a project");
+    file.close();
+    // A project that opens but whose saved sets cannot be listed: the models cannot be built.
+    const auto unreadable = std::make_shared<FakeProject>();
+    unreadable->sets_unreadable = true;
+    ProjectFiles files = ProjectFiles::store();
+    files.create = [&](const QString&) -> std::shared_ptr<BaseProject> { return unreadable; };
+
+    const struct {
+        const char* label;
+        std::function<void(ProjectControl&)> open;
+    } cases[] = {
+        {"missing file", [&](ProjectControl& control) { control.load_project(missing); }},
+        {"foreign file", [&](ProjectControl& control) { control.load_project(foreign); }},
+        {"models fail", [&](ProjectControl& control) { control.create_project(dir.filePath("new.tvp")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ProjectControl control(files);
+        QSignalSpy changed(&control, &ProjectControl::project_changed_signal);
+        EXPECT_THROW(c.open(control), Error);
+        EXPECT_EQ(control.project(), nullptr);
+        for (QAbstractItemModel* model : models_of(control))
+            EXPECT_EQ(model, nullptr);
+        EXPECT_EQ(announced_projects(changed), QList<BaseProject*>{nullptr});
+    }
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+}  // namespace
+}  // namespace tervalis::testing

@@ -1,0 +1,377 @@
+// Structure edits through the controller: rows of the trees, announcements, saving, cascades.
+
+#include "fixtures/controller.h"
+#include "models/diagramstree.h"
+#include "models/project.h"
+#include "models/routestree.h"
+
+#include <QImage>
+
+namespace tervalis::testing {
+namespace {
+
+using Structure = ControllerTest;
+
+template <class T>
+QList<std::shared_ptr<BaseObject>> objects(const QList<std::shared_ptr<T>>& list)
+{
+    return QList<std::shared_ptr<BaseObject>>(list.begin(), list.end());
+}
+
+QList<StructureTreeModel*> trees(const ProjectControl& control)
+{
+    return {control.project_model(), control.routes_model(), control.diagrams_model()};
+}
+
+// A unit "u" in a database "d" with points p0 (capture specifications s0, s1) and p1 (s2);
+// diagrams g0 (fields of p0, p1 and p0 again) and g1 (a field of p1); routes r0 (connections to
+// s0 and s1) and r1 (to s0); and, when measurements are kept, two measurements of s0.
+struct Tree {
+    std::shared_ptr<BaseDatabase> d;
+    std::shared_ptr<BaseUnit> u;
+    std::shared_ptr<BasePoint> p0, p1;
+    std::shared_ptr<BaseCaptureSpecification> s0, s1, s2;
+    std::shared_ptr<BaseDiagram> g0, g1;
+    std::shared_ptr<BaseRoute> r0, r1;
+    QStringList keys;
+
+    Tree(ProjectControl& control, bool measurements)
+    {
+        d = control.create_database({.name = QStringLiteral("d")});
+        u = control.create_unit(d, {.name = QStringLiteral("u")});
+        p0 = control.create_point(u, {.name = QStringLiteral("p0")});
+        p1 = control.create_point(u, {.name = QStringLiteral("p1")});
+        s0 = control.create_spec(p0, {.name = QStringLiteral("s0")});
+        s1 = control.create_spec(p0, {.name = QStringLiteral("s1")});
+        s2 = control.create_spec(p1, {.name = QStringLiteral("s2")});
+        g0 = control.create_diagram(u, {.name = QStringLiteral("g0")});
+        g1 = control.create_diagram(u, {.name = QStringLiteral("g1")});
+        for (const auto& [diagram, point] : {std::pair{g0, p0}, {g0, p1}, {g0, p0}, {g1, p1}})
+            control.create_field(diagram, point);
+        r0 = control.create_route(u, {.name = QStringLiteral("r0")});
+        r1 = control.create_route(u, {.name = QStringLiteral("r1")});
+        for (const auto& [route, spec] : {std::pair{r0, s0}, {r0, s1}, {r1, s0}})
+            control.create_route_connection(route, spec, std::nullopt);
+        if (measurements)
+            keys = add_measurements(*control.project(), s0, 2);
+    }
+};
+
+// What a creation makes and under which parent (nullptr: the project); which trees show it.
+struct Creation {
+    const char* kind;
+    std::function<std::shared_ptr<BaseObject>()> create;
+    std::shared_ptr<BaseObject> parent;
+    QList<StructureTreeModel*> shown_by;
+};
+
+void check_creations(ProjectControl& control, const QList<Creation>& creations)
+{
+    for (const Creation& creation : creations) {
+        SCOPED_TRACE(creation.kind);
+        QList<std::shared_ptr<QSignalSpy>> inserted;
+        for (StructureTreeModel* tree : trees(control))
+            inserted.append(std::make_shared<QSignalSpy>(tree, &QAbstractItemModel::rowsInserted));
+        QSignalSpy created(&control, &ProjectControl::object_created_signal);
+
+        const std::shared_ptr<BaseObject> object = creation.create();
+
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(created.count(), 1);
+        EXPECT_EQ(created.at(0).at(0).value<std::shared_ptr<BaseProject>>(), control.project());
+        EXPECT_EQ(std::get<std::shared_ptr<BaseObject>>(created.at(0).at(1).value<ChangedObject>()), object);
+        for (int i = 0; i < trees(control).size(); ++i) {
+            StructureTreeModel* tree = trees(control)[i];
+            if (!creation.shown_by.contains(tree)) {
+                EXPECT_EQ(inserted[i]->count(), 0) << "tree " << i;
+                continue;
+            }
+            ASSERT_EQ(inserted[i]->count(), 1) << "tree " << i;
+            const QModelIndex parent = creation.parent ? *tree->item_index(*creation.parent)
+                                                       : *tree->item_index(*control.project());
+            const int row = tree->rowCount(parent) - 1;  // the new object is the last child
+            EXPECT_EQ(inserted[i]->at(0).at(0).value<QModelIndex>(), parent);
+            EXPECT_EQ(inserted[i]->at(0).at(1).toInt(), row);
+            EXPECT_EQ(inserted[i]->at(0).at(2).toInt(), row);
+            EXPECT_EQ(tree->index(row, 0, parent).internalPointer(), object.get());
+            EXPECT_EQ(tree->item_row(*object), row);
+            EXPECT_EQ(tree->item_object(tree->index(row, 0, parent)), object);
+        }
+    }
+}
+
+TEST_F(Structure, ANewDatabaseUnitPointOrSpecificationIsTheLastRowOfEveryTreeShowingIt)
+{
+    ProjectControl& c = control();
+    const auto spec = add_branch();
+    const auto point = spec->parent();
+    const auto unit = point->parent();
+    const auto database = unit->parent();
+    const QList<StructureTreeModel*> all = trees(c);
+    check_creations(c, {
+                           {"database", [&] { return c.create_database(); }, nullptr, all},
+                           {"unit", [&] { return c.create_unit(database); }, database, all},
+                           {"point", [&] { return c.create_point(unit); }, unit, {c.project_model()}},
+                           {"capture specification", [&] { return c.create_spec(point); }, point, {c.project_model()}},
+                       });
+    reopen();
+    const auto reopened = control().project()->databases_list();
+    ASSERT_EQ(reopened.size(), 2);
+    EXPECT_EQ(reopened[0]->units_list().size(), 2);
+    EXPECT_EQ(reopened[0]->units_list()[0]->points_list().size(), 2);
+    EXPECT_EQ(reopened[0]->units_list()[0]->points_list()[0]->capture_specifications_list().size(), 2);
+}
+
+TEST_F(Structure, ANewDiagramFieldRouteOrConnectionIsTheLastRowOfItsTree)
+{
+    if (!store_keeps_diagrams_and_routes())
+        GTEST_SKIP() << "The store does not keep diagrams and routes yet";
+    ProjectControl& c = control();
+    const auto spec = add_branch();
+    const auto point = spec->parent();
+    const auto unit = point->parent();
+    const auto diagram = c.create_diagram(unit);
+    const auto route = c.create_route(unit);
+    std::shared_ptr<BaseRouteConnection> ordered, unordered;
+    check_creations(c, {
+                           {"diagram", [&] { return c.create_diagram(unit); }, unit, {c.diagrams_model()}},
+                           {"field", [&] { return c.create_field(diagram, point, {.point_x = 7}); }, diagram,
+                            {c.diagrams_model()}},
+                           {"second field of the point", [&] { return c.create_field(diagram, point); }, diagram,
+                            {c.diagrams_model()}},
+                           {"route", [&] { return c.create_route(unit); }, unit, {c.routes_model()}},
+                           {"connection", [&] { return ordered = c.create_route_connection(route, spec, 5); }, route,
+                            {c.routes_model()}},
+                           {"connection without order",
+                            [&] { return unordered = c.create_route_connection(route, spec, std::nullopt); }, route,
+                            {c.routes_model()}},
+                       });
+    EXPECT_EQ(ordered->order_index(), 5);
+    EXPECT_EQ(unordered->order_index(), std::nullopt);
+    EXPECT_EQ(diagram->fields_list()[0]->point_x(), 7);
+}
+
+TEST_F(Structure, DeletingAUnitDeletesItsPointsAndSpecificationsFirst)
+{
+    const auto spec = add_branch(QStringLiteral("d"), QStringLiteral("u"), QStringLiteral("p0"), QStringLiteral("s0"));
+    const auto unit = spec->parent()->parent();
+    control().create_spec(spec->parent(), {.name = QStringLiteral("s1")});
+    control().create_point(unit, {.name = QStringLiteral("p1")});
+    QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
+    control().delete_database(unit->parent());
+    EXPECT_EQ(described(deleted), (QStringList{"s0", "s1", "p0", "p1", "u", "d"}));
+    reopen();
+    EXPECT_TRUE(control().project()->databases_list().isEmpty());
+}
+
+TEST_F(Structure, DeletionsAnnounceEveryDependantBeforeTheObject)
+{
+    if (!store_keeps_diagrams_and_routes() || !store_keeps_data())
+        GTEST_SKIP() << "The store does not keep diagrams, routes and measurements yet";
+    const struct {
+        const char* deleted;
+        std::function<void(ProjectControl&, const Tree&)> remove;
+        QStringList announced;  // "data:" is followed by the keys of s0's measurements
+    } cases[] = {
+        {"capture specification", [](ProjectControl& c, const Tree& t) { c.delete_spec(t.s0); },
+         {"data:", "connection:s0", "connection:s0", "s0"}},
+        {"point", [](ProjectControl& c, const Tree& t) { c.delete_point(t.p0); },
+         {"data:", "connection:s0", "connection:s0", "s0", "connection:s1", "s1", "field:p0", "field:p0", "p0"}},
+        {"diagram", [](ProjectControl& c, const Tree& t) { c.delete_diagram(t.g0); },
+         {"field:p0", "field:p1", "field:p0", "g0"}},
+        {"route", [](ProjectControl& c, const Tree& t) { c.delete_route(t.r0); },
+         {"connection:s0", "connection:s1", "r0"}},
+        {"unit", [](ProjectControl& c, const Tree& t) { c.delete_unit(t.u); },
+         {"data:", "connection:s0", "connection:s0", "s0", "connection:s1", "s1", "field:p0", "field:p0", "p0", "s2",
+          "field:p1", "field:p1", "p1", "g0", "g1", "r0", "r1", "u"}},
+        {"database", [](ProjectControl& c, const Tree& t) { c.delete_database(t.d); },
+         {"data:", "connection:s0", "connection:s0", "s0", "connection:s1", "s1", "field:p0", "field:p0", "p0", "s2",
+          "field:p1", "field:p1", "p1", "g0", "g1", "r0", "r1", "u", "d"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        int points = 0;
+        int fields = 0;
+        {
+            const Tree tree(control(), true);
+            QStringList expected = c.announced;
+            expected.replaceInStrings(QStringLiteral("data:"), QStringLiteral("data:") + tree.keys.join(','));
+            QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
+            c.remove(control(), tree);
+            EXPECT_EQ(described(deleted), expected);
+            if (tree.d->units_list().isEmpty())
+                continue;
+            points = int(tree.u->points_list().size());
+            fields = int(tree.g0->fields_list().size() + tree.g1->fields_list().size());
+        }
+        // What is left is what the file holds.
+        reopen();
+        const auto database = control().project()->databases_list().value(0);
+        ASSERT_NE(database, nullptr);
+        const auto unit = database->units_list()[0];
+        EXPECT_EQ(unit->points_list().size(), points);
+        int reopened_fields = 0;
+        for (const auto& diagram : unit->diagrams_list())
+            reopened_fields += int(diagram->fields_list().size());
+        EXPECT_EQ(reopened_fields, fields);
+        control().delete_database(database);
+    }
+}
+
+TEST_F(Structure, DeletingASpecificationDeletesItsMeasurementsWithOneAnnouncement)
+{
+    if (!store_keeps_data())
+        GTEST_SKIP() << "The store does not keep measurements yet";
+    const auto spec = add_branch();
+    const QStringList keys = add_measurements(project(), spec, 3);
+    QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
+    control().delete_spec(spec);
+    ASSERT_EQ(deleted.count(), 2);
+    const auto link = std::get<DataLink>(deleted.at(0).at(1).value<ChangedObject>());
+    EXPECT_EQ(link.parent_object, spec);
+    EXPECT_EQ(std::get<QStringList>(link.data_index), keys);
+    EXPECT_TRUE(link.names(keys[1]));
+    EXPECT_EQ(describe(deleted.at(1).at(1).value<ChangedObject>()), "s");
+}
+
+TEST_F(Structure, ARenameRefreshesEveryRowThatShowsTheName)
+{
+    if (!store_keeps_diagrams_and_routes())
+        GTEST_SKIP() << "The store does not keep diagrams and routes yet";
+    ProjectControl& c = control();
+    const Tree tree(c, false);
+    const QString name = QStringLiteral("new");
+    const struct {
+        const char* renamed;
+        std::function<void()> rename;
+        // The objects whose rows are refreshed, per tree (project, routes, diagrams).
+        QList<QList<std::shared_ptr<BaseObject>>> rows;
+        QStringList announced;
+    } cases[] = {
+        {"database", [&] { c.change_database_parameters(tree.d, {.name = name}); }, {{tree.d}, {tree.d}, {tree.d}},
+         {"new"}},
+        {"unit", [&] { c.change_unit_parameters(tree.u, {.name = name}); }, {{tree.u}, {tree.u}, {tree.u}}, {"new"}},
+        {"point", [&] { c.change_point_parameters(tree.p0, {.name = name}); },
+         {{tree.p0}, {}, objects(tree.g0->fields_list().mid(0, 1) + tree.g0->fields_list().mid(2, 1))},
+         {"new", "field:new", "field:new"}},
+        {"point without a new name", [&] { c.change_point_parameters(tree.p1, {.description = name}); }, {{}, {}, {}},
+         {"p1", "field:p1", "field:p1"}},
+        {"diagram", [&] { c.change_diagram_parameters(tree.g1, {.name = name}); }, {{}, {}, {tree.g1}}, {"new"}},
+        {"route", [&] { c.change_route_parameters(tree.r1, {.name = name}); }, {{}, {tree.r1}, {}}, {"new"}},
+        {"route to the name it has", [&] { c.change_route_parameters(tree.r0, {.name = QStringLiteral("r0")}); },
+         {{}, {tree.r0}, {}}, {"r0"}},
+        {"unit description", [&] { c.change_unit_parameters(tree.u, {.description = name}); }, {{}, {}, {}},
+         {"new"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.renamed);
+        QList<std::shared_ptr<QSignalSpy>> refreshed;
+        for (StructureTreeModel* model : trees(c))
+            refreshed.append(std::make_shared<QSignalSpy>(model, &QAbstractItemModel::dataChanged));
+        QSignalSpy changed(&c, &ProjectControl::object_changed_signal);
+        k.rename();
+        EXPECT_EQ(described(changed), k.announced);
+        for (int i = 0; i < refreshed.size(); ++i) {
+            ASSERT_EQ(refreshed[i]->count(), k.rows[i].size()) << "tree " << i;
+            for (int j = 0; j < k.rows[i].size(); ++j) {
+                const QList<QVariant>& emission = refreshed[i]->at(j);
+                EXPECT_EQ(emission.at(0).value<QModelIndex>(), *trees(c)[i]->item_index(*k.rows[i][j]));
+                EXPECT_EQ(emission.at(1).value<QModelIndex>(), emission.at(0).value<QModelIndex>());
+                EXPECT_EQ(emission.at(2).value<QList<int>>(), QList<int>{Qt::DisplayRole});
+            }
+        }
+    }
+    reopen();
+    const auto unit = control().project()->databases_list()[0]->units_list()[0];
+    EXPECT_EQ(unit->name(), "new");
+    EXPECT_EQ(unit->description(), "new");
+    EXPECT_EQ(unit->points_list()[1]->description(), "new");
+    EXPECT_EQ(unit->routes_list()[1]->name(), "new");
+}
+
+TEST_F(Structure, AFailedChangeKeepsWhatWasSetShowsItAndAnnouncesNothing)
+{
+    const auto unit = add_branch()->parent()->parent();
+    QSignalSpy refreshed(control().project_model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy changed(&control(), &ProjectControl::object_changed_signal);
+    EXPECT_THROW(control().change_unit_parameters(unit, {.name = QStringLiteral("new"), .stationary_time = 70000}),
+                 Error);
+    EXPECT_EQ(unit->name(), "new");
+    EXPECT_EQ(refreshed.count(), 1);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(Structure, AStoreFailureInsideTheBracketLeavesTheTreesAsTheFile)
+{
+    const auto spec = add_branch();
+    const auto point = spec->parent();
+    const auto unit = point->parent();
+    const struct {
+        const char* kind;
+        std::function<void()> create;
+    } cases[] = {
+        {"unit", [&] { control().create_unit(unit->parent(), {.stationary_time = 70000}); }},
+        {"point", [&] { control().create_point(unit, {.channel_id = 300}); }},
+        {"capture specification", [&] { control().create_spec(point, {.average_count = 70000}); }},
+    };
+    QSignalSpy created(&control(), &ProjectControl::object_created_signal);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_THROW(c.create(), Error);
+        ProjectTreeModel& tree = *control().project_model();
+        EXPECT_EQ(tree.rowCount(*tree.item_index(*unit->parent())), 1);
+        EXPECT_EQ(tree.rowCount(*tree.item_index(*unit)), 1);
+        EXPECT_EQ(tree.rowCount(*tree.item_index(*point)), 1);
+    }
+    EXPECT_EQ(created.count(), 0);
+    reopen();
+    const auto reopened = control().project()->databases_list()[0]->units_list();
+    ASSERT_EQ(reopened.size(), 1);
+    EXPECT_EQ(reopened[0]->points_list().size(), 1);
+    EXPECT_EQ(reopened[0]->points_list()[0]->capture_specifications_list().size(), 1);
+}
+
+TEST_F(Structure, LockingAnnouncesALockEventAndReachesTheFile)
+{
+    const auto spec = add_branch();
+    QSignalSpy events(&control(), &ProjectControl::object_event_signal);
+    control().lock_spec(spec);
+    ASSERT_EQ(events.count(), 1);
+    EXPECT_EQ(events.at(0).at(1).value<std::shared_ptr<BaseObject>>(), spec);
+    const auto event = events.at(0).at(2).value<ObjectEventPtr>();
+    ASSERT_NE(std::dynamic_pointer_cast<const LockEvent>(event), nullptr);
+    EXPECT_EQ(event->db_object, spec);
+    reopen();
+    EXPECT_TRUE(control().project()->databases_list()[0]->units_list()[0]->points_list()[0]
+                    ->capture_specifications_list()[0]
+                    ->is_locked());
+}
+
+TEST_F(Structure, DiagramPicturesAndFieldPositionsChange)
+{
+    if (!store_keeps_diagrams_and_routes())
+        GTEST_SKIP() << "The store does not keep diagrams and routes yet";
+    const auto point = add_branch()->parent();
+    const auto diagram = control().create_diagram(point->parent());
+    const auto field = control().create_field(diagram, point);
+    QImage picture(image_width, image_height, QImage::Format_RGB888);
+    picture.fill(QColor(10, 20, 30));
+    QSignalSpy changed(&control(), &ProjectControl::object_changed_signal);
+    QSignalSpy refreshed(control().diagrams_model(), &QAbstractItemModel::dataChanged);
+
+    control().change_diagram_parameters(diagram, {.description = QStringLiteral("side")}, picture);
+    control().change_field_parameters(field, {.point_x = 495, .field_y = 376});
+    EXPECT_THROW(control().change_diagram_parameters(diagram, {}, QImage(10, 10, QImage::Format_RGB888)), Error);
+
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(refreshed.count(), 0);
+    reopen();
+    const auto reopened = control().project()->databases_list()[0]->units_list()[0]->diagrams_list()[0];
+    EXPECT_EQ(reopened->description(), "side");
+    EXPECT_EQ(reopened->get_image()->pixelColor(100, 100), QColor(10, 20, 30));
+    EXPECT_EQ(reopened->fields_list()[0]->point_x(), 495);
+    EXPECT_EQ(reopened->fields_list()[0]->field_y(), 376);
+}
+
+}  // namespace
+}  // namespace tervalis::testing
