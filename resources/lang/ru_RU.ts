@@ -511,10 +511,75 @@
     </message>
 </context>
 <context>
+    <name>tervalis::ProjectControl</name>
+    <message>
+        <source>DB</source>
+        <translation>БД</translation>
+    </message>
+    <message>
+        <source>Unt</source>
+        <translation>Агр</translation>
+    </message>
+    <message>
+        <source>Pnt</source>
+        <translation>Тчк</translation>
+    </message>
+    <message>
+        <source>Spc</source>
+        <translation>Зад</translation>
+    </message>
+    <message>
+        <source>Dgm</source>
+        <translation>Схм</translation>
+    </message>
+    <message>
+        <source>Rt</source>
+        <translation>Мрш</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SetsTableModel</name>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Date/Time</source>
+        <translation>Дата/время</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>С</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>Д</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::SettingsDialog</name>
     <message>
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::StructureTreeModel</name>
+    <message>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
     </message>
 </context>
 <context>
