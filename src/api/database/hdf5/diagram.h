@@ -67,7 +67,6 @@ public:
 
     Project* project() const override;
     const std::shared_ptr<Diagram>& diagram() const { return diagram_; }
-    const std::shared_ptr<Point>& shown_point() const { return point_; }
 
 private:
     std::shared_ptr<Diagram> diagram_;

@@ -3,7 +3,10 @@
 
 #include "store_test.h"
 
+#include "api/database/hdf5/creation.h"
+
 #include <functional>
+#include <numeric>
 
 namespace tervalis::testing {
 namespace {
@@ -190,6 +193,21 @@ TEST(StoreRoutes, ConnectionsAndLinksTakeTheSmallestFreePositiveIdentifier)
         EXPECT_EQ(c.kind.pellix_id(next), c.after_deletion);
         EXPECT_EQ(group_name(storage(next)), QStringLiteral("1"));
     }
+}
+
+TEST(StoreRoutes, TheSmallestFreeIdentifierStopsAtTheLastOneTheCollectorTakes)
+{
+    const struct {
+        std::vector<int> taken;
+        int free;
+    } cases[] = {{{}, 1}, {{0}, 1}, {{2, 3}, 1}, {{3, 1, 2}, 4}, {{1, 1, 2}, 3}, {{1, 3, 70000}, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(hdf5::detail::smallest_free_identifier(c.taken, "connection"), c.free);
+    std::vector<int> all(hdf5::layout::max_pellix_id);
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_THROW(hdf5::detail::smallest_free_identifier(all, "connection"), hdf5::StoreError);
+    all.pop_back();
+    EXPECT_EQ(hdf5::detail::smallest_free_identifier(all, "connection"), hdf5::layout::max_pellix_id);
 }
 
 TEST(StoreRoutes, DeletingARouteTakesItsConnections)
