@@ -176,7 +176,8 @@ void Project::load_spec_links(const std::shared_ptr<Unit>& unit, detail::UnitRef
         const h5::Group links = point->h5_group().open_group(layout::SPEC_LINKS);
         links.for_each_member([&](const char* name) {
             h5::Group member = links.open_group(name);
-            const std::shared_ptr<CaptureSpec> linked = references.referenced_spec(h5_file(), member, "linked_spec_id");
+            const std::shared_ptr<CaptureSpec> linked =
+                references.referenced_spec(h5_file(), member, "linked_spec_id");
             if (!linked) {
                 log::warning(QCoreApplication::translate("Logging",
                                                          "Specification link \"%1\" skipped: the capture "

@@ -341,7 +341,8 @@ def check_h5py_project(tool, path):
                "the new route connection")
         # The picture was overwritten in place: same dataset, shape and type, new values.
         image = unit["DIAGRAMS/0/image"]
-        expect(image.dtype == np.dtype("|u1") and image.shape == PICTURE_SHAPE and np.array_equal(image[()], picture(9)),
+        expect(image.dtype == np.dtype("|u1") and image.shape == PICTURE_SHAPE
+               and np.array_equal(image[()], picture(9)),
                "the picture written by the store")
 
 
