@@ -35,6 +35,14 @@
         <source>Specification link &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
         <translation>Ссылка на спецификацию &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
+    <message>
+        <source>Field &quot;%1&quot; skipped: the point it designates is not in its unit</source>
+        <translation>Поле &quot;%1&quot; пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
+    </message>
+    <message>
+        <source>Route connection &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
+        <translation>Связь маршрута &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+    </message>
 </context>
 <context>
     <name>ParameterValue</name>

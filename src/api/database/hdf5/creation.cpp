@@ -47,6 +47,23 @@ Identifier next_identifier(const h5::Object& parent, const char* counter, const 
     return Identifier{static_cast<int>(value), from_counter};
 }
 
+int smallest_free_identifier(const std::vector<int>& sibling_ids, const char* kind)
+{
+    std::vector<int> used(sibling_ids);
+    std::sort(used.begin(), used.end());
+    int value = 1;
+    for (int id : used)
+        if (id == value)
+            ++value;
+        else if (id > value)
+            break;
+    if (value > layout::max_pellix_id)
+        throw StoreError(QStringLiteral("No identifier is left for a new %1: all up to %2 are taken")
+                             .arg(QString::fromLatin1(kind))
+                             .arg(layout::max_pellix_id));
+    return value;
+}
+
 void advance_counter(h5::Object& parent, const char* counter, const Identifier& identifier)
 {
     const h5::Value next(std::int64_t{identifier.value} + 1);
@@ -56,19 +73,16 @@ void advance_counter(h5::Object& parent, const char* counter, const Identifier& 
         parent.replace_attribute(counter, next);
 }
 
-h5::Group create_member_group(h5::Group& container, const NewAttributes& attributes,
-                              const std::vector<const char*>& groups, const std::function<void()>& finish)
+namespace {
+// Runs `fill` on a member just created in `container`; when it fails, closes the member and
+// removes it again before the error passes on.
+template <class Member>
+Member filled_member(h5::Group& container, const QString& name, Member member, const std::function<void(Member&)>& fill)
 {
-    const QString name = free_member_name(container);
-    h5::Group group = container.create_group(name);
     try {
-        create_attributes(group, attributes);
-        for (const char* sub_group : groups)
-            group.create_group(sub_group);
-        if (finish)
-            finish();
+        fill(member);
     } catch (...) {
-        group.close();
+        member.close();
         try {
             container.unlink(name);
         } catch (const std::exception& e) {
@@ -76,7 +90,29 @@ h5::Group create_member_group(h5::Group& container, const NewAttributes& attribu
         }
         throw;
     }
-    return group;
+    return member;
+}
+}  // namespace
+
+h5::Group create_member_group(h5::Group& container, const NewAttributes& attributes,
+                              const std::vector<const char*>& groups,
+                              const std::function<void(h5::Group&)>& finish)
+{
+    const QString name = free_member_name(container);
+    return filled_member<h5::Group>(container, name, container.create_group(name), [&](h5::Group& group) {
+        create_attributes(group, attributes);
+        for (const char* sub_group : groups)
+            group.create_group(sub_group);
+        if (finish)
+            finish(group);
+    });
+}
+
+h5::Dataset create_member_dataset(h5::Group& container, const NewAttributes& attributes)
+{
+    const QString name = free_member_name(container);
+    return filled_member<h5::Dataset>(container, name, container.create_empty_dataset(name),
+                                      [&](h5::Dataset& dataset) { create_attributes(dataset, attributes); });
 }
 
 }  // namespace tervalis::hdf5::detail

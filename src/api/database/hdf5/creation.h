@@ -6,9 +6,12 @@
 
 #include "h5/object.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace tervalis::hdf5::detail {
@@ -25,6 +28,30 @@ using NewAttributes = std::vector<NewAttribute>;
 void check_attributes(const NewAttributes& attributes);
 void create_attributes(h5::Object& object, const NewAttributes& attributes);
 
+// The collector identifiers of the objects, in list order.
+template <class T>
+std::vector<int> pellix_ids(const QList<std::shared_ptr<T>>& objects)
+{
+    std::vector<int> ids;
+    ids.reserve(std::size_t(objects.size()));
+    for (const std::shared_ptr<T>& object : objects)
+        ids.push_back(object->pellix_id());
+    return ids;
+}
+
+// Removes the object from the list (by identity).
+template <class T>
+void remove_from(QList<std::shared_ptr<T>>& list, const T* object)
+{
+    list.removeIf([&](const std::shared_ptr<T>& entry) { return entry.get() == object; });
+}
+
+// An optional text option: the empty text when absent.
+inline h5::Value text(const std::optional<QString>& value)
+{
+    return h5::Value(value.value_or(QString()));
+}
+
 // The smallest non-negative integer whose decimal text is not a member of `container`.
 QString free_member_name(const h5::Group& container);
 
@@ -39,14 +66,20 @@ struct Identifier {
 // object for the message.
 Identifier next_identifier(const h5::Object& parent, const char* counter, const std::vector<int>& sibling_ids,
                            const char* kind);
+// The smallest positive identifier not among `sibling_ids`, for the kinds without a counter.
+// Throws StoreError when it would pass layout::max_pellix_id.
+int smallest_free_identifier(const std::vector<int>& sibling_ids, const char* kind);
 // Stores identifier + 1 as the counter: type-keeping when it came from the counter, replaced
 // as signed 64-bit when it came from a sibling.
 void advance_counter(h5::Object& parent, const char* counter, const Identifier& identifier);
 
 // Creates a group named by free_member_name() in `container` with the attributes and the empty
-// sub-groups (in that order), then runs `finish`. When any step fails the group is removed
+// sub-groups (in that order), then runs `finish` on it. When any step fails the group is removed
 // again and the error passes on, so a failed creation leaves no group behind.
 h5::Group create_member_group(h5::Group& container, const NewAttributes& attributes,
-                              const std::vector<const char*>& groups, const std::function<void()>& finish = {});
+                              const std::vector<const char*>& groups,
+                              const std::function<void(h5::Group&)>& finish = {});
+// The same for an attribute-only dataset (32-bit float, null dataspace).
+h5::Dataset create_member_dataset(h5::Group& container, const NewAttributes& attributes);
 
 }  // namespace tervalis::hdf5::detail

@@ -11,5 +11,10 @@ class Unit;
 class Point;
 class SpecLink;
 class CaptureSpec;
+class Diagram;
+class Field;
+class Route;
+class RouteConnection;
+class Balancing;
 
 }  // namespace tervalis::hdf5

@@ -5,6 +5,9 @@
 #include "api/database/hdf5/point.h"
 #include "api/database/hdf5/spec.h"
 #include "api/database/hdf5/unit.h"
+#include "h5/file.h"
+
+#include <QString>
 
 #include <unordered_map>
 
@@ -33,7 +36,33 @@ public:
         return found == specs_.end() ? nullptr : found->second;
     }
 
+    // The unit's point or capture specification that the member's reference attribute designates;
+    // nullptr when the attribute is missing or of another type, or its reference resolves to no
+    // object of that kind in the unit (one deleted above all).
+    std::shared_ptr<Point> referenced_point(const h5::File& file, const h5::Object& member, const char* attribute)
+    {
+        const std::optional<h5::Identity> identity = referenced(file, member, attribute);
+        return identity ? point(*identity) : nullptr;
+    }
+    std::shared_ptr<CaptureSpec> referenced_spec(const h5::File& file, const h5::Object& member,
+                                                 const char* attribute)
+    {
+        const std::optional<h5::Identity> identity = referenced(file, member, attribute);
+        return identity ? spec(*identity) : nullptr;
+    }
+
 private:
+    static std::optional<h5::Identity> referenced(const h5::File& file, const h5::Object& member,
+                                                  const char* attribute)
+    {
+        try {
+            if (const std::optional<h5::Value> ref = member.attribute(attribute))
+                return file.dereference(ref->to_reference()).identity();
+        } catch (const h5::Error&) {
+        }
+        return std::nullopt;
+    }
+
     void build()
     {
         if (built_)

@@ -168,18 +168,6 @@ void Project::load_spec(const std::shared_ptr<CaptureSpec>&)
 {
 }
 
-// The unit's diagrams with their fields, and routes with their connections, join the tree with
-// their classes; until then their groups are only required to be there.
-void Project::load_diagrams(const std::shared_ptr<Unit>& unit, detail::UnitReferences&)
-{
-    unit->h5_group().open_group(layout::DIAGRAMS);
-}
-
-void Project::load_routes(const std::shared_ptr<Unit>& unit, detail::UnitReferences&)
-{
-    unit->h5_group().open_group(layout::ROUTES);
-}
-
 // A link whose reference does not lead to a capture specification of its unit (a deleted one
 // above all) is left out of the tree and logged, and stays in the file as it is.
 void Project::load_spec_links(const std::shared_ptr<Unit>& unit, detail::UnitReferences& references)
@@ -188,13 +176,8 @@ void Project::load_spec_links(const std::shared_ptr<Unit>& unit, detail::UnitRef
         const h5::Group links = point->h5_group().open_group(layout::SPEC_LINKS);
         links.for_each_member([&](const char* name) {
             h5::Group member = links.open_group(name);
-            std::shared_ptr<CaptureSpec> linked;
-            try {
-                if (const std::optional<h5::Value> ref = member.attribute("linked_spec_id"))
-                    linked = references.spec(h5_file().dereference(ref->to_reference()).identity());
-            } catch (const h5::Error&) {
-                linked = nullptr;
-            }
+            const std::shared_ptr<CaptureSpec> linked =
+                references.referenced_spec(h5_file(), member, "linked_spec_id");
             if (!linked) {
                 log::warning(QCoreApplication::translate("Logging",
                                                          "Specification link \"%1\" skipped: the capture "
@@ -229,6 +212,10 @@ void Project::release(Unit& unit, bool deleted)
 {
     for (const std::shared_ptr<Point>& point : std::as_const(unit.points_))
         release(*point, deleted);
+    for (const std::shared_ptr<Diagram>& diagram : std::as_const(unit.diagrams_))
+        release(*diagram, deleted);
+    for (const std::shared_ptr<Route>& route : std::as_const(unit.routes_))
+        release(*route, deleted);
     unit.points_.clear();
     unit.diagrams_.clear();
     unit.routes_.clear();
@@ -257,6 +244,8 @@ void Project::release(CaptureSpec& spec, bool deleted)
 
 void Project::release(SpecLink& spec_link, bool deleted)
 {
+    if (deleted)
+        detach(spec_link);
     spec_link.linked_spec_.reset();
     if (deleted)
         spec_link.mark_deleted();

@@ -100,6 +100,15 @@ public:
         std::optional<int> order_index = std::nullopt) override;
     void delete_route_connection(const std::shared_ptr<BaseRouteConnection>& route_connection,
                                  bool recursive = true) override;
+    // A link of `point` standing for `spec`, a capture specification of the point's unit (the
+    // point's own included): the smallest positive identifier free among the point's capture
+    // specifications and links; `spec` names the new link as its own. Specification links are
+    // the store's own: the model has no operation for them.
+    std::shared_ptr<SpecLink> create_spec_link(const std::shared_ptr<BasePoint>& point,
+                                               const std::shared_ptr<BaseCaptureSpecification>& spec);
+    // Removes the link; when its capture specification named it, the specification names the
+    // last other link of the unit that stands for it, or none. `recursive` has no effect.
+    void delete_spec_link(const std::shared_ptr<BaseSpecLink>& spec_link, bool recursive = true);
 
     // Measurements.
     std::optional<QString> create_data(const std::shared_ptr<BaseObject>& parent_object,
@@ -168,7 +177,9 @@ private:
     void load_point(const std::shared_ptr<Point>& point);
     void load_spec(const std::shared_ptr<CaptureSpec>& spec);
     void load_diagrams(const std::shared_ptr<Unit>& unit, detail::UnitReferences& references);
+    void load_diagram(const std::shared_ptr<Diagram>& diagram, detail::UnitReferences& references);
     void load_routes(const std::shared_ptr<Unit>& unit, detail::UnitReferences& references);
+    void load_route(const std::shared_ptr<Route>& route, detail::UnitReferences& references);
     void load_spec_links(const std::shared_ptr<Unit>& unit, detail::UnitReferences& references);
     void load_spec_link(const std::shared_ptr<SpecLink>& spec_link);
 
@@ -184,6 +195,11 @@ private:
     void release(Point& point, bool deleted);
     void release(CaptureSpec& spec, bool deleted);
     void release(SpecLink& spec_link, bool deleted);
+    void release(Diagram& diagram, bool deleted);
+    void release(Route& route, bool deleted);
+    // Takes the link off its capture specification: one that named it names the last other
+    // link of the unit that stands for it, or none.
+    void detach(SpecLink& spec_link);
 
     QString project_file_path_;
     h5::File h5_file_;

@@ -14,32 +14,10 @@
 namespace tervalis::hdf5 {
 
 using detail::NewAttributes;
+using detail::pellix_ids;
+using detail::remove_from;
+using detail::text;
 using h5::Type;
-
-namespace {
-
-template <class T>
-std::vector<int> pellix_ids(const QList<std::shared_ptr<T>>& objects)
-{
-    std::vector<int> ids;
-    ids.reserve(std::size_t(objects.size()));
-    for (const std::shared_ptr<T>& object : objects)
-        ids.push_back(object->pellix_id());
-    return ids;
-}
-
-template <class T>
-void remove_from(QList<std::shared_ptr<T>>& list, const T* object)
-{
-    list.removeIf([&](const std::shared_ptr<T>& entry) { return entry.get() == object; });
-}
-
-h5::Value text(const std::optional<QString>& value)
-{
-    return h5::Value(value.value_or(QString()));
-}
-
-}  // namespace
 
 void Project::unlink(H5Object& object)
 {
@@ -97,7 +75,7 @@ std::shared_ptr<BaseUnit> Project::create_unit(const std::shared_ptr<BaseDatabas
     h5::Group units = parent->h5_group().open_group(layout::UNITS);
     h5::Group group =
         detail::create_member_group(units, attributes, {layout::POINTS, layout::DIAGRAMS, layout::ROUTES},
-                                    [&] { detail::advance_counter(parent->h5_object(), counter, id); });
+                                    [&](h5::Group&) { detail::advance_counter(parent->h5_object(), counter, id); });
     auto unit = std::make_shared<Unit>(parent, std::move(group));
     parent->units_.append(unit);
     return unit;
@@ -139,9 +117,9 @@ std::shared_ptr<BasePoint> Project::create_point(const std::shared_ptr<BaseUnit>
     };
     detail::check_attributes(attributes);
     h5::Group points = parent->h5_group().open_group(layout::POINTS);
-    h5::Group group = detail::create_member_group(points, attributes, {layout::SPECS, layout::SPEC_LINKS}, [&] {
-        detail::advance_counter(parent->h5_object(), counter, id);
-    });
+    h5::Group group =
+        detail::create_member_group(points, attributes, {layout::SPECS, layout::SPEC_LINKS},
+                                    [&](h5::Group&) { detail::advance_counter(parent->h5_object(), counter, id); });
     auto point = std::make_shared<Point>(parent, std::move(group));
     parent->points_.append(point);
     return point;
@@ -200,7 +178,7 @@ std::shared_ptr<BaseCaptureSpecification> Project::create_capture_spec(const std
     };
     detail::check_attributes(attributes);
     h5::Group specs = parent->h5_group().open_group(layout::SPECS);
-    h5::Group group = detail::create_member_group(specs, attributes, {layout::DATA}, [&] {
+    h5::Group group = detail::create_member_group(specs, attributes, {layout::DATA}, [&](h5::Group&) {
         detail::advance_counter(parent->h5_object(), counter, id);
     });
     auto spec = std::make_shared<CaptureSpec>(parent, std::move(group));

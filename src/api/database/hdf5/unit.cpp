@@ -1,7 +1,9 @@
 #include "api/database/hdf5/unit.h"
 
 #include "api/database/hdf5/database.h"
+#include "api/database/hdf5/diagram.h"
 #include "api/database/hdf5/point.h"
+#include "api/database/hdf5/route.h"
 
 namespace tervalis::hdf5 {
 
@@ -27,12 +29,12 @@ QList<std::shared_ptr<BasePoint>> Unit::points_list() const
 
 QList<std::shared_ptr<BaseDiagram>> Unit::diagrams_list() const
 {
-    return diagrams_;
+    return QList<std::shared_ptr<BaseDiagram>>(diagrams_.begin(), diagrams_.end());
 }
 
 QList<std::shared_ptr<BaseRoute>> Unit::routes_list() const
 {
-    return routes_;
+    return QList<std::shared_ptr<BaseRoute>>(routes_.begin(), routes_.end());
 }
 
 QList<std::shared_ptr<BaseBalancing>> Unit::balancing_list() const

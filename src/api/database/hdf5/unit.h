@@ -32,15 +32,16 @@ public:
 
     Project* project() const override;
     const std::shared_ptr<Database>& database() const { return database_; }
-    // The points as store objects, a new list.
+    // The points, diagrams and routes as store objects, new lists.
     QList<std::shared_ptr<Point>> points() const { return points_; }
+    QList<std::shared_ptr<Diagram>> diagrams() const { return diagrams_; }
+    QList<std::shared_ptr<Route>> routes() const { return routes_; }
 
 private:
     std::shared_ptr<Database> database_;
     QList<std::shared_ptr<Point>> points_;
-    // The unit's diagrams and routes, as the project's diagram and route operations make them.
-    QList<std::shared_ptr<BaseDiagram>> diagrams_;
-    QList<std::shared_ptr<BaseRoute>> routes_;
+    QList<std::shared_ptr<Diagram>> diagrams_;
+    QList<std::shared_ptr<Route>> routes_;
 
     friend class Project;
 };

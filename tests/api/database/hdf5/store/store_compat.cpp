@@ -1,11 +1,14 @@
 // The store's side of the exchange with h5py (see store_compat.py).
 //   store_compat dump <file>            opens the project and prints what the store reads, as JSON
 //   store_compat write <file> <json>    creates a project from a JSON description of options
-//   store_compat extend <file>          adds a unit to the first database and a capture
-//                                       specification to the last point of its first unit
+//   store_compat extend <file>          adds a unit to the first database, a capture specification
+//                                       to the last point of its first unit, and to that unit a
+//                                       diagram, a route, a field on its first diagram, a connection
+//                                       in its first route and a new picture of its first diagram
 
 #include "api/database/hdf5/hdf5.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -110,11 +113,73 @@ QJsonObject dump_point(const hdf5::Point& p)
     };
 }
 
+// A picture of the diagram size whose values follow a pattern of `seed` (as the script makes it).
+ImageArray picture(int seed)
+{
+    ImageArray array{{image_height, image_width, image_channels},
+                     QByteArray(qsizetype(image_height) * image_width * image_channels, '\0')};
+    for (qsizetype i = 0; i < array.values.size(); ++i)
+        array.values[i] = char((i * 7 + seed) % 251);
+    return array;
+}
+
+QJsonObject dump_diagram(const hdf5::Diagram& d)
+{
+    QJsonArray fields;
+    for (const auto& field : d.fields())
+        fields.append(QJsonObject{
+            {"group", path_of(field.get())},
+            {"point", path_of(dynamic_cast<const hdf5::H5Object*>(field->point().get()))},
+            {"point_x", field->point_x()},
+            {"point_y", field->point_y()},
+            {"field_x", field->field_x()},
+            {"field_y", field->field_y()},
+        });
+    const QByteArray image = d.image_array()->values;
+    return {
+        {"group", path_of(&d)},
+        {"pellix_id", d.pellix_id()},
+        {"name", d.name()},
+        {"description", d.description()},
+        {"last_change_datetime", json_datetime(d.last_change_datetime())},
+        {"image_md5", QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Md5).toHex())},
+        {"fields", fields},
+    };
+}
+
+QJsonObject dump_route(const hdf5::Route& r)
+{
+    QJsonArray connections;
+    for (const auto& connection : r.route_connections()) {
+        const std::optional<int> order_index = connection->order_index();
+        connections.append(QJsonObject{
+            {"group", path_of(connection.get())},
+            {"pellix_id", connection->pellix_id()},
+            {"spec", path_of(dynamic_cast<const hdf5::H5Object*>(connection->capture_specification().get()))},
+            {"order_index", order_index ? QJsonValue(*order_index) : QJsonValue()},
+        });
+    }
+    return {
+        {"group", path_of(&r)},
+        {"pellix_id", r.pellix_id()},
+        {"name", r.name()},
+        {"description", r.description()},
+        {"last_change_datetime", json_datetime(r.last_change_datetime())},
+        {"connections", connections},
+    };
+}
+
 QJsonObject dump_unit(const hdf5::Unit& u)
 {
     QJsonArray points;
     for (const auto& point : u.points())
         points.append(dump_point(*point));
+    QJsonArray diagrams;
+    for (const auto& diagram : u.diagrams())
+        diagrams.append(dump_diagram(*diagram));
+    QJsonArray routes;
+    for (const auto& route : u.routes())
+        routes.append(dump_route(*route));
     return {
         {"group", path_of(&u)},
         {"pellix_id", u.pellix_id()},
@@ -123,6 +188,8 @@ QJsonObject dump_unit(const hdf5::Unit& u)
         {"last_change_datetime", json_datetime(u.last_change_datetime())},
         {"stationary_time", u.stationary_time()},
         {"points", points},
+        {"diagrams", diagrams},
+        {"routes", routes},
     };
 }
 
@@ -240,6 +307,21 @@ const Members<CaptureSpecOptions> spec_members = {
     {"alert_relative_levels_enabled", member(&CaptureSpecOptions::alert_relative_levels_enabled)},
 };
 
+const Members<DiagramOptions> diagram_members = {
+    {"name", member(&DiagramOptions::name)},
+    {"description", member(&DiagramOptions::description)},
+};
+const Members<FieldOptions> field_members = {
+    {"point_x", member(&FieldOptions::point_x)},
+    {"point_y", member(&FieldOptions::point_y)},
+    {"field_x", member(&FieldOptions::field_x)},
+    {"field_y", member(&FieldOptions::field_y)},
+};
+const Members<RouteOptions> route_members = {
+    {"name", member(&RouteOptions::name)},
+    {"description", member(&RouteOptions::description)},
+};
+
 QJsonArray children(const QJsonObject& description, const char* key)
 {
     return description.value(QLatin1String(key)).toArray();
@@ -270,6 +352,40 @@ void write(const QString& path, const QJsonObject& description)
                     apply_changes(*spec, s.toObject());
                 }
             }
+            // Fields and connections name their point (and capture specification) by position.
+            const auto points = unit->points_list();
+            const auto point_at = [&](const QJsonObject& entry) {
+                const int index = entry.value(QStringLiteral("point")).toInt(-1);
+                if (index < 0 || index >= points.size())
+                    bad_input(QStringLiteral("no such point"));
+                return points[index];
+            };
+            for (const QJsonValue& dv : children(u.toObject(), "diagrams")) {
+                const QJsonObject d = dv.toObject();
+                DiagramOptions options = options_of(d, diagram_members);
+                if (d.contains(QStringLiteral("image_seed")))
+                    options.image_array = picture(d.value(QStringLiteral("image_seed")).toInt());
+                const auto diagram = project->create_diagram(unit, options);
+                apply_changes(*diagram, d);
+                for (const QJsonValue& f : children(d, "fields"))
+                    project->create_field(diagram, point_at(f.toObject()), options_of(f.toObject(), field_members));
+            }
+            for (const QJsonValue& rv : children(u.toObject(), "routes")) {
+                const QJsonObject r = rv.toObject();
+                const auto route = project->create_route(unit, options_of(r, route_members));
+                apply_changes(*route, r);
+                for (const QJsonValue& cv : children(r, "connections")) {
+                    const QJsonObject c = cv.toObject();
+                    const auto specs = point_at(c)->capture_specifications_list();
+                    const int spec = c.value(QStringLiteral("spec")).toInt(-1);
+                    if (spec < 0 || spec >= specs.size())
+                        bad_input(QStringLiteral("no such capture specification"));
+                    const QJsonValue order_index = c.value(QStringLiteral("order_index"));
+                    project->create_route_connection(
+                        route, specs[spec],
+                        order_index.isUndefined() ? std::nullopt : std::optional<int>(order_index.toInt()));
+                }
+            }
         }
     }
     project->close();
@@ -279,9 +395,17 @@ void extend(const QString& path)
 {
     auto project = Project::load_project(path);
     const auto database = project->databases().first();
-    const auto points = database->units().first()->points();
+    const auto unit = database->units().first();
+    const auto points = unit->points();
     project->create_unit(database);
     project->create_capture_spec(points.last());
+    const auto diagram = unit->diagrams().first();
+    const auto route = unit->routes().first();
+    project->create_diagram(unit);
+    project->create_route(unit);
+    project->create_field(diagram, points.first(), {.point_x = 495, .point_y = 376, .field_x = 10, .field_y = 20});
+    project->create_route_connection(route, points.first()->capture_specifications().first(), 5);
+    diagram->set_image_array(picture(9));
     project->close();
 }
 

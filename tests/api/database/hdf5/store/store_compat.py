@@ -3,12 +3,14 @@
 usage: store_compat.py <store_compat executable> <work folder>
 
 1. h5py writes a small project in the layout, with h5py's own conventions; the store opens it
-   (`store_compat dump`) and must read back every value; then the store adds a unit and a
-   capture specification (`store_compat extend`) and h5py checks the identifiers and counters.
+   (`store_compat dump`) and must read back every value; then the store adds a unit, a capture
+   specification, a diagram, a route, a field and a route connection and writes a picture
+   (`store_compat extend`), and h5py checks the identifiers, counters, types and the picture.
 2. The store writes a project from a description of options (`store_compat write`); h5py checks
    every group, attribute name, stored type, shape and value against the layout tables below.
 """
 
+import hashlib
 import json
 import os
 import re
@@ -108,6 +110,29 @@ H5PY_DATABASE = {
 }
 
 
+PICTURE_SHAPE = (377, 496, 3)
+
+
+def picture(seed):
+    """A picture of the diagram size whose values follow a pattern of `seed` (as the store's
+    side makes it)."""
+    return ((np.arange(377 * 496 * 3, dtype=np.int64) * 7 + seed) % 251).astype(np.uint8).reshape(PICTURE_SHAPE)
+
+
+def md5(array):
+    return hashlib.md5(np.ascontiguousarray(array, dtype=np.uint8).tobytes()).hexdigest()
+
+
+H5PY_DIAGRAM = {"pellix_id": np.uint16(3), "last_change_datetime": "2025-03-07T14:05:09.5", "name": "Схема",
+                "description": "вид сбоку", "field_index_counter": np.uint16(0)}
+# Fields by member name: the point they place and their four positions.
+H5PY_FIELDS = {"0": (1, (495, 376, 0, 1)), "1": (0, (10, 20, 30, 40))}
+H5PY_ROUTE = {"pellix_id": np.uint16(2), "last_change_datetime": "2025-01-01T00:00:00", "name": "Обход",
+              "description": ""}
+# Connections by member name: identifier, (point, specification) and order index (None: absent).
+H5PY_CONNECTIONS = {"0": (1, (1, 1), 0), "1": (3, (0, 0), None), "10": (4, (1, 0), 65535)}
+
+
 def write_attributes(obj, attributes):
     for name, value in attributes.items():
         if isinstance(value, str):
@@ -151,6 +176,25 @@ def write_h5py_project(path):
         link.attrs["pellix_id"] = np.uint16(3)
         link.attrs["linked_spec_id"] = spec.ref
 
+        diagram = units["0"]["DIAGRAMS"].create_group("0")
+        write_attributes(diagram, H5PY_DIAGRAM)
+        diagram.create_dataset("image", data=picture(1))
+        fields = diagram.create_group("FIELDS")
+        for name, (point, (point_x, point_y, field_x, field_y)) in H5PY_FIELDS.items():
+            field = fields.create_dataset(name, data=h5py.Empty("f4"))
+            field.attrs["point_id"] = points[str(point)].ref
+            for key, value in zip(("point_x", "point_y", "field_x", "field_y"), (point_x, point_y, field_x, field_y)):
+                field.attrs[key] = np.uint16(value)
+        route = units["0"]["ROUTES"].create_group("0")
+        write_attributes(route, H5PY_ROUTE)
+        connections = route.create_group("CONNECTIONS")
+        for name, (pellix_id, (point, number), order_index) in H5PY_CONNECTIONS.items():
+            connection = connections.create_dataset(name, data=h5py.Empty("f4"))
+            connection.attrs["pellix_id"] = np.uint16(pellix_id)
+            connection.attrs["spec_id"] = points[str(point)]["SPECS"][str(number)].ref
+            if order_index is not None:
+                connection.attrs["order_index"] = np.uint16(order_index)
+
 
 def stored(value):
     """What the store hands out for a value written by h5py."""
@@ -184,13 +228,26 @@ def expected_dump():
                       spec_links=links)
         return result
 
-    def unit(name, points):
+    def unit(name, points, diagrams=(), routes=()):
         attributes = dict(H5PY_UNITS[name])
         for counter in ("point_index_counter", "diagram_index_counter", "route_index_counter"):
             del attributes[counter]
         result = {key: stored(value) for key, value in attributes.items()}
-        result.update(group="/DATABASES/0/UNITS/" + name, points=points)
+        result.update(group="/DATABASES/0/UNITS/" + name, points=points, diagrams=list(diagrams),
+                      routes=list(routes))
         return result
+
+    unit_path = "/DATABASES/0/UNITS/0"
+    diagram = {name: stored(value) for name, value in H5PY_DIAGRAM.items() if name != "field_index_counter"}
+    diagram.update(group=unit_path + "/DIAGRAMS/0", image_md5=md5(picture(1)), fields=[
+        {"group": unit_path + "/DIAGRAMS/0/FIELDS/" + name, "point": unit_path + "/POINTS/%d" % point,
+         "point_x": positions[0], "point_y": positions[1], "field_x": positions[2], "field_y": positions[3]}
+        for name, (point, positions) in H5PY_FIELDS.items()])
+    route = {name: stored(value) for name, value in H5PY_ROUTE.items()}
+    route.update(group=unit_path + "/ROUTES/0", connections=[
+        {"group": unit_path + "/ROUTES/0/CONNECTIONS/" + name, "pellix_id": pellix_id,
+         "spec": unit_path + "/POINTS/%d/SPECS/%d" % spec, "order_index": order_index}
+        for name, (pellix_id, spec, order_index) in H5PY_CONNECTIONS.items()])
 
     first_unit_points = [
         point(0, [spec(0, 0, 1, link_path)], []),
@@ -203,7 +260,7 @@ def expected_dump():
         "glid": str(2**63 + 5),
         "collector_units_types": stored(H5PY_DATABASE["collector_units_types"]),
         "collector_zero_db_levels": stored(H5PY_DATABASE["collector_zero_db_levels"]),
-        "units": [unit("0", first_unit_points), unit("10", []), unit("2", [])],
+        "units": [unit("0", first_unit_points, [diagram], [route]), unit("10", []), unit("2", [])],
     }
     return {"project_version": 1, "databases": [database]}
 
@@ -259,6 +316,34 @@ def check_h5py_project(tool, path):
         expect(point["SPECS/2"].attrs["pellix_id"] == 4, "new capture specification identifier")
         expect(attribute_type(point, "spec_index_counter").dtype == np.dtype("<i8")
                and point.attrs["spec_index_counter"] == 5, "specification counter after the new one")
+        # The diagram's 3 and the route's 2 are ahead of their counters (0): the new ones take 4 and
+        # 3 in the free groups "1", and the counters become signed 64-bit.
+        unit = database["UNITS/0"]
+        for kind, container, pellix_id in (("diagram", "DIAGRAMS", 4), ("route", "ROUTES", 3)):
+            new = unit[container + "/1"]
+            expect(new.attrs["pellix_id"] == pellix_id and new.attrs["pellix_id"].dtype == np.dtype("<u2"),
+                   "new %s identifier %r" % (kind, new.attrs["pellix_id"]))
+            counter = kind + "_index_counter"
+            expect(attribute_type(unit, counter).dtype == np.dtype("<i8") and unit.attrs[counter] == pellix_id + 1,
+                   "%s counter after the new one" % kind)
+        expect(sorted(unit["DIAGRAMS/1"].keys()) == ["FIELDS", "image"] and len(unit["DIAGRAMS/1/FIELDS"]) == 0
+               and not unit["DIAGRAMS/1/image"][()].any(), "the new diagram has a black picture and no fields")
+        # The field takes the free dataset "2"; the connection the free identifier 2 in the free "2".
+        field = unit["DIAGRAMS/0/FIELDS/2"]
+        expect(f[field.attrs["point_id"]].name == "/DATABASES/0/UNITS/0/POINTS/0"
+               and [int(field.attrs[k]) for k in ("point_x", "point_y", "field_x", "field_y")] == [495, 376, 10, 20]
+               and all(field.attrs[k].dtype == np.dtype("<u2") for k in ("point_x", "point_y", "field_x", "field_y")),
+               "the new field")
+        connection = unit["ROUTES/0/CONNECTIONS/2"]
+        expect(connection.attrs["pellix_id"] == 2 and connection.attrs["order_index"] == 5
+               and connection.attrs["order_index"].dtype == np.dtype("<u2")
+               and f[connection.attrs["spec_id"]].name == "/DATABASES/0/UNITS/0/POINTS/0/SPECS/0",
+               "the new route connection")
+        # The picture was overwritten in place: same dataset, shape and type, new values.
+        image = unit["DIAGRAMS/0/image"]
+        expect(image.dtype == np.dtype("|u1") and image.shape == PICTURE_SHAPE
+               and np.array_equal(image[()], picture(9)),
+               "the picture written by the store")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -326,12 +411,49 @@ LAYOUT = {
         "alert_relative_levels_enabled": (BOOL, (2,), [False] * 2),
         "alert_status": (U8, (), 0),
     }, ["DATA"]),
+    "diagram": ({
+        "pellix_id": (U16, (), ANY),
+        "last_change_datetime": (TEXT_TYPE, (), CREATED),
+        "name": (TEXT_TYPE, (), ""),
+        "description": (TEXT_TYPE, (), ""),
+        "field_index_counter": (U16, (), 0),
+    }, ["FIELDS", "image"]),
+    "route": ({
+        "pellix_id": (U16, (), ANY),
+        "last_change_datetime": (TEXT_TYPE, (), CREATED),
+        "name": (TEXT_TYPE, (), ""),
+        "description": (TEXT_TYPE, (), ""),
+    }, ["CONNECTIONS"]),
+    # Attribute carriers: datasets without members.
+    "field": ({
+        "point_id": (REF, (), ANY),
+        "point_x": (U16, (), 0),
+        "point_y": (U16, (), 0),
+        "field_x": (U16, (), 0),
+        "field_y": (U16, (), 0),
+    }, None),
+    "connection": ({
+        "pellix_id": (U16, (), ANY),
+        "spec_id": (REF, (), ANY),
+        "order_index": (U16, (), ANY),
+    }, None),
 }
 
 # What the store is asked to write: the options of each object, and times given to setters.
 DESCRIPTION = {"databases": [
     {"options": {"name": "Цех №1"}, "units": [
-        {"options": {}, "points": [
+        {"options": {}, "diagrams": [
+            {"options": {}, "fields": [
+                {"point": 0, "options": {}},
+                {"point": 1, "options": {"point_x": 495, "point_y": 376, "field_x": 65535, "field_y": 600}}]},
+            {"options": {"name": "D", "description": "схема"}, "image_seed": 5,
+             "set_last_change_datetime": "2024-03-05T14:07:09.250", "fields": [{"point": 1, "options": {}}]}],
+         "routes": [
+            {"options": {"name": "R", "description": "обход"}, "connections": [
+                {"point": 1, "spec": 1, "order_index": 2}, {"point": 0, "spec": 0},
+                {"point": 1, "spec": 0, "order_index": 0}]},
+            {"options": {}, "set_last_change_datetime": "2024-03-05T14:07:09.250", "connections": []}],
+         "points": [
             {"options": {}, "specs": [{"options": {}}]},
             {"options": {"name": "P2", "description": "вход", "channel_id": 2, "measure_type": 4,
                          "direction": 3, "custom_units": "°C"},
@@ -399,14 +521,28 @@ def wanted_value(value, stored_type):
     return value
 
 
-def check_object(f, obj, kind, options, extra, where):
-    attributes, groups = LAYOUT[kind]
+def check_storage(obj, where):
+    plist = obj.id.get_create_plist()
+    expect(plist.get_layout() == h5py.h5d.CONTIGUOUS and plist.get_nfilters() == 0,
+           where + ": contiguous, without filters")
+
+
+def check_object(f, obj, kind, options, extra, where, absent=()):
+    layout, groups = LAYOUT[kind]
+    attributes = {name: entry for name, entry in layout.items() if name not in absent}
     expect(sorted(obj.attrs.keys()) == sorted(attributes),
            "%s: attributes %s, expected %s" % (where, sorted(obj.attrs.keys()), sorted(attributes)))
-    expect(sorted(obj.keys()) == groups, "%s: members %s, expected %s" % (where, sorted(obj.keys()), groups))
     plist = obj.id.get_create_plist()
-    expect(plist.get_link_creation_order() == 0 and plist.get_attr_creation_order() == 0,
-           where + ": no creation-order tracking")
+    if groups is None:
+        expect(isinstance(obj, h5py.Dataset) and obj.dtype == np.dtype(F32)
+               and obj.id.get_space().get_simple_extent_type() == h5py.h5s.NULL,
+               where + ": a 32-bit float dataset with a null dataspace")
+        check_storage(obj, where)
+        expect(plist.get_attr_creation_order() == 0, where + ": no creation-order tracking")
+    else:
+        expect(sorted(obj.keys()) == groups, "%s: members %s, expected %s" % (where, sorted(obj.keys()), groups))
+        expect(plist.get_link_creation_order() == 0 and plist.get_attr_creation_order() == 0,
+               where + ": no creation-order tracking")
     for name, (stored_type, shape, default) in attributes.items():
         if name not in obj.attrs:
             continue
@@ -457,11 +593,14 @@ def check_store_project(tool, folder):
         expect(sorted(f.keys()) == ["DATABASES", "SETS"] and len(f["SETS"]) == 0, "root members")
         glids = []
 
-        def spec(obj, description, where):
-            extra = {"pellix_id": int(where.rsplit("/", 1)[1])}
+        def set_time(description, extra):
             if "set_last_change_datetime" in description:
                 extra["last_change_datetime"] = description["set_last_change_datetime"].split(".")[0]
-            check_object(f, obj, "spec", description["options"], extra, where)
+            return extra
+
+        def spec(obj, description, where):
+            check_object(f, obj, "spec", description["options"],
+                         set_time(description, {"pellix_id": int(where.rsplit("/", 1)[1])}), where)
             expect(len(obj["DATA"]) == 0, where + "/DATA: empty")
 
         def point(obj, description, where):
@@ -471,13 +610,53 @@ def check_store_project(tool, folder):
             expect(len(obj["SPEC_LINKS"]) == 0, where + "/SPEC_LINKS: empty")
             check_children(obj["SPECS"], specs, spec, where + "/SPECS")
 
+        def field(unit_path):
+            def check(obj, description, where):
+                check_object(f, obj, "field", description["options"],
+                             {"point_id": unit_path + "/POINTS/%d" % description["point"]}, where)
+            return check
+
+        def diagram(unit_path):
+            def check(obj, description, where):
+                check_object(f, obj, "diagram", description["options"],
+                             set_time(description, {"pellix_id": int(where.rsplit("/", 1)[1])}), where)
+                image = obj["image"]
+                expect(image.dtype == np.dtype("|u1") and image.shape == PICTURE_SHAPE,
+                       where + "/image: unsigned 8-bit, %r" % (PICTURE_SHAPE,))
+                check_storage(image, where + "/image")
+                wanted = picture(description["image_seed"]) if "image_seed" in description else \
+                    np.zeros(PICTURE_SHAPE, dtype=np.uint8)
+                expect(image.shape == PICTURE_SHAPE and np.array_equal(image[()], wanted), where + "/image: values")
+                expect(len(image.attrs) == 0, where + "/image: no attributes")
+                check_children(obj["FIELDS"], description["fields"], field(unit_path), where + "/FIELDS")
+            return check
+
+        def connection(unit_path):
+            def check(obj, description, where):
+                extra = {"pellix_id": int(where.rsplit("/", 1)[1]) + 1,
+                         "spec_id": unit_path + "/POINTS/%d/SPECS/%d" % (description["point"], description["spec"])}
+                if "order_index" in description:
+                    extra["order_index"] = description["order_index"]
+                check_object(f, obj, "connection", {}, extra, where,
+                             absent=() if "order_index" in description else ("order_index",))
+            return check
+
+        def route(unit_path):
+            def check(obj, description, where):
+                check_object(f, obj, "route", description["options"],
+                             set_time(description, {"pellix_id": int(where.rsplit("/", 1)[1])}), where)
+                check_children(obj["CONNECTIONS"], description["connections"], connection(unit_path),
+                               where + "/CONNECTIONS")
+            return check
+
         def unit(obj, description, where):
-            extra = {"pellix_id": int(where.rsplit("/", 1)[1]), "point_index_counter": len(description["points"])}
-            if "set_last_change_datetime" in description:
-                extra["last_change_datetime"] = description["set_last_change_datetime"].split(".")[0]
-            check_object(f, obj, "unit", description["options"], extra, where)
-            expect(len(obj["DIAGRAMS"]) == 0 and len(obj["ROUTES"]) == 0, where + ": no diagrams and routes")
+            diagrams, routes = description.get("diagrams", []), description.get("routes", [])
+            extra = {"pellix_id": int(where.rsplit("/", 1)[1]), "point_index_counter": len(description["points"]),
+                     "diagram_index_counter": len(diagrams), "route_index_counter": len(routes)}
+            check_object(f, obj, "unit", description["options"], set_time(description, extra), where)
             check_children(obj["POINTS"], description["points"], point, where + "/POINTS")
+            check_children(obj["DIAGRAMS"], diagrams, diagram(where), where + "/DIAGRAMS")
+            check_children(obj["ROUTES"], routes, route(where), where + "/ROUTES")
 
         def database(obj, description, where):
             check_object(f, obj, "database", description["options"],

@@ -228,26 +228,35 @@ TEST(StoreDateTime, CreationRecordsTheFractionAndSettersWholeSeconds)
     const QDateTime now(QDate(2025, 3, 7), QTime(14, 5, 9, 123));
     ScopedInstance<hdf5::StoreClock> clock(std::make_unique<FixedClock>(now));
     TemporaryProject fixture({1, 1, 1, 1});
+    fixture.project().create_diagram(first_unit(fixture.project()));
+    fixture.project().create_route(first_unit(fixture.project()));
     auto& project = fixture.reopen();
-    const QList<hdf5::H5Object*> objects = {first_unit(project).get(), first_point(project).get(),
-                                            first_spec(project).get()};
-    for (hdf5::H5Object* object : objects)
-        EXPECT_EQ(object->get_value("last_change_datetime")->to_text(), QStringLiteral("2025-03-07T14:05:09.123000"));
-
     const auto unit = first_unit(project);
     const auto point = first_point(project);
     const auto spec = first_spec(project);
+    const auto diagram = unit->diagrams().first();
+    const auto route = unit->routes().first();
+    const QList<hdf5::H5Object*> objects = {unit.get(), point.get(), spec.get(), diagram.get(), route.get()};
+    for (hdf5::H5Object* object : objects)
+        EXPECT_EQ(object->get_value("last_change_datetime")->to_text(), QStringLiteral("2025-03-07T14:05:09.123000"));
+
     EXPECT_EQ(unit->last_change_datetime(), now);
     EXPECT_EQ(point->last_change_datetime(), now);
     EXPECT_EQ(spec->last_change_datetime(), now);
+    EXPECT_EQ(diagram->last_change_datetime(), now);
+    EXPECT_EQ(route->last_change_datetime(), now);
     unit->set_last_change_datetime(unit->last_change_datetime());
     point->set_last_change_datetime(point->last_change_datetime());
     spec->set_last_change_datetime(spec->last_change_datetime());
+    diagram->set_last_change_datetime(diagram->last_change_datetime());
+    route->set_last_change_datetime(route->last_change_datetime());
     for (hdf5::H5Object* object : objects) {
         EXPECT_EQ(object->get_value("last_change_datetime")->to_text(), QStringLiteral("2025-03-07T14:05:09"));
         EXPECT_EQ(stored_type(*object, "last_change_datetime"), Type::TEXT);
     }
     EXPECT_EQ(spec->last_change_datetime(), QDateTime(now.date(), QTime(14, 5, 9)));
+    EXPECT_EQ(diagram->last_change_datetime(), QDateTime(now.date(), QTime(14, 5, 9)));
+    EXPECT_EQ(route->last_change_datetime(), QDateTime(now.date(), QTime(14, 5, 9)));
 }
 
 }  // namespace

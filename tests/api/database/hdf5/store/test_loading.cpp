@@ -98,14 +98,99 @@ TEST(StoreLoading, ALinkThatDesignatesNoSpecificationOfItsUnitIsSkippedAndLogged
     }
 }
 
+// Replaces the reference `attribute` of a field or route connection, or removes it for none.
+void set_reference(hdf5::H5Object& object, const char* attribute, std::optional<h5::Reference> ref)
+{
+    if (ref)
+        object.h5_object().create_attribute(attribute, Type::REFERENCE, *ref);
+    else
+        object.h5_object().delete_attribute(attribute);
+}
+
+TEST(StoreLoading, AFieldOrConnectionThatDesignatesNoObjectOfItsUnitIsSkippedAndLogged)
+{
+    const struct {
+        const char* name;
+        // Makes the second field of the first diagram and the second connection of the first
+        // route designate what they should not.
+        std::function<void(hdf5::Project&, hdf5::Field&, hdf5::RouteConnection&)> spoil;
+    } cases[] = {
+        {"designates an object of another unit",
+         [](hdf5::Project& p, hdf5::Field& field, hdf5::RouteConnection& connection) {
+             const auto other = first_database(p)->units()[1]->points().first();
+             set_reference(field, "point_id", other->h5_object().reference());
+             set_reference(connection, "spec_id", other->capture_specifications().first()->h5_object().reference());
+         }},
+        {"designates a deleted object",
+         [](hdf5::Project& p, hdf5::Field&, hdf5::RouteConnection&) {
+             p.delete_point(first_unit(p)->points()[1], false);
+         }},
+        {"designates an object of the other kind",
+         [](hdf5::Project& p, hdf5::Field& field, hdf5::RouteConnection& connection) {
+             set_reference(field, "point_id", first_spec(p)->h5_object().reference());
+             set_reference(connection, "spec_id", first_point(p)->h5_object().reference());
+         }},
+        {"has no reference",
+         [](hdf5::Project&, hdf5::Field& field, hdf5::RouteConnection& connection) {
+             set_reference(field, "point_id", std::nullopt);
+             set_reference(connection, "spec_id", std::nullopt);
+         }},
+        {"has an empty reference",
+         [](hdf5::Project&, hdf5::Field& field, hdf5::RouteConnection& connection) {
+             set_reference(field, "point_id", h5::Reference{});
+             set_reference(connection, "spec_id", h5::Reference{});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryProject fixture({1, 2, 2, 1});
+        {
+            auto& project = fixture.project();
+            const auto unit = first_unit(project);
+            const auto diagram = project.create_diagram(unit);
+            const auto route = project.create_route(unit);
+            std::vector<std::shared_ptr<BaseField>> fields;
+            std::vector<std::shared_ptr<BaseRouteConnection>> connections;
+            for (const auto& point : unit->points()) {
+                fields.push_back(project.create_field(diagram, point));
+                connections.push_back(project.create_route_connection(route, point->capture_specifications().first()));
+            }
+            c.spoil(project, dynamic_cast<hdf5::Field&>(*fields[1]),
+                    dynamic_cast<hdf5::RouteConnection&>(*connections[1]));
+        }
+        LogCapture log;
+        auto& project = fixture.reopen();
+        const auto unit = first_unit(project);
+        const auto diagram = unit->diagrams().first();
+        const auto route = unit->routes().first();
+        ASSERT_EQ(diagram->fields_count(), 1);
+        EXPECT_EQ(diagram->fields().first()->point().get(), unit->points().first().get());
+        ASSERT_EQ(route->route_connections_count(), 1);
+        EXPECT_EQ(route->route_connections().first()->capture_specification().get(), first_spec(project).get());
+        const QStringList fields = log.lines_starting_with(QStringLiteral("WARNING:root:Field"));
+        ASSERT_EQ(fields.size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(fields.first().contains(QStringLiteral("/DATABASES/0/UNITS/0/DIAGRAMS/0/FIELDS/1")));
+        const QStringList connections = log.lines_starting_with(QStringLiteral("WARNING:root:Route connection"));
+        ASSERT_EQ(connections.size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(connections.first().contains(QStringLiteral("/DATABASES/0/UNITS/0/ROUTES/0/CONNECTIONS/1")));
+        // The rest of the tree is there, and the skipped members stay in the file.
+        EXPECT_EQ(first_database(project)->units_list().size(), 2);
+        EXPECT_TRUE(diagram->h5_group().contains("FIELDS/1"));
+        EXPECT_TRUE(route->h5_group().contains("CONNECTIONS/1"));
+    }
+}
+
 TEST(StoreLoading, AGroupTheTreeNeedsIsMissing)
 {
     for (const char* path :
          {"DATABASES/0/UNITS", "DATABASES/0/UNITS/0/POINTS", "DATABASES/0/UNITS/0/DIAGRAMS",
           "DATABASES/0/UNITS/0/ROUTES", "DATABASES/0/UNITS/0/POINTS/0/SPECS",
-          "DATABASES/0/UNITS/0/POINTS/0/SPEC_LINKS"}) {
+          "DATABASES/0/UNITS/0/POINTS/0/SPEC_LINKS", "DATABASES/0/UNITS/0/DIAGRAMS/0/FIELDS",
+          "DATABASES/0/UNITS/0/ROUTES/0/CONNECTIONS"}) {
         SCOPED_TRACE(path);
         TemporaryProject fixture({1, 1, 1, 1});
+        fixture.project().create_diagram(first_unit(fixture.project()));
+        fixture.project().create_route(first_unit(fixture.project()));
         fixture.project().h5_file().root().unlink(path);
         fixture.close();
         try {

@@ -10,35 +10,6 @@ namespace {
 using h5::Type;
 using hdf5::Project;
 
-hdf5::H5Object& storage(const std::shared_ptr<BaseObject>& object)
-{
-    return dynamic_cast<hdf5::H5Object&>(*object);
-}
-
-QString group_name(const hdf5::H5Object& object)
-{
-    const std::string path = object.h5_object().path();
-    return QString::fromStdString(path.substr(path.rfind('/') + 1));
-}
-
-// Every group and dataset below `group` with its attributes, for comparing whole files.
-using Snapshot = std::vector<std::pair<std::string, std::vector<std::pair<std::string, h5::Value>>>>;
-void take_snapshot(const h5::Object& object, Snapshot& snapshot)
-{
-    snapshot.emplace_back(object.path(), object.read_attributes());
-    if (!object.is_group())
-        return;
-    const h5::Group& group = static_cast<const h5::Group&>(object);
-    for (const std::string& name : group.member_names())
-        take_snapshot(group.open(name), snapshot);
-}
-Snapshot snapshot(Project& project)
-{
-    Snapshot result;
-    take_snapshot(project.h5_file().root(), result);
-    return result;
-}
-
 // One kind of child with a collector identifier from its parent's counter.
 struct Kind {
     const char* name;
@@ -76,6 +47,22 @@ std::vector<Kind> kinds()
          [](const std::shared_ptr<BaseObject>& parent) {
              return std::dynamic_pointer_cast<BasePoint>(parent)->capture_specifications_list().size();
          }},
+        {"diagram", "diagram_index_counter", "DIAGRAMS",
+         [](Project& p) { return p.create_unit(first_database(p)); },
+         [](Project& p, const std::shared_ptr<BaseObject>& parent) {
+             return p.create_diagram(std::dynamic_pointer_cast<BaseUnit>(parent));
+         },
+         [](const std::shared_ptr<BaseObject>& parent) {
+             return std::dynamic_pointer_cast<BaseUnit>(parent)->diagrams_list().size();
+         }},
+        {"route", "route_index_counter", "ROUTES",
+         [](Project& p) { return p.create_unit(first_database(p)); },
+         [](Project& p, const std::shared_ptr<BaseObject>& parent) {
+             return p.create_route(std::dynamic_pointer_cast<BaseUnit>(parent));
+         },
+         [](const std::shared_ptr<BaseObject>& parent) {
+             return std::dynamic_pointer_cast<BaseUnit>(parent)->routes_list().size();
+         }},
     };
 }
 
@@ -104,6 +91,7 @@ TEST(StoreStructure, IdentifiersComeFromTheCounterUnlessASiblingIsAhead)
         {"first child", {}, Type::UINT16, 0, 0, 1, Type::UINT16},
         {"counter ahead of the siblings", {0, 1}, Type::UINT16, 3, 3, 4, Type::UINT16},
         {"sibling above the counter", {7}, Type::UINT16, 3, 8, 9, Type::INT64},
+        {"the largest of two siblings above the counter", {4, 7}, Type::UINT16, 2, 8, 9, Type::INT64},
         {"sibling equal to the counter", {5}, Type::UINT16, 5, 6, 7, Type::INT64},
         {"counter replaced before keeps its type", {8}, Type::INT64, 10, 10, 11, Type::INT64},
         {"counter of another writer's width", {}, Type::UINT32, 4, 4, 5, Type::UINT32},
@@ -446,15 +434,23 @@ TEST(StoreStructure, ChildListsAreCopiesOfTheSameObjects)
 }
 
 // A tree of two units with two points of two capture specifications, each with two
-// measurements (groups under "DATA").
+// measurements (groups under "DATA"); each unit has a diagram with a field of every point and a
+// route with a connection to every capture specification.
 struct DeletionTree {
     DeletionTree() : fixture({1, 2, 2, 2})
     {
-        for (const auto& unit : first_database(project())->units())
-            for (const auto& point : unit->points())
-                for (const auto& spec : point->capture_specifications())
+        for (const auto& unit : first_database(project())->units()) {
+            const auto diagram = project().create_diagram(unit);
+            const auto route = project().create_route(unit);
+            for (const auto& point : unit->points()) {
+                project().create_field(diagram, point);
+                for (const auto& spec : point->capture_specifications()) {
+                    project().create_route_connection(route, spec);
                     for (const char* key : {"250307_140509_17", "250308_101010_18"})
                         spec->h5_group().open_group("DATA").create_group(key);
+                }
+            }
+        }
     }
     Project& project() { return fixture.project(); }
 
@@ -468,6 +464,16 @@ QList<std::shared_ptr<hdf5::H5Object>> subtree(const hdf5::Unit& unit)
         objects.append(point);
         for (const auto& spec : point->capture_specifications())
             objects.append(spec);
+    }
+    for (const auto& diagram : unit.diagrams()) {
+        objects.append(diagram);
+        for (const auto& field : diagram->fields())
+            objects.append(field);
+    }
+    for (const auto& route : unit.routes()) {
+        objects.append(route);
+        for (const auto& connection : route->route_connections())
+            objects.append(connection);
     }
     return objects;
 }
@@ -518,6 +524,7 @@ TEST(StoreStructure, DeletingAPointOrASpecificationTakesItsChildrenAndMeasuremen
     EXPECT_TRUE(specs.first()->is_deleted());
     EXPECT_EQ(point->capture_specifications_list().size(), 1);
     EXPECT_FALSE(point->h5_group().contains("SPECS/0"));
+    EXPECT_EQ(unit->routes().first()->route_connections_count(), 3);
 
     project.delete_point(point);
     EXPECT_TRUE(point->is_deleted());
@@ -526,6 +533,9 @@ TEST(StoreStructure, DeletingAPointOrASpecificationTakesItsChildrenAndMeasuremen
     EXPECT_EQ(unit->points_list().size(), 1);
     EXPECT_FALSE(unit->h5_group().contains("POINTS/0"));
     EXPECT_EQ(unit->get_value("point_index_counter")->to_int(), 2);
+    // The point's fields and its specifications' connections went with it.
+    EXPECT_EQ(unit->diagrams().first()->fields_count(), 1);
+    EXPECT_EQ(unit->routes().first()->route_connections_count(), 2);
 }
 
 TEST(StoreStructure, DeletingADatabaseTakesItsUnits)

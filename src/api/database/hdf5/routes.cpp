@@ -1,0 +1,124 @@
+// Routes of a unit and their connections: creation, deletion and loading.
+
+#include "api/database/hdf5/creation.h"
+#include "api/database/hdf5/datetime.h"
+#include "api/database/hdf5/layout.h"
+#include "api/database/hdf5/loading.h"
+#include "api/database/hdf5/point.h"
+#include "api/database/hdf5/project.h"
+#include "api/database/hdf5/route.h"
+#include "api/database/hdf5/spec.h"
+#include "api/database/hdf5/unit.h"
+#include "app/log.h"
+
+#include <QCoreApplication>
+
+namespace tervalis::hdf5 {
+
+using detail::NewAttributes;
+using h5::Type;
+
+std::shared_ptr<BaseRoute> Project::create_route(const std::shared_ptr<BaseUnit>& unit, const RouteOptions& options)
+{
+    const auto parent = own<Unit>(unit, "unit");
+    const char* counter = "route_index_counter";
+    const detail::Identifier id =
+        detail::next_identifier(parent->h5_object(), counter, detail::pellix_ids(parent->routes_), "route");
+    NewAttributes attributes{
+        {"pellix_id", Type::UINT16, id.value},
+        {"last_change_datetime", Type::TEXT, creation_datetime_text(store_now())},
+        {"name", Type::TEXT, detail::text(options.name)},
+        {"description", Type::TEXT, options.description},
+    };
+    detail::check_attributes(attributes);
+    h5::Group routes = parent->h5_group().open_group(layout::ROUTES);
+    h5::Group group =
+        detail::create_member_group(routes, attributes, {layout::CONNECTIONS},
+                                    [&](h5::Group&) { detail::advance_counter(parent->h5_object(), counter, id); });
+    auto route = std::make_shared<Route>(parent, std::move(group));
+    parent->routes_.append(route);
+    return route;
+}
+
+void Project::delete_route(const std::shared_ptr<BaseRoute>& route, bool recursive)
+{
+    const auto stored = own<Route>(route, "route");
+    if (recursive)
+        for (const std::shared_ptr<RouteConnection>& connection : stored->route_connections())
+            delete_route_connection(connection, true);
+    unlink(*stored);
+    detail::remove_from(stored->unit_->routes_, stored.get());
+    release(*stored, true);
+}
+
+std::shared_ptr<BaseRouteConnection> Project::create_route_connection(
+    const std::shared_ptr<BaseRoute>& route, const std::shared_ptr<BaseCaptureSpecification>& capt_spec,
+    std::optional<int> order_index)
+{
+    const auto parent = own<Route>(route, "route");
+    const auto spec = own<CaptureSpec>(capt_spec, "capture specification");
+    if (spec->point()->unit().get() != parent->unit().get())
+        throw StoreError(QStringLiteral("A route connects only capture specifications of its own unit"));
+    NewAttributes attributes{
+        {"pellix_id", Type::UINT16,
+         detail::smallest_free_identifier(detail::pellix_ids(parent->route_connections_), "route connection")},
+        {"spec_id", Type::REFERENCE, spec->h5_object().reference()},
+    };
+    if (order_index)
+        attributes.push_back({"order_index", Type::UINT16, *order_index});
+    detail::check_attributes(attributes);
+    h5::Group connections = parent->h5_group().open_group(layout::CONNECTIONS);
+    auto connection =
+        std::make_shared<RouteConnection>(parent, spec, detail::create_member_dataset(connections, attributes));
+    parent->route_connections_.append(connection);
+    return connection;
+}
+
+void Project::delete_route_connection(const std::shared_ptr<BaseRouteConnection>& route_connection, bool)
+{
+    const auto stored = own<RouteConnection>(route_connection, "route connection");
+    unlink(*stored);
+    detail::remove_from(stored->route()->route_connections_, stored.get());
+    stored->mark_deleted();
+}
+
+void Project::load_routes(const std::shared_ptr<Unit>& unit, detail::UnitReferences& references)
+{
+    const h5::Group routes = unit->h5_group().open_group(layout::ROUTES);
+    routes.for_each_member([&](const char* name) {
+        auto route = std::make_shared<Route>(unit, routes.open_group(name));
+        unit->routes_.append(route);
+        load_route(route, references);
+    });
+}
+
+// A connection whose reference does not lead to a capture specification of its unit (a deleted
+// one above all) is left out of the tree and logged, and stays in the file as it is.
+void Project::load_route(const std::shared_ptr<Route>& route, detail::UnitReferences& references)
+{
+    const h5::Group connections = route->h5_group().open_group(layout::CONNECTIONS);
+    connections.for_each_member([&](const char* name) {
+        h5::Dataset member = connections.open_dataset(name);
+        const std::shared_ptr<CaptureSpec> spec = references.referenced_spec(h5_file(), member, "spec_id");
+        if (!spec) {
+            log::warning(QCoreApplication::translate("Logging",
+                                                     "Route connection \"%1\" skipped: the capture specification "
+                                                     "it designates is not in its unit")
+                             .arg(QString::fromStdString(member.path())));
+            return;
+        }
+        route->route_connections_.append(std::make_shared<RouteConnection>(route, spec, std::move(member)));
+    });
+}
+
+void Project::release(Route& route, bool deleted)
+{
+    if (deleted)
+        for (const std::shared_ptr<RouteConnection>& connection : std::as_const(route.route_connections_))
+            connection->mark_deleted();
+    route.route_connections_.clear();
+    if (deleted)
+        route.mark_deleted();
+}
+
+}  // namespace tervalis::hdf5

@@ -1,0 +1,57 @@
+// Specification links of a point: creation and deletion.
+
+#include "api/database/hdf5/creation.h"
+#include "api/database/hdf5/layout.h"
+#include "api/database/hdf5/point.h"
+#include "api/database/hdf5/project.h"
+#include "api/database/hdf5/spec.h"
+#include "api/database/hdf5/unit.h"
+
+namespace tervalis::hdf5 {
+
+using detail::NewAttributes;
+using h5::Type;
+
+std::shared_ptr<SpecLink> Project::create_spec_link(const std::shared_ptr<BasePoint>& point,
+                                                    const std::shared_ptr<BaseCaptureSpecification>& spec)
+{
+    const auto holder = own<Point>(point, "point");
+    const auto linked = own<CaptureSpec>(spec, "capture specification");
+    if (linked->point()->unit().get() != holder->unit().get())
+        throw StoreError(QStringLiteral("A specification link stands only for a capture specification of its unit"));
+    std::vector<int> siblings = detail::pellix_ids(holder->capture_specifications_);
+    for (int id : detail::pellix_ids(holder->spec_links_))
+        siblings.push_back(id);
+    NewAttributes attributes{
+        {"pellix_id", Type::UINT16, detail::smallest_free_identifier(siblings, "specification link")},
+        {"linked_spec_id", Type::REFERENCE, linked->h5_object().reference()},
+    };
+    detail::check_attributes(attributes);
+    h5::Group links = holder->h5_group().open_group(layout::SPEC_LINKS);
+    auto link = std::make_shared<SpecLink>(holder, linked, detail::create_member_group(links, attributes, {}));
+    linked->spec_link_ = link;
+    holder->spec_links_.append(link);
+    return link;
+}
+
+void Project::delete_spec_link(const std::shared_ptr<BaseSpecLink>& spec_link, bool)
+{
+    const auto stored = own<SpecLink>(spec_link, "specification link");
+    unlink(*stored);
+    detail::remove_from(stored->point_->spec_links_, stored.get());
+    release(*stored, true);
+}
+
+void Project::detach(SpecLink& spec_link)
+{
+    const std::shared_ptr<CaptureSpec> linked = spec_link.linked_spec_;
+    if (!linked || linked->spec_link_.get() != &spec_link)
+        return;
+    linked->spec_link_.reset();
+    for (const std::shared_ptr<Point>& point : std::as_const(spec_link.point_->unit_->points_))
+        for (const std::shared_ptr<SpecLink>& other : std::as_const(point->spec_links_))
+            if (other.get() != &spec_link && other->linked_spec_ == linked)
+                linked->spec_link_ = other;
+}
+
+}  // namespace tervalis::hdf5
