@@ -166,8 +166,10 @@ TEST_F(Structure, DeletingAUnitDeletesItsPointsAndSpecificationsFirst)
 
 TEST_F(Structure, DeletionsAnnounceEveryDependantBeforeTheObject)
 {
-    if (!store_keeps_diagrams_and_routes() || !store_keeps_data())
-        GTEST_SKIP() << "The store does not keep diagrams, routes and measurements yet";
+    if (!store_keeps_diagrams_and_routes())
+        GTEST_SKIP() << "The store does not keep diagrams and routes yet";
+    // Without measurements in the store the cascades run without them.
+    const bool measurements = store_keeps_data();
     const struct {
         const char* deleted;
         std::function<void(ProjectControl&, const Tree&)> remove;
@@ -193,14 +195,20 @@ TEST_F(Structure, DeletionsAnnounceEveryDependantBeforeTheObject)
         int points = 0;
         int fields = 0;
         {
-            const Tree tree(control(), true);
+            const Tree tree(control(), measurements);
             QStringList expected = c.announced;
-            expected.replaceInStrings(QStringLiteral("data:"), QStringLiteral("data:") + tree.keys.join(','));
+            if (measurements)
+                expected.replaceInStrings(QStringLiteral("data:"), QStringLiteral("data:") + tree.keys.join(','));
+            else
+                expected.removeAll(QStringLiteral("data:"));
             QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
             c.remove(control(), tree);
             EXPECT_EQ(described(deleted), expected);
-            if (tree.d->units_list().isEmpty())
+            if (tree.d->units_list().isEmpty()) {
+                if (control().project()->databases_list().contains(tree.d))
+                    control().delete_database(tree.d);
                 continue;
+            }
             points = int(tree.u->points_list().size());
             fields = int(tree.g0->fields_list().size() + tree.g1->fields_list().size());
         }
