@@ -109,6 +109,11 @@ public:
     void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index) override;
     // The member names of the parent's "DATA" group.
     QStringList get_data_index_list(const std::shared_ptr<BaseObject>& parent_object) const override;
+    // The number of values of the measurement's array (of one row of a complex array); none for a
+    // measurement stored without an array.
+    std::optional<std::size_t> data_array_size(const std::shared_ptr<BaseObject>& parent_object,
+                                               const QString& index) const;
+    // False also for a key the parent does not hold.
     bool data_exists(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const override;
     std::optional<RawData> get_raw_data(const std::shared_ptr<BaseObject>& parent_object,
                                         const QString& index) const override;
@@ -154,6 +159,9 @@ public:
     SetType get_set_type(int set_index) const override;
     QDateTime get_set_datetime(int set_index) const override;
     QList<int> get_set_indices_list() const override;
+    // The capture specification of this project whose group `ref` designates; nullptr when it
+    // designates none (a deleted one above all) or cannot be resolved.
+    std::shared_ptr<CaptureSpec> spec_by_ref(const h5::Reference& ref) const;
 
     // The store object behind a model object of this project. Throws StoreError when it is of
     // another kind, of another project or already deleted; `kind` names the expected kind.
@@ -174,6 +182,8 @@ private:
 
     // The "DATA" group of a capture specification or a database of this project.
     h5::Group data_group(const std::shared_ptr<BaseObject>& parent_object) const;
+    // The group of the measurement `index` in it.
+    h5::Group measurement_group(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const;
     // Removes the object's group or dataset from the file by its full path.
     void unlink(H5Object& object);
 

@@ -25,6 +25,34 @@ inline QByteArray file_bytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Every group and dataset below `object` with its attributes, for comparing whole files.
+using Snapshot = std::vector<std::pair<std::string, std::vector<std::pair<std::string, h5::Value>>>>;
+inline void take_snapshot(const h5::Object& object, Snapshot& snapshot)
+{
+    snapshot.emplace_back(object.path(), object.read_attributes());
+    if (!object.is_group())
+        return;
+    const h5::Group& group = static_cast<const h5::Group&>(object);
+    for (const std::string& name : group.member_names())
+        take_snapshot(group.open(name), snapshot);
+}
+inline Snapshot snapshot(hdf5::Project& project)
+{
+    Snapshot result;
+    take_snapshot(project.h5_file().root(), result);
+    return result;
+}
+
+// The store's clock, standing at one time.
+class FixedClock final : public hdf5::StoreClock {
+public:
+    explicit FixedClock(QDateTime now) : now_(std::move(now)) {}
+    QDateTime now() const override { return now_; }
+
+private:
+    QDateTime now_;
+};
+
 // Number of HDF5 files the process holds open.
 inline ssize_t open_h5_files()
 {

@@ -21,24 +21,6 @@ QString group_name(const hdf5::H5Object& object)
     return QString::fromStdString(path.substr(path.rfind('/') + 1));
 }
 
-// Every group and dataset below `group` with its attributes, for comparing whole files.
-using Snapshot = std::vector<std::pair<std::string, std::vector<std::pair<std::string, h5::Value>>>>;
-void take_snapshot(const h5::Object& object, Snapshot& snapshot)
-{
-    snapshot.emplace_back(object.path(), object.read_attributes());
-    if (!object.is_group())
-        return;
-    const h5::Group& group = static_cast<const h5::Group&>(object);
-    for (const std::string& name : group.member_names())
-        take_snapshot(group.open(name), snapshot);
-}
-Snapshot snapshot(Project& project)
-{
-    Snapshot result;
-    take_snapshot(project.h5_file().root(), result);
-    return result;
-}
-
 // One kind of child with a collector identifier from its parent's counter.
 struct Kind {
     const char* name;
