@@ -101,7 +101,9 @@ public:
     void delete_route_connection(const std::shared_ptr<BaseRouteConnection>& route_connection,
                                  bool recursive = true) override;
 
-    // Measurements.
+    // Measurements. create_data checks and rates everything before its first write, and takes
+    // back a measurement it could not write whole, so that a failure never keeps the data key.
+    // An absent scalar value is stored as NaN.
     std::optional<QString> create_data(const std::shared_ptr<BaseObject>& parent_object,
                                        const ScalarValues& scalar_data, const std::optional<DataArray>& data,
                                        const DataOptions& options) override;
@@ -150,7 +152,9 @@ public:
     bool calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                     const QString& data_index) override;
 
-    // Saved sets.
+    // Saved sets: the groups of "SETS" named by the decimal text of their index (a member of
+    // another name is no set). A curve whose capture specification is gone is left out of
+    // get_set's record and marks it erroneous.
     int create_set(SetType set_type, const QString& name, const QList<CurveRecord>& data_list) override;
     void update_set(int set_index, const SetUpdate& update) override;
     void delete_set(int set_index) override;

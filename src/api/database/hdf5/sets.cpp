@@ -62,24 +62,24 @@ struct PreparedUpdate {
     bool clear_markers = false;
 };
 
+// The groups it changes are opened first, so that a set lacking one is not changed at all.
 void apply(h5::Group& set, const PreparedUpdate& update)
 {
+    h5::Group data = update.entries ? set.open_group(layout::DATA) : h5::Group();
+    h5::Group markers = update.clear_markers ? set.open_group(layout::MARKERS) : h5::Group();
     if (update.name) {
         detail::before_step("name");
         set.create_attribute("name", Type::TEXT, *update.name);
     }
     if (update.entries) {
-        h5::Group data = set.open_group(layout::DATA);
         clear(data);
         for (std::size_t i = 0; i < update.entries->size(); ++i) {
             h5::Dataset entry = data.create_empty_dataset(detail::number_key(int(i)));
             detail::create_attributes_by_step(entry, (*update.entries)[i]);
         }
     }
-    if (update.clear_markers) {
-        h5::Group markers = set.open_group(layout::MARKERS);
+    if (update.clear_markers)
         clear(markers);
-    }
 }
 
 // The stored numbers of a set's entries, in numeric order; names of another form follow in
