@@ -218,6 +218,18 @@ TEST_F(Sets, CurvesOutsideTheProjectAreRefusedBeforeAnythingChanges)
     }
 }
 
+TEST_F(Sets, AnUpdateOfASetLackingAGroupChangesNothing)
+{
+    const QString key = measure(at(8));
+    const int index = project().create_set(SetType::ARRAY, QStringLiteral("A"), {array_curve(spec(), key)});
+    set_group(project(), index).unlink(hdf5::layout::MARKERS);
+    const Snapshot before = snapshot(project());
+    EXPECT_THROW(project().update_set(index, {.name = QStringLiteral("B"), .data_list = QList<CurveRecord>{},
+                                              .clear_markers = true}),
+                 h5::NotFoundError);
+    EXPECT_EQ(snapshot(project()), before);
+}
+
 TEST_F(Sets, AFailedCreationLeavesNoSetBehind)
 {
     const QString key = measure(at(8));
