@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <tuple>
 
 namespace tervalis::pellix {
 namespace {
@@ -41,15 +42,32 @@ const RangeEntry& range_entry(const data_capture_parameters_struct& capt)
     return *range;
 }
 
-std::vector<double> gathered_samples(const ScalarDataEntry& scalar)
+constexpr std::size_t samples_per_record = std::tuple_size_v<decltype(array_data_struct::data)>;
+
+// The samples from first on, count of them, of the scalar record's array records in order,
+// each times coefficient (which leaves them exact when it is 1). Needs count samples there.
+std::vector<double> samples(const ScalarDataEntry& scalar, std::size_t first, std::size_t count, double coefficient)
 {
-    std::vector<double> samples;
-    samples.reserve(std::size_t(scalar.array_data.size()) * 256);
+    std::vector<double> values(count);
+    double* out = values.data();
+    std::size_t left = count;
     for (const auto& array : scalar.array_data) {
+        if (left == 0)
+            break;
         const auto& data = array->container().data;
-        samples.insert(samples.end(), data.begin(), data.end());
+        if (first >= data.size()) {
+            first -= data.size();
+            continue;
+        }
+        const std::size_t take = std::min(data.size() - first, left);
+        const std::int16_t* in = data.data() + first;
+        for (std::size_t i = 0; i < take; ++i)
+            out[i] = double(in[i]) * coefficient;
+        out += take;
+        left -= take;
+        first = 0;
     }
-    return samples;
+    return values;
 }
 
 // The scale factor of the measurement's array.
@@ -65,42 +83,33 @@ double array_coefficient(const RangeEntry& range, const scalar_data_struct& scal
     return double(scalar.fact[std::size_t(index)]);
 }
 
-// The array of the measurement from its unscaled samples, and whether it is complex.
-DataArray measurement_array(const data_info_struct& info, const scalar_data_struct& scalar, std::vector<double> samples,
-                            bool& complex_array)
+// The array of the measurement from the first scalar record's arrays, and whether it is
+// complex.
+DataArray measurement_array(const data_info_struct& info, const ScalarDataEntry& scalar, bool& complex_array)
 {
     const data_capture_parameters_struct& capt = info.capt;
     const RangeEntry& range = range_entry(capt);
-    const double coefficient = array_coefficient(range, scalar);
+    const double coefficient = array_coefficient(range, scalar.container());
+    const std::size_t available = std::size_t(scalar.array_data.size()) * samples_per_record;
 
-    DataArray array;
-    if (capt.type == int(CaptureType::SPECTRUM) && range.cut_resolution) {
-        if (capt.res >= resolution_values.size())
-            corrupted(QCoreApplication::translate("Logging", "The resolution code %1 is outside the collector's table")
-                          .arg(capt.res));
-        const std::size_t lines = std::size_t(resolution_values[capt.res]) + 1;
-        const bool harmonic = capt.range == int(RangeType::HARMONIC_SYNCHRONOUS);
-        if (harmonic && std::find(info.sdataid.begin(), info.sdataid.end(), no_data_id) != info.sdataid.end()) {
-            if (samples.size() < 2 * lines)
-                corrupted(QCoreApplication::translate("Logging", "The complex spectrum holds %1 samples, %2 are needed")
-                              .arg(samples.size())
-                              .arg(2 * lines));
-            complex_array = true;
-            const auto middle = samples.begin() + std::ptrdiff_t(lines);
-            array.imaginary.assign(middle, middle + std::ptrdiff_t(lines));
-        }
-        if (samples.size() > lines)
-            samples.resize(lines);
+    // Only the samples kept are read: a spectrum is cut to its lines, a complex one split
+    // into real and imaginary parts of as many lines.
+    if (capt.type != int(CaptureType::SPECTRUM) || !range.cut_resolution)
+        return {samples(scalar, 0, available, coefficient), {}};
+    if (capt.res >= resolution_values.size())
+        corrupted(QCoreApplication::translate("Logging", "The resolution code %1 is outside the collector's table")
+                      .arg(capt.res));
+    const std::size_t lines = std::size_t(resolution_values[capt.res]) + 1;
+    const bool harmonic = capt.range == int(RangeType::HARMONIC_SYNCHRONOUS);
+    if (harmonic && std::find(info.sdataid.begin(), info.sdataid.end(), no_data_id) != info.sdataid.end()) {
+        if (available < 2 * lines)
+            corrupted(QCoreApplication::translate("Logging", "The complex spectrum holds %1 samples, %2 are needed")
+                          .arg(available)
+                          .arg(2 * lines));
+        complex_array = true;
+        return {samples(scalar, 0, lines, coefficient), samples(scalar, lines, lines, coefficient)};
     }
-    array.real = std::move(samples);
-    // The factor 1 leaves the samples as they are.
-    if (coefficient != 1.0) {
-        for (double& value : array.real)
-            value *= coefficient;
-        for (double& value : array.imaginary)
-            value *= coefficient;
-    }
-    return array;
+    return {samples(scalar, 0, std::min(available, lines), coefficient), {}};
 }
 
 AcquisitionDetails acquisition_details(const data_info_struct& info)
@@ -155,7 +164,7 @@ DataArguments get_data_arguments(const DataInfoEntry& pellix_data)
     options.capt_parameters = {info.capt.par1, info.capt.par2, info.capt.par3};
 
     if (!first.array_data.isEmpty()) {
-        arguments.data = measurement_array(info, scalar, gathered_samples(first), options.complex_array);
+        arguments.data = measurement_array(info, first, options.complex_array);
         if (info.capt.type == int(CaptureType::SPECTRUM) && info.capt.range == int(RangeType::HARMONIC_SYNCHRONOUS))
             options.rpm = scalar.arg[1];
     }
