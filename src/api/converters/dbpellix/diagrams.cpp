@@ -35,16 +35,13 @@ Picture diagram_picture(const BaseDiagram& diagram, const Fitting& fit)
     return image ? fit.picture(*image) : Picture(picture_values, 0);
 }
 
-// A new record of the kind of default, tied to its database and to the unit above it.
+// A new record of an object below a unit, tied to its database and to the unit.
 template <class R, class Object>
-R unit_child_record(const R& default_record, const Object& object, const BaseUnit& unit, const BaseDatabase& database,
+R unit_child_record(const R& default_record, const Object& object, const detail::UnitAndDatabase& above,
                     const Fitting& fit)
 {
-    R record = default_record;
-    record.header.glid = database.glid();
-    record.header.id = fit.number<std::uint16_t>(object.pellix_id(), "pellix_id");
-    record.header.parentid[0] = fit.number<std::uint16_t>(unit.pellix_id(), "unit pellix_id");
-    return record;
+    return detail::new_record(default_record, above.database->glid(), fit.id(object.pellix_id(), "pellix_id"),
+                              {fit.id(above.unit->pellix_id(), "unit pellix_id")});
 }
 
 // Writes what update_diagram and update_route compare by name.
@@ -61,11 +58,10 @@ bool write_described(std::optional<QString>& ident, std::optional<QString>& desc
 diagram_struct convert_diagram(const BaseDiagram& diagram)
 {
     const Fitting fit(diagram);
-    const auto unit = fit.present(diagram.parent(), detail::missing_unit);
-    const auto database = fit.present(unit->parent(), detail::missing_database);
+    const auto above = detail::unit_and_database(fit, diagram.parent());
     const DescribedValues values = described_values(diagram, fit);
 
-    diagram_struct record = unit_child_record(default_diagram(), diagram, *unit, *database, fit);
+    diagram_struct record = unit_child_record(default_diagram(), diagram, above, fit);
     record.header.timestamp = values.timestamp;
     record.ident = values.ident;
     record.description = values.description;
@@ -100,15 +96,13 @@ field_struct convert_field(const BaseField& field)
 {
     const Fitting fit(field);
     const auto diagram = fit.present(field.parent(), detail::missing_diagram);
-    const auto unit = fit.present(diagram->parent(), detail::missing_unit);
-    const auto database = fit.present(unit->parent(), detail::missing_database);
+    const auto [unit, database] = detail::unit_and_database(fit, diagram->parent());
     const auto point = fit.present(field.point(), detail::missing_field_point);
 
-    field_struct record = default_field();
-    record.header.glid = database->glid();
-    record.header.id = fit.number<std::uint16_t>(point->pellix_id(), "point pellix_id");
-    record.header.parentid[0] = fit.number<std::uint16_t>(unit->pellix_id(), "unit pellix_id");
-    record.header.parentid[1] = fit.number<std::uint16_t>(diagram->pellix_id(), "diagram pellix_id");
+    // The record carries the id of the point it places.
+    field_struct record = detail::new_record(
+        default_field(), database->glid(), fit.id(point->pellix_id(), "point pellix_id"),
+        {fit.id(unit->pellix_id(), "unit pellix_id"), fit.id(diagram->pellix_id(), "diagram pellix_id")});
     record.header.timestamp = fit.time(detail::now(), "current time");
     record.field.xfield = fit.number<std::uint16_t>(field.field_x(), "field_x");
     record.field.yfield = fit.number<std::uint16_t>(field.field_y(), "field_y");
@@ -120,11 +114,10 @@ field_struct convert_field(const BaseField& field)
 route_struct convert_route(const BaseRoute& route)
 {
     const Fitting fit(route);
-    const auto unit = fit.present(route.parent(), detail::missing_unit);
-    const auto database = fit.present(unit->parent(), detail::missing_database);
+    const auto above = detail::unit_and_database(fit, route.parent());
     const DescribedValues values = described_values(route, fit);
 
-    route_struct record = unit_child_record(default_route(), route, *unit, *database, fit);
+    route_struct record = unit_child_record(default_route(), route, above, fit);
     record.header.timestamp = values.timestamp;
     record.ident = values.ident;
     record.description = values.description;
@@ -147,20 +140,20 @@ spec_route_link_struct convert_route_connection(const BaseRouteConnection& route
 {
     const Fitting fit(route_connection);
     const auto route = fit.present(route_connection.parent(), detail::missing_route);
-    const auto unit = fit.present(route->parent(), detail::missing_unit);
-    const auto database = fit.present(unit->parent(), detail::missing_database);
+    const auto [unit, database] = detail::unit_and_database(fit, route->parent());
     const auto spec = fit.present(route_connection.capture_specification(), detail::missing_route_spec);
     const auto spec_point = fit.present(spec->parent(), detail::missing_route_spec);
     const auto spec_unit = fit.present(spec_point->parent(), detail::missing_route_spec);
 
-    spec_route_link_struct record = unit_child_record(default_route_link(), route_connection, *unit, *database, fit);
-    record.header.parentid[1] = fit.number<std::uint16_t>(route->pellix_id(), "route pellix_id");
+    spec_route_link_struct record = detail::new_record(
+        default_route_link(), database->glid(), fit.id(route_connection.pellix_id(), "pellix_id"),
+        {fit.id(unit->pellix_id(), "unit pellix_id"), fit.id(route->pellix_id(), "route pellix_id")});
     record.header.timestamp = fit.time(detail::now(), "current time");
     if (const std::optional<int> order_index = route_connection.order_index())
         record.header.number = fit.number<std::uint32_t>(*order_index, "order_index");
-    record.measureid = {fit.number<std::uint16_t>(spec_unit->pellix_id(), "capture specification unit pellix_id"),
-                        fit.number<std::uint16_t>(spec_point->pellix_id(), "capture specification point pellix_id"),
-                        fit.number<std::uint16_t>(spec->pellix_id(), "capture specification pellix_id")};
+    record.measureid = {fit.id(spec_unit->pellix_id(), "capture specification unit pellix_id"),
+                        fit.id(spec_point->pellix_id(), "capture specification point pellix_id"),
+                        fit.id(spec->pellix_id(), "capture specification pellix_id")};
     return record;
 }
 

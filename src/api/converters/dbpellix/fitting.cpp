@@ -176,6 +176,13 @@ Picture Fitting::picture(const ImageArray& image) const
     return Picture(values, values + picture_values);
 }
 
+UnitAndDatabase unit_and_database(const Fitting& fit, std::shared_ptr<BaseUnit> unit)
+{
+    fit.present(unit, missing_unit);
+    std::shared_ptr<BaseDatabase> database = fit.present(unit->parent(), missing_database);
+    return {std::move(unit), std::move(database)};
+}
+
 QDateTime now()
 {
     return SingleInstance<ConversionClock>::exists() ? SingleInstance<ConversionClock>::get().now()

@@ -11,8 +11,10 @@
 #include <QString>
 
 #include <concepts>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -55,6 +57,8 @@ public:
         return T(value);
     }
 
+    std::uint16_t id(int value, const char* property) const { return number<std::uint16_t>(value, property); }
+
     template <std::integral T, std::size_t N, class From>
     std::array<T, N> numbers(const std::array<From, N>& values, const char* property) const
     {
@@ -84,6 +88,26 @@ private:
 
     QString m_object;
 };
+
+// The unit above an object, and the database above that unit.
+struct UnitAndDatabase {
+    std::shared_ptr<BaseUnit> unit;
+    std::shared_ptr<BaseDatabase> database;
+};
+UnitAndDatabase unit_and_database(const Fitting& fit, std::shared_ptr<BaseUnit> unit);
+
+// A copy of default_record of the database glid with its own id and the ids of the records
+// above it, top first; the other parent ids keep the default's.
+template <class R>
+R new_record(const R& default_record, std::uint64_t glid, std::uint16_t id,
+             std::initializer_list<std::uint16_t> parents)
+{
+    R record = default_record;
+    record.header.glid = glid;
+    record.header.id = id;
+    std::copy(parents.begin(), parents.end(), record.header.parentid.begin());
+    return record;
+}
 
 // What present() names as missing.
 extern const char* const missing_database;

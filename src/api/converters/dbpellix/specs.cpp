@@ -110,15 +110,12 @@ capture_spec_struct convert_spec(const BaseCaptureSpecification& spec)
 {
     const Fitting fit(spec);
     const auto point = fit.present(spec.parent(), detail::missing_point);
-    const auto unit = fit.present(point->parent(), detail::missing_unit);
-    const auto database = fit.present(unit->parent(), detail::missing_database);
+    const auto [unit, database] = detail::unit_and_database(fit, point->parent());
     const SpecValues v = spec_values(spec, fit);
 
-    capture_spec_struct record = default_capture_spec();
-    record.header.glid = database->glid();
-    record.header.id = fit.number<std::uint16_t>(spec.pellix_id(), "pellix_id");
-    record.header.parentid[0] = fit.number<std::uint16_t>(unit->pellix_id(), "unit pellix_id");
-    record.header.parentid[1] = fit.number<std::uint16_t>(point->pellix_id(), "point pellix_id");
+    capture_spec_struct record = detail::new_record(
+        default_capture_spec(), database->glid(), fit.id(spec.pellix_id(), "pellix_id"),
+        {fit.id(unit->pellix_id(), "unit pellix_id"), fit.id(point->pellix_id(), "point pellix_id")});
     record.header.timestamp = v.timestamp;
     record.ident = v.ident;
     record.descript = v.descript;
@@ -149,8 +146,8 @@ capture_spec_struct convert_spec(const BaseCaptureSpecification& spec)
     record.nodth = fit.number<std::uint16_t>(spec.data_count(), "data_count");
     if (const auto link = spec.spec_link()) {
         const auto link_point = fit.present(link->parent(), detail::missing_link_point);
-        record.smeasureid = {fit.number<std::uint16_t>(link_point->pellix_id(), "spec_link point pellix_id"),
-                             fit.number<std::uint16_t>(link->pellix_id(), "spec_link pellix_id")};
+        record.smeasureid = {fit.id(link_point->pellix_id(), "spec_link point pellix_id"),
+                             fit.id(link->pellix_id(), "spec_link pellix_id")};
     }
     return record;
 }

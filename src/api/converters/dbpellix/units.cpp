@@ -69,9 +69,8 @@ unit_struct convert_unit(const BaseUnit& unit)
     const auto database = fit.present(unit.parent(), detail::missing_database);
     const UnitValues values = unit_values(unit, *database, fit);
 
-    unit_struct record = default_unit();
-    record.header.glid = database->glid();
-    record.header.id = fit.number<std::uint16_t>(unit.pellix_id(), "pellix_id");
+    unit_struct record =
+        detail::new_record(default_unit(), database->glid(), fit.id(unit.pellix_id(), "pellix_id"), {});
     record.header.timestamp = values.timestamp;
     record.ident = values.ident;
     record.description = values.description;
@@ -105,14 +104,11 @@ bool update_unit(NormalUnitEntry& unit_entry, const BaseUnit& unit)
 point_struct convert_point(const BasePoint& point)
 {
     const Fitting fit(point);
-    const auto unit = fit.present(point.parent(), detail::missing_unit);
-    const auto database = fit.present(unit->parent(), detail::missing_database);
+    const auto [unit, database] = detail::unit_and_database(fit, point.parent());
     const PointValues values = point_values(point, fit);
 
-    point_struct record = default_point();
-    record.header.glid = database->glid();
-    record.header.id = fit.number<std::uint16_t>(point.pellix_id(), "pellix_id");
-    record.header.parentid[0] = fit.number<std::uint16_t>(unit->pellix_id(), "unit pellix_id");
+    point_struct record = detail::new_record(default_point(), database->glid(), fit.id(point.pellix_id(), "pellix_id"),
+                                             {fit.id(unit->pellix_id(), "unit pellix_id")});
     record.header.timestamp = values.timestamp;
     record.header.channel = values.channel;
     record.ident = values.ident;

@@ -17,12 +17,12 @@ namespace {
 using tervalis::testing::same_number;
 using tervalis::testing::same_values;
 
-constexpr int OVERALL = 1;
-constexpr int SPECTRUM = 5;
-constexpr int WAVEFORM = 6;
-constexpr int STANDARD = 0;
-constexpr int HARMONIC = 2;
-constexpr int THIRD_OCTAVE = 4;
+constexpr auto OVERALL = CaptureType::OVERALL_LEVEL;
+constexpr auto SPECTRUM = CaptureType::SPECTRUM;
+constexpr auto WAVEFORM = CaptureType::WAVEFORM;
+constexpr auto STANDARD = RangeType::STANDARD;
+constexpr auto HARMONIC = RangeType::HARMONIC_SYNCHRONOUS;
+constexpr auto THIRD_OCTAVE = RangeType::ONE_THIRD_OCTAVE;
 constexpr int LINES_400 = 2;
 constexpr std::uint16_t no_data = 65535;
 
@@ -35,8 +35,8 @@ double sample(std::size_t i)
 // A measurement of capture type and range with `arrays` array records below its first scalar
 // record, whose scale factors are fact.
 struct Measurement {
-    int type = SPECTRUM;
-    int range = STANDARD;
+    CaptureType type = SPECTRUM;
+    RangeType range = STANDARD;
     int res = LINES_400;
     std::array<std::uint16_t, 3> sdataid{1, 2, 3};
     int arrays = 0;
@@ -215,9 +215,9 @@ TEST_F(Download, EveryRecordValueReachesItsArgument)
     EXPECT_EQ(o.name, QStringLiteral("Замер"));
     EXPECT_EQ(o.description, QStringLiteral("вход A"));
     EXPECT_EQ(o.capt_temp_surface_type, 4);
-    EXPECT_EQ(o.capt_type, WAVEFORM);
+    EXPECT_EQ(o.capt_type, int(WAVEFORM));
     EXPECT_EQ(o.capt_units_type, 1);
-    EXPECT_EQ(o.capt_range_type, STANDARD);
+    EXPECT_EQ(o.capt_range_type, int(STANDARD));
     EXPECT_EQ(o.capt_resolution_type, 3);
     EXPECT_EQ(o.capt_parameters, (CaptureParameters{5.0f, 2000.0f, 0.25f}));
 
@@ -269,9 +269,12 @@ TEST_F(Download, CorruptedMeasurementsRaiseScalarDataError)
          {SPECTRUM, HARMONIC, LINES_400, {no_data, 2, 3}, 3},
          {},
          "The complex spectrum holds 768 samples, 802 are needed"},
-        {"unknown capture type", {9, STANDARD, 0, {1, 2, 3}, 1}, {}, "The capture tables hold no capture type 9"},
+        {"unknown capture type",
+         {CaptureType(9), STANDARD, 0, {1, 2, 3}, 1},
+         {},
+         "The capture tables hold no capture type 9"},
         {"unknown range type",
-         {SPECTRUM, 7, LINES_400, {1, 2, 3}, 1},
+         {SPECTRUM, RangeType(7), LINES_400, {1, 2, 3}, 1},
          {},
          "The capture tables hold no range type 7 of capture type 5"},
     };
