@@ -1,5 +1,6 @@
-// Deleting a capture specification that holds n measurements through the controller: one batch,
-// one save and one announcement, so the time grows with n and not with n squared.
+// Deleting a capture specification that holds n measurements through the controller: the
+// measurements go in one batch with one save and one announcement, so the controller's own work
+// grows with n; the store's deletion of each measurement is measured with it.
 
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "controls/project.h"

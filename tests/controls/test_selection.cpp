@@ -67,8 +67,9 @@ TEST(SelectionControl, AnnouncesUnitsPointsSpecificationsRoutesAndDiagramsByKind
             for (QSignalSpy* spy : spies) {
                 const bool expected = enabled && spy == c.announced;
                 ASSERT_EQ(spy->count(), expected ? 1 : 0);
-                if (expected)
+                if (expected) {
                     EXPECT_EQ(c.carried(spy->at(0).at(0)), c.object.get());
+                }
             }
         }
     }
