@@ -2,6 +2,93 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>Conversion</name>
+    <message>
+        <source>it belongs to no database</source>
+        <translation>он не входит ни в одну базу данных</translation>
+    </message>
+    <message>
+        <source>it belongs to no unit</source>
+        <translation>он не входит ни в один агрегат</translation>
+    </message>
+    <message>
+        <source>it belongs to no point</source>
+        <translation>он не входит ни в одну точку</translation>
+    </message>
+    <message>
+        <source>it belongs to no diagram</source>
+        <translation>оно не входит ни в одну схему</translation>
+    </message>
+    <message>
+        <source>it belongs to no route</source>
+        <translation>он не входит ни в один маршрут</translation>
+    </message>
+    <message>
+        <source>the point it places is missing</source>
+        <translation>размещаемая точка отсутствует</translation>
+    </message>
+    <message>
+        <source>the capture specification it names is missing</source>
+        <translation>указанное задание на измерение отсутствует</translation>
+    </message>
+    <message>
+        <source>its specification link belongs to no point</source>
+        <translation>его ссылка на задание не входит ни в одну точку</translation>
+    </message>
+    <message>
+        <source>Unit &quot;%1&quot;</source>
+        <translation>Агрегат «%1»</translation>
+    </message>
+    <message>
+        <source>Point &quot;%1&quot;</source>
+        <translation>Точка «%1»</translation>
+    </message>
+    <message>
+        <source>Capture specification &quot;%1&quot;</source>
+        <translation>Задание на измерение «%1»</translation>
+    </message>
+    <message>
+        <source>Diagram &quot;%1&quot;</source>
+        <translation>Схема «%1»</translation>
+    </message>
+    <message>
+        <source>Field of point &quot;%1&quot; on diagram &quot;%2&quot;</source>
+        <translation>Поле точки «%1» на схеме «%2»</translation>
+    </message>
+    <message>
+        <source>Route &quot;%1&quot;</source>
+        <translation>Маршрут «%1»</translation>
+    </message>
+    <message>
+        <source>Step %1 of route &quot;%2&quot;</source>
+        <translation>Шаг %1 маршрута «%2»</translation>
+    </message>
+    <message>
+        <source>the %1 &quot;%2&quot; holds a character the collector cannot store</source>
+        <translation>значение %1 «%2» содержит символ, который прибор не может сохранить</translation>
+    </message>
+    <message>
+        <source>the %1 &quot;%2&quot; is longer than the collector&apos;s %3 characters</source>
+        <translation>значение %1 «%2» длиннее %3 символов, допустимых прибором</translation>
+    </message>
+    <message>
+        <source>the %1 %2 is outside the collector&apos;s range %3 to %4</source>
+        <translation>значение %1 %2 вне допустимого прибором диапазона от %3 до %4</translation>
+    </message>
+    <message>
+        <source>the %1 is not a valid date and time</source>
+        <translation>значение %1 не является допустимыми датой и временем</translation>
+    </message>
+    <message>
+        <source>the %1 %2 is outside the collector&apos;s years %3 to %4</source>
+        <translation>значение %1 %2 вне допустимых прибором годов с %3 по %4</translation>
+    </message>
+    <message>
+        <source>the picture has the shape (%1), not (377, 496, 3)</source>
+        <translation>изображение имеет форму (%1), а не (377, 496, 3)</translation>
+    </message>
+</context>
+<context>
     <name>Logging</name>
     <message>
         <source>Locale setting error: %1 is not available</source>
@@ -42,6 +129,46 @@
     <message>
         <source>Route connection &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
         <translation>Связь маршрута &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+    </message>
+    <message>
+        <source>The measurement has no acquisition date</source>
+        <translation>У измерения нет даты регистрации</translation>
+    </message>
+    <message>
+        <source>The acquisition time of the measurement is not a local time</source>
+        <translation>Время регистрации измерения не является допустимым местным временем</translation>
+    </message>
+    <message>
+        <source>The capture tables hold no capture type %1</source>
+        <translation>В таблицах измерений нет типа измерения %1</translation>
+    </message>
+    <message>
+        <source>The capture tables hold no range type %1 of capture type %2</source>
+        <translation>В таблицах измерений нет типа диапазона %1 для типа измерения %2</translation>
+    </message>
+    <message>
+        <source>The capture tables name scale factor %1, which the measurement lacks</source>
+        <translation>Таблицы измерений указывают масштабный коэффициент %1, которого нет в измерении</translation>
+    </message>
+    <message>
+        <source>The resolution code %1 is outside the collector&apos;s table</source>
+        <translation>Код разрешения %1 вне таблицы прибора</translation>
+    </message>
+    <message>
+        <source>The complex spectrum holds %1 samples, %2 are needed</source>
+        <translation>Комплексный спектр содержит %1 отсчётов, нужно %2</translation>
+    </message>
+    <message>
+        <source>Scalar data is empty</source>
+        <translation>Скалярные данные пусты</translation>
+    </message>
+    <message>
+        <source>%1: the last %2 bytes make no whole record; they are kept unchanged</source>
+        <translation>%1: последние %2 байт не составляют целой записи; они сохранены без изменений</translation>
+    </message>
+    <message>
+        <source>%1: the record at byte %2 cannot be read (%3); it is kept unchanged</source>
+        <translation>%1: запись с байта %2 не читается (%3); она сохранена без изменений</translation>
     </message>
 </context>
 <context>

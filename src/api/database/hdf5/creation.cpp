@@ -73,46 +73,37 @@ void advance_counter(h5::Object& parent, const char* counter, const Identifier& 
         parent.replace_attribute(counter, next);
 }
 
-namespace {
-// Runs `fill` on a member just created in `container`; when it fails, closes the member and
-// removes it again before the error passes on.
-template <class Member>
-Member filled_member(h5::Group& container, const QString& name, Member member, const std::function<void(Member&)>& fill)
+void take_back(h5::Group& container, const QString& name)
 {
     try {
-        fill(member);
-    } catch (...) {
-        member.close();
-        try {
-            container.unlink(name);
-        } catch (const std::exception& e) {
-            log::exception(e);
-        }
-        throw;
+        container.unlink(name);
+    } catch (const std::exception& e) {
+        log::exception(e);
     }
-    return member;
 }
-}  // namespace
 
 h5::Group create_member_group(h5::Group& container, const NewAttributes& attributes,
                               const std::vector<const char*>& groups,
                               const std::function<void(h5::Group&)>& finish)
 {
     const QString name = free_member_name(container);
-    return filled_member<h5::Group>(container, name, container.create_group(name), [&](h5::Group& group) {
-        create_attributes(group, attributes);
-        for (const char* sub_group : groups)
-            group.create_group(sub_group);
-        if (finish)
-            finish(group);
-    });
+    return create_whole<h5::Group>(
+        container, name, [](h5::Group& parent, const QString& member) { return parent.create_group(member); },
+        [&](h5::Group& group) {
+            create_attributes(group, attributes);
+            for (const char* sub_group : groups)
+                group.create_group(sub_group);
+            if (finish)
+                finish(group);
+        });
 }
 
 h5::Dataset create_member_dataset(h5::Group& container, const NewAttributes& attributes)
 {
     const QString name = free_member_name(container);
-    return filled_member<h5::Dataset>(container, name, container.create_empty_dataset(name),
-                                      [&](h5::Dataset& dataset) { create_attributes(dataset, attributes); });
+    return create_whole<h5::Dataset>(
+        container, name, [](h5::Group& parent, const QString& member) { return parent.create_empty_dataset(member); },
+        [&](h5::Dataset& dataset) { create_attributes(dataset, attributes); });
 }
 
 }  // namespace tervalis::hdf5::detail

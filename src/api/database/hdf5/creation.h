@@ -73,6 +73,30 @@ int smallest_free_identifier(const std::vector<int>& sibling_ids, const char* ki
 // as signed 64-bit when it came from a sibling.
 void advance_counter(h5::Object& parent, const char* counter, const Identifier& identifier);
 
+// Creates the member `name` of `container` with `make(container, name)` and fills it with
+// `fill(member)`. When filling fails the member is removed again and the error passes on, so the
+// entry exists whole or not at all.
+template <class Member, class Make, class Fill>
+Member create_whole(h5::Group& container, const QString& name, Make make, Fill fill);
+
+// Removes `name` from `container` after a failed creation; a failure of the removal is logged,
+// so that the first error is the one that passes on.
+void take_back(h5::Group& container, const QString& name);
+
+template <class Member, class Make, class Fill>
+Member create_whole(h5::Group& container, const QString& name, Make make, Fill fill)
+{
+    Member member = make(container, name);
+    try {
+        fill(member);
+    } catch (...) {
+        member.close();
+        take_back(container, name);
+        throw;
+    }
+    return member;
+}
+
 // Creates a group named by free_member_name() in `container` with the attributes and the empty
 // sub-groups (in that order), then runs `finish` on it. When any step fails the group is removed
 // again and the error passes on, so a failed creation leaves no group behind.

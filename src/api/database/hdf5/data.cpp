@@ -1,6 +1,7 @@
 // The measurements of capture specifications and databases, as far as the structure needs them.
 
 #include "api/database/hdf5/database.h"
+#include "api/database/hdf5/keyed.h"
 #include "api/database/hdf5/layout.h"
 #include "api/database/hdf5/project.h"
 #include "api/database/hdf5/spec.h"
@@ -23,7 +24,7 @@ QStringList Project::get_data_index_list(const std::shared_ptr<BaseObject>& pare
 
 void Project::delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index)
 {
-    data_group(parent_object).unlink(index);
+    data_group(parent_object).unlink(detail::member_key(index, "data key"));
 }
 
 }  // namespace tervalis::hdf5

@@ -15,6 +15,8 @@ inline constexpr const char* SETS = "SETS";
 // Groups below a database, a unit, a point, a capture specification.
 inline constexpr const char* UNITS = "UNITS";
 inline constexpr const char* DATA = "DATA";
+// The array of a measurement, a dataset of its group.
+inline constexpr const char* DATASET = "DATASET";
 inline constexpr const char* POINTS = "POINTS";
 inline constexpr const char* DIAGRAMS = "DIAGRAMS";
 inline constexpr const char* ROUTES = "ROUTES";

@@ -110,7 +110,9 @@ public:
     // last other link of the unit that stands for it, or none. `recursive` has no effect.
     void delete_spec_link(const std::shared_ptr<BaseSpecLink>& spec_link, bool recursive = true);
 
-    // Measurements.
+    // Measurements. create_data checks and rates everything before its first write, and takes
+    // back a measurement it could not write whole, so that a failure never keeps the data key.
+    // An absent scalar value is stored as NaN.
     std::optional<QString> create_data(const std::shared_ptr<BaseObject>& parent_object,
                                        const ScalarValues& scalar_data, const std::optional<DataArray>& data,
                                        const DataOptions& options) override;
@@ -118,6 +120,11 @@ public:
     void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index) override;
     // The member names of the parent's "DATA" group.
     QStringList get_data_index_list(const std::shared_ptr<BaseObject>& parent_object) const override;
+    // The number of values of the measurement's array (of one row of a complex array); none for a
+    // measurement stored without an array.
+    std::optional<std::size_t> data_array_size(const std::shared_ptr<BaseObject>& parent_object,
+                                               const QString& index) const;
+    // False also for a key the parent does not hold.
     bool data_exists(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const override;
     std::optional<RawData> get_raw_data(const std::shared_ptr<BaseObject>& parent_object,
                                         const QString& index) const override;
@@ -154,7 +161,9 @@ public:
     bool calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                     const QString& data_index) override;
 
-    // Saved sets.
+    // Saved sets: the groups of "SETS" named by the decimal text of their index (a member of
+    // another name is no set). A curve whose capture specification is gone is left out of
+    // get_set's record and marks it erroneous.
     int create_set(SetType set_type, const QString& name, const QList<CurveRecord>& data_list) override;
     void update_set(int set_index, const SetUpdate& update) override;
     void delete_set(int set_index) override;
@@ -163,6 +172,9 @@ public:
     SetType get_set_type(int set_index) const override;
     QDateTime get_set_datetime(int set_index) const override;
     QList<int> get_set_indices_list() const override;
+    // The capture specification of this project whose group `ref` designates; nullptr when it
+    // designates none (a deleted one above all) or cannot be resolved.
+    std::shared_ptr<CaptureSpec> spec_by_ref(const h5::Reference& ref) const;
 
     // The store object behind a model object of this project. Throws StoreError when it is of
     // another kind, of another project or already deleted; `kind` names the expected kind.
@@ -185,6 +197,8 @@ private:
 
     // The "DATA" group of a capture specification or a database of this project.
     h5::Group data_group(const std::shared_ptr<BaseObject>& parent_object) const;
+    // The group of the measurement `index` in it.
+    h5::Group measurement_group(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const;
     // Removes the object's group or dataset from the file by its full path.
     void unlink(H5Object& object);
 

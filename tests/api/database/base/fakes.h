@@ -68,7 +68,7 @@ public:
     void set_description(const QString& value) override { description_ = value; }
     int pellix_id() const override { return id_; }
     std::shared_ptr<BaseUnit> parent() const override { return unit; }
-    std::shared_ptr<BasePoint> sync_point() const override { return nullptr; }
+    std::shared_ptr<BasePoint> sync_point() const override { return sync; }
     QList<std::shared_ptr<BaseCaptureSpecification>> capture_specifications_list() const override { return specs; }
     int channel_id() const override { return channel_id_; }
     void set_channel_id(int value) override { channel_id_ = value; }
@@ -83,6 +83,7 @@ public:
 
     QList<std::shared_ptr<BaseCaptureSpecification>> specs;
     std::shared_ptr<BaseUnit> unit;
+    std::shared_ptr<BasePoint> sync;
 
 private:
     int id_;

@@ -4,9 +4,13 @@
 //   store_compat extend <file>          adds a unit to the first database, a capture specification
 //                                       to the last point of its first unit, and to that unit a
 //                                       diagram, a route, a field on its first diagram, a connection
-//                                       in its first route and a new picture of its first diagram
+//                                       in its first route and a new picture of its first diagram;
+//                                       a marker to the first measurement of the first capture
+//                                       specification and a set of one curve on it
 
 #include "api/database/hdf5/hdf5.h"
+#include "api/database/pellixdescription/pellixdescription.h"
+#include "utils/instance.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -53,9 +57,113 @@ QString json_datetime(const QDateTime& value)
     return value.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
-QJsonObject dump_spec(const hdf5::CaptureSpec& s)
+QJsonValue json_numbers(const std::vector<double>& values)
 {
+    QJsonArray list;
+    for (double value : values)
+        list.append(value);
+    return list;
+}
+
+QJsonValue json_parameter(const ParameterValue& value)
+{
+    if (const auto* text = std::get_if<QString>(&value))
+        return *text;
+    if (const auto* flag = std::get_if<bool>(&value))
+        return *flag;
+    if (const auto* integer = std::get_if<qint64>(&value))
+        return double(*integer);
+    if (const auto* number = std::get_if<double>(&value))
+        return *number;
+    return QJsonValue();
+}
+
+// What the store reads of every measurement under `parent`, by data key; markers and status for
+// a capture specification.
+QJsonObject dump_measurements(const Project& project, const std::shared_ptr<BaseObject>& parent)
+{
+    const auto spec = std::dynamic_pointer_cast<hdf5::CaptureSpec>(parent);
+    QJsonObject measurements;
+    for (const QString& key : project.get_data_index_list(parent)) {
+        const DataInfo info = project.get_data_info(parent, key);
+        const std::optional<RawData> raw = project.get_raw_data(parent, key);
+        const std::optional<std::size_t> size = project.data_array_size(parent, key);
+        QJsonArray scalars;
+        for (const std::optional<double>& value : project.get_raw_scalar_data(parent, key))
+            scalars.append(value ? QJsonValue(*value) : QJsonValue());
+        QJsonObject m{
+            {"name", info.name},
+            {"description", info.descriptions},
+            {"datetime", json_datetime(info.date_time)},
+            {"capt_type", info.capt_type},
+            {"capt_units_type", info.capt_units_type},
+            {"capt_range_type", info.capt_range_type},
+            {"capt_resolution_type", info.capt_resolution_type},
+            {"capt_temp_surface_type", info.capt_temp_surface_type},
+            {"capt_parameters", json_list(info.capt_parameters)},
+            {"rpm", json_parameter(project.get_data_parameter(parent, key, "rpm"))},
+            {"scalar_data", scalars},
+            {"size", size ? QJsonValue(double(*size)) : QJsonValue()},
+            {"exists", project.data_exists(parent, key)},
+            {"data", raw ? json_numbers(raw->data) : QJsonValue()},
+            {"pha", raw && raw->pha ? json_numbers(*raw->pha) : QJsonValue()},
+        };
+        if (spec) {
+            m.insert("reliability_status", project.get_data_reliability_status(spec, key));
+            m.insert("parameters_validity_status", project.get_data_parameters_validity_status(spec, key));
+            m.insert("alert_status", int(project.get_data_alert_status(spec, key)));
+            QJsonObject markers;
+            for (const QString& marker : project.get_markers_indices(spec, key)) {
+                QJsonObject dumped{{"position", project.get_marker_position(spec, key, marker)}};
+                for (const char* name : marker_parameter_names)
+                    dumped.insert(name, json_parameter(project.get_marker_parameter(spec, key, marker, name)));
+                markers.insert(marker, dumped);
+            }
+            m.insert("markers", markers);
+        }
+        measurements.insert(key, m);
+    }
+    return measurements;
+}
+
+QJsonObject dump_sets(const Project& project)
+{
+    QJsonObject sets;
+    for (int index : project.get_set_indices_list()) {
+        const SetRecord record = project.get_set(index);
+        QJsonArray curves;
+        for (const CurveRecord& curve : record.data) {
+            QJsonObject dumped{
+                {"spec", path_of(dynamic_cast<const hdf5::H5Object*>(curve.spec.get()))},
+                {"data_type", int(curve.data_type)},
+                {"pen_color", curve.pen_color},
+                {"pen_width", curve.pen_width},
+                {"pen_style", int(curve.pen_style)},
+                {"symbol", curve.symbol},
+                {"symbol_size", curve.symbol_size},
+            };
+            if (curve.data_type == DataType::ARRAY)
+                dumped.insert("data_index", curve.data_index);
+            else
+                dumped.insert("data_indices", QJsonArray::fromStringList(curve.data_indices));
+            curves.append(dumped);
+        }
+        sets.insert(QString::number(index), QJsonObject{
+                                                {"name", record.name ? QJsonValue(*record.name) : QJsonValue()},
+                                                {"set_type", int(record.set_type)},
+                                                {"datetime", json_datetime(project.get_set_datetime(index))},
+                                                {"error", record.error},
+                                                {"data", curves},
+                                            });
+    }
+    return sets;
+}
+
+QJsonObject dump_spec(const Project& project, const std::shared_ptr<hdf5::CaptureSpec>& spec)
+{
+    const hdf5::CaptureSpec& s = *spec;
     return {
+        {"measurements", dump_measurements(project, spec)},
         {"group", path_of(&s)},
         {"pellix_id", s.pellix_id()},
         {"name", s.name()},
@@ -85,11 +193,11 @@ QJsonObject dump_spec(const hdf5::CaptureSpec& s)
     };
 }
 
-QJsonObject dump_point(const hdf5::Point& p)
+QJsonObject dump_point(const Project& project, const hdf5::Point& p)
 {
     QJsonArray specs;
     for (const auto& spec : p.capture_specifications())
-        specs.append(dump_spec(*spec));
+        specs.append(dump_spec(project, spec));
     QJsonArray links;
     for (const auto& link : p.spec_links())
         links.append(QJsonObject{
@@ -169,11 +277,11 @@ QJsonObject dump_route(const hdf5::Route& r)
     };
 }
 
-QJsonObject dump_unit(const hdf5::Unit& u)
+QJsonObject dump_unit(const Project& project, const hdf5::Unit& u)
 {
     QJsonArray points;
     for (const auto& point : u.points())
-        points.append(dump_point(*point));
+        points.append(dump_point(project, *point));
     QJsonArray diagrams;
     for (const auto& diagram : u.diagrams())
         diagrams.append(dump_diagram(*diagram));
@@ -199,7 +307,7 @@ QJsonObject dump(const Project& project)
     for (const auto& d : project.databases()) {
         QJsonArray units;
         for (const auto& unit : d->units())
-            units.append(dump_unit(*unit));
+            units.append(dump_unit(project, *unit));
         databases.append(QJsonObject{
             {"group", path_of(d.get())},
             {"name", d->name()},
@@ -207,9 +315,10 @@ QJsonObject dump(const Project& project)
             {"collector_units_types", json_list(d->collector_units_types())},
             {"collector_zero_db_levels", json_list(d->collector_zero_db_levels())},
             {"units", units},
+            {"measurements", dump_measurements(project, d)},
         });
     }
-    return {{"project_version", project.project_version()}, {"databases", databases}};
+    return {{"project_version", project.project_version()}, {"databases", databases}, {"sets", dump_sets(project)}};
 }
 
 // Writing from options
@@ -232,8 +341,16 @@ std::function<void(Options&, const QJsonValue&)> member(T Options::*field)
             options.*field = value.toBool();
         else if constexpr (std::is_same_v<T, DeviceType>)
             options.*field = DeviceType(value.toInt());
-        else if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, std::optional<QString>>)
+        else if constexpr (std::is_same_v<T, qint64>)
+            options.*field = qint64(value.toDouble());
+        else if constexpr (std::is_same_v<T, QDateTime>)
+            options.*field = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+        else if constexpr (std::is_same_v<T, std::optional<float>>)
+            options.*field = value.isNull() ? std::nullopt : std::optional<float>(float(value.toDouble()));
+        else if constexpr (std::is_same_v<T, QString>)
             options.*field = value.toString();
+        else if constexpr (std::is_same_v<T, std::optional<QString>>)
+            options.*field = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
         else {
             const QJsonArray list = value.toArray();
             if (std::size_t(list.size()) != std::tuple_size_v<T>)
@@ -321,6 +438,24 @@ const Members<RouteOptions> route_members = {
     {"name", member(&RouteOptions::name)},
     {"description", member(&RouteOptions::description)},
 };
+const Members<DataOptions> data_members = {
+    {"id", member(&DataOptions::id)},
+    {"datetime", member(&DataOptions::datetime)},
+    {"name", member(&DataOptions::name)},
+    {"description", member(&DataOptions::description)},
+    {"capt_type", member(&DataOptions::capt_type)},
+    {"capt_units_type", member(&DataOptions::capt_units_type)},
+    {"capt_range_type", member(&DataOptions::capt_range_type)},
+    {"capt_resolution_type", member(&DataOptions::capt_resolution_type)},
+    {"capt_parameters", member(&DataOptions::capt_parameters)},
+    {"capt_temp_surface_type", member(&DataOptions::capt_temp_surface_type)},
+    {"complex_array", member(&DataOptions::complex_array)},
+    {"rpm", member(&DataOptions::rpm)},
+};
+const Members<MarkerOptions> marker_members = {
+    {"name", member(&MarkerOptions::name)},
+    {"description", member(&MarkerOptions::description)},
+};
 
 QJsonArray children(const QJsonObject& description, const char* key)
 {
@@ -336,11 +471,81 @@ void apply_changes(T& object, const QJsonObject& description)
         object.set_last_change_datetime(QDateTime::fromString(when.toString(), Qt::ISODateWithMs));
 }
 
+std::vector<double> numbers(const QJsonValue& value)
+{
+    std::vector<double> result;
+    for (const QJsonValue& number : value.toArray())
+        result.push_back(number.toDouble());
+    return result;
+}
+
+// "scalar_data": six numbers, null for an absent one; "data": null, a list of numbers, or
+// {"real": [...], "imaginary": [...]}; "markers": positions with options.
+void write_measurements(Project& project, const std::shared_ptr<BaseObject>& parent, const QJsonObject& description)
+{
+    for (const QJsonValue& m : children(description, "measurements")) {
+        const QJsonObject given = m.toObject();
+        ScalarValues values;
+        const QJsonArray scalars = given.value(QStringLiteral("scalar_data")).toArray();
+        if (std::size_t(scalars.size()) != values.size())
+            bad_input(QStringLiteral("scalar_data of the wrong length"));
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (!scalars[qsizetype(i)].isNull())
+                values[i] = scalars[qsizetype(i)].toDouble();
+        std::optional<DataArray> data;
+        const QJsonValue array = given.value(QStringLiteral("data"));
+        if (array.isArray())
+            data = DataArray{numbers(array), {}};
+        else if (array.isObject())
+            data = DataArray{numbers(array[QStringLiteral("real")]), numbers(array[QStringLiteral("imaginary")])};
+        const std::optional<QString> key = project.create_data(parent, values, data, options_of(given, data_members));
+        if (!key)
+            bad_input(QStringLiteral("a measurement that was not stored"));
+        for (const QJsonValue& marker : children(given, "markers"))
+            project.create_marker(parent, *key, MarkerType::DATA_INDEX,
+                                  marker.toObject().value(QStringLiteral("position")).toDouble(),
+                                  options_of(marker.toObject(), marker_members));
+    }
+}
+
+std::shared_ptr<hdf5::CaptureSpec> spec_at(const Project& project, const QString& path)
+{
+    for (const auto& database : project.databases())
+        for (const auto& unit : database->units())
+            for (const auto& point : unit->points())
+                for (const auto& spec : point->capture_specifications())
+                    if (QString::fromStdString(spec->h5_object().path()) == path)
+                        return spec;
+    bad_input(QStringLiteral("no capture specification at ") + path);
+}
+
+QList<CurveRecord> curves_of(const Project& project, const QJsonObject& description)
+{
+    QList<CurveRecord> curves;
+    for (const QJsonValue& c : children(description, "curves")) {
+        const QJsonObject given = c.toObject();
+        CurveRecord curve;
+        curve.spec = spec_at(project, given.value(QStringLiteral("spec")).toString());
+        curve.data_type = DataType(given.value(QStringLiteral("data_type")).toInt());
+        curve.data_index = given.value(QStringLiteral("data_index")).toString();
+        for (const QJsonValue& key : given.value(QStringLiteral("data_indices")).toArray())
+            curve.data_indices.append(key.toString());
+        curve.pen_color = given.value(QStringLiteral("pen_color")).toString();
+        curve.pen_width = given.value(QStringLiteral("pen_width")).toInt();
+        curve.pen_style = Qt::PenStyle(given.value(QStringLiteral("pen_style")).toInt());
+        curve.symbol = given.value(QStringLiteral("symbol")).toString();
+        curve.symbol_size = given.value(QStringLiteral("symbol_size")).toInt();
+        curves.append(curve);
+    }
+    return curves;
+}
+
 void write(const QString& path, const QJsonObject& description)
 {
     auto project = Project::create_project(path);
     for (const QJsonValue& d : children(description, "databases")) {
         const auto database = project->create_database(options_of(d.toObject(), database_members));
+        write_measurements(*project, database, d.toObject());
         for (const QJsonValue& u : children(d.toObject(), "units")) {
             const auto unit = project->create_unit(database, options_of(u.toObject(), unit_members));
             apply_changes(*unit, u.toObject());
@@ -350,6 +555,7 @@ void write(const QString& path, const QJsonObject& description)
                 for (const QJsonValue& s : children(p.toObject(), "specs")) {
                     const auto spec = project->create_capture_spec(point, options_of(s.toObject(), spec_members));
                     apply_changes(*spec, s.toObject());
+                    write_measurements(*project, spec, s.toObject());
                 }
             }
             // Fields and connections name their point (and capture specification) by position.
@@ -388,6 +594,11 @@ void write(const QString& path, const QJsonObject& description)
             }
         }
     }
+    for (const QJsonValue& set : children(description, "sets")) {
+        const QJsonObject given = set.toObject();
+        project->create_set(SetType(given.value(QStringLiteral("set_type")).toInt()),
+                            given.value(QStringLiteral("name")).toString(), curves_of(*project, given));
+    }
     project->close();
 }
 
@@ -399,13 +610,21 @@ void extend(const QString& path)
     const auto points = unit->points();
     project->create_unit(database);
     project->create_capture_spec(points.last());
+    const auto spec = points.first()->capture_specifications().first();
     const auto diagram = unit->diagrams().first();
     const auto route = unit->routes().first();
     project->create_diagram(unit);
     project->create_route(unit);
     project->create_field(diagram, points.first(), {.point_x = 495, .point_y = 376, .field_x = 10, .field_y = 20});
-    project->create_route_connection(route, points.first()->capture_specifications().first(), 5);
+    project->create_route_connection(route, spec, 5);
     diagram->set_image_array(picture(9));
+    const QString key = project->get_data_index_list(spec).first();
+    project->create_marker(spec, key, MarkerType::DATA_INDEX, 3.0);
+    CurveRecord curve;
+    curve.spec = spec;
+    curve.data_index = key;
+    curve.pen_color = QStringLiteral("red");
+    project->create_set(SetType::ARRAY, QStringLiteral("new"), {curve});
     project->close();
 }
 
@@ -430,6 +649,7 @@ int main(int argc, char** argv)
     }
     const std::string command = argv[1];
     const QString path = QString::fromLocal8Bit(argv[2]);
+    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
     try {
         if (command == "dump") {
             auto project = Project::load_project(path);

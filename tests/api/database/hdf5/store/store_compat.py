@@ -3,9 +3,12 @@
 usage: store_compat.py <store_compat executable> <work folder>
 
 1. h5py writes a small project in the layout, with h5py's own conventions; the store opens it
-   (`store_compat dump`) and must read back every value; then the store adds a unit, a capture
-   specification, a diagram, a route, a field and a route connection and writes a picture
-   (`store_compat extend`), and h5py checks the identifiers, counters, types and the picture.
+   (`store_compat dump`) and must read back every value, measurements and markers included; then
+   the store adds a unit, a capture specification, a diagram, a route, a field, a route
+   connection, a marker and a set and writes a picture (`store_compat extend`), and h5py checks
+   the identifiers, counters, keys, types and the picture; last h5py adds sets whose entries
+   point to a capture specification, to a missing measurement and to a point, and the store
+   reads them.
 2. The store writes a project from a description of options (`store_compat write`); h5py checks
    every group, attribute name, stored type, shape and value against the layout tables below.
 """
@@ -85,6 +88,112 @@ def point_attributes(pellix_id, name, spec_counter):
     }
 
 
+def measurement_attributes(name, datetime, scalars, alert_status, reliable=True, complex_array=None):
+    attributes = {
+        "name": name,
+        "description": "описание " + name,
+        "datetime": datetime,
+        "scalar_data": np.array(scalars, dtype=np.float32),
+        "capt_temp_surface_type": np.uint8(0),
+        "capt_type": np.uint8(5),
+        "capt_units_type": np.uint8(1),
+        "capt_range_type": np.uint8(3),
+        "capt_resolution_type": np.uint8(2),
+        "capt_parameters": np.array([10.0, 2000.0, 0.5], dtype=np.float32),
+        "rpm": np.float32(1480.5),
+        "reliability_status": np.bool_(reliable),
+        "parameters_validity_status": np.bool_(True),
+        "alert_status": alert_status,
+    }
+    if complex_array is not None:
+        attributes["complex_array"] = np.bool_(complex_array)
+    return attributes
+
+
+NAN = float("nan")
+# Measurements by data key: attributes, array (none for an empty "DATASET"), markers by key
+# (position, name, description).
+H5PY_MEASUREMENTS = {
+    "250307_140509_17": (measurement_attributes("пустое", "2025-03-07T14:05:09", [1.5, NAN, 2.0, 0.0, 0.1, 0.2],
+                                                np.uint8(2), complex_array=False),
+                         None, {"0": (12.5, "M1", "первый"), "2": (3.0, "Подшипник", "a\nb")}),
+    # Without "complex_array": read as real. A six-digit fraction of a second.
+    "250308_090000_3": (measurement_attributes("real", "2025-03-08T09:00:00.250000", [4.0] * 6, np.uint8(0)),
+                        np.array([0.5, -1.25, 3.0, 1e-300]), {}),
+    # An alert status replaced by the setter: signed 64-bit.
+    "250308_100000_4": (measurement_attributes("complex", "2025-03-08T10:00:00", [30.0, 1, 1, 1, 1, 1], 4,
+                                               reliable=False, complex_array=True),
+                        np.array([[1.0, 0.0, -1.0, 0.0, 3.0, 1.0], [0.0, 1.0, 0.0, -1.0, 4.0, -1.0]]), {}),
+}
+H5PY_DATABASE_MEASUREMENTS = {
+    "250301_000000_1": (measurement_attributes("db", "2025-03-01T00:00:00", [7.0] * 6, np.uint8(0),
+                                               complex_array=False), np.array([7.0]), {}),
+}
+SPEC_0 = "/DATABASES/0/UNITS/0/POINTS/0/SPECS/0"
+
+
+def write_measurements(data, measurements):
+    for key, (attributes, array, markers) in measurements.items():
+        measurement = data.create_group(key)
+        write_attributes(measurement, attributes)
+        measurement.create_dataset("DATASET", data=h5py.Empty("f4") if array is None else array)
+        group = measurement.create_group("MARKERS")
+        for marker_key, (position, name, description) in markers.items():
+            marker = group.create_dataset(marker_key, data=h5py.Empty("f4"))
+            marker.attrs["type"] = 0
+            marker.attrs["position"] = position
+            write_attributes(marker, {"name": name, "description": description})
+
+
+def write_h5py_sets(path):
+    """Sets "1" and "2" beside the store's "0": entries in the order 0, 1, 2, 10."""
+    with h5py.File(path, "r+") as f:
+        spec = f[SPEC_0]
+        other = f["DATABASES/0/UNITS/0/POINTS/1/SPECS/0"]
+        point = f["DATABASES/0/UNITS/0/POINTS/0"]
+        first = f["SETS"].create_group("1")
+        write_attributes(first, {"set_type": 0, "name": "Сравнение", "edit_datetime": "2025-03-09T10:11:12"})
+        entries = {
+            "0": {"spec": spec.ref, "data_type": 0, "data_index": "250308_090000_3", "pen_color": "#ff0000",
+                  "pen_width": 2, "pen_style": 3, "symbol": "o", "symbol_size": 5},
+            "1": {"spec": spec.ref, "data_type": 1,
+                  "data_indices": np.array(["250308_100000_4", "250307_140509_17"], dtype=TEXT),
+                  "pen_color": "blue", "pen_width": 1, "pen_style": 1, "symbol": "", "symbol_size": 0},
+            # The measurement is not under that capture specification: kept, the set marked.
+            "2": {"spec": other.ref, "data_type": 0, "data_index": "250308_090000_3", "pen_color": "green",
+                  "pen_width": 1, "pen_style": 2, "symbol": "s", "symbol_size": 3},
+            # A point is no capture specification: left out, the set marked.
+            "10": {"spec": point.ref, "data_type": 0, "data_index": "250308_090000_3", "pen_color": "red",
+                   "pen_width": 1, "pen_style": 1, "symbol": "", "symbol_size": 0},
+        }
+        data = first.create_group("DATA")
+        for name, attributes in entries.items():
+            write_attributes(data.create_dataset(name, data=h5py.Empty("f4")), attributes)
+        first.create_group("MARKERS")
+        # Without a name, its time with a fraction.
+        second = f["SETS"].create_group("2")
+        write_attributes(second, {"set_type": 1, "edit_datetime": "2025-03-09T10:11:12.5"})
+        second.create_group("DATA")
+        second.create_group("MARKERS")
+
+
+def expected_sets():
+    def curve(spec, data_type, pen_color, pen_width, pen_style, symbol, symbol_size, keys):
+        result = {"spec": spec, "data_type": data_type, "pen_color": pen_color, "pen_width": pen_width,
+                  "pen_style": pen_style, "symbol": symbol, "symbol_size": symbol_size}
+        result["data_index" if data_type == 0 else "data_indices"] = keys
+        return result
+
+    return {
+        "1": {"name": "Сравнение", "set_type": 0, "datetime": "2025-03-09T10:11:12.000", "error": True, "data": [
+            curve(SPEC_0, 0, "#ff0000", 2, 3, "o", 5, "250308_090000_3"),
+            curve(SPEC_0, 1, "blue", 1, 1, "", 0, ["250308_100000_4", "250307_140509_17"]),
+            curve("/DATABASES/0/UNITS/0/POINTS/1/SPECS/0", 0, "green", 1, 2, "s", 3, "250308_090000_3"),
+        ]},
+        "2": {"name": None, "set_type": 1, "datetime": "2025-03-09T10:11:12.500", "error": False, "data": []},
+    }
+
+
 # Units named "0", "10" and "2" so that the listing order shows; counters replaced before, so
 # signed 64-bit.
 H5PY_UNITS = {
@@ -147,7 +256,7 @@ def write_h5py_project(path):
         # No "SETS": opening adds it.
         database = f.create_group("DATABASES/0")
         write_attributes(database, H5PY_DATABASE)
-        database.create_group("DATA")
+        write_measurements(database.create_group("DATA"), H5PY_DATABASE_MEASUREMENTS)
         units = database.create_group("UNITS")
         for name, attributes in H5PY_UNITS.items():
             unit = units.create_group(name)
@@ -165,9 +274,7 @@ def write_h5py_project(path):
             point.create_group("SPEC_LINKS")
         spec = first["SPECS"].create_group("0")
         write_attributes(spec, spec_attributes(0, "s0", True, 5))
-        measurement = spec.create_group("DATA/250307_140509_17")
-        measurement.create_dataset("DATASET", data=h5py.Empty("f4"))
-        measurement.create_group("MARKERS")
+        write_measurements(spec.create_group("DATA"), H5PY_MEASUREMENTS)
         for number in (0, 1):
             other = second["SPECS"].create_group(str(number))
             write_attributes(other, spec_attributes(number, "s" + str(number), False, 1))
@@ -209,15 +316,40 @@ def stored(value):
     return array.tolist()
 
 
+def expected_measurements(measurements, with_status):
+    result = {}
+    for key, (attributes, array, markers) in measurements.items():
+        got = {name: stored(attributes[name]) for name in (
+            "name", "description", "datetime", "capt_type", "capt_units_type", "capt_range_type",
+            "capt_resolution_type", "capt_temp_surface_type", "capt_parameters", "rpm")}
+        got["scalar_data"] = [None if np.isnan(v) else float(v) for v in attributes["scalar_data"]]
+        data = pha = None
+        if array is not None and attributes.get("complex_array"):
+            values = array[0] + 1j * array[1]
+            angles = np.angle(values, deg=True)
+            data, pha = np.abs(values).tolist(), np.where(angles < 0, angles + 360, angles).tolist()
+        elif array is not None:
+            data = array.tolist()
+        got.update(size=None if data is None else len(data), exists=data is not None, data=data, pha=pha)
+        if with_status:
+            got.update(reliability_status=bool(attributes["reliability_status"]), parameters_validity_status=True,
+                       alert_status=int(attributes["alert_status"]),
+                       markers={k: {"position": p, "type": 0, "name": n, "description": d}
+                                for k, (p, n, d) in markers.items()})
+        result[key] = got
+    return result
+
+
 def expected_dump():
-    spec_path = "/DATABASES/0/UNITS/0/POINTS/0/SPECS/0"
+    spec_path = SPEC_0
     link_path = "/DATABASES/0/UNITS/0/POINTS/1/SPEC_LINKS/0"
 
     def spec(number, point, data_count, link):
         attributes = spec_attributes(number, "s" + str(number), point == 0, 5 if point == 0 else 1)
         result = {name: stored(value) for name, value in attributes.items()}
         result.update(group="/DATABASES/0/UNITS/0/POINTS/%d/SPECS/%d" % (point, number),
-                      data_count=data_count, spec_link=link)
+                      data_count=data_count, spec_link=link,
+                      measurements=expected_measurements(H5PY_MEASUREMENTS, True) if data_count else {})
         return result
 
     def point(number, specs, links):
@@ -250,7 +382,7 @@ def expected_dump():
         for name, (pellix_id, spec, order_index) in H5PY_CONNECTIONS.items()])
 
     first_unit_points = [
-        point(0, [spec(0, 0, 1, link_path)], []),
+        point(0, [spec(0, 0, len(H5PY_MEASUREMENTS), link_path)], []),
         point(1, [spec(0, 1, 0, None), spec(1, 1, 0, None)],
               [{"group": link_path, "pellix_id": 3, "linked_spec": spec_path}]),
     ]
@@ -261,8 +393,9 @@ def expected_dump():
         "collector_units_types": stored(H5PY_DATABASE["collector_units_types"]),
         "collector_zero_db_levels": stored(H5PY_DATABASE["collector_zero_db_levels"]),
         "units": [unit("0", first_unit_points, [diagram], [route]), unit("10", []), unit("2", [])],
+        "measurements": expected_measurements(H5PY_DATABASE_MEASUREMENTS, False),
     }
-    return {"project_version": 1, "databases": [database]}
+    return {"project_version": 1, "databases": [database], "sets": {}}
 
 
 def first_difference(got, wanted, where="project"):
@@ -344,14 +477,39 @@ def check_h5py_project(tool, path):
         expect(image.dtype == np.dtype("|u1") and image.shape == PICTURE_SHAPE
                and np.array_equal(image[()], picture(9)),
                "the picture written by the store")
+        # Markers "0" and "2": the new one takes "1" and is named after it.
+        markers = f[SPEC_0 + "/DATA/250307_140509_17/MARKERS"]
+        expect(sorted(markers.keys()) == ["0", "1", "2"], "marker keys %s" % list(markers.keys()))
+        marker = markers["1"]
+        expect((marker.attrs["type"], marker.attrs["position"], marker.attrs["name"], marker.attrs["description"])
+               == (0, 3.0, "M2", "") and attribute_type(marker, "type").dtype == np.dtype("<i8")
+               and attribute_type(marker, "position").dtype == np.dtype("<f8"), "the new marker")
+        expect(list(f["SETS"].keys()) == ["0"], "the first set is 0")
+        made = f["SETS/0"]
+        expect(made.attrs["set_type"] == 0 and made.attrs["name"] == "new"
+               and re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d", made.attrs["edit_datetime"]) is not None
+               and sorted(made.keys()) == ["DATA", "MARKERS"], "the new set")
+        entry = made["DATA/0"]
+        expect(f[entry.attrs["spec"]].name == SPEC_0 and entry.attrs["data_index"] == "250307_140509_17"
+               and entry.attrs["pen_color"] == "red", "the entry of the new set")
+
+    write_h5py_sets(path)
+    result = subprocess.run([tool, "dump", path], capture_output=True, text=True)
+    expect(result.returncode == 0, "the store read the h5py sets: " + result.stderr)
+    if result.returncode == 0:
+        sets = json.loads(result.stdout)["sets"]
+        expect(sorted(sets) == ["0", "1", "2"], "set indices %s" % sorted(sets))
+        difference = first_difference({k: sets.get(k) for k in ("1", "2")}, expected_sets(), "sets")
+        expect(difference is None, "the store read back: %s" % difference)
 
 
 # ---------------------------------------------------------------------------------------------
 # 2. A project written by the store, checked against the layout
 
-U8, U16, U64, I64, F32 = "<u1", "<u2", "<u8", "<i8", "<f4"
+U8, U16, U64, I64, F32, F64 = "<u1", "<u2", "<u8", "<i8", "<f4", "<f8"
 BOOL, TEXT_TYPE, REF = "boolean", "text", "reference"
 CREATED = re.compile(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{3}000)?")
+WHOLE_SECONDS = re.compile(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d")
 ANY = object()
 
 # attribute: (stored type, shape, value at creation when the options leave it alone)
@@ -424,6 +582,28 @@ LAYOUT = {
         "name": (TEXT_TYPE, (), ""),
         "description": (TEXT_TYPE, (), ""),
     }, ["CONNECTIONS"]),
+    "measurement": ({
+        "name": (TEXT_TYPE, (), ANY),
+        "description": (TEXT_TYPE, (), ANY),
+        "datetime": (TEXT_TYPE, (), ANY),
+        "scalar_data": (F32, (6,), ANY),
+        "capt_temp_surface_type": (U8, (), ANY),
+        "capt_type": (U8, (), ANY),
+        "capt_units_type": (U8, (), ANY),
+        "capt_range_type": (U8, (), ANY),
+        "capt_resolution_type": (U8, (), ANY),
+        "capt_parameters": (F32, (3,), ANY),
+        "complex_array": (BOOL, (), ANY),
+        "rpm": (F32, (), ANY),
+        "reliability_status": (BOOL, (), ANY),
+        "parameters_validity_status": (BOOL, (), True),
+        "alert_status": (U8, (), ANY),
+    }, ["DATASET", "MARKERS"]),
+    "set": ({
+        "set_type": (I64, (), ANY),
+        "name": (TEXT_TYPE, (), ANY),
+        "edit_datetime": (TEXT_TYPE, (), WHOLE_SECONDS),
+    }, ["DATA", "MARKERS"]),
     # Attribute carriers: datasets without members.
     "field": ({
         "point_id": (REF, (), ANY),
@@ -437,7 +617,24 @@ LAYOUT = {
         "spec_id": (REF, (), ANY),
         "order_index": (U16, (), ANY),
     }, None),
+    "marker": ({
+        "type": (I64, (), 0),
+        "position": (F64, (), ANY),
+        "name": (TEXT_TYPE, (), ANY),
+        "description": (TEXT_TYPE, (), ""),
+    }, None),
 }
+ENTRY_STYLE = {
+    "spec": (REF, (), ANY),
+    "data_type": (I64, (), ANY),
+    "pen_color": (TEXT_TYPE, (), ANY),
+    "pen_width": (I64, (), ANY),
+    "pen_style": (I64, (), ANY),
+    "symbol": (TEXT_TYPE, (), ANY),
+    "symbol_size": (I64, (), ANY),
+}
+LAYOUT["comparison entry"] = (dict(ENTRY_STYLE, data_index=(TEXT_TYPE, (), ANY)), None)
+LAYOUT["trend entry"] = (dict(ENTRY_STYLE, data_indices=(TEXT_TYPE, ANY, ANY)), None)
 
 # What the store is asked to write: the options of each object, and times given to setters.
 DESCRIPTION = {"databases": [
@@ -472,6 +669,40 @@ DESCRIPTION = {"databases": [
     {"options": {"name": "", "device_type": 1, "collector_units_types": [2, 2, 2, 0, 0, 0, 1],
                  "collector_zero_db_levels": [1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 0.1]}, "units": []},
 ]}
+
+
+SPEC_S = "/DATABASES/0/UNITS/0/POINTS/1/SPECS/1"
+MEASUREMENT_OPTIONS = {"name": "Пуск", "description": "вход", "capt_type": 5, "capt_units_type": 1,
+                       "capt_range_type": 3, "capt_resolution_type": 2, "capt_parameters": [10.0, 2000.0, 0.1],
+                       "capt_temp_surface_type": 1, "complex_array": False, "rpm": None}
+# The capture specification "S" takes a measurement as reliable when its first value, in decibels
+# against the velocity's zero level 5e-05 (envelope spectrum), lies from 0.1 to 20.
+DESCRIPTION["databases"][0]["units"][0]["points"][1]["specs"][1]["measurements"] = [
+    {"options": dict(MEASUREMENT_OPTIONS, id=17, datetime="2024-05-01T12:34:56"),
+     "scalar_data": [0.0002, None, 2.0, None, 0.1, 0.2], "data": [1.0, 2.5, -3.0],
+     "markers": [{"position": 1.0, "options": {}},
+                 {"position": 2.5, "options": {"name": "Подшипник", "description": "a\nb"}}],
+     "expected": {"key": "240501_123456_17", "datetime": "2024-05-01T12:34:56", "reliability_status": True}},
+    {"options": dict(MEASUREMENT_OPTIONS, id=18, datetime="2024-05-01T12:34:56.250", complex_array=True, rpm=1480.5),
+     "scalar_data": [0.01, 1, 1, 1, 1, 1], "data": {"real": [1.0, 0.0], "imaginary": [0.0, -1.0]}, "markers": [],
+     "expected": {"key": "240501_123456_18", "datetime": "2024-05-01T12:34:56.250000", "reliability_status": False}},
+    {"options": dict(MEASUREMENT_OPTIONS, id=1, datetime="2024-05-02T00:00:00"),
+     "scalar_data": [0.00004, 1, 1, 1, 1, 1], "data": None, "markers": [],
+     "expected": {"key": "240502_000000_1", "datetime": "2024-05-02T00:00:00", "reliability_status": False}},
+]
+DESCRIPTION["databases"][0]["measurements"] = [
+    {"options": dict(MEASUREMENT_OPTIONS, id=5, datetime="2024-04-30T23:59:59"), "scalar_data": [4.0] * 6,
+     "data": [4.0], "markers": [],
+     "expected": {"key": "240430_235959_5", "datetime": "2024-04-30T23:59:59", "reliability_status": True}},
+]
+DESCRIPTION["sets"] = [
+    {"set_type": 1, "name": "Тренд", "curves": [
+        {"spec": SPEC_S, "data_type": 1, "data_indices": ["240501_123456_17", "240502_000000_1"],
+         "pen_color": "#12ab9f", "pen_width": 3, "pen_style": 5, "symbol": "t1", "symbol_size": 7},
+        {"spec": SPEC_S, "data_type": 0, "data_index": "240501_123456_18", "pen_color": "blue", "pen_width": 1,
+         "pen_style": 1, "symbol": "", "symbol_size": 0}]},
+    {"set_type": 0, "name": "", "curves": []},
+]
 
 
 def attribute_type(obj, name):
@@ -509,6 +740,8 @@ def read_value(f, obj, name, stored_type):
     value = obj.attrs[name]
     if stored_type == REF:
         return f[value].name
+    if stored_type == TEXT_TYPE and isinstance(value, np.ndarray):
+        return [v.decode() if isinstance(v, bytes) else v for v in value.tolist()]
     if stored_type == TEXT_TYPE:
         return value.decode() if isinstance(value, bytes) else value
     array = np.asarray(value)
@@ -527,7 +760,17 @@ def check_storage(obj, where):
            where + ": contiguous, without filters")
 
 
+def same(got, wanted):
+    """Equality that takes NaN as equal to NaN."""
+    if isinstance(got, list) and isinstance(wanted, list):
+        return len(got) == len(wanted) and all(same(g, w) for g, w in zip(got, wanted))
+    if isinstance(got, float) and isinstance(wanted, float) and np.isnan(wanted):
+        return bool(np.isnan(got))
+    return got == wanted
+
+
 def check_object(f, obj, kind, options, extra, where, absent=()):
+    """`groups` none: an empty dataset of 32-bit floats that only carries attributes."""
     layout, groups = LAYOUT[kind]
     attributes = {name: entry for name, entry in layout.items() if name not in absent}
     expect(sorted(obj.attrs.keys()) == sorted(attributes),
@@ -548,7 +791,8 @@ def check_object(f, obj, kind, options, extra, where, absent=()):
             continue
         at = where + "@" + name
         check_type(obj, name, stored_type, at)
-        check_shape(obj, name, shape, at)
+        if shape is not ANY:
+            check_shape(obj, name, shape, at)
         wanted = extra.get(name, options.get(name, default))
         if wanted is ANY:
             continue
@@ -557,7 +801,7 @@ def check_object(f, obj, kind, options, extra, where, absent=()):
             expect(wanted.fullmatch(got) is not None, "%s: %r is no creation time" % (at, got))
         else:
             wanted = wanted_value(wanted, stored_type)
-            expect(got == wanted, "%s: %r, expected %r" % (at, got, wanted))
+            expect(same(got, wanted), "%s: %r, expected %r" % (at, got, wanted))
 
 
 def check_children(container, descriptions, visit, where):
@@ -590,8 +834,46 @@ def check_store_project(tool, folder):
         check_type(f, "project_version", I64, "/@project_version")
         check_shape(f, "project_version", (), "/@project_version")
         expect(f.attrs["project_version"] == 1, "project_version 1")
-        expect(sorted(f.keys()) == ["DATABASES", "SETS"] and len(f["SETS"]) == 0, "root members")
+        expect(sorted(f.keys()) == ["DATABASES", "SETS"], "root members")
         glids = []
+
+        def measurements(data, description, separate, where):
+            given = description.get("measurements", [])
+            keys = sorted(m["expected"]["key"] for m in given)
+            expect(sorted(data.keys()) == keys, "%s: measurements %s, expected %s" % (where, list(data.keys()), keys))
+            expect(sorted(data.attrs.keys()) == (["separate"] if given else []), where + ": attributes")
+            if given:
+                check_type(data, "separate", BOOL, where + "@separate")
+                expect(bool(data.attrs["separate"]) == separate, where + "@separate: %r" % separate)
+            for m in given:
+                key = m["expected"]["key"]
+                if key not in data:
+                    continue
+                at = where + "/" + key
+                obj = data[key]
+                extra = {"datetime": m["expected"]["datetime"],
+                         "reliability_status": m["expected"]["reliability_status"], "alert_status": 0,
+                         "rpm": m["options"]["rpm"] or 0.0,
+                         "scalar_data": [NAN if v is None else v for v in m["scalar_data"]]}
+                check_object(f, obj, "measurement", m["options"], extra, at)
+                dataset = obj["DATASET"]
+                array = m["data"]
+                if array is None:
+                    expect(dataset.shape is None and dataset.dtype == np.dtype(F32), at + "/DATASET: empty")
+                else:
+                    wanted = [array["real"], array["imaginary"]] if isinstance(array, dict) else array
+                    expect(dataset.dtype == np.dtype(F64) and dataset.shape == np.shape(wanted)
+                           and dataset[()].tolist() == wanted, at + "/DATASET: %r" % dataset[()])
+                    check_storage(dataset, at + "/DATASET")
+                markers = obj["MARKERS"]
+                expect(sorted(markers.keys()) == [str(i) for i in range(len(m["markers"]))],
+                       at + "/MARKERS: %s" % list(markers.keys()))
+                for number, marker in enumerate(m["markers"]):
+                    name = str(number)
+                    if name in markers:
+                        options = {k: v for k, v in marker["options"].items() if v is not None}
+                        fixed = {"position": marker["position"], "name": options.get("name", "M%d" % (number + 1))}
+                        check_object(f, markers[name], "marker", options, fixed, at + "/MARKERS/" + name)
 
         def set_time(description, extra):
             if "set_last_change_datetime" in description:
@@ -601,7 +883,7 @@ def check_store_project(tool, folder):
         def spec(obj, description, where):
             check_object(f, obj, "spec", description["options"],
                          set_time(description, {"pellix_id": int(where.rsplit("/", 1)[1])}), where)
-            expect(len(obj["DATA"]) == 0, where + "/DATA: empty")
+            measurements(obj["DATA"], description, False, where + "/DATA")
 
         def point(obj, description, where):
             specs = description["specs"]
@@ -661,12 +943,23 @@ def check_store_project(tool, folder):
         def database(obj, description, where):
             check_object(f, obj, "database", description["options"],
                          {"unit_index_counter": len(description["units"])}, where)
-            expect(len(obj["DATA"]) == 0, where + "/DATA: empty")
+            measurements(obj["DATA"], description, True, where + "/DATA")
             glids.append(int(obj.attrs["glid"]))
             check_children(obj["UNITS"], description["units"], unit, where + "/UNITS")
 
         check_children(f["DATABASES"], DESCRIPTION["databases"], database, "/DATABASES")
         expect(len(set(glids)) == len(glids) and all(g < 2**56 for g in glids), "database identifiers %r" % glids)
+
+        def entry(obj, description, where):
+            kind = "comparison entry" if description["data_type"] == 0 else "trend entry"
+            check_object(f, obj, kind, description, {}, where)
+
+        def saved_set(obj, description, where):
+            check_object(f, obj, "set", description, {}, where)
+            expect(len(obj["MARKERS"]) == 0, where + "/MARKERS: empty")
+            check_children(obj["DATA"], description["curves"], entry, where + "/DATA")
+
+        check_children(f["SETS"], DESCRIPTION["sets"], saved_set, "/SETS")
 
 
 def main():

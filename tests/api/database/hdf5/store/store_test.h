@@ -55,6 +55,16 @@ inline QByteArray file_bytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The store's clock, standing at one time.
+class FixedClock final : public hdf5::StoreClock {
+public:
+    explicit FixedClock(QDateTime now) : now_(std::move(now)) {}
+    QDateTime now() const override { return now_; }
+
+private:
+    QDateTime now_;
+};
+
 // Number of HDF5 files the process holds open.
 inline ssize_t open_h5_files()
 {

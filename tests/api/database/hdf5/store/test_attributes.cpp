@@ -214,15 +214,6 @@ TEST(StoreDateTime, Parsing)
     }
 }
 
-class FixedClock final : public hdf5::StoreClock {
-public:
-    explicit FixedClock(QDateTime now) : now_(std::move(now)) {}
-    QDateTime now() const override { return now_; }
-
-private:
-    QDateTime now_;
-};
-
 TEST(StoreDateTime, CreationRecordsTheFractionAndSettersWholeSeconds)
 {
     const QDateTime now(QDate(2025, 3, 7), QTime(14, 5, 9, 123));

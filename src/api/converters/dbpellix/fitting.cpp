@@ -1,0 +1,211 @@
+#include "api/converters/dbpellix/fitting.h"
+
+#include "utils/cp1251.h"
+#include "utils/instance.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace tervalis::pellix::detail {
+namespace {
+
+// Years whose time stamps read back with their date: the collector's year byte holds the
+// year less 2000, and 0 and 255 stand for no date.
+constexpr int first_year = 2001;
+constexpr int last_year = 2254;
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("Conversion", text);
+}
+
+QString names_of(const BaseUnit& unit);
+QString names_of(const BasePoint& point);
+QString names_of(const BaseCaptureSpecification& spec);
+QString names_of(const BaseDiagram& diagram);
+QString names_of(const BaseRoute& route);
+
+template <class T>
+QString names_of(const std::shared_ptr<T>& object)
+{
+    return object ? names_of(*object) : QStringLiteral("?");
+}
+
+// The names from the unit down to the object, separated by "/".
+template <class T>
+QString child_names(const T& object)
+{
+    return names_of(object.parent()) + QLatin1Char('/') + object.name();
+}
+
+QString names_of(const BaseUnit& unit)
+{
+    return unit.name();
+}
+
+QString names_of(const BasePoint& point)
+{
+    return child_names(point);
+}
+
+QString names_of(const BaseCaptureSpecification& spec)
+{
+    return child_names(spec);
+}
+
+QString names_of(const BaseDiagram& diagram)
+{
+    return child_names(diagram);
+}
+
+QString names_of(const BaseRoute& route)
+{
+    return child_names(route);
+}
+
+}  // namespace
+
+const char* const missing_database = QT_TRANSLATE_NOOP("Conversion", "it belongs to no database");
+const char* const missing_unit = QT_TRANSLATE_NOOP("Conversion", "it belongs to no unit");
+const char* const missing_point = QT_TRANSLATE_NOOP("Conversion", "it belongs to no point");
+const char* const missing_diagram = QT_TRANSLATE_NOOP("Conversion", "it belongs to no diagram");
+const char* const missing_route = QT_TRANSLATE_NOOP("Conversion", "it belongs to no route");
+const char* const missing_field_point = QT_TRANSLATE_NOOP("Conversion", "the point it places is missing");
+const char* const missing_route_spec = QT_TRANSLATE_NOOP("Conversion", "the capture specification it names is missing");
+const char* const missing_link_point = QT_TRANSLATE_NOOP("Conversion", "its specification link belongs to no point");
+
+QString label(const BaseUnit& unit)
+{
+    return QCoreApplication::translate("Conversion", "Unit \"%1\"").arg(names_of(unit));
+}
+
+QString label(const BasePoint& point)
+{
+    return QCoreApplication::translate("Conversion", "Point \"%1\"").arg(names_of(point));
+}
+
+QString label(const BaseCaptureSpecification& spec)
+{
+    return QCoreApplication::translate("Conversion", "Capture specification \"%1\"").arg(names_of(spec));
+}
+
+QString label(const BaseDiagram& diagram)
+{
+    return QCoreApplication::translate("Conversion", "Diagram \"%1\"").arg(names_of(diagram));
+}
+
+QString label(const BaseField& field)
+{
+    return QCoreApplication::translate("Conversion", "Field of point \"%1\" on diagram \"%2\"")
+        .arg(names_of(field.point()), names_of(field.parent()));
+}
+
+QString label(const BaseRoute& route)
+{
+    return QCoreApplication::translate("Conversion", "Route \"%1\"").arg(names_of(route));
+}
+
+QString label(const BaseRouteConnection& route_connection)
+{
+    return QCoreApplication::translate("Conversion", "Step %1 of route \"%2\"")
+        .arg(route_connection.pellix_id())
+        .arg(names_of(route_connection.parent()));
+}
+
+void Fitting::fail(const QString& reason) const
+{
+    throw ConversionError(QStringLiteral("%1: %2").arg(m_object, reason));
+}
+
+void Fitting::fail_missing(const char* missing) const
+{
+    fail(translated(missing));
+}
+
+void Fitting::check_text(const QString& value, std::size_t max_characters, const char* property) const
+{
+    for (const QChar c : value) {
+        // A zero byte would end the text early on the collector.
+        if (c.isNull() || !cp1251::can_encode(c))
+            fail(QCoreApplication::translate("Conversion", "the %1 \"%2\" holds a character the collector cannot store")
+                     .arg(QLatin1String(property), value));
+    }
+    if (std::size_t(value.size()) > max_characters)
+        fail(QCoreApplication::translate("Conversion", "the %1 \"%2\" is longer than the collector's %3 characters")
+                 .arg(QLatin1String(property), value)
+                 .arg(max_characters));
+}
+
+void Fitting::out_of_range(qint64 value, qint64 low, qint64 high, const char* property) const
+{
+    fail(QCoreApplication::translate("Conversion", "the %1 %2 is outside the collector's range %3 to %4")
+             .arg(QLatin1String(property))
+             .arg(value)
+             .arg(low)
+             .arg(high));
+}
+
+DateTime Fitting::time(const QDateTime& value, const char* property) const
+{
+    if (!value.isValid())
+        fail(QCoreApplication::translate("Conversion", "the %1 is not a valid date and time")
+                 .arg(QLatin1String(property)));
+    const QDateTime local = value.toLocalTime();
+    const int year = local.date().year();
+    if (year < first_year || year > last_year)
+        fail(QCoreApplication::translate("Conversion", "the %1 %2 is outside the collector's years %3 to %4")
+                 .arg(QLatin1String(property), local.toString(Qt::ISODate))
+                 .arg(first_year)
+                 .arg(last_year));
+    const QTime time = local.time();
+    return DateTime{local.date(), QTime(time.hour(), time.minute(), time.second())};
+}
+
+Picture Fitting::picture(const ImageArray& image) const
+{
+    const QList<qsizetype> shape{picture_height, picture_width, 3};
+    if (image.shape != shape || std::size_t(image.values.size()) != picture_values) {
+        QStringList lengths;
+        for (const qsizetype length : image.shape)
+            lengths.append(QString::number(length));
+        fail(QCoreApplication::translate("Conversion", "the picture has the shape (%1), not (377, 496, 3)")
+                 .arg(lengths.join(QStringLiteral(", "))));
+    }
+    const auto* values = reinterpret_cast<const std::uint8_t*>(image.values.constData());
+    return Picture(values, values + picture_values);
+}
+
+UnitAndDatabase unit_and_database(const Fitting& fit, std::shared_ptr<BaseUnit> unit)
+{
+    fit.present(unit, missing_unit);
+    std::shared_ptr<BaseDatabase> database = fit.present(unit->parent(), missing_database);
+    return {std::move(unit), std::move(database)};
+}
+
+QDateTime now()
+{
+    return SingleInstance<ConversionClock>::exists() ? SingleInstance<ConversionClock>::get().now()
+                                                     : QDateTime::currentDateTime();
+}
+
+bool write_different(float& field, float value)
+{
+    if (equal_nan(field, value))
+        return false;
+    field = value;
+    return true;
+}
+
+}  // namespace tervalis::pellix::detail
+
+namespace tervalis::pellix {
+
+bool equal_nan(double value_1, double value_2)
+{
+    if (value_1 == value_2)
+        return true;
+    return std::isnan(value_1) && std::isnan(value_2);
+}
+
+}  // namespace tervalis::pellix

@@ -1,0 +1,345 @@
+#pragma once
+
+// Record entries: each wraps one record of a collector record file, with the entry above it
+// in its database tree and the lists of the entries below it.
+
+#include "api/files/pellix/description/description.h"
+#include "api/files/pellix/structs/structs.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace tervalis::pellix {
+
+// Anything an entry hangs below: another entry, or the Database of its glid (global settings
+// and units).
+class Node {
+public:
+    Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    virtual ~Node() = default;
+};
+
+class Entry : public Node {
+public:
+    // The record by field path ("ident", "header.id", "capt.mode"); see get_field and
+    // set_field. Throws UnknownFieldError for a name the layout lacks, EncodeError for a value
+    // that does not fit.
+    virtual Value value(std::string_view path) const = 0;
+    virtual void set_value(std::string_view path, const Value& value) = 0;
+    virtual std::vector<std::string_view> keys() const = 0;
+    virtual Value::Map items() const = 0;
+
+    virtual header_struct& header() = 0;
+    virtual const header_struct& header() const = 0;
+
+    // Header fields, read afresh on every call.
+    bool recorded() const { return header().recorded; }
+    int status_number() const { return header().status; }
+    // The status of status_number, or none for a code the status table lacks.
+    std::optional<description::StatusInfo> status_info() const;
+    std::uint16_t id() const { return header().id; }
+    std::uint64_t glid() const { return header().glid; }
+    const std::array<std::uint16_t, 5>& parent_ids() const { return header().parentid; }
+    const std::optional<DateTime>& datetime() const { return header().timestamp; }
+
+    // The entries directly below this one, as a new list.
+    virtual QList<std::shared_ptr<Entry>> children() const { return {}; }
+
+    // The entry or Database above this one; none until something links it. Held weakly.
+    std::shared_ptr<Node> parent() const { return m_parent.lock(); }
+    template <class T>
+    std::shared_ptr<T> parent_as() const
+    {
+        return std::dynamic_pointer_cast<T>(parent());
+    }
+    void set_parent(const std::shared_ptr<Node>& parent) { m_parent = parent; }
+
+    // The record's size in bytes.
+    virtual std::size_t size() const = 0;
+    // The bytes the record was read from; empty for a record made in the program.
+    QByteArrayView original() const
+    {
+        return m_offset < 0 ? QByteArrayView() : QByteArrayView(m_source).sliced(m_offset, qsizetype(size()));
+    }
+    // Where the record was read from in its file; -1 for a record made in the program.
+    qsizetype source_offset() const { return m_offset; }
+    // Whether the record was read from a file and still holds what it was read from.
+    virtual bool unchanged() const = 0;
+    // Writes the record's size() bytes: the original bytes while unchanged, else the record
+    // built afresh. Throws EncodeError for a value that does not fit.
+    virtual void encode_into(std::span<std::uint8_t> out) const = 0;
+    // Parses the record from source at offset, keeping source for the original bytes. Throws
+    // DecodeError; the record is then part written.
+    virtual void decode(const QByteArray& source, qsizetype offset) = 0;
+
+protected:
+    void keep_source(const QByteArray& source, qsizetype offset)
+    {
+        m_source = source;
+        m_offset = offset;
+    }
+
+private:
+    std::weak_ptr<Node> m_parent;
+    QByteArray m_source;  // the whole file, shared with the other records read from it
+    qsizetype m_offset = -1;
+};
+
+// An entry that holds a record of layout R, its container.
+template <Record R, class Base = Entry>
+class RecordEntry : public Base {
+public:
+    using record_type = R;
+
+    RecordEntry() = default;
+    explicit RecordEntry(R record) : m_record(std::move(record)) {}
+
+    R& container() { return m_record; }
+    const R& container() const { return m_record; }
+
+    Value value(std::string_view path) const override { return get_field(m_record, path); }
+    void set_value(std::string_view path, const Value& value) override { set_field(m_record, path, value); }
+    std::vector<std::string_view> keys() const override { return field_names<R>(); }
+    Value::Map items() const override { return to_map(m_record); }
+
+    header_struct& header() override { return m_record.header; }
+    const header_struct& header() const override { return m_record.header; }
+
+    std::size_t size() const override { return record_size<R>(); }
+    bool unchanged() const override
+    {
+        const QByteArrayView original = this->original();
+        return !original.isNull() && same_record(m_record, parse<R>(original));
+    }
+    void encode_into(std::span<std::uint8_t> out) const override
+    {
+        if (unchanged())
+            std::memcpy(out.data(), this->original().data(), record_size<R>());
+        else
+            build_into(m_record, out);
+    }
+    void decode(const QByteArray& source, qsizetype offset) override
+    {
+        parse_into(QByteArrayView(source).sliced(offset), m_record);
+        this->keep_source(source, offset);
+    }
+
+protected:
+    R m_record;
+};
+
+// An entry whose record has a capture parameters block, capt.
+class CaptureParametersEntry : public Entry {
+public:
+    virtual data_capture_parameters_struct& capt() = 0;
+    virtual const data_capture_parameters_struct& capt() const = 0;
+
+    int mode_number() const { return capt().mode; }
+    // The name of the capture mode, or none for a code the mode table lacks.
+    std::optional<QString> mode_name() const;
+};
+
+template <Record R>
+class CaptureRecordEntry : public RecordEntry<R, CaptureParametersEntry> {
+public:
+    using RecordEntry<R, CaptureParametersEntry>::RecordEntry;
+    data_capture_parameters_struct& capt() override { return this->m_record.capt; }
+    const data_capture_parameters_struct& capt() const override { return this->m_record.capt; }
+};
+
+class UserSettingsEntry;
+class SensorEntry;
+class SpecTemplateEntry;
+class BalancingEntry;
+class PointEntry;
+class FieldEntry;
+class DiagramEntry;
+class RouteEntry;
+class SpecRouteLinkEntry;
+class CaptureSpecEntry;
+class DataInfoEntry;
+class ScalarDataEntry;
+class ArrayDataEntry;
+
+// Child lists hold their entries in file order, then in the order callers added them. Links
+// across the tree (a field's point, a route link's capture specification) are held weakly.
+
+class GlobalSettingsEntry : public RecordEntry<global_settings_struct> {
+public:
+    using RecordEntry::RecordEntry;
+    QList<std::shared_ptr<UserSettingsEntry>> user_settings;
+    QList<std::shared_ptr<SensorEntry>> sensors;  // stays empty: the sensor file is not read
+    // user_settings, then sensors.
+    QList<std::shared_ptr<Entry>> children() const override;
+};
+
+class UserSettingsEntry : public RecordEntry<user_settings_struct> {
+public:
+    using RecordEntry::RecordEntry;
+    QList<std::shared_ptr<SpecTemplateEntry>> spec_templates;
+    QList<std::shared_ptr<Entry>> children() const override;
+};
+
+class SpecTemplateEntry : public CaptureRecordEntry<capture_spec_template_struct> {
+public:
+    using CaptureRecordEntry::CaptureRecordEntry;
+};
+
+class SensorEntry : public RecordEntry<sensor_struct> {
+public:
+    using RecordEntry::RecordEntry;
+};
+
+class UnitEntry : public RecordEntry<unit_struct> {
+public:
+    using RecordEntry::RecordEntry;
+};
+
+// The unit with id dummy_unit_id, holder of a database's free measurements.
+class DummyUnitEntry : public UnitEntry {
+public:
+    using UnitEntry::UnitEntry;
+    QList<std::shared_ptr<DataInfoEntry>> detached_data_info;
+    QList<std::shared_ptr<BalancingEntry>> balancing_list;
+    // detached_data_info only.
+    QList<std::shared_ptr<Entry>> children() const override;
+};
+
+class NormalUnitEntry : public UnitEntry {
+public:
+    using UnitEntry::UnitEntry;
+    QList<std::shared_ptr<BalancingEntry>> balancing_list;
+    QList<std::shared_ptr<PointEntry>> points;
+    QList<std::shared_ptr<DiagramEntry>> diagrams;
+    QList<std::shared_ptr<RouteEntry>> routes;
+    // balancing_list, then points, diagrams and routes.
+    QList<std::shared_ptr<Entry>> children() const override;
+};
+
+class BalancingEntry : public RecordEntry<balancing_struct> {
+public:
+    using RecordEntry::RecordEntry;
+    // Four slots for the points of the record's pointid; nothing fills them yet.
+    std::array<std::weak_ptr<PointEntry>, 4> points;
+};
+
+class PointEntry : public RecordEntry<point_struct> {
+public:
+    using RecordEntry::RecordEntry;
+    QList<std::shared_ptr<CaptureSpecEntry>> capture_specs;
+    QList<std::shared_ptr<BalancingEntry>> balancing_list;  // nothing fills it yet
+    // The fields that place this point on a diagram; their parent is the diagram.
+    QList<std::shared_ptr<FieldEntry>> fields;
+    // capture_specs only.
+    QList<std::shared_ptr<Entry>> children() const override;
+};
+
+class FieldEntry : public RecordEntry<field_struct> {
+public:
+    using RecordEntry::RecordEntry;
+    // The point the field places: the one of its unit whose id is the field's id.
+    std::shared_ptr<PointEntry> point_link() const { return m_point_link.lock(); }
+    void set_point_link(const std::shared_ptr<PointEntry>& point) { m_point_link = point; }
+
+private:
+    std::weak_ptr<PointEntry> m_point_link;
+};
+
+// A diagram reads its picture from the file only when it is asked for: until then
+// container().array is empty and the record writes back the picture bytes it was read with.
+// A picture written into container().array, or set by name, is written as the picture.
+class DiagramEntry : public RecordEntry<diagram_struct> {
+public:
+    using RecordEntry::RecordEntry;
+    QList<std::shared_ptr<FieldEntry>> fields;
+    QList<std::shared_ptr<Entry>> children() const override;
+
+    // The picture, decoded from the file the first time it is asked for.
+    const Picture& picture();
+    void set_picture(Picture picture) { m_record.array = std::move(picture); }
+
+    Value value(std::string_view path) const override;
+    Value::Map items() const override;
+    bool unchanged() const override;
+    void encode_into(std::span<std::uint8_t> out) const override;
+    void decode(const QByteArray& source, qsizetype offset) override;
+
+private:
+    // Read from a file, with the picture not decoded yet.
+    bool picture_pending() const { return m_record.array.empty() && !original().isNull(); }
+    Picture original_picture() const;
+};
+
+class RouteEntry : public RecordEntry<route_struct> {
+public:
+    using RecordEntry::RecordEntry;
+    // In file order; a link's place in the route is its header's number.
+    QList<std::shared_ptr<SpecRouteLinkEntry>> links;
+    QList<std::shared_ptr<Entry>> children() const override;
+};
+
+class SpecRouteLinkEntry : public RecordEntry<spec_route_link_struct> {
+public:
+    using RecordEntry::RecordEntry;
+    // The capture specification that the record's measureid names.
+    std::shared_ptr<CaptureSpecEntry> spec_link() const { return m_spec_link.lock(); }
+    void set_spec_link(const std::shared_ptr<CaptureSpecEntry>& spec) { m_spec_link = spec; }
+
+private:
+    std::weak_ptr<CaptureSpecEntry> m_spec_link;
+};
+
+class CaptureSpecEntry : public CaptureRecordEntry<capture_spec_struct> {
+public:
+    using CaptureRecordEntry::CaptureRecordEntry;
+    QList<std::shared_ptr<DataInfoEntry>> data_info;
+    // The route links that name this capture specification; their parent is the route.
+    QList<std::shared_ptr<SpecRouteLinkEntry>> route_links;
+    // data_info only.
+    QList<std::shared_ptr<Entry>> children() const override;
+};
+
+// A measurement. Read from a file it is a DetachedInfoEntry (first parent id dummy_unit_id,
+// below the dummy unit) or a NormalInfoEntry (below its capture specification).
+class DataInfoEntry : public CaptureRecordEntry<data_info_struct> {
+public:
+    using CaptureRecordEntry::CaptureRecordEntry;
+    QList<std::shared_ptr<ScalarDataEntry>> scalar_data;
+    QList<std::shared_ptr<Entry>> children() const override;
+};
+
+class DetachedInfoEntry : public DataInfoEntry {
+public:
+    using DataInfoEntry::DataInfoEntry;
+};
+
+class NormalInfoEntry : public DataInfoEntry {
+public:
+    using DataInfoEntry::DataInfoEntry;
+};
+
+class ScalarDataEntry : public RecordEntry<scalar_data_struct> {
+public:
+    using RecordEntry::RecordEntry;
+    QList<std::shared_ptr<ArrayDataEntry>> array_data;
+    QList<std::shared_ptr<Entry>> children() const override;
+};
+
+class ArrayDataEntry : public RecordEntry<array_data_struct> {
+public:
+    using RecordEntry::RecordEntry;
+};
+
+}  // namespace tervalis::pellix

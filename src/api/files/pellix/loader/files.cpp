@@ -1,0 +1,121 @@
+#include "api/files/pellix/loader/files.h"
+
+#include "app/log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tervalis::pellix {
+
+std::optional<QString> find_file(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    if (files.contains(name))
+        return dir.filePath(name);
+    for (const QString& file : files) {
+        if (file.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(file);
+    }
+    return std::nullopt;
+}
+
+QString resolve_file_path(const QString& folder, const QString& name)
+{
+    if (std::optional<QString> existing = find_file(folder, name))
+        return *existing;
+    return QDir(folder).filePath(name.toUpper());
+}
+
+OpenForWrite default_open_for_write()
+{
+    return [](const QString& path) { return std::make_unique<QSaveFile>(path); };
+}
+
+void write_whole_file(const QString& path, const QByteArray& bytes, const OpenForWrite& open)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw FileError(QStringLiteral("The folder %1 cannot be made").arg(folder));
+    const std::unique_ptr<QSaveFile> file = open(path);
+    const auto fail = [&] {
+        const QString reason = file->errorString();
+        file->cancelWriting();
+        throw FileError(QStringLiteral("%1 cannot be written: %2").arg(path, reason));
+    };
+    if (!file->open(QIODevice::WriteOnly))
+        fail();
+    if (file->write(bytes) != bytes.size() || !file->flush())
+        fail();
+    // Commits only a complete file: it is synced to the device and then moved over the old one.
+    if (!file->commit())
+        throw FileError(QStringLiteral("%1 cannot be written: %2").arg(path, file->errorString()));
+}
+
+RecordFile::RecordFile(const QString& folder_path, const QString& file_name, OpenForWrite open)
+    : m_folder_path(folder_path), m_file_name(file_name), m_open(std::move(open))
+{
+}
+
+void RecordFile::save_file()
+{
+    write(encode());
+}
+
+void RecordFile::write(const QByteArray& bytes) const
+{
+    write_whole_file(file_path(), bytes, m_open);
+}
+
+std::optional<QByteArray> RecordFile::read_bytes() const
+{
+    const std::optional<QString> path = find_file(m_folder_path, m_file_name);
+    if (!path)
+        return std::nullopt;
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("%1 cannot be opened: %2").arg(*path, file.errorString()));
+    const qint64 expected = file.size();
+    QByteArray bytes = file.readAll();
+    // A file read in part would be written back without the rest.
+    if (file.error() != QFileDevice::NoError || bytes.size() != expected)
+        throw FileError(QStringLiteral("%1 cannot be read: %2").arg(*path, file.errorString()));
+    return bytes;
+}
+
+KeptBytes RecordFile::kept_bytes(qsizetype offset, QByteArrayView bytes, const QString& reason, bool tail) const
+{
+    if (tail) {
+        log::warning(QCoreApplication::translate("Logging",
+                                                 "%1: the last %2 bytes make no whole record; they are kept unchanged")
+                         .arg(m_file_name)
+                         .arg(bytes.size()));
+    } else {
+        log::warning(QCoreApplication::translate("Logging",
+                                                 "%1: the record at byte %2 cannot be read (%3); it is kept unchanged")
+                         .arg(m_file_name)
+                         .arg(offset)
+                         .arg(reason));
+    }
+    return {offset, bytes.toByteArray(), reason, tail};
+}
+
+std::shared_ptr<UnitEntry> Units::new_entry(QByteArrayView bytes) const
+{
+    constexpr qsizetype id_offset = 4;
+    if (peek_u16(bytes, id_offset) == dummy_unit_id)
+        return std::make_shared<DummyUnitEntry>();
+    return std::make_shared<NormalUnitEntry>();
+}
+
+std::shared_ptr<DataInfoEntry> DataInfo::new_entry(QByteArrayView bytes) const
+{
+    constexpr qsizetype first_parent_offset = 24;
+    if (peek_u16(bytes, first_parent_offset) == dummy_unit_id)
+        return std::make_shared<DetachedInfoEntry>();
+    return std::make_shared<NormalInfoEntry>();
+}
+
+}  // namespace tervalis::pellix

@@ -1,0 +1,279 @@
+#pragma once
+
+// Record files: each holds the records of one file of a collector database folder, in file
+// order, as entries. A file is read whole and written whole.
+
+#include "api/files/pellix/loader/constants.h"
+#include "api/files/pellix/loader/entries.h"
+#include "utils/error.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSaveFile>
+#include <QString>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tervalis::pellix {
+
+// A collector file that cannot be read or written.
+class FileError : public Error {
+public:
+    using Error::Error;
+    QString kind() const override { return QStringLiteral("FileError"); }
+};
+
+// Collector volumes match file names without regard to case. The existing file of folder
+// whose name matches name so, the exact name first; none when there is none.
+std::optional<QString> find_file(const QString& folder, const QString& name);
+// Where the file named name in folder is read and written: the existing file find_file
+// gives, else a new file with the name in upper case.
+QString resolve_file_path(const QString& folder, const QString& name);
+
+// Opens a file for replacing it whole. The seam through which tests make writing fail.
+using OpenForWrite = std::function<std::unique_ptr<QSaveFile>(const QString& path)>;
+OpenForWrite default_open_for_write();
+
+// Replaces the file at path with bytes through open: the folder and its parents are made,
+// the bytes written beside the file, flushed to the device and moved over it. Throws
+// FileError, leaving any file at path as it was.
+void write_whole_file(const QString& path, const QByteArray& bytes, const OpenForWrite& open);
+
+// Bytes of a file that make no record, kept in their place and written back unchanged.
+struct KeptBytes {
+    qsizetype offset = 0;
+    QByteArray bytes;
+    QString reason;
+    bool tail = false;  // shorter than a record: always written last
+};
+
+// What every record file does, whatever its records.
+class RecordFile {
+public:
+    RecordFile(const QString& folder_path, const QString& file_name, OpenForWrite open);
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    virtual ~RecordFile() = default;
+
+    const QString& folder_path() const { return m_folder_path; }
+    const QString& file_name() const { return m_file_name; }
+    // The file's path, its name matched in the folder without regard to case.
+    QString file_path() const { return resolve_file_path(m_folder_path, m_file_name); }
+
+    // Reads the whole file, when it exists, in place of the records held. A record that
+    // cannot be decoded, and a tail shorter than a record, are logged and kept as bytes.
+    // Throws FileError for a file that cannot be read; the records held stay as they were.
+    virtual void load_file() = 0;
+    // The whole file as save_file writes it: records read and unchanged as they were read,
+    // changed and new records built, kept bytes in their place. Throws EncodeError, naming
+    // the file, the record and the field.
+    virtual QByteArray encode() const = 0;
+    // Writes encode() whole through write_whole_file.
+    void save_file();
+
+    // The bytes that made no record at the last read, in file order.
+    const QList<KeptBytes>& kept() const { return m_kept; }
+
+protected:
+    // The file's bytes; none when it does not exist. Throws FileError.
+    std::optional<QByteArray> read_bytes() const;
+    // Keeps and logs the bytes at offset that make no record.
+    KeptBytes kept_bytes(qsizetype offset, QByteArrayView bytes, const QString& reason, bool tail) const;
+    void write(const QByteArray& bytes) const;
+
+    QList<KeptBytes> m_kept;
+
+private:
+    friend class PellixHandler;
+
+    QString m_folder_path;
+    QString m_file_name;
+    OpenForWrite m_open;
+};
+
+// A record file whose entries are of class E (or of classes derived from it).
+template <class E>
+class File : public RecordFile {
+public:
+    using entry_type = E;
+    using record_type = typename E::record_type;
+    static constexpr qsizetype record_bytes = qsizetype(record_size<record_type>());
+
+    // The file named file_name in folder_path, or default_name when file_name is empty.
+    // Nothing is read.
+    File(const QString& folder_path, const QString& default_name, const QString& file_name = QString(),
+         OpenForWrite open = default_open_for_write())
+        : RecordFile(folder_path, file_name.isEmpty() ? default_name : file_name, std::move(open))
+    {
+    }
+
+    // One entry per record read, in file order, then the entries added.
+    const QList<std::shared_ptr<E>>& entries() const { return m_entries; }
+
+    // Appends a record with a new entry of class E, and returns it; the caller links it.
+    std::shared_ptr<E> add_container(record_type record) { return add_as<E>(std::move(record)); }
+
+    // Removes the entry, and with it its record, when the file holds this very entry; does
+    // nothing otherwise. Links are left to the caller.
+    void delete_entry(const Entry* entry)
+    {
+        const auto held = std::find_if(m_entries.begin(), m_entries.end(),
+                                       [&](const std::shared_ptr<E>& e) { return e.get() == entry; });
+        if (held != m_entries.end())
+            m_entries.erase(held);
+    }
+
+    // Drops every record, with the bytes kept from the file.
+    void clear_entries()
+    {
+        m_entries.clear();
+        m_kept.clear();
+    }
+
+    void load_file() override
+    {
+        const std::optional<QByteArray> bytes = read_bytes();
+        if (!bytes)
+            return;
+        QList<std::shared_ptr<E>> entries;
+        QList<KeptBytes> kept;
+        entries.reserve(bytes->size() / record_bytes);
+        qsizetype offset = 0;
+        for (; bytes->size() - offset >= record_bytes; offset += record_bytes) {
+            const QByteArrayView record = QByteArrayView(*bytes).sliced(offset, record_bytes);
+            std::shared_ptr<E> entry = new_entry(record);
+            try {
+                entry->decode(*bytes, offset);
+                entries.append(std::move(entry));
+            } catch (const DecodeError& e) {
+                kept.append(kept_bytes(offset, record, e.message(), false));
+            }
+        }
+        if (offset < bytes->size())
+            kept.append(kept_bytes(offset, QByteArrayView(*bytes).sliced(offset),
+                                  QStringLiteral("shorter than a record"), true));
+        m_entries = std::move(entries);
+        m_kept = std::move(kept);
+    }
+
+    QByteArray encode() const override
+    {
+        QByteArray out;
+        qsizetype kept_size = 0;
+        for (const KeptBytes& k : m_kept)
+            kept_size += k.bytes.size();
+        out.reserve(m_entries.size() * record_bytes + kept_size);
+        auto kept = m_kept.cbegin();
+        const auto keep_before = [&](qsizetype offset) {
+            for (; kept != m_kept.cend() && !kept->tail && (offset < 0 || kept->offset < offset); ++kept)
+                out.append(kept->bytes);
+        };
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            const E& entry = *m_entries[i];
+            keep_before(entry.source_offset());
+            const qsizetype at = out.size();
+            out.resize(at + record_bytes);
+            try {
+                entry.encode_into(std::span(reinterpret_cast<std::uint8_t*>(out.data()) + at, record_bytes));
+            } catch (RecordError& e) {
+                e.within_element(std::size_t(i));
+                e.within(file_name());
+                throw;
+            }
+        }
+        keep_before(-1);
+        for (; kept != m_kept.cend(); ++kept)
+            out.append(kept->bytes);
+        return out;
+    }
+
+protected:
+    // The entry for the record held in bytes, before it is decoded.
+    virtual std::shared_ptr<E> new_entry(QByteArrayView) const { return std::make_shared<E>(); }
+
+    template <class K>
+    std::shared_ptr<K> add_as(record_type record)
+    {
+        auto entry = std::make_shared<K>(std::move(record));
+        m_entries.append(entry);
+        return entry;
+    }
+
+    static std::uint16_t peek_u16(QByteArrayView bytes, qsizetype offset)
+    {
+        return std::uint16_t(std::uint8_t(bytes[offset]) | std::uint8_t(bytes[offset + 1]) << 8);
+    }
+
+    QList<std::shared_ptr<E>> m_entries;
+};
+
+// A file name fixed at compile time.
+template <std::size_t N>
+struct FileName {
+    char text[N];
+    constexpr FileName(const char (&name)[N]) { std::copy_n(name, N, text); }
+};
+
+// A record file with its own default name.
+template <class E, FileName Name>
+class NamedFile : public File<E> {
+public:
+    static constexpr const char* default_name = Name.text;
+
+    explicit NamedFile(const QString& folder_path, const QString& file_name = QString(),
+                       OpenForWrite open = default_open_for_write())
+        : File<E>(folder_path, QLatin1String(default_name), file_name, std::move(open))
+    {
+    }
+};
+
+using GlobalSettings = NamedFile<GlobalSettingsEntry, "GLOBALS.DAT">;
+using UserSettings = NamedFile<UserSettingsEntry, "USER.DAT">;
+using SpecTemplates = NamedFile<SpecTemplateEntry, "TMEASUR.DAT">;
+// Declared for completeness: the handler neither reads nor writes the sensor file.
+using Sensors = NamedFile<SensorEntry, "PICKUPS.DAT">;
+using Balancing = NamedFile<BalancingEntry, "BALANCE.DAT">;
+using Points = NamedFile<PointEntry, "POINTS.DAT">;
+using Fields = NamedFile<FieldEntry, "FIELDS.DAT">;
+using Diagrams = NamedFile<DiagramEntry, "DIAGRAMM.DAT">;
+using Routes = NamedFile<RouteEntry, "ROUTES.DAT">;
+using SpecRouteLinks = NamedFile<SpecRouteLinkEntry, "ROUTEMES.DAT">;
+using CaptureSpecs = NamedFile<CaptureSpecEntry, "MEASURES.DAT">;
+using ScalarData = NamedFile<ScalarDataEntry, "SCALARS.DAT">;
+using ArrayData = NamedFile<ArrayDataEntry, "ARRAYS.DAT">;
+
+// The units: a record with id dummy_unit_id reads as a DummyUnitEntry, every other one as a
+// NormalUnitEntry. Records are added as one kind or the other, whatever their id.
+class Units : public NamedFile<UnitEntry, "TRAINS.DAT"> {
+public:
+    using NamedFile::NamedFile;
+
+    std::shared_ptr<NormalUnitEntry> add_normal_container(unit_struct record)
+    {
+        return add_as<NormalUnitEntry>(std::move(record));
+    }
+    std::shared_ptr<DummyUnitEntry> add_dummy_container(unit_struct record)
+    {
+        return add_as<DummyUnitEntry>(std::move(record));
+    }
+    // A unit is added as one of the two kinds.
+    std::shared_ptr<UnitEntry> add_container(unit_struct record) = delete;
+
+protected:
+    std::shared_ptr<UnitEntry> new_entry(QByteArrayView bytes) const override;
+};
+
+// The measurements: a record whose first parent id is dummy_unit_id reads as a
+// DetachedInfoEntry, every other one as a NormalInfoEntry; a record added is a DataInfoEntry.
+class DataInfo : public NamedFile<DataInfoEntry, "DATA.DAT"> {
+public:
+    using NamedFile::NamedFile;
+
+protected:
+    std::shared_ptr<DataInfoEntry> new_entry(QByteArrayView bytes) const override;
+};
+
+}  // namespace tervalis::pellix

@@ -1,0 +1,411 @@
+#include "api/files/pellix/loader/handler.h"
+
+#include <algorithm>
+
+namespace tervalis::pellix {
+namespace detail {
+
+std::uint16_t id_at(IdPath ids, std::size_t index)
+{
+    if (index >= ids.size())
+        throw IdPathError(QStringLiteral("the id path has %1 ids; the lookup needs index %2").arg(ids.size()).arg(index));
+    return ids[index];
+}
+
+}  // namespace detail
+
+QList<std::shared_ptr<Entry>> Database::children() const
+{
+    QList<std::shared_ptr<Entry>> all(normal_units.begin(), normal_units.end());
+    all.append(dummy_unit);
+    all.append(QList<std::shared_ptr<Entry>>(global_settings.begin(), global_settings.end()));
+    all.append(QList<std::shared_ptr<Entry>>(user_settings.begin(), user_settings.end()));
+    return all;
+}
+
+namespace {
+
+template <class C>
+void take_out(QList<std::shared_ptr<C>>& list, const Entry* entry)
+{
+    list.removeIf([&](const std::shared_ptr<C>& held) { return held.get() == entry; });
+}
+
+template <class C>
+QList<std::shared_ptr<C>> copy_of(const QList<std::shared_ptr<C>>& list)
+{
+    return list;
+}
+
+template <class E>
+void attach(QList<std::shared_ptr<E>>& list, const std::shared_ptr<E>& entry, const std::shared_ptr<Node>& parent)
+{
+    list.append(entry);
+    entry->set_parent(parent);
+}
+
+}  // namespace
+
+PellixHandler::PellixHandler(const QString& folder_path, OpenForWrite open)
+    : global_settings(folder_path, QString(), open),
+      user_settings(folder_path, QString(), open),
+      spec_templates(folder_path, QString(), open),
+      units(folder_path, QString(), open),
+      balancing(folder_path, QString(), open),
+      points(folder_path, QString(), open),
+      diagrams(folder_path, QString(), open),
+      fields(folder_path, QString(), open),
+      routes(folder_path, QString(), open),
+      spec_route_links(folder_path, QString(), open),
+      capture_specs(folder_path, QString(), open),
+      data_info(folder_path, QString(), open),
+      scalar_data(folder_path, QString(), open),
+      array_data(folder_path, QString(), open),
+      m_folder_path(folder_path)
+{
+}
+
+QList<RecordFile*> PellixHandler::files()
+{
+    return {&global_settings, &user_settings, &spec_templates, &units, &balancing, &points, &diagrams,
+            &fields, &routes, &spec_route_links, &capture_specs, &data_info, &scalar_data, &array_data};
+}
+
+void PellixHandler::load_database()
+{
+    for (RecordFile* file : files())
+        file->load_file();
+
+    detail::IndexFinder index;
+    const detail::Lookups<detail::IndexFinder> find(databases, index);
+    // Links below a parent, indexed so that later records find their parents in constant time.
+    const auto link = [&](auto& list, const auto& entry, const std::shared_ptr<Node>& parent) {
+        index.add(list, entry);
+        entry->set_parent(parent);
+    };
+
+    const auto make_database = [&](std::uint64_t glid) {
+        if (!find.database(glid)) {
+            databases.append(std::make_shared<Database>(glid, this));
+            index.add_database(databases.last());
+        }
+    };
+    for (const auto& unit : units.entries())
+        make_database(unit->glid());
+    for (const auto& settings : global_settings.entries())
+        make_database(settings->glid());
+    for (const auto& settings : user_settings.entries())
+        make_database(settings->glid());
+
+    for (const auto& settings : global_settings.entries()) {
+        if (const auto database = find.database(settings->glid()))
+            link(database->global_settings, settings, database);
+    }
+    for (const auto& settings : user_settings.entries()) {
+        const auto database = find.database(settings->glid());
+        if (database && !database->global_settings.isEmpty())
+            link(database->global_settings.first()->user_settings, settings, database->global_settings.first());
+    }
+    for (const auto& spec_template : spec_templates.entries()) {
+        if (const auto settings = find.user_settings(spec_template->glid(), spec_template->parent_ids()))
+            link(settings->spec_templates, spec_template, settings);
+    }
+    for (const auto& unit : units.entries()) {
+        const auto database = find.database(unit->glid());
+        if (!database)
+            continue;
+        if (auto dummy = std::dynamic_pointer_cast<DummyUnitEntry>(unit); dummy && unit->id() == dummy_unit_id) {
+            database->dummy_unit = dummy;
+            dummy->set_parent(database);
+        } else if (auto normal = std::dynamic_pointer_cast<NormalUnitEntry>(unit)) {
+            link(database->normal_units, normal, database);
+        }
+    }
+    for (const auto& point : points.entries()) {
+        if (const auto unit = find.normal_unit(point->glid(), point->parent_ids()))
+            link(unit->points, point, unit);
+    }
+    for (const auto& record : balancing.entries()) {
+        const auto unit = find.unit(record->glid(), record->parent_ids());
+        if (const auto dummy = std::dynamic_pointer_cast<DummyUnitEntry>(unit))
+            attach(dummy->balancing_list, record, dummy);
+        else if (const auto normal = std::dynamic_pointer_cast<NormalUnitEntry>(unit))
+            attach(normal->balancing_list, record, normal);
+    }
+    for (const auto& diagram : diagrams.entries()) {
+        if (const auto unit = find.normal_unit(diagram->glid(), diagram->parent_ids()))
+            link(unit->diagrams, diagram, unit);
+    }
+    for (const auto& route : routes.entries()) {
+        if (const auto unit = find.normal_unit(route->glid(), route->parent_ids()))
+            link(unit->routes, route, unit);
+    }
+    for (const auto& spec : capture_specs.entries()) {
+        if (const auto point = find.point(spec->glid(), spec->parent_ids()))
+            link(point->capture_specs, spec, point);
+    }
+    for (const auto& info : data_info.entries()) {
+        if (info->parent_ids()[0] == dummy_unit_id) {
+            const auto database = find.database(info->glid());
+            if (database && database->dummy_unit)
+                link(database->dummy_unit->detached_data_info, info, database->dummy_unit);
+        } else if (const auto spec = find.spec(info->glid(), info->parent_ids())) {
+            link(spec->data_info, info, spec);
+        }
+    }
+    for (const auto& scalar : scalar_data.entries()) {
+        if (const auto info = find.data_info(scalar->glid(), scalar->parent_ids()))
+            link(info->scalar_data, scalar, info);
+    }
+    for (const auto& array : array_data.entries()) {
+        if (const auto scalar = find.scalar_data(array->glid(), array->parent_ids()))
+            attach(scalar->array_data, array, scalar);
+    }
+    for (const auto& field : fields.entries()) {
+        const auto diagram = find.diagram(field->glid(), field->parent_ids());
+        if (!diagram)
+            continue;
+        attach(diagram->fields, field, diagram);
+        // A field's own id is the id of the point it places, in the same unit.
+        const std::array<std::uint16_t, 2> point_path{field->parent_ids()[0], field->id()};
+        if (const auto point = find.point(field->glid(), point_path)) {
+            point->fields.append(field);
+            field->set_point_link(point);
+        }
+    }
+    for (const auto& link_entry : spec_route_links.entries()) {
+        const auto route = find.route(link_entry->glid(), link_entry->parent_ids());
+        if (!route)
+            continue;
+        attach(route->links, link_entry, route);
+        if (const auto spec = find.spec(link_entry->glid(), link_entry->container().measureid)) {
+            spec->route_links.append(link_entry);
+            link_entry->set_spec_link(spec);
+        }
+    }
+}
+
+void PellixHandler::save_files(const QList<RecordFile*>& files)
+{
+    QList<QByteArray> encoded;
+    encoded.reserve(files.size());
+    for (const RecordFile* file : files)
+        encoded.append(file->encode());
+    for (qsizetype i = 0; i < files.size(); ++i)
+        files[i]->write(encoded[i]);
+}
+
+QList<std::shared_ptr<Database>> PellixHandler::databases_db() const
+{
+    QList<std::shared_ptr<Database>> found;
+    std::copy_if(databases.begin(), databases.end(), std::back_inserter(found),
+                 [](const auto& database) { return !database->is_external(); });
+    return found;
+}
+
+QList<std::shared_ptr<Database>> PellixHandler::databases_device() const
+{
+    QList<std::shared_ptr<Database>> found;
+    std::copy_if(databases.begin(), databases.end(), std::back_inserter(found),
+                 [](const auto& database) { return database->is_external(); });
+    return found;
+}
+
+detail::Lookups<detail::ListFinder> PellixHandler::lookups() const
+{
+    return {databases, m_list_finder};
+}
+
+std::shared_ptr<Database> PellixHandler::database_by_glid(std::uint64_t glid) const
+{
+    return lookups().database(glid);
+}
+
+std::shared_ptr<GlobalSettingsEntry> PellixHandler::global_settings_by_id(std::uint64_t glid, IdPath ids) const
+{
+    return lookups().global_settings(glid, ids);
+}
+
+std::shared_ptr<UserSettingsEntry> PellixHandler::user_settings_by_id(std::uint64_t glid, IdPath ids) const
+{
+    return lookups().user_settings(glid, ids);
+}
+
+std::shared_ptr<UnitEntry> PellixHandler::unit_by_id(std::uint64_t glid, IdPath ids) const
+{
+    return lookups().unit(glid, ids);
+}
+
+std::shared_ptr<PointEntry> PellixHandler::point_by_id(std::uint64_t glid, IdPath ids) const
+{
+    return lookups().point(glid, ids);
+}
+
+std::shared_ptr<CaptureSpecEntry> PellixHandler::spec_by_id(std::uint64_t glid, IdPath ids) const
+{
+    return lookups().spec(glid, ids);
+}
+
+std::shared_ptr<DataInfoEntry> PellixHandler::data_info_by_id(std::uint64_t glid, IdPath ids) const
+{
+    return lookups().data_info(glid, ids);
+}
+
+std::shared_ptr<ScalarDataEntry> PellixHandler::scalar_data_by_id(std::uint64_t glid, IdPath ids) const
+{
+    return lookups().scalar_data(glid, ids);
+}
+
+std::shared_ptr<ArrayDataEntry> PellixHandler::array_data_by_id(std::uint64_t glid, IdPath ids) const
+{
+    return lookups().array_data(glid, ids);
+}
+
+std::shared_ptr<DiagramEntry> PellixHandler::diagram_by_id(std::uint64_t glid, IdPath ids) const
+{
+    return lookups().diagram(glid, ids);
+}
+
+std::shared_ptr<FieldEntry> PellixHandler::field_by_id(std::uint64_t glid, IdPath ids) const
+{
+    return lookups().field(glid, ids);
+}
+
+std::shared_ptr<RouteEntry> PellixHandler::route_by_id(std::uint64_t glid, IdPath ids) const
+{
+    return lookups().route(glid, ids);
+}
+
+std::shared_ptr<SpecRouteLinkEntry> PellixHandler::route_link_by_id(std::uint64_t glid, IdPath ids) const
+{
+    return lookups().route_link(glid, ids);
+}
+
+void PellixHandler::delete_database(const std::shared_ptr<Database>& database)
+{
+    if (database->dummy_unit)
+        delete_dummy_unit(database->dummy_unit);
+    for (const auto& unit : copy_of(database->normal_units))
+        delete_unit(unit);
+    if (!databases.removeOne(database))
+        throw Error(QStringLiteral("The database %1 is not among the databases of %2")
+                        .arg(database->glid())
+                        .arg(m_folder_path));
+}
+
+void PellixHandler::delete_dummy_unit(const std::shared_ptr<DummyUnitEntry>& unit)
+{
+    for (const auto& info : copy_of(unit->detached_data_info))
+        delete_data_info(info);
+    units.delete_entry(unit.get());
+    if (const auto database = unit->parent_as<Database>(); database && database->dummy_unit == unit)
+        database->dummy_unit = nullptr;
+}
+
+void PellixHandler::delete_unit(const std::shared_ptr<NormalUnitEntry>& unit)
+{
+    for (const auto& point : copy_of(unit->points))
+        delete_point(point);
+    for (const auto& diagram : copy_of(unit->diagrams))
+        delete_diagram(diagram);
+    for (const auto& route : copy_of(unit->routes))
+        delete_route(route);
+    units.delete_entry(unit.get());
+    if (const auto database = unit->parent_as<Database>())
+        take_out(database->normal_units, unit.get());
+}
+
+void PellixHandler::delete_point(const std::shared_ptr<PointEntry>& point)
+{
+    for (const auto& spec : copy_of(point->capture_specs))
+        delete_spec(spec);
+    for (const auto& field : point->fields) {
+        if (field->point_link() == point)
+            field->set_point_link(nullptr);
+    }
+    points.delete_entry(point.get());
+    if (const auto unit = point->parent_as<NormalUnitEntry>())
+        take_out(unit->points, point.get());
+}
+
+void PellixHandler::delete_spec(const std::shared_ptr<CaptureSpecEntry>& spec)
+{
+    for (const auto& info : copy_of(spec->data_info))
+        delete_data_info(info);
+    for (const auto& link : spec->route_links) {
+        if (link->spec_link() == spec)
+            link->set_spec_link(nullptr);
+    }
+    capture_specs.delete_entry(spec.get());
+    if (const auto point = spec->parent_as<PointEntry>())
+        take_out(point->capture_specs, spec.get());
+}
+
+void PellixHandler::delete_data_info(const std::shared_ptr<DataInfoEntry>& info)
+{
+    for (const auto& scalar : copy_of(info->scalar_data))
+        delete_scalar_data(scalar);
+    data_info.delete_entry(info.get());
+    if (const auto spec = info->parent_as<CaptureSpecEntry>())
+        take_out(spec->data_info, info.get());
+    else if (const auto dummy = info->parent_as<DummyUnitEntry>())
+        take_out(dummy->detached_data_info, info.get());
+}
+
+void PellixHandler::delete_scalar_data(const std::shared_ptr<ScalarDataEntry>& scalar)
+{
+    for (const auto& array : copy_of(scalar->array_data))
+        delete_array_data(array);
+    scalar_data.delete_entry(scalar.get());
+    if (const auto info = scalar->parent_as<DataInfoEntry>())
+        take_out(info->scalar_data, scalar.get());
+}
+
+void PellixHandler::delete_array_data(const std::shared_ptr<ArrayDataEntry>& array)
+{
+    array_data.delete_entry(array.get());
+    if (const auto scalar = array->parent_as<ScalarDataEntry>())
+        take_out(scalar->array_data, array.get());
+}
+
+void PellixHandler::delete_diagram(const std::shared_ptr<DiagramEntry>& diagram)
+{
+    for (const auto& field : copy_of(diagram->fields))
+        delete_field(field);
+    diagrams.delete_entry(diagram.get());
+    if (const auto unit = diagram->parent_as<NormalUnitEntry>())
+        take_out(unit->diagrams, diagram.get());
+}
+
+void PellixHandler::delete_field(const std::shared_ptr<FieldEntry>& field)
+{
+    fields.delete_entry(field.get());
+    if (const auto diagram = field->parent_as<DiagramEntry>())
+        take_out(diagram->fields, field.get());
+    if (const auto point = field->point_link()) {
+        take_out(point->fields, field.get());
+        field->set_point_link(nullptr);
+    }
+}
+
+void PellixHandler::delete_route(const std::shared_ptr<RouteEntry>& route)
+{
+    for (const auto& link : copy_of(route->links))
+        delete_route_connection(link);
+    routes.delete_entry(route.get());
+    if (const auto unit = route->parent_as<NormalUnitEntry>())
+        take_out(unit->routes, route.get());
+}
+
+void PellixHandler::delete_route_connection(const std::shared_ptr<SpecRouteLinkEntry>& connection)
+{
+    spec_route_links.delete_entry(connection.get());
+    if (const auto route = connection->parent_as<RouteEntry>())
+        take_out(route->links, connection.get());
+    if (const auto spec = connection->spec_link()) {
+        take_out(spec->route_links, connection.get());
+        connection->set_spec_link(nullptr);
+    }
+}
+
+}  // namespace tervalis::pellix

@@ -1,0 +1,110 @@
+#pragma once
+
+// One collector database folder: its record files, and after load_database one tree per
+// database identifier.
+
+#include "api/files/pellix/loader/database.h"
+#include "api/files/pellix/loader/files.h"
+#include "api/files/pellix/loader/lookups.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace tervalis::pellix {
+
+class PellixHandler {
+public:
+    // Makes the record files of the folder; nothing is read and the folder need not exist.
+    // open is how every file of the handler is opened for writing.
+    explicit PellixHandler(const QString& folder_path, OpenForWrite open = default_open_for_write());
+    PellixHandler(const PellixHandler&) = delete;
+    PellixHandler& operator=(const PellixHandler&) = delete;
+
+    const QString& folder_path() const { return m_folder_path; }
+
+    // Reads every record file and links their entries into one tree per glid. A record
+    // whose parent is not found stays out of the trees; it stays in its file. Throws
+    // FileError for a file that cannot be read.
+    void load_database();
+
+    // The databases of the folder (in the order their glids first occur in the units, the
+    // global settings and the user settings), then those callers add.
+    QList<std::shared_ptr<Database>> databases;
+
+    GlobalSettings global_settings;
+    UserSettings user_settings;
+    SpecTemplates spec_templates;
+    Units units;
+    Balancing balancing;
+    Points points;
+    Diagrams diagrams;
+    Fields fields;
+    Routes routes;
+    SpecRouteLinks spec_route_links;
+    CaptureSpecs capture_specs;
+    DataInfo data_info;
+    ScalarData scalar_data;
+    ArrayData array_data;
+
+    // The record files in the order they are read.
+    QList<RecordFile*> files();
+
+    // Saves the files together: all are encoded before the first is written, so a record
+    // that cannot be encoded leaves every file as it was; then each is replaced whole, so a
+    // failure part way leaves each file either as it was or as saved. Throws EncodeError or
+    // FileError.
+    static void save_files(const QList<RecordFile*>& files);
+
+    // The databases made on the collector (glid 2^63 and above) and those the project made
+    // (below 2^63), each in the order of databases.
+    QList<std::shared_ptr<Database>> databases_db() const;
+    QList<std::shared_ptr<Database>> databases_device() const;
+
+    // Lookups by glid and id path; each walks the lists as they stand and gives the first
+    // match (the last for fields), or none when a level is missing. A path beginning with
+    // dummy_unit_id finds the dummy unit and its data info, and nothing else. Throws
+    // IdPathError when the walk reaches an index the path lacks.
+    std::shared_ptr<Database> database_by_glid(std::uint64_t glid) const;
+    std::shared_ptr<GlobalSettingsEntry> global_settings_by_id(std::uint64_t glid, IdPath ids) const;
+    std::shared_ptr<UserSettingsEntry> user_settings_by_id(std::uint64_t glid, IdPath ids) const;
+    std::shared_ptr<UnitEntry> unit_by_id(std::uint64_t glid, IdPath ids) const;
+    std::shared_ptr<PointEntry> point_by_id(std::uint64_t glid, IdPath ids) const;
+    std::shared_ptr<CaptureSpecEntry> spec_by_id(std::uint64_t glid, IdPath ids) const;
+    std::shared_ptr<DataInfoEntry> data_info_by_id(std::uint64_t glid, IdPath ids) const;
+    std::shared_ptr<ScalarDataEntry> scalar_data_by_id(std::uint64_t glid, IdPath ids) const;
+    std::shared_ptr<ArrayDataEntry> array_data_by_id(std::uint64_t glid, IdPath ids) const;
+    std::shared_ptr<DiagramEntry> diagram_by_id(std::uint64_t glid, IdPath ids) const;
+    std::shared_ptr<FieldEntry> field_by_id(std::uint64_t glid, IdPath ids) const;
+    std::shared_ptr<RouteEntry> route_by_id(std::uint64_t glid, IdPath ids) const;
+    std::shared_ptr<SpecRouteLinkEntry> route_link_by_id(std::uint64_t glid, IdPath ids) const;
+
+    // Subtree deletions, in memory only: the entries below go first, depth first, each
+    // through the deletion of its kind; then the entry's own record leaves its file and the
+    // entry leaves its parent's list. Links across the tree to a deleted entry are undone;
+    // the records behind them stay. An entry no longer in its file is passed over.
+    // delete_database keeps the database's settings records and throws Error when the
+    // database is not among databases.
+    void delete_database(const std::shared_ptr<Database>& database);
+    void delete_dummy_unit(const std::shared_ptr<DummyUnitEntry>& unit);
+    void delete_unit(const std::shared_ptr<NormalUnitEntry>& unit);
+    void delete_point(const std::shared_ptr<PointEntry>& point);
+    void delete_spec(const std::shared_ptr<CaptureSpecEntry>& spec);
+    void delete_data_info(const std::shared_ptr<DataInfoEntry>& data_info);
+    void delete_scalar_data(const std::shared_ptr<ScalarDataEntry>& scalar_data);
+    void delete_array_data(const std::shared_ptr<ArrayDataEntry>& array_data);
+    void delete_diagram(const std::shared_ptr<DiagramEntry>& diagram);
+    void delete_field(const std::shared_ptr<FieldEntry>& field);
+    void delete_route(const std::shared_ptr<RouteEntry>& route);
+    void delete_route_connection(const std::shared_ptr<SpecRouteLinkEntry>& connection);
+
+private:
+    detail::Lookups<detail::ListFinder> lookups() const;
+
+    QString m_folder_path;
+    detail::ListFinder m_list_finder;
+};
+
+}  // namespace tervalis::pellix

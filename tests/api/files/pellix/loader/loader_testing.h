@@ -1,0 +1,85 @@
+#pragma once
+
+// Helpers of the collector loader tests.
+
+#include "api/files/pellix/default/defaults.h"
+#include "api/files/pellix/loader/loader.h"
+#include "fixtures/pellix/collector.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tervalis::pellix::testing {
+
+using Path = std::vector<std::uint16_t>;
+namespace fixture = tervalis::testing::collector;
+
+inline QByteArray read_file(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// A temporary folder, written by the fixture unless told otherwise.
+class Folder {
+public:
+    explicit Folder(const std::optional<fixture::Options>& options = fixture::Options{})
+    {
+        if (options)
+            fixture::write_folder(path(), *options);
+    }
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return QDir(path()).filePath(name); }
+
+    // Every file of the folder with its bytes.
+    std::map<QString, QByteArray> contents() const
+    {
+        std::map<QString, QByteArray> all;
+        for (const QString& name : QDir(path()).entryList(QDir::Files))
+            all[name] = read_file(file(name));
+        return all;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline std::unique_ptr<PellixHandler> loaded(const QString& folder, OpenForWrite open = default_open_for_write())
+{
+    auto handler = std::make_unique<PellixHandler>(folder, std::move(open));
+    handler->load_database();
+    return handler;
+}
+
+// The entry of list with the id; fails the test when there is none.
+template <class C>
+std::shared_ptr<C> with_id(const QList<std::shared_ptr<C>>& list, std::uint16_t id)
+{
+    for (const auto& entry : list) {
+        if (entry->id() == id)
+            return entry;
+    }
+    ADD_FAILURE() << "no entry with id " << id;
+    return nullptr;
+}
+
+template <class C>
+std::vector<std::uint16_t> ids_of(const QList<std::shared_ptr<C>>& list)
+{
+    std::vector<std::uint16_t> ids;
+    for (const auto& entry : list)
+        ids.push_back(entry ? entry->id() : 0);
+    return ids;
+}
+
+}  // namespace tervalis::pellix::testing

@@ -1,0 +1,180 @@
+#include "loader_testing.h"
+
+#include "support/logcapture.h"
+
+#include <typeinfo>
+
+namespace tervalis::pellix::testing {
+namespace {
+
+using fixture::header;
+
+QByteArray points_file(std::initializer_list<std::uint16_t> ids)
+{
+    std::vector<point_struct> points;
+    for (std::uint16_t id : ids) {
+        point_struct p;
+        p.header = header(fixture::project_glid, id, {1});
+        p.ident = QStringLiteral("P%1").arg(id);
+        points.push_back(p);
+    }
+    return fixture::file_of(points);
+}
+
+TEST(RecordFiles, NamesAreMatchedWithoutRegardToCase)
+{
+    for (const char* stored : {"GLOBALS.DAT", "globals.dat", "Globals.Dat", "GLOBALS.dat"}) {
+        Folder folder(std::nullopt);
+        fixture::write_file(folder.path(), QString::fromLatin1(stored), points_file({1}));
+        for (const char* asked : {"GLOBALS.DAT", "GLOBALS.dat", "globals.DAT"}) {
+            EXPECT_EQ(find_file(folder.path(), QString::fromLatin1(asked)), folder.file(QString::fromLatin1(stored)))
+                << stored << " asked as " << asked;
+            EXPECT_EQ(resolve_file_path(folder.path(), QString::fromLatin1(asked)),
+                      folder.file(QString::fromLatin1(stored)));
+        }
+    }
+    Folder folder(std::nullopt);
+    EXPECT_EQ(find_file(folder.path(), QStringLiteral("GLOBALS.dat")), std::nullopt);
+    EXPECT_EQ(resolve_file_path(folder.path(), QStringLiteral("Routes.dat")), folder.file(QStringLiteral("ROUTES.DAT")));
+
+    // Where a folder tells cases apart and holds both, the exact name wins.
+    fixture::write_file(folder.path(), QStringLiteral("points.dat"), QByteArray());
+    fixture::write_file(folder.path(), QStringLiteral("POINTS.DAT"), points_file({1}));
+    EXPECT_EQ(find_file(folder.path(), QStringLiteral("POINTS.DAT")), folder.file(QStringLiteral("POINTS.DAT")));
+    EXPECT_EQ(find_file(folder.path(), QStringLiteral("points.dat")), folder.file(QStringLiteral("points.dat")));
+}
+
+TEST(RecordFiles, ReadWholeRecordsAndKeepTheRest)
+{
+    const QByteArray two = points_file({1, 2});
+    const struct {
+        const char* what;
+        std::optional<QByteArray> bytes;
+        std::vector<std::uint16_t> ids;
+        qsizetype tail;
+    } cases[] = {
+        {"missing", std::nullopt, {}, 0},
+        {"empty", QByteArray(), {}, 0},
+        {"two records", two, {1, 2}, 0},
+        {"one and a half", two.left(116 + 58), {1}, 58},
+        {"less than one", two.left(10), {}, 10},
+    };
+    for (const auto& c : cases) {
+        Folder folder(std::nullopt);
+        if (c.bytes)
+            fixture::write_file(folder.path(), QStringLiteral("POINTS.DAT"), *c.bytes);
+        tervalis::testing::LogCapture log;
+        Points points(folder.path());
+        points.load_file();
+        EXPECT_EQ(ids_of(points.entries()), c.ids) << c.what;
+        EXPECT_EQ(points.kept().size(), c.tail ? 1 : 0) << c.what;
+        EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING")).size(), c.tail ? 1 : 0) << c.what;
+        if (c.tail) {
+            EXPECT_TRUE(points.kept().first().tail);
+            EXPECT_EQ(points.kept().first().bytes, c.bytes->right(c.tail));
+        }
+        if (c.bytes) {
+            EXPECT_EQ(points.encode(), *c.bytes) << c.what;
+        }
+    }
+}
+
+TEST(RecordFiles, UnitsAndMeasurementsChooseTheirEntryKindByRecord)
+{
+    Folder folder(std::nullopt);
+    std::vector<unit_struct> units(3);
+    units[0].header = header(1, dummy_unit_id, {});
+    units[1].header = header(1, 65533, {});
+    units[2].header = header(1, 65535, {});
+    fixture::write_file(folder.path(), QStringLiteral("TRAINS.DAT"), fixture::file_of(units));
+    std::vector<data_info_struct> data(3);
+    data[0].header = header(1, 1, {dummy_unit_id});
+    data[1].header = header(1, 2, {});
+    data[2].header = header(1, 3, {1, 1, 1});
+    fixture::write_file(folder.path(), QStringLiteral("DATA.DAT"), fixture::file_of(data));
+
+    Units unit_file(folder.path());
+    unit_file.load_file();
+    ASSERT_EQ(unit_file.entries().size(), 3);
+    EXPECT_EQ(typeid(*unit_file.entries()[0]), typeid(DummyUnitEntry));
+    EXPECT_EQ(typeid(*unit_file.entries()[1]), typeid(NormalUnitEntry));
+    EXPECT_EQ(typeid(*unit_file.entries()[2]), typeid(NormalUnitEntry));
+
+    DataInfo data_file(folder.path());
+    data_file.load_file();
+    ASSERT_EQ(data_file.entries().size(), 3);
+    EXPECT_EQ(typeid(*data_file.entries()[0]), typeid(DetachedInfoEntry));
+    EXPECT_EQ(typeid(*data_file.entries()[1]), typeid(NormalInfoEntry));
+    EXPECT_EQ(typeid(*data_file.entries()[2]), typeid(NormalInfoEntry));
+    EXPECT_EQ(typeid(*data_file.add_container(data[0])), typeid(DataInfoEntry));
+
+    // An added unit keeps the kind it was added as until the file is read again.
+    const auto added = unit_file.add_normal_container(units[0]);
+    EXPECT_EQ(typeid(*added), typeid(NormalUnitEntry));
+    unit_file.save_file();
+    unit_file.load_file();
+    EXPECT_EQ(typeid(*unit_file.entries().last()), typeid(DummyUnitEntry));
+}
+
+TEST(RecordFiles, AddDeleteAndClearChangeOnlyTheRecordsInMemory)
+{
+    Folder folder(std::nullopt);
+    const QString nested = QDir(folder.path()).filePath(QStringLiteral("a/b"));
+    Points points(nested);
+    points.load_file();
+    EXPECT_TRUE(points.entries().isEmpty());
+    points.save_file();
+    EXPECT_EQ(QFileInfo(points.file_path()).size(), 0);
+    EXPECT_EQ(QFileInfo(points.file_path()).fileName(), "POINTS.DAT");
+
+    // Two records with equal fields: deleting the second's entry removes the second record.
+    point_struct record;
+    record.header = header(1, 5, {1});
+    const auto first = points.add_container(record);
+    const auto second = points.add_container(record);
+    EXPECT_EQ(read_file(points.file_path()).size(), 0);
+    points.delete_entry(second.get());
+    points.delete_entry(second.get());
+    first->container().ident = QStringLiteral("ПЕРВЫЙ");
+    points.save_file();
+
+    Points again(nested);
+    again.load_file();
+    ASSERT_EQ(again.entries().size(), 1);
+    EXPECT_EQ(again.entries().first()->container().ident, QStringLiteral("ПЕРВЫЙ"));
+
+    // Added records follow those read.
+    again.add_container(record);
+    again.save_file();
+    again.load_file();
+    EXPECT_EQ(ids_of(again.entries()), (std::vector<std::uint16_t>{5, 5}));
+    EXPECT_EQ(again.entries().first()->container().ident, QStringLiteral("ПЕРВЫЙ"));
+
+    again.clear_entries();
+    again.save_file();
+    EXPECT_EQ(read_file(again.file_path()).size(), 0);
+}
+
+TEST(RecordFiles, AFileCanBeGivenItsOwnName)
+{
+    Folder folder(std::nullopt);
+    Points points(folder.path(), QStringLiteral("POINTS2.DAT"));
+    EXPECT_EQ(points.file_path(), folder.file(QStringLiteral("POINTS2.DAT")));
+    EXPECT_STREQ(Points::default_name, "POINTS.DAT");
+}
+
+TEST(RecordFiles, AFileThatCannotBeReadFailsAndKeepsItsRecords)
+{
+    Folder folder(std::nullopt);
+    fixture::write_file(folder.path(), QStringLiteral("POINTS.DAT"), points_file({1, 2}));
+    Points points(folder.path());
+    points.load_file();
+    QFile::setPermissions(points.file_path(), QFileDevice::Permissions());
+    if (QFile file(points.file_path()); file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "permissions do not keep this user from reading";
+    EXPECT_THROW(points.load_file(), FileError);
+    EXPECT_EQ(ids_of(points.entries()), (std::vector<std::uint16_t>{1, 2}));
+}
+
+}  // namespace
+}  // namespace tervalis::pellix::testing

@@ -1,0 +1,226 @@
+#include "loader_testing.h"
+
+#include "support/logcapture.h"
+
+namespace tervalis::pellix::testing {
+namespace {
+
+using fixture::device_glid;
+using fixture::header;
+using fixture::project_glid;
+
+// Bytes a rebuilt record would not keep: a padding byte, bytes behind a text's end and a
+// flag stored as 2.
+struct Patch {
+    const char* file;
+    qsizetype offset;
+    char byte;
+};
+const Patch patches[] = {
+    {"TRAINS.DAT", 131, '\0'},       // padding of the first unit, written as 0xFF
+    {"POINTS.DAT", 62, 'Z'},         // behind the name of the first point
+    {"MEASURES.DAT", 236 + 0, '\2'}, // the recorded flag of the second capture specification
+};
+
+void patch(const Folder& folder)
+{
+    for (const Patch& p : patches) {
+        QByteArray bytes = read_file(folder.file(QString::fromLatin1(p.file)));
+        bytes[p.offset] = p.byte;
+        fixture::write_file(folder.path(), QString::fromLatin1(p.file), bytes);
+    }
+}
+
+// The files an upload saves, in its order.
+QList<RecordFile*> upload_files(PellixHandler& handler)
+{
+    return {&handler.global_settings, &handler.units,  &handler.points,           &handler.diagrams,
+            &handler.fields,          &handler.routes, &handler.spec_route_links, &handler.capture_specs};
+}
+
+TEST(Saving, UnchangedFilesAreWrittenBackByteForByte)
+{
+    for (const bool lower_case : {false, true}) {
+        Folder folder(fixture::Options{.lower_case_names = lower_case});
+        if (!lower_case)
+            patch(folder);
+        const auto before = folder.contents();
+        const auto handler = loaded(folder.path());
+        PellixHandler::save_files(handler->files());
+        EXPECT_EQ(folder.contents(), before) << "lower case " << lower_case;
+    }
+}
+
+TEST(Saving, OnlyChangedRecordsAreBuilt)
+{
+    Folder folder;
+    patch(folder);
+    const auto before = folder.contents();
+    const auto handler = loaded(folder.path());
+    handler->points.entries()[1]->container().ident = QStringLiteral("НОВЫЙ");
+    handler->units.entries()[0]->set_value("ident", Value("НАСОС-9"));
+    PellixHandler::save_files(upload_files(*handler));
+    const auto after = folder.contents();
+
+    const QByteArray& points = after.at("POINTS.DAT");
+    const QByteArray& old_points = before.at("POINTS.DAT");
+    ASSERT_EQ(points.size(), old_points.size());
+    EXPECT_EQ(points.left(116), old_points.left(116));
+    EXPECT_EQ(points.mid(116, 116), build(handler->points.entries()[1]->container()));
+    EXPECT_EQ(points.mid(232), old_points.mid(232));
+    EXPECT_EQ(points[62], 'Z');
+
+    // The changed unit is built afresh, its padding with it; the others stay as they were.
+    const QByteArray& units = after.at("TRAINS.DAT");
+    EXPECT_EQ(units.left(4868), build(handler->units.entries()[0]->container()));
+    EXPECT_EQ(units[131], '\xff');
+    EXPECT_EQ(units.mid(4868), before.at("TRAINS.DAT").mid(4868));
+    EXPECT_EQ(after.at("MEASURES.DAT"), before.at("MEASURES.DAT"));
+}
+
+TEST(Saving, AnUndecodableRecordAndAShortTailAreKeptInPlace)
+{
+    tervalis::testing::LogCapture log;
+    Folder folder(fixture::Options{.undecodable_record = true, .short_tail = true});
+    const auto before = folder.contents();
+    const auto handler = loaded(folder.path());
+
+    // The point whose name holds 0x98 is left out, the points after it are read.
+    ASSERT_EQ(handler->points.kept().size(), 1);
+    const KeptBytes& bad = handler->points.kept().first();
+    EXPECT_EQ(bad.offset, 2 * 116);
+    EXPECT_FALSE(bad.tail);
+    EXPECT_TRUE(bad.reason.contains(QStringLiteral("ident"))) << bad.reason.toStdString();
+    EXPECT_EQ(handler->points.entries().size(), 7);
+    EXPECT_EQ(handler->point_by_id(project_glid, Path{2, 2}), nullptr);
+    EXPECT_NE(handler->point_by_id(project_glid, Path{2, 1}), nullptr);
+    ASSERT_EQ(handler->spec_route_links.kept().size(), 1);
+    EXPECT_TRUE(handler->spec_route_links.kept().first().tail);
+    EXPECT_EQ(handler->spec_route_links.kept().first().bytes.size(), 30);
+    EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING:root:POINTS.DAT")).size(), 1);
+    EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING:root:ROUTEMES.DAT")).size(), 1);
+
+    // Records around them change and a route link is added: the kept bytes stay where they
+    // were, the tail after the new record.
+    handler->points.entries()[0]->container().ident = QStringLiteral("ИЗМ");
+    handler->points.entries()[2]->container().noms = 9;
+    spec_route_link_struct link = default_route_link();
+    link.header = header(project_glid, 5, {1, 1}, 5);
+    const auto added = handler->spec_route_links.add_container(link);
+    PellixHandler::save_files(upload_files(*handler));
+    const auto after = folder.contents();
+
+    const QByteArray& points = after.at("POINTS.DAT");
+    ASSERT_EQ(points.size(), before.at("POINTS.DAT").size());
+    EXPECT_EQ(points.mid(232, 116), before.at("POINTS.DAT").mid(232, 116));
+    EXPECT_EQ(points.mid(348, 116), build(handler->points.entries()[2]->container()));
+    const QByteArray& links = after.at("ROUTEMES.DAT");
+    const QByteArray& old_links = before.at("ROUTEMES.DAT");
+    EXPECT_EQ(links, old_links.left(4 * 68) + build(added->container()) + old_links.right(30));
+
+    const auto again = loaded(folder.path());
+    EXPECT_EQ(again->points.kept().first().bytes, bad.bytes);
+    EXPECT_EQ(again->spec_route_links.entries().size(), 5);
+}
+
+TEST(Saving, ADiagramPictureIsDecodedOnlyWhenAskedFor)
+{
+    Folder folder;
+    const auto before = folder.contents();
+    const auto handler = loaded(folder.path());
+    const auto diagram = handler->diagram_by_id(project_glid, Path{1, 1});
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_TRUE(diagram->container().array.empty());
+
+    const Value by_name = diagram->value("array");
+    const Picture* picture = by_name.get_if<Picture>();
+    ASSERT_NE(picture, nullptr);
+    for (const fixture::Pixel& p : fixture::pattern_pixels()) {
+        const std::size_t at = (std::size_t(p.y) * picture_width + std::size_t(p.x)) * 3;
+        // Five bits of red and blue, six of green, widened back to eight.
+        EXPECT_EQ((*picture)[at] >> 3, p.red >> 3) << p.x << "," << p.y;
+        EXPECT_EQ((*picture)[at + 1] >> 2, p.green >> 2) << p.x << "," << p.y;
+        EXPECT_EQ((*picture)[at + 2] >> 3, p.blue >> 3) << p.x << "," << p.y;
+    }
+    EXPECT_TRUE(diagram->container().array.empty());
+    EXPECT_EQ(diagram->picture(), *picture);
+    EXPECT_EQ(diagram->container().array.size(), picture_values);
+
+    // Read or not, an unchanged picture writes its own bytes; a changed name keeps them.
+    const auto other = handler->diagrams.entries()[1];
+    other->container().ident = QStringLiteral("ДРУГАЯ");
+    handler->diagrams.save_file();
+    const QByteArray diagrams = read_file(folder.file(QStringLiteral("DIAGRAMM.DAT")));
+    const QByteArray& old_diagrams = before.at("DIAGRAMM.DAT");
+    constexpr qsizetype size = 374088;
+    EXPECT_EQ(diagrams.left(size), old_diagrams.left(size));
+    EXPECT_EQ(diagrams.mid(size + 104), old_diagrams.mid(size + 104));
+    EXPECT_NE(diagrams.mid(size, 104), old_diagrams.mid(size, 104));
+
+    Picture black(picture_values, 0);
+    diagram->set_picture(black);
+    handler->diagrams.save_file();
+    const auto again = loaded(folder.path());
+    EXPECT_EQ(again->diagram_by_id(project_glid, Path{1, 1})->picture(), black);
+    EXPECT_EQ(again->diagrams.entries()[1]->container().ident, QStringLiteral("ДРУГАЯ"));
+}
+
+// Writes half of a file and then fails, like a volume that is pulled out or full.
+class FailingSaveFile : public QSaveFile {
+public:
+    using QSaveFile::QSaveFile;
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        QSaveFile::writeData(data, len / 2);
+        setErrorString(QStringLiteral("injected failure"));
+        return -1;
+    }
+};
+
+TEST(Saving, AFailedWriteLeavesEveryFileWholeOldOrNew)
+{
+    Folder folder;
+    const auto before = folder.contents();
+    int opened = 0;
+    const auto handler = loaded(folder.path(), [&](const QString& path) -> std::unique_ptr<QSaveFile> {
+        if (++opened == 3)
+            return std::make_unique<FailingSaveFile>(path);
+        return std::make_unique<QSaveFile>(path);
+    });
+    handler->points.entries()[0]->container().ident = QStringLiteral("ИЗМ");
+    handler->global_settings.entries()[0]->container().no_tl = 7;
+    handler->units.entries()[0]->container().nopt = 9;
+    handler->capture_specs.entries()[0]->container().level1 = 1.0f;
+    const QByteArray new_globals = handler->global_settings.encode();
+    const QByteArray new_units = handler->units.encode();
+
+    EXPECT_THROW(PellixHandler::save_files(upload_files(*handler)), FileError);
+    auto after = folder.contents();
+    EXPECT_EQ(after.at("GLOBALS.DAT"), new_globals);
+    EXPECT_EQ(after.at("TRAINS.DAT"), new_units);
+    after["GLOBALS.DAT"] = before.at("GLOBALS.DAT");
+    after["TRAINS.DAT"] = before.at("TRAINS.DAT");
+    // The failed file and those after it are as they were, and nothing else is left behind.
+    EXPECT_EQ(after, before);
+}
+
+TEST(Saving, ARecordThatCannotBeEncodedLeavesEveryFileAsItWas)
+{
+    Folder folder;
+    const auto before = folder.contents();
+    const auto handler = loaded(folder.path());
+    handler->global_settings.entries()[0]->container().no_tl = 7;
+    handler->units.entries()[3]->container().ident = QStringLiteral("ДЛИННОЕ ИМЯ");
+    try {
+        PellixHandler::save_files(upload_files(*handler));
+        ADD_FAILURE() << "saved";
+    } catch (const EncodeError& e) {
+        EXPECT_EQ(e.path(), "TRAINS.DAT[3].ident");
+    }
+    EXPECT_EQ(folder.contents(), before);
+}
+
+}  // namespace
+}  // namespace tervalis::pellix::testing
