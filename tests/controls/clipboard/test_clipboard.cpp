@@ -233,6 +233,13 @@ TEST_F(Clipboard, EachParentTakesItsOwnList)
     const auto specs = unit.b->capture_specifications_list();
     ASSERT_EQ(specs.size(), 2);
     EXPECT_EQ(specs[1]->name(), "a2");
+
+    // The format is there, but its list of units is empty.
+    clipboard().copy_structure_objects({unit.a});
+    EXPECT_FALSE(clipboard().can_paste_structure(unit.d));
+    EXPECT_TRUE(clipboard().can_paste_structure(unit.u));
+    clipboard().paste_structure(unit.d);
+    EXPECT_EQ(unit.d->units_list().size(), 1);
 }
 
 TEST_F(Clipboard, InvalidDocumentsCreateNothing)
