@@ -7,6 +7,7 @@
 #include "app/log.h"
 #include "app/messagehandler.h"
 #include "config/config.h"
+#include "controls/clipboard.h"
 #include "controls/project.h"
 #include "controls/selection.h"
 #include "mainwindow/mainwindow.h"
@@ -77,6 +78,7 @@ int run_application(QApplication& app, const QStringList& args)
     // Built after the translator, so its table texts come translated.
     ScopedInstance<PellixDescription> description_instance(std::make_unique<PellixDescription>());
     ScopedInstance<ProjectControl> project_control_instance(std::make_unique<ProjectControl>());
+    ScopedInstance<ClipboardControl> clipboard_control_instance(std::make_unique<ClipboardControl>());
     ScopedInstance<SelectionControl> selection_control_instance(std::make_unique<SelectionControl>());
 
     log::info(format_arguments(args));

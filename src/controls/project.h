@@ -25,9 +25,13 @@
 #include "api/database/base/changes.h"
 #include "api/database/base/forward.h"
 #include "api/database/base/options.h"
+#include "api/database/base/sets.h"
+#include "controls/project_data.h"
 #include "controls/records.h"
 
+#include <QDateTime>
 #include <QImage>
+#include <QModelIndex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -148,6 +152,59 @@ public:
                                                                  std::optional<int> order);
     void delete_route_connection(const std::shared_ptr<BaseRouteConnection>& route_connection);
 
+    // Applies the change to the specification (a new name shown in the trees), saves, announces
+    // it and every route connection linking it. When the change alters the reliable range or the
+    // alert settings (classify_spec_change), the measurements are rated again; when that rewrote a
+    // flag or status, an AlertSettingsChangedEvent is announced and the specification's own alert
+    // status is derived again.
+    void change_spec_parameters(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                const CaptureSpecChange& change);
+    // Rate every measurement of the specification again by its current settings, on the values as
+    // presented (rating.h), write the flags or statuses that differ, save, and tell whether any was
+    // written. They announce nothing.
+    bool update_spec_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec);
+    bool update_spec_data_alert(const std::shared_ptr<BaseCaptureSpecification>& spec);
+    // Gives the specification the alert status of its newest measurement with valid parameters
+    // that is reliable (of equal times the later key), DISABLED without one; a new status is saved
+    // and refreshes the icons of the specification, its point and its unit. Saves in every case.
+    void update_spec_alert(const std::shared_ptr<BaseCaptureSpecification>& spec);
+
+    // Measurements: store or delete, save, announce one DataLink (a batch: one save and one link
+    // with the list of keys, a key the store refused as an empty text), then derive a capture
+    // specification parent's alert status again.
+    void create_data(const std::shared_ptr<BaseObject>& parent_object, const NewMeasurement& measurement);
+    void create_multiple_data(const std::shared_ptr<BaseObject>& parent_object, const QList<NewMeasurement>& data_list);
+    void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index);
+    // The link carries the caller's list.
+    void delete_multiple_data(const std::shared_ptr<BaseObject>& parent_object, const QStringList& data_indices);
+    // Queries of the open project. get_data_name: the acquisition time as data_time_display gives it.
+    std::optional<DisplayData> get_data(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const;
+    QString get_data_name(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const;
+    DataInfo get_data_info(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const;
+    QDateTime get_data_datetime(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const;
+    std::optional<ScalarValues> get_scalar_data(const std::shared_ptr<BaseObject>& data_parent,
+                                                const QString& data_index) const;
+    QStringList get_data_indices_list(const std::shared_ptr<BaseObject>& data_parent) const;
+
+    // Markers: write, save, announce a MarkerLink. Options left unset keep the store's default
+    // (create) or the stored value (edit).
+    void create_marker(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+                       MarkerType marker_type, double position, const MarkerOptions& options = {});
+    void edit_marker(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+                     const QString& marker_index, const MarkerOptions& options = {});
+    void delete_marker(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+                       const QString& marker_index);
+    // nullopt when the parent is not a capture specification.
+    std::optional<MarkerInfo> get_marker_info(const std::shared_ptr<BaseObject>& data_parent,
+                                              const QString& data_index, const QString& marker_index) const;
+    // In ascending text order of the keys.
+    QStringList get_marker_indices(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const;
+
+    // Saved sets: write, save, reload the sets table, announce a SetLink.
+    int create_set(SetType set_type, const QString& name, const QList<CurveRecord>& data_list);
+    void update_set(int set_index, const SetUpdate& update);
+    void delete_set(int set_index);
+
 signals:
     void project_changed_signal(std::shared_ptr<tervalis::BaseProject> project);
     void object_created_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
@@ -175,6 +232,11 @@ private:
     // Deletes measurements of one parent with one save and one announcement; measurements deleted
     // before a failure are still saved and announced.
     void delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys);
+    using Announce = void (ProjectControl::*)(const std::shared_ptr<BaseProject>&, const ChangedObject&);
+    QModelIndex required_tree_index(const BaseObject& object) const;
+    void upkeep_after_data_write(const std::shared_ptr<BaseObject>& parent_object);
+    QString stored_data_time(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const;
+    void after_set_write(int set_index, Announce announce);
 
     ProjectFiles files_;
     std::shared_ptr<BaseProject> project_;

@@ -239,7 +239,7 @@ TEST_F(Structure, DeletingASpecificationDeletesItsMeasurementsWithOneAnnouncemen
     EXPECT_EQ(link.parent_object, spec);
     EXPECT_EQ(std::get<QStringList>(link.data_index), keys);
     EXPECT_TRUE(link.names(keys[1]));
-    EXPECT_EQ(described(deleted).last(), "s");
+    EXPECT_EQ(described(deleted).at(1), "s");
 }
 
 TEST_F(Structure, ARenameRefreshesEveryRowThatShowsTheName)

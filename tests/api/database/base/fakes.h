@@ -199,8 +199,8 @@ private:
 };
 
 // A project holding measurements in memory, found by data key alone (whatever the parent).
-// Members the tests here do not need throw.
-class FakeProject final : public BaseProject {
+// Members the tests here do not need throw; tests that need more derive from it.
+class FakeProject : public BaseProject {
 public:
     struct Measurement {
         std::optional<RawData> raw{};

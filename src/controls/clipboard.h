@@ -1,0 +1,172 @@
+#pragma once
+
+// The program's own clipboard and drag formats, and plain-text copies of plot coordinates.
+//
+// "tervalis/database-structure" carries copied units (with their points, capture specifications,
+// diagrams, fields and routes), points and capture specifications as one JSON object in the
+// compact text form of json::write; inside a unit record, points and capture specifications are
+// numbered from 0 ("sync_id", the latter across the whole unit) and fields and route connections
+// refer to them by that number ("point_id", "spec_id"). A paste reads the document whole and checks
+// every record before it creates anything; every object is made through project_control().
+//
+// "tervalis/structure-data-list" names one capture specification by its positions in the project
+// tree and carries a list of its data keys, for drag and drop between panels.
+
+#include "api/database/base/forward.h"
+#include "api/database/base/options.h"
+#include "utils/error.h"
+#include "utils/json.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QClipboard;
+class QMimeData;
+
+namespace tervalis {
+
+inline constexpr char app_name[] = "tervalis";
+inline constexpr char database_structure_mime_str[] = "tervalis/database-structure";
+inline constexpr char structure_data_list_mime_str[] = "tervalis/structure-data-list";
+
+// Clipboard or drop data that is no valid document of its format; the message says why.
+class ClipboardError : public Error {
+public:
+    using Error::Error;
+    QString kind() const override { return QStringLiteral("ClipboardError"); }
+};
+
+// A structure document as read and checked: every option is in range for the store, every name
+// and description fits the collector, every cross-reference names a record of its unit.
+struct SpecRecord {
+    CaptureSpecOptions options;
+    std::optional<qint64> sync_id;
+};
+
+struct PointRecord {
+    PointOptions options;
+    QList<SpecRecord> specs;
+    std::optional<qint64> sync_id;
+};
+
+struct FieldRecord {
+    FieldOptions options;
+    qint64 point_id = -1;
+};
+
+struct DiagramRecord {
+    DiagramOptions options;
+    QList<FieldRecord> fields;
+};
+
+struct ConnectionRecord {
+    std::optional<int> order;
+    qint64 spec_id = -1;
+};
+
+struct RouteRecord {
+    RouteOptions options;
+    QList<ConnectionRecord> connections;
+};
+
+struct UnitRecord {
+    UnitOptions options;
+    QList<PointRecord> points;
+    QList<DiagramRecord> diagrams;
+    QList<RouteRecord> routes;
+};
+
+struct StructureDocument {
+    QList<UnitRecord> units;
+    QList<PointRecord> points;
+    QList<SpecRecord> specs;
+};
+
+// Reads and checks a structure document; throws ClipboardError.
+StructureDocument read_structure_document(const QByteArray& bytes);
+
+// A picture as nested arrays: rows, then pixels, then channel values.
+json::Array image_record(const ImageArray& image);
+
+// What a data-list document names.
+struct DataList {
+    std::shared_ptr<BaseCaptureSpecification> spec;
+    QStringList data_indices;
+};
+
+class ClipboardControl : public QObject {
+    Q_OBJECT
+
+public:
+    ClipboardControl();
+
+    // The application's system clipboard.
+    QClipboard* clipboard() const;
+
+    // Replaces the clipboard content by the structure document of the units, points and capture
+    // specifications in `structure_objects` (other objects are skipped). An object that cannot be
+    // written ends the copy with its error before the clipboard is touched.
+    void copy_structure_objects(const QList<std::shared_ptr<BaseObject>>& structure_objects) const;
+
+    // The records of the document. A unit record numbers its points and capture specifications;
+    // a field whose point, or a route connection whose capture specification, is not in the unit
+    // throws Error.
+    json::Object copy_unit(const BaseUnit& unit) const;
+    json::Object copy_point(const BasePoint& point) const;
+    json::Object copy_spec(const BaseCaptureSpecification& spec) const;
+    json::Object unit_dict(const BaseUnit& unit) const;
+    json::Object point_dict(const BasePoint& point) const;
+    json::Object spec_dict(const BaseCaptureSpecification& spec) const;
+    json::Object diagram_dict(const BaseDiagram& diagram) const;
+    json::Object field_dict(const BaseField& field) const;
+    json::Object route_dict(const BaseRoute& route) const;
+    json::Object route_connection_dict(const BaseRouteConnection& route_connection) const;
+
+    // Whether a paste under the object would create anything: a database takes the document's
+    // units, a unit its points, a point its capture specifications. An invalid document answers
+    // false. A document is read once: while the clipboard holds the same bytes, the answer comes
+    // from the document read before.
+    bool can_paste_structure(const std::shared_ptr<BaseObject>& parent_object) const;
+    // Creates the records for the parent's kind under it, in document order, each through the
+    // controller. An invalid document throws ClipboardError and creates nothing. A creation refused
+    // at the per-parent limit skips that record's children and the fields and route connections
+    // that refer to them.
+    void paste_structure(const std::shared_ptr<BaseObject>& parent_object) const;
+    void paste_unit(const std::shared_ptr<BaseDatabase>& parent, const UnitRecord& record) const;
+    void paste_point(const std::shared_ptr<BaseUnit>& parent, const PointRecord& record) const;
+    void paste_spec(const std::shared_ptr<BasePoint>& parent, const SpecRecord& record) const;
+
+    // A new mime data object holding the data-list document of `spec` of `project` and the keys, in
+    // their order with duplicates kept; Error when the specification is not in the project.
+    std::unique_ptr<QMimeData> data_list_mime_data(const BaseProject& project,
+                                                   const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                                   const QStringList& data_indices) const;
+    // The capture specification the document's positions name in `project` now, and its keys (a
+    // key written as an integer comes back as its decimal text). Throws ClipboardError for data
+    // that is no valid document or positions that name nothing.
+    DataList data_list_from_mime_data(const BaseProject& project, const QMimeData& mime_data) const;
+
+    // Replaces the clipboard content by "x [x_units], y [y_units]", each value as float_repr
+    // writes it; absent units are left out with their blank.
+    void copy_point_coordinates(double x, double y, const std::optional<QString>& x_units = std::nullopt,
+                                const std::optional<QString>& y_units = std::nullopt) const;
+
+private:
+    // The checked document on the clipboard, nullptr when it holds none; throws ClipboardError.
+    std::shared_ptr<const StructureDocument> clipboard_document() const;
+
+    mutable QByteArray cached_bytes_;
+    mutable std::shared_ptr<const StructureDocument> cached_document_;
+    mutable std::optional<QString> cached_error_;
+};
+
+// The program's clipboard control; installed by the start-up routine (tests install their own).
+ClipboardControl& clipboard_control();
+
+}  // namespace tervalis

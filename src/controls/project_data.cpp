@@ -1,0 +1,380 @@
+// The controller's measurement, marker and saved set edits and the upkeep of reliability flags
+// and alert statuses.
+
+#include "controls/project_data.h"
+
+#include "api/database/base/base.h"
+#include "api/database/base/rating.h"
+#include "controls/project.h"
+#include "models/project.h"
+#include "models/setstable.h"
+#include "utils/error.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace tervalis {
+namespace {
+
+bool same_value(float stored, float given)
+{
+    return stored == given || (std::isnan(stored) && std::isnan(given));
+}
+
+bool same_value(bool stored, bool given) { return stored == given; }
+
+template <class T>
+bool differs(const std::optional<T>& given, const T& stored)
+{
+    return given && !same_value(stored, *given);
+}
+
+template <class T, std::size_t N>
+bool differs(const std::optional<std::array<T, N>>& given, const std::array<T, N>& stored)
+{
+    if (!given)
+        return false;
+    for (std::size_t i = 0; i < N; ++i)
+        if (!same_value(stored[i], (*given)[i]))
+            return true;
+    return false;
+}
+
+struct StoredTime {
+    QString date;
+    QString time;
+    QString fraction;
+    QString zone;
+};
+
+StoredTime split_time(const QString& stored)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^(\d{4}-\d{2}-\d{2})[T ](\d{2}:\d{2}:\d{2})(?:\.(\d+))?(Z|[+-]\d{2}:?\d{2})?$)"));
+    const QRegularExpressionMatch match = pattern.match(stored);
+    if (!match.hasMatch())
+        throw Error(QStringLiteral("Not a stored date and time: %1").arg(stored));
+    return {match.captured(1), match.captured(2), match.captured(3), match.captured(4)};
+}
+
+QString text_of(const ParameterValue& value, const char* what)
+{
+    if (const auto* text = std::get_if<QString>(&value))
+        return *text;
+    throw Error(QStringLiteral("The stored %1 is no text").arg(QLatin1String(what)));
+}
+
+}  // namespace
+
+SpecChangeKinds classify_spec_change(const BaseCaptureSpecification& spec, const CaptureSpecChange& change)
+{
+    SpecChangeKinds kinds;
+    kinds.data_reliability_changed = differs(change.min_valid_enabled, spec.min_valid_enabled())
+                                     || differs(change.max_valid_enabled, spec.max_valid_enabled())
+                                     || differs(change.min_valid_value, spec.min_valid_value())
+                                     || differs(change.max_valid_value, spec.max_valid_value());
+    kinds.alert_settings_changed = (change.alert_type && *change.alert_type != spec.alert_type())
+                                   || differs(change.alert_levels_enabled, spec.alert_levels_enabled())
+                                   || differs(change.alert_levels, spec.alert_levels())
+                                   || differs(change.alert_relative_levels_enabled, spec.alert_relative_levels_enabled())
+                                   || differs(change.alert_relative_levels, spec.alert_relative_levels());
+    return kinds;
+}
+
+QList<qsizetype> newest_first(const QList<QDateTime>& times)
+{
+    QList<qsizetype> order(times.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return times[a] < times[b]; });
+    std::reverse(order.begin(), order.end());
+    return order;
+}
+
+QString data_time_display(const QString& stored)
+{
+    const StoredTime parts = split_time(stored);
+    QString text = parts.date + QLatin1Char(' ') + parts.time;
+    const QString micro = parts.fraction.left(6).leftJustified(6, QLatin1Char('0'));
+    if (micro != QStringLiteral("000000"))
+        text += QLatin1Char('.') + micro;
+    if (parts.zone == QStringLiteral("Z"))
+        text += QStringLiteral("+00:00");
+    else if (!parts.zone.isEmpty())
+        text += parts.zone.contains(QLatin1Char(':')) ? parts.zone : parts.zone.left(3) + QLatin1Char(':') + parts.zone.mid(3);
+    return text;
+}
+
+QDateTime data_time_value(const QString& stored)
+{
+    const StoredTime parts = split_time(stored);
+    QString text = parts.date + QLatin1Char('T') + parts.time;
+    if (!parts.fraction.isEmpty())
+        text += QLatin1Char('.') + parts.fraction.left(3).leftJustified(3, QLatin1Char('0'));
+    text += parts.zone;
+    const QDateTime value = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!value.isValid())
+        throw Error(QStringLiteral("Not a stored date and time: %1").arg(stored));
+    return value;
+}
+
+void ProjectControl::change_spec_parameters(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                            const CaptureSpecChange& change)
+{
+    open_project();
+    const SpecChangeKinds kinds = classify_spec_change(*spec, change);
+    spec->apply(change);
+    if (change.name)
+        refresh_name(*spec);
+    save_changes();
+    object_changed(project_, std::shared_ptr<BaseObject>(spec));
+    for (const std::shared_ptr<BaseRoute>& route : spec->parent()->parent()->routes_list())
+        for (const std::shared_ptr<BaseRouteConnection>& connection : route->route_connections_list())
+            if (connection->capture_specification() == spec)
+                object_changed(project_, std::shared_ptr<BaseObject>(connection));
+    const bool reliability_changes_made = kinds.data_reliability_changed && update_spec_data_reliability(spec);
+    const bool alert_changes_made = kinds.alert_settings_changed && update_spec_data_alert(spec);
+    if (reliability_changes_made || alert_changes_made) {
+        emit object_event_signal(project_, spec,
+                                 std::make_shared<AlertSettingsChangedEvent>(spec, reliability_changes_made,
+                                                                             alert_changes_made));
+        update_spec_alert(spec);
+    }
+}
+
+bool ProjectControl::update_spec_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec)
+{
+    BaseProject& project = open_project();
+    bool changes_made = false;
+    for (const QString& key : project.get_data_index_list(spec)) {
+        const bool reliable = rate_scalar_values(*spec, project.get_raw_scalar_data(spec, key)).reliable;
+        if (project.get_data_reliability_status(spec, key) != reliable) {
+            project.set_data_reliability_status(spec, key, reliable);
+            changes_made = true;
+        }
+    }
+    save_changes();
+    return changes_made;
+}
+
+bool ProjectControl::update_spec_data_alert(const std::shared_ptr<BaseCaptureSpecification>& spec)
+{
+    BaseProject& project = open_project();
+    bool changes_made = false;
+    for (const QString& key : project.get_data_index_list(spec)) {
+        const AlertStatus status = rate_scalar_values(*spec, project.get_raw_scalar_data(spec, key)).alert_status;
+        if (project.get_data_alert_status(spec, key) != status) {
+            project.set_data_alert_status(spec, key, status);
+            changes_made = true;
+        }
+    }
+    save_changes();
+    return changes_made;
+}
+
+void ProjectControl::update_spec_alert(const std::shared_ptr<BaseCaptureSpecification>& spec)
+{
+    BaseProject& project = open_project();
+    const QStringList keys = project.get_data_index_list(spec);
+    QList<QDateTime> times;
+    times.reserve(keys.size());
+    for (const QString& key : keys)
+        times.append(data_time_value(text_of(project.get_data_parameter(spec, key, QStringLiteral("datetime")),
+                                             "date and time")));
+    AlertStatus status = AlertStatus::DISABLED;
+    for (const qsizetype i : newest_first(times)) {
+        if (project.get_data_parameters_validity_status(spec, keys[i])
+            && project.get_data_reliability_status(spec, keys[i])) {
+            status = project.get_data_alert_status(spec, keys[i]);
+            break;
+        }
+    }
+    if (spec->alert_status() != status) {
+        spec->set_alert_status(status);
+        save_changes();
+        const std::shared_ptr<BasePoint> point = spec->parent();
+        const QList<QModelIndex> indices = {required_tree_index(*spec), required_tree_index(*point),
+                                            required_tree_index(*point->parent())};
+        for (const QModelIndex& index : indices)
+            project_model_->refresh(index, Qt::DecorationRole);
+    }
+    save_changes();
+}
+
+QModelIndex ProjectControl::required_tree_index(const BaseObject& object) const
+{
+    const std::optional<QModelIndex> index = project_model_->item_index(object);
+    if (!index)
+        throw Error(QStringLiteral("The tree does not show the object"));
+    return *index;
+}
+
+void ProjectControl::upkeep_after_data_write(const std::shared_ptr<BaseObject>& parent_object)
+{
+    if (const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(parent_object))
+        update_spec_alert(spec);
+}
+
+void ProjectControl::create_data(const std::shared_ptr<BaseObject>& parent_object, const NewMeasurement& measurement)
+{
+    BaseProject& project = open_project();
+    const std::optional<QString> key =
+        project.create_data(parent_object, measurement.scalar_data, measurement.data, measurement.arguments);
+    save_changes();
+    object_created(project_, DataLink{parent_object, key.value_or(QString())});
+    upkeep_after_data_write(parent_object);
+}
+
+void ProjectControl::create_multiple_data(const std::shared_ptr<BaseObject>& parent_object,
+                                          const QList<NewMeasurement>& data_list)
+{
+    BaseProject& project = open_project();
+    QStringList keys;
+    keys.reserve(data_list.size());
+    for (const NewMeasurement& measurement : data_list)
+        keys.append(project.create_data(parent_object, measurement.scalar_data, measurement.data, measurement.arguments)
+                        .value_or(QString()));
+    save_changes();
+    object_created(project_, DataLink{parent_object, keys});
+    upkeep_after_data_write(parent_object);
+}
+
+void ProjectControl::delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index)
+{
+    open_project().delete_data(parent_object, data_index);
+    save_changes();
+    object_deleted(project_, DataLink{parent_object, data_index});
+    upkeep_after_data_write(parent_object);
+}
+
+void ProjectControl::delete_multiple_data(const std::shared_ptr<BaseObject>& parent_object,
+                                          const QStringList& data_indices)
+{
+    delete_data_batch(parent_object, data_indices);
+    upkeep_after_data_write(parent_object);
+}
+
+std::optional<DisplayData> ProjectControl::get_data(const std::shared_ptr<BaseObject>& data_parent,
+                                                    const QString& data_index) const
+{
+    return open_project().get_data(data_parent, data_index);
+}
+
+QString ProjectControl::get_data_name(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const
+{
+    return data_time_display(stored_data_time(data_parent, data_index));
+}
+
+DataInfo ProjectControl::get_data_info(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const
+{
+    return open_project().get_data_info(data_parent, data_index);
+}
+
+QDateTime ProjectControl::get_data_datetime(const std::shared_ptr<BaseObject>& data_parent,
+                                            const QString& data_index) const
+{
+    return data_time_value(stored_data_time(data_parent, data_index));
+}
+
+QString ProjectControl::stored_data_time(const std::shared_ptr<BaseObject>& data_parent,
+                                         const QString& data_index) const
+{
+    return text_of(open_project().get_data_parameter(data_parent, data_index, QStringLiteral("datetime")),
+                   "date and time");
+}
+
+std::optional<ScalarValues> ProjectControl::get_scalar_data(const std::shared_ptr<BaseObject>& data_parent,
+                                                            const QString& data_index) const
+{
+    return open_project().get_scalar_data(data_parent, data_index);
+}
+
+QStringList ProjectControl::get_data_indices_list(const std::shared_ptr<BaseObject>& data_parent) const
+{
+    return open_project().get_data_index_list(data_parent);
+}
+
+void ProjectControl::create_marker(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+                                   MarkerType marker_type, double position, const MarkerOptions& options)
+{
+    const std::optional<QString> key =
+        open_project().create_marker(parent_object, data_index, marker_type, position, options);
+    save_changes();
+    object_created(project_, MarkerLink{parent_object, data_index, key.value_or(QString())});
+}
+
+void ProjectControl::edit_marker(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+                                 const QString& marker_index, const MarkerOptions& options)
+{
+    open_project().set_marker_parameters(parent_object, data_index, marker_index, options);
+    save_changes();
+    object_changed(project_, MarkerLink{parent_object, data_index, marker_index});
+}
+
+void ProjectControl::delete_marker(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+                                   const QString& marker_index)
+{
+    open_project().delete_marker(parent_object, data_index, marker_index);
+    save_changes();
+    object_deleted(project_, MarkerLink{parent_object, data_index, marker_index});
+}
+
+std::optional<MarkerInfo> ProjectControl::get_marker_info(const std::shared_ptr<BaseObject>& data_parent,
+                                                          const QString& data_index,
+                                                          const QString& marker_index) const
+{
+    if (!std::dynamic_pointer_cast<BaseCaptureSpecification>(data_parent))
+        return std::nullopt;
+    const BaseProject& project = open_project();
+    MarkerInfo info;
+    info.index = marker_index;
+    info.pos = project.get_marker_position(data_parent, data_index, marker_index);
+    info.name = text_of(project.get_marker_parameter(data_parent, data_index, marker_index, QStringLiteral("name")),
+                        "marker name");
+    info.description = text_of(
+        project.get_marker_parameter(data_parent, data_index, marker_index, QStringLiteral("description")),
+        "marker description");
+    const ParameterValue type = project.get_marker_parameter(data_parent, data_index, marker_index,
+                                                             QStringLiteral("type"));
+    const auto* code = std::get_if<qint64>(&type);
+    if (!code || *code != qint64(MarkerType::DATA_INDEX))
+        throw Error(QStringLiteral("Unknown marker kind"));
+    info.type = MarkerType(*code);
+    return info;
+}
+
+QStringList ProjectControl::get_marker_indices(const std::shared_ptr<BaseObject>& data_parent,
+                                               const QString& data_index) const
+{
+    return open_project().get_markers_indices(data_parent, data_index);
+}
+
+int ProjectControl::create_set(SetType set_type, const QString& name, const QList<CurveRecord>& data_list)
+{
+    const int index = open_project().create_set(set_type, name, data_list);
+    after_set_write(index, &ProjectControl::object_created);
+    return index;
+}
+
+void ProjectControl::update_set(int set_index, const SetUpdate& update)
+{
+    open_project().update_set(set_index, update);
+    after_set_write(set_index, &ProjectControl::object_changed);
+}
+
+void ProjectControl::delete_set(int set_index)
+{
+    open_project().delete_set(set_index);
+    after_set_write(set_index, &ProjectControl::object_deleted);
+}
+
+void ProjectControl::after_set_write(int set_index, Announce announce)
+{
+    save_changes();
+    sets_model_->update_indices();
+    (this->*announce)(project_, SetLink{project_, set_index});
+}
+
+}  // namespace tervalis

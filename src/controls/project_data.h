@@ -1,0 +1,59 @@
+#pragma once
+
+// What the controller's measurement, marker and capture specification upkeep operations take and
+// give, and the rules they decide by.
+
+#include "api/database/base/changes.h"
+#include "api/database/base/enums.h"
+#include "api/database/base/forward.h"
+#include "api/database/base/options.h"
+#include "api/database/base/values.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tervalis {
+
+// One measurement to store: its six scalar values, its array (none for scalar values only) and
+// its options.
+struct NewMeasurement {
+    ScalarValues scalar_data{};
+    std::optional<DataArray> data{};
+    DataOptions arguments{};
+};
+
+// A marker as read back; `index` is the key the caller asked for.
+struct MarkerInfo {
+    QString index{};
+    double pos = 0.0;
+    MarkerType type = MarkerType::DATA_INDEX;
+    QString name{};
+    QString description{};
+};
+
+// What a change of a capture specification alters of the rating of its measurements. A member
+// counts as changed only when the new value differs from the stored one as the stored type
+// (limits and levels as 32-bit floats, NaN equal to NaN).
+struct SpecChangeKinds {
+    bool data_reliability_changed = false;
+    bool alert_settings_changed = false;
+
+    bool operator==(const SpecChangeKinds&) const = default;
+};
+SpecChangeKinds classify_spec_change(const BaseCaptureSpecification& spec, const CaptureSpecChange& change);
+
+// The order in which measurements listed in key order are examined for the specification's alert
+// status: newest first, and of equal times the later in the list first.
+QList<qsizetype> newest_first(const QList<QDateTime>& times);
+
+// A stored acquisition time ("YYYY-MM-DDTHH:MM:SS" with an optional fraction and zone) as display
+// text: "YYYY-MM-DD HH:MM:SS", then "." and six digits when the fraction is not zero, then the
+// zone as "+HH:MM" when the text carries one. Throws Error for another text.
+QString data_time_display(const QString& stored);
+// The stored acquisition time as a value (to the millisecond); throws Error for another text.
+QDateTime data_time_value(const QString& stored);
+
+}  // namespace tervalis

@@ -1,0 +1,427 @@
+// Clipboard control: the structure document's bytes, copy and paste through the controller,
+// refused documents, the data-list format and the coordinate text.
+
+#include "controls/clipboard.h"
+#include "fixtures/controller.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <cmath>
+#include <limits>
+
+namespace tervalis::testing {
+namespace {
+
+class Clipboard : public ControllerTest {
+public:
+    Clipboard() : clipboard_instance_(std::make_unique<ClipboardControl>()) {}
+
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        if (!store_keeps_diagrams_and_routes())
+            GTEST_SKIP() << "the store keeps no diagrams and routes yet";
+    }
+
+    ClipboardControl& clipboard() { return clipboard_instance_.get(); }
+
+    static void put(const QString& format, const QByteArray& bytes)
+    {
+        auto mime_data = std::make_unique<QMimeData>();
+        mime_data->setData(format, bytes);
+        QGuiApplication::clipboard()->setMimeData(mime_data.release());
+    }
+
+    static QByteArray clipboard_bytes()
+    {
+        return QGuiApplication::clipboard()->mimeData()->data(QString::fromLatin1(database_structure_mime_str));
+    }
+
+private:
+    ScopedInstance<ClipboardControl> clipboard_instance_;
+};
+
+// A picture of the diagram size, black but for a few pixels.
+ImageArray picture()
+{
+    ImageArray image{{image_height, image_width, image_channels},
+                     QByteArray(qsizetype(image_height) * image_width * image_channels, '\0')};
+    image.values[0] = char(255);
+    image.values[image.values.size() - 1] = char(7);
+    image.values[image.values.size() / 2] = char(128);
+    return image;
+}
+
+// Unit "Агр" with points A (a1, a2) and B (b1), a diagram g with a field of B, and a route r whose
+// connections link b1 (order 0) and a1 (no order).
+struct Unit {
+    std::shared_ptr<BaseDatabase> d;
+    std::shared_ptr<BaseUnit> u;
+    std::shared_ptr<BasePoint> a, b;
+    std::shared_ptr<BaseCaptureSpecification> a1, a2, b1;
+    std::shared_ptr<BaseDiagram> g;
+    std::shared_ptr<BaseRoute> r;
+
+    explicit Unit(ProjectControl& control)
+    {
+        d = control.create_database({.name = QStringLiteral("d")});
+        u = control.create_unit(d, {.name = QStringLiteral("Агр"), .description = QStringLiteral("Насос"),
+                                    .stationary_time = 5});
+        a = control.create_point(u, {.name = QStringLiteral("A"), .channel_id = 1, .measure_type = 4,
+                                     .direction = 2, .custom_units = QStringLiteral("°C")});
+        b = control.create_point(u, {.name = QStringLiteral("B")});
+        a1 = control.create_spec(a, {.name = QStringLiteral("a1"),
+                                     .capt_type = 3,
+                                     .min_valid_value = 0x1p-14f,
+                                     .min_valid_enabled = true,
+                                     .max_valid_value = 0.1f,
+                                     .alert_type = 2,
+                                     .alert_levels = {1.5f, 2.0f, 3.0f, 4.0f},
+                                     .alert_levels_enabled = {true, false, true, false}});
+        a2 = control.create_spec(a, {.name = QStringLiteral("a2")});
+        b1 = control.create_spec(b, {.name = QStringLiteral("b1")});
+        g = control.create_diagram(u, {.name = QStringLiteral("g"), .image_array = picture()});
+        control.create_field(g, b, {.point_x = 10, .point_y = 20, .field_x = 30, .field_y = 40});
+        r = control.create_route(u, {.name = QStringLiteral("r")});
+        control.create_route_connection(r, b1, 0);
+        control.create_route_connection(r, a1, std::nullopt);
+    }
+};
+
+QByteArray default_spec(const char* name, int sync_id)
+{
+    return QByteArray(R"({"name": ")") + name +
+           R"(", "description": "", "capt_type": 1, "capt_units_type": 0, "capt_range_type": 0, )"
+           R"("capt_resolution_type": 0, "capt_parameters": [100.0, 10000.0, 0.0], "capt_temp_surface_type": 0, )"
+           R"("average_type": 0, "average_count": 0, "min_valid_value": 0.0, "min_valid_enabled": false, )"
+           R"("max_valid_value": 0.0, "max_valid_enabled": false, "alert_type": 0, "alert_levels": [0.0, 0.0, 0.0, 0.0], )"
+           R"("alert_levels_enabled": [false, false, false, false], "alert_relative_levels": [0.0, 0.0], )"
+           R"("alert_relative_levels_enabled": [false, false], "sync_id": )" +
+           QByteArray::number(sync_id) + "}";
+}
+
+TEST_F(Clipboard, UnitIsWrittenToTheByte)
+{
+    const Unit unit(control());
+    put(QStringLiteral("text/plain"), "left by another program");
+
+    clipboard().copy_structure_objects({unit.u});
+
+    const QByteArray expected =
+        R"({"units": [{"name": "\u0410\u0433\u0440", "description": "\u041d\u0430\u0441\u043e\u0441", )"
+        R"("stationary_time": 5, "points": [{"name": "A", "description": "", "channel_id": 1, "measure_type": 4, )"
+        R"("direction": 2, "custom_units": "\u00b0C", "specs": [{"name": "a1", "description": "", "capt_type": 3, )"
+        R"("capt_units_type": 0, "capt_range_type": 0, "capt_resolution_type": 0, )"
+        R"("capt_parameters": [100.0, 10000.0, 0.0], "capt_temp_surface_type": 0, "average_type": 0, )"
+        R"("average_count": 0, "min_valid_value": 6.103515625e-05, "min_valid_enabled": true, )"
+        R"("max_valid_value": 0.10000000149011612, "max_valid_enabled": false, "alert_type": 2, )"
+        R"("alert_levels": [1.5, 2.0, 3.0, 4.0], "alert_levels_enabled": [true, false, true, false], )"
+        R"("alert_relative_levels": [0.0, 0.0], "alert_relative_levels_enabled": [false, false], "sync_id": 0}, )" +
+        default_spec("a2", 1) + R"(], "sync_id": 0}, )" +
+        R"({"name": "B", "description": "", "channel_id": 0, "measure_type": 1, "direction": 0, "custom_units": "", )"
+        R"("specs": [)" + default_spec("b1", 2) + R"(], "sync_id": 1}], )" +
+        R"("diagrams": [{"name": "g", "description": "", "image": )" + json::write(image_record(picture())) +
+        R"(, "fields": [{"field_x": 30, "field_y": 40, "point_x": 10, "point_y": 20, "point_id": 1}]}], )"
+        R"("routes": [{"name": "r", "description": "", "connections": [{"order": 0, "spec_id": 2}, )"
+        R"({"order": null, "spec_id": 0}]}]}], "points": [], "specs": []})";
+    EXPECT_EQ(clipboard_bytes(), expected);
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(),
+              QStringList{QString::fromLatin1(database_structure_mime_str)});
+}
+
+TEST(ClipboardImage, PictureIsRowsOfPixelsOfChannels)
+{
+    const ImageArray image{{2, 2, 3}, QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x09\xff\x00\x80", 12)};
+    EXPECT_EQ(json::write(image_record(image)), "[[[1, 2, 3], [4, 5, 6]], [[7, 8, 9], [255, 0, 128]]]");
+}
+
+TEST_F(Clipboard, KindsGoToTheirOwnListsWithoutSyncIds)
+{
+    const Unit unit(control());
+    clipboard().copy_structure_objects({unit.a2, unit.g, unit.u, unit.b, unit.d, unit.a1});
+
+    const json::Object document = json::parse_utf8(clipboard_bytes()).to_object();
+    ASSERT_EQ(document.at(u"units").to_array().size(), 1u);
+    const json::Array& points = document.at(u"points").to_array();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].to_object().at(u"name").to_string(), "B");
+    EXPECT_FALSE(points[0].to_object().contains(u"sync_id"));
+    EXPECT_FALSE(points[0].to_object().at(u"specs").to_array()[0].to_object().contains(u"sync_id"));
+    const json::Array& specs = document.at(u"specs").to_array();
+    ASSERT_EQ(specs.size(), 2u);
+    EXPECT_EQ(specs[0].to_object().at(u"name").to_string(), "a2");
+    EXPECT_EQ(specs[1].to_object().at(u"name").to_string(), "a1");
+    EXPECT_FALSE(specs[0].to_object().contains(u"sync_id"));
+}
+
+TEST_F(Clipboard, PastedUnitIsNumberedAndRefersToItsOwnObjects)
+{
+    const Unit unit(control());
+    clipboard().copy_structure_objects({unit.u});
+    control().delete_unit(unit.u);  // the clipboard keeps the copy
+    const auto source = control().create_unit(unit.d, {.name = QStringLiteral("Агр")});
+
+    ASSERT_TRUE(clipboard().can_paste_structure(unit.d));
+    clipboard().paste_structure(unit.d);
+    clipboard().paste_structure(unit.d);
+
+    const auto units = unit.d->units_list();
+    ASSERT_EQ(units.size(), 3);
+    EXPECT_EQ(units[1]->name(), "Агр1");
+    EXPECT_EQ(units[2]->name(), "Агр2");
+    const auto& pasted = units[1];
+    EXPECT_EQ(pasted->description(), "Насос");
+    EXPECT_EQ(pasted->stationary_time(), 5);
+
+    const auto points = pasted->points_list();
+    ASSERT_EQ(points.size(), 2);
+    EXPECT_EQ(points[0]->name(), "A");
+    EXPECT_EQ(points[0]->custom_units(), "°C");
+    EXPECT_EQ(points[0]->measure_type(), 4);
+    const auto a_specs = points[0]->capture_specifications_list();
+    ASSERT_EQ(a_specs.size(), 2);
+    const auto& a1 = a_specs[0];
+    EXPECT_EQ(a1->name(), "a1");
+    EXPECT_EQ(a1->capt_type(), 3);
+    EXPECT_EQ(a1->min_valid_value(), 0x1p-14f);
+    EXPECT_TRUE(a1->min_valid_enabled());
+    EXPECT_EQ(a1->alert_levels(), (AlertLevels{1.5f, 2.0f, 3.0f, 4.0f}));
+    EXPECT_EQ(a1->alert_levels_enabled(), (AlertLevelSwitches{true, false, true, false}));
+    const auto b1 = points[1]->capture_specifications_list().at(0);
+
+    const auto diagrams = pasted->diagrams_list();
+    ASSERT_EQ(diagrams.size(), 1);
+    EXPECT_EQ(diagrams[0]->image_array(), picture());
+    const auto fields = diagrams[0]->fields_list();
+    ASSERT_EQ(fields.size(), 1);
+    EXPECT_EQ(fields[0]->point(), points[1]);
+    EXPECT_EQ(fields[0]->field_y(), 40);
+
+    const auto connections = pasted->routes_list().at(0)->route_connections_list();
+    ASSERT_EQ(connections.size(), 2);
+    EXPECT_EQ(connections[0]->capture_specification(), b1);
+    EXPECT_EQ(connections[0]->order_index(), 0);
+    EXPECT_EQ(connections[1]->capture_specification(), a1);
+    EXPECT_EQ(connections[1]->order_index(), std::nullopt);
+    EXPECT_TRUE(source->points_list().isEmpty());
+}
+
+TEST_F(Clipboard, EachParentTakesItsOwnList)
+{
+    const Unit unit(control());
+    clipboard().copy_structure_objects({unit.u, unit.b, unit.a2});
+    const std::shared_ptr<BaseObject> none;
+
+    EXPECT_TRUE(clipboard().can_paste_structure(unit.d));
+    EXPECT_TRUE(clipboard().can_paste_structure(unit.u));
+    EXPECT_TRUE(clipboard().can_paste_structure(unit.b));
+    EXPECT_FALSE(clipboard().can_paste_structure(unit.a1));
+    EXPECT_FALSE(clipboard().can_paste_structure(unit.g));
+    EXPECT_FALSE(clipboard().can_paste_structure(none));
+
+    clipboard().paste_structure(unit.u);
+    clipboard().paste_structure(unit.b);
+    clipboard().paste_structure(unit.a1);
+
+    EXPECT_EQ(unit.d->units_list().size(), 1);
+    const auto points = unit.u->points_list();
+    ASSERT_EQ(points.size(), 3);
+    EXPECT_EQ(points[2]->name(), "B1");
+    EXPECT_EQ(points[2]->capture_specifications_list().at(0)->name(), "b1");
+    const auto specs = unit.b->capture_specifications_list();
+    ASSERT_EQ(specs.size(), 2);
+    EXPECT_EQ(specs[1]->name(), "a2");
+
+    // The format is there, but its list of units is empty.
+    clipboard().copy_structure_objects({unit.a});
+    EXPECT_FALSE(clipboard().can_paste_structure(unit.d));
+    EXPECT_TRUE(clipboard().can_paste_structure(unit.u));
+    clipboard().paste_structure(unit.d);
+    EXPECT_EQ(unit.d->units_list().size(), 1);
+}
+
+TEST_F(Clipboard, InvalidDocumentsCreateNothing)
+{
+    const auto database = control().create_database({.name = QStringLiteral("d")});
+    const QByteArray deep = QByteArray(300, '[') + QByteArray(300, ']');
+    const auto units = [](const QByteArray& records) {
+        return R"({"units": [)" + records + R"(], "points": [], "specs": []})";
+    };
+    const auto unit = [](const QByteArray& members) {
+        return R"({"name": "u", "points": [], "diagrams": [], "routes": [])" + members + "}";
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"truncated", R"({"units": [)", "no JSON document"},
+        {"not UTF-8", "{\"units\": [\"\xff\"]}", "no JSON document"},
+        {"too deep", R"({"units": )" + deep + "}", "no JSON document"},
+        {"not an object", "[]", "an object is expected"},
+        {"no units", R"({"points": [], "specs": []})", "\"units\" is missing"},
+        {"units not a list", R"({"units": {}, "points": [], "specs": []})", "units: an array is expected"},
+        {"long name", units(unit(R"(, "name": "ABCDEFGHI")")), "units[0].name: Value is too big"},
+        {"not cp1251", units(unit(R"(, "name": "\u4e2d")")), "units[0].name: Value contains non-cp1251"},
+        {"long description", units(unit(R"(, "description": ")" + QByteArray(41, 'x') + "\"")),
+         "units[0].description: Value is too big"},
+        {"second record bad", units(unit("") + ", " + unit(R"(, "stationary_time": 70000)")),
+         "units[1].stationary_time: 70000 is outside 0 to 65535"},
+        {"name not text", units(unit(R"(, "name": 5)")), "units[0].name: a string is expected"},
+        {"point without specs", units(R"({"points": [{"name": "p", "sync_id": 0}], "diagrams": [], "routes": []})"),
+         "units[0].points[0]: the member \"specs\" is missing"},
+        {"negative channel",
+         R"({"units": [], "points": [{"channel_id": -1, "specs": []}], "specs": []})",
+         "points[0].channel_id: -1 is outside 0 to 255"},
+        {"short parameters", R"({"units": [], "points": [], "specs": [{"capt_parameters": [1.0, 2.0]}]})",
+         "specs[0].capt_parameters: 3 values are expected, not 2"},
+        {"flag as number", R"({"units": [], "points": [], "specs": [{"min_valid_enabled": 1}]})",
+         "specs[0].min_valid_enabled: true or false is expected"},
+        {"spec id of nothing",
+         units(R"({"points": [], "diagrams": [], "routes": [{"connections": [{"order": 0, "spec_id": 3}]}]})"),
+         "units[0].routes[0].connections[0]: no capture specification of the unit has the sync id 3"},
+        {"negative order",
+         units(R"({"points": [{"sync_id": 0, "specs": [{"sync_id": 0}]}], "diagrams": [], )"
+               R"("routes": [{"connections": [{"order": -1, "spec_id": 0}]}]})"),
+         "units[0].routes[0].connections[0].order: -1 is outside 0 to 65535"},
+        {"sync id twice",
+         units(R"({"points": [{"sync_id": 0, "specs": []}, {"sync_id": 0, "specs": []}], "diagrams": [], "routes": []})"),
+         "units[0].points[1]: the sync id 0 is given twice"},
+        {"small picture",
+         units(R"({"points": [], "routes": [], "diagrams": [{"name": "g", "description": "", )"
+               R"("image": [[[0, 0, 0]]], "fields": []}]})"),
+         "units[0].diagrams[0].image: 377 rows are expected, not 1"},
+    };
+    QSignalSpy created(&control(), &ProjectControl::object_created_signal);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(QString::fromLatin1(database_structure_mime_str), c.bytes);
+        EXPECT_FALSE(clipboard().can_paste_structure(database));
+        try {
+            clipboard().paste_structure(database);
+            ADD_FAILURE() << "the paste was not refused";
+        } catch (const ClipboardError& error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.reason))) << error.message().toStdString();
+        }
+    }
+    EXPECT_EQ(created.count(), 0);
+    EXPECT_TRUE(database->units_list().isEmpty());
+}
+
+TEST_F(Clipboard, TextOnTheClipboardPastesNothing)
+{
+    const Unit unit(control());
+    const auto before = unit.d->units_list().size();
+    clipboard().copy_structure_objects({unit.u});
+    clipboard().copy_point_coordinates(1.0, 2.0);
+
+    for (const std::shared_ptr<BaseObject>& parent : std::initializer_list<std::shared_ptr<BaseObject>>{
+             unit.d, unit.u, unit.a, unit.a1}) {
+        EXPECT_FALSE(clipboard().can_paste_structure(parent));
+        clipboard().paste_structure(parent);
+    }
+    EXPECT_EQ(unit.d->units_list().size(), before);
+    EXPECT_EQ(unit.u->points_list().size(), 2);
+}
+
+TEST_F(Clipboard, CoordinateText)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::optional<QString> none;
+    const struct {
+        double x, y;
+        std::optional<QString> x_units, y_units;
+        const char* text;
+    } cases[] = {
+        {12.5, 0.003, QStringLiteral("Hz"), QStringLiteral("mm/s"), "12.5 Hz, 0.003 mm/s"},
+        {12.5, 0.003, none, none, "12.5, 0.003"},
+        {100.0, 1e-05, none, QStringLiteral("g"), "100.0, 1e-05 g"},
+        {5e-05, 1.5e16, QString(), none, "5e-05 , 1.5e+16"},
+        {nan, -inf, none, none, "nan, -inf"},
+        {inf, 0.0001, none, none, "inf, 0.0001"},
+    };
+    for (const auto& c : cases) {
+        clipboard().copy_point_coordinates(c.x, c.y, c.x_units, c.y_units);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QLatin1String(c.text));
+    }
+}
+
+TEST_F(Clipboard, DataListRoundTrip)
+{
+    control().create_database({.name = QStringLiteral("d0")});
+    const auto d1 = control().create_database({.name = QStringLiteral("d1")});
+    for (const char* name : {"u0", "u1"})
+        control().create_unit(d1, {.name = QString::fromLatin1(name)});
+    const auto u2 = control().create_unit(d1, {.name = QStringLiteral("u2")});
+    const auto point = control().create_point(u2, {.name = QStringLiteral("p")});
+    control().create_spec(point, {.name = QStringLiteral("s0")});
+    const auto spec = control().create_spec(point, {.name = QStringLiteral("s1")});
+
+    const struct {
+        QStringList keys;
+        QByteArray bytes;
+    } cases[] = {
+        {{"b", "a", "b"}, R"({"db_index": 1, "unit_index": 2, "point_index": 0, "spec_index": 1, "data_indices": ["b", "a", "b"]})"},
+        {{}, R"({"db_index": 1, "unit_index": 2, "point_index": 0, "spec_index": 1, "data_indices": []})"},
+    };
+    for (const auto& c : cases) {
+        const auto mime_data = clipboard().data_list_mime_data(project(), spec, c.keys);
+        EXPECT_EQ(mime_data->formats(), QStringList{QString::fromLatin1(structure_data_list_mime_str)});
+        EXPECT_EQ(mime_data->data(QString::fromLatin1(structure_data_list_mime_str)), c.bytes);
+        const DataList list = clipboard().data_list_from_mime_data(project(), *mime_data);
+        EXPECT_EQ(list.spec, spec);
+        EXPECT_EQ(list.data_indices, c.keys);
+    }
+
+    QMimeData integer_keys;
+    integer_keys.setData(QString::fromLatin1(structure_data_list_mime_str),
+                         R"({"db_index": 1, "unit_index": 2, "point_index": 0, "spec_index": 0, "data_indices": [7, "x"]})");
+    const DataList list = clipboard().data_list_from_mime_data(project(), integer_keys);
+    EXPECT_EQ(list.spec->name(), "s0");
+    EXPECT_EQ(list.data_indices, (QStringList{"7", "x"}));
+
+    control().delete_unit(d1->units_list().at(0));
+    const auto moved = clipboard().data_list_mime_data(project(), spec, {});
+    EXPECT_TRUE(moved->data(QString::fromLatin1(structure_data_list_mime_str)).contains(R"("unit_index": 1)"));
+}
+
+TEST_F(Clipboard, DataListRefusesWhatNamesNothing)
+{
+    add_branch();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"no data", "", "no JSON document"},
+        {"beyond the list", R"({"db_index": 0, "unit_index": 1, "point_index": 0, "spec_index": 0, "data_indices": []})",
+         "unit_index: there is nothing at position 1"},
+        {"negative", R"({"db_index": 0, "unit_index": 0, "point_index": -1, "spec_index": 0, "data_indices": []})",
+         "point_index: -1 is outside"},
+        {"missing", R"({"db_index": 0, "unit_index": 0, "point_index": 0, "data_indices": []})",
+         "\"spec_index\" is missing"},
+        {"position as text", R"({"db_index": "0", "unit_index": 0, "point_index": 0, "spec_index": 0, "data_indices": []})",
+         "db_index: an integer is expected"},
+        {"key as number", R"({"db_index": 0, "unit_index": 0, "point_index": 0, "spec_index": 0, "data_indices": [1.5]})",
+         "data_indices[0]: a string is expected"},
+        {"keys not a list", R"({"db_index": 0, "unit_index": 0, "point_index": 0, "spec_index": 0, "data_indices": "a"})",
+         "data_indices: an array is expected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMimeData mime_data;
+        mime_data.setData(QString::fromLatin1(structure_data_list_mime_str), c.bytes);
+        try {
+            clipboard().data_list_from_mime_data(project(), mime_data);
+            ADD_FAILURE() << "the document was not refused";
+        } catch (const ClipboardError& error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.reason))) << error.message().toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tervalis::testing

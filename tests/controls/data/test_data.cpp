@@ -1,0 +1,371 @@
+// The controller's capture specification changes with the re-rating they start, the alert upkeep,
+// and the measurement, marker and saved set edits, on a project in memory.
+
+#include "config/config.h"
+#include "controls/project.h"
+#include "controls/project_data.h"
+#include "fixtures/controller.h"
+#include "memory_project.h"
+#include "models/project.h"
+#include "models/setstable.h"
+#include "utils/instance.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace tervalis::testing {
+namespace {
+
+// A units type the database does not convert, so values are rated as recorded.
+constexpr int plain_units_type = 3;
+
+class DataControl : public ::testing::Test {
+protected:
+    DataControl()
+    {
+        database->project = project;
+        database->set_name(QStringLiteral("d"));
+        unit->database = database;
+        unit->set_name(QStringLiteral("u"));
+        point->unit = unit;
+        point->set_name(QStringLiteral("p"));
+        spec->point = point;
+        spec->set_name(QStringLiteral("s"));
+        spec->set_capt_units_type(plain_units_type);
+        spec->set_alert_type(1);
+        spec->set_alert_levels_enabled({true, true, true, false});
+        spec->set_alert_levels({30.0f, 20.0f, 10.0f, 0.0f});
+        project->databases = {database};
+        database->units = {unit};
+        unit->points = {point};
+        point->specs = {spec};
+        ProjectFiles files;
+        files.create = [this](const QString&) -> std::shared_ptr<BaseProject> { return project; };
+        control = std::make_unique<ProjectControl>(files);
+        control->create_project(QStringLiteral("memory"));
+        for (QAbstractItemModel* model : QList<QAbstractItemModel*>{control->project_model(), control->routes_model(),
+                                                                    control->diagrams_model(), control->sets_model()})
+            watch.watch(model);
+    }
+    ~DataControl() override
+    {
+        control.reset();
+        ControllerTest::drop_deferred();
+        EXPECT_TRUE(watch.clean());
+    }
+
+    // A measurement whose first scalar value is `value`, taken `second` seconds after a fixed time,
+    // stored through the project (no controller upkeep); returns its key.
+    QString add(double value, int second, int id)
+    {
+        DataOptions options;
+        options.id = id;
+        options.datetime = QDateTime(QDate(2024, 3, 5), QTime(14, 0)).addSecs(second);
+        return *project->create_data(spec, ScalarValues{value, 1.0, 1.0, 1.0, 1.0, 1.0}, std::nullopt, options);
+    }
+
+    QTemporaryDir dir;
+    ScopedInstance<Config> config{std::make_unique<Config>(dir.filePath(QStringLiteral("config")))};
+    ModelWatch watch;
+    std::shared_ptr<MemoryProject> project = std::make_shared<MemoryProject>();
+    std::shared_ptr<FakeDatabase> database = std::make_shared<FakeDatabase>();
+    std::shared_ptr<FakeUnit> unit = std::make_shared<FakeUnit>();
+    std::shared_ptr<FakePoint> point = std::make_shared<FakePoint>();
+    std::shared_ptr<FakeCaptureSpec> spec = std::make_shared<FakeCaptureSpec>();
+    std::unique_ptr<ProjectControl> control;
+};
+
+QStringList data_keys(const ChangedObject& object)
+{
+    const auto& link = std::get<DataLink>(object);
+    if (const auto* keys = std::get_if<QStringList>(&link.data_index))
+        return *keys;
+    return {std::get<QString>(link.data_index)};
+}
+
+TEST(SpecChangeKinds, OnlyValuesThatDifferAsStoredCountAsChanges)
+{
+    FakeCaptureSpec spec;
+    spec.set_min_valid_value(0.1f);
+    spec.set_max_valid_value(std::nanf(""));
+    spec.set_alert_type(1);
+    spec.set_alert_levels({1.5f, 1.0f, 0.5f, 0.0f});
+    const auto change = [](auto fill) {
+        CaptureSpecChange c;
+        fill(c);
+        return c;
+    };
+    const struct {
+        const char* what;
+        CaptureSpecChange change;
+        SpecChangeKinds expected;
+    } cases[] = {
+        {"nothing", {}, {false, false}},
+        {"name only", change([](auto& c) { c.name = QStringLiteral("S2"); }), {false, false}},
+        {"a double equal as float",
+         CaptureSpecChange::from_parameters({{QStringLiteral("min_valid_value"), ParameterValue(0.1)}}),
+         {false, false}},
+        {"an unchanged NaN limit", change([](auto& c) { c.max_valid_value = std::nanf(""); }), {false, false}},
+        {"every rating member repeated",
+         change([&](auto& c) {
+             c.min_valid_enabled = spec.min_valid_enabled();
+             c.max_valid_enabled = spec.max_valid_enabled();
+             c.min_valid_value = spec.min_valid_value();
+             c.alert_type = spec.alert_type();
+             c.alert_levels = spec.alert_levels();
+             c.alert_levels_enabled = spec.alert_levels_enabled();
+             c.alert_relative_levels = spec.alert_relative_levels();
+             c.alert_relative_levels_enabled = spec.alert_relative_levels_enabled();
+         }),
+         {false, false}},
+        {"a limit switched on", change([](auto& c) { c.max_valid_enabled = true; }), {true, false}},
+        {"a limit value", change([](auto& c) { c.min_valid_value = 0.2f; }), {true, false}},
+        {"the alert type", change([](auto& c) { c.alert_type = 2; }), {false, true}},
+        {"one alert level", change([](auto& c) { c.alert_levels = AlertLevels{1.5f, 1.0f, 0.25f, 0.0f}; }),
+         {false, true}},
+        {"a relative level switch", change([](auto& c) { c.alert_relative_levels_enabled = {true, false}; }),
+         {false, true}},
+        {"both", change([](auto& c) { c.min_valid_enabled = true; c.alert_type = 3; }), {true, true}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(classify_spec_change(spec, c.change), c.expected) << c.what;
+}
+
+TEST(NewestFirst, NewestComesFirstAndOfEqualTimesTheLaterInTheList)
+{
+    const QDateTime t(QDate(2024, 3, 5), QTime(14, 0));
+    const struct {
+        QList<QDateTime> times;
+        QList<qsizetype> expected;
+    } cases[] = {
+        {{}, {}},
+        {{t, t.addSecs(2), t.addSecs(1)}, {1, 2, 0}},
+        {{t, t, t.addSecs(-1)}, {1, 0, 2}},
+        {{t.addMSecs(1), t}, {0, 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(newest_first(c.times), c.expected);
+}
+
+TEST(DataTime, DisplayTextAndValue)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+        QDateTime value;
+    } cases[] = {
+        {"2024-03-05T14:07:09", "2024-03-05 14:07:09", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))},
+        {"2024-03-05T14:07:09.123000", "2024-03-05 14:07:09.123000",
+         QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123))},
+        {"2024-03-05T14:07:09.000", "2024-03-05 14:07:09", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))},
+        {"2024-03-05T14:07:09+03:00", "2024-03-05 14:07:09+03:00",
+         QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), QTimeZone(3 * 3600))},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(data_time_display(QString::fromLatin1(c.stored)), QString::fromLatin1(c.shown)) << c.stored;
+        EXPECT_EQ(data_time_value(QString::fromLatin1(c.stored)), c.value) << c.stored;
+    }
+    EXPECT_THROW(data_time_display(QStringLiteral("yesterday")), Error);
+}
+
+TEST_F(DataControl, SpecAlertComesFromTheNewestValidAndReliableMeasurement)
+{
+    // Statuses by the levels 30/20/10: 25 WARNING, 35 ALERT, 15 ATTENTION, 5 NORMAL.
+    const QString oldest = add(35.0, 0, 1);
+    const QString reliable = add(25.0, 1, 2);
+    const QString unreliable = add(15.0, 2, 3);
+    const QString invalid = add(5.0, 3, 4);
+    project->extra[unreliable].reliable = false;
+    project->extra[invalid].valid = false;
+    QSignalSpy icons(control->project_model(), &QAbstractItemModel::dataChanged);
+
+    project->saves = 0;
+    control->update_spec_alert(spec);
+    EXPECT_EQ(spec->alert_status(), AlertStatus::WARNING);
+    EXPECT_EQ(project->saves, 2);
+    ASSERT_EQ(icons.size(), 3);
+    const QList<const BaseObject*> refreshed = {spec.get(), point.get(), unit.get()};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(icons[i][0].toModelIndex(), control->project_model()->item_index(*refreshed[i]));
+        EXPECT_EQ(icons[i][2].value<QList<int>>(), QList<int>{Qt::DecorationRole});
+    }
+
+    // Unchanged: one save, no refresh.
+    icons.clear();
+    project->saves = 0;
+    control->update_spec_alert(spec);
+    EXPECT_EQ(project->saves, 1);
+    EXPECT_TRUE(icons.isEmpty());
+
+    // Of two at the same time, the later key decides.
+    const QString same_time = add(35.0, 1, 9);
+    ASSERT_GT(same_time, reliable);
+    control->update_spec_alert(spec);
+    EXPECT_EQ(spec->alert_status(), AlertStatus::ALERT);
+
+    for (const QString& key : {oldest, reliable, same_time})
+        project->extra[key].reliable = false;
+    control->update_spec_alert(spec);
+    EXPECT_EQ(spec->alert_status(), AlertStatus::DISABLED);
+}
+
+TEST_F(DataControl, ChangingTheValidRangeRatesAgainAndAnnouncesWhatItRewrote)
+{
+    const QString low = add(5.0, 0, 1);
+    const QString high = add(12.0, 1, 2);
+    control->update_spec_alert(spec);
+    ASSERT_EQ(spec->alert_status(), AlertStatus::ATTENTION);
+    QSignalSpy changed(control.get(), &ProjectControl::object_changed_signal);
+    QSignalSpy events(control.get(), &ProjectControl::object_event_signal);
+
+    CaptureSpecChange change;
+    change.max_valid_enabled = true;
+    change.max_valid_value = 10.0f;
+    control->change_spec_parameters(spec, change);
+    EXPECT_TRUE(project->extra[low].reliable);
+    EXPECT_FALSE(project->extra[high].reliable);
+    EXPECT_EQ(project->flag_writes, 1);
+    ASSERT_EQ(changed.size(), 1);
+    ASSERT_EQ(events.size(), 1);
+    const auto event = std::dynamic_pointer_cast<const AlertSettingsChangedEvent>(events[0][2].value<ObjectEventPtr>());
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->db_object, spec);
+    EXPECT_TRUE(event->reliability_settings_changed);
+    EXPECT_FALSE(event->alert_changed);
+    EXPECT_EQ(spec->alert_status(), AlertStatus::NORMAL);
+
+    // Saving the editor unchanged rates nothing again.
+    events.clear();
+    project->flag_writes = 0;
+    CaptureSpecChange same;
+    same.max_valid_enabled = true;
+    same.max_valid_value = 10.0f;
+    same.alert_type = spec->alert_type();
+    same.alert_levels = spec->alert_levels();
+    control->change_spec_parameters(spec, same);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(project->flag_writes + project->status_writes, 0);
+
+    // New levels rewrite statuses; a measurement without a first value rates as NaN.
+    project->measurements[low].scalars[0].reset();
+    CaptureSpecChange levels;
+    levels.alert_levels = AlertLevels{3.0f, 2.0f, 1.0f, 0.0f};
+    control->change_spec_parameters(spec, levels);
+    ASSERT_EQ(events.size(), 1);
+    const auto rewritten = std::dynamic_pointer_cast<const AlertSettingsChangedEvent>(events[0][2].value<ObjectEventPtr>());
+    EXPECT_FALSE(rewritten->reliability_settings_changed);
+    EXPECT_TRUE(rewritten->alert_changed);
+    EXPECT_EQ(project->extra[high].alert, AlertStatus::ALERT);
+    EXPECT_EQ(project->extra[low].alert, AlertStatus::NORMAL);
+}
+
+TEST_F(DataControl, ABatchOfMeasurementsIsSavedAndAnnouncedOnce)
+{
+    for (const int count : {0, 3}) {
+        QList<NewMeasurement> batch;
+        for (int i = 0; i < count; ++i) {
+            NewMeasurement item;
+            item.scalar_data = ScalarValues{25.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+            item.arguments.id = 100 + i;
+            item.arguments.datetime = QDateTime(QDate(2024, 4, 1), QTime(9, 0)).addSecs(i);
+            batch.append(item);
+        }
+        QSignalSpy created(control.get(), &ProjectControl::object_created_signal);
+        project->saves = 0;
+        control->create_multiple_data(spec, batch);
+        ASSERT_EQ(created.size(), 1) << count;
+        const auto link = created[0][1].value<ChangedObject>();
+        EXPECT_EQ(std::get<DataLink>(link).parent_object, spec);
+        EXPECT_TRUE(std::holds_alternative<QStringList>(std::get<DataLink>(link).data_index));
+        EXPECT_EQ(data_keys(link), project->get_data_index_list(spec)) << count;
+        // The batch's save, then the alert upkeep's.
+        EXPECT_EQ(project->saves, count == 0 ? 2 : 3) << count;
+    }
+    EXPECT_EQ(spec->alert_status(), AlertStatus::WARNING);
+
+    // Deleting announces the caller's list in the caller's order.
+    const QStringList keys = project->get_data_index_list(spec);
+    QSignalSpy deleted(control.get(), &ProjectControl::object_deleted_signal);
+    control->delete_multiple_data(spec, {keys[2], keys[0]});
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(data_keys(deleted[0][1].value<ChangedObject>()), (QStringList{keys[2], keys[0]}));
+    control->delete_data(spec, keys[1]);
+    EXPECT_EQ(spec->alert_status(), AlertStatus::DISABLED);
+    EXPECT_TRUE(control->get_data_indices_list(spec).isEmpty());
+}
+
+TEST_F(DataControl, MarkersAreWrittenAndAnnouncedThroughTheController)
+{
+    const QString key = add(1.0, 0, 1);
+    QSignalSpy created(control.get(), &ProjectControl::object_created_signal);
+    QSignalSpy changed(control.get(), &ProjectControl::object_changed_signal);
+    QSignalSpy deleted(control.get(), &ProjectControl::object_deleted_signal);
+    const auto marker_key = [](const QSignalSpy& spy, qsizetype i) {
+        const auto link = std::get<MarkerLink>(spy[i][1].value<ChangedObject>());
+        return link.data_index + QLatin1Char('/') + link.marker_index;
+    };
+
+    control->create_marker(spec, key, MarkerType::DATA_INDEX, 4.0);
+    control->create_marker(spec, key, MarkerType::DATA_INDEX, 7.0, {QStringLiteral("peak"), QStringLiteral("x")});
+    ASSERT_EQ(created.size(), 2);
+    EXPECT_EQ(marker_key(created, 1), key + QStringLiteral("/1"));
+
+    control->delete_marker(spec, key, QStringLiteral("0"));
+    control->create_marker(spec, key, MarkerType::DATA_INDEX, 9.0);
+    EXPECT_EQ(marker_key(deleted, 0), key + QStringLiteral("/0"));
+    EXPECT_EQ(marker_key(created, 2), key + QStringLiteral("/0"));
+
+    control->edit_marker(spec, key, QStringLiteral("1"), {std::nullopt, QStringLiteral("new")});
+    EXPECT_EQ(marker_key(changed, 0), key + QStringLiteral("/1"));
+    const std::optional<MarkerInfo> info = control->get_marker_info(spec, key, QStringLiteral("1"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->index, QStringLiteral("1"));
+    EXPECT_EQ(info->pos, 7.0);
+    EXPECT_EQ(info->name, QStringLiteral("peak"));
+    EXPECT_EQ(info->description, QStringLiteral("new"));
+    EXPECT_EQ(control->get_marker_info(spec, key, QStringLiteral("0"))->name, QStringLiteral("M1"));
+    EXPECT_EQ(control->get_marker_indices(spec, key), (QStringList{"0", "1"}));
+    EXPECT_FALSE(control->get_marker_info(point, key, QStringLiteral("0")));
+    EXPECT_THROW(control->delete_marker(spec, key, QStringLiteral("5")), Error);
+    EXPECT_EQ(deleted.size(), 1);
+}
+
+TEST_F(DataControl, SetsReloadTheTableBeforeTheyAreAnnounced)
+{
+    QList<int> rows_announced;
+    QList<int> indices;
+    const auto record = [&](const std::shared_ptr<BaseProject>& announced, const ChangedObject& object) {
+        const auto* link = std::get_if<SetLink>(&object);
+        EXPECT_EQ(announced, project);
+        EXPECT_TRUE(link && link->project == project);
+        indices.append(link ? link->index : -1);
+        rows_announced.append(control->sets_model()->rowCount());
+    };
+    for (auto signal : {&ProjectControl::object_created_signal, &ProjectControl::object_changed_signal,
+                        &ProjectControl::object_deleted_signal})
+        QObject::connect(control.get(), signal, record);
+
+    EXPECT_EQ(control->create_set(SetType::ARRAY, QStringLiteral("a"), {}), 0);
+    EXPECT_EQ(control->create_set(SetType::DYNAMIC, QStringLiteral("b"), {}), 1);
+    control->delete_set(0);
+    EXPECT_EQ(control->create_set(SetType::ARRAY, QStringLiteral("c"), {}), 0);
+    project->saves = 0;
+    control->update_set(1, {});
+    EXPECT_EQ(project->saves, 1);
+    SetUpdate rename;
+    rename.name = QStringLiteral("renamed");
+    control->update_set(1, rename);
+    EXPECT_EQ(project->sets[1].name, QStringLiteral("renamed"));
+    EXPECT_EQ(indices, (QList<int>{0, 1, 0, 0, 1, 1}));
+    EXPECT_EQ(rows_announced, (QList<int>{1, 2, 1, 2, 2, 2}));
+    EXPECT_THROW(control->delete_set(7), Error);
+    EXPECT_EQ(indices.size(), 6);
+}
+
+}  // namespace
+}  // namespace tervalis::testing

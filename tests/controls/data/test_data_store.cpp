@@ -1,0 +1,49 @@
+// The measurement, marker and saved set operations of the controller on a project file.
+
+#include "controls/project.h"
+#include "fixtures/controller.h"
+#include "models/setstable.h"
+
+namespace tervalis::testing {
+namespace {
+
+using DataOnStore = ControllerTest;
+
+TEST_F(DataOnStore, MeasurementsMarkersAndSetsReachTheFile)
+{
+    if (!store_keeps_data())
+        GTEST_SKIP() << "The store keeps no measurements";
+    const auto spec = add_branch();
+    QList<NewMeasurement> batch(2);
+    for (int i = 0; i < 2; ++i) {
+        batch[i].scalar_data = ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+        batch[i].arguments.id = i + 1;
+        batch[i].arguments.datetime = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, i * 250));
+    }
+    QSignalSpy created(&control(), &ProjectControl::object_created_signal);
+    control().create_multiple_data(spec, batch);
+    ASSERT_EQ(created.size(), 1);
+    const QStringList keys = control().get_data_indices_list(spec);
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(std::get<QStringList>(std::get<DataLink>(created[0][1].value<ChangedObject>()).data_index), keys);
+    EXPECT_EQ(control().get_data_name(spec, keys[0]), QStringLiteral("2024-03-05 14:07:09"));
+    EXPECT_EQ(control().get_data_name(spec, keys[1]), QStringLiteral("2024-03-05 14:07:09.250000"));
+    EXPECT_EQ(control().get_data_datetime(spec, keys[1]), batch[1].arguments.datetime);
+
+    control().create_marker(spec, keys[1], MarkerType::DATA_INDEX, 3.0);
+    const int set = control().create_set(SetType::ARRAY, QStringLiteral("compare"), {});
+    reopen();
+    const auto reopened = project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list()[0];
+    const std::optional<MarkerInfo> marker = control().get_marker_info(reopened, keys[1], QStringLiteral("0"));
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->name, QStringLiteral("M1"));
+    EXPECT_EQ(marker->pos, 3.0);
+    EXPECT_EQ(control().sets_model()->rowCount(), 1);
+    control().delete_set(set);
+    control().delete_multiple_data(reopened, keys);
+    EXPECT_TRUE(control().get_data_indices_list(reopened).isEmpty());
+    EXPECT_EQ(control().sets_model()->rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace tervalis::testing
