@@ -346,8 +346,13 @@ Dataset Group::create_empty_dataset(const Name& name)
     return Dataset(dataset);
 }
 
-void Group::unlink(const Name& name)
+void Group::unlink(const Name& name, Referenced referenced)
 {
+    if (referenced == Referenced::NEVER) {
+        if (H5Ldelete(id(), name.c_str(), H5P_DEFAULT) < 0)
+            fail_by_name("delete", "member", id(), name.c_str(), [&] { return contains(name); });
+        return;
+    }
     detail::ObjectId member(H5Oopen(id(), name.c_str(), H5P_DEFAULT));
     if (member.get() < 0)
         fail_by_name("delete", "member", id(), name.c_str(), [&] { return contains(name); });

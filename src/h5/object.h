@@ -160,10 +160,14 @@ public:
     // 32-bit float dataset with a null dataspace, a carrier of attributes.
     Dataset create_empty_dataset(const Name& name);
 
-    // Removes the member's link; everything below it goes with it. The unlinked member stays
-    // open without a path until the file closes, so a reference kept to it names nothing
-    // rather than an object created later at its freed address.
-    void unlink(const Name& name);
+    // Whether stored references may name a member (and so what is below it).
+    enum class Referenced { MAYBE, NEVER };
+
+    // Removes the member's link; everything below it goes with it. An unlinked member that
+    // references may name stays open without a path until the file closes, so a reference kept
+    // to it names nothing rather than an object created later at its freed address. A member
+    // no reference names is let go at once, so that deleting many of them stays linear.
+    void unlink(const Name& name, Referenced referenced = Referenced::MAYBE);
 
 private:
     // Returns false to stop the walk.

@@ -24,7 +24,8 @@ QStringList Project::get_data_index_list(const std::shared_ptr<BaseObject>& pare
 
 void Project::delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index)
 {
-    data_group(parent_object).unlink(detail::member_key(index, "data key"));
+    // Stored references name capture specifications, never measurements.
+    data_group(parent_object).unlink(detail::member_key(index, "data key"), h5::Group::Referenced::NEVER);
 }
 
 }  // namespace tervalis::hdf5

@@ -57,7 +57,7 @@ void Project::delete_marker(const std::shared_ptr<BaseObject>& parent_object, co
 {
     measurement_group(parent_object, data_index)
         .open_group(layout::MARKERS)
-        .unlink(detail::member_key(marker_index, marker_key));
+        .unlink(detail::member_key(marker_index, marker_key), h5::Group::Referenced::NEVER);
 }
 
 QStringList Project::get_markers_indices(const std::shared_ptr<BaseObject>& parent_object,
