@@ -164,11 +164,11 @@
     </message>
     <message>
         <source>%1: the last %2 bytes make no whole record; they are kept unchanged</source>
-        <translation>%1: последние %2 байт не составляют целой записи; они сохранены без изменений</translation>
+        <translation>%1: последние %2 байт не составляют целой записи; они сохраняются без изменений</translation>
     </message>
     <message>
         <source>%1: the record at byte %2 cannot be read (%3); it is kept unchanged</source>
-        <translation>%1: запись с байта %2 не читается (%3); она сохранена без изменений</translation>
+        <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
     </message>
 </context>
 <context>

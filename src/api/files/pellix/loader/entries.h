@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -30,6 +31,10 @@ public:
     Node& operator=(const Node&) = delete;
     virtual ~Node() = default;
 };
+
+// Makes an entry that its record file decodes at once.
+struct ToBeRead {};
+inline constexpr ToBeRead to_be_read{};
 
 class Entry : public Node {
 public:
@@ -64,7 +69,11 @@ public:
     {
         return std::dynamic_pointer_cast<T>(parent());
     }
-    void set_parent(const std::shared_ptr<Node>& parent) { m_parent = parent; }
+    template <class P>
+    void set_parent(const std::shared_ptr<P>& parent)
+    {
+        m_parent = parent;
+    }
 
     // The record's size in bytes.
     virtual std::size_t size() const = 0;
@@ -105,6 +114,7 @@ public:
 
     RecordEntry() = default;
     explicit RecordEntry(R record) : m_record(std::move(record)) {}
+    explicit RecordEntry(ToBeRead) {}
 
     R& container() { return m_record; }
     const R& container() const { return m_record; }
@@ -139,6 +149,118 @@ public:
 protected:
     R m_record;
 };
+
+// An entry that decodes only the head of its record, Head (the record's leading fields, among
+// them every field that can fail to decode), when its file is read. The bulk after it (array
+// samples, a diagram picture) stays in the file's bytes until the whole record is asked for:
+// through container(), the non-const header(), or a field beyond the head by name.
+template <Record R, Record Head>
+class PartlyReadEntry : public Entry {
+public:
+    using record_type = R;
+
+    PartlyReadEntry() : m_record(std::make_unique<R>()) {}
+    explicit PartlyReadEntry(R record) : m_record(std::make_unique<R>(std::move(record))) {}
+    explicit PartlyReadEntry(ToBeRead) {}
+
+    R& container() { return whole(); }
+    const R& container() const { return whole(); }
+    // Whether the whole record is decoded, or was made in the program.
+    bool is_whole() const { return m_record != nullptr; }
+
+    Value value(std::string_view path) const override
+    {
+        return !m_record && in_head(path) ? get_field(m_head, path) : get_field(whole(), path);
+    }
+    void set_value(std::string_view path, const Value& value) override
+    {
+        if (!m_record && in_head(path))
+            set_field(m_head, path, value);
+        else
+            set_field(whole(), path, value);
+    }
+    std::vector<std::string_view> keys() const override { return field_names<R>(); }
+    Value::Map items() const override { return to_map(whole()); }
+
+    header_struct& header() override { return whole().header; }
+    const header_struct& header() const override { return m_record ? m_record->header : m_head.header; }
+
+    std::size_t size() const override { return record_size<R>(); }
+    bool unchanged() const override
+    {
+        const QByteArrayView original = this->original();
+        if (original.isNull())
+            return false;
+        return m_record ? same_record(*m_record, parse<R>(original)) : same_record(m_head, parse<Head>(original));
+    }
+    void encode_into(std::span<std::uint8_t> out) const override
+    {
+        if (unchanged()) {
+            std::memcpy(out.data(), original().data(), record_size<R>());
+        } else if (m_record) {
+            build_into(*m_record, out);
+        } else {
+            std::memcpy(out.data(), original().data(), record_size<R>());
+            build_into(m_head, out);
+        }
+    }
+    void decode(const QByteArray& source, qsizetype offset) override
+    {
+        parse_into(QByteArrayView(source).sliced(offset), m_head);
+        m_record.reset();
+        this->keep_source(source, offset);
+    }
+
+private:
+    static_assert(record_size<Head>() < record_size<R>());
+
+    static bool in_head(std::string_view path)
+    {
+        const std::string_view name = path.substr(0, path.find('.'));
+        const std::vector<std::string_view> head = field_names<Head>();
+        return std::find(head.begin(), head.end(), name) != head.end();
+    }
+    // The head as it stands, followed by the rest as it was read.
+    R& whole() const
+    {
+        if (!m_record) {
+            QByteArray bytes = original().toByteArray();
+            build_into(m_head, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), std::size_t(bytes.size())));
+            m_record = std::make_unique<R>(parse<R>(bytes));
+        }
+        return *m_record;
+    }
+
+    Head m_head;
+    mutable std::unique_ptr<R> m_record;
+};
+
+// The heads of the records read in part: each layout's leading fields.
+struct diagram_head_struct {
+    header_struct header;
+    std::uint16_t norfl = 0;
+    std::optional<QString> ident;
+    std::optional<QString> description;
+
+    using self = diagram_head_struct;
+    static constexpr auto layout = std::tuple{
+        layout::field("header", &self::header, layout::sub<header_struct>),
+        layout::field("norfl", &self::norfl, layout::u16),
+        layout::field("ident", &self::ident, layout::text<9>),
+        layout::field("description", &self::description, layout::text<41>),
+    };
+};
+static_assert(record_size<diagram_struct>() == record_size<diagram_head_struct>() + PellixImage::size);
+
+struct array_data_head_struct {
+    header_struct header;
+
+    using self = array_data_head_struct;
+    static constexpr auto layout = std::tuple{
+        layout::field("header", &self::header, layout::sub<header_struct>),
+    };
+};
+static_assert(record_size<array_data_struct>() == record_size<array_data_head_struct>() + 256 * 2);
 
 // An entry whose record has a capture parameters block, capt.
 class CaptureParametersEntry : public Entry {
@@ -257,29 +379,12 @@ private:
     std::weak_ptr<PointEntry> m_point_link;
 };
 
-// A diagram reads its picture from the file only when it is asked for: until then
-// container().array is empty and the record writes back the picture bytes it was read with.
-// A picture written into container().array, or set by name, is written as the picture.
-class DiagramEntry : public RecordEntry<diagram_struct> {
+// Its picture is decoded only when the whole record is asked for.
+class DiagramEntry : public PartlyReadEntry<diagram_struct, diagram_head_struct> {
 public:
-    using RecordEntry::RecordEntry;
+    using PartlyReadEntry::PartlyReadEntry;
     QList<std::shared_ptr<FieldEntry>> fields;
     QList<std::shared_ptr<Entry>> children() const override;
-
-    // The picture, decoded from the file the first time it is asked for.
-    const Picture& picture();
-    void set_picture(Picture picture) { m_record.array = std::move(picture); }
-
-    Value value(std::string_view path) const override;
-    Value::Map items() const override;
-    bool unchanged() const override;
-    void encode_into(std::span<std::uint8_t> out) const override;
-    void decode(const QByteArray& source, qsizetype offset) override;
-
-private:
-    // Read from a file, with the picture not decoded yet.
-    bool picture_pending() const { return m_record.array.empty() && !original().isNull(); }
-    Picture original_picture() const;
 };
 
 class RouteEntry : public RecordEntry<route_struct> {
@@ -337,9 +442,10 @@ public:
     QList<std::shared_ptr<Entry>> children() const override;
 };
 
-class ArrayDataEntry : public RecordEntry<array_data_struct> {
+// Its samples are decoded only when the whole record is asked for.
+class ArrayDataEntry : public PartlyReadEntry<array_data_struct, array_data_head_struct> {
 public:
-    using RecordEntry::RecordEntry;
+    using PartlyReadEntry::PartlyReadEntry;
 };
 
 }  // namespace tervalis::pellix

@@ -12,9 +12,10 @@ namespace tervalis::pellix {
 std::optional<QString> find_file(const QString& folder, const QString& name)
 {
     const QDir dir(folder);
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    if (files.contains(name))
+    // The exact name first: on a volume that ignores case it is the only lookup.
+    if (QFileInfo(dir.filePath(name)).isFile())
         return dir.filePath(name);
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& file : files) {
         if (file.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(file);
@@ -106,16 +107,16 @@ std::shared_ptr<UnitEntry> Units::new_entry(QByteArrayView bytes) const
 {
     constexpr qsizetype id_offset = 4;
     if (peek_u16(bytes, id_offset) == dummy_unit_id)
-        return std::make_shared<DummyUnitEntry>();
-    return std::make_shared<NormalUnitEntry>();
+        return std::make_shared<DummyUnitEntry>(to_be_read);
+    return std::make_shared<NormalUnitEntry>(to_be_read);
 }
 
 std::shared_ptr<DataInfoEntry> DataInfo::new_entry(QByteArrayView bytes) const
 {
     constexpr qsizetype first_parent_offset = 24;
     if (peek_u16(bytes, first_parent_offset) == dummy_unit_id)
-        return std::make_shared<DetachedInfoEntry>();
-    return std::make_shared<NormalInfoEntry>();
+        return std::make_shared<DetachedInfoEntry>(to_be_read);
+    return std::make_shared<NormalInfoEntry>(to_be_read);
 }
 
 }  // namespace tervalis::pellix

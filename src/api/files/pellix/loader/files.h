@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <memory>
 #include <optional>
 
@@ -74,6 +75,7 @@ public:
     // Writes encode() whole through write_whole_file.
     void save_file();
 
+    virtual qsizetype record_count() const = 0;
     // The bytes that made no record at the last read, in file order.
     const QList<KeptBytes>& kept() const { return m_kept; }
 
@@ -112,6 +114,7 @@ public:
 
     // One entry per record read, in file order, then the entries added.
     const QList<std::shared_ptr<E>>& entries() const { return m_entries; }
+    qsizetype record_count() const override { return m_entries.size(); }
 
     // Appends a record with a new entry of class E, and returns it; the caller links it.
     std::shared_ptr<E> add_container(record_type record) { return add_as<E>(std::move(record)); }
@@ -141,12 +144,21 @@ public:
         QList<std::shared_ptr<E>> entries;
         QList<KeptBytes> kept;
         entries.reserve(bytes->size() / record_bytes);
+        std::shared_ptr<EntryBlock> block;
         qsizetype offset = 0;
         for (; bytes->size() - offset >= record_bytes; offset += record_bytes) {
             const QByteArrayView record = QByteArrayView(*bytes).sliced(offset, record_bytes);
             std::shared_ptr<E> entry = new_entry(record);
+            const bool in_block = !entry;
+            if (in_block) {
+                if (!block)
+                    block = std::make_shared<EntryBlock>(std::size_t(bytes->size() / record_bytes));
+                entry = std::shared_ptr<E>(block, block->next());
+            }
             try {
                 entry->decode(*bytes, offset);
+                if (in_block)
+                    block->take();
                 entries.append(std::move(entry));
             } catch (const DecodeError& e) {
                 kept.append(kept_bytes(offset, record, e.message(), false));
@@ -191,8 +203,9 @@ public:
     }
 
 protected:
-    // The entry for the record held in bytes, before it is decoded.
-    virtual std::shared_ptr<E> new_entry(QByteArrayView) const { return std::make_shared<E>(); }
+    // The entry for the record held in bytes, before it is decoded; none for an entry of
+    // class E, which the file makes.
+    virtual std::shared_ptr<E> new_entry(QByteArrayView) const { return nullptr; }
 
     template <class K>
     std::shared_ptr<K> add_as(record_type record)
@@ -208,6 +221,43 @@ protected:
     }
 
     QList<std::shared_ptr<E>> m_entries;
+
+private:
+    // The entries of class E read from one file, made in one allocation; each keeps the
+    // block alive. The next entry is made before it is decoded and taken once it decoded.
+    class EntryBlock {
+    public:
+        explicit EntryBlock(std::size_t capacity)
+            : m_entries(static_cast<E*>(::operator new(sizeof(E) * capacity, std::align_val_t(alignof(E))))),
+              m_capacity(capacity)
+        {
+        }
+        EntryBlock(const EntryBlock&) = delete;
+        EntryBlock& operator=(const EntryBlock&) = delete;
+        ~EntryBlock()
+        {
+            for (std::size_t i = 0; i < m_made; ++i)
+                m_entries[i].~E();
+            ::operator delete(m_entries, std::align_val_t(alignof(E)));
+        }
+
+        E* next()
+        {
+            if (m_made == m_taken) {
+                Q_ASSERT(m_made < m_capacity);
+                new (m_entries + m_made) E(to_be_read);
+                ++m_made;
+            }
+            return m_entries + m_taken;
+        }
+        void take() { ++m_taken; }
+
+    private:
+        E* m_entries;
+        std::size_t m_capacity;
+        std::size_t m_made = 0;
+        std::size_t m_taken = 0;
+    };
 };
 
 // A file name fixed at compile time.

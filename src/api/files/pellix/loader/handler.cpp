@@ -37,8 +37,41 @@ QList<std::shared_ptr<C>> copy_of(const QList<std::shared_ptr<C>>& list)
     return list;
 }
 
-template <class E>
-void attach(QList<std::shared_ptr<E>>& list, const std::shared_ptr<E>& entry, const std::shared_ptr<Node>& parent)
+using Ids = std::array<std::uint16_t, 5>;
+
+// A lookup by glid and parent ids that keeps its last answer: consecutive records of a file
+// mostly share their parent. Exact while no list that the lookup reads changes between calls;
+// linking a level appends only to the lists of the level above it, which no lookup of that
+// level reads.
+template <class Find>
+class KeepingLast {
+public:
+    using Result = std::invoke_result_t<Find, std::uint64_t, const Ids&>;
+
+    explicit KeepingLast(Find find) : m_find(std::move(find)) {}
+
+    const Result& operator()(std::uint64_t glid, const Ids& ids)
+    {
+        if (!m_known || glid != m_glid || ids != m_ids) {
+            m_result = m_find(glid, ids);
+            m_glid = glid;
+            m_ids = ids;
+            m_known = true;
+        }
+        return m_result;
+    }
+
+private:
+    Find m_find;
+    bool m_known = false;
+    std::uint64_t m_glid = 0;
+    Ids m_ids{};
+    Result m_result;
+};
+
+// Links a child to its parent without indexing it: nothing looks it up while loading.
+template <class E, class P>
+void attach(QList<std::shared_ptr<E>>& list, const std::shared_ptr<E>& entry, const std::shared_ptr<P>& parent)
 {
     list.append(entry);
     entry->set_parent(parent);
@@ -73,17 +106,26 @@ QList<RecordFile*> PellixHandler::files()
 
 void PellixHandler::load_database()
 {
-    for (RecordFile* file : files())
+    qsizetype records = 0;
+    for (RecordFile* file : files()) {
         file->load_file();
+        records += file->record_count();
+    }
 
-    detail::IndexFinder index;
-    const detail::Lookups<detail::IndexFinder> find(databases, index);
-    // Links below a parent, indexed so that later records find their parents in constant time.
-    const auto link = [&](auto& list, const auto& entry, const std::shared_ptr<Node>& parent) {
+    detail::IndexFinder index(records);
+    using Find = detail::Lookups<detail::IndexFinder>;
+    const Find find(databases, index);
+    // Links below a parent, indexed so that later records find it in constant time.
+    const auto link = [&](auto& list, const auto& entry, const auto& parent) {
         index.add(list, entry);
         entry->set_parent(parent);
     };
+    // The parent lookup of one level, keeping its last answer.
+    const auto parent_by = [&](auto member) {
+        return KeepingLast([&find, member](std::uint64_t glid, const Ids& ids) { return (find.*member)(glid, ids); });
+    };
 
+    // One database per glid of the units, global settings and user settings.
     const auto make_database = [&](std::uint64_t glid) {
         if (!find.database(glid)) {
             databases.append(std::make_shared<Database>(glid, this));
@@ -101,15 +143,18 @@ void PellixHandler::load_database()
         if (const auto database = find.database(settings->glid()))
             link(database->global_settings, settings, database);
     }
+    // All user settings go below the first global settings of their database.
     for (const auto& settings : user_settings.entries()) {
         const auto database = find.database(settings->glid());
         if (database && !database->global_settings.isEmpty())
             link(database->global_settings.first()->user_settings, settings, database->global_settings.first());
     }
+    auto user_settings_of = parent_by(&Find::user_settings);
     for (const auto& spec_template : spec_templates.entries()) {
-        if (const auto settings = find.user_settings(spec_template->glid(), spec_template->parent_ids()))
-            link(settings->spec_templates, spec_template, settings);
+        if (const auto& settings = user_settings_of(spec_template->glid(), spec_template->parent_ids()))
+            attach(settings->spec_templates, spec_template, settings);
     }
+    // A later dummy unit of a database takes the place of an earlier one.
     for (const auto& unit : units.entries()) {
         const auto database = find.database(unit->glid());
         if (!database)
@@ -121,48 +166,56 @@ void PellixHandler::load_database()
             link(database->normal_units, normal, database);
         }
     }
+    // Points, diagrams and routes below the dummy unit find no parent.
+    auto normal_unit_of = parent_by(&Find::normal_unit);
     for (const auto& point : points.entries()) {
-        if (const auto unit = find.normal_unit(point->glid(), point->parent_ids()))
+        if (const auto& unit = normal_unit_of(point->glid(), point->parent_ids()))
             link(unit->points, point, unit);
     }
+    auto unit_of = parent_by(&Find::unit);
     for (const auto& record : balancing.entries()) {
-        const auto unit = find.unit(record->glid(), record->parent_ids());
+        const auto& unit = unit_of(record->glid(), record->parent_ids());
         if (const auto dummy = std::dynamic_pointer_cast<DummyUnitEntry>(unit))
             attach(dummy->balancing_list, record, dummy);
         else if (const auto normal = std::dynamic_pointer_cast<NormalUnitEntry>(unit))
             attach(normal->balancing_list, record, normal);
     }
     for (const auto& diagram : diagrams.entries()) {
-        if (const auto unit = find.normal_unit(diagram->glid(), diagram->parent_ids()))
+        if (const auto& unit = normal_unit_of(diagram->glid(), diagram->parent_ids()))
             link(unit->diagrams, diagram, unit);
     }
     for (const auto& route : routes.entries()) {
-        if (const auto unit = find.normal_unit(route->glid(), route->parent_ids()))
+        if (const auto& unit = normal_unit_of(route->glid(), route->parent_ids()))
             link(unit->routes, route, unit);
     }
+    auto point_of = parent_by(&Find::point);
     for (const auto& spec : capture_specs.entries()) {
-        if (const auto point = find.point(spec->glid(), spec->parent_ids()))
+        if (const auto& point = point_of(spec->glid(), spec->parent_ids()))
             link(point->capture_specs, spec, point);
     }
+    auto spec_of = parent_by(&Find::spec);
     for (const auto& info : data_info.entries()) {
         if (info->parent_ids()[0] == dummy_unit_id) {
             const auto database = find.database(info->glid());
             if (database && database->dummy_unit)
                 link(database->dummy_unit->detached_data_info, info, database->dummy_unit);
-        } else if (const auto spec = find.spec(info->glid(), info->parent_ids())) {
+        } else if (const auto& spec = spec_of(info->glid(), info->parent_ids())) {
             link(spec->data_info, info, spec);
         }
     }
+    auto data_info_of = parent_by(&Find::data_info);
     for (const auto& scalar : scalar_data.entries()) {
-        if (const auto info = find.data_info(scalar->glid(), scalar->parent_ids()))
+        if (const auto& info = data_info_of(scalar->glid(), scalar->parent_ids()))
             link(info->scalar_data, scalar, info);
     }
+    auto scalar_data_of = parent_by(&Find::scalar_data);
     for (const auto& array : array_data.entries()) {
-        if (const auto scalar = find.scalar_data(array->glid(), array->parent_ids()))
+        if (const auto& scalar = scalar_data_of(array->glid(), array->parent_ids()))
             attach(scalar->array_data, array, scalar);
     }
+    auto diagram_of = parent_by(&Find::diagram);
     for (const auto& field : fields.entries()) {
-        const auto diagram = find.diagram(field->glid(), field->parent_ids());
+        const auto& diagram = diagram_of(field->glid(), field->parent_ids());
         if (!diagram)
             continue;
         attach(diagram->fields, field, diagram);
@@ -173,14 +226,15 @@ void PellixHandler::load_database()
             field->set_point_link(point);
         }
     }
-    for (const auto& link_entry : spec_route_links.entries()) {
-        const auto route = find.route(link_entry->glid(), link_entry->parent_ids());
+    auto route_of = parent_by(&Find::route);
+    for (const auto& connection : spec_route_links.entries()) {
+        const auto& route = route_of(connection->glid(), connection->parent_ids());
         if (!route)
             continue;
-        attach(route->links, link_entry, route);
-        if (const auto spec = find.spec(link_entry->glid(), link_entry->container().measureid)) {
-            spec->route_links.append(link_entry);
-            link_entry->set_spec_link(spec);
+        attach(route->links, connection, route);
+        if (const auto spec = find.spec(connection->glid(), connection->container().measureid)) {
+            spec->route_links.append(connection);
+            connection->set_spec_link(spec);
         }
     }
 }

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QList>
 
+#include <array>
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -66,10 +68,13 @@ struct ListFinder {
     }
 };
 
-// Finds what ListFinder finds in lists filled only through add(): each list's first entry
-// of an id is indexed by the list's address and the id.
+// Finds what ListFinder finds in lists filled only through add(): the position of each list's
+// first entry of an id is indexed by the list's address and the id. Consecutive lookups mostly
+// walk the same lists with the same ids, so the last answer for a list is kept as well.
 class IndexFinder {
 public:
+    explicit IndexFinder(qsizetype entries = 0) { m_positions.reserve(entries); }
+
     void add_database(const std::shared_ptr<Database>& database)
     {
         if (auto& held = m_databases[database->glid()]; !held)
@@ -79,8 +84,11 @@ public:
     void add(QList<std::shared_ptr<C>>& list, const std::shared_ptr<C>& entry)
     {
         list.append(entry);
-        if (auto& held = m_entries[Key(&list, entry->id())]; !held)
-            held = entry;
+        const Key key(&list, entry->id());
+        if (!m_positions.contains(key))
+            m_positions.insert(key, list.size() - 1);
+        if (Recent& recent = recent_of(&list); recent.list == &list)
+            recent = Recent();
     }
 
     std::shared_ptr<Database> database(const QList<std::shared_ptr<Database>>&, std::uint64_t glid) const
@@ -90,13 +98,28 @@ public:
     template <class C>
     std::shared_ptr<C> first(const QList<std::shared_ptr<C>>& list, std::uint16_t id) const
     {
-        return std::static_pointer_cast<C>(m_entries.value(Key(&list, id)));
+        Recent& recent = recent_of(&list);
+        if (recent.list != &list || recent.id != id)
+            recent = {&list, id, m_positions.value(Key(&list, id), -1)};
+        return recent.position < 0 ? nullptr : list[recent.position];
     }
 
 private:
     using Key = std::pair<const void*, std::uint16_t>;
+    struct Recent {
+        const void* list = nullptr;
+        std::uint16_t id = 0;
+        qsizetype position = -1;
+    };
+
+    Recent& recent_of(const void* list) const
+    {
+        return m_recent[(reinterpret_cast<std::uintptr_t>(list) >> 4) % m_recent.size()];
+    }
+
     QHash<std::uint64_t, std::shared_ptr<Database>> m_databases;
-    QHash<Key, std::shared_ptr<Entry>> m_entries;
+    QHash<Key, qsizetype> m_positions;
+    mutable std::array<Recent, 32> m_recent{};
 };
 
 template <class Finder>

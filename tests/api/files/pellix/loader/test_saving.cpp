@@ -123,45 +123,64 @@ TEST(Saving, AnUndecodableRecordAndAShortTailAreKeptInPlace)
     EXPECT_EQ(again->spec_route_links.entries().size(), 5);
 }
 
-TEST(Saving, ADiagramPictureIsDecodedOnlyWhenAskedFor)
+TEST(Saving, PicturesAndSamplesAreDecodedOnlyWhenAskedFor)
 {
     Folder folder;
     const auto before = folder.contents();
     const auto handler = loaded(folder.path());
     const auto diagram = handler->diagram_by_id(project_glid, Path{1, 1});
-    ASSERT_NE(diagram, nullptr);
-    EXPECT_TRUE(diagram->container().array.empty());
+    const auto other = handler->diagrams.entries()[1];
+    const auto array = handler->array_data_by_id(device_glid, Path{1, 1, 2, 1, 1, 1});
+    ASSERT_TRUE(diagram && array);
+    EXPECT_FALSE(diagram->is_whole());
+    EXPECT_FALSE(array->is_whole());
 
-    const Value by_name = diagram->value("array");
-    const Picture* picture = by_name.get_if<Picture>();
-    ASSERT_NE(picture, nullptr);
+    // Head fields are read and set by name without the rest.
+    EXPECT_EQ(diagram->value("ident"), Value("СХЕМА-1"));
+    EXPECT_EQ(std::as_const(*array).header().id, 1);
+    other->set_value("ident", Value("ДРУГАЯ"));
+    array->set_value("header.number", Value(77));
+    EXPECT_FALSE(diagram->is_whole() || other->is_whole() || array->is_whole());
+
+    const Picture& picture = diagram->container().array;
+    ASSERT_EQ(picture.size(), picture_values);
     for (const fixture::Pixel& p : fixture::pattern_pixels()) {
         const std::size_t at = (std::size_t(p.y) * picture_width + std::size_t(p.x)) * 3;
         // Five bits of red and blue, six of green, widened back to eight.
-        EXPECT_EQ((*picture)[at] >> 3, p.red >> 3) << p.x << "," << p.y;
-        EXPECT_EQ((*picture)[at + 1] >> 2, p.green >> 2) << p.x << "," << p.y;
-        EXPECT_EQ((*picture)[at + 2] >> 3, p.blue >> 3) << p.x << "," << p.y;
+        EXPECT_EQ(picture[at] >> 3, p.red >> 3) << p.x << "," << p.y;
+        EXPECT_EQ(picture[at + 1] >> 2, p.green >> 2) << p.x << "," << p.y;
+        EXPECT_EQ(picture[at + 2] >> 3, p.blue >> 3) << p.x << "," << p.y;
     }
-    EXPECT_TRUE(diagram->container().array.empty());
-    EXPECT_EQ(diagram->picture(), *picture);
-    EXPECT_EQ(diagram->container().array.size(), picture_values);
+    EXPECT_TRUE(diagram->is_whole());
 
-    // Read or not, an unchanged picture writes its own bytes; a changed name keeps them.
-    const auto other = handler->diagrams.entries()[1];
-    other->container().ident = QStringLiteral("ДРУГАЯ");
+    // Read or not, what did not change is written back as it was; a changed head keeps the
+    // bytes behind it.
     handler->diagrams.save_file();
-    const QByteArray diagrams = read_file(folder.file(QStringLiteral("DIAGRAMM.DAT")));
+    handler->array_data.save_file();
+    const auto after = folder.contents();
+    constexpr qsizetype diagram_size = 374088;
+    const QByteArray& diagrams = after.at("DIAGRAMM.DAT");
     const QByteArray& old_diagrams = before.at("DIAGRAMM.DAT");
-    constexpr qsizetype size = 374088;
-    EXPECT_EQ(diagrams.left(size), old_diagrams.left(size));
-    EXPECT_EQ(diagrams.mid(size + 104), old_diagrams.mid(size + 104));
-    EXPECT_NE(diagrams.mid(size, 104), old_diagrams.mid(size, 104));
+    EXPECT_EQ(diagrams.left(diagram_size), old_diagrams.left(diagram_size));
+    EXPECT_NE(diagrams.mid(diagram_size, 104), old_diagrams.mid(diagram_size, 104));
+    EXPECT_EQ(diagrams.mid(diagram_size + 104), old_diagrams.mid(diagram_size + 104));
+    const QByteArray& arrays = after.at("ARRAYS.DAT");
+    const QByteArray& old_arrays = before.at("ARRAYS.DAT");
+    ASSERT_EQ(arrays.size(), old_arrays.size());
+    EXPECT_NE(arrays.left(52), old_arrays.left(52));
+    EXPECT_EQ(arrays.mid(52), old_arrays.mid(52));
 
-    Picture black(picture_values, 0);
-    diagram->set_picture(black);
+    // Decoded afterwards, the record holds the head as set and the rest as read.
+    EXPECT_EQ(other->container().ident, QStringLiteral("ДРУГАЯ"));
+    EXPECT_EQ(other->container().array.size(), picture_values);
+    EXPECT_EQ(array->container().header.number, 77u);
+    EXPECT_EQ(array->container().data[0], -32768);
+    EXPECT_EQ(array->container().data[1], 32767);
+
+    diagram->container().array = Picture(picture_values, 0);
     handler->diagrams.save_file();
     const auto again = loaded(folder.path());
-    EXPECT_EQ(again->diagram_by_id(project_glid, Path{1, 1})->picture(), black);
+    EXPECT_EQ(again->diagram_by_id(project_glid, Path{1, 1})->container().array, Picture(picture_values, 0));
     EXPECT_EQ(again->diagrams.entries()[1]->container().ident, QStringLiteral("ДРУГАЯ"));
 }
 
