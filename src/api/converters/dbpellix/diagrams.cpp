@@ -84,7 +84,7 @@ bool update_diagram(DiagramEntry& diagram_entry, const BaseDiagram& diagram)
 
     bool changed = write_described(record.ident, record.description, values);
     if (picture) {
-        diagram_entry.set_picture(std::move(*picture));
+        record.array = std::move(*picture);
         changed = true;
     }
     if (changed)

@@ -151,7 +151,7 @@ TEST(ConversionRoundTrip, RecordsReadBackAsTheObjectsHoldThem)
     EXPECT_EQ(diagram->container().ident, QStringLiteral("Схема"));
     EXPECT_EQ(diagram->container().description, QStringLiteral("Вид сбоку"));
     EXPECT_EQ(diagram->container().norfl, 2);
-    EXPECT_EQ(diagram->picture(), as_picture(picture(1)));
+    EXPECT_EQ(diagram->container().array, as_picture(picture(1)));
 
     // A field carries the id of the point it places; the label box goes to xfield/yfield.
     ASSERT_EQ(diagram->fields.size(), 2);

@@ -197,7 +197,7 @@ TEST(UpdateDiagramAndRoute, PictureFollowsTheChangeTime)
         c.change(p);
         EXPECT_EQ(update_diagram(entry, *p.diagram), c.changed);
         EXPECT_EQ(entry.container().ident, QString::fromUtf8(c.ident));
-        EXPECT_EQ(entry.picture(), as_picture(picture(c.picture_seed)));
+        EXPECT_EQ(entry.container().array, as_picture(picture(c.picture_seed)));
         EXPECT_EQ(entry.datetime(), collector_time(c.stamp));
         EXPECT_EQ(entry.container().norfl, 7);
     }
