@@ -143,7 +143,7 @@ public:
     void paste_spec(const std::shared_ptr<BasePoint>& parent, const SpecRecord& record) const;
 
     // A new mime data object holding the data-list document of `spec` of `project` and the keys, in
-    // their order with duplicates kept; Error when the specification is not in the project.
+    // their order with duplicates kept; Error when the capture specification is not in the project.
     std::unique_ptr<QMimeData> data_list_mime_data(const BaseProject& project,
                                                    const std::shared_ptr<BaseCaptureSpecification>& spec,
                                                    const QStringList& data_indices) const;

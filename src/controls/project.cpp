@@ -111,7 +111,7 @@ QList<std::shared_ptr<BaseField>> fields_of(const BasePoint& point)
     return found;
 }
 
-// The route connections of the specification's unit's routes that link it, route by route.
+// The route connections of the capture specification's unit's routes that link it, route by route.
 QList<std::shared_ptr<BaseRouteConnection>> connections_of(const BaseCaptureSpecification& spec)
 {
     QList<std::shared_ptr<BaseRouteConnection>> found;

@@ -123,7 +123,7 @@ public:
                                                           CaptureSpecOptions options = {},
                                                           bool truncate_number = false);
     // Deletes its measurements at once (one save, one DataLink with their keys), then every route
-    // connection of its unit's routes that links it, then the specification.
+    // connection of its unit's routes that links it, then the capture specification.
     void delete_spec(const std::shared_ptr<BaseCaptureSpecification>& spec);
     // Locks it and announces a LockEvent, then saves.
     void lock_spec(const std::shared_ptr<BaseCaptureSpecification>& spec);
@@ -152,21 +152,21 @@ public:
                                                                  std::optional<int> order);
     void delete_route_connection(const std::shared_ptr<BaseRouteConnection>& route_connection);
 
-    // Applies the change to the specification (a new name shown in the trees), saves, announces
+    // Applies the change to the capture specification (a new name shown in the trees), saves, announces
     // it and every route connection linking it. When the change alters the reliable range or the
     // alert settings (classify_spec_change), the measurements are rated again; when that rewrote a
-    // flag or status, an AlertSettingsChangedEvent is announced and the specification's own alert
+    // flag or status, an AlertSettingsChangedEvent is announced and the capture specification's own alert
     // status is derived again.
     void change_spec_parameters(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                 const CaptureSpecChange& change);
-    // Rate every measurement of the specification again by its current settings, on the values as
+    // Rate every measurement of the capture specification again by its current settings, on the values as
     // presented (rating.h), write the flags or statuses that differ, save, and tell whether any was
     // written. They announce nothing.
     bool update_spec_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec);
     bool update_spec_data_alert(const std::shared_ptr<BaseCaptureSpecification>& spec);
-    // Gives the specification the alert status of its newest measurement with valid parameters
+    // Gives the capture specification the alert status of its newest measurement with valid parameters
     // that is reliable (of equal times the later key), DISABLED without one; a new status is saved
-    // and refreshes the icons of the specification, its point and its unit. Saves in every case.
+    // and refreshes the icons of the capture specification, its point and its unit. Saves in every case.
     void update_spec_alert(const std::shared_ptr<BaseCaptureSpecification>& spec);
 
     // Measurements: store or delete, save, announce one DataLink (a batch: one save and one link

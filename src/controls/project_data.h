@@ -45,7 +45,7 @@ struct SpecChangeKinds {
 };
 SpecChangeKinds classify_spec_change(const BaseCaptureSpecification& spec, const CaptureSpecChange& change);
 
-// The order in which measurements listed in key order are examined for the specification's alert
+// The order in which measurements listed in key order are examined for the capture specification's alert
 // status: newest first, and of equal times the later in the list first.
 QList<qsizetype> newest_first(const QList<QDateTime>& times);
 

@@ -96,7 +96,7 @@ public:
     // The six scalar values as recorded, nullopt where the stored value is NaN.
     virtual ScalarValues get_raw_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
                                              const QString& index) const = 0;
-    // The scalar values as shown, by the specification's current settings
+    // The scalar values as shown, by the capture specification's current settings
     // (presented_scalar_values); nullopt when the parent is not a capture specification.
     std::optional<ScalarValues> get_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
                                                 const QString& index) const;

@@ -20,12 +20,12 @@ public:
     // never given twice in it.
     virtual int pellix_id() const = 0;
     virtual std::shared_ptr<BasePoint> parent() const = 0;
-    // Marks the specification as locked for good (an upload does it); there is no unlocking.
+    // Marks the capture specification as locked for good (an upload does it); there is no unlocking.
     virtual void lock() = 0;
     virtual bool is_locked() const = 0;
     // The link that stands for this specification under another point, or nullptr.
     virtual std::shared_ptr<BaseSpecLink> spec_link() const = 0;
-    // Number of measurements stored under the specification.
+    // Number of measurements stored under the capture specification.
     virtual int data_count() const = 0;
 
     // Kept to whole seconds.
@@ -80,7 +80,7 @@ public:
     void set_multiple_parameters(const ParameterList& parameters) final;
 };
 
-// is_reliable with the specification's reliable data range.
+// is_reliable with the capture specification's reliable data range.
 bool is_reliable(const BaseCaptureSpecification& spec, double value);
 
 }  // namespace tervalis

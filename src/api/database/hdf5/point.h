@@ -36,7 +36,7 @@ public:
 
     Project* project() const override;
     const std::shared_ptr<Unit>& unit() const { return unit_; }
-    // The capture specifications and the specification links as store objects, new lists.
+    // The capture specifications and the capture specification links as store objects, new lists.
     QList<std::shared_ptr<CaptureSpec>> capture_specifications() const { return capture_specifications_; }
     QList<std::shared_ptr<SpecLink>> spec_links() const { return spec_links_; }
 

@@ -106,7 +106,7 @@ public:
     // the store's own: the model has no operation for them.
     std::shared_ptr<SpecLink> create_spec_link(const std::shared_ptr<BasePoint>& point,
                                                const std::shared_ptr<BaseCaptureSpecification>& spec);
-    // Removes the link; when its capture specification named it, the specification names the
+    // Removes the link; when its capture specification named it, the capture specification names the
     // last other link of the unit that stands for it, or none. `recursive` has no effect.
     void delete_spec_link(const std::shared_ptr<BaseSpecLink>& spec_link, bool recursive = true);
 

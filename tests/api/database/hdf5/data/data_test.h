@@ -46,7 +46,7 @@ protected:
         return QDateTime(QDate(2024, 5, 1), QTime(hour, minute, second));
     }
 
-    // Stores a measurement under the specification and returns its key.
+    // Stores a measurement under the capture specification and returns its key.
     QString measure(const QDateTime& when, qint64 id = 1, const ScalarValues& values = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0},
                     const std::optional<DataArray>& data = DataArray{{1.0, 2.0, 3.0}, {}})
     {
@@ -56,7 +56,7 @@ protected:
         return *key;
     }
 
-    // The group of a stored measurement under the specification.
+    // The group of a stored measurement under the capture specification.
     h5::Group measurement(const QString& key)
     {
         return spec()->h5_group().open_group(hdf5::layout::DATA).open_group(key);

@@ -142,7 +142,7 @@ TEST_F(Sets, CurvesAreStoredWithTheirStylesAndComeBackInOrder)
     EXPECT_EQ(record.name, QStringLiteral("Тренд"));
     EXPECT_EQ(record.set_type, SetType::DYNAMIC);
     EXPECT_FALSE(record.error);
-    // The reopened project's own object of the specification.
+    // The reopened project's own object of the capture specification.
     for (CurveRecord& curve : curves)
         curve.spec = spec();
     EXPECT_TRUE(same_curves(record.data, curves));

@@ -259,7 +259,7 @@ TEST(StoreRoutes, DeletingASpecificationTakesItsConnectionsInEveryRoute)
         project.delete_capture_spec(deleted);
         for (const auto& connection : linking)
             EXPECT_TRUE(as_connection(connection)->is_deleted());
-        // A connection keeps the specification it was given, also a deleted one.
+        // A connection keeps the capture specification it was given, also a deleted one.
         EXPECT_EQ(linking.first()->capture_specification().get(), deleted.get());
     }
     auto& project = fixture.reopen();
@@ -285,11 +285,11 @@ TEST(StoreSpecLinks, TheSpecificationNamesALinkThatStandsForIt)
     EXPECT_EQ(newer->linked_spec().get(), spec.get());
     EXPECT_EQ(newer->parent().get(), points[2].get());
     EXPECT_EQ(spec->spec_link().get(), newer.get());
-    // Nothing else of the point or the specification changes.
+    // Nothing else of the point or the capture specification changes.
     EXPECT_EQ(points[1]->get_value("spec_index_counter")->to_int(), 1);
     EXPECT_EQ(points[1]->capture_specifications_count(), 1);
 
-    // Deleting a link the specification does not name leaves its link alone; deleting the one
+    // Deleting a link the capture specification does not name leaves its link alone; deleting the one
     // it names makes it name a link that is left.
     project.delete_spec_link(older, false);
     EXPECT_EQ(spec->spec_link().get(), newer.get());
