@@ -1,6 +1,6 @@
 #include "app/messagehandler.h"
 
-#include "app/log.h"
+#include "utils/log.h"
 
 #include <QMutex>
 #include <QMutexLocker>

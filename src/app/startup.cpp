@@ -4,7 +4,7 @@
 
 #include "app/arguments.h"
 #include "app/identity.h"
-#include "app/log.h"
+#include "utils/log.h"
 #include "app/messagehandler.h"
 #include "config/config.h"
 #include "controls/clipboard.h"
@@ -13,6 +13,7 @@
 #include "mainwindow/mainwindow.h"
 #include "plotkit/plotkit.h"
 #include "utils/instance.h"
+#include "widgets/prompts.h"
 #include "utils/thememanager.h"
 
 #include <QApplication>
@@ -80,6 +81,7 @@ int run_application(QApplication& app, const QStringList& args)
     ScopedInstance<ProjectControl> project_control_instance(std::make_unique<ProjectControl>());
     ScopedInstance<ClipboardControl> clipboard_control_instance(std::make_unique<ClipboardControl>());
     ScopedInstance<SelectionControl> selection_control_instance(std::make_unique<SelectionControl>());
+    ScopedInstance<Prompts> prompts_instance(std::make_unique<QtPrompts>());
 
     log::info(format_arguments(args));
     MainWindow window(project_argument(args, QDir::current()));

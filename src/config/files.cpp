@@ -1,7 +1,7 @@
 #include "config/files.h"
 
 #include "app/identity.h"
-#include "app/log.h"
+#include "utils/log.h"
 
 #include <yaml-cpp/yaml.h>
 

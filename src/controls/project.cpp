@@ -2,7 +2,7 @@
 
 #include "api/database/base/base.h"
 #include "api/database/hdf5/project.h"
-#include "app/log.h"
+#include "utils/log.h"
 #include "models/diagramstree.h"
 #include "models/project.h"
 #include "models/routestree.h"

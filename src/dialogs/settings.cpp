@@ -1,6 +1,6 @@
 #include "dialogs/settings.h"
 
-#include "app/log.h"
+#include "utils/log.h"
 #include "config/config.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/identity.h"
-#include "app/log.h"
+#include "utils/log.h"
 #include "config/config.h"
 #include "dialogs/about.h"
 #include "dialogs/settings.h"

@@ -1,7 +1,7 @@
 #include "models/setstable.h"
 
 #include "api/database/base/project.h"
-#include "app/log.h"
+#include "utils/log.h"
 
 #include <QDateTime>
 

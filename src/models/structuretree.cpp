@@ -1,7 +1,7 @@
 #include "models/structuretree.h"
 
 #include "api/database/base/base.h"
-#include "app/log.h"
+#include "utils/log.h"
 
 #include <QFileInfo>
 #include <QIcon>

@@ -3,7 +3,7 @@
 // Sends the program log to a temporary file for the lifetime of the object, so a test can
 // read back the records written meanwhile. Needs tervalis_core.
 
-#include "app/log.h"
+#include "utils/log.h"
 
 #include <QFile>
 #include <QStringList>

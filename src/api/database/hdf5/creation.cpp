@@ -2,7 +2,7 @@
 
 #include "api/database/hdf5/errors.h"
 #include "api/database/hdf5/layout.h"
-#include "app/log.h"
+#include "utils/log.h"
 
 #include <algorithm>
 

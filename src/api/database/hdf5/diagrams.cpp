@@ -8,7 +8,7 @@
 #include "api/database/hdf5/point.h"
 #include "api/database/hdf5/project.h"
 #include "api/database/hdf5/unit.h"
-#include "app/log.h"
+#include "utils/log.h"
 
 #include <QCoreApplication>
 

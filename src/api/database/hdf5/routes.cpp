@@ -9,7 +9,7 @@
 #include "api/database/hdf5/route.h"
 #include "api/database/hdf5/spec.h"
 #include "api/database/hdf5/unit.h"
-#include "app/log.h"
+#include "utils/log.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "api/files/pellix/loader/files.h"
 
-#include "app/log.h"
+#include "utils/log.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,0 +1,123 @@
+#include "widgets/prompts.h"
+
+#include "utils/instance.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace tervalis {
+namespace {
+
+void message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                 const QString& detail)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
+    box.exec();
+}
+
+// "Name (*.a;*.b)" -> "Name (*.a *.b)".
+QString qt_filter(const QString& filter)
+{
+    static const QRegularExpression patterns(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    const QRegularExpressionMatch match = patterns.match(filter);
+    if (!match.hasMatch())
+        return filter.trimmed();
+    QStringList parts = match.captured(1).split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts);
+    return (filter.left(match.capturedStart(0)).trimmed() + QStringLiteral(" (") + parts.join(QLatin1Char(' ')) +
+            QLatin1Char(')'))
+        .trimmed();
+}
+
+}  // namespace
+
+QString file_filters(const QStringList& filters)
+{
+    QStringList out;
+    for (const QString& entry : filters)
+        for (const QString& filter : entry.split(QStringLiteral(";;"), Qt::SkipEmptyParts))
+            out << qt_filter(filter);
+    return out.join(QStringLiteral(";;"));
+}
+
+QString documents_folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+Prompts& prompts()
+{
+    return SingleInstance<Prompts>::get();
+}
+
+QMessageBox::StandardButton QtPrompts::question(QWidget* parent, const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton default_button, QMessageBox::Icon icon)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setDefaultButton(default_button);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void QtPrompts::warning(QWidget* parent, const QString& title, const QString& text, const QString& detail)
+{
+    message_box(parent, QMessageBox::Warning, title, text, detail);
+}
+
+void QtPrompts::information(QWidget* parent, const QString& title, const QString& text, const QString& detail)
+{
+    message_box(parent, QMessageBox::Information, title, text, detail);
+}
+
+void QtPrompts::critical(QWidget* parent, const QString& title, const QString& text, const QString& detail)
+{
+    message_box(parent, QMessageBox::Critical, title, text, detail);
+}
+
+std::optional<QString> QtPrompts::text_input(QWidget* parent, const QString& title, const QString& label,
+                                             const QString& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtPrompts::open_file(QWidget* parent, const QString& caption, const QString& directory,
+                             const QStringList& filters, QString* selected_filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, directory, file_filters(filters), selected_filter);
+}
+
+QStringList QtPrompts::open_files(QWidget* parent, const QString& caption, const QString& directory,
+                                  const QStringList& filters)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, directory, file_filters(filters));
+}
+
+QString QtPrompts::save_file(QWidget* parent, const QString& caption, const QString& directory,
+                             const QStringList& filters, QString* selected_filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, directory, file_filters(filters), selected_filter);
+}
+
+QString QtPrompts::folder(QWidget* parent, const QString& caption, const QString& directory)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, directory);
+}
+
+std::optional<QColor> QtPrompts::color(QWidget* parent, const QColor& initial, const QString& title, bool alpha)
+{
+    const QColor chosen = QColorDialog::getColor(initial, parent, title,
+                                                 alpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+}  // namespace tervalis

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QColor>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace tervalis {
+
+// Every modal question, message, input box, file and colour chooser of the program goes
+// through this one interface: the Qt one at run time, a scripted one in tests.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // A question with the given buttons; answers the button pressed (Cancel or Escape's
+    // button when the box is closed).
+    virtual QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
+                                                 QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton default_button,
+                                                 QMessageBox::Icon icon = QMessageBox::Question) = 0;
+    virtual void warning(QWidget* parent, const QString& title, const QString& text,
+                         const QString& detail = QString()) = 0;
+    virtual void information(QWidget* parent, const QString& title, const QString& text,
+                             const QString& detail = QString()) = 0;
+    virtual void critical(QWidget* parent, const QString& title, const QString& text,
+                          const QString& detail = QString()) = 0;
+
+    // One line of text; nullopt when cancelled.
+    virtual std::optional<QString> text_input(QWidget* parent, const QString& title, const QString& label,
+                                              const QString& initial = QString()) = 0;
+
+    // File choosers on Qt's own dialog; an empty answer means cancelled. `filters` are
+    // translated filters, each "Name (*.a *.b)" (see file_filters). Saving asks before
+    // overwriting.
+    virtual QString open_file(QWidget* parent, const QString& caption, const QString& directory,
+                              const QStringList& filters, QString* selected_filter = nullptr) = 0;
+    virtual QStringList open_files(QWidget* parent, const QString& caption, const QString& directory,
+                                   const QStringList& filters) = 0;
+    virtual QString save_file(QWidget* parent, const QString& caption, const QString& directory,
+                              const QStringList& filters, QString* selected_filter = nullptr) = 0;
+    virtual QString folder(QWidget* parent, const QString& caption, const QString& directory) = 0;
+
+    // nullopt when cancelled.
+    virtual std::optional<QColor> color(QWidget* parent, const QColor& initial, const QString& title,
+                                        bool alpha = false) = 0;
+};
+
+// The prompts on Qt's standard dialogs.
+class QtPrompts : public Prompts {
+public:
+    QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton default_button,
+                                         QMessageBox::Icon icon) override;
+    void warning(QWidget* parent, const QString& title, const QString& text, const QString& detail) override;
+    void information(QWidget* parent, const QString& title, const QString& text, const QString& detail) override;
+    void critical(QWidget* parent, const QString& title, const QString& text, const QString& detail) override;
+    std::optional<QString> text_input(QWidget* parent, const QString& title, const QString& label,
+                                      const QString& initial) override;
+    QString open_file(QWidget* parent, const QString& caption, const QString& directory, const QStringList& filters,
+                      QString* selected_filter) override;
+    QStringList open_files(QWidget* parent, const QString& caption, const QString& directory,
+                           const QStringList& filters) override;
+    QString save_file(QWidget* parent, const QString& caption, const QString& directory, const QStringList& filters,
+                      QString* selected_filter) override;
+    QString folder(QWidget* parent, const QString& caption, const QString& directory) override;
+    std::optional<QColor> color(QWidget* parent, const QColor& initial, const QString& title, bool alpha) override;
+};
+
+// The installed prompts (start-up installs QtPrompts; tests install a scripted one).
+Prompts& prompts();
+
+// Turns translated filters into Qt's filter string. A filter may list its patterns split by
+// ";" or by blanks ("Pictures (*.png;*.jpg)"); Qt's form is "Pictures (*.png *.jpg)", and
+// filters are joined by ";;". An entry that holds ";;" already is split first.
+QString file_filters(const QStringList& filters);
+
+// The user's documents folder, where file choosers start unless told otherwise.
+QString documents_folder();
+
+}  // namespace tervalis
