@@ -42,21 +42,57 @@ std::shared_ptr<Project> Project::create_project(const QString& file)
     return std::make_shared<Project>(Tag{}, file, new_file.commit());
 }
 
-std::shared_ptr<Project> Project::load_project(const QString& file)
+namespace {
+// Opens, read-only, every group and member the loader walks, so that a file the loader would
+// fail on is refused before anything is written.
+void check_layout(const QString& file, const h5::File& h5_file)
 {
-    h5::File h5_file = h5::File::open(file);
-    if (!h5_file.root().contains(layout::DATABASES)) {
-        h5_file.close();
+    const h5::Group root = h5_file.root();
+    if (!root.contains(layout::DATABASES))
         throw NotAProjectError(QStringLiteral("\"%1\" is not a project file: it has no \"%2\" group")
                                    .arg(file, QString::fromLatin1(layout::DATABASES)));
-    }
+    if (root.contains(layout::SETS))
+        root.open_group(layout::SETS);
+    const auto each = [](const h5::Group& parent, const char* container, auto visit) {
+        const h5::Group members = parent.open_group(container);
+        members.for_each_member([&](const char* name) { visit(members, name); });
+    };
+    each(root, layout::DATABASES, [&](const h5::Group& databases, const char* name) {
+        each(databases.open_group(name), layout::UNITS, [&](const h5::Group& units, const char* name) {
+            const h5::Group unit = units.open_group(name);
+            each(unit, layout::POINTS, [&](const h5::Group& points, const char* name) {
+                const h5::Group point = points.open_group(name);
+                each(point, layout::SPECS, [](const h5::Group& specs, const char* name) { specs.open_group(name); });
+                each(point, layout::SPEC_LINKS,
+                     [](const h5::Group& links, const char* name) { links.open_group(name); });
+            });
+            each(unit, layout::DIAGRAMS, [&](const h5::Group& diagrams, const char* name) {
+                each(diagrams.open_group(name), layout::FIELDS,
+                     [](const h5::Group& fields, const char* name) { fields.open_dataset(name); });
+            });
+            each(unit, layout::ROUTES, [&](const h5::Group& routes, const char* name) {
+                each(routes.open_group(name), layout::CONNECTIONS,
+                     [](const h5::Group& connections, const char* name) { connections.open_dataset(name); });
+            });
+        });
+    });
+}
+}  // namespace
+
+std::shared_ptr<Project> Project::load_project(const QString& file)
+{
+    h5::File h5_file = h5::File::open(file, [&](const h5::File& read_only) { check_layout(file, read_only); });
     auto project = std::make_shared<Project>(Tag{}, file, std::move(h5_file));
     try {
         project->update_project();
         project->load_databases();
     } catch (...) {
         try {
-            project->close();
+            // Nothing of the failed open reaches the file.
+            for (const std::shared_ptr<Database>& database : std::as_const(project->databases_))
+                project->release(*database, false);
+            project->databases_.clear();
+            project->h5_file_.abandon();
         } catch (const std::exception& e) {
             log::exception(e);
         }

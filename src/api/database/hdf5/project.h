@@ -46,8 +46,9 @@ public:
     // failure an old file at `file` is left as it was.
     static std::shared_ptr<Project> create_project(const QString& file);
     // Opens the project file at `file` read-write, adds an empty "SETS" when it has none and
-    // loads the whole tree. A missing file fails with h5::NotFoundError and creates nothing; a
-    // file without "DATABASES" fails with NotAProjectError and is not changed.
+    // loads the whole tree. A project left unsaved by a killed program is first rolled back to
+    // its last save. A missing file fails with h5::NotFoundError and creates nothing; a file
+    // without "DATABASES" fails with NotAProjectError; no failed open changes a byte of the file.
     static std::shared_ptr<Project> load_project(const QString& file);
 
     // The path as the factory was given it.
