@@ -170,6 +170,10 @@
         <source>%1: the record at byte %2 cannot be read (%3); it is kept unchanged</source>
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
     </message>
+    <message>
+        <source>The project &quot;%1&quot; was not closed by the program that last wrote it: it was rolled back to its last save</source>
+        <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
+    </message>
 </context>
 <context>
     <name>ParameterValue</name>

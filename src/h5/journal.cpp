@@ -299,10 +299,9 @@ void JournaledFile::roll_back()
     sync_folder(journal_);
     if (changed)
         log::warning(QCoreApplication::translate("Logging",
-                                                 "The project \"%1\" was not saved when it was last closed: "
-                                                 "it was rolled back to its last save (%2 ranges restored)")
-                         .arg(QString::fromStdString(path_))
-                         .arg(records));
+                                                 "The project \"%1\" was not closed by the program that "
+                                                 "last wrote it: it was rolled back to its last save")
+                         .arg(QString::fromStdString(path_)));
 }
 
 void JournaledFile::begin_interval()
