@@ -93,7 +93,11 @@ File File::open(const QString& path, const Check& check)
         const hid_t id = H5Fopen(native.c_str(), H5F_ACC_RDWR, fapl.get());
         if (id < 0)
             detail::fail("cannot open " + quoted(path) + " for reading and writing");
-        return File(id, path, journal);
+        File file(id, path, journal);
+        // Open here already: the checks read what this process sees of it.
+        if (shared && check)
+            check(file);
+        return file;
     } catch (...) {
         if (!shared) {
             try {
