@@ -714,12 +714,15 @@ std::string state_hash(const Project& project)
             project->create_point(pick(units));
         } else if (specs.size() < 2 || (kind == 2 && specs.size() < 8)) {
             project->create_capture_spec(pick(points));
-        } else if (kind <= 4 && stored < 150) {
+        } else if (kind <= 4 && stored < 1500) {
+            // Now and then a download large enough that the library writes metadata out before
+            // the save.
             const auto spec = pick(specs);
-            const int count = 5 + int(random() % 40);
+            const bool large = random() % 3 == 0;
+            const int count = large ? 300 + int(random() % 400) : 5 + int(random() % 40);
             for (int i = 0; i < count; ++i) {
                 const bool complex = random() % 4 == 0;
-                const std::size_t size = 1 + random() % 6000;
+                const std::size_t size = 1 + random() % (large ? 200 : 6000);
                 std::vector<double> values(size);
                 for (double& v : values)
                     v = double(random() % 100000) / 7.0;
