@@ -244,7 +244,7 @@ std::optional<RawData> Project::get_raw_data(const std::shared_ptr<BaseObject>& 
     if (!shape)
         return std::nullopt;
     // One read into the vector that is handed out.
-    std::vector<double> values = dataset.read<double>();
+    std::vector<double> values = dataset.read<double>(layout::max_array_values);
     RawData raw;
     if (shape->complex) {
         const std::size_t n = shape->size;
