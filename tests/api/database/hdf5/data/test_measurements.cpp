@@ -166,6 +166,26 @@ TEST_F(Measurements, ComplexArraysReadAsMagnitudesAndPhasesFrom0To360)
     }
 }
 
+// An array that declares more values than a measurement can have, or than the file stores, is
+// refused with the dataset's name before anything is allocated for it.
+TEST_F(Measurements, AnArrayDeclaringMoreThanItStoresIsRefusedByName)
+{
+    const QString key = measure(at(8));
+    const std::size_t cases[] = {std::size_t(1) << 26, std::size_t(1) << 33};
+    for (const std::size_t declared : cases) {
+        SCOPED_TRACE(declared);
+        h5::Group group = measurement(key);
+        group.unlink(hdf5::layout::DATASET);
+        group.create_dataset(hdf5::layout::DATASET, h5::Type::FLOAT64, {declared});
+        try {
+            project().get_raw_data(spec(), key);
+            ADD_FAILURE() << "the array was read";
+        } catch (const h5::ValueError& e) {
+            EXPECT_NE(std::string(e.what()).find(group.path() + "/DATASET"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(Measurements, AbsentScalarValuesAreStoredAsNaNAndReadBackAbsent)
 {
     DataOptions options = taken(at(8));
