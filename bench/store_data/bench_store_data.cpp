@@ -5,6 +5,7 @@
 
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "fixtures/projects.h"
+#include "h5/journal.h"
 #include "utils/instance.h"
 
 #include <benchmark/benchmark.h>
@@ -110,6 +111,9 @@ void BM_StoreCreateData(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["bytes"] = double(bytes);
+    // What the save held back for the journal: all of it, and its largest single range.
+    state.counters["held"] = double(h5::JournaledFile::figures().largest_commit);
+    state.counters["held_range"] = double(h5::JournaledFile::figures().largest_range);
 }
 BENCHMARK(BM_StoreCreateData)->Unit(benchmark::kMillisecond);
 
