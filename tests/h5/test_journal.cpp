@@ -3,6 +3,8 @@
 #include "h5/error.h"
 #include "h5/journal.h"
 
+#include "support/testing.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -229,37 +231,18 @@ TEST_F(JournalTest, AJournalWithoutAWholeHeaderIsRemovedAndTheFileKept)
 
 TEST_F(JournalTest, AFileHeldByAnotherProcessIsRefusedAsLockedInTheFirstLine)
 {
-    int opened[2];
-    int release[2];
-    ASSERT_EQ(pipe(opened), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto file = JournaledFile::open(path);
-        char byte = 1;
-        if (::write(opened[1], &byte, 1) != 1)
-            _exit(1);
-        ::close(release[1]);
-        ::read(release[0], &byte, 1);  // until the parent closes its end
-        _exit(0);
-    }
-    ::close(opened[1]);
-    ::close(release[0]);
-    char byte = 0;
-    ASSERT_EQ(::read(opened[0], &byte, 1), 1);
     const std::string before = contents(path);
-    try {
-        JournaledFile::open(path);
-        ADD_FAILURE() << "a locked file opened";
-    } catch (const h5::Error& e) {
-        const std::string text = e.what();
-        EXPECT_NE(text.substr(0, text.find('\n')).find("locked"), std::string::npos) << text;
+    {
+        OtherProcess other([&] { return std::shared_ptr<void>(JournaledFile::open(path)); });
+        ASSERT_TRUE(other.holding());
+        try {
+            JournaledFile::open(path);
+            ADD_FAILURE() << "a locked file opened";
+        } catch (const h5::Error& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.substr(0, text.find('\n')).find("locked"), std::string::npos) << text;
+        }
     }
-    ::close(release[1]);
-    ::close(opened[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
     // The killed holder's journal is rolled back by the next open, and nothing had changed.
     JournaledFile::open(path)->close();
     EXPECT_EQ(difference(contents(path), before), "");

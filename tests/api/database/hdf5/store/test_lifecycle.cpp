@@ -6,9 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace tervalis::testing {
 namespace {
 
@@ -183,29 +180,12 @@ TEST(ProjectFile, OpeningARefusedFileSaysWhyInTheFirstLine)
         return QString();
     };
     // Held by another program.
-    int opened[2];
-    int release[2];
-    ASSERT_EQ(pipe(opened), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto project = Project::load_project(fixture.path());
-        char byte = 1;
-        if (::write(opened[1], &byte, 1) != 1)
-            _exit(1);
-        ::close(release[1]);
-        ::read(release[0], &byte, 1);
-        _exit(0);
+    QString locked;
+    {
+        OtherProcess other([&] { return std::shared_ptr<void>(Project::load_project(fixture.path())); });
+        ASSERT_TRUE(other.holding());
+        locked = first_line(fixture.path());
     }
-    ::close(opened[1]);
-    ::close(release[0]);
-    char byte = 0;
-    ASSERT_EQ(::read(opened[0], &byte, 1), 1);
-    const QString locked = first_line(fixture.path());
-    ::close(release[1]);
-    ::close(opened[0]);
-    waitpid(child, nullptr, 0);
     EXPECT_TRUE(locked.contains(QStringLiteral("locked"))) << locked.toStdString();
 
     // Not writable (root writes anything, so not checked there).
