@@ -90,7 +90,12 @@ File File::open(const QString& path, const Check& check)
             check_read_only(path, check, [](hid_t id, const QString& p) { return File(id, p); });
         const detail::PlistId fapl = access_properties();
         detail::check(H5Pset_driver(fapl.get(), detail::journal_driver(), nullptr), "cannot set the file driver");
+        // What the library writes while it opens the file (its superblock's flags) waits for the
+        // first save, so that a refused file keeps every byte.
+        if (!shared)
+            journal->defer_commits(true);
         const hid_t id = H5Fopen(native.c_str(), H5F_ACC_RDWR, fapl.get());
+        journal->defer_commits(false);
         if (id < 0)
             detail::fail("cannot open " + quoted(path) + " for reading and writing");
         File file(id, path, journal);

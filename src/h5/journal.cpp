@@ -424,7 +424,7 @@ void JournaledFile::truncate(std::uint64_t size)
 
 void JournaledFile::commit()
 {
-    if (discarded_ || fd_ < 0 || journal_fd_ < 0)
+    if (discarded_ || deferred_ || fd_ < 0 || journal_fd_ < 0)
         return;
     if (held_.empty() && cut_ == base_ && size_ == base_)
         return;

@@ -48,6 +48,8 @@ public:
     void write(std::uint64_t offset, std::size_t count, const void* buffer);
     void truncate(std::uint64_t size);
     void commit();
+    // While deferred, commit() holds everything back (the library flushes while it opens a file).
+    void defer_commits(bool defer) { deferred_ = defer; }
     // Undoes everything since the last commit; later writes are dropped until close().
     void discard();
     // Commits (unless discarded), removes the journal and releases the file. Closing twice
@@ -74,6 +76,7 @@ private:
     dev_t device_ = 0;
     ino_t inode_ = 0;
     bool discarded_ = false;
+    bool deferred_ = false;
     std::uint64_t salt_ = 0;
     std::uint64_t base_ = 0;      // size at the last commit
     std::uint64_t size_ = 0;      // size as written since

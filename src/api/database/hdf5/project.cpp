@@ -43,8 +43,9 @@ std::shared_ptr<Project> Project::create_project(const QString& file)
 }
 
 namespace {
-// Opens, read-only, every group and member the loader walks, so that a file the loader would
-// fail on is refused before anything is written.
+// Opens, read-only, the groups the loader starts from, down to those of each unit, so that a file
+// that is no project is refused before it is opened for writing. (A failure deeper in the tree
+// is found by the loader; the failed open then leaves the file as it was too.)
 void check_layout(const QString& file, const h5::File& h5_file)
 {
     const h5::Group root = h5_file.root();
@@ -53,27 +54,13 @@ void check_layout(const QString& file, const h5::File& h5_file)
                                    .arg(file, QString::fromLatin1(layout::DATABASES)));
     if (root.contains(layout::SETS))
         root.open_group(layout::SETS);
-    const auto each = [](const h5::Group& parent, const char* container, auto visit) {
-        const h5::Group members = parent.open_group(container);
-        members.for_each_member([&](const char* name) { visit(members, name); });
-    };
-    each(root, layout::DATABASES, [&](const h5::Group& databases, const char* name) {
-        each(databases.open_group(name), layout::UNITS, [&](const h5::Group& units, const char* name) {
+    const h5::Group databases = root.open_group(layout::DATABASES);
+    databases.for_each_member([&](const char* name) {
+        const h5::Group units = databases.open_group(name).open_group(layout::UNITS);
+        units.for_each_member([&](const char* name) {
             const h5::Group unit = units.open_group(name);
-            each(unit, layout::POINTS, [&](const h5::Group& points, const char* name) {
-                const h5::Group point = points.open_group(name);
-                each(point, layout::SPECS, [](const h5::Group& specs, const char* name) { specs.open_group(name); });
-                each(point, layout::SPEC_LINKS,
-                     [](const h5::Group& links, const char* name) { links.open_group(name); });
-            });
-            each(unit, layout::DIAGRAMS, [&](const h5::Group& diagrams, const char* name) {
-                each(diagrams.open_group(name), layout::FIELDS,
-                     [](const h5::Group& fields, const char* name) { fields.open_dataset(name); });
-            });
-            each(unit, layout::ROUTES, [&](const h5::Group& routes, const char* name) {
-                each(routes.open_group(name), layout::CONNECTIONS,
-                     [](const h5::Group& connections, const char* name) { connections.open_dataset(name); });
-            });
+            for (const char* group : {layout::POINTS, layout::DIAGRAMS, layout::ROUTES})
+                unit.open_group(group);
         });
     });
 }

@@ -148,6 +148,15 @@ TEST(ProjectFile, NoFailedOpenChangesAByte)
         {"a database that is a dataset", h5_bytes([](h5::Group& root) {
              root.create_group("DATABASES").create_empty_dataset("0");
          })},
+        // Found by the loader on the writable handle, after the checks passed.
+        {"a point without SPECS", h5_bytes([](h5::Group& root) {
+             h5::Group unit = root.create_group("DATABASES").create_group("0");
+             unit.create_group("DATA");
+             unit = unit.create_group("UNITS").create_group("0");
+             for (const char* name : {"DIAGRAMS", "ROUTES"})
+                 unit.create_group(name);
+             unit.create_group("POINTS").create_group("0").create_group("SPEC_LINKS");
+         })},
     };
     const QString path = QDir(fixture.folder()).filePath(QStringLiteral("damaged.tvp"));
     for (const auto& c : cases) {
