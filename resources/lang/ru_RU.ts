@@ -170,6 +170,22 @@
         <source>%1: the record at byte %2 cannot be read (%3); it is kept unchanged</source>
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
     </message>
+    <message>
+        <source>Unknown units type %1: the curve has no units</source>
+        <translation>Неизвестный тип единиц %1: у кривой нет единиц</translation>
+    </message>
+    <message>
+        <source>No scalar value %1 for capture type %2 and range type %3: the trend is left empty</source>
+        <translation>Нет скалярного значения %1 для типа измерения %2 и типа диапазона %3: тренд оставлен пустым</translation>
+    </message>
+    <message>
+        <source>The spectrum %1 has no stored array</source>
+        <translation>У спектра %1 нет сохранённого массива</translation>
+    </message>
+    <message>
+        <source>Marker %1 at position %2 lies outside its curve</source>
+        <translation>Маркер %1 в позиции %2 лежит за пределами своей кривой</translation>
+    </message>
 </context>
 <context>
     <name>ParameterValue</name>
@@ -616,6 +632,21 @@
     </message>
 </context>
 <context>
+    <name>tervalis::FrequencyDynamicObject</name>
+    <message>
+        <source>Amplitude</source>
+        <translation>Амплитуда</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Frequency Dynamic</source>
+        <translation>Частотная динамика</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::GeneralCategory</name>
     <message>
         <source>General</source>
@@ -673,6 +704,13 @@
     </message>
 </context>
 <context>
+    <name>tervalis::ScalarDynamicObject</name>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::SetsTableModel</name>
     <message>
         <source>Type</source>
@@ -707,6 +745,45 @@
     </message>
 </context>
 <context>
+    <name>tervalis::SpectrumDataObject</name>
+    <message>
+        <source>m/s²</source>
+        <translation>м/с²</translation>
+    </message>
+    <message>
+        <source>mm/s</source>
+        <translation>мм/с</translation>
+    </message>
+    <message>
+        <source>µm</source>
+        <translation>мкм</translation>
+    </message>
+    <message>
+        <source>Harm</source>
+        <translation>Гарм</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Частота</translation>
+    </message>
+    <message>
+        <source>Modulation</source>
+        <translation>Модуляция</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation>Амплитуда</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Гц</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::StructureTreeModel</name>
     <message>
         <source>Project</source>
@@ -715,6 +792,41 @@
     <message>
         <source>Name</source>
         <translation>Название</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::WaveFormDataObject</name>
+    <message>
+        <source>Acceleration</source>
+        <translation>Ускорение</translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>Displacement</source>
+        <translation>Перемещение</translation>
+    </message>
+    <message>
+        <source>m/s²</source>
+        <translation>м/с²</translation>
+    </message>
+    <message>
+        <source>mm/s</source>
+        <translation>мм/с</translation>
+    </message>
+    <message>
+        <source>µm</source>
+        <translation>мкм</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>мс</translation>
     </message>
 </context>
 <context>
