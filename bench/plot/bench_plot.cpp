@@ -3,7 +3,7 @@
 // - scalar trends and frequency dynamics over 500, 2,000 and 8,000 spectra of 3,200 lines;
 // - a cursor's drag step on 4,000 and 1,000,000 samples, ascending and unsorted x.
 
-#include "api/database/base/project.h"
+#include "api/database/base/base.h"
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "config/config.h"
 #include "controls/project.h"
