@@ -195,8 +195,9 @@ SampleSearch::SampleSearch(const std::vector<double>& x) : x_(&x), count_(x.size
     order_.reserve(count_);
     for (std::size_t i = 0; i < count_; ++i)
         if (!std::isnan(x[i]))
-            order_.push_back(i);
-    std::stable_sort(order_.begin(), order_.end(), [&x](std::size_t a, std::size_t b) { return x[a] < x[b]; });
+            order_.emplace_back(x[i], i);
+    // By value, then by index: a stable order of the samples.
+    std::sort(order_.begin(), order_.end());
     count_ = order_.size();
 }
 

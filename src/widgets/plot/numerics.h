@@ -89,15 +89,16 @@ public:
 
 private:
     // Sample index of sorted position p.
-    std::size_t index_of(std::size_t p) const { return sorted_ ? p : order_[p]; }
-    double value_of(std::size_t p) const { return (*x_)[index_of(p)]; }
+    std::size_t index_of(std::size_t p) const { return sorted_ ? p : order_[p].second; }
+    double value_of(std::size_t p) const { return sorted_ ? (*x_)[p] : order_[p].first; }
     // First sorted position whose value is not below `value`.
     std::size_t lower_bound(double value) const;
 
     const std::vector<double>* x_;
     std::size_t count_;  // samples that can be chosen
     bool sorted_ = true;
-    std::vector<std::size_t> order_;  // sample indices by ascending x, when x is not ascending
+    // (x, sample index) in ascending order, when x is not ascending.
+    std::vector<std::pair<double, std::size_t>> order_;
 };
 
 // Positions of the indicator lines, as sample indices of a curve of n samples.
