@@ -31,12 +31,8 @@ Cursor::Cursor(plotkit::PlotItem* plot_item, const QString& color, bool movable,
     target_options.movable = false;
     target_ = new plotkit::TargetItem(target_options);
 
-    plotkit::InfiniteLineOptions line_options;
+    plotkit::InfiniteLineOptions line_options = overlay::line_options(color, 2);
     line_options.movable = movable;
-    line_options.pen = plotkit::mkPen(color);
-    line_options.hoverPen = plotkit::mkPen("black", 2);
-    line_options.label = QString();
-    line_options.labelOpts = overlay::label_options(color);
     line_ = new CustomInfiniteLine(line_options, target_, true, default_z);
     line_->set_hover_mode(hover_mode);
     line_->setZValue(default_z);

@@ -62,16 +62,6 @@ DisplayData fetched(const BaseDataSource& source)
     return std::move(*data);
 }
 
-// The measurement name, then the point and the capture specification in parentheses.
-QString array_curve_name(const BaseDataSource& source)
-{
-    const auto* stored = dynamic_cast<const DataSource*>(&source);
-    if (stored == nullptr)
-        return source.name();
-    return source.name() + QStringLiteral(" (") + stored->spec->parent()->name() + QLatin1Char('>') +
-           stored->spec->name() + QLatin1Char(')');
-}
-
 // Whole seconds since the epoch, cut toward zero.
 double epoch_seconds(const QDateTime& dt)
 {
@@ -135,6 +125,32 @@ void BaseDataObject::set_arrays(plotkit::Samples x, plotkit::Samples y)
     x_search_.reset();
 }
 
+ArrayDataObject::ArrayDataObject(std::shared_ptr<BaseDataSource> source, const StyleOptions& options,
+                                 bool units_shown)
+    : BaseDataObject(options), data_source(std::move(source)),
+      units_type(units_shown ? checked_units_type(data_source->units_type()) : data_source->units_type())
+{
+}
+
+QString ArrayDataObject::name() const
+{
+    const auto* stored = dynamic_cast<const DataSource*>(data_source.get());
+    if (stored == nullptr)
+        return data_source->name();
+    return data_source->name() + QStringLiteral(" (") + stored->spec->parent()->name() + QLatin1Char('>') +
+           stored->spec->name() + QLatin1Char(')');
+}
+
+std::optional<MarkerInfo> ArrayDataObject::marker_info(const QString& marker_index) const
+{
+    return data_source->marker_info(marker_index);
+}
+
+std::optional<QList<MarkerInfo>> ArrayDataObject::markers_info_list() const
+{
+    return data_source->markers_info_list();
+}
+
 SpectrumDataObject::SpectrumDataObject(std::shared_ptr<BaseDataSource> data_source, const StyleOptions& options)
     : SpectrumDataObject(data_source, options, fetched(*data_source))
 {
@@ -142,10 +158,9 @@ SpectrumDataObject::SpectrumDataObject(std::shared_ptr<BaseDataSource> data_sour
 
 SpectrumDataObject::SpectrumDataObject(std::shared_ptr<BaseDataSource> source, const StyleOptions& options,
                                        DisplayData data)
-    : BaseDataObject(options), data_source(std::move(source)),
+    : ArrayDataObject(source, options, source->range_type() != code(RangeType::ENVELOPE)),
       envelope(data_source->range_type() == code(RangeType::ENVELOPE)),
       harmonic(data_source->range_type() == code(RangeType::HARMONIC_SYNCHRONOUS)),
-      units_type(envelope ? data_source->units_type() : checked_units_type(data_source->units_type())),
       pha(data.pha ? std::make_shared<const std::vector<double>>(std::move(*data.pha)) : nullptr)
 {
     // Magnitudes in place: the fetched array becomes the curve's.
@@ -178,24 +193,8 @@ std::optional<QString> SpectrumDataObject::y_units() const
     return units_text(spectrum_units, "tervalis::SpectrumDataObject", units_type);
 }
 
-QString SpectrumDataObject::name() const
-{
-    return array_curve_name(*data_source);
-}
-
-std::optional<MarkerInfo> SpectrumDataObject::marker_info(const QString& marker_index) const
-{
-    return data_source->marker_info(marker_index);
-}
-
-std::optional<QList<MarkerInfo>> SpectrumDataObject::markers_info_list() const
-{
-    return data_source->markers_info_list();
-}
-
 WaveFormDataObject::WaveFormDataObject(std::shared_ptr<BaseDataSource> source, const StyleOptions& options)
-    : BaseDataObject(options), data_source(std::move(source)),
-      units_type(checked_units_type(data_source->units_type()))
+    : ArrayDataObject(std::move(source), options, true)
 {
     DisplayData data = fetched(*data_source);
     set_arrays(std::move(data.x), std::move(data.y));
@@ -219,21 +218,6 @@ std::optional<QString> WaveFormDataObject::x_units() const
 std::optional<QString> WaveFormDataObject::y_units() const
 {
     return units_text(waveform_units, "tervalis::WaveFormDataObject", units_type);
-}
-
-QString WaveFormDataObject::name() const
-{
-    return array_curve_name(*data_source);
-}
-
-std::optional<MarkerInfo> WaveFormDataObject::marker_info(const QString& marker_index) const
-{
-    return data_source->marker_info(marker_index);
-}
-
-std::optional<QList<MarkerInfo>> WaveFormDataObject::markers_info_list() const
-{
-    return data_source->markers_info_list();
 }
 
 void DynamicDataObject::set_points(QList<std::shared_ptr<DataSource>> sources, std::vector<double> x,

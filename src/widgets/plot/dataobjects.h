@@ -93,18 +93,33 @@ private:
     mutable std::unique_ptr<SampleSearch> x_search_;
 };
 
+// The curve of one stored array measurement, read once from its source.
+class ArrayDataObject : public BaseDataObject {
+public:
+    const std::shared_ptr<BaseDataSource> data_source;
+    // The measurement's units type; one the axis texts lack (logged) gives no units.
+    const int units_type;
+
+    // The measurement name, " (", the point, ">", the capture specification, ")"; a source that
+    // is no stored measurement gives its own name.
+    QString name() const override;
+    std::optional<MarkerInfo> marker_info(const QString& marker_index) const override;
+    std::optional<QList<MarkerInfo>> markers_info_list() const override;
+
+protected:
+    ArrayDataObject(std::shared_ptr<BaseDataSource> data_source, const StyleOptions& options, bool units_shown);
+};
+
 // One stored spectrum: its x, the magnitudes of its values, and its phase when it has one.
 // Fails with an Error when the measurement has no stored array.
-class SpectrumDataObject final : public BaseDataObject {
+class SpectrumDataObject final : public ArrayDataObject {
     Q_DECLARE_TR_FUNCTIONS(tervalis::SpectrumDataObject)
 
 public:
     explicit SpectrumDataObject(std::shared_ptr<BaseDataSource> data_source, const StyleOptions& options = {});
 
-    const std::shared_ptr<BaseDataSource> data_source;
     const bool envelope;  // RangeType::ENVELOPE
     const bool harmonic;  // RangeType::HARMONIC_SYNCHRONOUS
-    const int units_type;
     // One phase per sample in degrees, harmonic-synchronous spectra only; null otherwise.
     const plotkit::Samples::Buffer pha;
 
@@ -112,10 +127,6 @@ public:
     QString y_label() const override;
     std::optional<QString> x_units() const override;
     std::optional<QString> y_units() const override;
-    // The measurement name, " (", the point, ">", the capture specification, ")".
-    QString name() const override;
-    std::optional<MarkerInfo> marker_info(const QString& marker_index) const override;
-    std::optional<QList<MarkerInfo>> markers_info_list() const override;
 
 private:
     SpectrumDataObject(std::shared_ptr<BaseDataSource> data_source, const StyleOptions& options, DisplayData data);
@@ -123,22 +134,16 @@ private:
 
 // One stored waveform, its samples with their signs.
 // Fails with an Error when the measurement has no stored array.
-class WaveFormDataObject final : public BaseDataObject {
+class WaveFormDataObject final : public ArrayDataObject {
     Q_DECLARE_TR_FUNCTIONS(tervalis::WaveFormDataObject)
 
 public:
     explicit WaveFormDataObject(std::shared_ptr<BaseDataSource> data_source, const StyleOptions& options = {});
 
-    const std::shared_ptr<BaseDataSource> data_source;
-    const int units_type;
-
     QString x_label() const override;
     QString y_label() const override;
     std::optional<QString> x_units() const override;
     std::optional<QString> y_units() const override;
-    QString name() const override;
-    std::optional<MarkerInfo> marker_info(const QString& marker_index) const override;
-    std::optional<QList<MarkerInfo>> markers_info_list() const override;
 };
 
 // Trend curves: one point per measurement at its date and time (whole seconds since the epoch,

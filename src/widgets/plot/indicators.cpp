@@ -34,12 +34,7 @@ BaseHorizontalDataIndicator::BaseHorizontalDataIndicator(plotkit::PlotItem* plot
     target_options.movable = false;
     target_options.symbol = target_painter_path();
 
-    plotkit::InfiniteLineOptions line_options;
-    line_options.movable = false;
-    line_options.pen = plotkit::mkPen(color);
-    line_options.hoverPen = plotkit::mkPen("black", 1.8);
-    line_options.label = QString();
-    line_options.labelOpts = overlay::label_options(color);
+    plotkit::InfiniteLineOptions line_options = overlay::line_options(color, 1.8);
     line_options.markers = {plotkit::LineMarker{QStringLiteral("<|"), 1, 10}};
 
     lines_.reserve(max_indicators);

@@ -70,13 +70,8 @@ void Marker::make_items()
     target_ = new plotkit::TargetItem(target_options);
 
     const QString text = overlay::coordinates_text(point.first, point.second, false, phase);
-    plotkit::InfiniteLineOptions line_options;
+    plotkit::InfiniteLineOptions line_options = overlay::line_options(color, 1.8, text);
     line_options.pos = at;
-    line_options.movable = false;
-    line_options.pen = plotkit::mkPen(color);
-    line_options.hoverPen = plotkit::mkPen("black", 1.8);
-    line_options.label = text;
-    line_options.labelOpts = overlay::label_options(color);
     line_options.markers = {plotkit::LineMarker{QStringLiteral("|>"), 1, 10}};
     line_ = new CustomInfiniteLine(line_options, target_, false, default_z);
     line_->set_label_text(text);

@@ -30,6 +30,16 @@ plotkit::InfLineLabelOptions label_options(const QString& border)
     return options;
 }
 
+plotkit::InfiniteLineOptions line_options(const QString& color, double hover_width, const QString& label)
+{
+    plotkit::InfiniteLineOptions options;
+    options.pen = plotkit::mkPen(color);
+    options.hoverPen = plotkit::mkPen("black", hover_width);
+    options.label = label;
+    options.labelOpts = label_options(color);
+    return options;
+}
+
 std::optional<double> harmonic_phase(const BaseDataObject& data, double index)
 {
     const auto* spectrum = dynamic_cast<const SpectrumDataObject*>(&data);

@@ -27,6 +27,10 @@ QPainterPath dash_path();
 // from its top-left corner, or its top-right corner while the view's centre lies left of it.
 plotkit::InfLineLabelOptions label_options(const QString& border);
 
+// A vertical overlay line in `color`, black of `hover_width` while hovered, with a label
+// (label_options) of `label`.
+plotkit::InfiniteLineOptions line_options(const QString& color, double hover_width, const QString& label = {});
+
 // The phase at a fractional index for a harmonic-synchronous spectrum; none for any other curve.
 std::optional<double> harmonic_phase(const BaseDataObject& data, double index);
 // "x: " x ", y: " y, both "%.2f" (x as a date and time on date-time axes), then "/" phase "°".
