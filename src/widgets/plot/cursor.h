@@ -3,7 +3,8 @@
 // One measuring cursor of a plot: a vertical line and a target on one point of a curve, at a
 // (possibly fractional) sample index, with a label reading out the point. Dragged, it snaps to
 // the nearest sample at every step; position correction moves it to the energy-weighted
-// frequency around its sample. The owner adds line_data_item() and target() to its plot.
+// frequency around its sample. The owner adds line_data_item() and target() to its plot and
+// keeps the cursor no longer than that plot.
 
 #include "widgets/plot/dataobjects.h"
 #include "widgets/plot/infiniteline.h"

@@ -6,7 +6,8 @@
 // bands (the comb spaced like the two cursors). Positions are sample indices of the curve. A
 // placement only moves and relabels lines; the kind's update_visibility shows lines 0 to
 // visible_until() - 1 while the set has a curve item and is enabled. The owner adds
-// indicator_items() and target_items() to its plot once.
+// indicator_items() and target_items() to its plot once and keeps the set no longer than that
+// plot.
 
 #include "widgets/plot/dataobjects.h"
 #include "widgets/plot/infiniteline.h"

@@ -3,7 +3,7 @@
 // The on-plot item of one stored marker: a vertical line and a dash on the curve at the marker's
 // position, with a coordinate label shown while the line is hovered. A position that is not a
 // sample index of the curve gives a marker without items. The owner adds plot_data_items() to
-// its plot.
+// its plot and keeps the marker no longer than that plot.
 
 #include "api/database/base/enums.h"
 #include "widgets/plot/dataobjects.h"
