@@ -109,12 +109,13 @@ std::map<int, std::unique_ptr<Project>>& projects()
 
 Project& trend_project(int count)
 {
-    std::unique_ptr<Project>& project = projects()[count];
-    if (!project) {
-        projects().clear();  // one file at a time
-        project = std::make_unique<Project>(count, 3200);
+    std::map<int, std::unique_ptr<Project>>& made = projects();
+    auto found = made.find(count);
+    if (found == made.end()) {
+        made.clear();  // one file at a time
+        found = made.emplace(count, std::make_unique<Project>(count, 3200)).first;
     }
-    return *project;
+    return *found->second;
 }
 
 void BM_ScalarDynamicObject(benchmark::State& state)
