@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>ComparisonNode</name>
+    <message>
+        <source>Comparison</source>
+        <translation>Сравнение</translation>
+    </message>
+</context>
+<context>
     <name>Conversion</name>
     <message>
         <source>it belongs to no database</source>
@@ -89,6 +96,20 @@
     </message>
 </context>
 <context>
+    <name>DynamicNode</name>
+    <message>
+        <source>Dynamic</source>
+        <translation>Динамика</translation>
+    </message>
+</context>
+<context>
+    <name>FrequencyDynamicNode</name>
+    <message>
+        <source>Dynamic </source>
+        <translation>Динамика </translation>
+    </message>
+</context>
+<context>
     <name>Logging</name>
     <message>
         <source>Locale setting error: %1 is not available</source>
@@ -169,6 +190,22 @@
     <message>
         <source>%1: the record at byte %2 cannot be read (%3); it is kept unchanged</source>
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
+    </message>
+    <message>
+        <source>Icon not found: %1</source>
+        <translation>Значок не найден: %1</translation>
+    </message>
+    <message>
+        <source>The time of measurement %1 cannot be read</source>
+        <translation>Время измерения %1 не читается</translation>
+    </message>
+    <message>
+        <source>The name of set %1 cannot be read</source>
+        <translation>Имя набора %1 не читается</translation>
+    </message>
+    <message>
+        <source>No tab content shows %1 yet</source>
+        <translation>Для %1 пока нет содержимого вкладки</translation>
     </message>
 </context>
 <context>
@@ -551,6 +588,20 @@
     <message>
         <source>Resolution (Points)</source>
         <translation>Разрешение (линий)</translation>
+    </message>
+</context>
+<context>
+    <name>TabToolBar</name>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+</context>
+<context>
+    <name>TabWidget</name>
+    <message>
+        <source>Saving error</source>
+        <translation>Ошибка сохранения</translation>
     </message>
 </context>
 <context>
