@@ -209,6 +209,17 @@
     </message>
 </context>
 <context>
+    <name>NameFrame</name>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+</context>
+<context>
     <name>ParameterValue</name>
     <message>
         <source>nothing</source>

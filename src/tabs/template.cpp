@@ -1,8 +1,25 @@
 #include "tabs/template.h"
 
+#include "widgets/projectedit.h"
+
+#include <QCoreApplication>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tervalis {
+
+NameFrame::NameFrame(QWidget* parent) : QFrame(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    auto* grid = new QGridLayout();
+    setLayout(grid);
+    grid->addWidget(new QLabel(QCoreApplication::translate("NameFrame", "Name"), this), 0, 0);
+    name_edit_ = new NameLineEdit(this);
+    grid->addWidget(name_edit_, 0, 1);
+    grid->addWidget(new QLabel(QCoreApplication::translate("NameFrame", "Description"), this), 1, 0);
+    description_edit_ = new DescriptionTextEdit(this);
+    grid->addWidget(description_edit_, 1, 1);
+}
 
 ParametersArea::ParametersArea(QWidget* parent) : QScrollArea(parent)
 {
