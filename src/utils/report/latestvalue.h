@@ -7,6 +7,8 @@
 #include "utils/report/base.h"
 #include "utils/report/docx.h"
 
+#include <functional>
+
 namespace tervalis {
 
 // The accepted key whose measurement was taken last; of equal times the first in the list.
@@ -28,7 +30,16 @@ struct LatestValueColumns {
 // names no first value), the first value as latest_value_text (empty when absent) and the word.
 void fill_latest_value_row(docx::Table& table, int row, const LatestValueColumns& columns, const BaseProject& project,
                            const PellixDescription& description, const std::shared_ptr<BaseCaptureSpecification>& spec,
-                           const QStringList& accepted, bool* unit_added, bool& point_added);
+                           const QStringList& accepted, bool& unit_added, bool& point_added);
+
+// A new body table in "Table Grid" whose first row holds the headers.
+docx::Table& add_value_table(docx::Document& document, const QStringList& headers);
+
+// The rows of the unit's reported capture specifications, from row `first_row` on, the point
+// column of each point merged over its rows. `table` gives the table when the first row is due.
+// Returns the number of rows written.
+int add_unit_rows(const std::function<docx::Table&()>& table, int first_row, const BaseUnit& unit,
+                  const LatestValueColumns& columns, const ReportRequest& request, const ReportSelection& selection);
 
 // The heading "Таблица" and one five-column table over the whole selection, the cells of each
 // point and of each unit merged over their rows.
