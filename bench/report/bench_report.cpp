@@ -1,7 +1,7 @@
 // Basic reports of 250, 500 and 1,000 capture specifications, one measurement each, every plot a
-// 100 KB picture. Time should grow linearly; the peak resident size ("peak_rss_mb", the process's
-// high-water mark after each size, sizes run in ascending order) should stay flat, since the
-// pictures go into the file as they come.
+// 100 KB picture. Time should grow linearly. "report_rss_mb" is what the report adds to the
+// process's high-water mark over the project already built ("peak_rss_mb", sizes in ascending
+// order); it should stay flat, since the pictures go into the file as they come.
 
 #include "fixtures/projects.h"
 
@@ -87,6 +87,8 @@ void BM_BasicReport(benchmark::State& state)
 
     Project& project = project_of(int(state.range(0)));
     HeavyPictures pictures;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
     ReportRequest request;
     request.file_path = project.temporary.folder() + QStringLiteral("/report.docx");
     request.project = project.temporary.shared();
@@ -98,6 +100,7 @@ void BM_BasicReport(benchmark::State& state)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["report_rss_mb"] = double(usage.ru_maxrss - before.ru_maxrss) / 1024.0;
     state.counters["picture_kb"] = double(pictures.plot_size()) / 1024.0;
 }
 BENCHMARK(BM_BasicReport)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);

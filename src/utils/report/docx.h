@@ -89,15 +89,15 @@ public:
     const QString& style_id() const { return style_id_; }
     std::optional<Alignment> alignment() const { return alignment_; }
     std::optional<Emu> left_indent() const { return left_indent_; }
-    const std::deque<Item>& items() const { return items_; }
-    std::deque<Item>& items() { return items_; }
+    const std::vector<Item>& items() const { return items_; }
+    std::vector<Item>& items() { return items_; }
     bool empty() const { return items_.empty(); }
 
 private:
     QString style_id_;
     std::optional<Alignment> alignment_;
     std::optional<Emu> left_indent_;
-    std::deque<Item> items_;  // deque: references to runs stay valid as more are added
+    std::vector<Item> items_;  // a reference to a run holds until the next item is added
 };
 
 enum class VerticalMerge { NONE, RESTART, CONTINUE };
@@ -112,13 +112,13 @@ public:
     // Replaces the cell's content with one paragraph holding the text in one run.
     Paragraph& set_text(const QString& text);
 
-    const std::deque<Paragraph>& paragraphs() const { return paragraphs_; }
-    std::deque<Paragraph>& paragraphs() { return paragraphs_; }
+    const std::vector<Paragraph>& paragraphs() const { return paragraphs_; }
+    std::vector<Paragraph>& paragraphs() { return paragraphs_; }
     VerticalMerge merge() const { return merge_; }
     void set_merge(VerticalMerge value) { merge_ = value; }
 
 private:
-    std::deque<Paragraph> paragraphs_;
+    std::vector<Paragraph> paragraphs_;  // a reference holds until the next paragraph is added
     VerticalMerge merge_ = VerticalMerge::NONE;
 };
 
