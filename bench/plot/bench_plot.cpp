@@ -1,6 +1,7 @@
 // The plot data layer on large data:
 // - a spectrum curve of 409,601 lines against get_data alone (the curve adds one pass, no copy);
-// - scalar trends and frequency dynamics over 500, 2,000 and 8,000 spectra of 3,200 lines;
+// - scalar trends and frequency dynamics over 500, 2,000 and 8,000 spectra of 3,200 lines, and
+//   the store reads they make, alone;
 // - a cursor's drag step on 4,000 and 1,000,000 samples, ascending and unsorted x.
 
 #include "api/database/base/base.h"
@@ -137,6 +138,33 @@ void BM_FrequencyDynamicObject(benchmark::State& state)
     state.SetComplexityN(count);
 }
 BENCHMARK(BM_FrequencyDynamicObject)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The store reads the two curves make, alone: what their growth is measured against.
+void BM_ScalarReads(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    Project& project = trend_project(count);
+    for (auto _ : state)
+        for (const std::shared_ptr<DataSource>& source : project.sources) {
+            benchmark::DoNotOptimize(source->scalar_data());
+            benchmark::DoNotOptimize(source->date_time());
+        }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_ScalarReads)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_SpectrumReads(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    Project& project = trend_project(count);
+    for (auto _ : state)
+        for (const std::shared_ptr<DataSource>& source : project.sources) {
+            benchmark::DoNotOptimize(source->data());
+            benchmark::DoNotOptimize(source->date_time());
+        }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_SpectrumReads)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // A curve of given samples, from an in-memory source.
 class ArraySource final : public BaseDataSource {
