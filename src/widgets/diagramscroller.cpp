@@ -7,6 +7,7 @@
 #include "widgets/diagramviewer.h"
 
 #include <QGraphicsPixmapItem>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,6 +30,14 @@ QPixmap thumbnail(const std::optional<QImage>& picture)
 }
 
 }  // namespace
+
+QSize ThumbnailList::sizeHint() const
+{
+    // Without a thumbnail yet, one of the thumbnail's size with the margins the style gives.
+    const int row = count() > 0 ? sizeHintForRow(0) : DiagramScroller::thumbnail_height + 5;
+    return QSize(QListWidget::sizeHint().width(),
+                 row + horizontalScrollBar()->sizeHint().height() + 2 * frameWidth() + 2 * spacing());
+}
 
 DiagramScroller::DiagramScroller(QWidget* parent) : QWidget(parent)
 {
@@ -55,6 +64,7 @@ void DiagramScroller::set_diagrams(const QList<std::shared_ptr<BaseDiagram>>& di
         item->setData(Qt::DecorationRole, thumbnail(diagram->get_image()));
         thumbnail_list_->addItem(item);
     }
+    thumbnail_list_->updateGeometry();
     thumbnail_list_->setCurrentRow(-1);
 }
 

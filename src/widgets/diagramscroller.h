@@ -16,12 +16,15 @@ namespace tervalis {
 class BaseDiagram;
 class DiagramViewerFit;
 
-// The thumbnail strip; row i shows diagram i of the scroller.
+// The thumbnail strip; row i shows diagram i of the scroller. It asks for the height of one
+// row of thumbnails and the scroll bar, no more.
 class ThumbnailList : public QListWidget {
     Q_OBJECT
 
 public:
     using QListWidget::QListWidget;
+
+    QSize sizeHint() const override;
 };
 
 class DiagramScroller : public QWidget {

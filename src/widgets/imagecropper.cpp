@@ -59,8 +59,11 @@ void ImageCropperView::set_image(const std::optional<QImage>& image)
     if (!image || image->isNull())
         return;
     const QPixmap pixmap = pil2pixmap(*image);
-    const QPixmap fit_pixmap = pixmap.scaled(image_width, image_height, Qt::IgnoreAspectRatio);
+    // Both shown smoothly: a photo is usually scaled far down, and a nearest-pixel preview of it
+    // would look broken.
+    const QPixmap fit_pixmap = pixmap.scaled(image_width, image_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image_item_ = new DraggableImage(pixmap);
+    image_item_->setTransformationMode(Qt::SmoothTransformation);
     image_item_->position_signal = [this](int x, int y) { emit position_changed_signal(x, y); };
     scene()->addItem(image_item_);
     image_transform_ = image_item_->transform();

@@ -54,6 +54,9 @@ TEST(DiagramScroller, ShowsThumbnailsAndNoCurrentDiagram)
     EXPECT_EQ(scroller.current_diagram(), nullptr);
     EXPECT_TRUE(scroller.viewer()->scene()->items().isEmpty());
     EXPECT_EQ(rows.count(), 0) << "no row was current";
+    const int row = scroller.thumbnail_list()->visualItemRect(scroller.thumbnail_list()->item(0)).height();
+    EXPECT_GE(row, 76);
+    EXPECT_LT(scroller.thumbnail_list()->sizeHint().height(), row + 40) << "the strip leaves the room to the viewer";
 
     scroller.set_diagrams({});
     EXPECT_EQ(scroller.thumbnail_list()->count(), 0);
