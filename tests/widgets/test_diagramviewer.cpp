@@ -2,6 +2,8 @@
 #include "utils/error.h"
 #include "widgets/diagramviewer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -138,6 +140,24 @@ TEST(FieldLabel, UpdateFrameChangesNameAndIconButNotThePosition)
     // A code outside the table has no icon, like RANDOM.
     label.update_frame(QStringLiteral("A"), 1, 7);
     EXPECT_TRUE(label.direction_image().isNull());
+}
+
+TEST(FieldLabel, DirectionIconsComeThroughTheIconPath)
+{
+    const QString icons = testing::bin_dir() + QStringLiteral("/images/icons");
+    if (!QFile::exists(icons + QStringLiteral("/arrow_downward.svg")))
+        GTEST_SKIP() << "the icon files are not laid out in " << icons.toStdString();
+    QDir::addSearchPath(QStringLiteral("icon"), icons);
+    const char* files[] = {nullptr, "arrow_downward.svg", "arrow_back.svg", "close.svg"};
+    for (int direction = 0; direction < 4; ++direction) {
+        const GraphicsFieldItem label(QStringLiteral("P"), 1, direction);
+        if (!files[direction]) {
+            EXPECT_TRUE(label.direction_image().isNull());
+            continue;
+        }
+        EXPECT_EQ(label.direction_image(), QImage(icons + QLatin1Char('/') + QLatin1String(files[direction])))
+            << files[direction];
+    }
 }
 
 // An editable viewer shown offscreen, with one field, for mouse work.
