@@ -182,6 +182,10 @@
         <source>Not enough memory for the picture</source>
         <translation>Недостаточно памяти для изображения</translation>
     </message>
+    <message>
+        <source>The icon %1 cannot be loaded</source>
+        <translation>Не удаётся загрузить значок %1</translation>
+    </message>
 </context>
 <context>
     <name>ParameterValue</name>

@@ -3,8 +3,10 @@
 #include "api/database/base/values.h"
 #include "utils/error.h"
 #include "utils/imageconversion.h"
+#include "utils/log.h"
 #include "widgets/wheelstep.h"
 
+#include <QCoreApplication>
 #include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -15,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace tervalis {
 namespace {
@@ -82,11 +85,16 @@ QVariant checked_move(QGraphicsItem& item, const QVariant& value,
 QImage direction_icon(int direction)
 {
     static std::array<QImage, std::size(direction_icons)> icons;
+    static std::array<bool, std::size(direction_icons)> reported{};
     if (direction < 0 || direction >= int(icons.size()) || !direction_icons[direction])
         return QImage();
     QImage& icon = icons[size_t(direction)];
-    if (icon.isNull())  // a missing file is tried again, which costs little
-        icon = QImage(QString::fromLatin1(direction_icons[direction]));
+    if (icon.isNull()) {  // a missing file is tried again, which costs little
+        const QString reference = QString::fromLatin1(direction_icons[direction]);
+        icon = QImage(reference);
+        if (icon.isNull() && !std::exchange(reported[size_t(direction)], true))
+            log::warning(QCoreApplication::translate("Logging", "The icon %1 cannot be loaded").arg(reference));
+    }
     return icon;
 }
 
@@ -184,27 +192,23 @@ QVariant GraphicsFieldItem::itemChange(GraphicsItemChange change, const QVariant
 
 void GraphicsFieldItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (!editing_enabled_) {
-        QGraphicsItem::mousePressEvent(event);
-        return;
-    }
-    moving_ = true;
+    moving_ = editing_enabled_;
     QGraphicsItem::mousePressEvent(event);
-    prepareGeometryChange();
-    rect_ = combined_rect_;
+    if (editing_enabled_) {
+        prepareGeometryChange();
+        rect_ = combined_rect_;
+    }
 }
 
 void GraphicsFieldItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (!editing_enabled_) {
-        QGraphicsItem::mouseReleaseEvent(event);
-        return;
-    }
     moving_ = false;
     QGraphicsItem::mouseReleaseEvent(event);
-    update();
-    prepareGeometryChange();
-    rect_ = basic_rect_;
+    if (editing_enabled_) {
+        update();
+        prepareGeometryChange();
+        rect_ = basic_rect_;
+    }
 }
 
 // GraphicsPointItem
@@ -237,20 +241,16 @@ QVariant GraphicsPointItem::itemChange(GraphicsItemChange change, const QVariant
 
 void GraphicsPointItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (editing_enabled_)
-        moving_ = true;
+    moving_ = editing_enabled_;
     QGraphicsItem::mousePressEvent(event);
 }
 
 void GraphicsPointItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (!editing_enabled_) {
-        QGraphicsItem::mouseReleaseEvent(event);
-        return;
-    }
     moving_ = false;
     QGraphicsItem::mouseReleaseEvent(event);
-    update();
+    if (editing_enabled_)
+        update();
 }
 
 // DiagramField

@@ -1,3 +1,4 @@
+#include "support/events.h"
 #include "support/testing.h"
 #include "utils/error.h"
 #include "widgets/diagramviewer.h"
@@ -424,12 +425,6 @@ TEST(DiagramViewerLifetime, FieldRemovedAndDroppedBeforeTheViewer)
     EXPECT_EQ(destroyed, 3);
 }
 
-QWheelEvent wheel(QPoint angle, Qt::KeyboardModifiers modifiers)
-{
-    return QWheelEvent(QPointF(50, 50), QPointF(50, 50), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
-                       false);
-}
-
 TEST(DiagramViewerWheel, CtrlZoomsOneStepPerEventAndTakesTheEvent)
 {
     struct Case {
@@ -455,7 +450,7 @@ TEST(DiagramViewerWheel, CtrlZoomsOneStepPerEventAndTakesTheEvent)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
         viewer.verticalScrollBar()->setValue(100);
         QSignalSpy scaled(&viewer, &DiagramViewer::scale_changed_signal);
-        QWheelEvent event = wheel(c.angle, c.modifiers);
+        QWheelEvent event = testing::wheel_event(c.angle, c.modifiers);
         QCoreApplication::sendEvent(viewer.viewport(), &event);
         const bool zoom = c.factor != 0;
         EXPECT_DOUBLE_EQ(viewer.transform().m11(), zoom ? c.factor : 1.0) << c.angle.x() << "," << c.angle.y();

@@ -1,3 +1,4 @@
+#include "support/events.h"
 #include "support/testing.h"
 #include "widgets/imagecropper.h"
 
@@ -171,12 +172,6 @@ TEST(ImageCropperView, DraggingThePictureReportsItsPosition)
     EXPECT_EQ(moved.last(), (QList<QVariant>{30, 20}));
 }
 
-QWheelEvent wheel(QPoint angle, Qt::KeyboardModifiers modifiers)
-{
-    return QWheelEvent(QPointF(50, 50), QPointF(50, 50), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
-                       false);
-}
-
 TEST(ImageCropperView, WheelZoomsWithCtrlAndScalesWithShift)
 {
     struct Case {
@@ -202,7 +197,7 @@ TEST(ImageCropperView, WheelZoomsWithCtrlAndScalesWithShift)
             view.set_image(picture(40, 30));
         QSignalSpy zoomed(&view, &ImageCropperView::zoom_changed_signal);
         QSignalSpy scaled(&view, &ImageCropperView::scale_changed_signal);
-        QWheelEvent event = wheel(c.angle, c.modifiers);
+        QWheelEvent event = testing::wheel_event(c.angle, c.modifiers);
         QCoreApplication::sendEvent(view.viewport(), &event);
         EXPECT_DOUBLE_EQ(view.transform().m11(), c.zoom) << c.angle.x() << "," << c.angle.y();
         EXPECT_DOUBLE_EQ(view.image_scale(), c.scale);
@@ -216,7 +211,7 @@ TEST(ImageCropperView, ShiftWheelInFitModeScalesTheHiddenPicture)
     ImageCropperView view;
     view.set_image(picture(40, 30));
     view.toggle_fit_image(true);
-    QWheelEvent event = wheel({0, -120}, Qt::ShiftModifier);
+    QWheelEvent event = testing::wheel_event({0, -120}, Qt::ShiftModifier);
     QCoreApplication::sendEvent(view.viewport(), &event);
     EXPECT_DOUBLE_EQ(view.image_scale(), 0.98);
     EXPECT_TRUE(view.fit_image_item()->transform().isIdentity());
