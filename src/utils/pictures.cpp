@@ -104,24 +104,23 @@ QImage crop_picture(const QImage& picture, const PicturePlacement& placement)
     QImage canvas = grey_canvas();
     if (picture.isNull())
         return canvas.convertToFormat(QImage::Format_RGB888);
-    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (placement.fit) {
-        painter.drawImage(QRectF(0, 0, image_width, image_height), source);
+        painter.drawImage(QRectF(0, 0, image_width, image_height), picture);
     } else {
-        const double width = std::floor(source.width() * placement.scale);
-        const double height = std::floor(source.height() * placement.scale);
+        const double width = std::floor(picture.width() * placement.scale);
+        const double height = std::floor(picture.height() * placement.scale);
         if (std::isfinite(width) && std::isfinite(height) && width >= 1 && height >= 1) {
             QTransform transform;
             transform.translate(placement.position.x(), placement.position.y());
             if (placement.rotation % 360 != 0)
                 transform.rotate(placement.rotation);
-            if (width != source.width() || height != source.height())
-                transform.scale(width / source.width(), height / source.height());
+            if (width != picture.width() || height != picture.height())
+                transform.scale(width / picture.width(), height / picture.height());
             painter.setTransform(transform);
-            painter.drawImage(QPointF(0, 0), source);
+            painter.drawImage(QPointF(0, 0), picture);
         }
     }
     painter.end();
