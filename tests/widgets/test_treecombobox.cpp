@@ -3,9 +3,11 @@
 #include "models/unitsproxy.h"
 #include "widgets/treecombobox.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
 
 namespace tervalis::testing {
@@ -91,6 +93,29 @@ TEST_F(TreeCombo, PopupOpensAtTheRootFullyExpanded)
     EXPECT_TRUE(box.tree_view()->isExpanded(box.model()->index(0, 0, box.root_index())));
     EXPECT_EQ(box.currentText(), "u2");
     box.hidePopup();
+}
+
+TEST_F(TreeCombo, PickingInThePopupAnnouncesThePickedUnit)
+{
+    box.set_current_item(u0);
+    QSignalSpy spy(&box, &TreeComboBox::current_changed_signal);
+    QTreeView* view = box.tree_view();
+    const auto click = [&](const QModelIndex& index) {
+        box.showPopup();
+        QTest::qWait(QApplication::doubleClickInterval() + 50);  // the popup ignores an early release
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    };
+    const QModelIndex database = box.model()->index(1, 0, box.root_index());
+    click(database);  // a database cannot be picked: the popup closes on the current unit
+    EXPECT_TRUE(spy.isEmpty());
+    EXPECT_EQ(box.currentText(), "u0");
+    click(box.model()->index(0, 0, database));
+    ASSERT_EQ(spy.size(), 1);
+    const QModelIndex picked = spy.last().at(0).value<QModelIndex>();
+    EXPECT_EQ(named(picked), "u2");
+    EXPECT_EQ(named(picked.parent()), "d1");
+    EXPECT_EQ(box.currentText(), "u2");
+    EXPECT_FALSE(view->isVisible());
 }
 
 TEST_F(TreeCombo, RootFollowsRowsInsertedAboveIt)
