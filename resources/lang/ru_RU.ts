@@ -602,6 +602,56 @@
     </message>
 </context>
 <context>
+    <name>ReportGenerator</name>
+    <message>
+        <source>A report needs a project, a database and its pictures</source>
+        <translation>Для отчёта нужны проект, база данных и изображения</translation>
+    </message>
+    <message>
+        <source>Capture specification "%1": %2 %3 is out of range</source>
+        <translation>Замер «%1»: значение %3 поля %2 вне допустимого диапазона</translation>
+    </message>
+    <message>
+        <source>Measurement %1 of "%2" has no valid date and time</source>
+        <translation>У измерения %1 замера «%2» нет правильной даты и времени</translation>
+    </message>
+</context>
+<context>
+    <name>ReportWriter</name>
+    <message>
+        <source>The picture is not a PNG image</source>
+        <translation>Изображение не в формате PNG</translation>
+    </message>
+    <message>
+        <source>A table needs at least one column</source>
+        <translation>В таблице должен быть хотя бы один столбец</translation>
+    </message>
+    <message>
+        <source>Table cell %1, %2 is out of range</source>
+        <translation>Ячейка таблицы %1, %2 вне таблицы</translation>
+    </message>
+    <message>
+        <source>The document holds no paragraph</source>
+        <translation>В документе нет ни одного абзаца</translation>
+    </message>
+    <message>
+        <source>Cannot write the document "%1": %2</source>
+        <translation>Не удалось записать документ «%1»: %2</translation>
+    </message>
+    <message>
+        <source>write error</source>
+        <translation>ошибка записи</translation>
+    </message>
+    <message>
+        <source>The document has no style "%1"</source>
+        <translation>В документе нет стиля «%1»</translation>
+    </message>
+    <message>
+        <source>The document has been saved already</source>
+        <translation>Документ уже сохранён</translation>
+    </message>
+</context>
+<context>
     <name>TabToolBar</name>
     <message>
         <source>Save</source>

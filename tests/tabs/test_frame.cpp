@@ -192,7 +192,9 @@ TEST(TabFrame, FailingSaveIsReportedAndAnswersFalse)
     EXPECT_EQ(prompts->asked[0].kind, testing::ScriptedPrompts::Kind::WARNING);
     EXPECT_EQ(prompts->asked[0].text, QStringLiteral("Saving error"));
     EXPECT_EQ(prompts->asked[0].detail, QStringLiteral("Unt1*"));
-    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("ERROR:root:Saving error: (Error) The disk is full")});
+    // Missing icons may add warnings; the failure is the one error line.
+    EXPECT_EQ(log.lines().filter(QStringLiteral("ERROR:")),
+              QStringList{QStringLiteral("ERROR:root:Saving error: (Error) The disk is full")});
 
     // The Save button goes through the same guard.
     frame.show();
