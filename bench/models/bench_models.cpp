@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTreeView>
 
 #include <memory>
@@ -34,6 +35,9 @@ QApplication& application()
     static char* argv[] = {name, nullptr};
     static std::unique_ptr<QApplication> app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QDir images(tervalis::testing::bin_dir() + QStringLiteral("/images"));
+        QDir::addSearchPath(QStringLiteral("icon"), images.filePath(QStringLiteral("theme")));
+        QDir::addSearchPath(QStringLiteral("icon"), images.filePath(QStringLiteral("icons")));
         return std::make_unique<QApplication>(argc, argv);
     }();
     return *app;

@@ -19,6 +19,8 @@ TreeComboBox::TreeComboBox(QWidget* parent) : QComboBox(parent), tree_view_(new 
 
 void TreeComboBox::set_model(QAbstractItemModel* model)
 {
+    if (model && model == model_)
+        return;  // deleting it would leave the box on a freed model
     QItemSelectionModel* old_selection = tree_view_->selectionModel();
     if (model_)
         model_->deleteLater();
