@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include <memory>
@@ -57,6 +58,16 @@ QList<std::shared_ptr<BaseCaptureSpecification>> all_specs(const BaseUnit& unit)
     return result;
 }
 
+// Shows the view, expands every row and paints what is visible.
+void expand_and_paint(QTreeView& view)
+{
+    view.resize(400, 800);
+    view.show();
+    view.expandAll();
+    view.viewport()->repaint();
+    benchmark::DoNotOptimize(view.verticalScrollBar()->maximum());
+}
+
 void BM_RouteOrderFillAndExpand(benchmark::State& state)
 {
     application();
@@ -69,9 +80,7 @@ void BM_RouteOrderFillAndExpand(benchmark::State& state)
         view.setModel(&order);
         for (const auto& spec : specs)
             order.add_spec(spec);
-        view.expandAll();
-        view.resizeColumnToContents(0);
-        benchmark::DoNotOptimize(view.columnWidth(0));
+        expand_and_paint(view);
     }
     state.SetComplexityN(state.range(0));
 }
@@ -95,9 +104,7 @@ void BM_SpecsCheckboxExpand(benchmark::State& state)
         QTreeView view;
         view.setModel(&model);
         view.setRootIndex(model.mapFromSource(*tree.item_index(*unit)));
-        view.expandAll();
-        view.resizeColumnToContents(0);
-        benchmark::DoNotOptimize(view.columnWidth(0));
+        expand_and_paint(view);
     }
     state.SetComplexityN(state.range(0));
 }
@@ -113,9 +120,7 @@ void BM_ReportStructureBuildAndExpand(benchmark::State& state)
         ReportStructureSelectionModel model(database);
         QTreeView view;
         view.setModel(&model);
-        view.expandAll();
-        view.resizeColumnToContents(0);
-        benchmark::DoNotOptimize(view.columnWidth(0));
+        expand_and_paint(view);
     }
     state.SetComplexityN(state.range(0));
 }

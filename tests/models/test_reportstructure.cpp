@@ -104,6 +104,11 @@ TEST_F(ReportStructure, NewModelHasEveryObjectTickedAndCountsZero)
     EXPECT_EQ(model->columnCount(spec), 2);
     EXPECT_FALSE(model->index(3, 0).isValid());
     EXPECT_FALSE(model->index(0, 2).isValid());
+    // A deleted object keeps its row (its name, read from the file, is gone).
+    control().delete_point(p1);
+    EXPECT_EQ(model->rowCount(unit), 2);
+    EXPECT_EQ(model->index(1, 0, unit).internalPointer(), static_cast<BaseObject*>(p1.get()));
+    EXPECT_EQ(model->data(model->index(1, 0, unit), Qt::CheckStateRole).toInt(), Qt::Checked);
 
     struct Case {
         const char* what;

@@ -209,6 +209,8 @@ TEST_F(TickModels, SpecsTreeFollowsTheControllerWithoutPruning)
 {
     auto list = std::make_shared<SpecsCheckboxProxyModel::List>(QList{a, x});
     auto model = make<SpecsCheckboxProxyModel>(list);
+    auto points = make<PointsCheckboxProxyModel>(
+        std::make_shared<PointsCheckboxProxyModel::List>(QList<std::shared_ptr<BaseObject>>{p2}));
     const auto y = control().create_spec(p1, {.name = QStringLiteral("y")});
     EXPECT_EQ(model->rowCount(row_of(*model, *p1)), 1);
     EXPECT_EQ(model->data(row_of(*model, *p1), Qt::CheckStateRole).toInt(), Qt::Unchecked);
@@ -217,8 +219,13 @@ TEST_F(TickModels, SpecsTreeFollowsTheControllerWithoutPruning)
     EXPECT_EQ(model->rowCount(row_of(*model, *p0)), 2);
     EXPECT_EQ(model->rowCount(row_of(*model, *u)), 2);
     EXPECT_EQ(list->size(), 2);
+    EXPECT_EQ(points->rowCount(row_of(*points, *u)), 2);
+    EXPECT_EQ(points->rowCount(row_of(*points, *p1)), 0);
+    EXPECT_EQ(points->enabled_points()->size(), 1);
     control().create_unit(d, {.name = QStringLiteral("v")});
+    control().create_point(u, {.name = QStringLiteral("p3")});
     EXPECT_EQ(model->rowCount(row_of(*model, *d)), 2);
+    EXPECT_EQ(points->rowCount(row_of(*points, *u)), 3);
 }
 
 TEST_F(TickModels, PointsListShowsTheUnitsPointsWithoutChildren)
