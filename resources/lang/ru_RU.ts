@@ -207,6 +207,22 @@
         <source>No tab content shows %1 yet</source>
         <translation>Для %1 пока нет содержимого вкладки</translation>
     </message>
+    <message>
+        <source>The picture file gives no picture size</source>
+        <translation>Файл изображения не сообщает размер изображения</translation>
+    </message>
+    <message>
+        <source>The picture is %1 x %2 pixels; at most %3 pixels a side and %4 megapixels are read</source>
+        <translation>Изображение имеет размер %1 x %2 пикселей; читаются изображения не более %3 пикселей по стороне и не более %4 мегапикселей</translation>
+    </message>
+    <message>
+        <source>Not enough memory for the picture</source>
+        <translation>Недостаточно памяти для изображения</translation>
+    </message>
+    <message>
+        <source>The icon %1 cannot be loaded</source>
+        <translation>Не удаётся загрузить значок %1</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -736,6 +752,85 @@
     <message>
         <source>Language</source>
         <translation>Язык</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ImageCropperDialog</name>
+    <message>
+        <source>Image Cropping</source>
+        <translation>Обрезка изображения</translation>
+    </message>
+    <message>
+        <source>Mouse Wheel Up</source>
+        <translation>Колесо мыши вверх</translation>
+    </message>
+    <message>
+        <source>Mouse Wheel Down</source>
+        <translation>Колесо мыши вниз</translation>
+    </message>
+    <message>
+        <source>Load Image</source>
+        <translation>Загрузить изображение</translation>
+    </message>
+    <message>
+        <source>Scale Up</source>
+        <translation>Увеличить масштаб</translation>
+    </message>
+    <message>
+        <source>Scale Down</source>
+        <translation>Уменьшить масштаб</translation>
+    </message>
+    <message>
+        <source>Fit Image</source>
+        <translation>Вписать изображение</translation>
+    </message>
+    <message>
+        <source>Flip Image</source>
+        <translation>Отразить изображение</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>Повернуть влево</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>Повернуть вправо</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Приблизить</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Отдалить</translation>
+    </message>
+    <message>
+        <source>Images (*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.bmp;*.dib;*.rle)</source>
+        <translation>Изображения (*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.bmp;*.dib;*.rle)</translation>
+    </message>
+    <message>
+        <source>JPEG File Interchange Format (*.jpg;*.jpeg;*.jfif;*.jpe)</source>
+        <translation>Формат обмена файлами JPEG (*.jpg;*.jpeg;*.jfif;*.jpe)</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphics (*.png)</source>
+        <translation>Переносимая сетевая графика (*.png)</translation>
+    </message>
+    <message>
+        <source>Bitmap Image File (*.bmp;*.dib;*.rle)</source>
+        <translation>Точечный рисунок (*.bmp;*.dib;*.rle)</translation>
+    </message>
+    <message>
+        <source>Any files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Can't load image</source>
+        <translation>Не удалось загрузить изображение</translation>
     </message>
 </context>
 <context>

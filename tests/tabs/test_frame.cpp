@@ -6,10 +6,12 @@
 #include "tabs/nodes/database/data.h"
 #include "tabs/nodes/database/point.h"
 #include "tabs/nodes/database/unit.h"
+#include "tabs/registry.h"
 #include "tabs/tabs_fixture.h"
 #include "tabs/widgets/path.h"
 #include "tabs/widgets/tab.h"
 #include "tabs/widgets/toolbar.h"
+#include "utils/instance.h"
 
 #include <QLayout>
 #include <QSignalSpy>
@@ -161,7 +163,15 @@ TEST(TabFrame, PathClickAsksForTheClickedNode)
     QTest::mouseClick(unit_button, Qt::LeftButton);
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked.at(0).value(0).value<TabWidget*>(), &frame);
-    EXPECT_EQ(clicked.at(0).value(1).value<std::shared_ptr<BaseNode>>(), unit_button->node());
+    const auto node = clicked.at(0).value(1).value<std::shared_ptr<BaseNode>>();
+    EXPECT_EQ(node, unit_button->node());
+
+    // The central area shows it with the default content of its kind; the project has none.
+    const ScopedInstance<DefaultTabs> table(std::make_unique<DefaultTabs>(DefaultTabs{
+        {NodeKind::UNIT, &testing::editor_kind},
+    }));
+    EXPECT_EQ(default_tabs().find(*node), &testing::editor_kind);
+    EXPECT_EQ(default_tabs().find(*frame.toolbar()->path_widget()->buttons().last()->node()), nullptr);
 }
 
 TEST(TabFrame, ChangedObjectReachesThePathBarBeforeTheContent)
@@ -182,8 +192,8 @@ TEST(TabFrame, FailingSaveIsReportedAndAnswersFalse)
 {
     const Tree tree = make_tree();
     testing::ScopedPrompts prompts;
-    testing::LogCapture log;
     TabWidget frame(std::make_shared<UnitNode>(tree.unit), testing::editor_kind);
+    testing::LogCapture log;
     FakeContent& content = content_of(frame);
     content.set_dirty(true);
     content.save_throws = true;

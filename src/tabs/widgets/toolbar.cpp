@@ -21,6 +21,8 @@ TabToolBar::TabToolBar(bool editable, bool save_without_dirty, QWidget* parent) 
         save_button_ = new QToolButton(this);
         save_button_->setIcon(tab_icon(QStringLiteral("icon:save.svg")));
         save_button_->setText(QCoreApplication::translate("TabToolBar", "Save"));
+        // The button shows its icon only; the text comes up as its tool tip.
+        save_button_->setToolTip(save_button_->text());
         save_button_->setEnabled(save_without_dirty);
         save_button_->setObjectName(QStringLiteral("tabToolBarButton"));
         layout->addWidget(save_button_);

@@ -59,12 +59,12 @@ TEST_F(ExternalReaders, EveryPackageIsWhole)
 TEST_F(ExternalReaders, PythonDocxReadsHeadingsStylesTablesMergesAndPictures)
 {
     QProcess probe;
-    probe.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral("import docx")});
+    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import docx")});
     if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         GTEST_SKIP() << "python3-docx is not installed";
 
     QProcess reader;
-    reader.start(QStringLiteral("python3"),
+    reader.start(QStringLiteral("/usr/bin/python3"),
                  QStringList{source_dir() + QStringLiteral("/tests/utils/report/docx_summary.py")} + paths);
     ASSERT_TRUE(reader.waitForFinished(120000));
     ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
