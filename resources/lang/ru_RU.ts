@@ -911,6 +911,32 @@
     </message>
 </context>
 <context>
+    <name>tervalis::ReportStructureSelectionModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Measurements</source>
+        <translation>Измерения</translation>
+    </message>
+    <message>
+        <source>No project is open</source>
+        <translation>Нет открытого проекта</translation>
+    </message>
+    <message>
+        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
+        <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::RouteOrderModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ScalarDynamicObject</name>
     <message>
         <source>Time</source>
