@@ -78,41 +78,46 @@ QString ident_of(const std::optional<QString>& ident)
     return ident.value_or(QString());
 }
 
-// The Morva2's limits on one capture specification: the messages of the limits it breaks.
-QStringList morva2_problems(const BasePoint& point, const BaseCaptureSpecification& spec)
-{
-    constexpr double max_frequency = 10000.0;
-    constexpr int max_resolution = 4;
-    const auto tr = [](const char* text) { return QCoreApplication::translate("PellixManagerDialog", text); };
-    const QString too_high = tr(QT_TRANSLATE_NOOP("PellixManagerDialog", "Frequency cannot be more than 10 kHz"));
-    const int type = spec.capt_type();
-    const int range = spec.capt_range_type();
-    const CaptureParameters parameters = spec.capt_parameters();
-    QStringList problems;
-    if (range == int(RangeType::ENVELOPE)) {
-        if (point.channel_id() == 1)
-            problems.append(tr(QT_TRANSLATE_NOOP("PellixManagerDialog", "Envelope works only on channel A")));
-        if (parameters[0] > max_frequency)
-            problems.append(too_high);
+// The Morva2's limits on capture specifications.
+class Morva2Limits {
+    Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
+
+public:
+    // The messages of the limits the capture specification breaks, in the order checked.
+    static QStringList problems(const BasePoint& point, const BaseCaptureSpecification& spec)
+    {
+        constexpr double max_frequency = 10000.0;
+        constexpr int max_resolution = 4;
+        const QString too_high = tr("Frequency cannot be more than 10 kHz");
+        const int type = spec.capt_type();
+        const int range = spec.capt_range_type();
+        const CaptureParameters parameters = spec.capt_parameters();
+        QStringList found;
+        if (range == int(RangeType::ENVELOPE)) {
+            if (point.channel_id() == 1)
+                found.append(tr("Envelope works only on channel A"));
+            if (parameters[0] > max_frequency)
+                found.append(too_high);
+        }
+        const bool standard_or_band =
+            range == int(RangeType::STANDARD) || range == int(RangeType::FREQUENCY_TEMPORAL);
+        if (type == int(CaptureType::TEMPERATURE)) {
+            found.append(tr("Temperature measurements are not supported"));
+        } else if ((type == int(CaptureType::OVERALL_LEVEL) && range == int(RangeType::FREQUENCY_TEMPORAL)) ||
+                   type == int(CaptureType::CREST_FACTOR) || type == int(CaptureType::KURTOSIS) ||
+                   (type == int(CaptureType::WAVEFORM) && standard_or_band)) {
+            if (parameters[1] > max_frequency)
+                found.append(too_high);
+        }
+        if (spec.capt_resolution_type() > max_resolution)
+            found.append(tr("Resolution/sample size cant be more than 1600/4096"));
+        return found;
     }
-    const bool standard_or_band = range == int(RangeType::STANDARD) || range == int(RangeType::FREQUENCY_TEMPORAL);
-    if (type == int(CaptureType::TEMPERATURE)) {
-        problems.append(tr(QT_TRANSLATE_NOOP("PellixManagerDialog", "Temperature measurements are not supported")));
-    } else if ((type == int(CaptureType::OVERALL_LEVEL) && range == int(RangeType::FREQUENCY_TEMPORAL)) ||
-               type == int(CaptureType::CREST_FACTOR) || type == int(CaptureType::KURTOSIS) ||
-               (type == int(CaptureType::WAVEFORM) && standard_or_band)) {
-        if (parameters[1] > max_frequency)
-            problems.append(too_high);
-    }
-    if (spec.capt_resolution_type() > max_resolution)
-        problems.append(
-            tr(QT_TRANSLATE_NOOP("PellixManagerDialog", "Resolution/sample size cant be more than 1600/4096")));
-    return problems;
-}
+};
 
 // The upload's walk over one project database into the records held in memory.
 class UploadWalk {
-    Q_DECLARE_TR_FUNCTIONS(PellixManagerDialog)
+    Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
 
 public:
     UploadWalk(PellixHandler& handler, std::shared_ptr<Database> target, TransferProgress& progress,
@@ -338,7 +343,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
                             throw Cancelled{};
                         const QString where = QStringLiteral(" [") + unit->name() + QLatin1Char('/') + point->name() +
                                               QLatin1Char('/') + spec->name() + QStringLiteral("] ") + device_text;
-                        for (const QString& problem : morva2_problems(*point, *spec)) {
+                        for (const QString& problem : Morva2Limits::problems(*point, *spec)) {
                             log(problem + where, true);
                             compatibility_problem = true;
                         }

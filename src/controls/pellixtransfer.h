@@ -53,7 +53,7 @@ struct DownloadResult {
 };
 
 class PellixTransfer {
-    Q_DECLARE_TR_FUNCTIONS(PellixManagerDialog)
+    Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
 
 public:
     PellixTransfer(ProjectControl& control, TransferLog log, TransferProgress& progress);

@@ -102,7 +102,7 @@ public:
     void set_cancel_allowed(bool allowed) override
     {
         m_dialog->cancel_allowed = allowed;
-        m_dialog->setCancelButtonText(allowed ? QCoreApplication::translate("PellixManagerDialog", "Cancel") : QString());
+        m_dialog->setCancelButtonText(allowed ? QCoreApplication::translate("tervalis::PellixManagerDialog", "Cancel") : QString());
     }
     bool cancel_asked() override
     {
@@ -142,7 +142,7 @@ const std::shared_ptr<BaseProject>& open_project()
 {
     const std::shared_ptr<BaseProject>& project = project_control().project();
     if (!project)
-        throw Error(QCoreApplication::translate("PellixManagerDialog", "The collector manager needs an open project"));
+        throw Error(QCoreApplication::translate("tervalis::PellixManagerDialog", "The collector manager needs an open project"));
     return project;
 }
 
