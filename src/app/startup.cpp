@@ -12,6 +12,7 @@
 #include "controls/selection.h"
 #include "mainwindow/mainwindow.h"
 #include "plotkit/plotkit.h"
+#include "tabs/registry.h"
 #include "utils/instance.h"
 #include "widgets/prompts.h"
 #include "utils/thememanager.h"
@@ -82,6 +83,7 @@ int run_application(QApplication& app, const QStringList& args)
     ScopedInstance<ClipboardControl> clipboard_control_instance(std::make_unique<ClipboardControl>());
     ScopedInstance<SelectionControl> selection_control_instance(std::make_unique<SelectionControl>());
     ScopedInstance<Prompts> prompts_instance(std::make_unique<QtPrompts>());
+    ScopedInstance<DefaultTabs> default_tabs_instance(make_default_tabs());
 
     log::info(format_arguments(args));
     MainWindow window(project_argument(args, QDir::current()));
