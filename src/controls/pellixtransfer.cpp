@@ -130,18 +130,10 @@ public:
     {
         FirstById<NormalUnitEntry> units(m_target->normal_units);
         for (const auto& unit : database.units_list()) {
-            std::shared_ptr<NormalUnitEntry> unit_entry = units.find(unit->pellix_id());
-            if (unit_entry) {
-                if (update_unit(*unit_entry, *unit))
-                    m_log(named(tr("Unit updated"), unit->name()));
-            } else {
-                unit_entry = m_handler.units.add_normal_container(convert_unit(*unit));
-                unit_entry->set_parent(m_target);
-                m_target->normal_units.append(unit_entry);
-                units.add(unit_entry);
-                m_log(named(tr("Unit created"), unit->name()));
-                unit_created = true;
-            }
+            const auto unit_entry = match(
+                units, m_target->normal_units, *unit, m_target, update_unit,
+                [&] { return m_handler.units.add_normal_container(convert_unit(*unit)); }, tr("Unit updated"),
+                tr("Unit created"), unit_created);
             upload_points(*unit, unit_entry);
             upload_diagrams(*unit, unit_entry);
             upload_routes(*unit, unit_entry);
@@ -161,23 +153,54 @@ private:
             throw Cancelled{};
     }
 
+    // The entry of object in list: the first with its id, brought up to date by update (and
+    // logged when that changed it); else the one add makes, attached below parent and logged.
+    // created is set when it was made.
+    template <class E, class Object, class Parent, class Update, class Add>
+    std::shared_ptr<E> match(FirstById<E>& found, QList<std::shared_ptr<E>>& list, const Object& object,
+                             const std::shared_ptr<Parent>& parent, Update update, Add add,
+                             const QString& updated, const QString& made, bool& created)
+    {
+        std::shared_ptr<E> entry = found.find(object.pellix_id());
+        if (entry) {
+            if (update(*entry, object))
+                m_log(named(updated, object.name()));
+            return entry;
+        }
+        entry = add();
+        entry->set_parent(parent);
+        list.append(entry);
+        found.add(entry);
+        m_log(named(made, object.name()));
+        created = true;
+        return entry;
+    }
+
+    // Puts new records of the sources in place of the children of parent; the old ones leave
+    // their file at the end of the walk.
+    template <class Child, class Parent, class Sources, class Add>
+    static void rebuild(QList<std::shared_ptr<Child>>& children, QSet<const Entry*>& old,
+                        const std::shared_ptr<Parent>& parent, const Sources& sources, Add add)
+    {
+        for (const auto& child : children)
+            old.insert(child.get());
+        children.clear();
+        for (const auto& source : sources) {
+            const auto child = add(*source);
+            child->set_parent(parent);
+            children.append(child);
+        }
+    }
+
     void upload_points(const BaseUnit& unit, const std::shared_ptr<NormalUnitEntry>& unit_entry)
     {
         bool point_created = false;
         FirstById<PointEntry> points(unit_entry->points);
         for (const auto& point : unit.points_list()) {
-            std::shared_ptr<PointEntry> point_entry = points.find(point->pellix_id());
-            if (point_entry) {
-                if (update_point(*point_entry, *point))
-                    m_log(named(tr("Point updated"), point->name()));
-            } else {
-                point_entry = m_handler.points.add_container(convert_point(*point));
-                point_entry->set_parent(unit_entry);
-                unit_entry->points.append(point_entry);
-                points.add(point_entry);
-                m_log(named(tr("Point created"), point->name()));
-                point_created = true;
-            }
+            const auto point_entry = match(
+                points, unit_entry->points, *point, unit_entry, update_point,
+                [&] { return m_handler.points.add_container(convert_point(*point)); }, tr("Point updated"),
+                tr("Point created"), point_created);
             upload_specs(*point, point_entry);
         }
         if (point_created)
@@ -188,26 +211,24 @@ private:
     {
         bool spec_created = false;
         FirstById<CaptureSpecEntry> found(point_entry->capture_specs);
+        // Logs its own lines: a change of how the collector measures is a rewrite.
+        const auto update = [this](CaptureSpecEntry& entry, const BaseCaptureSpecification& spec) {
+            const SpecUpdate update = update_spec(entry, spec);
+            if (update.fundamentally_changed)
+                m_log(named(tr("Capture specification rewritten"), spec.name()));
+            return update.changed && !update.fundamentally_changed;
+        };
         for (const auto& spec : point.capture_specifications_list()) {
             check_cancel();
-            std::shared_ptr<CaptureSpecEntry> spec_entry = found.find(spec->pellix_id());
-            if (spec_entry) {
-                const SpecUpdate update = update_spec(*spec_entry, *spec);
-                if (update.fundamentally_changed)
-                    m_log(named(tr("Capture specification rewritten"), spec->name()));
-                else if (update.changed)
-                    m_log(named(tr("Capture specification updated"), spec->name()));
-            } else {
-                capture_spec_struct record = convert_spec(*spec);
-                // The collector counts the measurements it takes itself.
-                record.nodth = 0;
-                spec_entry = m_handler.capture_specs.add_container(std::move(record));
-                spec_entry->set_parent(point_entry);
-                point_entry->capture_specs.append(spec_entry);
-                found.add(spec_entry);
-                m_log(named(tr("Capture specification created"), spec->name()));
-                spec_created = true;
-            }
+            match(
+                found, point_entry->capture_specs, *spec, point_entry, update,
+                [&] {
+                    capture_spec_struct record = convert_spec(*spec);
+                    // The collector counts the measurements it takes itself.
+                    record.nodth = 0;
+                    return m_handler.capture_specs.add_container(std::move(record));
+                },
+                tr("Capture specification updated"), tr("Capture specification created"), spec_created);
             specs.append(spec);
         }
         if (spec_created)
@@ -220,26 +241,12 @@ private:
         FirstById<DiagramEntry> diagrams(unit_entry->diagrams);
         for (const auto& diagram : unit.diagrams_list()) {
             check_cancel();
-            std::shared_ptr<DiagramEntry> diagram_entry = diagrams.find(diagram->pellix_id());
-            if (diagram_entry) {
-                if (update_diagram(*diagram_entry, *diagram))
-                    m_log(named(tr("Diagram updated"), diagram->name()));
-            } else {
-                diagram_entry = m_handler.diagrams.add_container(convert_diagram(*diagram));
-                diagram_entry->set_parent(unit_entry);
-                unit_entry->diagrams.append(diagram_entry);
-                diagrams.add(diagram_entry);
-                m_log(named(tr("Diagram created"), diagram->name()));
-                diagram_created = true;
-            }
-            for (const auto& field_entry : diagram_entry->fields)
-                m_old_fields.insert(field_entry.get());
-            diagram_entry->fields.clear();
-            for (const auto& field : diagram->fields_list()) {
-                const auto field_entry = m_handler.fields.add_container(convert_field(*field));
-                field_entry->set_parent(diagram_entry);
-                diagram_entry->fields.append(field_entry);
-            }
+            const auto diagram_entry = match(
+                diagrams, unit_entry->diagrams, *diagram, unit_entry, update_diagram,
+                [&] { return m_handler.diagrams.add_container(convert_diagram(*diagram)); }, tr("Diagram updated"),
+                tr("Diagram created"), diagram_created);
+            rebuild(diagram_entry->fields, m_old_fields, diagram_entry, diagram->fields_list(),
+                    [&](const BaseField& field) { return m_handler.fields.add_container(convert_field(field)); });
             // By name, so that a picture nobody changed stays undecoded.
             diagram_entry->set_value("norfl", Value(count_field(diagram_entry->fields.size(), "norfl")));
         }
@@ -253,26 +260,14 @@ private:
         FirstById<RouteEntry> routes(unit_entry->routes);
         for (const auto& route : unit.routes_list()) {
             check_cancel();
-            std::shared_ptr<RouteEntry> route_entry = routes.find(route->pellix_id());
-            if (route_entry) {
-                if (update_route(*route_entry, *route))
-                    m_log(named(tr("Route updated"), route->name()));
-            } else {
-                route_entry = m_handler.routes.add_container(convert_route(*route));
-                route_entry->set_parent(unit_entry);
-                unit_entry->routes.append(route_entry);
-                routes.add(route_entry);
-                m_log(named(tr("Route created"), route->name()));
-                route_created = true;
-            }
-            for (const auto& link : route_entry->links)
-                m_old_links.insert(link.get());
-            route_entry->links.clear();
-            for (const auto& connection : route->route_connections_list()) {
-                const auto link = m_handler.spec_route_links.add_container(convert_route_connection(*connection));
-                link->set_parent(route_entry);
-                route_entry->links.append(link);
-            }
+            const auto route_entry = match(
+                routes, unit_entry->routes, *route, unit_entry, update_route,
+                [&] { return m_handler.routes.add_container(convert_route(*route)); }, tr("Route updated"),
+                tr("Route created"), route_created);
+            rebuild(route_entry->links, m_old_links, route_entry, route->route_connections_list(),
+                    [&](const BaseRouteConnection& connection) {
+                        return m_handler.spec_route_links.add_container(convert_route_connection(connection));
+                    });
             route_entry->container().noms = count_field(route_entry->links.size(), "noms");
         }
         if (route_created)

@@ -85,6 +85,8 @@ public:
     }
     ~ProgressWindow() override
     {
+        // Stops the window's own timer that would show it later.
+        m_dialog->reset();
         m_dialog->hide();
         m_dialog->deleteLater();
     }
