@@ -82,6 +82,24 @@ bool is_waveform(const BaseDataObject& data)
     return dynamic_cast<const WaveFormDataObject*>(&data) != nullptr;
 }
 
+// A left click in Selection mode selects, a right click in Cursors or Selection mode asks for
+// the context menu: the signal first, then the event is accepted. Other clicks stay unaccepted.
+template <typename Select, typename Menu>
+void route_click(Mode mode, plotkit::MouseClickEvent* event, Select&& select, Menu&& menu)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (mode == Mode::Selection) {
+            select();
+            event->accept();
+        }
+    } else if (event->button() == Qt::RightButton) {
+        if (mode == Mode::Cursors || mode == Mode::Selection) {
+            menu();
+            event->accept();
+        }
+    }
+}
+
 bool reported_state(const BaseHorizontalDataIndicator& set)
 {
     return set.data() != nullptr && set.enabled();
@@ -367,17 +385,9 @@ void CustomPlotItem::enable_cursor_correction(std::optional<int> cursor_index)
 void CustomPlotItem::cursor_clicked(int cursor_index, plotkit::InfiniteLine*, plotkit::MouseClickEvent* event)
 {
     Cursor* cursor = cursor_at(cursor_index);
-    if (event->button() == Qt::LeftButton) {
-        if (current_mode_ == Mode::Selection) {
-            emit cursor_selected_signal(this, cursor, cursor_index);
-            event->accept();
-        }
-    } else if (event->button() == Qt::RightButton) {
-        if (current_mode_ == Mode::Cursors || current_mode_ == Mode::Selection) {
-            emit cursor_context_menu_signal(this, cursor, cursor_index, event);
-            event->accept();
-        }
-    }
+    route_click(
+        current_mode_, event, [&] { emit cursor_selected_signal(this, cursor, cursor_index); },
+        [&] { emit cursor_context_menu_signal(this, cursor, cursor_index, event); });
 }
 
 void CustomPlotItem::cursor_moved(Cursor*)
@@ -504,17 +514,9 @@ void CustomPlotItem::set_harmonic_indicators_enabled(bool enabled)
 void CustomPlotItem::indicator_clicked(BaseHorizontalDataIndicator* indicator, plotkit::InfiniteLine*,
                                        plotkit::MouseClickEvent* event, int line_index)
 {
-    if (event->button() == Qt::LeftButton) {
-        if (current_mode_ == Mode::Selection) {
-            emit indicator_selected_signal(this, indicator, line_index);
-            event->accept();
-        }
-    } else if (event->button() == Qt::RightButton) {
-        if (current_mode_ == Mode::Cursors || current_mode_ == Mode::Selection) {
-            emit indicator_context_menu_signal(this, indicator, line_index, event);
-            event->accept();
-        }
-    }
+    route_click(
+        current_mode_, event, [&] { emit indicator_selected_signal(this, indicator, line_index); },
+        [&] { emit indicator_context_menu_signal(this, indicator, line_index, event); });
 }
 
 void CustomPlotItem::x_range_changed(plotkit::ViewBox*, plotkit::Range view_box_range)
@@ -604,17 +606,9 @@ void CustomPlotItem::remove_marker_item(const std::shared_ptr<BaseDataObject>&, 
 
 void CustomPlotItem::marker_clicked(Marker* marker, plotkit::InfiniteLine*, plotkit::MouseClickEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        if (current_mode_ == Mode::Selection) {
-            emit marker_selected_signal(this, marker);
-            event->accept();
-        }
-    } else if (event->button() == Qt::RightButton) {
-        if (current_mode_ == Mode::Cursors || current_mode_ == Mode::Selection) {
-            emit marker_context_menu_signal(this, marker, event);
-            event->accept();
-        }
-    }
+    route_click(
+        current_mode_, event, [&] { emit marker_selected_signal(this, marker); },
+        [&] { emit marker_context_menu_signal(this, marker, event); });
 }
 
 void CustomPlotItem::set_markers_visible(bool visible)
