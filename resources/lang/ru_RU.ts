@@ -243,6 +243,10 @@
         <source>The icon %1 cannot be loaded</source>
         <translation>Не удаётся загрузить значок %1</translation>
     </message>
+    <message>
+        <source>Marker %1 cannot be read</source>
+        <translation>Не удаётся прочитать маркер %1</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -1128,6 +1132,41 @@
     </message>
 </context>
 <context>
+    <name>tervalis::PropertiesItem</name>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Δ</source>
+        <translation>Δ</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Мин</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Макс</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Уровень</translation>
+    </message>
+    <message>
+        <source>Modulation</source>
+        <translation>Модуляция</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Мощность</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ReportStructureSelectionModel</name>
     <message>
         <source>Name</source>
@@ -1158,6 +1197,35 @@
     <message>
         <source>Time</source>
         <translation>Время</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SelectedCursor</name>
+    <message>
+        <source>Cursor</source>
+        <translation>Курсор</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SelectedIndicator</name>
+    <message>
+        <source>Side Indicator</source>
+        <translation>Боковой индикатор</translation>
+    </message>
+    <message>
+        <source>Subharmonic Indicator</source>
+        <translation>Субгармонический индикатор</translation>
+    </message>
+    <message>
+        <source>Harmonic Indicator</source>
+        <translation>Гармонический индикатор</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SelectedMarker</name>
+    <message>
+        <source>Marker</source>
+        <translation>Маркер</translation>
     </message>
 </context>
 <context>
