@@ -43,10 +43,10 @@ QString location_text(const BaseCaptureSpecification& spec)
 QString data_frame_caption(const BaseDataObject& data_object)
 {
     if (const auto* spectrum = dynamic_cast<const SpectrumDataObject*>(&data_object))
-        return spectrum->envelope ? QCoreApplication::translate("DataFrame", "Spectrum Envelope")
-                                  : QCoreApplication::translate("DataFrame", "Spectrum");
+        return spectrum->envelope ? QCoreApplication::translate("tervalis::DataFrame", "Spectrum Envelope")
+                                  : QCoreApplication::translate("tervalis::DataFrame", "Spectrum");
     if (dynamic_cast<const WaveFormDataObject*>(&data_object))
-        return QCoreApplication::translate("DataFrame", "Wavefrom");
+        return QCoreApplication::translate("tervalis::DataFrame", "Wavefrom");
     if (const auto* trend = dynamic_cast<const ScalarDynamicObject*>(&data_object)) {
         if (const CaptureTypeEntry* capture = pellix_description().parameters_dict.find(trend->capt_type))
             if (const RangeEntry* range = capture->range_types.find(trend->range_type))
@@ -54,7 +54,7 @@ QString data_frame_caption(const BaseDataObject& data_object)
                     if (const std::optional<ScalarData>& value = range->values_names[std::size_t(trend->scalar_index)])
                         return value->name;
     }
-    return QCoreApplication::translate("DataFrame", "Error");
+    return QCoreApplication::translate("tervalis::DataFrame", "Error");
 }
 
 DataFrame::DataFrame(std::shared_ptr<BaseDataObject> data_object, QWidget* parent)
