@@ -1,0 +1,209 @@
+#pragma once
+
+// The plot widget of the plot tabs: every curve on one main plot, or one plot per curve stacked
+// in a column, with optional strips that show the curves in full and mark the visible span.
+// The widget owns every plot item, shown or not, and keeps the view limits of all of them
+// fitted to all curves.
+
+#include "plotkit/graphics_view.h"
+#include "plotkit/linear_region_item.h"
+#include "plotkit/ranges.h"
+#include "widgets/plot/dataobjects.h"
+#include "widgets/plot/modes.h"
+
+#include <QMetaObject>
+#include <QSize>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QSplitter;
+
+namespace plotkit {
+class MouseClickEvent;
+class PlotDataItem;
+}  // namespace plotkit
+
+namespace tervalis {
+
+class CustomPlotItem;
+class DataSource;
+class Selection;
+
+// The view of a plot tab: a graphics layout holding the shown plot items.
+class BaseGraphicsLayoutWidget : public plotkit::GraphicsLayoutWidget {
+    Q_OBJECT
+
+public:
+    explicit BaseGraphicsLayoutWidget(QWidget* parent = nullptr) : plotkit::GraphicsLayoutWidget(parent) {}
+};
+
+// A small plot without axes or mouse interaction that shows every curve once more.
+class BaseRangePlot : public plotkit::PlotWidget {
+    Q_OBJECT
+
+public:
+    explicit BaseRangePlot(QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+    // The strip's curve items, by data object.
+    std::vector<std::pair<std::shared_ptr<BaseDataObject>, plotkit::PlotDataItem*>> plot_data_items;
+    plotkit::PlotDataItem* item_of(const BaseDataObject* data) const;
+    plotkit::LinearRegionItem* span_item = nullptr;
+};
+
+// The region is an interval of x.
+class XRangePlot : public BaseRangePlot {
+    Q_OBJECT
+
+public:
+    explicit XRangePlot(QWidget* parent = nullptr);
+};
+
+// The region is an interval of y.
+class YRangePlot : public BaseRangePlot {
+    Q_OBJECT
+
+public:
+    explicit YRangePlot(QWidget* parent = nullptr);
+};
+
+struct GeneralPlotOptions {
+    bool horizontal_scale_enabled = false;  // the x strip
+    bool vertical_scale_enabled = false;    // the y strip
+    bool harmonic_indicators_enabled = false;
+    bool subharmonic_indicators_enabled = false;
+    bool side_indicators_enabled = false;
+    bool cursors_enabled = false;
+    bool markers_enabled = false;  // the tool bar's marker actions
+    bool multiple_enabled = false;  // one plot item per curve, the multiple view
+    bool datetime_axis = false;     // x values are epoch seconds
+    bool cursor_correction_enabled = false;
+    MarkersMode marker_mode = MarkersMode::NONE;
+};
+
+// The smallest and largest finite x and y of a curve and its step, read once when it is added.
+struct CurveExtents {
+    double x_min = 0;
+    double x_max = 0;
+    double y_min = 0;
+    double y_max = 0;
+    double step = 0;
+    std::size_t points = 0;  // finite points
+};
+CurveExtents curve_extents(const BaseDataObject& data);
+
+// The rectangle all curves fit in, and the smallest spans the view may be zoomed to.
+struct PlotLimits {
+    plotkit::Range x{0, 0};
+    plotkit::Range y{0, 0};
+    double min_x_span = 0;
+    double min_y_span = 0;
+};
+// None when no curve has a finite point.
+std::optional<PlotLimits> combined_limits(
+    const std::vector<std::pair<const BaseDataObject*, CurveExtents>>& curves);
+
+class GeneralPlotWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit GeneralPlotWidget(const GeneralPlotOptions& options = {}, QWidget* parent = nullptr);
+    ~GeneralPlotWidget() override;
+
+    // The main plot item, then every curve's own plot item, shown or not.
+    std::vector<CustomPlotItem*> plots() const;
+    void set_mode(Mode mode);
+    // A new plot item connected to the widget, placed nowhere.
+    CustomPlotItem* create_plot(bool datetime_axis = false);
+
+    // Curves. add_data returns the object given; the making operations return none (having
+    // used up a colour all the same) for a measurement that is no spectrum or waveform, or a
+    // trend without points. remove_data throws Error for a curve the widget does not hold.
+    std::shared_ptr<BaseDataObject> add_data(const std::shared_ptr<BaseDataObject>& data);
+    std::shared_ptr<BaseDataObject> add_array_data(const std::shared_ptr<BaseDataSource>& data_source,
+                                                   std::optional<QString> color = std::nullopt);
+    std::shared_ptr<BaseDataObject> add_scalar_data(const QList<std::shared_ptr<DataSource>>& data_sources,
+                                                    int scalar_index, std::optional<QString> color = std::nullopt);
+    std::shared_ptr<BaseDataObject> add_frequency_dynamic_data(const QList<std::shared_ptr<DataSource>>& data_sources,
+                                                               std::pair<double, double> frequency_range,
+                                                               std::optional<QString> color = std::nullopt);
+    void remove_data(const std::shared_ptr<BaseDataObject>& data);
+
+    // Fits the limits and ranges of every plot item and strip to all curves.
+    void update_all_plot_limits();
+    // Every plot item back to the last fitted rectangle.
+    void auto_scale();
+
+    // Strips and the leading plot item.
+    void main_range_changed();
+    void update_x_range_span();
+    void update_y_range_span();
+    void x_range_span_changed();
+    void y_range_span_changed();
+    void update_range_plots_connections();
+    // The plot item the strips follow and drive, or none.
+    CustomPlotItem* leading_plot_item() const;
+
+    // The multiple view: axes of every curve's plot item tied to the first curve's.
+    void update_additional_plot_links();
+
+    const std::vector<std::shared_ptr<BaseDataObject>>& data() const { return data_; }
+    CustomPlotItem* main_plot_item() const { return main_plot_item_; }
+    CustomPlotItem* additional_plot_item(const BaseDataObject* data) const;
+    XRangePlot* x_range_plot() const { return x_range_plot_; }
+    YRangePlot* y_range_plot() const { return y_range_plot_; }
+    BaseGraphicsLayoutWidget* graphics_layout_widget() const { return graphics_layout_widget_; }
+    QSplitter* horizontal_splitter() const { return horizontal_splitter_; }
+    QSplitter* vertical_splitter() const { return vertical_splitter_; }
+    Selection* selection() const { return selection_.get(); }
+    Mode current_mode() const { return current_mode_; }
+    PlotView plot_view() const { return plot_view_; }
+    MarkersMode marker_mode() const { return options_.marker_mode; }
+    const GeneralPlotOptions& options() const { return options_; }
+    std::pair<plotkit::Range, plotkit::Range> auto_scale_range() const { return auto_scale_range_; }
+    bool ignore_x_range_change() const { return ignore_x_range_change_; }
+    bool ignore_y_range_change() const { return ignore_y_range_change_; }
+    bool range_connected() const { return static_cast<bool>(range_changed_connection_); }
+
+signals:
+    void mode_changed_signal(tervalis::Mode mode);
+    void cursor_state_changed_signal(int cursor_index, bool enabled);
+    void marker_selected_signal(bool selected);
+    void marker_creation_possible_signal(bool possible);
+    void change_marker_visibility_signal(bool visible);
+    void mode_changed_internally_signal(tervalis::Mode mode);
+
+private:
+    QString next_color();
+    void rebuild_multiple_layout();
+    void remove_selection();
+    void update_marker_creation_button();
+
+    GeneralPlotOptions options_;
+    std::size_t color_index_ = 0;
+    std::pair<plotkit::Range, plotkit::Range> auto_scale_range_{{0, 0}, {0, 0}};
+    Mode current_mode_ = Mode::Cursors;
+    PlotView plot_view_ = PlotView::SINGLE;
+    std::unique_ptr<Selection> selection_;
+    std::array<CustomPlotItem*, 2> primary_cursors_plot_items_{nullptr, nullptr};
+    std::array<bool, 2> cursors_state_{false, false};
+    bool ignore_x_range_change_ = false;
+    bool ignore_y_range_change_ = false;
+    QSplitter* horizontal_splitter_ = nullptr;
+    QSplitter* vertical_splitter_ = nullptr;
+    BaseGraphicsLayoutWidget* graphics_layout_widget_ = nullptr;
+    CustomPlotItem* main_plot_item_ = nullptr;
+    QMetaObject::Connection range_changed_connection_;
+    std::vector<std::pair<std::shared_ptr<BaseDataObject>, CustomPlotItem*>> additional_plot_items_;
+    std::vector<std::shared_ptr<BaseDataObject>> data_;
+    std::vector<CurveExtents> extents_;  // parallel to data_
+    XRangePlot* x_range_plot_ = nullptr;
+    YRangePlot* y_range_plot_ = nullptr;
+};
+
+}  // namespace tervalis
