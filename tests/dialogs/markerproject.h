@@ -4,8 +4,6 @@
 
 #include "fixtures/controller.h"
 
-#include <QDateTime>
-
 namespace tervalis::testing {
 
 class MarkerProjectTest : public ControllerTest {
@@ -23,21 +21,7 @@ protected:
     QString store_spectrum(const std::shared_ptr<BaseCaptureSpecification>& parent, std::vector<double> values,
                            float upper = 100)
     {
-        NewMeasurement measurement;
-        measurement.scalar_data = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
-        measurement.data = DataArray{std::move(values), {}};
-        measurement.arguments.id = ++id_;
-        measurement.arguments.datetime = QDateTime(QDate(2024, 3, 5), QTime(7, 0, 0)).addSecs(id_ * 60);
-        measurement.arguments.capt_type = 5;
-        measurement.arguments.capt_range_type = 0;
-        measurement.arguments.capt_units_type = 1;
-        measurement.arguments.capt_parameters = {0.0f, upper, 0.0f};
-        const QStringList before = control().get_data_indices_list(parent);
-        control().create_data(parent, measurement);
-        for (const QString& k : control().get_data_indices_list(parent))
-            if (!before.contains(k))
-                return k;
-        throw Error(QStringLiteral("not stored"));
+        return add_spectrum(control(), parent, std::move(values), ++id_, 0, upper);
     }
 
     // A marker at `position`, stored through the controller; returns its key.

@@ -255,21 +255,7 @@ protected:
 
     std::shared_ptr<DataSource> add(const std::shared_ptr<BaseCaptureSpecification>& parent, int range_type = 0)
     {
-        NewMeasurement measurement;
-        measurement.scalar_data = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
-        measurement.data = DataArray{{1, 2, 3}, {}};
-        measurement.arguments.id = ++id;
-        measurement.arguments.datetime = QDateTime(QDate(2024, 3, 5), QTime(7, 0, 0)).addSecs(id * 60);
-        measurement.arguments.capt_type = 5;
-        measurement.arguments.capt_range_type = range_type;
-        measurement.arguments.capt_units_type = 1;
-        measurement.arguments.capt_parameters = {0.0f, 100.0f, 0.0f};
-        const QStringList before = control().get_data_indices_list(parent);
-        control().create_data(parent, measurement);
-        for (const QString& key : control().get_data_indices_list(parent))
-            if (!before.contains(key))
-                return std::make_shared<DataSource>(parent, key);
-        throw Error(QStringLiteral("not stored"));
+        return std::make_shared<DataSource>(parent, add_spectrum(control(), parent, {1, 2, 3}, ++id, range_type));
     }
 
     std::shared_ptr<BaseCaptureSpecification> spec;
