@@ -135,10 +135,6 @@
         <translation>У измерения нет даты регистрации</translation>
     </message>
     <message>
-        <source>The acquisition time of the measurement is not a local time</source>
-        <translation>Время регистрации измерения не является допустимым местным временем</translation>
-    </message>
-    <message>
         <source>The capture tables hold no capture type %1</source>
         <translation>В таблицах измерений нет типа измерения %1</translation>
     </message>
@@ -169,6 +165,10 @@
     <message>
         <source>%1: the record at byte %2 cannot be read (%3); it is kept unchanged</source>
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file; it is taken as missing</source>
+        <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
     </message>
 </context>
 <context>

@@ -272,8 +272,8 @@ TEST_F(DataControl, ABatchOfMeasurementsIsSavedAndAnnouncedOnce)
             NewMeasurement item;
             item.scalar_data = ScalarValues{25.0, 1.0, 1.0, 1.0, 1.0, 1.0};
             item.arguments.id = 100 + i;
-            item.arguments.datetime = QDateTime(QDate(2024, 4, 1), QTime(9, 0)).addSecs(i);
-            batch.append(item);
+            item.arguments.datetime = ClockTime(QDate(2024, 4, 1), QTime(9, 0, i));
+            batch.append(std::move(item));
         }
         QSignalSpy created(control.get(), &ProjectControl::object_created_signal);
         project->saves = 0;
@@ -325,7 +325,7 @@ TEST_F(DataControl, MarkersAreWrittenAndAnnouncedThroughTheController)
     const std::optional<MarkerInfo> info = control->get_marker_info(spec, key, QStringLiteral("1"));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->index, QStringLiteral("1"));
-    EXPECT_EQ(info->pos, 7.0);
+    EXPECT_EQ(info->pos, MarkerPosition(7.0));
     EXPECT_EQ(info->name, QStringLiteral("peak"));
     EXPECT_EQ(info->description, QStringLiteral("new"));
     EXPECT_EQ(control->get_marker_info(spec, key, QStringLiteral("0"))->name, QStringLiteral("M1"));

@@ -56,6 +56,23 @@ std::shared_ptr<BaseObject> owner_of(const BaseObject& object)
     return nullptr;
 }
 
+// Divides every value by divisor, four at a time so that the compiler packs the divisions
+// (a packed division rounds each value exactly as a single one does).
+void divide_all(std::vector<double>& values, double divisor)
+{
+    double* v = values.data();
+    const std::size_t n = values.size();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        v[i] /= divisor;
+        v[i + 1] /= divisor;
+        v[i + 2] /= divisor;
+        v[i + 3] /= divisor;
+    }
+    for (; i < n; ++i)
+        v[i] /= divisor;
+}
+
 std::shared_ptr<BaseDatabase> database_of(std::shared_ptr<BaseObject> object)
 {
     while (object) {
@@ -92,24 +109,34 @@ std::vector<double> linspace(double start, double stop, std::size_t count)
     return values;
 }
 
-std::optional<DisplayData> BaseProject::get_data(const std::shared_ptr<BaseObject>& parent_object,
-                                                 const QString& index) const
+std::optional<BaseProject::ArrayWithSettings> BaseProject::get_array_with_settings(
+    const std::shared_ptr<BaseObject>& parent_object, const QString& index) const
 {
     std::optional<RawData> raw = get_raw_data(parent_object, index);
     if (!raw)
         return std::nullopt;
     const DataInfo info = get_data_info(parent_object, index);
+    return ArrayWithSettings{std::move(*raw), info.capt_type, info.capt_units_type, info.capt_range_type,
+                             info.capt_parameters};
+}
+
+std::optional<DisplayData> BaseProject::get_data(const std::shared_ptr<BaseObject>& parent_object,
+                                                 const QString& index) const
+{
+    std::optional<ArrayWithSettings> stored = get_array_with_settings(parent_object, index);
+    if (!stored)
+        return std::nullopt;
+    const ArrayWithSettings& info = *stored;
     const RangeEntry& range = range_entry(info.capt_type, info.capt_range_type);
     const std::shared_ptr<BaseDatabase> database = database_of(parent_object);
 
     // The read array becomes the result: scaled in place, never copied.
     DisplayData result;
-    result.y = std::move(raw->data);
+    result.y = std::move(stored->raw.data);
     if (range.array_modifier == ArrayModifier::REPRESENTATION && has_representation(info.capt_units_type)) {
         const int representation = database->collector_units_types()[std::size_t(info.capt_units_type)];
         if (representation == ROOT_MEAN_SQUARE)
-            for (double& value : result.y)
-                value /= sqrt_2;
+            divide_all(result.y, sqrt_2);
         else if (representation == PEAK_TO_PEAK)
             for (double& value : result.y)
                 value *= 2.0;
@@ -123,7 +150,7 @@ std::optional<DisplayData> BaseProject::get_data(const std::shared_ptr<BaseObjec
         } else if (info.capt_range_type == code(RangeType::HARMONIC_SYNCHRONOUS)) {
             // Stored in hundredths of a harmonic order.
             result.x = linspace(0.0, double(p[1]) / 100.0, count);
-            result.pha = std::move(raw->pha);
+            result.pha = std::move(stored->raw.pha);
         } else {
             result.x = linspace(0.0, double(p[1]), count);
         }

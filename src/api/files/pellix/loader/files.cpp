@@ -75,13 +75,26 @@ std::optional<QByteArray> RecordFile::read_bytes() const
     const std::optional<QString> path = find_file(m_folder_path, m_file_name);
     if (!path)
         return std::nullopt;
+    // A pipe would never end and a device might not either: only a regular file (or a link to
+    // one) holds records. The file is checked again once open, in case it was replaced.
+    const auto not_regular = [&] {
+        log::warning(QCoreApplication::translate("Logging", "%1 is not a regular file; it is taken as missing")
+                         .arg(*path));
+        return std::nullopt;
+    };
+    if (!QFileInfo(*path).isFile())
+        return not_regular();
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(QStringLiteral("%1 cannot be opened: %2").arg(*path, file.errorString()));
+    if (file.isSequential())
+        return not_regular();
+    // The size at opening is all that is read, however the file grows meanwhile.
     const qint64 expected = file.size();
-    QByteArray bytes = file.readAll();
+    QByteArray bytes(expected, Qt::Uninitialized);
+    const qint64 read = expected == 0 ? 0 : file.read(bytes.data(), expected);
     // A file read in part would be written back without the rest.
-    if (file.error() != QFileDevice::NoError || bytes.size() != expected)
+    if (file.error() != QFileDevice::NoError || read != expected)
         throw FileError(QStringLiteral("%1 cannot be read: %2").arg(*path, file.errorString()));
     return bytes;
 }

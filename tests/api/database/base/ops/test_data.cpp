@@ -152,6 +152,25 @@ TEST_F(DataAccess, ScalesRepresentationArraysInPlace)
     }
 }
 
+TEST_F(DataAccess, RootMeanSquareScalingDividesEveryValueExactly)
+{
+    // Each value divided by the square root of 2 on its own, whatever the array's length.
+    const std::vector<double> stored{0.1,  -3.3, 7e-310, 1e308, -0.0, std::numeric_limits<double>::infinity(),
+                                     2.0,  1.0 / 3.0, 123456.789};
+    for (std::size_t length = 0; length <= stored.size(); ++length) {
+        const std::vector<double> part(stored.begin(), stored.begin() + std::ptrdiff_t(length));
+        std::vector<double> expected;
+        for (const double value : part)
+            expected.push_back(value / 1.4142135623730951);
+        for (int units = 0; units < 7; ++units)
+            represent(units, 0);
+        store(SPECTRUM, STANDARD, 1, part, {10, 1000, 100});
+        const auto data = project->get_data(spec, key);
+        ASSERT_TRUE(data);
+        EXPECT_TRUE(same_values(data->y, expected)) << length;
+    }
+}
+
 TEST_F(DataAccess, BuildsTheAxisOfTheMeasurementsOwnCaptureSettings)
 {
     // The specification is an overall level; the measurements' own settings decide.
