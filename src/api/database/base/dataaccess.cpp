@@ -13,6 +13,10 @@
 
 #include <cmath>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace tervalis {
 
 namespace {
@@ -56,19 +60,48 @@ std::shared_ptr<BaseObject> owner_of(const BaseObject& object)
     return nullptr;
 }
 
-// Divides every value by divisor, four at a time so that the compiler packs the divisions
-// (a packed division rounds each value exactly as a single one does).
+#if defined(__x86_64__) && defined(__GNUC__)
+// Divides v[0..n) by divisor four at a time without a division: the quotient by the reciprocal,
+// refined once by its exact remainder, is the correctly rounded quotient (Markstein), so the
+// result is bit for bit what a division gives. Values too small, too large or not finite for the
+// remainder to be exact, zeros among them, are divided. Returns how many values it handled.
+__attribute__((target("avx2,fma"))) std::size_t divide_fused(double* v, std::size_t n, double divisor)
+{
+    const __m256d d = _mm256_set1_pd(divisor);
+    const __m256d r = _mm256_set1_pd(1.0 / divisor);
+    const __m256d low = _mm256_set1_pd(0x1p-900);
+    const __m256d high = _mm256_set1_pd(0x1p1000);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d x = _mm256_loadu_pd(v + i);
+        const __m256d magnitude = _mm256_andnot_pd(sign, x);
+        const __m256d inside =
+            _mm256_and_pd(_mm256_cmp_pd(magnitude, low, _CMP_GE_OQ), _mm256_cmp_pd(magnitude, high, _CMP_LE_OQ));
+        if (_mm256_movemask_pd(inside) != 0xF) {
+            for (std::size_t k = i; k < i + 4; ++k)
+                v[k] /= divisor;
+            continue;
+        }
+        const __m256d q = _mm256_mul_pd(x, r);
+        const __m256d remainder = _mm256_fnmadd_pd(q, d, x);
+        _mm256_storeu_pd(v + i, _mm256_fmadd_pd(remainder, r, q));
+    }
+    return i;
+}
+#endif
+
+// Divides every value by divisor (a number near 1), exactly as one division each would.
 void divide_all(std::vector<double>& values, double divisor)
 {
     double* v = values.data();
     const std::size_t n = values.size();
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        v[i] /= divisor;
-        v[i + 1] /= divisor;
-        v[i + 2] /= divisor;
-        v[i + 3] /= divisor;
-    }
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool fused = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    if (fused)
+        i = divide_fused(v, n, divisor);
+#endif
     for (; i < n; ++i)
         v[i] /= divisor;
 }
