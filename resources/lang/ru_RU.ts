@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>ComparisonNode</name>
+    <message>
+        <source>Comparison</source>
+        <translation>Сравнение</translation>
+    </message>
+</context>
+<context>
     <name>Conversion</name>
     <message>
         <source>it belongs to no database</source>
@@ -36,43 +43,43 @@
         <translation>его ссылка на задание не входит ни в одну точку</translation>
     </message>
     <message>
-        <source>Unit &quot;%1&quot;</source>
+        <source>Unit "%1"</source>
         <translation>Агрегат «%1»</translation>
     </message>
     <message>
-        <source>Point &quot;%1&quot;</source>
+        <source>Point "%1"</source>
         <translation>Точка «%1»</translation>
     </message>
     <message>
-        <source>Capture specification &quot;%1&quot;</source>
+        <source>Capture specification "%1"</source>
         <translation>Задание на измерение «%1»</translation>
     </message>
     <message>
-        <source>Diagram &quot;%1&quot;</source>
+        <source>Diagram "%1"</source>
         <translation>Схема «%1»</translation>
     </message>
     <message>
-        <source>Field of point &quot;%1&quot; on diagram &quot;%2&quot;</source>
+        <source>Field of point "%1" on diagram "%2"</source>
         <translation>Поле точки «%1» на схеме «%2»</translation>
     </message>
     <message>
-        <source>Route &quot;%1&quot;</source>
+        <source>Route "%1"</source>
         <translation>Маршрут «%1»</translation>
     </message>
     <message>
-        <source>Step %1 of route &quot;%2&quot;</source>
+        <source>Step %1 of route "%2"</source>
         <translation>Шаг %1 маршрута «%2»</translation>
     </message>
     <message>
-        <source>the %1 &quot;%2&quot; holds a character the collector cannot store</source>
+        <source>the %1 "%2" holds a character the collector cannot store</source>
         <translation>значение %1 «%2» содержит символ, который прибор не может сохранить</translation>
     </message>
     <message>
-        <source>the %1 &quot;%2&quot; is longer than the collector&apos;s %3 characters</source>
+        <source>the %1 "%2" is longer than the collector's %3 characters</source>
         <translation>значение %1 «%2» длиннее %3 символов, допустимых прибором</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector&apos;s range %3 to %4</source>
+        <source>the %1 %2 is outside the collector's range %3 to %4</source>
         <translation>значение %1 %2 вне допустимого прибором диапазона от %3 до %4</translation>
     </message>
     <message>
@@ -80,12 +87,26 @@
         <translation>значение %1 не является допустимыми датой и временем</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector&apos;s years %3 to %4</source>
+        <source>the %1 %2 is outside the collector's years %3 to %4</source>
         <translation>значение %1 %2 вне допустимых прибором годов с %3 по %4</translation>
     </message>
     <message>
         <source>the picture has the shape (%1), not (377, 496, 3)</source>
         <translation>изображение имеет форму (%1), а не (377, 496, 3)</translation>
+    </message>
+</context>
+<context>
+    <name>DynamicNode</name>
+    <message>
+        <source>Dynamic</source>
+        <translation>Динамика</translation>
+    </message>
+</context>
+<context>
+    <name>FrequencyDynamicNode</name>
+    <message>
+        <source>Dynamic </source>
+        <translation>Динамика </translation>
     </message>
 </context>
 <context>
@@ -119,16 +140,16 @@
         <translation>Не удаётся открыть файл журнала %1</translation>
     </message>
     <message>
-        <source>Specification link &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
-        <translation>Ссылка на спецификацию &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Specification link "%1" skipped: the capture specification it designates is not in its unit</source>
+        <translation>Ссылка на спецификацию "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
-        <source>Field &quot;%1&quot; skipped: the point it designates is not in its unit</source>
-        <translation>Поле &quot;%1&quot; пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
+        <source>Field "%1" skipped: the point it designates is not in its unit</source>
+        <translation>Поле "%1" пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
     </message>
     <message>
-        <source>Route connection &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
-        <translation>Связь маршрута &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Route connection "%1" skipped: the capture specification it designates is not in its unit</source>
+        <translation>Связь маршрута "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
         <source>The measurement has no acquisition date</source>
@@ -147,7 +168,7 @@
         <translation>Таблицы измерений указывают масштабный коэффициент %1, которого нет в измерении</translation>
     </message>
     <message>
-        <source>The resolution code %1 is outside the collector&apos;s table</source>
+        <source>The resolution code %1 is outside the collector's table</source>
         <translation>Код разрешения %1 вне таблицы прибора</translation>
     </message>
     <message>
@@ -169,6 +190,53 @@
     <message>
         <source>%1 is not a regular file; it is taken as missing</source>
         <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
+    </message>
+    <message>
+        <source>The acquisition time of the measurement is not a local time</source>
+        <translation>Время регистрации измерения не является допустимым местным временем</translation>
+    </message>
+    <message>
+        <source>The picture file gives no picture size</source>
+        <translation>Файл изображения не сообщает размер изображения</translation>
+    </message>
+    <message>
+        <source>The picture is %1 x %2 pixels; at most %3 pixels a side and %4 megapixels are read</source>
+        <translation>Изображение имеет размер %1 x %2 пикселей; читаются изображения не более %3 пикселей по стороне и не более %4 мегапикселей</translation>
+    </message>
+    <message>
+        <source>Not enough memory for the picture</source>
+        <translation>Недостаточно памяти для изображения</translation>
+    </message>
+    <message>
+        <source>The icon %1 cannot be loaded</source>
+        <translation>Не удаётся загрузить значок %1</translation>
+    </message>
+    <message>
+        <source>Icon not found: %1</source>
+        <translation>Значок не найден: %1</translation>
+    </message>
+    <message>
+        <source>The time of measurement %1 cannot be read</source>
+        <translation>Время измерения %1 не читается</translation>
+    </message>
+    <message>
+        <source>The name of set %1 cannot be read</source>
+        <translation>Имя набора %1 не читается</translation>
+    </message>
+    <message>
+        <source>No tab content shows %1 yet</source>
+        <translation>Для %1 пока нет содержимого вкладки</translation>
+    </message>
+</context>
+<context>
+    <name>NameFrame</name>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
     </message>
 </context>
 <context>
@@ -222,15 +290,15 @@
         <translation>статус тревоги от 0 до 4</translation>
     </message>
     <message>
-        <source>Parameter &quot;%1&quot; expects %2, not %3</source>
+        <source>Parameter "%1" expects %2, not %3</source>
         <translation>Параметр «%1»: нужно «%2», а передано «%3»</translation>
     </message>
     <message>
-        <source>Parameter &quot;%1&quot; expects %2 values, not %3</source>
+        <source>Parameter "%1" expects %2 values, not %3</source>
         <translation>Параметр «%1»: нужно значений: %2, а передано: %3</translation>
     </message>
     <message>
-        <source>Parameter &quot;%1&quot;: the value %2 is out of range</source>
+        <source>Parameter "%1": the value %2 is out of range</source>
         <translation>Параметр «%1»: значение %2 вне допустимого диапазона</translation>
     </message>
 </context>
@@ -554,6 +622,70 @@
     </message>
 </context>
 <context>
+    <name>ReportGenerator</name>
+    <message>
+        <source>A report needs a project, a database and its pictures</source>
+        <translation>Для отчёта нужны проект, база данных и изображения</translation>
+    </message>
+    <message>
+        <source>Capture specification "%1": %2 %3 is out of range</source>
+        <translation>Замер «%1»: значение %3 поля %2 вне допустимого диапазона</translation>
+    </message>
+    <message>
+        <source>Measurement %1 of "%2" has no valid date and time</source>
+        <translation>У измерения %1 замера «%2» нет правильной даты и времени</translation>
+    </message>
+</context>
+<context>
+    <name>ReportWriter</name>
+    <message>
+        <source>The picture is not a PNG image</source>
+        <translation>Изображение не в формате PNG</translation>
+    </message>
+    <message>
+        <source>A table needs at least one column</source>
+        <translation>В таблице должен быть хотя бы один столбец</translation>
+    </message>
+    <message>
+        <source>Table cell %1, %2 is out of range</source>
+        <translation>Ячейка таблицы %1, %2 вне таблицы</translation>
+    </message>
+    <message>
+        <source>The document holds no paragraph</source>
+        <translation>В документе нет ни одного абзаца</translation>
+    </message>
+    <message>
+        <source>Cannot write the document "%1": %2</source>
+        <translation>Не удалось записать документ «%1»: %2</translation>
+    </message>
+    <message>
+        <source>write error</source>
+        <translation>ошибка записи</translation>
+    </message>
+    <message>
+        <source>The document has no style "%1"</source>
+        <translation>В документе нет стиля «%1»</translation>
+    </message>
+    <message>
+        <source>The document has been saved already</source>
+        <translation>Документ уже сохранён</translation>
+    </message>
+</context>
+<context>
+    <name>TabToolBar</name>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+</context>
+<context>
+    <name>TabWidget</name>
+    <message>
+        <source>Saving error</source>
+        <translation>Ошибка сохранения</translation>
+    </message>
+</context>
+<context>
     <name>plotkit::ExportDialog</name>
     <message>
         <source>Export</source>
@@ -624,6 +756,85 @@
     <message>
         <source>Language</source>
         <translation>Язык</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ImageCropperDialog</name>
+    <message>
+        <source>Image Cropping</source>
+        <translation>Обрезка изображения</translation>
+    </message>
+    <message>
+        <source>Mouse Wheel Up</source>
+        <translation>Колесо мыши вверх</translation>
+    </message>
+    <message>
+        <source>Mouse Wheel Down</source>
+        <translation>Колесо мыши вниз</translation>
+    </message>
+    <message>
+        <source>Load Image</source>
+        <translation>Загрузить изображение</translation>
+    </message>
+    <message>
+        <source>Scale Up</source>
+        <translation>Увеличить масштаб</translation>
+    </message>
+    <message>
+        <source>Scale Down</source>
+        <translation>Уменьшить масштаб</translation>
+    </message>
+    <message>
+        <source>Fit Image</source>
+        <translation>Вписать изображение</translation>
+    </message>
+    <message>
+        <source>Flip Image</source>
+        <translation>Отразить изображение</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>Повернуть влево</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>Повернуть вправо</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Приблизить</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Отдалить</translation>
+    </message>
+    <message>
+        <source>Images (*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.bmp;*.dib;*.rle)</source>
+        <translation>Изображения (*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.bmp;*.dib;*.rle)</translation>
+    </message>
+    <message>
+        <source>JPEG File Interchange Format (*.jpg;*.jpeg;*.jfif;*.jpe)</source>
+        <translation>Формат обмена файлами JPEG (*.jpg;*.jpeg;*.jfif;*.jpe)</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphics (*.png)</source>
+        <translation>Переносимая сетевая графика (*.png)</translation>
+    </message>
+    <message>
+        <source>Bitmap Image File (*.bmp;*.dib;*.rle)</source>
+        <translation>Точечный рисунок (*.bmp;*.dib;*.rle)</translation>
+    </message>
+    <message>
+        <source>Any files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Can't load image</source>
+        <translation>Не удалось загрузить изображение</translation>
     </message>
 </context>
 <context>
@@ -764,7 +975,7 @@
         <translation>слишком глубокая вложенность списков и словарей</translation>
     </message>
     <message>
-        <source>&apos;,&apos; or &apos;]&apos; is expected</source>
+        <source>',' or ']' is expected</source>
         <translation>ожидается «,» или «]»</translation>
     </message>
     <message>
@@ -772,11 +983,11 @@
         <translation>ожидается имя элемента в двойных кавычках</translation>
     </message>
     <message>
-        <source>&apos;:&apos; is expected</source>
+        <source>':' is expected</source>
         <translation>ожидается «:»</translation>
     </message>
     <message>
-        <source>&apos;,&apos; or &apos;}&apos; is expected</source>
+        <source>',' or '}' is expected</source>
         <translation>ожидается «,» или «}»</translation>
     </message>
     <message>
@@ -804,7 +1015,7 @@
         <translation>Неверный JSON в позиции %1: %2.</translation>
     </message>
     <message>
-        <source>The JSON mapping has no member &quot;%1&quot;.</source>
+        <source>The JSON mapping has no member "%1".</source>
         <translation>В словаре JSON нет элемента «%1».</translation>
     </message>
     <message>

@@ -12,12 +12,14 @@
 #include "controls/selection.h"
 #include "mainwindow/mainwindow.h"
 #include "plotkit/plotkit.h"
+#include "tabs/registry.h"
 #include "utils/instance.h"
 #include "widgets/prompts.h"
 #include "utils/thememanager.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QTranslator>
@@ -60,6 +62,8 @@ void register_resources()
     const QDir fonts(program_file(QStringLiteral("fonts")));
     for (const QFileInfo& entry : fonts.entryInfoList(QDir::Files))
         QFontDatabase::addApplicationFont(entry.absoluteFilePath());
+    // Diagram labels and report pictures are written in Arial; Liberation Sans has its metrics.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
 int run_application(QApplication& app, const QStringList& args)
@@ -82,6 +86,7 @@ int run_application(QApplication& app, const QStringList& args)
     ScopedInstance<ClipboardControl> clipboard_control_instance(std::make_unique<ClipboardControl>());
     ScopedInstance<SelectionControl> selection_control_instance(std::make_unique<SelectionControl>());
     ScopedInstance<Prompts> prompts_instance(std::make_unique<QtPrompts>());
+    ScopedInstance<DefaultTabs> default_tabs_instance(make_default_tabs());
 
     log::info(format_arguments(args));
     MainWindow window(project_argument(args, QDir::current()));

@@ -1,0 +1,71 @@
+#include "tabs/nodes/database/data.h"
+
+#include "api/database/base/base.h"
+#include "tabs/nodes/database/spec.h"
+#include "utils/log.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTime>
+
+namespace tervalis {
+namespace {
+
+// "yyyy-MM-ddTHH:mm:ss" at the start of `text`; fractions and zone after it do not matter. Date
+// and time are read apart, so that no local-time conversion can shift or refuse them.
+std::optional<QString> caption_time(const QString& text)
+{
+    if (text.size() < 19 || text.at(10) != QLatin1Char('T'))
+        return std::nullopt;
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return date.toString(QStringLiteral("dd.MM.yy")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+}  // namespace
+
+DataNode::DataNode(std::shared_ptr<BaseProject> project, std::shared_ptr<BaseCaptureSpecification> spec,
+                   QString data_index)
+    : project_(std::move(project)), spec_(std::move(spec)), data_index_(std::move(data_index))
+{
+}
+
+std::shared_ptr<BaseNode> DataNode::parent() const
+{
+    return std::make_shared<SpecNode>(spec_);
+}
+
+std::optional<QString> DataNode::name() const
+{
+    const std::optional<QString> time = stored_time();
+    return spec_->name() + QStringLiteral(": ") + time.value_or(data_index_);
+}
+
+std::optional<QString> DataNode::stored_time() const
+{
+    const QString context =
+        QCoreApplication::translate("Logging", "The time of measurement %1 cannot be read").arg(data_index_);
+    try {
+        const ParameterValue value = project_->get_data_parameter(spec_, data_index_, QStringLiteral("datetime"));
+        const QString* text = std::get_if<QString>(&value);
+        if (const std::optional<QString> time = text ? caption_time(*text) : std::nullopt)
+            return time;
+        log::error(context + QStringLiteral(": \"") + (text ? *text : QString()) + QLatin1Char('"'));
+    } catch (const std::exception& e) {
+        log::exception(e, context);
+    }
+    return std::nullopt;
+}
+
+bool DataNode::compare_nodes(const BaseNode& first_node, const BaseNode& second_node) const
+{
+    if (first_node.kind() != NodeKind::DATA || second_node.kind() != NodeKind::DATA)
+        return false;
+    const auto& first = static_cast<const DataNode&>(first_node);
+    const auto& second = static_cast<const DataNode&>(second_node);
+    return first.spec_ == second.spec_ && first.data_index_ == second.data_index_;
+}
+
+}  // namespace tervalis

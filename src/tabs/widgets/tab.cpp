@@ -1,0 +1,145 @@
+#include "tabs/widgets/tab.h"
+
+#include "tabs/widgets/path.h"
+#include "tabs/widgets/toolbar.h"
+#include "utils/error.h"
+#include "utils/log.h"
+#include "widgets/prompts.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+namespace tervalis {
+
+TabWidget::TabWidget(std::shared_ptr<BaseNode> node, const TabContentKind& tab_content_kind, QWidget* parent)
+    : QWidget(parent)
+{
+    register_tab_metatypes();
+    setObjectName(QStringLiteral("tabFrame"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    if (!tab_content_kind.create)
+        throw Error(QStringLiteral("The tab content kind %1 makes no content").arg(QLatin1String(tab_content_kind.id)));
+    toolbar_ = new TabToolBar(tab_content_kind.editable, tab_content_kind.save_without_dirty, this);
+    tab_content_ = tab_content_kind.create(std::move(node), this);
+    tab_content_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->setMenuBar(toolbar_);
+    layout->addWidget(tab_content_);
+    toolbar_->set_tab(tab_content_);
+
+    connect(tab_content_, &BaseTabContent::open_tab_signal, this, &TabWidget::open_tab);
+    connect(tab_content_, &BaseTabContent::change_tab_signal, this, &TabWidget::change_tab);
+    connect(tab_content_, &BaseTabContent::close_tab_signal, this, &TabWidget::close_tab);
+    connect(tab_content_, &BaseTabContent::previous_tab_signal, this, &TabWidget::previous_tab);
+    connect(tab_content_, &BaseTabContent::dirty_changed_signal, this, &TabWidget::dirty_changed);
+    connect(tab_content_, &BaseTabContent::open_data_signal, this, &TabWidget::open_data);
+    connect(toolbar_, &TabToolBar::node_clicked_signal, this, &TabWidget::node_clicked);
+    connect(toolbar_, &TabToolBar::save_clicked_signal, this, &TabWidget::save_changes);
+
+    if (!tab_content_->toolbar_visible())
+        toolbar_->hide();
+}
+
+QString TabWidget::name() const
+{
+    return tab_content_->name();
+}
+
+std::optional<QString> TabWidget::icon() const
+{
+    return tab_content_->icon();
+}
+
+bool TabWidget::dirty() const
+{
+    return tab_content_->dirty();
+}
+
+bool TabWidget::save_changes()
+{
+    try {
+        return tab_content_->save_changes();
+    } catch (const std::exception& e) {
+        const QString title = QCoreApplication::translate("TabWidget", "Saving error");
+        log::exception(e, title);
+        prompts().warning(this, title, title, name());
+    }
+    return false;
+}
+
+bool TabWidget::deletion_affected(const ChangedObject& deleted_object) const
+{
+    return tab_content_->deletion_affected(deleted_object);
+}
+
+bool TabWidget::project_affected() const
+{
+    return tab_content_->project_affected();
+}
+
+void TabWidget::object_created(const std::shared_ptr<BaseProject>& project, const ChangedObject& db_object)
+{
+    tab_content_->object_created(project, db_object);
+}
+
+void TabWidget::object_changed(const std::shared_ptr<BaseProject>& project, const ChangedObject& db_object)
+{
+    toolbar_->path_widget()->object_changed(db_object);
+    tab_content_->object_changed(project, db_object);
+}
+
+void TabWidget::object_deleted(const std::shared_ptr<BaseProject>& project, const ChangedObject& db_object)
+{
+    tab_content_->object_deleted(project, db_object);
+}
+
+void TabWidget::object_event(const std::shared_ptr<BaseProject>& project, const std::shared_ptr<BaseObject>& db_object,
+                             const ObjectEventPtr& event)
+{
+    tab_content_->object_event(project, db_object, event);
+}
+
+void TabWidget::update_path()
+{
+    toolbar_->path_widget()->update_path();
+}
+
+void TabWidget::previous_tab()
+{
+    emit previous_tab_signal(this);
+}
+
+void TabWidget::open_tab(const std::shared_ptr<BaseNode>& node, const TabContentKind* kind)
+{
+    emit open_tab_signal(this, node, kind);
+}
+
+void TabWidget::change_tab(const std::shared_ptr<BaseNode>& node, const TabContentKind* kind)
+{
+    emit change_tab_signal(this, node, kind);
+}
+
+void TabWidget::close_tab()
+{
+    emit close_tab_signal(this);
+}
+
+void TabWidget::dirty_changed()
+{
+    emit dirty_changed_signal(this);
+    if (tab_content_->editable() && toolbar_->save_button())
+        toolbar_->save_button()->setEnabled(tab_content_->dirty());
+}
+
+void TabWidget::node_clicked(const std::shared_ptr<BaseNode>& node)
+{
+    emit node_clicked_signal(this, node);
+}
+
+void TabWidget::open_data(const std::shared_ptr<BaseCaptureSpecification>& data_parent, const QString& data_key)
+{
+    emit open_data_signal(this, data_parent, data_key);
+}
+
+}  // namespace tervalis

@@ -1,0 +1,76 @@
+#pragma once
+
+// The frame every tab of the central area wears: the tool bar (path bar, Save) on top and the
+// content below. It forwards the central area's questions and the controller's announcements to
+// the content, and re-emits every request of the content and every path-bar click with itself
+// first, so one set of slots serves all tabs.
+
+#include "tabs/base.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace tervalis {
+
+class TabToolBar;
+
+class TabWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    // Builds the tool bar from the kind's flags, then the content on `node`; an error of the
+    // content's construction passes on and no frame is made.
+    TabWidget(std::shared_ptr<BaseNode> node, const TabContentKind& tab_content_kind, QWidget* parent = nullptr);
+
+    TabToolBar* toolbar() const { return toolbar_; }
+    BaseTabContent* tab_content() const { return tab_content_; }
+
+    QString name() const;
+    std::optional<QString> icon() const;
+    bool dirty() const;
+    // The content's save. An error it raises is logged and shown ("Saving error") and answers
+    // false, so a close that waited for the save keeps the tab.
+    bool save_changes();
+    bool deletion_affected(const ChangedObject& deleted_object) const;
+    bool project_affected() const;
+
+    void object_created(const std::shared_ptr<BaseProject>& project, const ChangedObject& db_object);
+    // The path bar first, then the content.
+    void object_changed(const std::shared_ptr<BaseProject>& project, const ChangedObject& db_object);
+    void object_deleted(const std::shared_ptr<BaseProject>& project, const ChangedObject& db_object);
+    void object_event(const std::shared_ptr<BaseProject>& project, const std::shared_ptr<BaseObject>& db_object,
+                      const ObjectEventPtr& event);
+    // Every path button reads its node again.
+    void update_path();
+
+signals:
+    void previous_tab_signal(tervalis::TabWidget* frame);
+    void open_tab_signal(tervalis::TabWidget* frame, std::shared_ptr<tervalis::BaseNode> node,
+                         const tervalis::TabContentKind* kind);
+    void change_tab_signal(tervalis::TabWidget* frame, std::shared_ptr<tervalis::BaseNode> node,
+                           const tervalis::TabContentKind* kind);
+    void close_tab_signal(tervalis::TabWidget* frame);
+    void dirty_changed_signal(tervalis::TabWidget* frame);
+    void node_clicked_signal(tervalis::TabWidget* frame, std::shared_ptr<tervalis::BaseNode> node);
+    void open_data_signal(tervalis::TabWidget* frame, std::shared_ptr<tervalis::BaseCaptureSpecification> data_parent,
+                          QString data_key);
+
+private slots:
+    void previous_tab();
+    void open_tab(const std::shared_ptr<tervalis::BaseNode>& node, const tervalis::TabContentKind* kind);
+    void change_tab(const std::shared_ptr<tervalis::BaseNode>& node, const tervalis::TabContentKind* kind);
+    void close_tab();
+    // Also sets the Save button from the content's flag, for an editable content.
+    void dirty_changed();
+    void node_clicked(const std::shared_ptr<tervalis::BaseNode>& node);
+    void open_data(const std::shared_ptr<tervalis::BaseCaptureSpecification>& data_parent, const QString& data_key);
+
+private:
+    TabToolBar* toolbar_;
+    BaseTabContent* tab_content_;
+};
+
+}  // namespace tervalis
+
+Q_DECLARE_METATYPE(tervalis::TabWidget*)

@@ -1,0 +1,127 @@
+#include "utils/report/base.h"
+
+#include "utils/instance.h"
+#include "utils/report/basictableword.h"
+#include "utils/report/basicword.h"
+#include "utils/report/tableseparateword.h"
+#include "utils/report/tableword.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+
+namespace tervalis {
+
+namespace {
+
+QByteArray blank_png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QSet<const void*> identities(const auto& objects)
+{
+    QSet<const void*> result;
+    result.reserve(objects.size());
+    for (const auto& object : objects)
+        result.insert(object.get());
+    return result;
+}
+
+template <typename T>
+std::optional<QSet<const void*>> identity_set(const std::optional<QList<std::shared_ptr<T>>>& objects)
+{
+    if (!objects)
+        return std::nullopt;
+    return identities(*objects);
+}
+
+bool passes(const std::optional<QSet<const void*>>& set, const void* object)
+{
+    return !set || set->contains(object);
+}
+
+}  // namespace
+
+QByteArray BlankReportPictures::diagram_image(const std::shared_ptr<BaseDiagram>&)
+{
+    return blank_png(image_width, image_height);
+}
+
+QByteArray BlankReportPictures::plot_image(const std::shared_ptr<BaseCaptureSpecification>&, const QString&, PlotKind)
+{
+    return blank_png(1280, 960);
+}
+
+QDateTime report_now()
+{
+    return SingleInstance<ReportClock>::exists() ? SingleInstance<ReportClock>::get().now()
+                                                 : QDateTime::currentDateTime();
+}
+
+QList<ReportKind> report_kinds()
+{
+    return {ReportKind::of<BasicWordReportGenerator>(), ReportKind::of<BasicTableWordReportGenerator>(),
+            ReportKind::of<TableWordGenerator>(), ReportKind::of<TableSeparateWordGenerator>()};
+}
+
+ReportSelection::ReportSelection(const ReportRequest& request)
+    : request_(request),
+      units_(identity_set(request.enabled_units)),
+      points_(identity_set(request.enabled_points)),
+      specs_(identity_set(request.enabled_specs))
+{
+    if (!request.project || !request.database || !request.pellix_description || !request.pictures)
+        throw ReportError(QCoreApplication::translate("ReportGenerator",
+                                                      "A report needs a project, a database and its pictures"));
+}
+
+bool ReportSelection::accepts(const std::shared_ptr<BaseUnit>& unit) const
+{
+    return passes(units_, unit.get());
+}
+
+bool ReportSelection::accepts(const std::shared_ptr<BasePoint>& point) const
+{
+    return passes(points_, point.get());
+}
+
+bool ReportSelection::accepts(const std::shared_ptr<BaseCaptureSpecification>& spec) const
+{
+    return passes(specs_, spec.get());
+}
+
+QStringList ReportSelection::accepted_data(const std::shared_ptr<BaseCaptureSpecification>& spec) const
+{
+    const QStringList stored = request_.project->get_data_index_list(spec);
+    if (!request_.enabled_data)
+        return stored;
+    const auto chosen = request_.enabled_data->constFind(spec.get());
+    if (chosen == request_.enabled_data->constEnd() || chosen->isEmpty())
+        return {};
+    const QSet<QString> keys(chosen->cbegin(), chosen->cend());
+    QStringList accepted;
+    for (const QString& key : stored)
+        if (keys.contains(key))
+            accepted.append(key);
+    return accepted;
+}
+
+QString spec_path(const BaseCaptureSpecification& spec)
+{
+    QStringList names{spec.name()};
+    if (const auto point = spec.parent()) {
+        names.prepend(point->name());
+        if (const auto unit = point->parent())
+            names.prepend(unit->name());
+    }
+    return names.join(QStringLiteral(" / "));
+}
+
+}  // namespace tervalis

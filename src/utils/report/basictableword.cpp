@@ -1,0 +1,18 @@
+#include "utils/report/basictableword.h"
+
+#include "utils/report/basicword.h"
+#include "utils/report/latestvalue.h"
+#include "utils/report/opening.h"
+
+namespace tervalis {
+
+void BasicTableWordReportGenerator::generate_report(const ReportRequest& request)
+{
+    const ReportSelection selection(request);
+    const auto document = create_report_document(request, TitleSpacing::NONE);
+    write_basic_content(*document, request, selection);
+    add_latest_value_table(*document, request, selection);
+    document->save();
+}
+
+}  // namespace tervalis

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the reports read of a stored measurement, in the forms they write it.
+
+#include "api/database/base/base.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+namespace tervalis {
+
+// The stored "datetime" text read as wall-clock fields: no zone shift, the fraction cut to the
+// millisecond; carried as a UTC QDateTime so that no local-time rule touches the fields.
+// Throws ReportError naming the capture specification for a text that is no ISO 8601 time.
+QDateTime measurement_time(const BaseProject& project, const std::shared_ptr<BaseCaptureSpecification>& spec,
+                           const QString& data_key);
+
+// "dd.MM.yy HH:mm:ss" of a measurement_time.
+QString measurement_time_text(const QDateTime& time);
+
+// The word of a measurement result: parameters mismatch, unreliable data, then the alert status
+// ("нет информации" for DISABLED and any other value).
+QString result_alarm_word(const BaseProject& project, const std::shared_ptr<BaseCaptureSpecification>& spec,
+                          const QString& data_key);
+
+// The word of a latest value: by the stored alert status alone, "-" for DISABLED and any other.
+QString latest_alarm_word(AlertStatus status);
+
+}  // namespace tervalis

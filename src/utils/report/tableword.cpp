@@ -1,0 +1,23 @@
+#include "utils/report/tableword.h"
+
+#include "utils/report/latestvalue.h"
+#include "utils/report/opening.h"
+
+namespace tervalis {
+
+void TableWordGenerator::generate_report(const ReportRequest& request)
+{
+    const ReportSelection selection(request);
+    const auto document = create_report_document(request, TitleSpacing::BLANK_AFTER_DATABASE_LINE);
+    add_heading(*document, QStringLiteral("Диаграммы"));
+    // Every unit's diagrams, whatever the selection.
+    for (const auto& unit : request.database->units_list())
+        for (const auto& diagram : unit->diagrams_list())
+            add_diagram_block(*document, *request.pictures, diagram,
+                              QStringLiteral("Диаграмма ") + diagram->name() + QStringLiteral(" агрегата ") +
+                                  unit->name());
+    add_latest_value_table(*document, request, selection);
+    document->save();
+}
+
+}  // namespace tervalis
