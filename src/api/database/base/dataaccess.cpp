@@ -61,7 +61,7 @@ std::shared_ptr<BaseObject> owner_of(const BaseObject& object)
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// Divides v[0..n) by divisor four at a time without a division: the quotient by the reciprocal,
+// Divides v[0..n) by divisor eight at a time without a division: the quotient by the reciprocal,
 // refined once by its exact remainder, is the correctly rounded quotient (Markstein), so the
 // result is bit for bit what a division gives. Values too small, too large or not finite for the
 // remainder to be exact, zeros among them, are divided. Returns how many values it handled.
@@ -73,19 +73,22 @@ __attribute__((target("avx2,fma"))) std::size_t divide_fused(double* v, std::siz
     const __m256d high = _mm256_set1_pd(0x1p1000);
     const __m256d sign = _mm256_set1_pd(-0.0);
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m256d x = _mm256_loadu_pd(v + i);
-        const __m256d magnitude = _mm256_andnot_pd(sign, x);
-        const __m256d inside =
-            _mm256_and_pd(_mm256_cmp_pd(magnitude, low, _CMP_GE_OQ), _mm256_cmp_pd(magnitude, high, _CMP_LE_OQ));
-        if (_mm256_movemask_pd(inside) != 0xF) {
-            for (std::size_t k = i; k < i + 4; ++k)
+    for (; i + 8 <= n; i += 8) {
+        const __m256d x0 = _mm256_loadu_pd(v + i);
+        const __m256d x1 = _mm256_loadu_pd(v + i + 4);
+        const __m256d m0 = _mm256_andnot_pd(sign, x0);
+        const __m256d m1 = _mm256_andnot_pd(sign, x1);
+        const __m256d in0 = _mm256_and_pd(_mm256_cmp_pd(m0, low, _CMP_GE_OQ), _mm256_cmp_pd(m0, high, _CMP_LE_OQ));
+        const __m256d in1 = _mm256_and_pd(_mm256_cmp_pd(m1, low, _CMP_GE_OQ), _mm256_cmp_pd(m1, high, _CMP_LE_OQ));
+        if (_mm256_movemask_pd(_mm256_and_pd(in0, in1)) != 0xF) {
+            for (std::size_t k = i; k < i + 8; ++k)
                 v[k] /= divisor;
             continue;
         }
-        const __m256d q = _mm256_mul_pd(x, r);
-        const __m256d remainder = _mm256_fnmadd_pd(q, d, x);
-        _mm256_storeu_pd(v + i, _mm256_fmadd_pd(remainder, r, q));
+        const __m256d q0 = _mm256_mul_pd(x0, r);
+        const __m256d q1 = _mm256_mul_pd(x1, r);
+        _mm256_storeu_pd(v + i, _mm256_fmadd_pd(_mm256_fnmadd_pd(q0, d, x0), r, q0));
+        _mm256_storeu_pd(v + i + 4, _mm256_fmadd_pd(_mm256_fnmadd_pd(q1, d, x1), r, q1));
     }
     return i;
 }
