@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+
+#include <time.h>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -171,6 +173,31 @@ TEST(DataTime, DisplayTextAndValue)
         EXPECT_EQ(data_time_value(QString::fromLatin1(c.stored)), c.value) << c.stored;
     }
     EXPECT_THROW(data_time_display(QStringLiteral("yesterday")), Error);
+}
+
+TEST(DataTime, AClockReadingInASkippedHourIsTheMomentThatFarIntoTheDay)
+{
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    // Compared in UTC: a local time is resolved by the zone in force.
+    const QDateTime before = data_time_value(QStringLiteral("2024-03-31T01:59:59")).toUTC();
+    const QDateTime skipped = data_time_value(QStringLiteral("2024-03-31T02:30:00.250")).toUTC();
+    const QDateTime repeated = data_time_value(QStringLiteral("2024-10-27T02:30:00")).toUTC();
+    const bool impossible_refused = [] {
+        try {
+            data_time_value(QStringLiteral("2024-02-30T02:30:00"));
+            return false;
+        } catch (const Error&) {
+            return true;
+        }
+    }();
+    qputenv("TZ", saved);
+    tzset();
+    ASSERT_TRUE(skipped.isValid());
+    EXPECT_EQ(before.msecsTo(skipped), 1801250);
+    EXPECT_TRUE(repeated.isValid());
+    EXPECT_TRUE(impossible_refused);
 }
 
 TEST_F(DataControl, SpecAlertComesFromTheNewestValidAndReliableMeasurement)
