@@ -243,6 +243,10 @@
         <source>The icon %1 cannot be loaded</source>
         <translation>Не удаётся загрузить значок %1</translation>
     </message>
+    <message>
+        <source>%1 is not a regular file; it is taken as missing</source>
+        <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
