@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>CentralWidget</name>
+    <message>
+        <source>Tab opening error</source>
+        <translation>Ошибка открытия вкладки</translation>
+    </message>
+    <message>
+        <source>Close tab</source>
+        <translation>Закрыть вкладку</translation>
+    </message>
+    <message>
+        <source>Save changes in</source>
+        <translation>Сохранить изменения в</translation>
+    </message>
+</context>
+<context>
     <name>ComparisonNode</name>
     <message>
         <source>Comparison</source>
@@ -43,43 +58,43 @@
         <translation>его ссылка на задание не входит ни в одну точку</translation>
     </message>
     <message>
-        <source>Unit "%1"</source>
+        <source>Unit &quot;%1&quot;</source>
         <translation>Агрегат «%1»</translation>
     </message>
     <message>
-        <source>Point "%1"</source>
+        <source>Point &quot;%1&quot;</source>
         <translation>Точка «%1»</translation>
     </message>
     <message>
-        <source>Capture specification "%1"</source>
+        <source>Capture specification &quot;%1&quot;</source>
         <translation>Задание на измерение «%1»</translation>
     </message>
     <message>
-        <source>Diagram "%1"</source>
+        <source>Diagram &quot;%1&quot;</source>
         <translation>Схема «%1»</translation>
     </message>
     <message>
-        <source>Field of point "%1" on diagram "%2"</source>
+        <source>Field of point &quot;%1&quot; on diagram &quot;%2&quot;</source>
         <translation>Поле точки «%1» на схеме «%2»</translation>
     </message>
     <message>
-        <source>Route "%1"</source>
+        <source>Route &quot;%1&quot;</source>
         <translation>Маршрут «%1»</translation>
     </message>
     <message>
-        <source>Step %1 of route "%2"</source>
+        <source>Step %1 of route &quot;%2&quot;</source>
         <translation>Шаг %1 маршрута «%2»</translation>
     </message>
     <message>
-        <source>the %1 "%2" holds a character the collector cannot store</source>
+        <source>the %1 &quot;%2&quot; holds a character the collector cannot store</source>
         <translation>значение %1 «%2» содержит символ, который прибор не может сохранить</translation>
     </message>
     <message>
-        <source>the %1 "%2" is longer than the collector's %3 characters</source>
+        <source>the %1 &quot;%2&quot; is longer than the collector&apos;s %3 characters</source>
         <translation>значение %1 «%2» длиннее %3 символов, допустимых прибором</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector's range %3 to %4</source>
+        <source>the %1 %2 is outside the collector&apos;s range %3 to %4</source>
         <translation>значение %1 %2 вне допустимого прибором диапазона от %3 до %4</translation>
     </message>
     <message>
@@ -87,7 +102,7 @@
         <translation>значение %1 не является допустимыми датой и временем</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector's years %3 to %4</source>
+        <source>the %1 %2 is outside the collector&apos;s years %3 to %4</source>
         <translation>значение %1 %2 вне допустимых прибором годов с %3 по %4</translation>
     </message>
     <message>
@@ -140,16 +155,16 @@
         <translation>Не удаётся открыть файл журнала %1</translation>
     </message>
     <message>
-        <source>Specification link "%1" skipped: the capture specification it designates is not in its unit</source>
-        <translation>Ссылка на спецификацию "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Specification link &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
+        <translation>Ссылка на спецификацию &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
-        <source>Field "%1" skipped: the point it designates is not in its unit</source>
-        <translation>Поле "%1" пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
+        <source>Field &quot;%1&quot; skipped: the point it designates is not in its unit</source>
+        <translation>Поле &quot;%1&quot; пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
     </message>
     <message>
-        <source>Route connection "%1" skipped: the capture specification it designates is not in its unit</source>
-        <translation>Связь маршрута "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Route connection &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
+        <translation>Связь маршрута &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
         <source>The measurement has no acquisition date</source>
@@ -172,7 +187,7 @@
         <translation>Таблицы измерений указывают масштабный коэффициент %1, которого нет в измерении</translation>
     </message>
     <message>
-        <source>The resolution code %1 is outside the collector's table</source>
+        <source>The resolution code %1 is outside the collector&apos;s table</source>
         <translation>Код разрешения %1 вне таблицы прибора</translation>
     </message>
     <message>
@@ -206,6 +221,34 @@
     <message>
         <source>No tab content shows %1 yet</source>
         <translation>Для %1 пока нет содержимого вкладки</translation>
+    </message>
+    <message>
+        <source>A tab was asked for without a node or a content kind</source>
+        <translation>Вкладка запрошена без узла или вида содержимого</translation>
+    </message>
+    <message>
+        <source>A tab that no area holds asked for a tab</source>
+        <translation>Вкладка, которой нет ни в одной области, запросила вкладку</translation>
+    </message>
+    <message>
+        <source>A tab that no area holds asked to be replaced</source>
+        <translation>Вкладка, которой нет ни в одной области, запросила замену</translation>
+    </message>
+    <message>
+        <source>A tab area was made without a place; it goes to the main splitter</source>
+        <translation>Область вкладок создана без места; она помещена в главный разделитель</translation>
+    </message>
+    <message>
+        <source>A splitter of the central area lies outside the splitter tree</source>
+        <translation>Разделитель центральной области находится вне дерева разделителей</translation>
+    </message>
+    <message>
+        <source>A tab move names no tab area</source>
+        <translation>Перемещение вкладки указывает на несуществующую область</translation>
+    </message>
+    <message>
+        <source>A tab move names no tab</source>
+        <translation>Перемещение вкладки указывает на несуществующую вкладку</translation>
     </message>
 </context>
 <context>
@@ -270,15 +313,15 @@
         <translation>статус тревоги от 0 до 4</translation>
     </message>
     <message>
-        <source>Parameter "%1" expects %2, not %3</source>
+        <source>Parameter &quot;%1&quot; expects %2, not %3</source>
         <translation>Параметр «%1»: нужно «%2», а передано «%3»</translation>
     </message>
     <message>
-        <source>Parameter "%1" expects %2 values, not %3</source>
+        <source>Parameter &quot;%1&quot; expects %2 values, not %3</source>
         <translation>Параметр «%1»: нужно значений: %2, а передано: %3</translation>
     </message>
     <message>
-        <source>Parameter "%1": the value %2 is out of range</source>
+        <source>Parameter &quot;%1&quot;: the value %2 is out of range</source>
         <translation>Параметр «%1»: значение %2 вне допустимого диапазона</translation>
     </message>
 </context>
@@ -608,11 +651,11 @@
         <translation>Для отчёта нужны проект, база данных и изображения</translation>
     </message>
     <message>
-        <source>Capture specification "%1": %2 %3 is out of range</source>
+        <source>Capture specification &quot;%1&quot;: %2 %3 is out of range</source>
         <translation>Замер «%1»: значение %3 поля %2 вне допустимого диапазона</translation>
     </message>
     <message>
-        <source>Measurement %1 of "%2" has no valid date and time</source>
+        <source>Measurement %1 of &quot;%2&quot; has no valid date and time</source>
         <translation>У измерения %1 замера «%2» нет правильной даты и времени</translation>
     </message>
 </context>
@@ -635,7 +678,7 @@
         <translation>В документе нет ни одного абзаца</translation>
     </message>
     <message>
-        <source>Cannot write the document "%1": %2</source>
+        <source>Cannot write the document &quot;%1&quot;: %2</source>
         <translation>Не удалось записать документ «%1»: %2</translation>
     </message>
     <message>
@@ -643,7 +686,7 @@
         <translation>ошибка записи</translation>
     </message>
     <message>
-        <source>The document has no style "%1"</source>
+        <source>The document has no style &quot;%1&quot;</source>
         <translation>В документе нет стиля «%1»</translation>
     </message>
     <message>
@@ -663,6 +706,41 @@
     <message>
         <source>Saving error</source>
         <translation>Ошибка сохранения</translation>
+    </message>
+</context>
+<context>
+    <name>TabWidgetArea</name>
+    <message>
+        <source>Split right</source>
+        <translation>Разделить вправо</translation>
+    </message>
+    <message>
+        <source>Split bottom</source>
+        <translation>Разделить вниз</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>Закрыть вкладку</translation>
+    </message>
+    <message>
+        <source>Close Other Tabs</source>
+        <translation>Закрыть другие вкладки</translation>
+    </message>
+    <message>
+        <source>Close All Tabs</source>
+        <translation>Закрыть все вкладки</translation>
+    </message>
+    <message>
+        <source>Close Tabs to the Left</source>
+        <translation>Закрыть вкладки слева</translation>
+    </message>
+    <message>
+        <source>Close Tabs to the Right</source>
+        <translation>Закрыть вкладки справа</translation>
     </message>
 </context>
 <context>
@@ -876,7 +954,7 @@
         <translation>слишком глубокая вложенность списков и словарей</translation>
     </message>
     <message>
-        <source>',' or ']' is expected</source>
+        <source>&apos;,&apos; or &apos;]&apos; is expected</source>
         <translation>ожидается «,» или «]»</translation>
     </message>
     <message>
@@ -884,11 +962,11 @@
         <translation>ожидается имя элемента в двойных кавычках</translation>
     </message>
     <message>
-        <source>':' is expected</source>
+        <source>&apos;:&apos; is expected</source>
         <translation>ожидается «:»</translation>
     </message>
     <message>
-        <source>',' or '}' is expected</source>
+        <source>&apos;,&apos; or &apos;}&apos; is expected</source>
         <translation>ожидается «,» или «}»</translation>
     </message>
     <message>
@@ -916,7 +994,7 @@
         <translation>Неверный JSON в позиции %1: %2.</translation>
     </message>
     <message>
-        <source>The JSON mapping has no member "%1".</source>
+        <source>The JSON mapping has no member &quot;%1&quot;.</source>
         <translation>В словаре JSON нет элемента «%1».</translation>
     </message>
     <message>

@@ -20,11 +20,6 @@ namespace tervalis {
 
 namespace {
 
-QString logged(const char* text)
-{
-    return QCoreApplication::translate("Logging", text);
-}
-
 // Runs one tab's part of a walk; an error is logged and the walk goes on.
 template <typename F>
 void for_tab(F&& f)
@@ -143,7 +138,7 @@ TabWidget* CentralWidget::find_duplicate(const BaseNode& node, const TabContentK
 TabWidget* CentralWidget::open_tab(std::shared_ptr<BaseNode> node, const TabContentKind* tab_content)
 {
     if (!node || !tab_content) {
-        log::warning(logged("A tab was asked for without a node or a content kind"));
+        log::warning(QCoreApplication::translate("Logging", "A tab was asked for without a node or a content kind"));
         return nullptr;
     }
     if (TabWidget* open = find_duplicate(*node, *tab_content)) {
@@ -166,7 +161,7 @@ void CentralWidget::open_in_area_of(TabWidget* tab_widget, std::shared_ptr<BaseN
     }
     TabWidgetArea* area = index_by_tab(tab_widget).first;
     if (!area) {
-        log::warning(logged("A tab that no area holds asked for a tab"));
+        log::warning(QCoreApplication::translate("Logging", "A tab that no area holds asked for a tab"));
         return;
     }
     TabWidget* frame = add_tab(std::move(node), *tab_content, area);
@@ -219,7 +214,7 @@ std::pair<TabWidgetArea*, std::optional<int>> CentralWidget::index_by_tab(const 
 
 void CentralWidget::report_opening_error(const std::exception& e)
 {
-    const QString title = tr("Tab opening error");
+    const QString title = QCoreApplication::translate("CentralWidget", "Tab opening error");
     log::exception(e, title);
     prompts().critical(window(), title, title, QString::fromUtf8(e.what()));
 }
@@ -238,7 +233,7 @@ void CentralWidget::change_tab_slot(TabWidget* tab_widget, std::shared_ptr<BaseN
         }
         const auto [area, position] = index_by_tab(tab_widget);
         if (!area) {
-            log::warning(logged("A tab that no area holds asked to be replaced"));
+            log::warning(QCoreApplication::translate("Logging", "A tab that no area holds asked to be replaced"));
             return;
         }
         // Made before the old tab goes, so a content that cannot be built costs nothing.
@@ -270,8 +265,8 @@ QMessageBox::StandardButton CentralWidget::dirty_tab_dialog(TabWidget* tab_widge
 {
     set_current_tab(tab_widget);
     const QString name = tab_widget->name();
-    return prompts().question(window(), tr("Close tab") + QLatin1Char(' ') + name,
-                              tr("Save changes in") + QLatin1Char(' ') + name + QLatin1Char('?'),
+    return prompts().question(window(), QCoreApplication::translate("CentralWidget", "Close tab") + QLatin1Char(' ') + name,
+                              QCoreApplication::translate("CentralWidget", "Save changes in") + QLatin1Char(' ') + name + QLatin1Char('?'),
                               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save,
                               QMessageBox::NoIcon);
 }
@@ -414,10 +409,18 @@ void CentralWidget::create_tab_widget_area(Qt::Orientation orientation, TabWidge
         splitter_parent->addWidget(area);
     } else if (auto* sp = tab_widget ? qobject_cast<QSplitter*>(tab_widget->parentWidget()) : nullptr) {
         const int tab_index = sp->indexOf(tab_widget);
+        // The two areas share the old one's room equally; the splitter's own default would leave
+        // the empty area no more than its tab row.
+        const int extent = orientation == Qt::Horizontal ? tab_widget->width() : tab_widget->height();
+        QList<int> sizes = sp->sizes();
         if (orientation == sp->orientation()) {
             sp->insertWidget(tab_index + 1, area);
+            if (extent > 0 && tab_index < sizes.size()) {
+                sizes[tab_index] = extent / 2;
+                sizes.insert(tab_index + 1, extent - extent / 2);
+                sp->setSizes(sizes);
+            }
         } else {
-            const QList<int> sizes = sp->sizes();
             auto* new_sp = new QSplitter(orientation, this);
             new_sp->setChildrenCollapsible(false);
             splitters_.append(new_sp);
@@ -425,10 +428,12 @@ void CentralWidget::create_tab_widget_area(Qt::Orientation orientation, TabWidge
             new_sp->addWidget(tab_widget);
             new_sp->addWidget(area);
             sp->setSizes(sizes);
+            if (extent > 0)
+                new_sp->setSizes({extent / 2, extent - extent / 2});
         }
     } else {
         // Neither a splitter nor an area in one: the area goes beside the others.
-        log::warning(logged("A tab area was made without a place; it goes to the main splitter"));
+        log::warning(QCoreApplication::translate("Logging", "A tab area was made without a place; it goes to the main splitter"));
         main_splitter_->addWidget(area);
     }
 
@@ -492,7 +497,7 @@ void CentralWidget::tidy_splitters()
             if (valid_children.size() == 1) {
                 auto* parent = qobject_cast<QSplitter*>(splitter->parentWidget());
                 if (!parent) {
-                    log::error(logged("A splitter of the central area lies outside the splitter tree"));
+                    log::error(QCoreApplication::translate("Logging", "A splitter of the central area lies outside the splitter tree"));
                     continue;
                 }
                 parent->insertWidget(parent->indexOf(splitter), valid_children.first());
@@ -514,14 +519,14 @@ void CentralWidget::move_tab_by_area_slot(int from_widget, int from_tab, int to_
         return;
     const auto listed = [this](int i) { return i >= 0 && i < tab_widget_areas_.size(); };
     if (!listed(from_widget) || !listed(to_widget) || to_tab < 0) {
-        log::warning(logged("A tab move names no tab area"));
+        log::warning(QCoreApplication::translate("Logging", "A tab move names no tab area"));
         return;
     }
     TabWidgetArea* source = tab_widget_areas_[from_widget];
     TabWidgetArea* target = tab_widget_areas_[to_widget];
     auto* frame = qobject_cast<TabWidget*>(source->widget(from_tab));
     if (!frame || !tab_area_connections_.contains(frame)) {
-        log::warning(logged("A tab move names no tab"));
+        log::warning(QCoreApplication::translate("Logging", "A tab move names no tab"));
         return;
     }
     if (source == target && from_tab < to_tab)

@@ -4,6 +4,7 @@
 #include "tabs/base.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -37,12 +38,12 @@ TabWidgetArea::TabWidgetArea(QWidget* parent, bool main) : QTabWidget(parent)
     auto* layout = new QHBoxLayout(buttons_frame_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    split_right_button_ = create_button(QStringLiteral("icon:splitscreen_right.svg"), tr("Split right"));
+    split_right_button_ = create_button(QStringLiteral("icon:splitscreen_right.svg"), QCoreApplication::translate("TabWidgetArea", "Split right"));
     layout->addWidget(split_right_button_);
-    split_bottom_button_ = create_button(QStringLiteral("icon:splitscreen_bottom.svg"), tr("Split bottom"));
+    split_bottom_button_ = create_button(QStringLiteral("icon:splitscreen_bottom.svg"), QCoreApplication::translate("TabWidgetArea", "Split bottom"));
     layout->addWidget(split_bottom_button_);
     if (!main) {
-        close_button_ = create_button(QStringLiteral("icon:close.svg"), tr("Close"));
+        close_button_ = create_button(QStringLiteral("icon:close.svg"), QCoreApplication::translate("TabWidgetArea", "Close"));
         layout->addWidget(close_button_);
         connect(close_button_, &QToolButton::clicked, this, [this] { emit close_signal(); });
     }
@@ -89,18 +90,18 @@ QMenu* TabWidgetArea::build_context_menu(int tab_index)
 {
     auto* menu = new QMenu(this);
     const int area_index = index_;
-    QAction* close = menu->addAction(tr("Close Tab"));
+    QAction* close = menu->addAction(QCoreApplication::translate("TabWidgetArea", "Close Tab"));
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     connect(close, &QAction::triggered, this, [this, area_index, tab_index] { emit close_tab_signal(area_index, tab_index); });
-    QAction* others = menu->addAction(tr("Close Other Tabs"));
+    QAction* others = menu->addAction(QCoreApplication::translate("TabWidgetArea", "Close Other Tabs"));
     others->setEnabled(count() > 1);
     connect(others, &QAction::triggered, this, [this, tab_index] { emit close_other_tabs_signal(this, tab_index); });
-    QAction* all = menu->addAction(tr("Close All Tabs"));
+    QAction* all = menu->addAction(QCoreApplication::translate("TabWidgetArea", "Close All Tabs"));
     connect(all, &QAction::triggered, this, [this, tab_index] { emit close_all_tabs_signal(this, tab_index); });
-    QAction* left = menu->addAction(tr("Close Tabs to the Left"));
+    QAction* left = menu->addAction(QCoreApplication::translate("TabWidgetArea", "Close Tabs to the Left"));
     left->setEnabled(tab_index > 0);
     connect(left, &QAction::triggered, this, [this, tab_index] { emit close_left_tabs_signal(this, tab_index); });
-    QAction* right = menu->addAction(tr("Close Tabs to the Right"));
+    QAction* right = menu->addAction(QCoreApplication::translate("TabWidgetArea", "Close Tabs to the Right"));
     right->setEnabled(tab_index < count() - 1);
     connect(right, &QAction::triggered, this, [this, tab_index] { emit close_right_tabs_signal(this, tab_index); });
     return menu;

@@ -85,9 +85,21 @@ TEST_F(AreaTest, SplittingAcrossKeepsTheOldAreasSizeAndPlace)
     QSplitter* main = central->main_splitter();
     main->setSizes({200, 300, 400});
     const QList<int> sizes = main->sizes();
+    const int height = area(1)->height();
     area(1)->split_bottom_button()->click();
     EXPECT_EQ(tree(), "H[0,V[1,3],2]");
     EXPECT_EQ(main->sizes(), sizes);
+    // The two share the old area's room.
+    const QList<int> shared = central->splitters().first()->sizes();
+    ASSERT_EQ(shared.size(), 2);
+    EXPECT_LE(std::abs(shared[0] - shared[1]), 2 + central->splitters().first()->handleWidth());
+    EXPECT_GT(shared[1], height / 3);
+
+    const int width = area(2)->width();
+    area(2)->split_right_button()->click();
+    EXPECT_EQ(tree(), "H[0,V[1,3],2,4]");
+    EXPECT_GT(main->sizes()[3], width / 3);
+    EXPECT_GT(main->sizes()[2], width / 3);
 }
 
 TEST_F(AreaTest, OnlySplitAreasHaveAClosebutton)
