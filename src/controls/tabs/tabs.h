@@ -60,7 +60,8 @@ public:
     // that kind carries, or 0 for a saved set. A content that cannot read its set closes the tab
     // at once; the closed tab is still returned (valid until the event loop runs). nullptr while
     // the content kind is not built.
-    TabWidget* open_dynamic_tab(const std::shared_ptr<BaseProject>& project, std::optional<int> set_index = std::nullopt);
+    TabWidget* open_dynamic_tab(const std::shared_ptr<BaseProject>& project,
+                                std::optional<int> set_index = std::nullopt);
     TabWidget* open_comparison_tab(const std::shared_ptr<BaseProject>& project,
                                    std::optional<int> set_index = std::nullopt);
     // Adds the scalar trend of every measurement of `spec` to the trend tab, unless it shows that

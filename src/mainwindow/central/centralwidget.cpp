@@ -5,6 +5,7 @@
 #include "mainwindow/central/tabwidgetarea.h"
 #include "tabs/nodes/database/data.h"
 #include "tabs/registry.h"
+#include "utils/instance.h"
 #include "utils/log.h"
 #include "widgets/prompts.h"
 
@@ -78,6 +79,17 @@ CentralWidget::CentralWidget(QWidget* parent) : QWidget(parent)
     connect(&control, &ProjectControl::object_event_signal, this, &CentralWidget::object_event);
     connect(&control, &ProjectControl::project_changed_signal, this, [this] { project_changed(); });
     connect(qApp, &QApplication::focusChanged, this, &CentralWidget::focus_changed);
+}
+
+CentralWidget::~CentralWidget()
+{
+    disconnect(qApp, nullptr, this, nullptr);
+    if (SingleInstance<ProjectControl>::exists())
+        disconnect(&project_control(), nullptr, this, nullptr);
+    for (TabWidgetArea* area : tab_widget_areas_)
+        disconnect(area, nullptr, this, nullptr);
+    for (TabWidget* tab : tab_area_connections_.keys())
+        disconnect(tab, nullptr, this, nullptr);
 }
 
 int CentralWidget::tab_widget_area_index(const TabWidgetArea* tab_widget_area) const
@@ -265,8 +277,10 @@ QMessageBox::StandardButton CentralWidget::dirty_tab_dialog(TabWidget* tab_widge
 {
     set_current_tab(tab_widget);
     const QString name = tab_widget->name();
-    return prompts().question(window(), QCoreApplication::translate("CentralWidget", "Close tab") + QLatin1Char(' ') + name,
-                              QCoreApplication::translate("CentralWidget", "Save changes in") + QLatin1Char(' ') + name + QLatin1Char('?'),
+    const QString title = QCoreApplication::translate("CentralWidget", "Close tab") + QLatin1Char(' ') + name;
+    const QString text =
+        QCoreApplication::translate("CentralWidget", "Save changes in") + QLatin1Char(' ') + name + QLatin1Char('?');
+    return prompts().question(window(), title, text,
                               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save,
                               QMessageBox::NoIcon);
 }
@@ -433,7 +447,8 @@ void CentralWidget::create_tab_widget_area(Qt::Orientation orientation, TabWidge
         }
     } else {
         // Neither a splitter nor an area in one: the area goes beside the others.
-        log::warning(QCoreApplication::translate("Logging", "A tab area was made without a place; it goes to the main splitter"));
+        log::warning(QCoreApplication::translate("Logging",
+                                                 "A tab area was made without a place; it goes to the main splitter"));
         main_splitter_->addWidget(area);
     }
 
@@ -497,7 +512,8 @@ void CentralWidget::tidy_splitters()
             if (valid_children.size() == 1) {
                 auto* parent = qobject_cast<QSplitter*>(splitter->parentWidget());
                 if (!parent) {
-                    log::error(QCoreApplication::translate("Logging", "A splitter of the central area lies outside the splitter tree"));
+                    log::error(QCoreApplication::translate(
+                        "Logging", "A splitter of the central area lies outside the splitter tree"));
                     continue;
                 }
                 parent->insertWidget(parent->indexOf(splitter), valid_children.first());
@@ -579,7 +595,8 @@ void CentralWidget::object_changed(const std::shared_ptr<BaseProject>& project, 
     }
 }
 
-void CentralWidget::object_event(const std::shared_ptr<BaseProject>& project, const std::shared_ptr<BaseObject>& db_object,
+void CentralWidget::object_event(const std::shared_ptr<BaseProject>& project,
+                                 const std::shared_ptr<BaseObject>& db_object,
                                  const ObjectEventPtr& event)
 {
     for (const QPointer<TabWidget>& tab : tab_area_connections_.snapshot())

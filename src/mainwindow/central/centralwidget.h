@@ -60,6 +60,8 @@ class CentralWidget : public QWidget {
 
 public:
     explicit CentralWidget(QWidget* parent = nullptr);
+    // Stops listening first: destroying the widgets below moves the focus.
+    ~CentralWidget() override;
 
     QSplitter* main_splitter() const { return main_splitter_; }
     // In order of creation; the first is the main area, which never closes.

@@ -38,12 +38,15 @@ TabWidgetArea::TabWidgetArea(QWidget* parent, bool main) : QTabWidget(parent)
     auto* layout = new QHBoxLayout(buttons_frame_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    split_right_button_ = create_button(QStringLiteral("icon:splitscreen_right.svg"), QCoreApplication::translate("TabWidgetArea", "Split right"));
+    split_right_button_ = create_button(QStringLiteral("icon:splitscreen_right.svg"),
+                                        QCoreApplication::translate("TabWidgetArea", "Split right"));
     layout->addWidget(split_right_button_);
-    split_bottom_button_ = create_button(QStringLiteral("icon:splitscreen_bottom.svg"), QCoreApplication::translate("TabWidgetArea", "Split bottom"));
+    split_bottom_button_ = create_button(QStringLiteral("icon:splitscreen_bottom.svg"),
+                                         QCoreApplication::translate("TabWidgetArea", "Split bottom"));
     layout->addWidget(split_bottom_button_);
     if (!main) {
-        close_button_ = create_button(QStringLiteral("icon:close.svg"), QCoreApplication::translate("TabWidgetArea", "Close"));
+        close_button_ =
+            create_button(QStringLiteral("icon:close.svg"), QCoreApplication::translate("TabWidgetArea", "Close"));
         layout->addWidget(close_button_);
         connect(close_button_, &QToolButton::clicked, this, [this] { emit close_signal(); });
     }
@@ -92,7 +95,8 @@ QMenu* TabWidgetArea::build_context_menu(int tab_index)
     const int area_index = index_;
     QAction* close = menu->addAction(QCoreApplication::translate("TabWidgetArea", "Close Tab"));
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
-    connect(close, &QAction::triggered, this, [this, area_index, tab_index] { emit close_tab_signal(area_index, tab_index); });
+    connect(close, &QAction::triggered, this,
+            [this, area_index, tab_index] { emit close_tab_signal(area_index, tab_index); });
     QAction* others = menu->addAction(QCoreApplication::translate("TabWidgetArea", "Close Other Tabs"));
     others->setEnabled(count() > 1);
     connect(others, &QAction::triggered, this, [this, tab_index] { emit close_other_tabs_signal(this, tab_index); });
