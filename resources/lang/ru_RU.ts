@@ -58,43 +58,43 @@
         <translation>его ссылка на задание не входит ни в одну точку</translation>
     </message>
     <message>
-        <source>Unit &quot;%1&quot;</source>
+        <source>Unit "%1"</source>
         <translation>Агрегат «%1»</translation>
     </message>
     <message>
-        <source>Point &quot;%1&quot;</source>
+        <source>Point "%1"</source>
         <translation>Точка «%1»</translation>
     </message>
     <message>
-        <source>Capture specification &quot;%1&quot;</source>
+        <source>Capture specification "%1"</source>
         <translation>Задание на измерение «%1»</translation>
     </message>
     <message>
-        <source>Diagram &quot;%1&quot;</source>
+        <source>Diagram "%1"</source>
         <translation>Схема «%1»</translation>
     </message>
     <message>
-        <source>Field of point &quot;%1&quot; on diagram &quot;%2&quot;</source>
+        <source>Field of point "%1" on diagram "%2"</source>
         <translation>Поле точки «%1» на схеме «%2»</translation>
     </message>
     <message>
-        <source>Route &quot;%1&quot;</source>
+        <source>Route "%1"</source>
         <translation>Маршрут «%1»</translation>
     </message>
     <message>
-        <source>Step %1 of route &quot;%2&quot;</source>
+        <source>Step %1 of route "%2"</source>
         <translation>Шаг %1 маршрута «%2»</translation>
     </message>
     <message>
-        <source>the %1 &quot;%2&quot; holds a character the collector cannot store</source>
+        <source>the %1 "%2" holds a character the collector cannot store</source>
         <translation>значение %1 «%2» содержит символ, который прибор не может сохранить</translation>
     </message>
     <message>
-        <source>the %1 &quot;%2&quot; is longer than the collector&apos;s %3 characters</source>
+        <source>the %1 "%2" is longer than the collector's %3 characters</source>
         <translation>значение %1 «%2» длиннее %3 символов, допустимых прибором</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector&apos;s range %3 to %4</source>
+        <source>the %1 %2 is outside the collector's range %3 to %4</source>
         <translation>значение %1 %2 вне допустимого прибором диапазона от %3 до %4</translation>
     </message>
     <message>
@@ -102,7 +102,7 @@
         <translation>значение %1 не является допустимыми датой и временем</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector&apos;s years %3 to %4</source>
+        <source>the %1 %2 is outside the collector's years %3 to %4</source>
         <translation>значение %1 %2 вне допустимых прибором годов с %3 по %4</translation>
     </message>
     <message>
@@ -155,16 +155,16 @@
         <translation>Не удаётся открыть файл журнала %1</translation>
     </message>
     <message>
-        <source>Specification link &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
-        <translation>Ссылка на спецификацию &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Specification link "%1" skipped: the capture specification it designates is not in its unit</source>
+        <translation>Ссылка на спецификацию "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
-        <source>Field &quot;%1&quot; skipped: the point it designates is not in its unit</source>
-        <translation>Поле &quot;%1&quot; пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
+        <source>Field "%1" skipped: the point it designates is not in its unit</source>
+        <translation>Поле "%1" пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
     </message>
     <message>
-        <source>Route connection &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
-        <translation>Связь маршрута &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Route connection "%1" skipped: the capture specification it designates is not in its unit</source>
+        <translation>Связь маршрута "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
         <source>The measurement has no acquisition date</source>
@@ -187,7 +187,7 @@
         <translation>Таблицы измерений указывают масштабный коэффициент %1, которого нет в измерении</translation>
     </message>
     <message>
-        <source>The resolution code %1 is outside the collector&apos;s table</source>
+        <source>The resolution code %1 is outside the collector's table</source>
         <translation>Код разрешения %1 вне таблицы прибора</translation>
     </message>
     <message>
@@ -249,6 +249,38 @@
     <message>
         <source>A tab move names no tab</source>
         <translation>Перемещение вкладки указывает на несуществующую вкладку</translation>
+    </message>
+    <message>
+        <source>Unknown units type %1: the curve has no units</source>
+        <translation>Неизвестный тип единиц %1: у кривой нет единиц</translation>
+    </message>
+    <message>
+        <source>No scalar value %1 for capture type %2 and range type %3: the trend is left empty</source>
+        <translation>Нет скалярного значения %1 для типа измерения %2 и типа диапазона %3: тренд оставлен пустым</translation>
+    </message>
+    <message>
+        <source>The spectrum %1 has no stored array</source>
+        <translation>У спектра %1 нет сохранённого массива</translation>
+    </message>
+    <message>
+        <source>Marker %1 at position %2 lies outside its curve</source>
+        <translation>Маркер %1 в позиции %2 лежит за пределами своей кривой</translation>
+    </message>
+    <message>
+        <source>The picture file gives no picture size</source>
+        <translation>Файл изображения не сообщает размер изображения</translation>
+    </message>
+    <message>
+        <source>The picture is %1 x %2 pixels; at most %3 pixels a side and %4 megapixels are read</source>
+        <translation>Изображение имеет размер %1 x %2 пикселей; читаются изображения не более %3 пикселей по стороне и не более %4 мегапикселей</translation>
+    </message>
+    <message>
+        <source>Not enough memory for the picture</source>
+        <translation>Недостаточно памяти для изображения</translation>
+    </message>
+    <message>
+        <source>The icon %1 cannot be loaded</source>
+        <translation>Не удаётся загрузить значок %1</translation>
     </message>
 </context>
 <context>
@@ -313,15 +345,15 @@
         <translation>статус тревоги от 0 до 4</translation>
     </message>
     <message>
-        <source>Parameter &quot;%1&quot; expects %2, not %3</source>
+        <source>Parameter "%1" expects %2, not %3</source>
         <translation>Параметр «%1»: нужно «%2», а передано «%3»</translation>
     </message>
     <message>
-        <source>Parameter &quot;%1&quot; expects %2 values, not %3</source>
+        <source>Parameter "%1" expects %2 values, not %3</source>
         <translation>Параметр «%1»: нужно значений: %2, а передано: %3</translation>
     </message>
     <message>
-        <source>Parameter &quot;%1&quot;: the value %2 is out of range</source>
+        <source>Parameter "%1": the value %2 is out of range</source>
         <translation>Параметр «%1»: значение %2 вне допустимого диапазона</translation>
     </message>
 </context>
@@ -651,11 +683,11 @@
         <translation>Для отчёта нужны проект, база данных и изображения</translation>
     </message>
     <message>
-        <source>Capture specification &quot;%1&quot;: %2 %3 is out of range</source>
+        <source>Capture specification "%1": %2 %3 is out of range</source>
         <translation>Замер «%1»: значение %3 поля %2 вне допустимого диапазона</translation>
     </message>
     <message>
-        <source>Measurement %1 of &quot;%2&quot; has no valid date and time</source>
+        <source>Measurement %1 of "%2" has no valid date and time</source>
         <translation>У измерения %1 замера «%2» нет правильной даты и времени</translation>
     </message>
 </context>
@@ -678,7 +710,7 @@
         <translation>В документе нет ни одного абзаца</translation>
     </message>
     <message>
-        <source>Cannot write the document &quot;%1&quot;: %2</source>
+        <source>Cannot write the document "%1": %2</source>
         <translation>Не удалось записать документ «%1»: %2</translation>
     </message>
     <message>
@@ -686,7 +718,7 @@
         <translation>ошибка записи</translation>
     </message>
     <message>
-        <source>The document has no style &quot;%1&quot;</source>
+        <source>The document has no style "%1"</source>
         <translation>В документе нет стиля «%1»</translation>
     </message>
     <message>
@@ -806,6 +838,40 @@
     </message>
 </context>
 <context>
+    <name>tervalis::DeviceTreeWidget</name>
+    <message>
+        <source>Device</source>
+        <translation>Прибор</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Download Device to Database</source>
+        <translation>Выгрузить данные прибора в базу</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::FrequencyDynamicObject</name>
+    <message>
+        <source>Amplitude</source>
+        <translation>Амплитуда</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Frequency Dynamic</source>
+        <translation>Частотная динамика</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::GeneralCategory</name>
     <message>
         <source>General</source>
@@ -814,6 +880,85 @@
     <message>
         <source>Language</source>
         <translation>Язык</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ImageCropperDialog</name>
+    <message>
+        <source>Image Cropping</source>
+        <translation>Обрезка изображения</translation>
+    </message>
+    <message>
+        <source>Mouse Wheel Up</source>
+        <translation>Колесо мыши вверх</translation>
+    </message>
+    <message>
+        <source>Mouse Wheel Down</source>
+        <translation>Колесо мыши вниз</translation>
+    </message>
+    <message>
+        <source>Load Image</source>
+        <translation>Загрузить изображение</translation>
+    </message>
+    <message>
+        <source>Scale Up</source>
+        <translation>Увеличить масштаб</translation>
+    </message>
+    <message>
+        <source>Scale Down</source>
+        <translation>Уменьшить масштаб</translation>
+    </message>
+    <message>
+        <source>Fit Image</source>
+        <translation>Вписать изображение</translation>
+    </message>
+    <message>
+        <source>Flip Image</source>
+        <translation>Отразить изображение</translation>
+    </message>
+    <message>
+        <source>Rotate Left</source>
+        <translation>Повернуть влево</translation>
+    </message>
+    <message>
+        <source>Rotate Right</source>
+        <translation>Повернуть вправо</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Приблизить</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Отдалить</translation>
+    </message>
+    <message>
+        <source>Images (*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.bmp;*.dib;*.rle)</source>
+        <translation>Изображения (*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.bmp;*.dib;*.rle)</translation>
+    </message>
+    <message>
+        <source>JPEG File Interchange Format (*.jpg;*.jpeg;*.jfif;*.jpe)</source>
+        <translation>Формат обмена файлами JPEG (*.jpg;*.jpeg;*.jfif;*.jpe)</translation>
+    </message>
+    <message>
+        <source>Portable Network Graphics (*.png)</source>
+        <translation>Переносимая сетевая графика (*.png)</translation>
+    </message>
+    <message>
+        <source>Bitmap Image File (*.bmp;*.dib;*.rle)</source>
+        <translation>Точечный рисунок (*.bmp;*.dib;*.rle)</translation>
+    </message>
+    <message>
+        <source>Any files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Can't load image</source>
+        <translation>Не удалось загрузить изображение</translation>
     </message>
 </context>
 <context>
@@ -833,6 +978,189 @@
     <message>
         <source>About</source>
         <translation>О программе</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::PellixManagerDialog</name>
+    <message>
+        <source>Frequency cannot be more than 10 kHz</source>
+        <translation>Частота не может превышать 10 кГц</translation>
+    </message>
+    <message>
+        <source>Envelope works only on channel A</source>
+        <translation>Огибающая работает только на канале A</translation>
+    </message>
+    <message>
+        <source>Temperature measurements are not supported</source>
+        <translation>Измерения температуры не поддерживаются</translation>
+    </message>
+    <message>
+        <source>Resolution/sample size cant be more than 1600/4096</source>
+        <translation>Разрешение/длина выборки не может превышать 1600/4096</translation>
+    </message>
+    <message>
+        <source>Unit updated</source>
+        <translation>Агрегат обновлён</translation>
+    </message>
+    <message>
+        <source>Unit created</source>
+        <translation>Агрегат создан</translation>
+    </message>
+    <message>
+        <source>Point updated</source>
+        <translation>Точка обновлена</translation>
+    </message>
+    <message>
+        <source>Point created</source>
+        <translation>Точка создана</translation>
+    </message>
+    <message>
+        <source>Capture specification rewritten</source>
+        <translation>Задание на измерение перезаписано</translation>
+    </message>
+    <message>
+        <source>Capture specification updated</source>
+        <translation>Задание на измерение обновлено</translation>
+    </message>
+    <message>
+        <source>Capture specification created</source>
+        <translation>Задание на измерение создано</translation>
+    </message>
+    <message>
+        <source>Diagram updated</source>
+        <translation>Схема обновлена</translation>
+    </message>
+    <message>
+        <source>Diagram created</source>
+        <translation>Схема создана</translation>
+    </message>
+    <message>
+        <source>Route updated</source>
+        <translation>Маршрут обновлён</translation>
+    </message>
+    <message>
+        <source>Route created</source>
+        <translation>Маршрут создан</translation>
+    </message>
+    <message>
+        <source>Uploading database</source>
+        <translation>Загрузка базы данных в прибор</translation>
+    </message>
+    <message>
+        <source>Device update required</source>
+        <translation>Требуется обновление прибора</translation>
+    </message>
+    <message>
+        <source>Capture specification setting are not compatible with the device</source>
+        <translation>Настройки заданий на измерение несовместимы с прибором</translation>
+    </message>
+    <message>
+        <source>Updating Pellix2 database</source>
+        <translation>Обновление базы данных Pellix2</translation>
+    </message>
+    <message>
+        <source>Creating Pellix2 database</source>
+        <translation>Создание базы данных Pellix2</translation>
+    </message>
+    <message>
+        <source>Writing the collector's files</source>
+        <translation>Запись файлов прибора</translation>
+    </message>
+    <message>
+        <source>The uploaded capture specifications could not be locked</source>
+        <translation>Не удалось заблокировать загруженные задания на измерение</translation>
+    </message>
+    <message>
+        <source>Database upload completed</source>
+        <translation>Загрузка базы данных завершена</translation>
+    </message>
+    <message>
+        <source>Database upload cancelled</source>
+        <translation>Загрузка базы данных отменена</translation>
+    </message>
+    <message>
+        <source>Database upload failed</source>
+        <translation>Ошибка загрузки базы данных</translation>
+    </message>
+    <message>
+        <source>Loading data</source>
+        <translation>Чтение данных</translation>
+    </message>
+    <message>
+        <source>Stored: %1, duplicate: %2, corrupted: %3</source>
+        <translation>Сохранено: %1, повторов: %2, повреждённых: %3</translation>
+    </message>
+    <message>
+        <source>Database is missing in the project</source>
+        <translation>База данных отсутствует в проекте</translation>
+    </message>
+    <message>
+        <source>Unit is missing in database</source>
+        <translation>Агрегат отсутствует в базе данных</translation>
+    </message>
+    <message>
+        <source>Point is missing in unit</source>
+        <translation>Точка отсутствует в агрегате</translation>
+    </message>
+    <message>
+        <source>Capture specification is missing in point</source>
+        <translation>Задание на измерение отсутствует в точке</translation>
+    </message>
+    <message>
+        <source>Data loading cancelled</source>
+        <translation>Чтение данных отменено</translation>
+    </message>
+    <message>
+        <source>Corrupted data</source>
+        <translation>Повреждённые данные</translation>
+    </message>
+    <message>
+        <source>Duplicate data</source>
+        <translation>Повторные данные</translation>
+    </message>
+    <message>
+        <source>End of data loading</source>
+        <translation>Чтение данных завершено</translation>
+    </message>
+    <message>
+        <source>Data loading failed</source>
+        <translation>Ошибка чтения данных</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The collector manager needs an open project</source>
+        <translation>Для работы с приборами нужен открытый проект</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Приборы</translation>
+    </message>
+    <message>
+        <source>Pellix2</source>
+        <translation>Pellix2</translation>
+    </message>
+    <message>
+        <source>Morva2</source>
+        <translation>Morva2</translation>
+    </message>
+    <message>
+        <source>Device loaded</source>
+        <translation>Прибор загружен</translation>
+    </message>
+    <message>
+        <source>Error loading device</source>
+        <translation>Ошибка загрузки прибора</translation>
+    </message>
+    <message>
+        <source>Local Name</source>
+        <translation>Локальное название</translation>
+    </message>
+    <message>
+        <source>Start loading data</source>
+        <translation>Начало чтения данных</translation>
     </message>
 </context>
 <context>
@@ -860,6 +1188,50 @@
     <message>
         <source>Rt</source>
         <translation>Мрш</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ProjectTreeWidget</name>
+    <message>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message>
+        <source>Upload Routes to Device</source>
+        <translation>Загрузить маршруты в прибор</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ReportStructureSelectionModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Measurements</source>
+        <translation>Измерения</translation>
+    </message>
+    <message>
+        <source>No project is open</source>
+        <translation>Нет открытого проекта</translation>
+    </message>
+    <message>
+        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
+        <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::RouteOrderModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ScalarDynamicObject</name>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
     </message>
 </context>
 <context>
@@ -897,6 +1269,45 @@
     </message>
 </context>
 <context>
+    <name>tervalis::SpectrumDataObject</name>
+    <message>
+        <source>m/s²</source>
+        <translation>м/с²</translation>
+    </message>
+    <message>
+        <source>mm/s</source>
+        <translation>мм/с</translation>
+    </message>
+    <message>
+        <source>µm</source>
+        <translation>мкм</translation>
+    </message>
+    <message>
+        <source>Harm</source>
+        <translation>Гарм</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Частота</translation>
+    </message>
+    <message>
+        <source>Modulation</source>
+        <translation>Модуляция</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation>Амплитуда</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Гц</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::StructureTreeModel</name>
     <message>
         <source>Project</source>
@@ -905,6 +1316,41 @@
     <message>
         <source>Name</source>
         <translation>Название</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::WaveFormDataObject</name>
+    <message>
+        <source>Acceleration</source>
+        <translation>Ускорение</translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>Displacement</source>
+        <translation>Перемещение</translation>
+    </message>
+    <message>
+        <source>m/s²</source>
+        <translation>м/с²</translation>
+    </message>
+    <message>
+        <source>mm/s</source>
+        <translation>мм/с</translation>
+    </message>
+    <message>
+        <source>µm</source>
+        <translation>мкм</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>мс</translation>
     </message>
 </context>
 <context>
@@ -954,7 +1400,7 @@
         <translation>слишком глубокая вложенность списков и словарей</translation>
     </message>
     <message>
-        <source>&apos;,&apos; or &apos;]&apos; is expected</source>
+        <source>',' or ']' is expected</source>
         <translation>ожидается «,» или «]»</translation>
     </message>
     <message>
@@ -962,11 +1408,11 @@
         <translation>ожидается имя элемента в двойных кавычках</translation>
     </message>
     <message>
-        <source>&apos;:&apos; is expected</source>
+        <source>':' is expected</source>
         <translation>ожидается «:»</translation>
     </message>
     <message>
-        <source>&apos;,&apos; or &apos;}&apos; is expected</source>
+        <source>',' or '}' is expected</source>
         <translation>ожидается «,» или «}»</translation>
     </message>
     <message>
@@ -994,7 +1440,7 @@
         <translation>Неверный JSON в позиции %1: %2.</translation>
     </message>
     <message>
-        <source>The JSON mapping has no member &quot;%1&quot;.</source>
+        <source>The JSON mapping has no member "%1".</source>
         <translation>В словаре JSON нет элемента «%1».</translation>
     </message>
     <message>

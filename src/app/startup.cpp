@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QTranslator>
@@ -62,6 +63,8 @@ void register_resources()
     const QDir fonts(program_file(QStringLiteral("fonts")));
     for (const QFileInfo& entry : fonts.entryInfoList(QDir::Files))
         QFontDatabase::addApplicationFont(entry.absoluteFilePath());
+    // Diagram labels and report pictures are written in Arial; Liberation Sans has its metrics.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
 int run_application(QApplication& app, const QStringList& args)
