@@ -11,6 +11,7 @@
 // value differs from what the form showed after loading; every other field keeps its stored value
 // exactly, so display rounding never changes a stored number and an untouched save writes nothing.
 
+#include "api/database/base/changes.h"
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "tabs/base.h"
 

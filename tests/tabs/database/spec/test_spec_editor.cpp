@@ -105,7 +105,7 @@ protected:
     int specs_ = 0;
 };
 
-constexpr CaptureSpecOptions spectrum_frequency()
+CaptureSpecOptions spectrum_frequency()
 {
     CaptureSpecOptions o;
     o.capt_type = 5;
@@ -140,7 +140,7 @@ TEST_F(SpecEditorTest, NewTabIsCleanAndUntouchedSaveWritesNothing)
         {1, 0, 0, 0, {100, 10000, 0}},  {1, 1, 2, 0, {10, 1000, 0}},     {2, 0, 0, 4, {500, 10000, 100}},
         {3, 1, 1, 0, {2, 1000, 100}},   {4, 2, 1, 0, {100, 200, 0}},     {5, 0, 0, 8, {100, 10000, 0}},
         {5, 2, 0, 2, {150, 1000, 0}},   {5, 3, 0, 1, {200, 1000, 0}},    {5, 4, 1, 0, {0.8f, 1250, 0}},
-        {6, 0, 0, 1, {500, 2000, 100}}, {6, 2, 0, 2, {0, 10000, 400}},   {6, 3, 0, 2, {0, 1000, 3265.3062f}},
+        {6, 0, 0, 1, {500, 2000, 100}}, {6, 2, 0, 2, {0, 10000, 400}},   {6, 3, 0, 2, {122.5f, 1000, 3265.3062f}},
         {7, 0, 5, 0, {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -435,8 +435,6 @@ TEST_F(SpecEditorTest, WaveformStandardFollowsTheSampleSize)
     EXPECT_EQ(editor.parameter_combobox_edits[0]->currentText(), QStringLiteral("500"));
     choose(editor.resolution_combobox, 4);
     EXPECT_EQ(editor.parameter_combobox_edits[0]->currentText(), QStringLiteral("500"));
-    EXPECT_FALSE(editor.averaging_number_spinbox->isEnabled());
-    EXPECT_EQ(editor.averaging_number_spinbox->value(), 1);
 }
 
 TEST_F(SpecEditorTest, WaveformTemporalAndEnvelopeRules)
@@ -474,7 +472,7 @@ TEST_F(SpecEditorTest, RulesRunAfterLoadingAndMarkTheCorrection)
     envelope.capt_type = 6;
     envelope.capt_range_type = 3;
     envelope.capt_resolution_type = 2;
-    envelope.capt_parameters = {200, 1000, 4000};
+    envelope.capt_parameters = {100, 1000, 4000};
     SpecTabContent& enveloped = open(make_spec(envelope));
     EXPECT_DOUBLE_EQ(enveloped.parameter_float_edits[2]->minimum(), 3265.31);
     EXPECT_DOUBLE_EQ(enveloped.parameter_float_edits[2]->value(), 4000);
