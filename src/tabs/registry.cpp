@@ -1,6 +1,6 @@
 #include "tabs/registry.h"
 
-#include "tabs/database/spec/spec.h"
+#include "tabs/database/spec/speceditor.h"
 #include "utils/error.h"
 #include "utils/instance.h"
 #include "utils/log.h"

@@ -2,7 +2,7 @@
 
 #include "fixtures/controller.h"
 #include "support/scriptedprompts.h"
-#include "tabs/database/spec/spec.h"
+#include "tabs/database/spec/speceditor.h"
 #include "tabs/nodes/database/spec.h"
 #include "tabs/registry.h"
 #include "tabs/widgets/tab.h"

@@ -1,4 +1,4 @@
-#include "tabs/database/spec/spec.h"
+#include "tabs/database/spec/speceditor.h"
 
 #include "controls/project.h"
 #include "tabs/database/spec/rules.h"
@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QFrame>
@@ -42,6 +43,7 @@ constexpr double FLOAT_LIMIT = 3.4028234663852886e+38;
 constexpr int INT_LIMIT = 2147483647;
 // Marks an item that shows a stored value its list does not offer.
 constexpr int EXTRA_ROLE = Qt::UserRole + 1;
+constexpr const char* CONTEXT = "tervalis::SpecTabContent";
 
 constexpr const char* UNIT_TYPES_NAMES[] = {
     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "m/s²"), QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "mm/s"),
@@ -105,7 +107,7 @@ QStringList translated(const char* const (&sources)[N])
 {
     QStringList result;
     for (const char* source : sources)
-        result.append(SpecTabContent::tr(source));
+        result.append(QCoreApplication::translate(CONTEXT, source));
     return result;
 }
 
@@ -220,7 +222,7 @@ QDoubleSpinBox* float_box(QWidget* parent)
 
 QLineEdit* placeholder(QWidget* parent)
 {
-    auto* edit = new QLineEdit(SpecTabContent::tr("Not specified"), parent);
+    auto* edit = new QLineEdit(QCoreApplication::translate(CONTEXT, ALERT_TYPE_NAMES[0]), parent);
     edit->setEnabled(false);
     return edit;
 }
@@ -324,7 +326,7 @@ void SpecTabContent::build_tables()
         std::array<std::optional<QString>, 4> names;
         for (int level = 0; level < 4; ++level)
             if (const char* source = ALERT_LEVEL_NAMES[type][level])
-                names[level] = tr(source);
+                names[level] = QCoreApplication::translate(CONTEXT, source);
         alert_level_names[type] = names;
     }
     resolution_type_names = translated(RESOLUTION_TYPE_NAMES);
@@ -350,7 +352,7 @@ void SpecTabContent::build_form()
     auto* layout = new QVBoxLayout(this);
     main_splitter = new QSplitter(Qt::Vertical, this);
     layout->addWidget(main_splitter);
-    parameters_groupbox = new QGroupBox(tr("Parameters"), this);
+    parameters_groupbox = new QGroupBox(QCoreApplication::translate("tervalis::SpecTabContent", "Parameters"), this);
     auto* groupbox_layout = new QVBoxLayout(parameters_groupbox);
     parameters_area = new ParametersArea(this);
     groupbox_layout->addWidget(parameters_area);
@@ -370,31 +372,31 @@ void SpecTabContent::build_form()
     main_group_widget->setContentsMargins(0, 0, 0, 0);
     name_edit = new NameLineEdit(this);
     description_edit = new DescriptionTextEdit(this);
-    main_grid->addWidget(new QLabel(tr("Name"), this), 0, 0);
+    main_grid->addWidget(new QLabel(QCoreApplication::translate("tervalis::SpecTabContent", "Name"), this), 0, 0);
     main_grid->addWidget(name_edit, 0, 1);
-    main_grid->addWidget(new QLabel(tr("Description"), this), 1, 0);
+    main_grid->addWidget(new QLabel(QCoreApplication::translate("tervalis::SpecTabContent", "Description"), this), 1, 0);
     main_grid->addWidget(description_edit, 1, 1);
     main_grid->addWidget(separator(this), 2, 0, 1, 2);
-    main_grid->addWidget(heading(tr("Data Capture Settings"), this), 3, 0, 1, 2);
+    main_grid->addWidget(heading(QCoreApplication::translate("tervalis::SpecTabContent", "Data Capture Settings"), this), 3, 0, 1, 2);
 
-    capt_type_label = new QLabel(tr("Data Capture Type"), this);
+    capt_type_label = new QLabel(QCoreApplication::translate("tervalis::SpecTabContent", "Data Capture Type"), this);
     capt_type_combobox = new QComboBox(this);
     for (const auto& [type, entry] : qd.parameters_dict)
         if (std::find(disabled_capt_types.begin(), disabled_capt_types.end(), code(type)) == disabled_capt_types.end())
             add_item(capt_type_combobox, entry.name, code(type));
-    range_type_label = new QLabel(tr("Range Type"), this);
+    range_type_label = new QLabel(QCoreApplication::translate("tervalis::SpecTabContent", "Range Type"), this);
     range_type_combobox = new QComboBox(this);
-    unit_label = new QLabel(tr("Units"), this);
+    unit_label = new QLabel(QCoreApplication::translate("tervalis::SpecTabContent", "Units"), this);
     units_combobox = new QComboBox(this);
-    surface_type_label = new QLabel(tr("Surface Type"), this);
+    surface_type_label = new QLabel(QCoreApplication::translate("tervalis::SpecTabContent", "Surface Type"), this);
     surface_type_combobox = new QComboBox(this);
     for (int i = 0; i < surface_types_names.size(); ++i)
         add_item(surface_type_combobox, surface_types_names[i], i);
-    resolution_label = new QLabel(tr("Resolution"), this);
+    resolution_label = new QLabel(QCoreApplication::translate("tervalis::SpecTabContent", "Resolution"), this);
     resolution_combobox = new QComboBox(this);
-    averaging_type_label = new QLabel(tr("Averaging Type"), this);
+    averaging_type_label = new QLabel(QCoreApplication::translate("tervalis::SpecTabContent", "Averaging Type"), this);
     averaging_type_combobox = new QComboBox(this);
-    averaging_numbers_label = new QLabel(tr("Number of Averages"), this);
+    averaging_numbers_label = new QLabel(QCoreApplication::translate("tervalis::SpecTabContent", "Number of Averages"), this);
     averaging_number_spinbox = new QSpinBox(this);
     averaging_number_spinbox->setRange(0, 10240);
     const std::pair<QLabel*, QWidget*> settings[] = {
@@ -412,8 +414,8 @@ void SpecTabContent::build_form()
 
     QGridLayout* parameters_grid = group(parameters_group_widget, 1);
     parameters_grid->addWidget(separator(this), 0, 0, 1, 2);
-    parameters_grid->addWidget(heading(tr("Parameters"), this), 2, 0, 1, 2);
-    const QString word = tr("Parameter");
+    parameters_grid->addWidget(heading(QCoreApplication::translate("tervalis::SpecTabContent", "Parameters"), this), 2, 0, 1, 2);
+    const QString word = QCoreApplication::translate("tervalis::SpecTabContent", "Parameter");
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(word + QLatin1Char(' ') + QString::number(i + 1), this);
         parameters_grid->addWidget(label, i + 3, 0);
@@ -450,7 +452,7 @@ void SpecTabContent::build_form()
 
     QGridLayout* ranges_grid = group(ranges_group_widget, 2);
     ranges_grid->addWidget(separator(this), 0, 0, 1, 2);
-    ranges_grid->addWidget(heading(tr("Reliable data range"), this), 1, 0, 1, 2);
+    ranges_grid->addWidget(heading(QCoreApplication::translate("tervalis::SpecTabContent", "Reliable data range"), this), 1, 0, 1, 2);
     const auto limit_row = [&](int at, const QString& caption, QCheckBox*& checkbox, QDoubleSpinBox*& edit,
                                QLineEdit*& label) {
         checkbox = new QCheckBox(caption, this);
@@ -461,17 +463,17 @@ void SpecTabContent::build_form()
         label = placeholder(this);
         ranges_grid->addWidget(label, at, 1);
     };
-    limit_row(2, tr("Lower Limit"), lower_level_checkbox, lower_level_edit, lower_level_label);
-    limit_row(3, tr("Upper Limit"), upper_level_checkbox, upper_level_edit, upper_level_label);
+    limit_row(2, QCoreApplication::translate("tervalis::SpecTabContent", "Lower Limit"), lower_level_checkbox, lower_level_edit, lower_level_label);
+    limit_row(3, QCoreApplication::translate("tervalis::SpecTabContent", "Upper Limit"), upper_level_checkbox, upper_level_edit, upper_level_label);
 
     QGridLayout* alert_grid = group(alert_group_widget, 3);
-    alert_grid->addWidget(heading(tr("Alert Parameters"), this), 0, 0, 1, 2);
-    alert_grid->addWidget(new QLabel(tr("Alert Type"), this), 1, 0);
+    alert_grid->addWidget(heading(QCoreApplication::translate("tervalis::SpecTabContent", "Alert Parameters"), this), 0, 0, 1, 2);
+    alert_grid->addWidget(new QLabel(QCoreApplication::translate("tervalis::SpecTabContent", "Alert Type"), this), 1, 0);
     alert_type_combobox = new QComboBox(this);
     alert_grid->addWidget(alert_type_combobox, 1, 1);
 
     QGridLayout* levels_grid = group(alert_levels_group_widget, 4);
-    levels_grid->addWidget(heading(tr("Alert Levels"), this), 0, 0, 1, 2);
+    levels_grid->addWidget(heading(QCoreApplication::translate("tervalis::SpecTabContent", "Alert Levels"), this), 0, 0, 1, 2);
     const auto level_row = [&](int at, const QString& caption, QList<QCheckBox*>& checkboxes,
                                QList<QDoubleSpinBox*>& edits, QList<QLineEdit*>& labels) {
         auto* checkbox = new QCheckBox(caption, this);
@@ -1287,7 +1289,7 @@ void SpecTabContent::show_unknown_parameters()
 {
     const CaptureParameters stored = spec_->capt_parameters();
     parameters_group_widget->setVisible(true);
-    const QString word = tr("Parameter");
+    const QString word = QCoreApplication::translate("tervalis::SpecTabContent", "Parameter");
     for (int row = 0; row < 3; ++row) {
         parameter_labels[row]->setText(word + QLatin1Char(' ') + QString::number(row + 1));
         parameter_labels[row]->setVisible(true);
@@ -1296,7 +1298,7 @@ void SpecTabContent::show_unknown_parameters()
         parameter_float_edits[row]->setVisible(true);
         show_value(parameter_float_edits[row], stored[static_cast<std::size_t>(row)]);
     }
-    resolution_label->setText(tr("Resolution"));
+    resolution_label->setText(QCoreApplication::translate("tervalis::SpecTabContent", "Resolution"));
     resolution_label->setVisible(true);
     resolution_combobox->setVisible(true);
     resolution_combobox->clear();
@@ -1495,8 +1497,8 @@ bool SpecTabContent::save_changes()
         update_content();
     set_dirty(false);
     if (capture_settings_lost)
-        prompts().warning(this, tr("Capture specification locked"),
-                          tr("The capture specification is locked: its capture settings were not changed."),
+        prompts().warning(this, QCoreApplication::translate("tervalis::SpecTabContent", "Capture specification locked"),
+                          QCoreApplication::translate("tervalis::SpecTabContent", "The capture specification is locked: its capture settings were not changed."),
                           spec_->name());
     return true;
 }
