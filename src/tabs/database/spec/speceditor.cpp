@@ -495,6 +495,19 @@ void SpecTabContent::build_form()
         level_row(row++, QString(), alert_level_checkboxes, alert_level_edits, alert_level_labels);
 
     main_splitter->addWidget(parameters_groupbox);
+
+    // The groups keep grids of their own; one caption width lines their inputs up.
+    const QList<QGridLayout*> grids{main_grid, parameters_grid, ranges_grid, alert_grid, levels_grid};
+    int caption_width = 0;
+    for (QGridLayout* grid : grids)
+        for (int i = 0; i < grid->count(); ++i) {
+            int at_row = 0, at_column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &at_row, &at_column, &rows, &columns);
+            if (at_column == 0 && columns == 1)
+                caption_width = std::max(caption_width, grid->itemAt(i)->sizeHint().width());
+        }
+    for (QGridLayout* grid : grids)
+        grid->setColumnMinimumWidth(0, caption_width);
 }
 
 void SpecTabContent::connect_inputs()
