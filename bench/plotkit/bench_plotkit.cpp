@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "plotkit/exporters.h"
 #include "plotkit/graphics_view.h"
@@ -32,14 +33,16 @@ void BM_RenderCurve(benchmark::State& state)
     application();
     const auto samples = static_cast<std::size_t>(state.range(0));
     plotkit::PlotDataOptions options;
-    options.x.resize(samples);
-    options.y.resize(samples);
+    std::vector<double> x(samples);
+    std::vector<double> y(samples);
     std::mt19937 random(1);
     std::normal_distribution<double> noise(0, 0.2);
     for (std::size_t i = 0; i < samples; ++i) {
-        options.x[i] = static_cast<double>(i) / static_cast<double>(samples) * 1000;
-        options.y[i] = std::sin(options.x[i] / 50) + noise(random);
+        x[i] = static_cast<double>(i) / static_cast<double>(samples) * 1000;
+        y[i] = std::sin(x[i] / 50) + noise(random);
     }
+    options.x = std::move(x);
+    options.y = std::move(y);
     options.pen = plotkit::mkPen("blue");
     plotkit::PlotWidget widget;
     widget.resize(1280, 960);

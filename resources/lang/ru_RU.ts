@@ -223,6 +223,22 @@
         <source>No tab content shows %1 yet</source>
         <translation>Для %1 пока нет содержимого вкладки</translation>
     </message>
+    <message>
+        <source>Unknown units type %1: the curve has no units</source>
+        <translation>Неизвестный тип единиц %1: у кривой нет единиц</translation>
+    </message>
+    <message>
+        <source>No scalar value %1 for capture type %2 and range type %3: the trend is left empty</source>
+        <translation>Нет скалярного значения %1 для типа измерения %2 и типа диапазона %3: тренд оставлен пустым</translation>
+    </message>
+    <message>
+        <source>The spectrum %1 has no stored array</source>
+        <translation>У спектра %1 нет сохранённого массива</translation>
+    </message>
+    <message>
+        <source>Marker %1 at position %2 lies outside its curve</source>
+        <translation>Маркер %1 в позиции %2 лежит за пределами своей кривой</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -744,6 +760,40 @@
     </message>
 </context>
 <context>
+    <name>tervalis::DeviceTreeWidget</name>
+    <message>
+        <source>Device</source>
+        <translation>Прибор</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Download Device to Database</source>
+        <translation>Выгрузить данные прибора в базу</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::FrequencyDynamicObject</name>
+    <message>
+        <source>Amplitude</source>
+        <translation>Амплитуда</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Frequency Dynamic</source>
+        <translation>Частотная динамика</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::GeneralCategory</name>
     <message>
         <source>General</source>
@@ -853,6 +903,189 @@
     </message>
 </context>
 <context>
+    <name>tervalis::PellixManagerDialog</name>
+    <message>
+        <source>Frequency cannot be more than 10 kHz</source>
+        <translation>Частота не может превышать 10 кГц</translation>
+    </message>
+    <message>
+        <source>Envelope works only on channel A</source>
+        <translation>Огибающая работает только на канале A</translation>
+    </message>
+    <message>
+        <source>Temperature measurements are not supported</source>
+        <translation>Измерения температуры не поддерживаются</translation>
+    </message>
+    <message>
+        <source>Resolution/sample size cant be more than 1600/4096</source>
+        <translation>Разрешение/длина выборки не может превышать 1600/4096</translation>
+    </message>
+    <message>
+        <source>Unit updated</source>
+        <translation>Агрегат обновлён</translation>
+    </message>
+    <message>
+        <source>Unit created</source>
+        <translation>Агрегат создан</translation>
+    </message>
+    <message>
+        <source>Point updated</source>
+        <translation>Точка обновлена</translation>
+    </message>
+    <message>
+        <source>Point created</source>
+        <translation>Точка создана</translation>
+    </message>
+    <message>
+        <source>Capture specification rewritten</source>
+        <translation>Задание на измерение перезаписано</translation>
+    </message>
+    <message>
+        <source>Capture specification updated</source>
+        <translation>Задание на измерение обновлено</translation>
+    </message>
+    <message>
+        <source>Capture specification created</source>
+        <translation>Задание на измерение создано</translation>
+    </message>
+    <message>
+        <source>Diagram updated</source>
+        <translation>Схема обновлена</translation>
+    </message>
+    <message>
+        <source>Diagram created</source>
+        <translation>Схема создана</translation>
+    </message>
+    <message>
+        <source>Route updated</source>
+        <translation>Маршрут обновлён</translation>
+    </message>
+    <message>
+        <source>Route created</source>
+        <translation>Маршрут создан</translation>
+    </message>
+    <message>
+        <source>Uploading database</source>
+        <translation>Загрузка базы данных в прибор</translation>
+    </message>
+    <message>
+        <source>Device update required</source>
+        <translation>Требуется обновление прибора</translation>
+    </message>
+    <message>
+        <source>Capture specification setting are not compatible with the device</source>
+        <translation>Настройки заданий на измерение несовместимы с прибором</translation>
+    </message>
+    <message>
+        <source>Updating Pellix2 database</source>
+        <translation>Обновление базы данных Pellix2</translation>
+    </message>
+    <message>
+        <source>Creating Pellix2 database</source>
+        <translation>Создание базы данных Pellix2</translation>
+    </message>
+    <message>
+        <source>Writing the collector's files</source>
+        <translation>Запись файлов прибора</translation>
+    </message>
+    <message>
+        <source>The uploaded capture specifications could not be locked</source>
+        <translation>Не удалось заблокировать загруженные задания на измерение</translation>
+    </message>
+    <message>
+        <source>Database upload completed</source>
+        <translation>Загрузка базы данных завершена</translation>
+    </message>
+    <message>
+        <source>Database upload cancelled</source>
+        <translation>Загрузка базы данных отменена</translation>
+    </message>
+    <message>
+        <source>Database upload failed</source>
+        <translation>Ошибка загрузки базы данных</translation>
+    </message>
+    <message>
+        <source>Loading data</source>
+        <translation>Чтение данных</translation>
+    </message>
+    <message>
+        <source>Stored: %1, duplicate: %2, corrupted: %3</source>
+        <translation>Сохранено: %1, повторов: %2, повреждённых: %3</translation>
+    </message>
+    <message>
+        <source>Database is missing in the project</source>
+        <translation>База данных отсутствует в проекте</translation>
+    </message>
+    <message>
+        <source>Unit is missing in database</source>
+        <translation>Агрегат отсутствует в базе данных</translation>
+    </message>
+    <message>
+        <source>Point is missing in unit</source>
+        <translation>Точка отсутствует в агрегате</translation>
+    </message>
+    <message>
+        <source>Capture specification is missing in point</source>
+        <translation>Задание на измерение отсутствует в точке</translation>
+    </message>
+    <message>
+        <source>Data loading cancelled</source>
+        <translation>Чтение данных отменено</translation>
+    </message>
+    <message>
+        <source>Corrupted data</source>
+        <translation>Повреждённые данные</translation>
+    </message>
+    <message>
+        <source>Duplicate data</source>
+        <translation>Повторные данные</translation>
+    </message>
+    <message>
+        <source>End of data loading</source>
+        <translation>Чтение данных завершено</translation>
+    </message>
+    <message>
+        <source>Data loading failed</source>
+        <translation>Ошибка чтения данных</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The collector manager needs an open project</source>
+        <translation>Для работы с приборами нужен открытый проект</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Приборы</translation>
+    </message>
+    <message>
+        <source>Pellix2</source>
+        <translation>Pellix2</translation>
+    </message>
+    <message>
+        <source>Morva2</source>
+        <translation>Morva2</translation>
+    </message>
+    <message>
+        <source>Device loaded</source>
+        <translation>Прибор загружен</translation>
+    </message>
+    <message>
+        <source>Error loading device</source>
+        <translation>Ошибка загрузки прибора</translation>
+    </message>
+    <message>
+        <source>Local Name</source>
+        <translation>Локальное название</translation>
+    </message>
+    <message>
+        <source>Start loading data</source>
+        <translation>Начало чтения данных</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ProjectControl</name>
     <message>
         <source>DB</source>
@@ -877,6 +1110,50 @@
     <message>
         <source>Rt</source>
         <translation>Мрш</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ProjectTreeWidget</name>
+    <message>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message>
+        <source>Upload Routes to Device</source>
+        <translation>Загрузить маршруты в прибор</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ReportStructureSelectionModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Measurements</source>
+        <translation>Измерения</translation>
+    </message>
+    <message>
+        <source>No project is open</source>
+        <translation>Нет открытого проекта</translation>
+    </message>
+    <message>
+        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
+        <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::RouteOrderModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ScalarDynamicObject</name>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
     </message>
 </context>
 <context>
@@ -1149,6 +1426,45 @@
     </message>
 </context>
 <context>
+    <name>tervalis::SpectrumDataObject</name>
+    <message>
+        <source>m/s²</source>
+        <translation>м/с²</translation>
+    </message>
+    <message>
+        <source>mm/s</source>
+        <translation>мм/с</translation>
+    </message>
+    <message>
+        <source>µm</source>
+        <translation>мкм</translation>
+    </message>
+    <message>
+        <source>Harm</source>
+        <translation>Гарм</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>Частота</translation>
+    </message>
+    <message>
+        <source>Modulation</source>
+        <translation>Модуляция</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation>Амплитуда</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Гц</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::StructureTreeModel</name>
     <message>
         <source>Project</source>
@@ -1157,6 +1473,41 @@
     <message>
         <source>Name</source>
         <translation>Название</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::WaveFormDataObject</name>
+    <message>
+        <source>Acceleration</source>
+        <translation>Ускорение</translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>Displacement</source>
+        <translation>Перемещение</translation>
+    </message>
+    <message>
+        <source>m/s²</source>
+        <translation>м/с²</translation>
+    </message>
+    <message>
+        <source>mm/s</source>
+        <translation>мм/с</translation>
+    </message>
+    <message>
+        <source>µm</source>
+        <translation>мкм</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>мс</translation>
     </message>
 </context>
 <context>

@@ -39,20 +39,24 @@ PlotDataItem::PlotDataItem(PlotDataOptions options, QGraphicsItem* parent)
 
 PlotDataItem::~PlotDataItem() = default;
 
-void PlotDataItem::setData(std::vector<double> x, std::vector<double> y)
+void PlotDataItem::setData(Samples x, Samples y)
 {
     if (x.empty() && !y.empty()) {
-        x.resize(y.size());
-        std::iota(x.begin(), x.end(), 0.0);
+        std::vector<double> numbers(y.size());
+        std::iota(numbers.begin(), numbers.end(), 0.0);
+        x = Samples(std::move(numbers));
     }
     const std::size_t count = std::min(x.size(), y.size());
-    x.resize(count);
-    y.resize(count);
-    x_ = std::move(x);
-    y_ = std::move(y);
-    sampler_ = std::make_unique<CurveSampler>(x_.data(), y_.data(), x_.size());
-    const std::optional<Range> xr = finite_range(x_);
-    const std::optional<Range> yr = finite_range(y_);
+    const auto cut = [count](const Samples& samples) {
+        if (samples.size() == count)
+            return samples;
+        return Samples(std::vector<double>(samples.values().begin(), samples.values().begin() + qsizetype(count)));
+    };
+    x_ = cut(x);
+    y_ = cut(y);
+    sampler_ = std::make_unique<CurveSampler>(x_.values().data(), y_.values().data(), count);
+    const std::optional<Range> xr = finite_range(x_.values());
+    const std::optional<Range> yr = finite_range(y_.values());
     bounds_ = xr && yr ? std::optional<ViewRange>(ViewRange{*xr, *yr}) : std::nullopt;
     shape_.reset();
     update();
@@ -140,6 +144,8 @@ void PlotDataItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     const ViewBox* view = getViewBox();
     if (view == nullptr || x_.empty())
         return;
+    const std::vector<double>& xs = x_.values();
+    const std::vector<double>& ys = y_.values();
     if (pen_.style() != Qt::NoPen) {
         const CurveShape& shape = cached_shape();
         const double width = std::max(1.0, pen_.widthF());
@@ -171,7 +177,7 @@ void PlotDataItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     const auto [begin, end] = sampler_->visibleRange(t, view->size().width());
     const QTransform base = painter->transform();
     for (std::size_t i = begin; i < end; ++i) {
-        const QPointF p = t.map(x_[i], y_[i]);
+        const QPointF p = t.map(xs[i], ys[i]);
         if (!visible.contains(p))
             continue;
         painter->setTransform(QTransform::fromTranslate(p.x(), p.y()) * base);

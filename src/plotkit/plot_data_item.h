@@ -11,14 +11,16 @@
 #include "plotkit/curve_sampler.h"
 #include "plotkit/graphics_object.h"
 #include "plotkit/plotkit.h"
+#include "plotkit/samples.h"
 
 namespace plotkit {
 
 
-// Options of a curve. Without x the samples are numbered 0, 1, 2, ...
+// Options of a curve. Without x the samples are numbered 0, 1, 2, ... Shared sample arrays
+// are drawn from the very memory given.
 struct PlotDataOptions {
-    std::vector<double> x{};
-    std::vector<double> y{};
+    Samples x{};
+    Samples y{};
     std::optional<QString> name{};
     QPen pen = mkPen(config_options().foreground);
     // A symbol code (see symbols.h) drawn at every sample, or none.
@@ -37,9 +39,12 @@ public:
     explicit PlotDataItem(PlotDataOptions options = {}, QGraphicsItem* parent = nullptr);
     ~PlotDataItem() override;
 
-    void setData(std::vector<double> x, std::vector<double> y);
-    const std::vector<double>& xData() const { return x_; }
-    const std::vector<double>& yData() const { return y_; }
+    // Arrays of equal length are kept as given; of unequal length both are cut to the shorter.
+    void setData(Samples x, Samples y);
+    const std::vector<double>& xData() const { return x_.values(); }
+    const std::vector<double>& yData() const { return y_.values(); }
+    const Samples& xSamples() const { return x_; }
+    const Samples& ySamples() const { return y_; }
     std::optional<QString> name() const { return name_; }
 
     QPen pen() const { return pen_; }
@@ -70,8 +75,8 @@ private:
     void style_changed();
     const CurveShape& cached_shape() const;
 
-    std::vector<double> x_;
-    std::vector<double> y_;
+    Samples x_;
+    Samples y_;
     std::optional<QString> name_;
     QPen pen_;
     std::optional<QString> symbol_;

@@ -115,6 +115,28 @@ TEST(LinearRegionItemTest, FixedRegionSpansTheViewAndLetsTheViewPan)
     EXPECT_EQ(region->getRegion(), (Range{2, 4}));
 }
 
+TEST(PlotDataItemTest, SharedSamplesAreDrawnWithoutACopy)
+{
+    const Samples::Buffer x = std::make_shared<const std::vector<double>>(std::vector<double>{0, 1, 2});
+    const Samples::Buffer y = std::make_shared<const std::vector<double>>(std::vector<double>{4, 5, 6});
+    PlotItem plot;
+    PlotDataItem* first = plot.plot(PlotDataOptions{.x = x, .y = y});
+    PlotDataItem* second = plot.plot(PlotDataOptions{.x = x, .y = y});
+    EXPECT_EQ(first->xSamples().buffer(), x);
+    EXPECT_EQ(&second->yData(), y.get());
+    EXPECT_EQ(first->dataBounds(), (ViewRange{{0, 2}, {4, 6}}));
+
+    // Unequal lengths are cut to the shorter without touching the shared arrays.
+    first->setData(x, std::vector<double>{7, 8});
+    EXPECT_EQ(first->xData(), (std::vector<double>{0, 1}));
+    EXPECT_EQ(x->size(), 3U);
+    EXPECT_EQ(first->ySamples().size(), 2U);
+    // Without x the samples are numbered.
+    second->setData(Samples(), y);
+    EXPECT_EQ(second->xData(), (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(second->ySamples().buffer(), y);
+}
+
 TEST(LegendItemTest, EntriesFollowTheCurvesOfThePlot)
 {
     PlotItem plot;

@@ -1,0 +1,100 @@
+#include "widgets/treecombobox.h"
+
+#include "models/treeproxy.h"
+
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+namespace tervalis {
+
+TreeComboBox::TreeComboBox(QWidget* parent) : QComboBox(parent), tree_view_(new QTreeView(this))
+{
+    tree_view_->setObjectName(QStringLiteral("comboboxTreeView"));
+    setView(tree_view_);
+    tree_view_->setHeaderHidden(true);
+    tree_view_->viewport()->installEventFilter(this);
+    tree_view_->setItemsExpandable(false);
+    connect(this, &QComboBox::currentIndexChanged, this, &TreeComboBox::current_changed);
+}
+
+void TreeComboBox::set_model(QAbstractItemModel* model)
+{
+    if (model && model == model_)
+        return;  // deleting it would leave the box on a freed model
+    QItemSelectionModel* old_selection = tree_view_->selectionModel();
+    if (model_)
+        model_->deleteLater();
+    if (model)
+        setModel(model);
+    else
+        remove_model();
+    // Views delete no selection model they replace.
+    if (old_selection && old_selection != tree_view_->selectionModel())
+        old_selection->deleteLater();
+    model_ = model;
+}
+
+void TreeComboBox::remove_model()
+{
+    setCurrentIndex(-1);
+    tree_view_->setModel(nullptr);
+    root_index_ = QPersistentModelIndex();
+}
+
+QModelIndex TreeComboBox::get_index_recursive(const void* item, const QModelIndex& index) const
+{
+    if (!index.isValid() || !model_)
+        return {};
+    const TreeSource source = tree_source(model_, index);
+    if (source.tree && tree_item(source.tree, source.index).identity(*source.tree) == item)
+        return index;
+    const int rows = model_->rowCount(index);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex found = get_index_recursive(item, model_->index(row, 0, index));
+        if (found.isValid())
+            return found;
+    }
+    return {};
+}
+
+void TreeComboBox::set_current_item(const std::shared_ptr<BaseObject>& item)
+{
+    set_current_identity(item.get());
+}
+
+void TreeComboBox::set_current_item(const std::shared_ptr<BaseProject>& project)
+{
+    set_current_identity(project.get());
+}
+
+void TreeComboBox::set_current_identity(const void* item)
+{
+    if (!model_ || !item)
+        return;
+    const int rows = model_->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex found = get_index_recursive(item, model_->index(row, 0));
+        if (!found.isValid())
+            continue;
+        setRootModelIndex(found.parent());
+        tree_view_->setCurrentIndex(found);
+        setCurrentIndex(found.row());
+        return;
+    }
+}
+
+void TreeComboBox::current_changed(int)
+{
+    emit current_changed_signal(tree_view_->currentIndex());
+}
+
+void TreeComboBox::showPopup()
+{
+    if (model_) {
+        setRootModelIndex(root_index_);
+        tree_view_->expandAll();
+    }
+    QComboBox::showPopup();
+}
+
+}  // namespace tervalis

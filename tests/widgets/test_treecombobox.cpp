@@ -1,0 +1,172 @@
+#include "fixtures/controller.h"
+#include "models/routestree.h"
+#include "models/unitsproxy.h"
+#include "widgets/treecombobox.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTreeView>
+
+namespace tervalis::testing {
+namespace {
+
+// Units u0, u1 in database d0 and u2 in d1, offered through a units proxy over the routes tree.
+class TreeCombo : public ControllerTest {
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        d0 = control().create_database({.name = QStringLiteral("d0")});
+        d1 = control().create_database({.name = QStringLiteral("d1")});
+        u0 = control().create_unit(d0, {.name = QStringLiteral("u0")});
+        u1 = control().create_unit(d0, {.name = QStringLiteral("u1")});
+        u2 = control().create_unit(d1, {.name = QStringLiteral("u2")});
+        install();
+    }
+    void TearDown() override
+    {
+        box.set_model(nullptr);
+        ControllerTest::TearDown();
+    }
+
+    // What a panel does with a new project's tree.
+    UnitsProxyModel* install()
+    {
+        auto* proxy = new UnitsProxyModel;
+        proxy->setSourceModel(control().routes_model());
+        watch().watch(proxy);
+        box.set_model(proxy);
+        box.set_root_index(proxy->mapFromSource(*control().routes_model()->item_index(*control().project())));
+        box.setCurrentIndex(-1);
+        return proxy;
+    }
+    QString named(const QModelIndex& index) const { return index.data().toString(); }
+
+    TreeComboBox box;
+    std::shared_ptr<BaseDatabase> d0, d1;
+    std::shared_ptr<BaseUnit> u0, u1, u2;
+};
+
+TEST_F(TreeCombo, SetCurrentItemFindsTheObjectByIdentity)
+{
+    QSignalSpy spy(&box, &TreeComboBox::current_changed_signal);
+    const auto last = [&] { return spy.last().at(0).value<QModelIndex>(); };
+
+    box.set_current_item(u0);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(named(last()), "u0");
+    EXPECT_EQ(named(last().parent()), "d0");
+    EXPECT_EQ(box.currentText(), "u0");
+
+    box.set_current_item(u0);  // current already
+    EXPECT_EQ(spy.size(), 1);
+
+    box.set_current_item(u2);  // the same row under another parent
+    ASSERT_EQ(spy.size(), 2);
+    EXPECT_EQ(named(last()), "u2");
+    EXPECT_EQ(box.currentText(), "u2");
+
+    // Objects the proxy leaves out, or no tree row shows, change nothing.
+    const auto point = control().create_point(u1, {.name = QStringLiteral("p")});
+    box.set_current_item(point);
+    if (store_keeps_diagrams_and_routes())
+        box.set_current_item(control().create_route(u1, {.name = QStringLiteral("r")}));
+    EXPECT_EQ(spy.size(), 2);
+    EXPECT_EQ(box.currentText(), "u2");
+    EXPECT_EQ(named(box.tree_view()->currentIndex()), "u2");
+
+    // The project is the top-level row.
+    box.set_current_item(control().project());
+    ASSERT_EQ(spy.size(), 3);
+    EXPECT_FALSE(box.rootModelIndex().isValid());
+    EXPECT_EQ(box.currentIndex(), 0);
+}
+
+TEST_F(TreeCombo, PopupOpensAtTheRootFullyExpanded)
+{
+    box.set_current_item(u2);
+    box.showPopup();
+    EXPECT_EQ(box.tree_view()->rootIndex(), box.root_index());
+    EXPECT_TRUE(box.tree_view()->isExpanded(box.model()->index(0, 0, box.root_index())));
+    EXPECT_EQ(box.currentText(), "u2");
+    box.hidePopup();
+}
+
+TEST_F(TreeCombo, PickingInThePopupAnnouncesThePickedUnit)
+{
+    box.set_current_item(u0);
+    QSignalSpy spy(&box, &TreeComboBox::current_changed_signal);
+    QTreeView* view = box.tree_view();
+    const auto click = [&](const QModelIndex& index) {
+        box.showPopup();
+        QTest::qWait(QApplication::doubleClickInterval() + 50);  // the popup ignores an early release
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    };
+    const QModelIndex database = box.model()->index(1, 0, box.root_index());
+    click(database);  // a database cannot be picked: the popup closes on the current unit
+    EXPECT_TRUE(spy.isEmpty());
+    EXPECT_EQ(box.currentText(), "u0");
+    click(box.model()->index(0, 0, database));
+    ASSERT_EQ(spy.size(), 1);
+    const QModelIndex picked = spy.last().at(0).value<QModelIndex>();
+    EXPECT_EQ(named(picked), "u2");
+    EXPECT_EQ(named(picked.parent()), "d1");
+    EXPECT_EQ(box.currentText(), "u2");
+    EXPECT_FALSE(view->isVisible());
+}
+
+TEST_F(TreeCombo, RootFollowsRowsInsertedAboveIt)
+{
+    QStandardItemModel source;
+    for (const char* name : {"a", "b"}) {
+        auto* item = new QStandardItem(QString::fromLatin1(name));
+        item->appendRow(new QStandardItem(QStringLiteral("child")));
+        source.appendRow(item);
+    }
+    auto* proxy = new QSortFilterProxyModel;
+    proxy->setSourceModel(&source);
+    box.set_model(proxy);
+    box.set_root_index(proxy->index(1, 0));
+    source.insertRow(0, new QStandardItem(QStringLiteral("first")));
+    box.showPopup();
+    EXPECT_EQ(named(box.tree_view()->rootIndex()), "b");
+    box.hidePopup();
+    box.set_model(nullptr);
+}
+
+TEST_F(TreeCombo, ReplacedModelIsDeletedAfterTheEventLoop)
+{
+    QPointer<QAbstractItemModel> first = box.installed_model();
+    QPointer<QItemSelectionModel> selection = box.tree_view()->selectionModel();
+    box.set_current_item(u1);
+    QSignalSpy spy(&box, &TreeComboBox::current_changed_signal);
+
+    UnitsProxyModel* second = install();
+    // Installing makes row 0 current, announced as no choice.
+    ASSERT_FALSE(spy.isEmpty());
+    EXPECT_FALSE(spy.first().at(0).value<QModelIndex>().isValid());
+    EXPECT_TRUE(first);
+    drop_deferred();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(selection);
+    EXPECT_EQ(box.installed_model(), second);
+    EXPECT_EQ(control().routes_model()->rowCount(control().routes_model()->index(0, 0)), 2);
+
+    box.set_model(nullptr);
+    box.set_model(nullptr);
+    drop_deferred();
+    EXPECT_EQ(box.installed_model(), nullptr);
+    EXPECT_FALSE(box.root_index().isValid());
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.currentText(), QString());
+    box.set_current_item(u0);
+    EXPECT_EQ(box.currentIndex(), -1);
+    box.showPopup();
+    box.hidePopup();
+}
+
+}  // namespace
+}  // namespace tervalis::testing
