@@ -227,6 +227,13 @@ QLineEdit* placeholder(QWidget* parent)
     return edit;
 }
 
+// A ticked setting shows its box in place of the placeholder.
+void show_checked(QLineEdit* placeholder, QDoubleSpinBox* edit, int checked)
+{
+    placeholder->setVisible(checked == 0);
+    edit->setVisible(checked != 0);
+}
+
 bool same(float a, float b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
@@ -570,6 +577,12 @@ const std::optional<ParameterField>& SpecTabContent::field(const UnitsEntry& ent
     return entry.parameters[static_cast<std::size_t>(row)];
 }
 
+std::optional<ParameterDependence> SpecTabContent::row_dependence(const UnitsEntry& entry, int row) const
+{
+    const std::optional<ParameterField>& f = field(entry, row);
+    return f ? f->parameter_dependence : std::nullopt;
+}
+
 bool SpecTabContent::capture_settings_frozen() const
 {
     return unknown_selection_ || spec_->is_locked();
@@ -640,10 +653,7 @@ void SpecTabContent::parameter_finished(int index, ParameterInputType)
             throw Error(QStringLiteral("The capture tables hold no entry for the current selection"));
         if (index > 0 && entry->resolution && std::holds_alternative<RelativeResolutionType>(entry->resolution->choice))
             update_resolution_value();
-        const auto dependence = [&](int row) -> std::optional<ParameterDependence> {
-            const std::optional<ParameterField>& f = field(*entry, row);
-            return f ? f->parameter_dependence : std::nullopt;
-        };
+        const auto dependence = [&](int row) { return row_dependence(*entry, row); };
         using enum ParameterDependence;
         if (index == 0) {
             const auto row1 = dependence(1);
@@ -749,10 +759,7 @@ void SpecTabContent::resolution_combobox_changed()
         if (!entry)
             return;
         using enum ParameterDependence;
-        const auto dependence = [&](int row) -> std::optional<ParameterDependence> {
-            const std::optional<ParameterField>& f = field(*entry, row);
-            return f ? f->parameter_dependence : std::nullopt;
-        };
+        const auto dependence = [&](int row) { return row_dependence(*entry, row); };
         if (dependence(0) == RANGE_WAVEFORM)
             waveform_range_update();
         const auto row1 = dependence(1);
@@ -1103,15 +1110,13 @@ void SpecTabContent::alert_type_combobox_changed()
 
 void SpecTabContent::alert_lower_checkbox_changed(int checked)
 {
-    lower_level_label->setVisible(checked == 0);
-    lower_level_edit->setVisible(checked != 0);
+    show_checked(lower_level_label, lower_level_edit, checked);
     parameters_changed();
 }
 
 void SpecTabContent::alert_upper_checkbox_changed(int checked)
 {
-    upper_level_label->setVisible(checked == 0);
-    upper_level_edit->setVisible(checked != 0);
+    show_checked(upper_level_label, upper_level_edit, checked);
     parameters_changed();
 }
 
@@ -1127,8 +1132,7 @@ void SpecTabContent::alert_upper_edit_changed()
 
 void SpecTabContent::relative_alert_level_checkbox_changed(int index, int checked)
 {
-    relative_alert_level_labels[index]->setVisible(checked == 0);
-    relative_alert_level_edits[index]->setVisible(checked != 0);
+    show_checked(relative_alert_level_labels[index], relative_alert_level_edits[index], checked);
     parameters_changed();
 }
 
@@ -1139,8 +1143,7 @@ void SpecTabContent::relative_alert_level_edit_changed(int)
 
 void SpecTabContent::alert_level_checkbox_changed(int index, int checked)
 {
-    alert_level_labels[index]->setVisible(checked == 0);
-    alert_level_edits[index]->setVisible(checked != 0);
+    show_checked(alert_level_labels[index], alert_level_edits[index], checked);
     parameters_changed();
 }
 

@@ -217,6 +217,7 @@ private:
     const RangeEntry* range_entry() const;
     const UnitsEntry* units_entry() const;
     const std::optional<ParameterField>& field(const UnitsEntry& entry, int row) const;
+    std::optional<ParameterDependence> row_dependence(const UnitsEntry& entry, int row) const;
 
     // The rows as update_content fills them, and its handling of what the tables lack.
     void show_parameters(const UnitsEntry* entry);
