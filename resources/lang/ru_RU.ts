@@ -290,6 +290,10 @@
         <source>A tab move names no tab</source>
         <translation>Перемещение вкладки указывает на несуществующую вкладку</translation>
     </message>
+    <message>
+        <source>Marker %1 cannot be read</source>
+        <translation>Не удаётся прочитать маркер %1</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -1210,6 +1214,41 @@
     </message>
 </context>
 <context>
+    <name>tervalis::PropertiesItem</name>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Δ</source>
+        <translation>Δ</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Мин</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Макс</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Уровень</translation>
+    </message>
+    <message>
+        <source>Modulation</source>
+        <translation>Модуляция</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Мощность</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ReportStructureSelectionModel</name>
     <message>
         <source>Name</source>
@@ -1240,6 +1279,35 @@
     <message>
         <source>Time</source>
         <translation>Время</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SelectedCursor</name>
+    <message>
+        <source>Cursor</source>
+        <translation>Курсор</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SelectedIndicator</name>
+    <message>
+        <source>Side Indicator</source>
+        <translation>Боковой индикатор</translation>
+    </message>
+    <message>
+        <source>Subharmonic Indicator</source>
+        <translation>Субгармонический индикатор</translation>
+    </message>
+    <message>
+        <source>Harmonic Indicator</source>
+        <translation>Гармонический индикатор</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SelectedMarker</name>
+    <message>
+        <source>Marker</source>
+        <translation>Маркер</translation>
     </message>
 </context>
 <context>
