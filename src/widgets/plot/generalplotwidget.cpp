@@ -5,9 +5,12 @@
 #include "plotkit/plot_data_item.h"
 #include "plotkit/view_box.h"
 #include "utils/error.h"
+#include "utils/log.h"
+#include "widgets/plot/numerics.h"
 #include "widgets/plot/plotitem.h"
 #include "widgets/plot/selection.h"
 
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -228,6 +231,10 @@ CustomPlotItem* GeneralPlotWidget::create_plot(bool datetime_axis)
     plot_item->setMenuEnabled(false);
     plot_item->hideButtons();
     plot_item->showGrid(true, true, 0.1);
+    connect(plot_item, &CustomPlotItem::set_primary_cursor_signal, this, &GeneralPlotWidget::set_primary_cursor);
+    connect(plot_item, &CustomPlotItem::cursor_changed_signal, this,
+            [this, plot_item](int cursor_index, bool visible) { cursor_changed(plot_item, cursor_index, visible); });
+    connect(plot_item, &CustomPlotItem::cursor_position_changed, this, &GeneralPlotWidget::cursor_position_changed);
     return plot_item;
 }
 
@@ -440,46 +447,49 @@ void GeneralPlotWidget::main_range_changed()
 
 void GeneralPlotWidget::update_x_range_span()
 {
-    if (x_range_plot_ == nullptr)
-        return;
-    const QSignalBlocker blocker(x_range_plot_->span_item);
-    if (CustomPlotItem* leading = leading_plot_item()) {
-        const plotkit::Range range = leading->viewRange().x;
-        x_range_plot_->span_item->setRegion(range.min, range.max);
-    }
+    update_range_span(x_range_plot_, 0);
 }
 
 void GeneralPlotWidget::update_y_range_span()
 {
-    if (y_range_plot_ == nullptr)
+    update_range_span(y_range_plot_, 1);
+}
+
+void GeneralPlotWidget::update_range_span(BaseRangePlot* strip, int axis)
+{
+    if (strip == nullptr)
         return;
-    const QSignalBlocker blocker(y_range_plot_->span_item);
+    const QSignalBlocker blocker(strip->span_item);
     if (CustomPlotItem* leading = leading_plot_item()) {
-        const plotkit::Range range = leading->viewRange().y;
-        y_range_plot_->span_item->setRegion(range.min, range.max);
+        const plotkit::ViewRange view = leading->viewRange();
+        const plotkit::Range range = axis == 0 ? view.x : view.y;
+        strip->span_item->setRegion(range.min, range.max);
     }
 }
 
 void GeneralPlotWidget::x_range_span_changed()
 {
-    if (x_range_plot_ == nullptr)
-        return;
-    ignore_x_range_change_ = true;
-    const plotkit::Range region = x_range_plot_->span_item->getRegion();
-    if (CustomPlotItem* leading = leading_plot_item())
-        leading->setXRange(region.min, region.max);
-    ignore_x_range_change_ = false;
+    range_span_changed(x_range_plot_, ignore_x_range_change_, 0);
 }
 
 void GeneralPlotWidget::y_range_span_changed()
 {
-    if (y_range_plot_ == nullptr)
+    range_span_changed(y_range_plot_, ignore_y_range_change_, 1);
+}
+
+void GeneralPlotWidget::range_span_changed(BaseRangePlot* strip, bool& ignore, int axis)
+{
+    if (strip == nullptr)
         return;
-    ignore_y_range_change_ = true;
-    const plotkit::Range region = y_range_plot_->span_item->getRegion();
-    if (CustomPlotItem* leading = leading_plot_item())
-        leading->setYRange(region.min, region.max);
-    ignore_y_range_change_ = false;
+    ignore = true;
+    const plotkit::Range region = strip->span_item->getRegion();
+    if (CustomPlotItem* leading = leading_plot_item()) {
+        if (axis == 0)
+            leading->setXRange(region.min, region.max);
+        else
+            leading->setYRange(region.min, region.max);
+    }
+    ignore = false;
 }
 
 void GeneralPlotWidget::update_range_plots_connections()
@@ -491,6 +501,123 @@ void GeneralPlotWidget::update_range_plots_connections()
     if (CustomPlotItem* leading = leading_plot_item())
         range_changed_connection_ =
             connect(leading, &plotkit::PlotItem::sigRangeChanged, this, &GeneralPlotWidget::main_range_changed);
+}
+
+void GeneralPlotWidget::cursor_state_changed(int cursor_index, bool enabled)
+{
+    if (cursors_state_.at(cursor_index) == enabled)
+        return;
+    cursors_state_[cursor_index] = enabled;
+    emit cursor_state_changed_signal(cursor_index, enabled);
+    if (cursor_index == 0 && current_mode_ == Mode::Cursors)
+        update_marker_creation_button();
+}
+
+void GeneralPlotWidget::disable_cursor(int cursor_index)
+{
+    for (CustomPlotItem* plot_item : plots())
+        if (plot_item->cursors().at(cursor_index) != nullptr)
+            plot_item->set_cursor(nullptr, cursor_index, 0);
+    cursor_state_changed(cursor_index, false);
+}
+
+void GeneralPlotWidget::cursor_changed(CustomPlotItem*, int cursor_index, bool visible)
+{
+    if (!selection_ || visible)
+        return;
+    auto* selected = dynamic_cast<Selection::SelectedCursor*>(selection_->selected_object());
+    if (selected != nullptr && selected->cursor_index() == cursor_index)
+        remove_selection();
+}
+
+void GeneralPlotWidget::set_primary_cursor(CustomPlotItem* plot_item, int cursor_index)
+{
+    Cursor* cursor = plot_item != nullptr ? plot_item->cursors().at(cursor_index) : nullptr;
+    if (cursor == nullptr || cursor->primary())
+        return;
+    cursor->set_primary(true);
+    for (CustomPlotItem* other : plots())
+        if (other != plot_item && other->cursors().at(cursor_index) != nullptr)
+            other->cursors().at(cursor_index)->set_primary(false);
+}
+
+void GeneralPlotWidget::cursor_position_changed(CustomPlotItem* plot_item, const std::shared_ptr<BaseDataObject>& data,
+                                                int cursor_index, double)
+{
+    try {
+        primary_cursors_plot_items_.at(cursor_index) = plot_item;
+        auto reporting = std::find_if(additional_plot_items_.begin(), additional_plot_items_.end(),
+                                      [plot_item](const auto& entry) { return entry.second == plot_item; });
+        if (reporting == additional_plot_items_.end())
+            return;
+        for (const auto& [curve, other] : additional_plot_items_) {
+            if (other == plot_item || other->plot_data_items().empty())
+                continue;
+            if (!data) {
+                other->set_cursor(nullptr, cursor_index, 0, true);
+                continue;
+            }
+            const std::shared_ptr<BaseDataObject>& target = other->plot_data_items().front().first;
+            const double x = plot_item->cursors().at(cursor_index)->get_coordinates().first;
+            // Clamped to the target curve's ends.
+            other->set_cursor(target, cursor_index, x_to_index(target->x_data(), x), true);
+        }
+    } catch (const std::exception& error) {
+        log::exception(error, QStringLiteral("The cursor could not follow to the other plots"));
+    }
+}
+
+void GeneralPlotWidget::move_cursor_left(int cursor_index)
+{
+    CustomPlotItem* plot_item = primary_cursors_plot_items_.at(cursor_index);
+    Cursor* cursor = plot_item != nullptr ? plot_item->cursors().at(cursor_index) : nullptr;
+    if (cursor == nullptr || !cursor->data())
+        return;
+    const double index = cursor->position_index();
+    if (index <= 0)
+        return;
+    const double target = std::ceil(index) - 1;
+    plot_item->set_cursor(cursor->data(), cursor_index, std::max(target, 0.0));
+}
+
+void GeneralPlotWidget::move_cursor_right(int cursor_index)
+{
+    CustomPlotItem* plot_item = primary_cursors_plot_items_.at(cursor_index);
+    Cursor* cursor = plot_item != nullptr ? plot_item->cursors().at(cursor_index) : nullptr;
+    if (cursor == nullptr || !cursor->data())
+        return;
+    const double last = double(cursor->data()->x_data().size()) - 1;
+    const double index = cursor->position_index();
+    if (index >= last)
+        return;
+    plot_item->set_cursor(cursor->data(), cursor_index, std::min(std::floor(index) + 1, last));
+}
+
+void GeneralPlotWidget::correct_cursor_position()
+{
+    if (CustomPlotItem* plot_item = primary_cursors_plot_items_[0])
+        plot_item->enable_cursor_correction();
+}
+
+void GeneralPlotWidget::keyPressEvent(QKeyEvent* event)
+{
+    const bool left = event->key() == Qt::Key_Left;
+    if (left || event->key() == Qt::Key_Right) {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        const int cursor_index = modifiers == Qt::ShiftModifier ? 1 : 0;
+        try {
+            if (left)
+                move_cursor_left(cursor_index);
+            else
+                move_cursor_right(cursor_index);
+        } catch (const std::exception& error) {
+            log::exception(error, QStringLiteral("The cursor could not be moved"));
+        }
+        event->accept();
+        return;
+    }
+    emit key_pressed_signal(event);
+    event->ignore();
 }
 
 void GeneralPlotWidget::update_additional_plot_links()

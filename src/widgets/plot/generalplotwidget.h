@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+class QKeyEvent;
 class QSplitter;
 
 namespace plotkit {
@@ -149,6 +150,22 @@ public:
     // The plot item the strips follow and drive, or none.
     CustomPlotItem* leading_plot_item() const;
 
+    // Cursors. The state is what the tool bar shows; the plot item that last reported cursor i
+    // is where the keys and the correction act; in the multiple view a reported position is
+    // copied by x to the other plot items without echo.
+    void cursor_state_changed(int cursor_index, bool enabled);
+    void disable_cursor(int cursor_index);
+    void cursor_changed(CustomPlotItem* plot_item, int cursor_index, bool visible);
+    void set_primary_cursor(CustomPlotItem* plot_item, int cursor_index);
+    void cursor_position_changed(CustomPlotItem* plot_item, const std::shared_ptr<BaseDataObject>& data,
+                                 int cursor_index, double data_index);
+    // One whole sample along the curve; from a fractional index to its neighbour; never past an end.
+    void move_cursor_left(int cursor_index);
+    void move_cursor_right(int cursor_index);
+    void correct_cursor_position();
+    std::array<bool, 2> cursors_state() const { return cursors_state_; }
+    CustomPlotItem* primary_cursors_plot_item(int cursor_index) const { return primary_cursors_plot_items_.at(cursor_index); }
+
     // The multiple view: axes of every curve's plot item tied to the first curve's.
     void update_additional_plot_links();
 
@@ -177,10 +194,19 @@ signals:
     void marker_creation_possible_signal(bool possible);
     void change_marker_visibility_signal(bool visible);
     void mode_changed_internally_signal(tervalis::Mode mode);
+    // A key the widget does not use.
+    void key_pressed_signal(QKeyEvent* event);
+
+protected:
+    // Left and Right step cursor 0, with Shift alone cursor 1; other keys go out and on.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString next_color();
     void rebuild_multiple_layout();
+    // axis 0 is x, 1 is y.
+    void update_range_span(BaseRangePlot* strip, int axis);
+    void range_span_changed(BaseRangePlot* strip, bool& ignore, int axis);
     void remove_selection();
     void update_marker_creation_button();
 

@@ -11,7 +11,9 @@
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QKeyEvent>
 #include <QSplitter>
+#include <QTest>
 
 #include <cmath>
 #include <limits>
@@ -238,6 +240,116 @@ TEST(GeneralPlotWidget, SetModeReachesEveryPlotOnce)
     // A plot item made later starts in the current mode.
     widget.add_data(waveform({0, 1}, {0, 3}));
     EXPECT_EQ(widget.plots().back()->current_mode(), Mode::Pan);
+}
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    double start;        // index of both cursors before the key
+    double expected_0;   // cursor 0 afterwards
+    double expected_1;   // cursor 1 afterwards
+};
+
+TEST(GeneralPlotCursors, KeyStepsStayOnTheCurve)
+{
+    const std::vector<KeyCase> cases = {
+        {"right", Qt::Key_Right, Qt::NoModifier, 3, 4, 3},
+        {"shift left moves cursor 1", Qt::Key_Left, Qt::ShiftModifier, 3, 3, 2},
+        {"ctrl shift left moves cursor 0", Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier, 3, 2, 3},
+        {"shift with keypad arrow moves cursor 1", Qt::Key_Right, Qt::ShiftModifier | Qt::KeypadModifier, 3, 3, 4},
+        {"fractional right", Qt::Key_Right, Qt::NoModifier, 8.5, 9, 8.5},
+        {"fractional left", Qt::Key_Left, Qt::NoModifier, 8.5, 8, 8.5},
+        {"fractional left near the start", Qt::Key_Left, Qt::NoModifier, 0.5, 0, 0.5},
+        {"fractional right near the end", Qt::Key_Right, Qt::NoModifier, 9.5, 10, 9.5},
+        {"left at the first sample", Qt::Key_Left, Qt::NoModifier, 0, 0, 0},
+        {"right at the last sample", Qt::Key_Right, Qt::NoModifier, 10, 10, 10},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeneralPlotWidget widget(comparison_options());
+        auto curve = widget.add_data(waveform(steps(0, 1, 11), steps(0, 1, 11)));
+        for (int i = 0; i < 2; ++i)
+            widget.main_plot_item()->set_cursor(curve, i, c.start);
+        QSignalSpy keys(&widget, &GeneralPlotWidget::key_pressed_signal);
+        QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
+        QCoreApplication::sendEvent(&widget, &event);
+        EXPECT_TRUE(event.isAccepted());
+        EXPECT_EQ(keys.count(), 0);
+        EXPECT_DOUBLE_EQ(widget.main_plot_item()->cursors()[0]->position_index(), c.expected_0);
+        EXPECT_DOUBLE_EQ(widget.main_plot_item()->cursors()[1]->position_index(), c.expected_1);
+    }
+}
+
+TEST(GeneralPlotCursors, KeysReachTheWidgetFromTheViewAndOthersGoOn)
+{
+    GeneralPlotWidget widget(comparison_options());
+    auto curve = widget.add_data(waveform(steps(0, 1, 11), steps(0, 1, 11)));
+    widget.main_plot_item()->set_cursor(curve, 0, 5);
+    QSignalSpy keys(&widget, &GeneralPlotWidget::key_pressed_signal);
+    QTest::keyClick(widget.graphics_layout_widget(), Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(widget.main_plot_item()->cursors()[0]->position_index(), 6);
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_H, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &letter);
+    EXPECT_EQ(keys.count(), 1);
+    EXPECT_FALSE(letter.isAccepted());
+
+    // Before any cursor was placed the keys move nothing and stay here.
+    GeneralPlotWidget fresh(comparison_options());
+    QSignalSpy fresh_keys(&fresh, &GeneralPlotWidget::key_pressed_signal);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(&fresh, &left);
+    EXPECT_TRUE(left.isAccepted());
+    EXPECT_EQ(fresh_keys.count(), 0);
+}
+
+TEST(GeneralPlotCursors, MultipleViewCopiesByXWithoutEcho)
+{
+    GeneralPlotWidget widget(comparison_options());
+    auto coarse = widget.add_data(spectrum(steps(0, 1, 201), steps(1, 0, 201)));
+    auto fine = widget.add_data(spectrum(steps(0, 0.25, 401), steps(1, 0, 401)));  // up to 100 Hz
+    CustomPlotItem* first = widget.additional_plot_item(coarse.get());
+    CustomPlotItem* second = widget.additional_plot_item(fine.get());
+    QSignalSpy second_positions(second, &CustomPlotItem::cursor_position_changed);
+
+    first->set_cursor(coarse, 0, 50);
+    EXPECT_EQ(widget.primary_cursors_plot_item(0), first);
+    EXPECT_DOUBLE_EQ(second->cursors()[0]->position_index(), 200);
+    EXPECT_EQ(second_positions.count(), 0);
+
+    first->set_cursor(coarse, 0, 150);  // beyond the fine curve: its last sample
+    EXPECT_DOUBLE_EQ(second->cursors()[0]->position_index(), 400);
+
+    widget.disable_cursor(0);
+    EXPECT_FALSE(second->cursors()[0]->data());
+    EXPECT_FALSE(first->cursors()[0]->data());
+}
+
+TEST(GeneralPlotCursors, StateAnnouncedOnChangeOnly)
+{
+    GeneralPlotWidget widget(comparison_options());
+    QSignalSpy states(&widget, &GeneralPlotWidget::cursor_state_changed_signal);
+    widget.cursor_state_changed(0, true);
+    widget.cursor_state_changed(0, true);
+    widget.cursor_state_changed(1, false);
+    EXPECT_EQ(states.count(), 1);
+    widget.disable_cursor(0);
+    EXPECT_EQ(states.count(), 2);
+    EXPECT_EQ(widget.cursors_state(), (std::array<bool, 2>{false, false}));
+}
+
+TEST(GeneralPlotCursors, PrimaryMarkOnOnePlot)
+{
+    GeneralPlotWidget widget(comparison_options());
+    auto a = widget.add_data(waveform({0, 1}, {0, 1}));
+    widget.add_data(waveform({0, 1}, {0, 2}));
+    std::vector<CustomPlotItem*> plots = widget.plots();
+    widget.set_primary_cursor(plots[1], 0);
+    widget.set_primary_cursor(plots[2], 0);
+    EXPECT_FALSE(plots[0]->cursors()[0]->primary());
+    EXPECT_FALSE(plots[1]->cursors()[0]->primary());
+    EXPECT_TRUE(plots[2]->cursors()[0]->primary());
+    EXPECT_FALSE(plots[2]->cursors()[1]->primary());
 }
 
 }  // namespace
