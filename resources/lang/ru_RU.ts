@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>CentralWidget</name>
+    <message>
+        <source>Tab opening error</source>
+        <translation>Ошибка открытия вкладки</translation>
+    </message>
+    <message>
+        <source>Close tab</source>
+        <translation>Закрыть вкладку</translation>
+    </message>
+    <message>
+        <source>Save changes in</source>
+        <translation>Сохранить изменения в</translation>
+    </message>
+</context>
+<context>
     <name>ComparisonNode</name>
     <message>
         <source>Comparison</source>
@@ -242,6 +257,34 @@
     <message>
         <source>The icon %1 cannot be loaded</source>
         <translation>Не удаётся загрузить значок %1</translation>
+    </message>
+    <message>
+        <source>A tab was asked for without a node or a content kind</source>
+        <translation>Вкладка запрошена без узла или вида содержимого</translation>
+    </message>
+    <message>
+        <source>A tab that no area holds asked for a tab</source>
+        <translation>Вкладка, которой нет ни в одной области, запросила вкладку</translation>
+    </message>
+    <message>
+        <source>A tab that no area holds asked to be replaced</source>
+        <translation>Вкладка, которой нет ни в одной области, запросила замену</translation>
+    </message>
+    <message>
+        <source>A tab area was made without a place; it goes to the main splitter</source>
+        <translation>Область вкладок создана без места; она помещена в главный разделитель</translation>
+    </message>
+    <message>
+        <source>A splitter of the central area lies outside the splitter tree</source>
+        <translation>Разделитель центральной области находится вне дерева разделителей</translation>
+    </message>
+    <message>
+        <source>A tab move names no tab area</source>
+        <translation>Перемещение вкладки указывает на несуществующую область</translation>
+    </message>
+    <message>
+        <source>A tab move names no tab</source>
+        <translation>Перемещение вкладки указывает на несуществующую вкладку</translation>
     </message>
 </context>
 <context>
@@ -699,6 +742,41 @@
     <message>
         <source>Saving error</source>
         <translation>Ошибка сохранения</translation>
+    </message>
+</context>
+<context>
+    <name>TabWidgetArea</name>
+    <message>
+        <source>Split right</source>
+        <translation>Разделить вправо</translation>
+    </message>
+    <message>
+        <source>Split bottom</source>
+        <translation>Разделить вниз</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>Закрыть вкладку</translation>
+    </message>
+    <message>
+        <source>Close Other Tabs</source>
+        <translation>Закрыть другие вкладки</translation>
+    </message>
+    <message>
+        <source>Close All Tabs</source>
+        <translation>Закрыть все вкладки</translation>
+    </message>
+    <message>
+        <source>Close Tabs to the Left</source>
+        <translation>Закрыть вкладки слева</translation>
+    </message>
+    <message>
+        <source>Close Tabs to the Right</source>
+        <translation>Закрыть вкладки справа</translation>
     </message>
 </context>
 <context>
