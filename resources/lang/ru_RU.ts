@@ -58,43 +58,43 @@
         <translation>его ссылка на задание не входит ни в одну точку</translation>
     </message>
     <message>
-        <source>Unit "%1"</source>
+        <source>Unit &quot;%1&quot;</source>
         <translation>Агрегат «%1»</translation>
     </message>
     <message>
-        <source>Point "%1"</source>
+        <source>Point &quot;%1&quot;</source>
         <translation>Точка «%1»</translation>
     </message>
     <message>
-        <source>Capture specification "%1"</source>
+        <source>Capture specification &quot;%1&quot;</source>
         <translation>Задание на измерение «%1»</translation>
     </message>
     <message>
-        <source>Diagram "%1"</source>
+        <source>Diagram &quot;%1&quot;</source>
         <translation>Схема «%1»</translation>
     </message>
     <message>
-        <source>Field of point "%1" on diagram "%2"</source>
+        <source>Field of point &quot;%1&quot; on diagram &quot;%2&quot;</source>
         <translation>Поле точки «%1» на схеме «%2»</translation>
     </message>
     <message>
-        <source>Route "%1"</source>
+        <source>Route &quot;%1&quot;</source>
         <translation>Маршрут «%1»</translation>
     </message>
     <message>
-        <source>Step %1 of route "%2"</source>
+        <source>Step %1 of route &quot;%2&quot;</source>
         <translation>Шаг %1 маршрута «%2»</translation>
     </message>
     <message>
-        <source>the %1 "%2" holds a character the collector cannot store</source>
+        <source>the %1 &quot;%2&quot; holds a character the collector cannot store</source>
         <translation>значение %1 «%2» содержит символ, который прибор не может сохранить</translation>
     </message>
     <message>
-        <source>the %1 "%2" is longer than the collector's %3 characters</source>
+        <source>the %1 &quot;%2&quot; is longer than the collector&apos;s %3 characters</source>
         <translation>значение %1 «%2» длиннее %3 символов, допустимых прибором</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector's range %3 to %4</source>
+        <source>the %1 %2 is outside the collector&apos;s range %3 to %4</source>
         <translation>значение %1 %2 вне допустимого прибором диапазона от %3 до %4</translation>
     </message>
     <message>
@@ -102,12 +102,19 @@
         <translation>значение %1 не является допустимыми датой и временем</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector's years %3 to %4</source>
+        <source>the %1 %2 is outside the collector&apos;s years %3 to %4</source>
         <translation>значение %1 %2 вне допустимых прибором годов с %3 по %4</translation>
     </message>
     <message>
         <source>the picture has the shape (%1), not (377, 496, 3)</source>
         <translation>изображение имеет форму (%1), а не (377, 496, 3)</translation>
+    </message>
+</context>
+<context>
+    <name>DataTypes</name>
+    <message>
+        <source>Pellix2</source>
+        <translation>Pellix2</translation>
     </message>
 </context>
 <context>
@@ -155,16 +162,16 @@
         <translation>Не удаётся открыть файл журнала %1</translation>
     </message>
     <message>
-        <source>Specification link "%1" skipped: the capture specification it designates is not in its unit</source>
-        <translation>Ссылка на спецификацию "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Specification link &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
+        <translation>Ссылка на спецификацию &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
-        <source>Field "%1" skipped: the point it designates is not in its unit</source>
-        <translation>Поле "%1" пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
+        <source>Field &quot;%1&quot; skipped: the point it designates is not in its unit</source>
+        <translation>Поле &quot;%1&quot; пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
     </message>
     <message>
-        <source>Route connection "%1" skipped: the capture specification it designates is not in its unit</source>
-        <translation>Связь маршрута "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Route connection &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
+        <translation>Связь маршрута &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
         <source>The measurement has no acquisition date</source>
@@ -187,7 +194,7 @@
         <translation>Таблицы измерений указывают масштабный коэффициент %1, которого нет в измерении</translation>
     </message>
     <message>
-        <source>The resolution code %1 is outside the collector's table</source>
+        <source>The resolution code %1 is outside the collector&apos;s table</source>
         <translation>Код разрешения %1 вне таблицы прибора</translation>
     </message>
     <message>
@@ -207,7 +214,7 @@
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
     </message>
     <message>
-        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
+        <source>The project &quot;%1&quot; was not closed by the program that last wrote it: it was rolled back to its last save</source>
         <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
     </message>
     <message>
@@ -349,15 +356,15 @@
         <translation>статус тревоги от 0 до 4</translation>
     </message>
     <message>
-        <source>Parameter "%1" expects %2, not %3</source>
+        <source>Parameter &quot;%1&quot; expects %2, not %3</source>
         <translation>Параметр «%1»: нужно «%2», а передано «%3»</translation>
     </message>
     <message>
-        <source>Parameter "%1" expects %2 values, not %3</source>
+        <source>Parameter &quot;%1&quot; expects %2 values, not %3</source>
         <translation>Параметр «%1»: нужно значений: %2, а передано: %3</translation>
     </message>
     <message>
-        <source>Parameter "%1": the value %2 is out of range</source>
+        <source>Parameter &quot;%1&quot;: the value %2 is out of range</source>
         <translation>Параметр «%1»: значение %2 вне допустимого диапазона</translation>
     </message>
 </context>
@@ -687,11 +694,11 @@
         <translation>Для отчёта нужны проект, база данных и изображения</translation>
     </message>
     <message>
-        <source>Capture specification "%1": %2 %3 is out of range</source>
+        <source>Capture specification &quot;%1&quot;: %2 %3 is out of range</source>
         <translation>Замер «%1»: значение %3 поля %2 вне допустимого диапазона</translation>
     </message>
     <message>
-        <source>Measurement %1 of "%2" has no valid date and time</source>
+        <source>Measurement %1 of &quot;%2&quot; has no valid date and time</source>
         <translation>У измерения %1 замера «%2» нет правильной даты и времени</translation>
     </message>
 </context>
@@ -714,7 +721,7 @@
         <translation>В документе нет ни одного абзаца</translation>
     </message>
     <message>
-        <source>Cannot write the document "%1": %2</source>
+        <source>Cannot write the document &quot;%1&quot;: %2</source>
         <translation>Не удалось записать документ «%1»: %2</translation>
     </message>
     <message>
@@ -722,7 +729,7 @@
         <translation>ошибка записи</translation>
     </message>
     <message>
-        <source>The document has no style "%1"</source>
+        <source>The document has no style &quot;%1&quot;</source>
         <translation>В документе нет стиля «%1»</translation>
     </message>
     <message>
@@ -839,6 +846,117 @@
     <message>
         <source>About Tervalis</source>
         <translation>О программе Tervalis</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DatabaseDock</name>
+    <message>
+        <source>Database</source>
+        <translation>База данных</translation>
+    </message>
+    <message>
+        <source>Link Selection</source>
+        <translation>Связать выбор</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>Expand Recursively</source>
+        <translation>Развернуть рекурсивно</translation>
+    </message>
+    <message>
+        <source>Expand All</source>
+        <translation>Развернуть все</translation>
+    </message>
+    <message>
+        <source>Collapse All</source>
+        <translation>Свернуть все</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Редактировать</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Dynamic</source>
+        <translation>Динамика</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>Новая вкладка</translation>
+    </message>
+    <message>
+        <source>Create Database</source>
+        <translation>Создать базу данных</translation>
+    </message>
+    <message>
+        <source>Edit Database</source>
+        <translation>Редактировать базу данных</translation>
+    </message>
+    <message>
+        <source>Create Unit</source>
+        <translation>Создать агрегат</translation>
+    </message>
+    <message>
+        <source>Edit Unit</source>
+        <translation>Редактировать агрегат</translation>
+    </message>
+    <message>
+        <source>Create Point</source>
+        <translation>Создать точку</translation>
+    </message>
+    <message>
+        <source>Edit Point</source>
+        <translation>Редактировать точку</translation>
+    </message>
+    <message>
+        <source>Create Capture Specification</source>
+        <translation>Создать задание на измерение</translation>
+    </message>
+    <message>
+        <source>Edit Capture Specification</source>
+        <translation>Редактировать задание на измерение</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Copy error</source>
+        <translation>Ошибка копирования</translation>
+    </message>
+    <message>
+        <source>Paste error</source>
+        <translation>Ошибка вставки</translation>
+    </message>
+    <message>
+        <source>Structure objects deletion</source>
+        <translation>Удаление объектов структуры</translation>
+    </message>
+    <message>
+        <source>Delete selected objects?</source>
+        <translation>Удалить выбранные объекты?</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
     </message>
 </context>
 <context>
@@ -961,7 +1079,7 @@
         <translation>Все файлы (*)</translation>
     </message>
     <message>
-        <source>Can't load image</source>
+        <source>Can&apos;t load image</source>
         <translation>Не удалось загрузить изображение</translation>
     </message>
 </context>
@@ -982,6 +1100,110 @@
     <message>
         <source>About</source>
         <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Create Project...</source>
+        <translation>Создать проект...</translation>
+    </message>
+    <message>
+        <source>Open Project...</source>
+        <translation>Открыть проект...</translation>
+    </message>
+    <message>
+        <source>Recent Projects</source>
+        <translation>Недавние проекты</translation>
+    </message>
+    <message>
+        <source>Close Project</source>
+        <translation>Закрыть проект</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Save All</source>
+        <translation>Сохранить все</translation>
+    </message>
+    <message>
+        <source>Device Managament...</source>
+        <translation>Управление устройствами...</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Печать...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Правка</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Panels</source>
+        <translation>Панели</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>Панели инструментов</translation>
+    </message>
+    <message>
+        <source>Open New Comparison Tab</source>
+        <translation>Открыть новую вкладку сравнения</translation>
+    </message>
+    <message>
+        <source>Open New Dynamic Tab</source>
+        <translation>Открыть новую вкладку динамики</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>Generate report...</source>
+        <translation>Создать отчёт...</translation>
+    </message>
+    <message>
+        <source>Reset Panels</source>
+        <translation>Сбросить панели</translation>
+    </message>
+    <message>
+        <source>Project file(*.tvp)</source>
+        <translation>Файл проекта(*.tvp)</translation>
+    </message>
+    <message>
+        <source>Any files (*)</source>
+        <translation>Любые файлы (*)</translation>
+    </message>
+    <message>
+        <source>Close current project?</source>
+        <translation>Закрыть текущий проект?</translation>
+    </message>
+    <message>
+        <source>Project closing error</source>
+        <translation>Ошибка закрытия проекта</translation>
+    </message>
+    <message>
+        <source>Project creating error</source>
+        <translation>Ошибка создания проекта</translation>
+    </message>
+    <message>
+        <source>Project loading error</source>
+        <translation>Ошибка загрузки проекта</translation>
+    </message>
+    <message>
+        <source>Project file creation error</source>
+        <translation>Ошибка создания файла проекта</translation>
+    </message>
+    <message>
+        <source>Project file loading error</source>
+        <translation>Ошибка загрузки файла проекта</translation>
     </message>
 </context>
 <context>
@@ -1067,7 +1289,7 @@
         <translation>Создание базы данных Pellix2</translation>
     </message>
     <message>
-        <source>Writing the collector's files</source>
+        <source>Writing the collector&apos;s files</source>
         <translation>Запись файлов прибора</translation>
     </message>
     <message>
@@ -1195,6 +1417,17 @@
     </message>
 </context>
 <context>
+    <name>tervalis::ProjectFilterDialog</name>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ProjectTreeWidget</name>
     <message>
         <source>Project</source>
@@ -1220,7 +1453,7 @@
         <translation>Нет открытого проекта</translation>
     </message>
     <message>
-        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
+        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: &quot;%3&quot;</source>
         <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
     </message>
 </context>
@@ -1404,7 +1637,7 @@
         <translation>слишком глубокая вложенность списков и словарей</translation>
     </message>
     <message>
-        <source>',' or ']' is expected</source>
+        <source>&apos;,&apos; or &apos;]&apos; is expected</source>
         <translation>ожидается «,» или «]»</translation>
     </message>
     <message>
@@ -1412,11 +1645,11 @@
         <translation>ожидается имя элемента в двойных кавычках</translation>
     </message>
     <message>
-        <source>':' is expected</source>
+        <source>&apos;:&apos; is expected</source>
         <translation>ожидается «:»</translation>
     </message>
     <message>
-        <source>',' or '}' is expected</source>
+        <source>&apos;,&apos; or &apos;}&apos; is expected</source>
         <translation>ожидается «,» или «}»</translation>
     </message>
     <message>
@@ -1444,7 +1677,7 @@
         <translation>Неверный JSON в позиции %1: %2.</translation>
     </message>
     <message>
-        <source>The JSON mapping has no member "%1".</source>
+        <source>The JSON mapping has no member &quot;%1&quot;.</source>
         <translation>В словаре JSON нет элемента «%1».</translation>
     </message>
     <message>

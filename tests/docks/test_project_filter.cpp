@@ -91,14 +91,16 @@ TEST_F(ProjectFilterTest, DescriptionsNeverMatch)
     EXPECT_EQ(shown(), QStringLiteral("Pump"));
 }
 
-TEST_F(ProjectFilterTest, InsertUnderAHiddenUnitStaysHiddenUntilReapplied)
+TEST_F(ProjectFilterTest, AncestorsAreTestedAgainOnlyWhenTheFilterIsApplied)
 {
     proxy.set_filter_settings({QStringLiteral("velo")});
-    const auto fan_point = project().databases_list().at(0)->units_list().at(2)->points_list().at(0);
-    control().create_spec(fan_point, {.name = QStringLiteral("Velocity 2")});
-    EXPECT_EQ(shown(), QStringLiteral("Pump(Bearing(Velocity))"));
+    const auto velocity = project().databases_list().at(0)->units_list().at(0)->points_list().at(0)
+                              ->capture_specifications_list().at(0);
+    control().change_spec_parameters(velocity, {.name = QStringLiteral("Speed")});
+    // The renamed row is tested again; its point and unit keep their place.
+    EXPECT_EQ(shown(), QStringLiteral("Pump(Bearing)"));
     proxy.apply_filter_settings();
-    EXPECT_EQ(shown(), QStringLiteral("Fan(Motor side(Velocity 2)),Pump(Bearing(Velocity))"));
+    EXPECT_EQ(shown(), QString());
 }
 
 class FilterCommandTest : public ProjectFilterTest {
