@@ -58,43 +58,43 @@
         <translation>его ссылка на задание не входит ни в одну точку</translation>
     </message>
     <message>
-        <source>Unit &quot;%1&quot;</source>
+        <source>Unit "%1"</source>
         <translation>Агрегат «%1»</translation>
     </message>
     <message>
-        <source>Point &quot;%1&quot;</source>
+        <source>Point "%1"</source>
         <translation>Точка «%1»</translation>
     </message>
     <message>
-        <source>Capture specification &quot;%1&quot;</source>
+        <source>Capture specification "%1"</source>
         <translation>Задание на измерение «%1»</translation>
     </message>
     <message>
-        <source>Diagram &quot;%1&quot;</source>
+        <source>Diagram "%1"</source>
         <translation>Схема «%1»</translation>
     </message>
     <message>
-        <source>Field of point &quot;%1&quot; on diagram &quot;%2&quot;</source>
+        <source>Field of point "%1" on diagram "%2"</source>
         <translation>Поле точки «%1» на схеме «%2»</translation>
     </message>
     <message>
-        <source>Route &quot;%1&quot;</source>
+        <source>Route "%1"</source>
         <translation>Маршрут «%1»</translation>
     </message>
     <message>
-        <source>Step %1 of route &quot;%2&quot;</source>
+        <source>Step %1 of route "%2"</source>
         <translation>Шаг %1 маршрута «%2»</translation>
     </message>
     <message>
-        <source>the %1 &quot;%2&quot; holds a character the collector cannot store</source>
+        <source>the %1 "%2" holds a character the collector cannot store</source>
         <translation>значение %1 «%2» содержит символ, который прибор не может сохранить</translation>
     </message>
     <message>
-        <source>the %1 &quot;%2&quot; is longer than the collector&apos;s %3 characters</source>
+        <source>the %1 "%2" is longer than the collector's %3 characters</source>
         <translation>значение %1 «%2» длиннее %3 символов, допустимых прибором</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector&apos;s range %3 to %4</source>
+        <source>the %1 %2 is outside the collector's range %3 to %4</source>
         <translation>значение %1 %2 вне допустимого прибором диапазона от %3 до %4</translation>
     </message>
     <message>
@@ -102,7 +102,7 @@
         <translation>значение %1 не является допустимыми датой и временем</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector&apos;s years %3 to %4</source>
+        <source>the %1 %2 is outside the collector's years %3 to %4</source>
         <translation>значение %1 %2 вне допустимых прибором годов с %3 по %4</translation>
     </message>
     <message>
@@ -162,16 +162,16 @@
         <translation>Не удаётся открыть файл журнала %1</translation>
     </message>
     <message>
-        <source>Specification link &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
-        <translation>Ссылка на спецификацию &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Specification link "%1" skipped: the capture specification it designates is not in its unit</source>
+        <translation>Ссылка на спецификацию "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
-        <source>Field &quot;%1&quot; skipped: the point it designates is not in its unit</source>
-        <translation>Поле &quot;%1&quot; пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
+        <source>Field "%1" skipped: the point it designates is not in its unit</source>
+        <translation>Поле "%1" пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
     </message>
     <message>
-        <source>Route connection &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
-        <translation>Связь маршрута &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Route connection "%1" skipped: the capture specification it designates is not in its unit</source>
+        <translation>Связь маршрута "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
         <source>The measurement has no acquisition date</source>
@@ -194,7 +194,7 @@
         <translation>Таблицы измерений указывают масштабный коэффициент %1, которого нет в измерении</translation>
     </message>
     <message>
-        <source>The resolution code %1 is outside the collector&apos;s table</source>
+        <source>The resolution code %1 is outside the collector's table</source>
         <translation>Код разрешения %1 вне таблицы прибора</translation>
     </message>
     <message>
@@ -214,7 +214,7 @@
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
     </message>
     <message>
-        <source>The project &quot;%1&quot; was not closed by the program that last wrote it: it was rolled back to its last save</source>
+        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
         <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
     </message>
     <message>
@@ -293,6 +293,10 @@
         <source>A tab move names no tab</source>
         <translation>Перемещение вкладки указывает на несуществующую вкладку</translation>
     </message>
+    <message>
+        <source>%1 is not a regular file; it is taken as missing</source>
+        <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -356,15 +360,15 @@
         <translation>статус тревоги от 0 до 4</translation>
     </message>
     <message>
-        <source>Parameter &quot;%1&quot; expects %2, not %3</source>
+        <source>Parameter "%1" expects %2, not %3</source>
         <translation>Параметр «%1»: нужно «%2», а передано «%3»</translation>
     </message>
     <message>
-        <source>Parameter &quot;%1&quot; expects %2 values, not %3</source>
+        <source>Parameter "%1" expects %2 values, not %3</source>
         <translation>Параметр «%1»: нужно значений: %2, а передано: %3</translation>
     </message>
     <message>
-        <source>Parameter &quot;%1&quot;: the value %2 is out of range</source>
+        <source>Parameter "%1": the value %2 is out of range</source>
         <translation>Параметр «%1»: значение %2 вне допустимого диапазона</translation>
     </message>
 </context>
@@ -694,11 +698,11 @@
         <translation>Для отчёта нужны проект, база данных и изображения</translation>
     </message>
     <message>
-        <source>Capture specification &quot;%1&quot;: %2 %3 is out of range</source>
+        <source>Capture specification "%1": %2 %3 is out of range</source>
         <translation>Замер «%1»: значение %3 поля %2 вне допустимого диапазона</translation>
     </message>
     <message>
-        <source>Measurement %1 of &quot;%2&quot; has no valid date and time</source>
+        <source>Measurement %1 of "%2" has no valid date and time</source>
         <translation>У измерения %1 замера «%2» нет правильной даты и времени</translation>
     </message>
 </context>
@@ -721,7 +725,7 @@
         <translation>В документе нет ни одного абзаца</translation>
     </message>
     <message>
-        <source>Cannot write the document &quot;%1&quot;: %2</source>
+        <source>Cannot write the document "%1": %2</source>
         <translation>Не удалось записать документ «%1»: %2</translation>
     </message>
     <message>
@@ -729,7 +733,7 @@
         <translation>ошибка записи</translation>
     </message>
     <message>
-        <source>The document has no style &quot;%1&quot;</source>
+        <source>The document has no style "%1"</source>
         <translation>В документе нет стиля «%1»</translation>
     </message>
     <message>
@@ -1079,7 +1083,7 @@
         <translation>Все файлы (*)</translation>
     </message>
     <message>
-        <source>Can&apos;t load image</source>
+        <source>Can't load image</source>
         <translation>Не удалось загрузить изображение</translation>
     </message>
 </context>
@@ -1289,7 +1293,7 @@
         <translation>Создание базы данных Pellix2</translation>
     </message>
     <message>
-        <source>Writing the collector&apos;s files</source>
+        <source>Writing the collector's files</source>
         <translation>Запись файлов прибора</translation>
     </message>
     <message>
@@ -1453,7 +1457,7 @@
         <translation>Нет открытого проекта</translation>
     </message>
     <message>
-        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: &quot;%3&quot;</source>
+        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
         <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
     </message>
 </context>
@@ -1503,6 +1507,241 @@
     <message>
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SpecTabContent</name>
+    <message>
+        <source>m/s²</source>
+        <translation>м/с²</translation>
+    </message>
+    <message>
+        <source>mm/s</source>
+        <translation>мм/с</translation>
+    </message>
+    <message>
+        <source>µm</source>
+        <translation>мкм</translation>
+    </message>
+    <message>
+        <source>amp</source>
+        <translation>А</translation>
+    </message>
+    <message>
+        <source>Pa</source>
+        <translation>Па</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Произвольные</translation>
+    </message>
+    <message>
+        <source>Polished Metal</source>
+        <translation>Полированный металл</translation>
+    </message>
+    <message>
+        <source>Galvanized Metal</source>
+        <translation>Оцинкованный металл</translation>
+    </message>
+    <message>
+        <source>Oxidized Brass</source>
+        <translation>Окисленная латунь</translation>
+    </message>
+    <message>
+        <source>Oxidized Copper</source>
+        <translation>Окисленная медь</translation>
+    </message>
+    <message>
+        <source>Oxidized Steel</source>
+        <translation>Окисленная сталь</translation>
+    </message>
+    <message>
+        <source>Plastic, Paint</source>
+        <translation>Пластик, краска</translation>
+    </message>
+    <message>
+        <source>Without Averaging</source>
+        <translation>Без усреднения</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Линейное</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Пиковое</translation>
+    </message>
+    <message>
+        <source>Exponential</source>
+        <translation>Экспоненциальное</translation>
+    </message>
+    <message>
+        <source>Not specified</source>
+        <translation>Не задан</translation>
+    </message>
+    <message>
+        <source>Above the Limit</source>
+        <translation>Выше порога</translation>
+    </message>
+    <message>
+        <source>Below the Limit</source>
+        <translation>Ниже порога</translation>
+    </message>
+    <message>
+        <source>In Range</source>
+        <translation>В диапазоне</translation>
+    </message>
+    <message>
+        <source>Out of Range</source>
+        <translation>Вне диапазона</translation>
+    </message>
+    <message>
+        <source>Outside the Sector</source>
+        <translation>Вне сектора</translation>
+    </message>
+    <message>
+        <source>Relative Alert</source>
+        <translation>Относительная авария</translation>
+    </message>
+    <message>
+        <source>Relative Warning</source>
+        <translation>Относительное предупреждение</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <translation>Авария</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Caution</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Warning Above</source>
+        <translation>Предупреждение сверху</translation>
+    </message>
+    <message>
+        <source>Alert Above</source>
+        <translation>Авария сверху</translation>
+    </message>
+    <message>
+        <source>Alert Below</source>
+        <translation>Авария снизу</translation>
+    </message>
+    <message>
+        <source>Warning Below</source>
+        <translation>Предупреждение снизу</translation>
+    </message>
+    <message>
+        <source>Alert Amplitude</source>
+        <translation>Авария по амплитуде</translation>
+    </message>
+    <message>
+        <source>Warning Amplitude</source>
+        <translation>Предупреждение по амплитуде</translation>
+    </message>
+    <message>
+        <source>Phase Minimum</source>
+        <translation>Минимум фазы</translation>
+    </message>
+    <message>
+        <source>Phase Maximum</source>
+        <translation>Максимум фазы</translation>
+    </message>
+    <message>
+        <source>Length (Samples)</source>
+        <translation>Длина (отсчётов)</translation>
+    </message>
+    <message>
+        <source>Resolution (Points)</source>
+        <translation>Разрешение (линий)</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Data Capture Settings</source>
+        <translation>Настройки сбора данных</translation>
+    </message>
+    <message>
+        <source>Data Capture Type</source>
+        <translation>Тип сбора данных</translation>
+    </message>
+    <message>
+        <source>Range Type</source>
+        <translation>Тип диапазона</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Единицы</translation>
+    </message>
+    <message>
+        <source>Surface Type</source>
+        <translation>Тип поверхности</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Разрешение</translation>
+    </message>
+    <message>
+        <source>Averaging Type</source>
+        <translation>Тип усреднения</translation>
+    </message>
+    <message>
+        <source>Number of Averages</source>
+        <translation>Число усреднений</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Параметр</translation>
+    </message>
+    <message>
+        <source>Reliable data range</source>
+        <translation>Диапазон достоверных данных</translation>
+    </message>
+    <message>
+        <source>Lower Limit</source>
+        <translation>Нижняя граница</translation>
+    </message>
+    <message>
+        <source>Upper Limit</source>
+        <translation>Верхняя граница</translation>
+    </message>
+    <message>
+        <source>Alert Parameters</source>
+        <translation>Параметры аварийной сигнализации</translation>
+    </message>
+    <message>
+        <source>Alert Type</source>
+        <translation>Тип аварийной сигнализации</translation>
+    </message>
+    <message>
+        <source>Alert Levels</source>
+        <translation>Аварийные уровни</translation>
+    </message>
+    <message>
+        <source>Capture specification locked</source>
+        <translation>Спецификация измерения заблокирована</translation>
+    </message>
+    <message>
+        <source>The capture specification is locked: its capture settings were not changed.</source>
+        <translation>Спецификация измерения заблокирована: её настройки сбора данных не изменены.</translation>
     </message>
 </context>
 <context>
@@ -1637,7 +1876,7 @@
         <translation>слишком глубокая вложенность списков и словарей</translation>
     </message>
     <message>
-        <source>&apos;,&apos; or &apos;]&apos; is expected</source>
+        <source>',' or ']' is expected</source>
         <translation>ожидается «,» или «]»</translation>
     </message>
     <message>
@@ -1645,11 +1884,11 @@
         <translation>ожидается имя элемента в двойных кавычках</translation>
     </message>
     <message>
-        <source>&apos;:&apos; is expected</source>
+        <source>':' is expected</source>
         <translation>ожидается «:»</translation>
     </message>
     <message>
-        <source>&apos;,&apos; or &apos;}&apos; is expected</source>
+        <source>',' or '}' is expected</source>
         <translation>ожидается «,» или «}»</translation>
     </message>
     <message>
@@ -1677,7 +1916,7 @@
         <translation>Неверный JSON в позиции %1: %2.</translation>
     </message>
     <message>
-        <source>The JSON mapping has no member &quot;%1&quot;.</source>
+        <source>The JSON mapping has no member "%1".</source>
         <translation>В словаре JSON нет элемента «%1».</translation>
     </message>
     <message>
