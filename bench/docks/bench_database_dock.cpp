@@ -44,8 +44,8 @@ QApplication& application()
 
 const QString& project_file()
 {
-    static std::unique_ptr<testing::TemporaryProject> fixture = [] {
-        auto made = std::make_unique<testing::TemporaryProject>(testing::TreeShape{1, 100, 20, 5});
+    static std::unique_ptr<tervalis::testing::TemporaryProject> fixture = [] {
+        auto made = std::make_unique<tervalis::testing::TemporaryProject>(tervalis::testing::TreeShape{1, 100, 20, 5});
         made->close();
         return made;
     }();
