@@ -1,0 +1,52 @@
+#include "utils/report/diagramrenderer.h"
+
+#include "api/database/base/diagram.h"
+#include "api/database/base/point.h"
+#include "utils/error.h"
+#include "utils/report/plotrenderer.h"
+#include "widgets/diagramviewer.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+
+namespace tervalis {
+
+QByteArray generate_diagram_image(const BaseDiagram& diagram)
+{
+    const std::optional<QImage> picture = diagram.get_image();
+    if (!picture)
+        throw Error(QCoreApplication::translate("ReportGenerator", "The diagram %1 has no picture").arg(diagram.name()));
+
+    // Destroyed before returning: a report never goes back to the event loop.
+    DiagramViewer viewer(false);
+    viewer.set_image(*picture);
+    for (const std::shared_ptr<BaseField>& field : diagram.fields_list()) {
+        const std::shared_ptr<BasePoint> point = field->point();
+        if (!point)
+            throw Error(QCoreApplication::translate("ReportGenerator", "A field of the diagram %1 has no point")
+                            .arg(diagram.name()));
+        viewer.add_field(QPoint(field->point_x(), field->point_y()), QPoint(field->field_x(), field->field_y()),
+                         point->name(), point->measure_type(), point->direction());
+    }
+
+    QGraphicsScene& scene = *viewer.scene();
+    QImage image(scene.sceneRect().size().toSize(), QImage::Format_ARGB32);
+    image.setDotsPerMeterX(report_dots_per_meter);
+    image.setDotsPerMeterY(report_dots_per_meter);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    scene.render(&painter);
+    painter.end();
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw Error(QStringLiteral("The diagram picture cannot be encoded"));
+    return bytes;
+}
+
+}  // namespace tervalis
