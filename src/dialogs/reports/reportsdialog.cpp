@@ -12,11 +12,14 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace tervalis {
 
@@ -140,8 +143,16 @@ void ReportsDialog::generate(const ReportKind& kind)
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.show();
-    // Once, before the document is opened, so that the window is mapped and can be painted.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Before the document is opened: wait (a second at most) until the window can be painted.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (progress.windowHandle() && progress.windowHandle()->isExposed())
+            break;
+        QThread::msleep(10);
+    } while (waited.elapsed() < 1000);
+    progress.repaint();
     pictures.on_drawn = [&progress](int drawn) {
         if (drawn > progress.maximum())
             progress.setMaximum(drawn);

@@ -22,6 +22,7 @@ ReportTypeGroupbox::ReportTypeGroupbox(QList<ReportKind> kinds, QWidget* parent)
         type_combobox->addItem(report_generators[i].name, i);
     type_combobox->setSizePolicy(QSizePolicy(QSizePolicy::Expanding, type_combobox->sizePolicy().verticalPolicy()));
     image_scroll_area = new QScrollArea(this);
+    image_scroll_area->setMinimumWidth(340);  // the previews are 300 pixels wide
     image_label = new QLabel(this);
     image_scroll_area->setWidget(image_label);
     main_layout->addWidget(image_scroll_area, 1, 0, 1, 2);

@@ -42,6 +42,8 @@ SourceGroupbox::SourceGroupbox(std::shared_ptr<BaseProject> project, QWidget* pa
     database_combobox->setSizePolicy(QSizePolicy(QSizePolicy::Expanding, database_combobox->sizePolicy().verticalPolicy()));
     structure_view = new QTreeView(this);
     structure_view->header()->setStretchLastSection(true);
+    // Room for the 200-pixel names and the counts beside them.
+    structure_view->setMinimumSize(340, 340);
 
     main_layout->addWidget(from_label, 0, 0);
     main_layout->addWidget(from_edit, 0, 1);

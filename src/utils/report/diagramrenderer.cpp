@@ -38,6 +38,9 @@ QByteArray generate_diagram_image(const BaseDiagram& diagram)
     image.setDotsPerMeterY(report_dots_per_meter);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    // Smooth as the viewer draws on screen.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     scene.render(&painter);
     painter.end();
 
