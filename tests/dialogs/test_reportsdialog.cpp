@@ -329,16 +329,10 @@ TEST_F(ReportsDialogTest, EveryKindIsWrittenWithItsPlotsAndDiagrams)
         EXPECT_EQ(package_problems(read_docx(paths.back())), QStringList()) << kind;
     }
 
-    QProcess probe;
-    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import docx")});
-    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    const std::optional<QJsonObject> summaries = python_docx_summaries(paths);
+    if (!summaries)
         GTEST_SKIP() << "python3-docx is not installed";
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{source_dir() + QStringLiteral("/tests/utils/report/docx_summary.py")} + paths);
-    ASSERT_TRUE(reader.waitForFinished(120000));
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    const QJsonObject all = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    const QJsonObject& all = *summaries;
     constexpr double emu_per_mm = 36000.0;
     for (int kind = 0; kind < 4; ++kind) {
         SCOPED_TRACE(kind);

@@ -8,6 +8,7 @@
 #include "utils/log.h"
 #include "utils/report/picturerenderer.h"
 #include "widgets/prompts.h"
+#include "widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -33,14 +34,6 @@ std::shared_ptr<BaseProject> open_project()
     return project;
 }
 
-// The wait cursor for the length of a scope.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Upper bound of the pictures a report draws: the diagrams of the chosen units and one plot per
 // chosen measurement.

@@ -6,7 +6,6 @@
 #include "utils/report/plotrenderer.h"
 #include "widgets/diagramviewer.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QImage>
@@ -33,9 +32,7 @@ QByteArray generate_diagram_image(const BaseDiagram& diagram)
     }
 
     QGraphicsScene& scene = *viewer.scene();
-    QImage image(scene.sceneRect().size().toSize(), QImage::Format_ARGB32);
-    image.setDotsPerMeterX(report_dots_per_meter);
-    image.setDotsPerMeterY(report_dots_per_meter);
+    QImage image = report_image(scene.sceneRect().size().toSize(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     // Smooth as the viewer draws on screen.
@@ -43,13 +40,7 @@ QByteArray generate_diagram_image(const BaseDiagram& diagram)
     painter.setRenderHint(QPainter::TextAntialiasing);
     scene.render(&painter);
     painter.end();
-
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw Error(QStringLiteral("The diagram picture cannot be encoded"));
-    return bytes;
+    return png_bytes(image);
 }
 
 }  // namespace tervalis

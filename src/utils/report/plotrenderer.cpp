@@ -86,6 +86,25 @@ void add_marker(plotkit::PlotItem& plot, const QString& name, const QPointF& poi
 
 }  // namespace
 
+QImage report_image(const QSize& size, QImage::Format format)
+{
+    constexpr int dots_per_meter = 3780;  // 96 dots per inch
+    QImage image(size, format);
+    image.setDotsPerMeterX(dots_per_meter);
+    image.setDotsPerMeterY(dots_per_meter);
+    return image;
+}
+
+QByteArray png_bytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw Error(QStringLiteral("A report picture cannot be encoded"));
+    return bytes;
+}
+
 PlotViewRange plot_view_range(const std::vector<double>& x, const std::vector<double>& y)
 {
     PlotViewRange range;
@@ -155,11 +174,12 @@ QByteArray generate_plot_image(const BaseDataObject& data_object, bool markers_e
 
     if (markers_enabled) {
         for (const MarkerInfo& marker : data_object.markers_info_list().value_or(QList<MarkerInfo>{})) {
-            const std::optional<QPointF> point = marker_point(x, y, marker.pos);
+            // A pair of numbers is no sample index.
+            const double* pos = std::get_if<double>(&marker.pos);
+            const std::optional<QPointF> point = pos ? marker_point(x, y, *pos) : std::nullopt;
             if (!point) {
                 log::warning(QStringLiteral("Report plot: marker %1 (\"%2\") at position %3 lies outside the %4 samples")
-                                 .arg(marker.index, marker.name)
-                                 .arg(marker.pos)
+                                 .arg(marker.index, marker.name, pos ? QString::number(*pos) : QStringLiteral("(pair)"))
                                  .arg(std::min(x.size(), y.size())));
                 continue;
             }
@@ -177,20 +197,11 @@ QByteArray generate_plot_image(const BaseDataObject& data_object, bool markers_e
     exporter.setWidth(picture_width);
     exporter.setHeight(picture_height);
     exporter.setScale(layout_scale);
-    // The resolution is fixed before painting, so font sizes do not follow the screen.
-    QImage image(exporter.size(), QImage::Format_ARGB32_Premultiplied);
-    image.setDotsPerMeterX(report_dots_per_meter);
-    image.setDotsPerMeterY(report_dots_per_meter);
+    QImage image = report_image(exporter.size(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     exporter.render(&painter, QRectF(QPointF(0, 0), QSizeF(exporter.size())));
     painter.end();
-
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        throw Error(QStringLiteral("The plot picture cannot be encoded"));
-    return bytes;
+    return png_bytes(image);
 }
 
 }  // namespace tervalis

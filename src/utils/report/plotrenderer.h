@@ -3,6 +3,7 @@
 // The plot picture of a report: one curve with its stored markers, drawn off screen.
 
 #include <QByteArray>
+#include <QImage>
 #include <QPointF>
 #include <QString>
 
@@ -13,8 +14,11 @@ namespace tervalis {
 
 class BaseDataObject;
 
-// Resolution written into every report picture: 96 dots per inch.
-inline constexpr int report_dots_per_meter = 3780;
+// A new picture for a report at 96 dots per inch, fixed before painting so that font sizes do
+// not follow the screen.
+QImage report_image(const QSize& size, QImage::Format format);
+// The picture as a complete PNG file.
+QByteArray png_bytes(const QImage& image);
 
 // The ranges a report plot shows: x spans the finite data exactly; y starts at 0 for data
 // without negative values, else 5 % of the span below the smallest value, and ends 5 % of the

@@ -145,10 +145,12 @@ TEST_F(PlotPicture, MarkersDrawADarkCyanLineAndSkipPositionsOutsideTheSamples)
     EXPECT_LT(column, 1280 * 3 / 4);
 
     LogCapture log;
-    source->markers = {marker_at(100.5), marker_at(-1), marker_at(nan), marker_at(101)};
+    MarkerInfo pair = marker_at(0);
+    pair.pos = std::pair(1.0, 2.0);  // no sample index
+    source->markers = {marker_at(100.5), marker_at(-1), marker_at(nan), marker_at(101), pair};
     const QImage skipped = decoded(generate_plot_image(SpectrumDataObject(source)));
     EXPECT_EQ(skipped, plain);
-    EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING")).size(), 4);
+    EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING")).size(), 5);
 }
 
 TEST_F(PlotPicture, ArraysWithoutAFiniteValueGiveAxesOnly)
