@@ -111,6 +111,13 @@
     </message>
 </context>
 <context>
+    <name>DataTypes</name>
+    <message>
+        <source>Pellix2</source>
+        <translation>Pellix2</translation>
+    </message>
+</context>
+<context>
     <name>DynamicNode</name>
     <message>
         <source>Dynamic</source>
@@ -972,6 +979,117 @@
     </message>
 </context>
 <context>
+    <name>tervalis::DatabaseDock</name>
+    <message>
+        <source>Database</source>
+        <translation>База данных</translation>
+    </message>
+    <message>
+        <source>Link Selection</source>
+        <translation>Связать выбор</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>Expand Recursively</source>
+        <translation>Развернуть рекурсивно</translation>
+    </message>
+    <message>
+        <source>Expand All</source>
+        <translation>Развернуть все</translation>
+    </message>
+    <message>
+        <source>Collapse All</source>
+        <translation>Свернуть все</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Редактировать</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Dynamic</source>
+        <translation>Динамика</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>Новая вкладка</translation>
+    </message>
+    <message>
+        <source>Create Database</source>
+        <translation>Создать базу данных</translation>
+    </message>
+    <message>
+        <source>Edit Database</source>
+        <translation>Редактировать базу данных</translation>
+    </message>
+    <message>
+        <source>Create Unit</source>
+        <translation>Создать агрегат</translation>
+    </message>
+    <message>
+        <source>Edit Unit</source>
+        <translation>Редактировать агрегат</translation>
+    </message>
+    <message>
+        <source>Create Point</source>
+        <translation>Создать точку</translation>
+    </message>
+    <message>
+        <source>Edit Point</source>
+        <translation>Редактировать точку</translation>
+    </message>
+    <message>
+        <source>Create Capture Specification</source>
+        <translation>Создать задание на измерение</translation>
+    </message>
+    <message>
+        <source>Edit Capture Specification</source>
+        <translation>Редактировать задание на измерение</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Copy error</source>
+        <translation>Ошибка копирования</translation>
+    </message>
+    <message>
+        <source>Paste error</source>
+        <translation>Ошибка вставки</translation>
+    </message>
+    <message>
+        <source>Structure objects deletion</source>
+        <translation>Удаление объектов структуры</translation>
+    </message>
+    <message>
+        <source>Delete selected objects?</source>
+        <translation>Удалить выбранные объекты?</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::DeviceTreeWidget</name>
     <message>
         <source>Device</source>
@@ -1112,6 +1230,110 @@
     <message>
         <source>About</source>
         <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Create Project...</source>
+        <translation>Создать проект...</translation>
+    </message>
+    <message>
+        <source>Open Project...</source>
+        <translation>Открыть проект...</translation>
+    </message>
+    <message>
+        <source>Recent Projects</source>
+        <translation>Недавние проекты</translation>
+    </message>
+    <message>
+        <source>Close Project</source>
+        <translation>Закрыть проект</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Save All</source>
+        <translation>Сохранить все</translation>
+    </message>
+    <message>
+        <source>Device Managament...</source>
+        <translation>Управление устройствами...</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Печать...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Правка</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Panels</source>
+        <translation>Панели</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>Панели инструментов</translation>
+    </message>
+    <message>
+        <source>Open New Comparison Tab</source>
+        <translation>Открыть новую вкладку сравнения</translation>
+    </message>
+    <message>
+        <source>Open New Dynamic Tab</source>
+        <translation>Открыть новую вкладку динамики</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>Generate report...</source>
+        <translation>Создать отчёт...</translation>
+    </message>
+    <message>
+        <source>Reset Panels</source>
+        <translation>Сбросить панели</translation>
+    </message>
+    <message>
+        <source>Project file(*.tvp)</source>
+        <translation>Файл проекта(*.tvp)</translation>
+    </message>
+    <message>
+        <source>Any files (*)</source>
+        <translation>Любые файлы (*)</translation>
+    </message>
+    <message>
+        <source>Close current project?</source>
+        <translation>Закрыть текущий проект?</translation>
+    </message>
+    <message>
+        <source>Project closing error</source>
+        <translation>Ошибка закрытия проекта</translation>
+    </message>
+    <message>
+        <source>Project creating error</source>
+        <translation>Ошибка создания проекта</translation>
+    </message>
+    <message>
+        <source>Project loading error</source>
+        <translation>Ошибка загрузки проекта</translation>
+    </message>
+    <message>
+        <source>Project file creation error</source>
+        <translation>Ошибка создания файла проекта</translation>
+    </message>
+    <message>
+        <source>Project file loading error</source>
+        <translation>Ошибка загрузки файла проекта</translation>
     </message>
 </context>
 <context>
@@ -1506,6 +1728,17 @@
     <message>
         <source>Rt</source>
         <translation>Мрш</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ProjectFilterDialog</name>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
     </message>
 </context>
 <context>
