@@ -174,12 +174,12 @@ QByteArray generate_plot_image(const BaseDataObject& data_object, bool markers_e
 
     if (markers_enabled) {
         for (const MarkerInfo& marker : data_object.markers_info_list().value_or(QList<MarkerInfo>{})) {
-            // A pair of numbers is no sample index.
-            const double* pos = std::get_if<double>(&marker.pos);
-            const std::optional<QPointF> point = pos ? marker_point(x, y, *pos) : std::nullopt;
+            const double pos = marker_index(marker.pos);  // NaN for a pair, which stands at no index
+            const std::optional<QPointF> point = marker_point(x, y, pos);
             if (!point) {
                 log::warning(QStringLiteral("Report plot: marker %1 (\"%2\") at position %3 lies outside the %4 samples")
-                                 .arg(marker.index, marker.name, pos ? QString::number(*pos) : QStringLiteral("(pair)"))
+                                 .arg(marker.index, marker.name)
+                                 .arg(pos)
                                  .arg(std::min(x.size(), y.size())));
                 continue;
             }
