@@ -214,10 +214,6 @@
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
     </message>
     <message>
-        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
-        <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
-    </message>
-    <message>
         <source>Unknown units type %1: the curve has no units</source>
         <translation>Неизвестный тип единиц %1: у кривой нет единиц</translation>
     </message>
@@ -266,6 +262,14 @@
         <translation>Не удаётся загрузить значок %1</translation>
     </message>
     <message>
+        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
+        <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file; it is taken as missing</source>
+        <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
+    </message>
+    <message>
         <source>A tab was asked for without a node or a content kind</source>
         <translation>Вкладка запрошена без узла или вида содержимого</translation>
     </message>
@@ -292,10 +296,6 @@
     <message>
         <source>A tab move names no tab</source>
         <translation>Перемещение вкладки указывает на несуществующую вкладку</translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file; it is taken as missing</source>
-        <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
     </message>
     <message>
         <source>Marker %1 cannot be read</source>
@@ -708,6 +708,14 @@
     <message>
         <source>Measurement %1 of "%2" has no valid date and time</source>
         <translation>У измерения %1 замера «%2» нет правильной даты и времени</translation>
+    </message>
+    <message>
+        <source>The diagram %1 has no picture</source>
+        <translation>У диаграммы %1 нет изображения</translation>
+    </message>
+    <message>
+        <source>A field of the diagram %1 has no point</source>
+        <translation>У поля диаграммы %1 нет точки</translation>
     </message>
 </context>
 <context>
@@ -1395,6 +1403,25 @@
     </message>
 </context>
 <context>
+    <name>tervalis::OutputGroupbox</name>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Отчёт</translation>
+    </message>
+    <message>
+        <source>Report file</source>
+        <translation>Файл отчёта</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::PellixManagerDialog</name>
     <message>
         <source>Frequency cannot be more than 10 kHz</source>
@@ -1780,6 +1807,68 @@
     </message>
 </context>
 <context>
+    <name>tervalis::ReportTypeGroupbox</name>
+    <message>
+        <source>Report</source>
+        <translation>Отчёт</translation>
+    </message>
+    <message>
+        <source>Report Type</source>
+        <translation>Тип отчёта</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ReportsDialog</name>
+    <message>
+        <source>Open a project to write a report</source>
+        <translation>Чтобы создать отчёт, откройте проект</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Отчёты</translation>
+    </message>
+    <message>
+        <source>Generate Report</source>
+        <translation>Создать отчёт</translation>
+    </message>
+    <message>
+        <source>report</source>
+        <translation>отчёт</translation>
+    </message>
+    <message>
+        <source>No report kind is chosen</source>
+        <translation>Тип отчёта не выбран</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Отчёт</translation>
+    </message>
+    <message>
+        <source>Report successfully created</source>
+        <translation>Отчёт успешно создан</translation>
+    </message>
+    <message>
+        <source>Report creation error</source>
+        <translation>Ошибка создания отчёта</translation>
+    </message>
+    <message>
+        <source>No report file is given</source>
+        <translation>Файл отчёта не указан</translation>
+    </message>
+    <message>
+        <source>The project has no database to report on</source>
+        <translation>В проекте нет базы данных для отчёта</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made</source>
+        <translation>Не удаётся создать папку %1</translation>
+    </message>
+    <message>
+        <source>Writing the report...</source>
+        <translation>Создание отчёта...</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::RouteOrderModel</name>
     <message>
         <source>Name</source>
@@ -1854,6 +1943,29 @@
     <message>
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SourceGroupbox</name>
+    <message>
+        <source>Data</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>С</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>По</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>База данных</translation>
+    </message>
+    <message>
+        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
+        <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
     </message>
 </context>
 <context>
