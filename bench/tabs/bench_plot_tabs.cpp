@@ -1,0 +1,131 @@
+// Opening plot tabs on large data:
+// (a) a comparison set of 5, 10 and 20 spectra of 409,601 lines, in the single and the multiple
+//     view, with the distinct sample arrays the curves hold;
+// (b) a frequency-dynamic tab over 500, 2,000 and 8,000 spectra of 3,200 lines.
+
+#include "api/database/base/base.h"
+#include "api/database/pellixdescription/pellixdescription.h"
+#include "controls/project.h"
+#include "tabs/comparison/comparison.h"
+#include "tabs/frequencydynamic/frequencydynamic.h"
+#include "tabs/nodes/comparison.h"
+#include "tabs/nodes/frequencydynamic.h"
+#include "utils/instance.h"
+
+#include "benchapp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+using namespace tervalis;
+
+std::vector<double> spectrum_values(std::size_t lines)
+{
+    std::vector<double> values(lines);
+    for (std::size_t i = 0; i < lines; ++i)
+        values[i] = double((i * 7919) % 1000) * 0.001 - 0.3;
+    return values;
+}
+
+// A project with one capture specification holding `count` spectra of `lines` lines, and a
+// comparison set of all of them.
+struct Project {
+    Project(int count, std::size_t lines)
+    {
+        bench::offscreen_application("bench_plot_tabs");
+        control->create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
+        const auto database = control->create_database();
+        spec = control->create_spec(control->create_point(control->create_unit(database)));
+        const std::vector<double> values = spectrum_values(lines);
+        const QDateTime start(QDate(2024, 3, 5), QTime(7, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            DataOptions options;
+            options.id = i + 1;
+            options.datetime = start.addSecs(i * 60);
+            options.capt_type = code(CaptureType::SPECTRUM);
+            options.capt_units_type = 1;
+            options.capt_parameters = {0.0f, 1000.0f, 0.0f};
+            control->project()->create_data(spec, ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0}, DataArray{values, {}},
+                                            options);
+        }
+        control->save_changes();
+        QList<CurveRecord> entries;
+        for (const QString& key : control->get_data_indices_list(spec)) {
+            CurveRecord entry;
+            entry.spec = spec;
+            entry.data_index = key;
+            entry.pen_color = QStringLiteral("#1F77B4");
+            entry.symbol_size = 5;
+            entries.append(entry);
+        }
+        set_index = control->create_set(SetType::ARRAY, QStringLiteral("bench"), entries);
+    }
+    ~Project() { control->close_project(); }
+
+    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
+    QTemporaryDir dir;
+    ProjectControl* control = new ProjectControl;
+    ScopedInstance<ProjectControl> installed{std::unique_ptr<ProjectControl>(control)};
+    std::shared_ptr<BaseCaptureSpecification> spec;
+    int set_index = 0;
+};
+
+void BM_OpenComparisonSet(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const bool multiple = state.range(1) != 0;
+    Project project(count, 409601);
+    std::size_t distinct = 0;
+    double held = 0;
+    for (auto _ : state) {
+        ComparisonTabContent tab(std::make_shared<ComparisonNode>(project.control->project(), 0, project.set_index));
+        if (multiple)
+            tab.plot()->set_plot_view(PlotView::MULTIPLE);
+        benchmark::DoNotOptimize(tab.plot()->data().size());
+        std::set<const void*> buffers;
+        held = 0;
+        for (const auto& curve : tab.plot()->data())
+            for (const plotkit::Samples* samples : {&curve->x_samples(), &curve->y_samples()})
+                if (buffers.insert(samples->buffer().get()).second)
+                    held += double(samples->size()) * sizeof(double);
+        distinct = buffers.size();
+    }
+    state.counters["curves"] = count;
+    state.counters["arrays"] = double(distinct);
+    state.counters["held_MB"] = held / 1e6;
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_OpenComparisonSet)
+    ->ArgsProduct({{5, 10, 20}, {0, 1}})
+    ->ArgNames({"spectra", "multiple"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_OpenFrequencyDynamic(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    Project project(count, 3200);
+    for (auto _ : state) {
+        FrequencyDynamicTabContent tab(std::make_shared<FrequencyDynamicNode>(project.control->project(), project.spec,
+                                                                              std::pair(400.0, 600.0)));
+        benchmark::DoNotOptimize(tab.plot()->data().size());
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_OpenFrequencyDynamic)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();
