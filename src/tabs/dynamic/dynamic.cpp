@@ -93,7 +93,7 @@ std::shared_ptr<BaseDataObject> DynamicTabContent::restore_entry(const CurveReco
     const QStringList stored = entry.data_type == DataType::DYNAMIC ? entry.data_indices : QStringList{entry.data_index};
     QStringList keys;
     for (const QString& key : stored) {
-        if (entry.spec && set_node().project()->data_exists(entry.spec, key))
+        if (entry.spec && stored_keys(entry.spec).contains(key))
             keys.append(key);
         else
             ++missing;

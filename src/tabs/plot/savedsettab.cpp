@@ -50,6 +50,16 @@ SavedSetTabContent::SavedSetTabContent(const TabContentKind& kind, SetType set_t
     });
 }
 
+const QSet<QString>& SavedSetTabContent::stored_keys(const std::shared_ptr<BaseCaptureSpecification>& spec)
+{
+    auto found = stored_keys_.find(spec.get());
+    if (found == stored_keys_.end()) {
+        const QStringList keys = set_node().project()->get_data_index_list(spec);
+        found = stored_keys_.insert(spec.get(), QSet<QString>(keys.begin(), keys.end()));
+    }
+    return *found;
+}
+
 SavedSetNode& SavedSetTabContent::set_node() const
 {
     auto* set = dynamic_cast<SavedSetNode*>(node().get());
@@ -77,6 +87,7 @@ void SavedSetTabContent::restore_set()
         list_curve(curve);
         ++drawn;
     }
+    stored_keys_.clear();
     if (drawn == 0 && (left_out > 0 || record.error)) {
         prompts().warning(this, tr("Error"), tr("Set data not found"));
         set_close_error(true);
@@ -164,10 +175,12 @@ void SavedSetTabContent::insert_data_slot(const QMimeData* mime_data)
             prompts().warning(this, tr("Drop"), tr("The dropped data could not be read."), QString::fromUtf8(e.what()));
             return;
         }
+        const QStringList stored = project->get_data_index_list(dropped.spec);
+        const QSet<QString> stored_keys(stored.begin(), stored.end());
         QStringList existing;
         int missing = 0;
         for (const QString& key : dropped.data_indices) {
-            if (project->data_exists(dropped.spec, key))
+            if (stored_keys.contains(key))
                 existing.append(key);
             else
                 ++missing;

@@ -55,6 +55,9 @@ protected:
     // Takes the deleted measurements `keys` of `parent` off the curves.
     virtual void drop_deleted_data(const BaseObject* parent, const QSet<QString>& keys) = 0;
 
+    // The keys the capture specification holds in the node's project; read once per restore.
+    const QSet<QString>& stored_keys(const std::shared_ptr<BaseCaptureSpecification>& spec);
+
     // Draws the curve's row below the others.
     void list_curve(const std::shared_ptr<BaseDataObject>& curve);
     // Puts `replacement` (none: nothing) where `curve` stands, in the plot and the list.
@@ -65,6 +68,7 @@ private:
     const SetType set_type_;
     QSplitter* main_splitter_ = nullptr;
     DataList* data_list_widget_ = nullptr;
+    QHash<const BaseCaptureSpecification*, QSet<QString>> stored_keys_;
 };
 
 // The style a set entry stores.

@@ -36,13 +36,13 @@ void PlotTabsTest::SetUp()
 }
 
 QString PlotTabsTest::add(const std::shared_ptr<BaseCaptureSpecification>& spec, CaptureType capture, int id,
-                          std::vector<double> values)
+                          std::vector<double> values, bool array)
 {
     if (capture == CaptureType::SPECTRUM)
         return add_spectrum(control(), spec, std::move(values), id);
     NewMeasurement measurement;
     measurement.scalar_data = {1.0 + id, 2.0, 3.0, 4.0, 5.0, 6.0};
-    if (capture == CaptureType::WAVEFORM)
+    if (capture == CaptureType::WAVEFORM || array)
         measurement.data = DataArray{std::move(values), {}};
     measurement.arguments.id = id;
     measurement.arguments.datetime = QDateTime(QDate(2024, 3, 5), QTime(7, 0, 0)).addSecs(id * 60);

@@ -25,9 +25,10 @@ public:
     void SetUp() override;
 
     // Stores a measurement of `capture` taken `id` minutes after 07:00: for a spectrum the values
-    // from 0 to 100 Hz, for a waveform over 0.1 s, otherwise scalar values only. Returns its key.
+    // from 0 to 100 Hz, for a waveform over 0.1 s, otherwise scalar values only unless `array`.
+    // Returns its key.
     QString add(const std::shared_ptr<BaseCaptureSpecification>& spec, CaptureType capture, int id,
-                std::vector<double> values = {1, 4, 2, 8, 3});
+                std::vector<double> values = {1, 4, 2, 8, 3}, bool array = false);
     // The drag data of the keys of `spec`, as the Data panel makes it.
     std::unique_ptr<QMimeData> drag(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                     const QStringList& keys);

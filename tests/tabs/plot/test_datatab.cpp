@@ -21,6 +21,7 @@ TEST_F(DataTab, TheMeasurementsStoredTypeDecidesThePlot)
 {
     // The spectrum's capture specification now says waveform: the stored type still decides.
     control().change_spec_parameters(spectra, {.capt_type = code(CaptureType::WAVEFORM)});
+    const QString kurtosis = add(levels, CaptureType::KURTOSIS, 9, {1, 2, 3}, true);
     struct Case {
         const char* name;
         std::shared_ptr<BaseCaptureSpecification> spec;
@@ -30,7 +31,7 @@ TEST_F(DataTab, TheMeasurementsStoredTypeDecidesThePlot)
     };
     for (const Case& c : std::vector<Case>{{"spectrum", spectra, spectrum_keys[0], true, 1},
                                            {"waveform", waves, wave_key, false, 1},
-                                           {"overall level", levels, level_key, false, 0}}) {
+                                           {"another capture type", levels, kurtosis, false, 0}}) {
         DataTabContent tab(std::make_shared<DataNode>(shared_project(), c.spec, c.key));
         ASSERT_NE(tab.plot(), nullptr) << c.name;
         ASSERT_NE(tab.toolbar(), nullptr) << c.name;
@@ -51,7 +52,10 @@ TEST_F(DataTab, TheMeasurementsStoredTypeDecidesThePlot)
 TEST_F(DataTab, AMissingMeasurementGivesTheEmptyTab)
 {
     testing::ScriptedPrompts& asked = prompts.get();
+    // An unknown key, and a measurement without an array.
     DataTabContent tab(std::make_shared<DataNode>(shared_project(), spectra, QStringLiteral("999")));
+    DataTabContent scalar(std::make_shared<DataNode>(shared_project(), levels, level_key));
+    EXPECT_EQ(scalar.plot(), nullptr);
     EXPECT_EQ(tab.plot(), nullptr);
     EXPECT_EQ(tab.toolbar(), nullptr);
     EXPECT_TRUE(tab.plot_widget()->isHidden());
