@@ -111,6 +111,13 @@
     </message>
 </context>
 <context>
+    <name>DataTypes</name>
+    <message>
+        <source>Pellix2</source>
+        <translation>Pellix2</translation>
+    </message>
+</context>
+<context>
     <name>DynamicNode</name>
     <message>
         <source>Dynamic</source>
@@ -207,10 +214,6 @@
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
     </message>
     <message>
-        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
-        <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
-    </message>
-    <message>
         <source>Unknown units type %1: the curve has no units</source>
         <translation>Неизвестный тип единиц %1: у кривой нет единиц</translation>
     </message>
@@ -257,6 +260,10 @@
     <message>
         <source>The icon %1 cannot be loaded</source>
         <translation>Не удаётся загрузить значок %1</translation>
+    </message>
+    <message>
+        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
+        <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
     </message>
     <message>
         <source>%1 is not a regular file; it is taken as missing</source>
@@ -702,6 +709,14 @@
         <source>Measurement %1 of "%2" has no valid date and time</source>
         <translation>У измерения %1 замера «%2» нет правильной даты и времени</translation>
     </message>
+    <message>
+        <source>The diagram %1 has no picture</source>
+        <translation>У диаграммы %1 нет изображения</translation>
+    </message>
+    <message>
+        <source>A field of the diagram %1 has no point</source>
+        <translation>У поля диаграммы %1 нет точки</translation>
+    </message>
 </context>
 <context>
     <name>ReportWriter</name>
@@ -964,6 +979,117 @@
     </message>
 </context>
 <context>
+    <name>tervalis::DatabaseDock</name>
+    <message>
+        <source>Database</source>
+        <translation>База данных</translation>
+    </message>
+    <message>
+        <source>Link Selection</source>
+        <translation>Связать выбор</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>Expand Recursively</source>
+        <translation>Развернуть рекурсивно</translation>
+    </message>
+    <message>
+        <source>Expand All</source>
+        <translation>Развернуть все</translation>
+    </message>
+    <message>
+        <source>Collapse All</source>
+        <translation>Свернуть все</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Редактировать</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Dynamic</source>
+        <translation>Динамика</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>Новая вкладка</translation>
+    </message>
+    <message>
+        <source>Create Database</source>
+        <translation>Создать базу данных</translation>
+    </message>
+    <message>
+        <source>Edit Database</source>
+        <translation>Редактировать базу данных</translation>
+    </message>
+    <message>
+        <source>Create Unit</source>
+        <translation>Создать агрегат</translation>
+    </message>
+    <message>
+        <source>Edit Unit</source>
+        <translation>Редактировать агрегат</translation>
+    </message>
+    <message>
+        <source>Create Point</source>
+        <translation>Создать точку</translation>
+    </message>
+    <message>
+        <source>Edit Point</source>
+        <translation>Редактировать точку</translation>
+    </message>
+    <message>
+        <source>Create Capture Specification</source>
+        <translation>Создать задание на измерение</translation>
+    </message>
+    <message>
+        <source>Edit Capture Specification</source>
+        <translation>Редактировать задание на измерение</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Copy error</source>
+        <translation>Ошибка копирования</translation>
+    </message>
+    <message>
+        <source>Paste error</source>
+        <translation>Ошибка вставки</translation>
+    </message>
+    <message>
+        <source>Structure objects deletion</source>
+        <translation>Удаление объектов структуры</translation>
+    </message>
+    <message>
+        <source>Delete selected objects?</source>
+        <translation>Удалить выбранные объекты?</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::DeviceTreeWidget</name>
     <message>
         <source>Device</source>
@@ -1105,6 +1231,110 @@
         <source>About</source>
         <translation>О программе</translation>
     </message>
+    <message>
+        <source>Create Project...</source>
+        <translation>Создать проект...</translation>
+    </message>
+    <message>
+        <source>Open Project...</source>
+        <translation>Открыть проект...</translation>
+    </message>
+    <message>
+        <source>Recent Projects</source>
+        <translation>Недавние проекты</translation>
+    </message>
+    <message>
+        <source>Close Project</source>
+        <translation>Закрыть проект</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Save All</source>
+        <translation>Сохранить все</translation>
+    </message>
+    <message>
+        <source>Device Managament...</source>
+        <translation>Управление устройствами...</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Печать...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Правка</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Panels</source>
+        <translation>Панели</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>Панели инструментов</translation>
+    </message>
+    <message>
+        <source>Open New Comparison Tab</source>
+        <translation>Открыть новую вкладку сравнения</translation>
+    </message>
+    <message>
+        <source>Open New Dynamic Tab</source>
+        <translation>Открыть новую вкладку динамики</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>Generate report...</source>
+        <translation>Создать отчёт...</translation>
+    </message>
+    <message>
+        <source>Reset Panels</source>
+        <translation>Сбросить панели</translation>
+    </message>
+    <message>
+        <source>Project file(*.tvp)</source>
+        <translation>Файл проекта(*.tvp)</translation>
+    </message>
+    <message>
+        <source>Any files (*)</source>
+        <translation>Любые файлы (*)</translation>
+    </message>
+    <message>
+        <source>Close current project?</source>
+        <translation>Закрыть текущий проект?</translation>
+    </message>
+    <message>
+        <source>Project closing error</source>
+        <translation>Ошибка закрытия проекта</translation>
+    </message>
+    <message>
+        <source>Project creating error</source>
+        <translation>Ошибка создания проекта</translation>
+    </message>
+    <message>
+        <source>Project loading error</source>
+        <translation>Ошибка загрузки проекта</translation>
+    </message>
+    <message>
+        <source>Project file creation error</source>
+        <translation>Ошибка создания файла проекта</translation>
+    </message>
+    <message>
+        <source>Project file loading error</source>
+        <translation>Ошибка загрузки файла проекта</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::MarkerEditDialog</name>
@@ -1170,6 +1400,25 @@
     <message>
         <source>The marker cannot be deleted</source>
         <translation>Не удалось удалить маркер</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::OutputGroupbox</name>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Отчёт</translation>
+    </message>
+    <message>
+        <source>Report file</source>
+        <translation>Файл отчёта</translation>
     </message>
 </context>
 <context>
@@ -1482,6 +1731,17 @@
     </message>
 </context>
 <context>
+    <name>tervalis::ProjectFilterDialog</name>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ProjectTreeWidget</name>
     <message>
         <source>Project</source>
@@ -1544,6 +1804,68 @@
     <message>
         <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
         <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ReportTypeGroupbox</name>
+    <message>
+        <source>Report</source>
+        <translation>Отчёт</translation>
+    </message>
+    <message>
+        <source>Report Type</source>
+        <translation>Тип отчёта</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ReportsDialog</name>
+    <message>
+        <source>Open a project to write a report</source>
+        <translation>Чтобы создать отчёт, откройте проект</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Отчёты</translation>
+    </message>
+    <message>
+        <source>Generate Report</source>
+        <translation>Создать отчёт</translation>
+    </message>
+    <message>
+        <source>report</source>
+        <translation>отчёт</translation>
+    </message>
+    <message>
+        <source>No report kind is chosen</source>
+        <translation>Тип отчёта не выбран</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Отчёт</translation>
+    </message>
+    <message>
+        <source>Report successfully created</source>
+        <translation>Отчёт успешно создан</translation>
+    </message>
+    <message>
+        <source>Report creation error</source>
+        <translation>Ошибка создания отчёта</translation>
+    </message>
+    <message>
+        <source>No report file is given</source>
+        <translation>Файл отчёта не указан</translation>
+    </message>
+    <message>
+        <source>The project has no database to report on</source>
+        <translation>В проекте нет базы данных для отчёта</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made</source>
+        <translation>Не удаётся создать папку %1</translation>
+    </message>
+    <message>
+        <source>Writing the report...</source>
+        <translation>Создание отчёта...</translation>
     </message>
 </context>
 <context>
@@ -1621,6 +1943,29 @@
     <message>
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SourceGroupbox</name>
+    <message>
+        <source>Data</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>С</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>По</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>База данных</translation>
+    </message>
+    <message>
+        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
+        <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
     </message>
 </context>
 <context>

@@ -157,11 +157,8 @@ void MarkerListDialog::fill(const MarkerDataEntry& entry)
     static const std::vector<double> none;
     for (int row = 0; row < int(infos.size()); ++row) {
         const MarkerInfo& info = infos[row];
-        // A stored pair is no index into the curve: shown without coordinates.
-        const double* index = std::get_if<double>(&info.pos);
-        const auto coordinates = index != nullptr
-                                     ? marker_coordinates(data ? data->x : none, data ? data->y : none, *index)
-                                     : std::nullopt;
+        const auto coordinates =
+            marker_coordinates(data ? data->x : none, data ? data->y : none, marker_index(info.pos));
         const QString dash = QStringLiteral("-");
         QList<QTableWidgetItem*> items{
             new QTableWidgetItem(info.name),

@@ -573,12 +573,7 @@ void CustomPlotItem::delete_marker(const std::shared_ptr<BaseDataObject>& data, 
 void CustomPlotItem::add_marker_item(const std::shared_ptr<BaseDataObject>& data, const MarkerInfo& marker_info)
 {
     plotkit::PlotDataItem* item = required_item(data);
-    const double* position = std::get_if<double>(&marker_info.pos);
-    if (position == nullptr) {  // a stored pair has no place on the curve
-        log::warning(QStringLiteral("Marker %1 has no single position").arg(marker_info.index));
-        return;
-    }
-    auto* marker = new Marker(this, marker_info.type, marker_info.index, *position, data, item,
+    auto* marker = new Marker(this, marker_info.type, marker_info.index, marker_index(marker_info.pos), data, item,
                               indicator_hover_mode());
     const QList<QGraphicsObject*> items = marker->plot_data_items();
     if (items.isEmpty()) {
