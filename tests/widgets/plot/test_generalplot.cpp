@@ -1,6 +1,7 @@
 // The general plot widget: its tree, curves and colours, limits and the range strips.
 
 #include "curves.h"
+#include "trends.h"
 #include "plotkit/linear_region_item.h"
 #include "plotkit/view_box.h"
 #include "widgets/plot/generalplotwidget.h"
@@ -20,30 +21,6 @@
 
 namespace tervalis::testing {
 namespace {
-
-// A trend of fixed points (no sources behind them).
-class FakeTrend final : public DynamicDataObject {
-public:
-    FakeTrend(std::vector<double> x, std::vector<double> y) : DynamicDataObject(circles())
-    {
-        set_points({}, std::move(x), std::move(y), QStringLiteral("Value"));
-    }
-    QString x_label() const override { return QStringLiteral("Time"); }
-    QString name() const override { return QStringLiteral("trend"); }
-
-private:
-    static StyleOptions circles()
-    {
-        StyleOptions options;
-        options.symbol = QStringLiteral("o");
-        return options;
-    }
-};
-
-std::shared_ptr<BaseDataObject> trend(std::vector<double> x, std::vector<double> y)
-{
-    return std::make_shared<FakeTrend>(std::move(x), std::move(y));
-}
 
 std::vector<double> steps(double from, double step, int count)
 {
