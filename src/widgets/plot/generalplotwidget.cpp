@@ -240,6 +240,7 @@ CustomPlotItem* GeneralPlotWidget::create_plot(bool datetime_axis)
     connect(plot_item, &CustomPlotItem::cursor_changed_signal, this,
             [this, plot_item](int cursor_index, bool visible) { cursor_changed(plot_item, cursor_index, visible); });
     connect(plot_item, &CustomPlotItem::cursor_position_changed, this, &GeneralPlotWidget::cursor_position_changed);
+    connect_menus_and_indicators(plot_item);
     return plot_item;
 }
 

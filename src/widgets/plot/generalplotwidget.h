@@ -6,6 +6,9 @@
 // fitted to all curves.
 
 #include "api/database/base/sets.h"
+#include "config/config.h"
+#include "dialogs/markerlist.h"
+#include "plotkit/export_dialog.h"
 #include "plotkit/graphics_view.h"
 #include "plotkit/linear_region_item.h"
 #include "plotkit/ranges.h"
@@ -15,17 +18,21 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointF>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+class QDialog;
 class QKeyEvent;
 class QMouseEvent;
+class QMenu;
 class QSplitter;
 
 namespace plotkit {
@@ -41,6 +48,7 @@ class Cursor;
 class CustomPlotItem;
 class DataSource;
 class Marker;
+class MarkerEditDialog;
 class Selection;
 
 // The view of a plot tab: a graphics layout holding the shown plot items.
@@ -281,6 +289,95 @@ private:
     std::vector<CurveExtents> extents_;  // parallel to data_
     XRangePlot* x_range_plot_ = nullptr;
     YRangePlot* y_range_plot_ = nullptr;
+
+    // Context menus, stored markers, indicator and display switches, export.
+public:
+    // How the widget shows its context menus and marker dialogs; tests put in their own.
+    struct Popups {
+        // Runs the menu at a screen position until it closes; the chosen entry acts inside.
+        std::function<void(QMenu& menu, const QPoint& position)> run_menu;
+        // Runs the dialog modally until it closes.
+        std::function<void(QDialog& dialog)> run_dialog;
+        // Make the marker dialogs; either may throw Error for a marker it cannot read.
+        std::function<MarkerEditDialog*(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index,
+                                        const QString& marker_index, QWidget* parent)>
+            make_edit_dialog;
+        std::function<MarkerListDialog*(const QList<MarkerDataEntry>& data_list, QWidget* parent)> make_list_dialog;
+    };
+    // Shared by every plot widget; the defaults exec the menu and the dialogs of src/dialogs.
+    static Popups& popups();
+
+    // The menus of a cursor, an indicator line and a stored marker, parented to the widget and
+    // owned by the caller. Every entry acts on the values of the moment the menu was built. A
+    // cursor on no curve has no menu. On a trend curve, which has no single measurement,
+    // "Create Marker" stays disabled.
+    std::unique_ptr<QMenu> cursor_menu(Cursor* cursor, int cursor_index);
+    std::unique_ptr<QMenu> indicator_menu(BaseHorizontalDataIndicator* indicator, int indicator_index);
+    std::unique_ptr<QMenu> marker_menu(Marker* marker);
+    // The plot items' menu requests: the menu at the click's screen position, deleted after.
+    void cursor_context_menu(CustomPlotItem* plot_item, Cursor* cursor, int cursor_index,
+                             plotkit::MouseClickEvent* event);
+    void indicator_context_menu(CustomPlotItem* plot_item, BaseHorizontalDataIndicator* indicator,
+                                int indicator_index, plotkit::MouseClickEvent* event);
+    void marker_context_menu(CustomPlotItem* plot_item, Marker* marker, plotkit::MouseClickEvent* event);
+    // The band of a frequency-dynamic view around x: a percentage of the curve's x extent, or
+    // a fixed half width, on either side; not clipped.
+    static std::pair<double, double> frequency_dynamic_range(const std::vector<double>& x_data, double x,
+                                                             Config::FrequencyDynamicMode mode, double percentage,
+                                                             double fixed_value);
+
+    // Stored markers. Every change goes through the project controller, whose announcements
+    // (marker_created, marker_changed, marker_deleted, handed on by the tab) update the plots. A
+    // failed change is shown to the user. Trend curves carry no markers and are passed over.
+    void create_marker_on_selected_line();
+    void create_marker(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index,
+                       MarkerType marker_type, double position_index);
+    void edit_selected_marker();
+    void delete_selected_marker();
+    void edit_marker(Marker* marker);
+    void delete_marker(Marker* marker);
+    // The marker list of the plotted measurements; a picked marker shown on a plot becomes the
+    // selection, in Selection mode.
+    void open_markers_dialog();
+    // A measurement matches by the very capture specification object and an equal data key.
+    void marker_created(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index,
+                        const QString& marker_index);
+    void marker_changed(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index,
+                        const QString& marker_index);
+    void marker_deleted(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index,
+                        const QString& marker_index);
+
+    // Indicator kinds on every plot item that has them; a selected line of a kind that some
+    // plot item reports as no longer shown is deselected.
+    void set_subharmonic_indicators_enabled(bool enabled);
+    void set_harmonic_indicators_enabled(bool enabled);
+    void set_side_indicators_enabled(bool enabled);
+    void side_indicators_changed(CustomPlotItem* plot_item, bool visible);
+    void harmonic_indicator_changed(CustomPlotItem* plot_item, bool visible);
+    void subharmonic_indicator_changed(CustomPlotItem* plot_item, bool visible);
+
+    // Display switches on every plot item, shown or not; hiding markers deselects a marker.
+    void toggle_legend(bool enabled);
+    void toggle_properties(bool enabled);
+    void toggle_markers_visibility(bool visible);
+    // The export dialog on the shown plots, the leading plot item chosen (the whole scene
+    // without one); it replaces and deletes the previous one.
+    void export_plot();
+    plotkit::ExportDialog* export_dialog() const { return export_dialog_; }
+
+signals:
+    // A frequency-dynamic view of the capture specification over (low, high) is asked for.
+    void open_frequency_dynamic_signal(std::shared_ptr<tervalis::BaseObject> data_parent,
+                                       std::pair<double, double> frequency_range);
+
+private:
+    void connect_menus_and_indicators(CustomPlotItem* plot_item);
+    void run_menu(std::unique_ptr<QMenu> menu, plotkit::MouseClickEvent* event);
+    // Deselects a selected indicator line of the set type when `visible` is false.
+    template <typename Set>
+    void indicator_hidden(bool visible);
+
+    QPointer<plotkit::ExportDialog> export_dialog_;
 };
 
 }  // namespace tervalis
