@@ -26,14 +26,6 @@
 namespace tervalis::testing {
 namespace {
 
-std::vector<double> steps(double from, double step, int count)
-{
-    std::vector<double> values;
-    for (int i = 0; i < count; ++i)
-        values.push_back(from + step * i);
-    return values;
-}
-
 // A spectrum over 0 to 1000 Hz in steps of 1 Hz.
 std::shared_ptr<SpectrumDataObject> wide_spectrum()
 {
