@@ -187,6 +187,8 @@ GeneralPlotWidget::GeneralPlotWidget(const GeneralPlotOptions& options, QWidget*
     }
     horizontal_splitter_->setStretchFactor(0, 10);
     vertical_splitter_->setStretchFactor(0, 10);
+    connect(graphics_layout_widget_->scene(), &plotkit::GraphicsScene::sigMouseClicked, this,
+            &GeneralPlotWidget::mouse_clicked);
     update_range_plots_connections();
 }
 
@@ -232,6 +234,9 @@ CustomPlotItem* GeneralPlotWidget::create_plot(bool datetime_axis)
     plot_item->hideButtons();
     plot_item->showGrid(true, true, 0.1);
     connect(plot_item, &CustomPlotItem::set_primary_cursor_signal, this, &GeneralPlotWidget::set_primary_cursor);
+    connect(plot_item, &CustomPlotItem::cursor_selected_signal, this, &GeneralPlotWidget::cursor_selected);
+    connect(plot_item, &CustomPlotItem::indicator_selected_signal, this, &GeneralPlotWidget::indicator_selected);
+    connect(plot_item, &CustomPlotItem::marker_selected_signal, this, &GeneralPlotWidget::marker_selected);
     connect(plot_item, &CustomPlotItem::cursor_changed_signal, this,
             [this, plot_item](int cursor_index, bool visible) { cursor_changed(plot_item, cursor_index, visible); });
     connect(plot_item, &CustomPlotItem::cursor_position_changed, this, &GeneralPlotWidget::cursor_position_changed);
@@ -250,20 +255,6 @@ void GeneralPlotWidget::set_mode(Mode mode)
     if (selection_)
         remove_selection();
     update_marker_creation_button();
-}
-
-void GeneralPlotWidget::remove_selection()
-{
-    if (!selection_)
-        return;
-    selection_->remove_selection();
-    update_marker_creation_button();
-    emit marker_selected_signal(false);
-}
-
-void GeneralPlotWidget::update_marker_creation_button()
-{
-    emit marker_creation_possible_signal(false);
 }
 
 QString GeneralPlotWidget::next_color()

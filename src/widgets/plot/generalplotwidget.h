@@ -5,6 +5,7 @@
 // The widget owns every plot item, shown or not, and keeps the view limits of all of them
 // fitted to all curves.
 
+#include "api/database/base/sets.h"
 #include "config/config.h"
 #include "dialogs/markerlist.h"
 #include "plotkit/export_dialog.h"
@@ -14,8 +15,10 @@
 #include "widgets/plot/dataobjects.h"
 #include "widgets/plot/modes.h"
 
+#include <QList>
 #include <QMetaObject>
 #include <QPointer>
+#include <QPointF>
 #include <QSize>
 #include <QWidget>
 
@@ -29,10 +32,12 @@
 class QDialog;
 class QKeyEvent;
 class QMenu;
+class QMouseEvent;
 class QSplitter;
 
 namespace plotkit {
 class MouseClickEvent;
+class MouseDragEvent;
 class PlotDataItem;
 }  // namespace plotkit
 
@@ -52,6 +57,10 @@ class BaseGraphicsLayoutWidget : public plotkit::GraphicsLayoutWidget {
 
 public:
     explicit BaseGraphicsLayoutWidget(QWidget* parent = nullptr) : plotkit::GraphicsLayoutWidget(parent) {}
+
+protected:
+    // A press is handled as on any plot view.
+    void mousePressEvent(QMouseEvent* ev) override { plotkit::GraphicsView::mousePressEvent(ev); }
 };
 
 // A small plot without axes or mouse interaction that shows every curve once more.
@@ -90,7 +99,7 @@ struct GeneralPlotOptions {
     bool harmonic_indicators_enabled = false;
     bool subharmonic_indicators_enabled = false;
     bool side_indicators_enabled = false;
-    bool cursors_enabled = false;
+    bool cursors_enabled = true;   // two cursors per plot item and the selection
     bool markers_enabled = false;  // the tool bar's marker actions
     bool multiple_enabled = false;  // one plot item per curve, the multiple view
     bool datetime_axis = false;     // x values are epoch seconds
@@ -119,6 +128,17 @@ struct PlotLimits {
 // None when no curve has a finite point.
 std::optional<PlotLimits> combined_limits(
     const std::vector<std::pair<const BaseDataObject*, CurveExtents>>& curves);
+
+// The curve point of a plot item nearest to a scene position: the smallest Manhattan distance
+// in scene units among the points inside the visible rectangle (edges included); among equal
+// distances the earliest curve, then the lowest index. None when no point is visible.
+struct NearestPoint {
+    std::shared_ptr<BaseDataObject> data;
+    std::size_t index = 0;
+};
+std::optional<NearestPoint> nearest_point(const CustomPlotItem& plot_item, const QPointF& scene_pos);
+// Whether a scene position lies over the plot item's visible data rectangle.
+bool over_view(const CustomPlotItem& plot_item, const QPointF& scene_pos);
 
 class GeneralPlotWidget : public QWidget {
     Q_OBJECT
@@ -198,6 +218,34 @@ public:
     bool ignore_y_range_change() const { return ignore_y_range_change_; }
     bool range_connected() const { return static_cast<bool>(range_changed_connection_); }
 
+    // Clicks, views, styles and records, selection.
+
+    // A click the scene reports after its items had it: clears the selection, then in Cursors
+    // mode a left click places cursor 0 (cursor 1 with Shift held) on the nearest visible point
+    // and a left double click on a trend point asks for its measurement.
+    void mouse_clicked(plotkit::MouseClickEvent* event);
+    // In Cursors and Selection mode accepts a drag that starts over a plot's data area.
+    void mouse_dragged(plotkit::MouseDragEvent* event);
+    // The plot the clicks search: the main one, or every curve's own in the multiple view.
+    std::vector<CustomPlotItem*> click_plots() const;
+
+    void cursor_selected(CustomPlotItem* plot_item, Cursor* cursor, int cursor_index);
+    void indicator_selected(CustomPlotItem* plot_item, BaseHorizontalDataIndicator* indicator, int line_index);
+    void marker_selected(CustomPlotItem* plot_item, Marker* marker);
+    void remove_selection();
+    // Announces whether a marker can be made from the primary first cursor (Cursors mode) or
+    // from the selected cursor or indicator line (Selection mode).
+    void update_marker_creation_button();
+
+    // Shows the main plot item or every curve's own, carries the view range over and takes
+    // every cursor off.
+    void set_plot_view(PlotView plot_view);
+
+    // The style of one curve on every plot item (and, 1 wide without symbols, on the strips).
+    void set_plot_style(const std::shared_ptr<BaseDataObject>& data_object, const CurveStyle& style_dict);
+    // The curves as a saved set keeps them, in curve order; a frequency dynamic has no record.
+    QList<CurveRecord> set_data_list() const;
+
 signals:
     void mode_changed_signal(tervalis::Mode mode);
     void cursor_state_changed_signal(int cursor_index, bool enabled);
@@ -207,6 +255,8 @@ signals:
     void mode_changed_internally_signal(tervalis::Mode mode);
     // A key the widget does not use.
     void key_pressed_signal(QKeyEvent* event);
+    // The measurement behind a double-clicked trend point.
+    void open_data_signal(std::shared_ptr<tervalis::BaseCaptureSpecification> data_parent, QString data_index);
 
 protected:
     // Left and Right step cursor 0, with Shift alone cursor 1; other keys go out and on.
@@ -218,8 +268,6 @@ private:
     // axis 0 is x, 1 is y.
     void update_range_span(BaseRangePlot* strip, int axis);
     void range_span_changed(BaseRangePlot* strip, bool& ignore, int axis);
-    void remove_selection();
-    void update_marker_creation_button();
 
     GeneralPlotOptions options_;
     std::size_t color_index_ = 0;
@@ -319,7 +367,7 @@ public:
 
 signals:
     // A frequency-dynamic view of the capture specification over (low, high) is asked for.
-    void open_frequency_dynamic_signal(std::shared_ptr<tervalis::BaseObject> data_parent,
+    void open_frequency_dynamic_signal(std::shared_ptr<tervalis::BaseCaptureSpecification> data_parent,
                                        std::pair<double, double> frequency_range);
 
 private:

@@ -147,13 +147,15 @@ std::unique_ptr<QMenu> GeneralPlotWidget::cursor_menu(Cursor* cursor, int cursor
                  [x, y, x_units = data->x_units(), y_units = data->y_units()] {
                      clipboard_control().copy_point_coordinates(x, y, x_units, y_units);
                  });
-    if (dynamic != nullptr && measurement) {
+    const auto spec = measurement ? std::dynamic_pointer_cast<BaseCaptureSpecification>(measurement->data_parent)
+                                  : nullptr;
+    if (dynamic != nullptr) {
         const Config& settings = config();
         const std::pair<double, double> range =
             frequency_dynamic_range(data->x_data(), x, settings.frequency_dynamic_mode(),
                                     settings.frequency_dynamic_percentage(), settings.frequency_dynamic_fixed_value());
-        on_triggered(dynamic, this, "Frequency Dynamic", [this, data_parent = measurement->data_parent, range] {
-            emit open_frequency_dynamic_signal(data_parent, range);
+        on_triggered(dynamic, this, "Frequency Dynamic", [this, spec, range] {
+            emit open_frequency_dynamic_signal(spec, range);
         });
     }
     return menu;

@@ -1,8 +1,8 @@
 // Stored markers on plot widgets of stored measurements, through the real controller.
 
 #include "../../dialogs/markerproject.h"
+#include "curves.h"
 #include "popups.h"
-#include "trends.h"
 #include "controls/clipboard.h"
 #include "dialogs/markeredit.h"
 #include "dialogs/markerlist.h"
@@ -87,7 +87,7 @@ TEST_F(PlotMarkersTest, OneAnnouncementReachesEveryPlotOfTheMeasurement)
     show(*data_view, spec, key);
     const auto shown = show(*comparison, spec, key);
     const auto beside = show(*comparison, spec, other);
-    trends->add_data(trend({1, 2, 3}, {4, 5, 6}));
+    trends->add_data(fake_trend({1, 2, 3}, {4, 5, 6}));
 
     place(*data_view, data_view->main_plot_item(), 3);
     data_view->create_marker_on_selected_line();
@@ -184,7 +184,7 @@ TEST_F(PlotMarkersTest, CursorMenuOnACorrectedCursor)
     QSignalSpy asked(widget.get(), &GeneralPlotWidget::open_frequency_dynamic_signal);
     RecordedPopups::trigger(*menu, QStringLiteral("Frequency Dynamic"));
     ASSERT_EQ(asked.count(), 1);
-    EXPECT_EQ(asked.front().at(0).value<std::shared_ptr<BaseObject>>(), spec);
+    EXPECT_EQ(asked.front().at(0).value<std::shared_ptr<BaseCaptureSpecification>>(), spec);
     const auto range = asked.front().at(1).value<std::pair<double, double>>();
     EXPECT_NEAR(range.first, corrected - 3, 1e-9);
     EXPECT_NEAR(range.second, corrected + 3, 1e-9);
@@ -202,7 +202,7 @@ TEST_F(PlotMarkersTest, CursorMenuOnACorrectedCursor)
 TEST_F(PlotMarkersTest, TrendCurvesArePassedOver)
 {
     auto widget = plot(true);
-    const auto line = trend({1, 2, 3, 4}, {4, 5, 6, 7});
+    const auto line = fake_trend({1, 2, 3, 4}, {4, 5, 6, 7});
     widget->add_data(line);
     show(*widget, spec, key);
     ScopedPrompts prompts;

@@ -3,7 +3,6 @@
 #include "curves.h"
 #include "plotitem_fixture.h"
 #include "popups.h"
-#include "trends.h"
 #include "controls/clipboard.h"
 #include "plotkit/events.h"
 #include "plotkit/export_dialog.h"
@@ -25,14 +24,6 @@
 
 namespace tervalis::testing {
 namespace {
-
-std::vector<double> steps(double from, double step, int count)
-{
-    std::vector<double> values;
-    for (int i = 0; i < count; ++i)
-        values.push_back(from + step * i);
-    return values;
-}
 
 // A spectrum over 0 to 1000 Hz in steps of 1 Hz.
 std::shared_ptr<SpectrumDataObject> wide_spectrum()
@@ -94,11 +85,11 @@ TEST_F(PlotMenusTest, EntriesByCurveKindAndMarkerMode)
         {"waveform", waveform(steps(0, 1, 20), steps(-5, 0.5, 20)), MarkersMode::ANALYSIS,
          {QStringLiteral("Create Marker"), QStringLiteral("Disable Cursor"), QStringLiteral("Copy Coordinates")},
          {QStringLiteral("Create Marker"), QStringLiteral("Copy Coordinates")}},
-        {"trend, markers", trend(steps(1, 1, 20), steps(3, 1, 20)), MarkersMode::LOCAL,
+        {"trend, markers", fake_trend(steps(1, 1, 20), steps(3, 1, 20)), MarkersMode::LOCAL,
          {QStringLiteral("Create Marker (disabled)"), QStringLiteral("Disable Cursor"),
           QStringLiteral("Copy Coordinates")},
          {QStringLiteral("Create Marker (disabled)"), QStringLiteral("Copy Coordinates")}},
-        {"trend, no markers", trend(steps(1, 1, 20), steps(3, 1, 20)), MarkersMode::NONE,
+        {"trend, no markers", fake_trend(steps(1, 1, 20), steps(3, 1, 20)), MarkersMode::NONE,
          {QStringLiteral("Disable Cursor"), QStringLiteral("Copy Coordinates")}, copy},
     };
     for (const Case& c : cases) {
