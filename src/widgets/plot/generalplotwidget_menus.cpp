@@ -95,6 +95,21 @@ GeneralPlotWidget::Popups& GeneralPlotWidget::popups()
     return popups;
 }
 
+PlotToolbarFeatures GeneralPlotWidget::toolbar_features() const
+{
+    PlotToolbarFeatures features;
+    features.cursors_enabled = options_.cursors_enabled;
+    features.cursor_correction_enabled = options_.cursor_correction_enabled;
+    features.subharmonic_indicators_enabled = options_.subharmonic_indicators_enabled;
+    features.harmonic_indicators_enabled = options_.harmonic_indicators_enabled;
+    features.side_indicators_enabled = options_.side_indicators_enabled;
+    features.markers_enabled = options_.markers_enabled;
+    features.multiple_enabled = options_.multiple_enabled;
+    features.current_mode = current_mode_;
+    features.plot_view = plot_view_;
+    return features;
+}
+
 void GeneralPlotWidget::connect_menus_and_indicators(CustomPlotItem* plot_item)
 {
     connect(plot_item, &CustomPlotItem::cursor_context_menu_signal, this, &GeneralPlotWidget::cursor_context_menu);
@@ -370,8 +385,9 @@ void GeneralPlotWidget::open_markers_dialog()
                 set_mode(Mode::Selection);
             }
             emit change_marker_visibility_signal(true);
+            // Told like a click's selection, so that the tool bar can edit and delete it.
             if (plot && found)
-                selection_->select_marker(plot, found);
+                marker_selected(plot, found);
             return;
         }
     }

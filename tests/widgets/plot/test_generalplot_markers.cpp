@@ -11,6 +11,7 @@
 #include "widgets/plot/datasource.h"
 #include "widgets/plot/generalplotwidget.h"
 #include "widgets/plot/plotitem.h"
+#include "widgets/plot/plottoolbar.h"
 #include "widgets/plot/selection.h"
 
 #include <QApplication>
@@ -283,6 +284,32 @@ TEST_F(PlotMarkersTest, PickFromTheMarkerList)
         EXPECT_EQ(selected->marker(), widget->main_plot_item()->markers().front());
         EXPECT_TRUE(widget->findChildren<QDialog*>().isEmpty());
     }
+}
+
+TEST_F(PlotMarkersTest, ToolBarFollowsAPickFromTheMarkerList)
+{
+    const QString marker = add_marker(4, QStringLiteral("M1"));
+    auto widget = plot();
+    show(*widget, spec, key);
+    BasePlotToolbar toolbar(widget.get(), nullptr);
+    toolbar.mode_action(Mode::Pan)->trigger();
+    toolbar.show_markers_action()->trigger();  // markers hidden
+    ASSERT_FALSE(widget->main_plot_item()->markers_visible());
+    popups_.on_dialog = [&](QDialog& dialog) {
+        auto& list = dynamic_cast<MarkerListDialog&>(dialog);
+        list.cell_activated(int(list.marker_indices_list().indexOf(marker)), 0);
+    };
+    toolbar.markers_dialog_action()->trigger();
+
+    EXPECT_EQ(widget->current_mode(), Mode::Selection);
+    EXPECT_TRUE(toolbar.mode_action(Mode::Selection)->isChecked());
+    EXPECT_TRUE(toolbar.show_markers_action()->isChecked());
+    EXPECT_TRUE(widget->main_plot_item()->markers_visible());
+    EXPECT_NE(dynamic_cast<Selection::SelectedMarker*>(widget->selection()->selected_object()), nullptr);
+    // The tool bar learns of the selected marker: it can be edited and deleted from there.
+    EXPECT_TRUE(toolbar.edit_marker_action()->isEnabled());
+    EXPECT_TRUE(toolbar.delete_marker_action()->isEnabled());
+    EXPECT_FALSE(toolbar.create_marker_action()->isEnabled());
 }
 
 TEST_F(PlotMarkersTest, FailedChangesAreShown)

@@ -348,23 +348,48 @@ TEST_F(PlotMenusTest, DisplaySwitchesActOnEveryPlotItem)
     EXPECT_FALSE(plain.main_plot_item()->markers_visible());
 }
 
-TEST_F(PlotMenusTest, ExportOffersTheMainPlotAndReplacesTheDialog)
+TEST_F(PlotMenusTest, ExportOffersTheLeadingPlotAndReplacesTheDialog)
 {
-    GeneralPlotWidget widget(options_with(MarkersMode::NONE));
-    widget.resize(800, 600);
-    widget.add_data(wide_spectrum());
-    widget.export_plot();
-    const QPointer<plotkit::ExportDialog> first = widget.export_dialog();
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->parent(), &widget);
-    EXPECT_GT(first->itemList()->currentRow(), 0);  // a plot, not the whole scene
-    const QSizeF size = widget.main_plot_item()->sceneBoundingRect().size();
-    EXPECT_EQ(first->widthBox()->value(), std::max(1, qRound(size.width())));
-    widget.export_plot();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(widget.findChildren<plotkit::ExportDialog*>().size(), 1);
-    widget.export_dialog()->close();
+    struct Case {
+        const char* name;
+        PlotView view;
+        int curves;
+    };
+    const std::vector<Case> cases = {
+        {"single view", PlotView::SINGLE, 2},
+        {"multiple view", PlotView::MULTIPLE, 2},
+        {"multiple view without curves", PlotView::MULTIPLE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeneralPlotWidget widget(options_with(MarkersMode::NONE, true));
+        widget.resize(800, 600);
+        std::vector<std::shared_ptr<BaseDataObject>> curves;
+        for (int i = 0; i < c.curves; ++i)
+            curves.push_back(widget.add_data(wide_spectrum()));
+        widget.set_plot_view(c.view);
+        widget.export_plot();
+        const QPointer<plotkit::ExportDialog> first = widget.export_dialog();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->parent(), &widget);
+        CustomPlotItem* offered = widget.leading_plot_item();
+        if (c.curves == 0) {
+            EXPECT_EQ(first->itemList()->currentRow(), 0);  // the whole scene
+        } else {
+            ASSERT_NE(offered, nullptr);
+            EXPECT_EQ(offered, c.view == PlotView::SINGLE ? widget.main_plot_item()
+                                                          : widget.additional_plot_item(curves.front().get()));
+            EXPECT_EQ(offered->scene(), widget.graphics_layout_widget()->scene());
+            EXPECT_GT(first->itemList()->currentRow(), 0);
+            const QSizeF size = offered->sceneBoundingRect().size();
+            EXPECT_EQ(first->widthBox()->value(), std::max(1, qRound(size.width())));
+            EXPECT_EQ(first->heightBox()->value(), std::max(1, qRound(size.height())));
+        }
+        widget.export_plot();
+        EXPECT_TRUE(first.isNull());
+        EXPECT_EQ(widget.findChildren<plotkit::ExportDialog*>().size(), 1);
+        widget.export_dialog()->close();
+    }
 }
 
 }  // namespace
