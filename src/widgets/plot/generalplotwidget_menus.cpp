@@ -508,6 +508,11 @@ void GeneralPlotWidget::export_plot()
 {
     // In the multiple view the main plot item is in no scene: the leading one is offered.
     CustomPlotItem* plot_item = plot_view_ == PlotView::SINGLE ? main_plot_item_ : leading_plot_item();
+    // The file is chosen through the program's prompts, like every other file.
+    plotkit::ExportDialog::setFileChooser(
+        [](QWidget* parent, const QString& caption, const QString& directory, const QString& filter) {
+            return prompts().save_file(parent, caption, directory, {filter});
+        });
     delete export_dialog_.data();
     export_dialog_ = new plotkit::ExportDialog(graphics_layout_widget_->scene(), this);
     export_dialog_->show(plot_item != nullptr ? plot_item->getAxis(QStringLiteral("left")) : nullptr);

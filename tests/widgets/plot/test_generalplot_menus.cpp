@@ -5,6 +5,7 @@
 #include "popups.h"
 #include "controls/clipboard.h"
 #include "plotkit/events.h"
+#include "support/scriptedprompts.h"
 #include "plotkit/export_dialog.h"
 #include "utils/instance.h"
 #include "utils/pyfloat.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
@@ -384,6 +386,14 @@ TEST_F(PlotMenusTest, ExportOffersTheLeadingPlotAndReplacesTheDialog)
             const QSizeF size = offered->sceneBoundingRect().size();
             EXPECT_EQ(first->widthBox()->value(), std::max(1, qRound(size.width())));
             EXPECT_EQ(first->heightBox()->value(), std::max(1, qRound(size.height())));
+        }
+        if (c.curves > 0) {  // the file is asked for through the prompts and written
+            ScopedPrompts prompts;
+            const QString path = dir_.filePath(QStringLiteral("plot"));
+            prompts->answer_text(path);
+            EXPECT_TRUE(first->exportToFile());
+            EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::SAVE_FILE), 1);
+            EXPECT_EQ(QImage(path + QStringLiteral(".png")).width(), first->widthBox()->value());
         }
         widget.export_plot();
         EXPECT_TRUE(first.isNull());
