@@ -1135,6 +1135,57 @@
     </message>
 </context>
 <context>
+    <name>tervalis::GeneralPlotWidget</name>
+    <message>
+        <source>Context Menu</source>
+        <translation>Контекстное меню</translation>
+    </message>
+    <message>
+        <source>Create Marker</source>
+        <translation>Создать маркер</translation>
+    </message>
+    <message>
+        <source>Disable Cursor</source>
+        <translation>Убрать курсор</translation>
+    </message>
+    <message>
+        <source>Copy Coordinates</source>
+        <translation>Копировать координаты</translation>
+    </message>
+    <message>
+        <source>Frequency Dynamic</source>
+        <translation>Частотная динамика</translation>
+    </message>
+    <message>
+        <source>Edit Marker</source>
+        <translation>Изменить маркер</translation>
+    </message>
+    <message>
+        <source>Delete Marker</source>
+        <translation>Удалить маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be created</source>
+        <translation>Не удалось создать маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be read</source>
+        <translation>Не удалось прочитать маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be deleted</source>
+        <translation>Не удалось удалить маркер</translation>
+    </message>
+    <message>
+        <source>Markers</source>
+        <translation>Маркеры</translation>
+    </message>
+    <message>
+        <source>The markers cannot be read</source>
+        <translation>Не удалось прочитать маркеры</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ImageCropperDialog</name>
     <message>
         <source>Image Cropping</source>

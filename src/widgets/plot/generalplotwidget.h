@@ -14,11 +14,12 @@
 #include "plotkit/ranges.h"
 #include "widgets/plot/dataobjects.h"
 #include "widgets/plot/modes.h"
+#include "widgets/plot/plottoolbar.h"
 
 #include <QList>
 #include <QMetaObject>
-#include <QPointF>
 #include <QPointer>
+#include <QPointF>
 #include <QSize>
 #include <QWidget>
 
@@ -31,8 +32,8 @@
 
 class QDialog;
 class QKeyEvent;
-class QMouseEvent;
 class QMenu;
+class QMouseEvent;
 class QSplitter;
 
 namespace plotkit {
@@ -140,7 +141,7 @@ std::optional<NearestPoint> nearest_point(const CustomPlotItem& plot_item, const
 // Whether a scene position lies over the plot item's visible data rectangle.
 bool over_view(const CustomPlotItem& plot_item, const QPointF& scene_pos);
 
-class GeneralPlotWidget : public QWidget {
+class GeneralPlotWidget : public QWidget, public PlotToolbarTarget {
     Q_OBJECT
 
 public:
@@ -307,6 +308,9 @@ public:
     // Shared by every plot widget; the defaults exec the menu and the dialogs of src/dialogs.
     static Popups& popups();
 
+    // What the plot tool bar offers for this widget.
+    PlotToolbarFeatures toolbar_features() const override;
+
     // The menus of a cursor, an indicator line and a stored marker, parented to the widget and
     // owned by the caller. Every entry acts on the values of the moment the menu was built. A
     // cursor on no curve has no menu. On a trend curve, which has no single measurement,
@@ -362,12 +366,12 @@ public:
     void toggle_markers_visibility(bool visible);
     // The export dialog on the shown plots, the leading plot item chosen (the whole scene
     // without one); it replaces and deletes the previous one.
-    void export_plot();
+    void export_plot() override;
     plotkit::ExportDialog* export_dialog() const { return export_dialog_; }
 
 signals:
     // A frequency-dynamic view of the capture specification over (low, high) is asked for.
-    void open_frequency_dynamic_signal(std::shared_ptr<tervalis::BaseObject> data_parent,
+    void open_frequency_dynamic_signal(std::shared_ptr<tervalis::BaseCaptureSpecification> data_parent,
                                        std::pair<double, double> frequency_range);
 
 private:

@@ -95,6 +95,21 @@ GeneralPlotWidget::Popups& GeneralPlotWidget::popups()
     return popups;
 }
 
+PlotToolbarFeatures GeneralPlotWidget::toolbar_features() const
+{
+    PlotToolbarFeatures features;
+    features.cursors_enabled = options_.cursors_enabled;
+    features.cursor_correction_enabled = options_.cursor_correction_enabled;
+    features.subharmonic_indicators_enabled = options_.subharmonic_indicators_enabled;
+    features.harmonic_indicators_enabled = options_.harmonic_indicators_enabled;
+    features.side_indicators_enabled = options_.side_indicators_enabled;
+    features.markers_enabled = options_.markers_enabled;
+    features.multiple_enabled = options_.multiple_enabled;
+    features.current_mode = current_mode_;
+    features.plot_view = plot_view_;
+    return features;
+}
+
 void GeneralPlotWidget::connect_menus_and_indicators(CustomPlotItem* plot_item)
 {
     connect(plot_item, &CustomPlotItem::cursor_context_menu_signal, this, &GeneralPlotWidget::cursor_context_menu);
@@ -147,13 +162,15 @@ std::unique_ptr<QMenu> GeneralPlotWidget::cursor_menu(Cursor* cursor, int cursor
                  [x, y, x_units = data->x_units(), y_units = data->y_units()] {
                      clipboard_control().copy_point_coordinates(x, y, x_units, y_units);
                  });
-    if (dynamic != nullptr && measurement) {
+    const auto spec = measurement ? std::dynamic_pointer_cast<BaseCaptureSpecification>(measurement->data_parent)
+                                  : nullptr;
+    if (dynamic != nullptr) {
         const Config& settings = config();
         const std::pair<double, double> range =
             frequency_dynamic_range(data->x_data(), x, settings.frequency_dynamic_mode(),
                                     settings.frequency_dynamic_percentage(), settings.frequency_dynamic_fixed_value());
-        on_triggered(dynamic, this, "Frequency Dynamic", [this, data_parent = measurement->data_parent, range] {
-            emit open_frequency_dynamic_signal(data_parent, range);
+        on_triggered(dynamic, this, "Frequency Dynamic", [this, spec, range] {
+            emit open_frequency_dynamic_signal(spec, range);
         });
     }
     return menu;
@@ -368,8 +385,9 @@ void GeneralPlotWidget::open_markers_dialog()
                 set_mode(Mode::Selection);
             }
             emit change_marker_visibility_signal(true);
+            // Told like a click's selection, so that the tool bar can edit and delete it.
             if (plot && found)
-                selection_->select_marker(plot, found);
+                marker_selected(plot, found);
             return;
         }
     }
@@ -490,6 +508,11 @@ void GeneralPlotWidget::export_plot()
 {
     // In the multiple view the main plot item is in no scene: the leading one is offered.
     CustomPlotItem* plot_item = plot_view_ == PlotView::SINGLE ? main_plot_item_ : leading_plot_item();
+    // The file is chosen through the program's prompts, like every other file.
+    plotkit::ExportDialog::setFileChooser(
+        [](QWidget* parent, const QString& caption, const QString& directory, const QString& filter) {
+            return prompts().save_file(parent, caption, directory, {filter});
+        });
     delete export_dialog_.data();
     export_dialog_ = new plotkit::ExportDialog(graphics_layout_widget_->scene(), this);
     export_dialog_->show(plot_item != nullptr ? plot_item->getAxis(QStringLiteral("left")) : nullptr);

@@ -1,8 +1,8 @@
 // Stored markers on plot widgets of stored measurements, through the real controller.
 
 #include "../../dialogs/markerproject.h"
+#include "curves.h"
 #include "popups.h"
-#include "trends.h"
 #include "controls/clipboard.h"
 #include "dialogs/markeredit.h"
 #include "dialogs/markerlist.h"
@@ -11,6 +11,7 @@
 #include "widgets/plot/datasource.h"
 #include "widgets/plot/generalplotwidget.h"
 #include "widgets/plot/plotitem.h"
+#include "widgets/plot/plottoolbar.h"
 #include "widgets/plot/selection.h"
 
 #include <QApplication>
@@ -87,7 +88,7 @@ TEST_F(PlotMarkersTest, OneAnnouncementReachesEveryPlotOfTheMeasurement)
     show(*data_view, spec, key);
     const auto shown = show(*comparison, spec, key);
     const auto beside = show(*comparison, spec, other);
-    trends->add_data(trend({1, 2, 3}, {4, 5, 6}));
+    trends->add_data(fake_trend({1, 2, 3}, {4, 5, 6}));
 
     place(*data_view, data_view->main_plot_item(), 3);
     data_view->create_marker_on_selected_line();
@@ -184,7 +185,7 @@ TEST_F(PlotMarkersTest, CursorMenuOnACorrectedCursor)
     QSignalSpy asked(widget.get(), &GeneralPlotWidget::open_frequency_dynamic_signal);
     RecordedPopups::trigger(*menu, QStringLiteral("Frequency Dynamic"));
     ASSERT_EQ(asked.count(), 1);
-    EXPECT_EQ(asked.front().at(0).value<std::shared_ptr<BaseObject>>(), spec);
+    EXPECT_EQ(asked.front().at(0).value<std::shared_ptr<BaseCaptureSpecification>>(), spec);
     const auto range = asked.front().at(1).value<std::pair<double, double>>();
     EXPECT_NEAR(range.first, corrected - 3, 1e-9);
     EXPECT_NEAR(range.second, corrected + 3, 1e-9);
@@ -202,7 +203,7 @@ TEST_F(PlotMarkersTest, CursorMenuOnACorrectedCursor)
 TEST_F(PlotMarkersTest, TrendCurvesArePassedOver)
 {
     auto widget = plot(true);
-    const auto line = trend({1, 2, 3, 4}, {4, 5, 6, 7});
+    const auto line = fake_trend({1, 2, 3, 4}, {4, 5, 6, 7});
     widget->add_data(line);
     show(*widget, spec, key);
     ScopedPrompts prompts;
@@ -283,6 +284,32 @@ TEST_F(PlotMarkersTest, PickFromTheMarkerList)
         EXPECT_EQ(selected->marker(), widget->main_plot_item()->markers().front());
         EXPECT_TRUE(widget->findChildren<QDialog*>().isEmpty());
     }
+}
+
+TEST_F(PlotMarkersTest, ToolBarFollowsAPickFromTheMarkerList)
+{
+    const QString marker = add_marker(4, QStringLiteral("M1"));
+    auto widget = plot();
+    show(*widget, spec, key);
+    BasePlotToolbar toolbar(widget.get(), nullptr);
+    toolbar.mode_action(Mode::Pan)->trigger();
+    toolbar.show_markers_action()->trigger();  // markers hidden
+    ASSERT_FALSE(widget->main_plot_item()->markers_visible());
+    popups_.on_dialog = [&](QDialog& dialog) {
+        auto& list = dynamic_cast<MarkerListDialog&>(dialog);
+        list.cell_activated(int(list.marker_indices_list().indexOf(marker)), 0);
+    };
+    toolbar.markers_dialog_action()->trigger();
+
+    EXPECT_EQ(widget->current_mode(), Mode::Selection);
+    EXPECT_TRUE(toolbar.mode_action(Mode::Selection)->isChecked());
+    EXPECT_TRUE(toolbar.show_markers_action()->isChecked());
+    EXPECT_TRUE(widget->main_plot_item()->markers_visible());
+    EXPECT_NE(dynamic_cast<Selection::SelectedMarker*>(widget->selection()->selected_object()), nullptr);
+    // The tool bar learns of the selected marker: it can be edited and deleted from there.
+    EXPECT_TRUE(toolbar.edit_marker_action()->isEnabled());
+    EXPECT_TRUE(toolbar.delete_marker_action()->isEnabled());
+    EXPECT_FALSE(toolbar.create_marker_action()->isEnabled());
 }
 
 TEST_F(PlotMarkersTest, FailedChangesAreShown)

@@ -3,9 +3,9 @@
 #include "curves.h"
 #include "plotitem_fixture.h"
 #include "popups.h"
-#include "trends.h"
 #include "controls/clipboard.h"
 #include "plotkit/events.h"
+#include "support/scriptedprompts.h"
 #include "plotkit/export_dialog.h"
 #include "utils/instance.h"
 #include "utils/pyfloat.h"
@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
@@ -86,11 +87,11 @@ TEST_F(PlotMenusTest, EntriesByCurveKindAndMarkerMode)
         {"waveform", waveform(steps(0, 1, 20), steps(-5, 0.5, 20)), MarkersMode::ANALYSIS,
          {QStringLiteral("Create Marker"), QStringLiteral("Disable Cursor"), QStringLiteral("Copy Coordinates")},
          {QStringLiteral("Create Marker"), QStringLiteral("Copy Coordinates")}},
-        {"trend, markers", trend(steps(1, 1, 20), steps(3, 1, 20)), MarkersMode::LOCAL,
+        {"trend, markers", fake_trend(steps(1, 1, 20), steps(3, 1, 20)), MarkersMode::LOCAL,
          {QStringLiteral("Create Marker (disabled)"), QStringLiteral("Disable Cursor"),
           QStringLiteral("Copy Coordinates")},
          {QStringLiteral("Create Marker (disabled)"), QStringLiteral("Copy Coordinates")}},
-        {"trend, no markers", trend(steps(1, 1, 20), steps(3, 1, 20)), MarkersMode::NONE,
+        {"trend, no markers", fake_trend(steps(1, 1, 20), steps(3, 1, 20)), MarkersMode::NONE,
          {QStringLiteral("Disable Cursor"), QStringLiteral("Copy Coordinates")}, copy},
     };
     for (const Case& c : cases) {
@@ -349,23 +350,56 @@ TEST_F(PlotMenusTest, DisplaySwitchesActOnEveryPlotItem)
     EXPECT_FALSE(plain.main_plot_item()->markers_visible());
 }
 
-TEST_F(PlotMenusTest, ExportOffersTheMainPlotAndReplacesTheDialog)
+TEST_F(PlotMenusTest, ExportOffersTheLeadingPlotAndReplacesTheDialog)
 {
-    GeneralPlotWidget widget(options_with(MarkersMode::NONE));
-    widget.resize(800, 600);
-    widget.add_data(wide_spectrum());
-    widget.export_plot();
-    const QPointer<plotkit::ExportDialog> first = widget.export_dialog();
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->parent(), &widget);
-    EXPECT_GT(first->itemList()->currentRow(), 0);  // a plot, not the whole scene
-    const QSizeF size = widget.main_plot_item()->sceneBoundingRect().size();
-    EXPECT_EQ(first->widthBox()->value(), std::max(1, qRound(size.width())));
-    widget.export_plot();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(widget.findChildren<plotkit::ExportDialog*>().size(), 1);
-    widget.export_dialog()->close();
+    struct Case {
+        const char* name;
+        PlotView view;
+        int curves;
+    };
+    const std::vector<Case> cases = {
+        {"single view", PlotView::SINGLE, 2},
+        {"multiple view", PlotView::MULTIPLE, 2},
+        {"multiple view without curves", PlotView::MULTIPLE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeneralPlotWidget widget(options_with(MarkersMode::NONE, true));
+        widget.resize(800, 600);
+        std::vector<std::shared_ptr<BaseDataObject>> curves;
+        for (int i = 0; i < c.curves; ++i)
+            curves.push_back(widget.add_data(wide_spectrum()));
+        widget.set_plot_view(c.view);
+        widget.export_plot();
+        const QPointer<plotkit::ExportDialog> first = widget.export_dialog();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->parent(), &widget);
+        CustomPlotItem* offered = widget.leading_plot_item();
+        if (c.curves == 0) {
+            EXPECT_EQ(first->itemList()->currentRow(), 0);  // the whole scene
+        } else {
+            ASSERT_NE(offered, nullptr);
+            EXPECT_EQ(offered, c.view == PlotView::SINGLE ? widget.main_plot_item()
+                                                          : widget.additional_plot_item(curves.front().get()));
+            EXPECT_EQ(offered->scene(), widget.graphics_layout_widget()->scene());
+            EXPECT_GT(first->itemList()->currentRow(), 0);
+            const QSizeF size = offered->sceneBoundingRect().size();
+            EXPECT_EQ(first->widthBox()->value(), std::max(1, qRound(size.width())));
+            EXPECT_EQ(first->heightBox()->value(), std::max(1, qRound(size.height())));
+        }
+        if (c.curves > 0) {  // the file is asked for through the prompts and written
+            ScopedPrompts prompts;
+            const QString path = dir_.filePath(QStringLiteral("plot"));
+            prompts->answer_text(path);
+            EXPECT_TRUE(first->exportToFile());
+            EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::SAVE_FILE), 1);
+            EXPECT_EQ(QImage(path + QStringLiteral(".png")).width(), first->widthBox()->value());
+        }
+        widget.export_plot();
+        EXPECT_TRUE(first.isNull());
+        EXPECT_EQ(widget.findChildren<plotkit::ExportDialog*>().size(), 1);
+        widget.export_dialog()->close();
+    }
 }
 
 }  // namespace
