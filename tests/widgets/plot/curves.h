@@ -93,30 +93,6 @@ inline std::shared_ptr<SpectrumDataObject> harmonic_spectrum(std::vector<double>
     return std::make_shared<SpectrumDataObject>(source);
 }
 
-// A trend of fixed points (no sources behind them); x need not ascend.
-class FakeTrend final : public DynamicDataObject {
-public:
-    FakeTrend(std::vector<double> x, std::vector<double> y) : DynamicDataObject(circles())
-    {
-        set_points({}, std::move(x), std::move(y), QStringLiteral("Value"));
-    }
-    QString x_label() const override { return QStringLiteral("Time"); }
-    QString name() const override { return QStringLiteral("trend"); }
-
-private:
-    static StyleOptions circles()
-    {
-        StyleOptions options;
-        options.symbol = QStringLiteral("o");
-        return options;
-    }
-};
-
-inline std::shared_ptr<BaseDataObject> fake_trend(std::vector<double> x, std::vector<double> y)
-{
-    return std::make_shared<FakeTrend>(std::move(x), std::move(y));
-}
-
 // `count` values from `from` in steps of `step`.
 inline std::vector<double> steps(double from, double step, int count)
 {

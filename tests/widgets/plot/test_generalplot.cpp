@@ -1,6 +1,7 @@
 // The general plot widget: its tree, curves and colours, limits and the range strips.
 
 #include "curves.h"
+#include "trends.h"
 #include "plotkit/linear_region_item.h"
 #include "plotkit/view_box.h"
 #include "widgets/plot/generalplotwidget.h"
@@ -36,9 +37,9 @@ TEST(GeneralPlotLimits, TableOfCurves)
         {"spectrum 0..400 step 0.5", {spectrum(steps(0, 0.5, 801), steps(0, 2.0 / 800, 801))},
          {{0, 400}, {0, 2.1}, 0.05, 0.0021}},
         {"waveform -1..3", {waveform({0, 1, 2}, {-1, 3, 0})}, {{0, 2}, {-1.2, 3.2}, 0.1, 0.0044}},
-        {"trend all 4", {fake_trend({t0, t0 + 600}, {4, 4})}, {{t0 - 30, t0 + 630}, {3.7, 4.3}, 60, 0.0006}},
-        {"trend all 10 is widened", {fake_trend({t0, t0 + 600}, {10, 10})}, {{t0 - 30, t0 + 630}, {9.5, 10.5}, 60, 0.001}},
-        {"one-point trend fits its smallest span", {fake_trend({t0}, {3})}, {{t0 - 0.5, t0 + 0.5}, {2.65, 3.35}, 1, 0.0007}},
+        {"trend all 4", {trend({t0, t0 + 600}, {4, 4})}, {{t0 - 30, t0 + 630}, {3.7, 4.3}, 60, 0.0006}},
+        {"trend all 10 is widened", {trend({t0, t0 + 600}, {10, 10})}, {{t0 - 30, t0 + 630}, {9.5, 10.5}, 60, 0.001}},
+        {"one-point trend fits its smallest span", {trend({t0}, {3})}, {{t0 - 0.5, t0 + 0.5}, {2.65, 3.35}, 1, 0.0007}},
         {"flat spectrum at 0 keeps its lower limit", {spectrum({0, 1, 2}, {0, 0, 0})}, {{0, 2}, {0, 1}, 0.1, 0.001}},
         {"flat waveform at -4", {waveform({0, 1}, {-4, -4})}, {{0, 1}, {-4.2, -3.8}, 0.1, 0.0004}},
         {"NaN left out", {waveform({0, 1, 2, 3}, {1, nan, 3, 2})}, {{0, 3}, {0.9, 3.1}, 0.1, 0.0022}},
@@ -127,7 +128,7 @@ TEST(GeneralPlotWidget, AddAndRemoveEverywhere)
 {
     GeneralPlotWidget widget(comparison_options());
     auto a = widget.add_data(spectrum({0, 1, 2}, {0, 1, 2}));
-    auto b = widget.add_data(fake_trend({t0, t0 + 10}, {1, 2}));
+    auto b = widget.add_data(trend({t0, t0 + 10}, {1, 2}));
     auto c = widget.add_data(waveform({0, 1}, {1, 2}));
     ASSERT_EQ(widget.plots().size(), 4u);
     EXPECT_EQ(widget.main_plot_item()->plot_data_items().size(), 3u);

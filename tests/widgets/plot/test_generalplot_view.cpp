@@ -3,6 +3,7 @@
 #include "curves.h"
 #include "fixtures/controller.h"
 #include "plotitem_fixture.h"
+#include "trends.h"
 #include "plotkit/events.h"
 #include "plotkit/view_box.h"
 #include "widgets/plot/generalplotwidget.h"
@@ -196,9 +197,9 @@ TEST(GeneralPlotClicks, NearestVisiblePoint)
         {"NaN never qualifies", waveform({5, 6}, {nan, 50}), {5, 50}, 1},
         {"equal points: the lower index", waveform({1, 4, 4, 9}, {50, 50, 50, 50}), {4.3, 52}, 1},
         {"nothing visible", waveform({11, 12}, {50, 50}), {9.9, 50}, std::nullopt},
-        {"x not ascending", fake_trend({5, 3, 9, 7}, {50, 50, 50, 50}), {8.4, 50}, 2},
-        {"x not ascending, equal points", fake_trend({9, 3, 9}, {50, 50, 50}), {8.6, 50}, 0},
-        {"x not ascending, outside left out", fake_trend({12, 3, 6}, {50, 50, 50}), {9.5, 50}, 2},
+        {"x not ascending", trend({5, 3, 9, 7}, {50, 50, 50, 50}), {8.4, 50}, 2},
+        {"x not ascending, equal points", trend({9, 3, 9}, {50, 50, 50}), {8.6, 50}, 0},
+        {"x not ascending, outside left out", trend({12, 3, 6}, {50, 50, 50}), {9.5, 50}, 2},
     };
     for (const NearestCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,7 +263,7 @@ TEST(GeneralPlotClicks, SearchAgreesWithAFullPass)
 TEST(GeneralPlotClicks, DoubleClicksOtherThanLeftOnTrendPoints)
 {
     ShownWidget shown;
-    shown->add_data(fake_trend({0, 5, 10}, {1, 2, 3}));
+    shown->add_data(trend({0, 5, 10}, {1, 2, 3}));
     shown->add_data(spectrum(steps(0, 1, 11), steps(1, 0, 11)));
     CustomPlotItem* main = shown->main_plot_item();
     QSignalSpy opened(shown.widget.get(), &GeneralPlotWidget::open_data_signal);
