@@ -1,6 +1,7 @@
 // The general plot widget: its tree, curves and colours, limits and the range strips.
 
 #include "curves.h"
+#include "trends.h"
 #include "plotkit/linear_region_item.h"
 #include "plotkit/view_box.h"
 #include "widgets/plot/generalplotwidget.h"

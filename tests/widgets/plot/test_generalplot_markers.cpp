@@ -3,6 +3,7 @@
 #include "../../dialogs/markerproject.h"
 #include "curves.h"
 #include "popups.h"
+#include "trends.h"
 #include "controls/clipboard.h"
 #include "dialogs/markeredit.h"
 #include "dialogs/markerlist.h"
@@ -88,7 +89,7 @@ TEST_F(PlotMarkersTest, OneAnnouncementReachesEveryPlotOfTheMeasurement)
     show(*data_view, spec, key);
     const auto shown = show(*comparison, spec, key);
     const auto beside = show(*comparison, spec, other);
-    trends->add_data(fake_trend({1, 2, 3}, {4, 5, 6}));
+    trends->add_data(trend({1, 2, 3}, {4, 5, 6}));
 
     place(*data_view, data_view->main_plot_item(), 3);
     data_view->create_marker_on_selected_line();
@@ -203,7 +204,7 @@ TEST_F(PlotMarkersTest, CursorMenuOnACorrectedCursor)
 TEST_F(PlotMarkersTest, TrendCurvesArePassedOver)
 {
     auto widget = plot(true);
-    const auto line = fake_trend({1, 2, 3, 4}, {4, 5, 6, 7});
+    const auto line = trend({1, 2, 3, 4}, {4, 5, 6, 7});
     widget->add_data(line);
     show(*widget, spec, key);
     ScopedPrompts prompts;

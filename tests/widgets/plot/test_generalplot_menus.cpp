@@ -3,6 +3,7 @@
 #include "curves.h"
 #include "plotitem_fixture.h"
 #include "popups.h"
+#include "trends.h"
 #include "controls/clipboard.h"
 #include "plotkit/events.h"
 #include "support/scriptedprompts.h"
@@ -87,11 +88,11 @@ TEST_F(PlotMenusTest, EntriesByCurveKindAndMarkerMode)
         {"waveform", waveform(steps(0, 1, 20), steps(-5, 0.5, 20)), MarkersMode::ANALYSIS,
          {QStringLiteral("Create Marker"), QStringLiteral("Disable Cursor"), QStringLiteral("Copy Coordinates")},
          {QStringLiteral("Create Marker"), QStringLiteral("Copy Coordinates")}},
-        {"trend, markers", fake_trend(steps(1, 1, 20), steps(3, 1, 20)), MarkersMode::LOCAL,
+        {"trend, markers", trend(steps(1, 1, 20), steps(3, 1, 20)), MarkersMode::LOCAL,
          {QStringLiteral("Create Marker (disabled)"), QStringLiteral("Disable Cursor"),
           QStringLiteral("Copy Coordinates")},
          {QStringLiteral("Create Marker (disabled)"), QStringLiteral("Copy Coordinates")}},
-        {"trend, no markers", fake_trend(steps(1, 1, 20), steps(3, 1, 20)), MarkersMode::NONE,
+        {"trend, no markers", trend(steps(1, 1, 20), steps(3, 1, 20)), MarkersMode::NONE,
          {QStringLiteral("Disable Cursor"), QStringLiteral("Copy Coordinates")}, copy},
     };
     for (const Case& c : cases) {

@@ -415,6 +415,13 @@ TEST(GeneralPlotViews, WithoutCurves)
     EXPECT_EQ(widget.graphics_layout_widget()->items(), (QList<QGraphicsWidget*>{widget.main_plot_item()}));
     EXPECT_EQ(widget.main_plot_item()->viewRange(), before);
     EXPECT_TRUE(widget.range_connected());
+
+    // The first curve to arrive in the multiple view leads the strip.
+    widget.set_plot_view(PlotView::MULTIPLE);
+    auto curve = widget.add_data(waveform(steps(0, 1, 101), steps(0, 1, 101)));
+    EXPECT_TRUE(widget.range_connected());
+    widget.additional_plot_item(curve.get())->setXRange(30, 40);
+    EXPECT_EQ(widget.x_range_plot()->span_item->getRegion(), (plotkit::Range{30, 40}));
 }
 
 TEST(GeneralPlotViews, LinksFollowTheFirstCurve)
@@ -631,6 +638,13 @@ TEST(GeneralPlotSelection, SlotsAnnounceCreationFirst)
     widget.remove_selection();
     EXPECT_EQ(signals_.take(), (QStringList{"possible 0", "marker 0"}));
     widget.remove_selection();
+    EXPECT_EQ(signals_.take(), (QStringList{"possible 0", "marker 0"}));
+
+    // A selection on a curve that goes goes with it.
+    widget.marker_selected(own, own->markers().front());
+    signals_.take();
+    widget.remove_data(curve);
+    EXPECT_EQ(widget.selection()->selected_object(), nullptr);
     EXPECT_EQ(signals_.take(), (QStringList{"possible 0", "marker 0"}));
 }
 
