@@ -83,22 +83,6 @@ std::optional<QList<std::shared_ptr<DataSource>>> remaining_sources(const Dynami
     return remaining;
 }
 
-PlotToolbarFeatures TabPlotWidget::toolbar_features() const
-{
-    const GeneralPlotOptions& plot = options();
-    PlotToolbarFeatures features;
-    features.cursors_enabled = plot.cursors_enabled;
-    features.cursor_correction_enabled = plot.cursor_correction_enabled;
-    features.subharmonic_indicators_enabled = plot.subharmonic_indicators_enabled;
-    features.harmonic_indicators_enabled = plot.harmonic_indicators_enabled;
-    features.side_indicators_enabled = plot.side_indicators_enabled;
-    features.markers_enabled = plot.markers_enabled;
-    features.multiple_enabled = plot.multiple_enabled;
-    features.current_mode = current_mode();
-    features.plot_view = plot_view();
-    return features;
-}
-
 PlotTabContent::PlotTabContent(const TabContentKind& kind, std::shared_ptr<BaseNode> node, QWidget* parent)
     : BaseTabContent(kind, std::move(node), parent)
 {
@@ -114,7 +98,7 @@ QWidget* PlotTabContent::make_plot_widget()
 
 void PlotTabContent::make_plot(const GeneralPlotOptions& options)
 {
-    plot_ = new TabPlotWidget(options, this);
+    plot_ = new GeneralPlotWidget(options, this);
     toolbar_ = new BasePlotToolbar(plot_, this);
     plot_widget_->layout()->addWidget(toolbar_);
     plot_widget_->layout()->addWidget(plot_);
@@ -192,11 +176,10 @@ void PlotTabContent::object_deleted(const std::shared_ptr<BaseProject>&, const C
                                                                           link->marker_index); });
 }
 
-void PlotTabContent::open_frequency_dynamic(const std::shared_ptr<BaseObject>& data_parent,
+void PlotTabContent::open_frequency_dynamic(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                             std::pair<double, double> freq_range)
 {
     // Capture specification, point, unit, database, project: a missing link ends the walk.
-    const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(data_parent);
     std::shared_ptr<BaseProject> project;
     if (spec)
         if (const std::shared_ptr<BasePoint> point = spec->parent())

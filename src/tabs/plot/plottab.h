@@ -43,36 +43,6 @@ std::optional<QList<std::shared_ptr<DataSource>>> remaining_sources(const Dynami
                                                                     const BaseObject* parent,
                                                                     const QSet<QString>& keys);
 
-// The plot widget of a plot tab: the general plot widget offered to its tool bar.
-class TabPlotWidget final : public GeneralPlotWidget, public PlotToolbarTarget {
-public:
-    using GeneralPlotWidget::GeneralPlotWidget;
-
-    PlotToolbarFeatures toolbar_features() const override;
-    void auto_scale() override { GeneralPlotWidget::auto_scale(); }
-    void set_mode(Mode mode) override { GeneralPlotWidget::set_mode(mode); }
-    void correct_cursor_position() override { GeneralPlotWidget::correct_cursor_position(); }
-    void disable_cursor(int cursor_index) override { GeneralPlotWidget::disable_cursor(cursor_index); }
-    void set_subharmonic_indicators_enabled(bool enabled) override
-    {
-        GeneralPlotWidget::set_subharmonic_indicators_enabled(enabled);
-    }
-    void set_harmonic_indicators_enabled(bool enabled) override
-    {
-        GeneralPlotWidget::set_harmonic_indicators_enabled(enabled);
-    }
-    void set_side_indicators_enabled(bool enabled) override { GeneralPlotWidget::set_side_indicators_enabled(enabled); }
-    void create_marker_on_selected_line() override { GeneralPlotWidget::create_marker_on_selected_line(); }
-    void edit_selected_marker() override { GeneralPlotWidget::edit_selected_marker(); }
-    void delete_selected_marker() override { GeneralPlotWidget::delete_selected_marker(); }
-    void toggle_markers_visibility(bool visible) override { GeneralPlotWidget::toggle_markers_visibility(visible); }
-    void open_markers_dialog() override { GeneralPlotWidget::open_markers_dialog(); }
-    void toggle_legend(bool enabled) override { GeneralPlotWidget::toggle_legend(enabled); }
-    void toggle_properties(bool enabled) override { GeneralPlotWidget::toggle_properties(enabled); }
-    void export_plot() override { GeneralPlotWidget::export_plot(); }
-    void set_plot_view(PlotView plot_view) override { GeneralPlotWidget::set_plot_view(plot_view); }
-};
-
 class PlotTabContent : public BaseTabContent {
     Q_OBJECT
 
@@ -96,7 +66,7 @@ public:
 
 public slots:
     // Asks for the frequency-dynamic tab of the band of `spec`, in the project that owns it.
-    void open_frequency_dynamic(const std::shared_ptr<tervalis::BaseObject>& spec,
+    void open_frequency_dynamic(const std::shared_ptr<tervalis::BaseCaptureSpecification>& spec,
                                 std::pair<double, double> freq_range);
 
 protected:
@@ -118,7 +88,7 @@ protected:
 
 private:
     QWidget* plot_widget_ = nullptr;
-    TabPlotWidget* plot_ = nullptr;
+    GeneralPlotWidget* plot_ = nullptr;
     BasePlotToolbar* toolbar_ = nullptr;
     QHash<int, std::function<void()>> keys_actions_;
 };
