@@ -14,6 +14,7 @@
 #include "widgets/plot/dataobjects.h"
 
 #include "benchapp.h"
+#include "spectra.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,14 +36,6 @@ QApplication& application()
     return bench::offscreen_application("bench_plot");
 }
 
-std::vector<double> spectrum_values(std::size_t lines)
-{
-    std::vector<double> values(lines);
-    for (std::size_t i = 0; i < lines; ++i)
-        values[i] = double((i * 7919) % 1000) * 0.001 - 0.3;
-    return values;
-}
-
 // A project with one capture specification holding `count` spectra of `lines` lines.
 struct Project {
     Project(int count, std::size_t lines)
@@ -51,19 +44,7 @@ struct Project {
         control->create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
         const auto database = control->create_database();
         spec = control->create_spec(control->create_point(control->create_unit(database)));
-        const std::vector<double> values = spectrum_values(lines);
-        const QDateTime start(QDate(2024, 3, 5), QTime(7, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            DataOptions options;
-            options.id = i + 1;
-            options.datetime = start.addSecs(i * 60);
-            options.capt_type = code(CaptureType::SPECTRUM);
-            options.capt_units_type = 1;
-            options.capt_parameters = {0.0f, 1000.0f, 0.0f};
-            control->project()->create_data(spec, ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0},
-                                            DataArray{values, {}}, options);
-        }
-        control->save_changes();
+        bench::add_spectra(*control, spec, count, lines);
         for (const QString& key : control->get_data_indices_list(spec))
             sources.append(std::make_shared<DataSource>(spec, key));
     }

@@ -13,6 +13,7 @@
 #include "utils/instance.h"
 
 #include "benchapp.h"
+#include "spectra.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,14 +27,6 @@ namespace {
 
 using namespace tervalis;
 
-std::vector<double> spectrum_values(std::size_t lines)
-{
-    std::vector<double> values(lines);
-    for (std::size_t i = 0; i < lines; ++i)
-        values[i] = double((i * 7919) % 1000) * 0.001 - 0.3;
-    return values;
-}
-
 // A project with one capture specification holding `count` spectra of `lines` lines, and a
 // comparison set of all of them.
 struct Project {
@@ -43,19 +36,7 @@ struct Project {
         control->create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
         const auto database = control->create_database();
         spec = control->create_spec(control->create_point(control->create_unit(database)));
-        const std::vector<double> values = spectrum_values(lines);
-        const QDateTime start(QDate(2024, 3, 5), QTime(7, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            DataOptions options;
-            options.id = i + 1;
-            options.datetime = start.addSecs(i * 60);
-            options.capt_type = code(CaptureType::SPECTRUM);
-            options.capt_units_type = 1;
-            options.capt_parameters = {0.0f, 1000.0f, 0.0f};
-            control->project()->create_data(spec, ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0}, DataArray{values, {}},
-                                            options);
-        }
-        control->save_changes();
+        bench::add_spectra(*control, spec, count, lines);
         QList<CurveRecord> entries;
         for (const QString& key : control->get_data_indices_list(spec)) {
             CurveRecord entry;

@@ -20,12 +20,7 @@ namespace {
 
 GeneralPlotOptions comparison_options()
 {
-    GeneralPlotOptions options;
-    options.horizontal_scale_enabled = true;
-    options.harmonic_indicators_enabled = true;
-    options.subharmonic_indicators_enabled = true;
-    options.side_indicators_enabled = true;
-    options.cursors_enabled = true;
+    GeneralPlotOptions options = array_plot_options();
     options.multiple_enabled = true;
     options.cursor_correction_enabled = true;
     return options;

@@ -16,16 +16,6 @@ const TabContentKind DynamicTabContent::kind{.id = "DynamicTabContent",
 
 namespace {
 
-GeneralPlotOptions trend_options()
-{
-    GeneralPlotOptions options;
-    options.horizontal_scale_enabled = true;
-    options.cursors_enabled = true;
-    options.multiple_enabled = true;
-    options.datetime_axis = true;
-    return options;
-}
-
 QList<std::shared_ptr<DataSource>> make_sources(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                                 const QStringList& keys)
 {
@@ -46,7 +36,7 @@ const BaseCaptureSpecification* first_spec(const BaseDataObject& curve)
 }  // namespace
 
 DynamicTabContent::DynamicTabContent(std::shared_ptr<BaseNode> node, QWidget* parent)
-    : SavedSetTabContent(kind, SetType::DYNAMIC, trend_options(), std::move(node), parent)
+    : SavedSetTabContent(kind, SetType::DYNAMIC, time_plot_options(), std::move(node), parent)
 {
     connect(plot(), &GeneralPlotWidget::open_data_signal, this, &BaseTabContent::open_data_signal);
     restore_set();

@@ -23,12 +23,7 @@ FrequencyDynamicTabContent::FrequencyDynamicTabContent(std::shared_ptr<BaseNode>
     const FrequencyDynamicNode& band = frequency_node();
     auto* layout = new QHBoxLayout(this);
     QWidget* container = make_plot_widget();
-    GeneralPlotOptions options;
-    options.horizontal_scale_enabled = true;
-    options.cursors_enabled = true;
-    options.multiple_enabled = true;
-    options.datetime_axis = true;
-    make_plot(options);
+    make_plot(time_plot_options());
     make_keys_actions();
     layout->addWidget(container);
     connect(plot(), &GeneralPlotWidget::open_data_signal, this, &BaseTabContent::open_data_signal);

@@ -83,6 +83,27 @@ std::optional<QList<std::shared_ptr<DataSource>>> remaining_sources(const Dynami
     return remaining;
 }
 
+GeneralPlotOptions array_plot_options()
+{
+    GeneralPlotOptions options;
+    options.horizontal_scale_enabled = true;
+    options.harmonic_indicators_enabled = true;
+    options.subharmonic_indicators_enabled = true;
+    options.side_indicators_enabled = true;
+    options.cursors_enabled = true;
+    return options;
+}
+
+GeneralPlotOptions time_plot_options()
+{
+    GeneralPlotOptions options;
+    options.horizontal_scale_enabled = true;
+    options.cursors_enabled = true;
+    options.multiple_enabled = true;
+    options.datetime_axis = true;
+    return options;
+}
+
 PlotTabContent::PlotTabContent(const TabContentKind& kind, std::shared_ptr<BaseNode> node, QWidget* parent)
     : BaseTabContent(kind, std::move(node), parent)
 {

@@ -43,6 +43,12 @@ std::optional<QList<std::shared_ptr<DataSource>>> remaining_sources(const Dynami
                                                                     const BaseObject* parent,
                                                                     const QSet<QString>& keys);
 
+// The plot of stored arrays: the horizontal strip, cursors and the three indicator sets.
+GeneralPlotOptions array_plot_options();
+// The plot of values over time: the horizontal strip, cursors, the multiple view and a date-time
+// axis.
+GeneralPlotOptions time_plot_options();
+
 class PlotTabContent : public BaseTabContent {
     Q_OBJECT
 

@@ -11,6 +11,7 @@
 #include "tabs/nodes/dynamic.h"
 #include "tabs/nodes/frequencydynamic.h"
 #include "widgets/plot/datalist.h"
+#include "widgets/plot/plotitem.h"
 
 namespace tervalis {
 namespace {
@@ -132,6 +133,27 @@ TEST_F(Changes, DeletedMeasurementsLeaveTheCurvesInStep)
     EXPECT_EQ(trend.plot()->data().size(), 2u);
     EXPECT_TRUE(band.plot()->data().empty());
     EXPECT_TRUE(prompts.get().asked.empty());
+}
+
+TEST_F(Changes, MarkerAnnouncementsReachThePlotsThatShowTheMeasurement)
+{
+    DataTabContent first(std::make_shared<DataNode>(shared_project(), spectra, spectrum_keys[0]));
+    DataTabContent other(std::make_shared<DataNode>(shared_project(), spectra, spectrum_keys[1]));
+    DataTabContent empty(std::make_shared<DataNode>(shared_project(), spectra, QStringLiteral("999")));
+    const auto markers = [](const DataTabContent& tab) { return tab.plot()->main_plot_item()->markers().size(); };
+    ASSERT_EQ(markers(first), 0);
+    control().create_marker(spectra, spectrum_keys[0], MarkerType::DATA_INDEX, 2.0);
+    const QStringList keys = control().get_marker_indices(spectra, spectrum_keys[0]);
+    ASSERT_EQ(keys.size(), 1);
+    const MarkerLink link{spectra, spectrum_keys[0], keys[0]};
+    for (DataTabContent* tab : {&first, &other, &empty})
+        tab->object_created(shared_project(), link);
+    EXPECT_EQ(markers(first), 1);
+    EXPECT_EQ(markers(other), 0);
+    control().delete_marker(spectra, spectrum_keys[0], keys[0]);
+    for (DataTabContent* tab : {&first, &other, &empty})
+        tab->object_deleted(shared_project(), link);
+    EXPECT_EQ(markers(first), 0);
 }
 
 TEST_F(Changes, ProjectChangesCloseEveryPlotTab)

@@ -87,6 +87,35 @@ TEST_F(Trend, ASavedTrendReopensTheSame)
     EXPECT_EQ(asked.count(ScriptedPrompts::Kind::WARNING), 0);
 }
 
+TEST_F(Trend, ASetWithDeletedMeasurementsKeepsTheRest)
+{
+    ScriptedPrompts& asked = prompts.get();
+    CurveRecord trend;
+    trend.spec = spectra;
+    trend.data_type = DataType::DYNAMIC;
+    trend.data_indices = spectrum_keys;
+    trend.pen_color = QStringLiteral("#102030");
+    CurveRecord levels_trend = trend;
+    levels_trend.spec = levels;
+    levels_trend.data_indices = {level_key};
+    const int index = control().create_set(SetType::DYNAMIC, QStringLiteral("t"), {trend, levels_trend});
+    control().delete_data(spectra, spectrum_keys[1]);
+    DynamicTabContent tab(std::make_shared<DynamicNode>(shared_project(), 0, index));
+    EXPECT_FALSE(tab.close_error());
+    EXPECT_EQ(curves(tab), (QStringList{all(spectra, {spectrum_keys[0], spectrum_keys[2]}), all(levels, {level_key})}));
+    EXPECT_EQ(tab.plot()->data().front()->color, QStringLiteral("#102030"));
+    EXPECT_EQ(asked.count(ScriptedPrompts::Kind::WARNING), 1);
+
+    // Nothing left: the tab closes.
+    control().delete_spec(levels);
+    control().delete_multiple_data(spectra, {spectrum_keys[0], spectrum_keys[2]});
+    asked.asked.clear();
+    DynamicTabContent gone(std::make_shared<DynamicNode>(shared_project(), 0, index));
+    EXPECT_TRUE(gone.close_error());
+    ASSERT_EQ(asked.asked.size(), 1u);
+    EXPECT_EQ(asked.asked[0].text, QStringLiteral("Set data not found"));
+}
+
 TEST_F(Trend, ADoubleClickedPointOpensItsDataTab)
 {
     central();

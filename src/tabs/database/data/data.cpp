@@ -42,12 +42,7 @@ DataTabContent::DataTabContent(std::shared_ptr<BaseNode> node, QWidget* parent)
     if (exists) {
         // The measurement's own capture type decides, not the capture specification's setting.
         const DataInfo info = data.project()->get_data_info(data.spec(), data.data_index());
-        GeneralPlotOptions options;
-        options.horizontal_scale_enabled = true;
-        options.harmonic_indicators_enabled = true;
-        options.subharmonic_indicators_enabled = true;
-        options.side_indicators_enabled = true;
-        options.cursors_enabled = true;
+        GeneralPlotOptions options = array_plot_options();
         options.markers_enabled = true;
         options.cursor_correction_enabled = info.capt_type == int(CaptureType::SPECTRUM);
         options.marker_mode = MarkersMode::LOCAL;
