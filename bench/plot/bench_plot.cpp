@@ -14,7 +14,7 @@
 #include "widgets/plot/dataobjects.h"
 
 #include "benchapp.h"
-#include "spectra.h"
+#include "spectraproject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,25 +36,15 @@ QApplication& application()
     return bench::offscreen_application("bench_plot");
 }
 
-// A project with one capture specification holding `count` spectra of `lines` lines.
-struct Project {
-    Project(int count, std::size_t lines)
+// A project with one capture specification holding `count` spectra of `lines` lines, and a source
+// of each.
+struct Project : bench::SpectraProject {
+    Project(int count, std::size_t lines) : bench::SpectraProject("bench_plot", count, lines)
     {
-        application();
-        control->create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
-        const auto database = control->create_database();
-        spec = control->create_spec(control->create_point(control->create_unit(database)));
-        bench::add_spectra(*control, spec, count, lines);
         for (const QString& key : control->get_data_indices_list(spec))
             sources.append(std::make_shared<DataSource>(spec, key));
     }
-    ~Project() { control->close_project(); }
 
-    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
-    QTemporaryDir dir;
-    ProjectControl* control = new ProjectControl;
-    ScopedInstance<ProjectControl> installed{std::unique_ptr<ProjectControl>(control)};
-    std::shared_ptr<BaseCaptureSpecification> spec;
     QList<std::shared_ptr<DataSource>> sources;
 };
 

@@ -13,7 +13,7 @@
 #include "utils/instance.h"
 
 #include "benchapp.h"
-#include "spectra.h"
+#include "spectraproject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,14 +29,10 @@ using namespace tervalis;
 
 // A project with one capture specification holding `count` spectra of `lines` lines, and a
 // comparison set of all of them.
-struct Project {
+struct Project : bench::SpectraProject {
     Project(int count, std::size_t lines)
+        : bench::SpectraProject("bench_plot_tabs", count, lines)
     {
-        bench::offscreen_application("bench_plot_tabs");
-        control->create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
-        const auto database = control->create_database();
-        spec = control->create_spec(control->create_point(control->create_unit(database)));
-        bench::add_spectra(*control, spec, count, lines);
         QList<CurveRecord> entries;
         for (const QString& key : control->get_data_indices_list(spec)) {
             CurveRecord entry;
@@ -48,13 +44,7 @@ struct Project {
         }
         set_index = control->create_set(SetType::ARRAY, QStringLiteral("bench"), entries);
     }
-    ~Project() { control->close_project(); }
 
-    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
-    QTemporaryDir dir;
-    ProjectControl* control = new ProjectControl;
-    ScopedInstance<ProjectControl> installed{std::unique_ptr<ProjectControl>(control)};
-    std::shared_ptr<BaseCaptureSpecification> spec;
     int set_index = 0;
 };
 

@@ -1,12 +1,19 @@
 #pragma once
 
-// Large spectra for the benchmarks, stored through the project controller.
+// Large spectra for the benchmarks, stored through the project controller in a temporary
+// project.
+
+#include "benchapp.h"
 
 #include "api/database/base/base.h"
 #include "api/database/pellixdescription/capturecodes.h"
+#include "api/database/pellixdescription/pellixdescription.h"
 #include "controls/project.h"
+#include "utils/instance.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -41,5 +48,26 @@ inline void add_spectra(ProjectControl& control, const std::shared_ptr<BaseCaptu
     }
     control.save_changes();
 }
+
+// A new project with one capture specification holding `count` spectra of `lines` lines, under
+// an installed controller, in the offscreen application named `program`.
+struct SpectraProject {
+    SpectraProject(const char* program, int count, std::size_t lines)
+    {
+        offscreen_application(program);
+        control->create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
+        spec = control->create_spec(control->create_point(control->create_unit(control->create_database())));
+        add_spectra(*control, spec, count, lines);
+    }
+    ~SpectraProject() { control->close_project(); }
+    SpectraProject(const SpectraProject&) = delete;
+    SpectraProject& operator=(const SpectraProject&) = delete;
+
+    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
+    QTemporaryDir dir;
+    ProjectControl* control = new ProjectControl;
+    ScopedInstance<ProjectControl> installed{std::unique_ptr<ProjectControl>(control)};
+    std::shared_ptr<BaseCaptureSpecification> spec;
+};
 
 }  // namespace tervalis::bench
