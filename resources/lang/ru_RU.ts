@@ -1755,6 +1755,13 @@
     </message>
 </context>
 <context>
+    <name>tervalis::PlotTabContent</name>
+    <message>
+        <source>Frequency Dynamic</source>
+        <translation>Частотная динамика</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ProjectControl</name>
     <message>
         <source>DB</source>

@@ -200,19 +200,21 @@ void PlotTabContent::object_deleted(const std::shared_ptr<BaseProject>&, const C
 void PlotTabContent::open_frequency_dynamic(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                             std::pair<double, double> freq_range)
 {
-    // Capture specification, point, unit, database, project: a missing link ends the walk.
-    std::shared_ptr<BaseProject> project;
-    if (spec)
-        if (const std::shared_ptr<BasePoint> point = spec->parent())
-            if (const std::shared_ptr<BaseUnit> unit = point->parent())
-                if (const std::shared_ptr<BaseDatabase> database = unit->parent())
-                    project = database->parent();
-    if (!project) {
-        log::warning(QStringLiteral("No frequency dynamic: the capture specification belongs to no project"));
-        return;
-    }
-    emit open_tab_signal(std::make_shared<FrequencyDynamicNode>(project, spec, freq_range),
-                         &FrequencyDynamicTabContent::kind);
+    run_user_action(tr("Frequency Dynamic"), [&] {
+        // Capture specification, point, unit, database, project: a missing link ends the walk.
+        std::shared_ptr<BaseProject> project;
+        if (spec)
+            if (const std::shared_ptr<BasePoint> point = spec->parent())
+                if (const std::shared_ptr<BaseUnit> unit = point->parent())
+                    if (const std::shared_ptr<BaseDatabase> database = unit->parent())
+                        project = database->parent();
+        if (!project) {
+            log::warning(QStringLiteral("No frequency dynamic: the capture specification belongs to no project"));
+            return;
+        }
+        emit open_tab_signal(std::make_shared<FrequencyDynamicNode>(project, spec, freq_range),
+                             &FrequencyDynamicTabContent::kind);
+    });
 }
 
 void PlotTabContent::run_user_action(const QString& title, const std::function<void()>& action)
