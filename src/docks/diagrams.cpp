@@ -18,9 +18,9 @@ UnitItemsKind DiagramsDock::kind()
 {
     return {
         .title = tr("Diagrams"),
-        .edit = tr("Edit"),
-        .remove = tr("Delete"),
-        .create = tr("Create"),
+        .edit_text = tr("Edit"),
+        .delete_text = tr("Delete"),
+        .create_text = tr("Create"),
         .edit_entry = tr("Edit Diagram"),
         .delete_entry = tr("Delete Diagram"),
         .create_entry = tr("Create Diagram"),

@@ -18,9 +18,9 @@ UnitItemsKind RoutesDock::kind()
 {
     return {
         .title = tr("Routes"),
-        .edit = tr("Edit"),
-        .remove = tr("Delete"),
-        .create = tr("Create"),
+        .edit_text = tr("Edit"),
+        .delete_text = tr("Delete"),
+        .create_text = tr("Create"),
         .edit_entry = tr("Edit route"),
         .delete_entry = tr("Delete route"),
         .create_entry = tr("Create route"),

@@ -40,9 +40,9 @@ UnitItemsDock::UnitItemsDock(UnitItemsKind kind, QWidget* parent)
 {
     setWindowTitle(kind_.title);
     buttons_toolbar()->addSeparator();
-    edit_action_ = buttons_toolbar()->addAction(QIcon(QStringLiteral("icon:edit.svg")), kind_.edit);
-    delete_action_ = buttons_toolbar()->addAction(QIcon(QStringLiteral("icon:delete.svg")), kind_.remove);
-    create_action_ = buttons_toolbar()->addAction(QIcon(QStringLiteral("icon:add.svg")), kind_.create);
+    edit_action_ = buttons_toolbar()->addAction(QIcon(QStringLiteral("icon:edit.svg")), kind_.edit_text);
+    delete_action_ = buttons_toolbar()->addAction(QIcon(QStringLiteral("icon:delete.svg")), kind_.delete_text);
+    create_action_ = buttons_toolbar()->addAction(QIcon(QStringLiteral("icon:add.svg")), kind_.create_text);
     connect(edit_action_, &QAction::triggered, this, &UnitItemsDock::edit_pressed);
     connect(delete_action_, &QAction::triggered, this, &UnitItemsDock::delete_pressed);
     connect(create_action_, &QAction::triggered, this, &UnitItemsDock::create_pressed);
@@ -175,7 +175,9 @@ void UnitItemsDock::edit_item(const std::shared_ptr<BaseObject>& item)
 
 void UnitItemsDock::delete_item(const std::shared_ptr<BaseObject>& item)
 {
-    const QString question = kind_.deletion_text + QLatin1Char(' ') + item->name() + QLatin1Char('?');
+    const auto* named = dynamic_cast<const BaseDescribedObject*>(item.get());
+    const QString question =
+        kind_.deletion_text + QLatin1Char(' ') + (named ? named->name() : QString()) + QLatin1Char('?');
     if (prompts().question(this, kind_.deletion_title, question, QMessageBox::Yes | QMessageBox::No,
                            QMessageBox::No) != QMessageBox::Yes)
         return;

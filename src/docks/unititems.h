@@ -28,9 +28,9 @@ class StructureTreeModel;
 // What one of the twin docks lists, with its translated texts.
 struct UnitItemsKind {
     QString title;
-    QString edit;
-    QString remove;
-    QString create;
+    QString edit_text;
+    QString delete_text;
+    QString create_text;
     QString edit_entry;
     QString delete_entry;
     QString create_entry;

@@ -26,7 +26,7 @@ protected:
             GTEST_SKIP() << "the store keeps no saved sets yet";
         // Indices 2 and 10 (listed "10" before "2"), 2 changed last.
         QList<int> made;
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i <= 10; ++i)
             made << control().create_set(i % 2 ? SetType::DYNAMIC : SetType::ARRAY, QStringLiteral("S%1").arg(i), {});
         ASSERT_TRUE(made.contains(2) && made.contains(10));
         for (int index : made)

@@ -27,7 +27,7 @@ namespace {
 
 struct DiagramsKind {
     using Dock = DiagramsDock;
-    static StructureTreeModel* model(ProjectControl& c) { return c.diagrams_model(); }
+    static DiagramsTreeModel* model(ProjectControl& c) { return c.diagrams_model(); }
     static std::shared_ptr<BaseObject> create(ProjectControl& c, const std::shared_ptr<BaseUnit>& unit)
     {
         return c.create_diagram(unit);
@@ -53,7 +53,7 @@ struct DiagramsKind {
 
 struct RoutesKind {
     using Dock = RoutesDock;
-    static StructureTreeModel* model(ProjectControl& c) { return c.routes_model(); }
+    static RoutesTreeModel* model(ProjectControl& c) { return c.routes_model(); }
     static std::shared_ptr<BaseObject> create(ProjectControl& c, const std::shared_ptr<BaseUnit>& unit)
     {
         return c.create_route(unit);
@@ -165,12 +165,19 @@ TYPED_TEST(UnitItemsDockTest, StatesFollowModelUnitAndCurrentRow)
          {true, true, true, true, true, true}},
         {"other unit", [&] { this->choose(this->other); }, {true, true, true, false, false, true}},
         {"invalid choice", [&] { dock.current_changed(QModelIndex()); }, {true, true, true, false, false, false}},
-        {"model removed", [&] { dock.set_model(nullptr); }, {false, false, false, false, false, false}},
+        {"model removed",
+         [&] {
+             dock.set_model(nullptr);
+             TestFixture::drop_deferred();
+         },
+         {false, false, false, false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.act();
-        EXPECT_TRUE(this->state() == c.expected);
+        const State got = this->state();
+        EXPECT_TRUE(got == c.expected) << got.combo_has_model << got.list_enabled << got.list_has_model << got.edit
+                                       << got.remove << got.create;
     }
 }
 
