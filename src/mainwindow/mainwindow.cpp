@@ -51,7 +51,7 @@ void logged(const QString& context, Act&& act)
 MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     : QMainWindow(parent), project_argument_(std::move(project_argument))
 {
-    setWindowTitle(QApplication::applicationName());
+    setWindowTitle(application_name);
     setWindowIcon(QIcon(Config::icon_path()));
     setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::West);
     setTabPosition(Qt::RightDockWidgetArea, QTabWidget::East);
@@ -317,7 +317,7 @@ void MainWindow::project_changed(std::shared_ptr<BaseProject> project)
     device_managament_action_->setEnabled(project != nullptr);
     // Enabled with a project once the report dialog is built.
     generate_report_action_->setEnabled(false);
-    QString title = QApplication::applicationName();
+    QString title = application_name;
     if (project)
         title += QStringLiteral(" - ") + QFileInfo(project->file_path()).fileName();
     setWindowTitle(title);
