@@ -3,9 +3,9 @@
 #include "api/database/base/project.h"
 #include "controls/project.h"
 #include "controls/tabs/tabs.h"
+#include "docks/guarded.h"
 #include "models/setsproxy.h"
 #include "models/setstable.h"
-#include "utils/log.h"
 #include "widgets/prompts.h"
 
 #include <QAction>
@@ -19,6 +19,12 @@
 
 
 namespace tervalis {
+
+namespace {
+
+const QString log_name = QStringLiteral("Sets dock");
+
+}  // namespace
 
 SetsDock::SetsDock(QWidget* parent) : QDockWidget(parent)
 {
@@ -41,17 +47,6 @@ SetsDock::SetsDock(QWidget* parent) : QDockWidget(parent)
     set_model(project_control().sets_model());
     connect(table_view_, &QWidget::customContextMenuRequested, this, &SetsDock::show_menu);
     connect(table_view_, &QAbstractItemView::activated, this, &SetsDock::item_activated);
-}
-
-template <class Act>
-void SetsDock::guarded(const QString& title, Act&& act)
-{
-    try {
-        act();
-    } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Sets dock"));
-        prompts().warning(this, title, QString::fromUtf8(e.what()));
-    }
 }
 
 void SetsDock::set_model(SetsTableModel* model)
@@ -127,7 +122,7 @@ void SetsDock::item_activated(const QModelIndex& index)
 
 void SetsDock::open_set(int set_index)
 {
-    guarded(tr("Opening error"), [&] {
+    run_guarded(this, log_name, tr("Opening error"), [&] {
         const std::shared_ptr<BaseProject> project = project_control().project();
         if (!project)
             return;
@@ -147,7 +142,8 @@ void SetsDock::rename_set(int set_index)
     const std::optional<QString> name = prompts().text_input(this, tr("Name"), tr("Name"));
     if (!name || name->isEmpty())
         return;
-    guarded(tr("Renaming error"), [&] { project_control().update_set(set_index, SetUpdate{.name = *name}); });
+    run_guarded(this, log_name, tr("Renaming error"),
+                [&] { project_control().update_set(set_index, SetUpdate{.name = *name}); });
 }
 
 void SetsDock::delete_sets(const QList<int>& set_indices)
@@ -157,7 +153,7 @@ void SetsDock::delete_sets(const QList<int>& set_indices)
     if (prompts().question(this, tr("Sets deletion"), tr("Delete sets") + QLatin1Char('?'),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    guarded(tr("Deletion error"), [&] { project_control().delete_sets(set_indices); });
+    run_guarded(this, log_name, tr("Deletion error"), [&] { project_control().delete_sets(set_indices); });
 }
 
 }  // namespace tervalis

@@ -42,9 +42,6 @@ public slots:
     void item_activated(const QModelIndex& index);
 
 private:
-    template <class Act>
-    void guarded(const QString& title, Act&& act);
-
     SetsTableProxyModel* proxy_model_ = nullptr;
     QWidget* main_widget_;
     QVBoxLayout* main_layout_;

@@ -2,11 +2,11 @@
 
 #include "api/database/base/base.h"
 #include "controls/selection.h"
+#include "docks/guarded.h"
 #include "models/structuretree.h"
 #include "models/treeproxy.h"
 #include "models/unitsproxy.h"
 #include "tabs/registry.h"
-#include "utils/log.h"
 #include "widgets/prompts.h"
 #include "widgets/treecombobox.h"
 
@@ -61,17 +61,6 @@ UnitItemsDock::UnitItemsDock(UnitItemsKind kind, QWidget* parent)
     connect(&selection_control(), &SelectionControl::current_unit_changed, this,
             &UnitItemsDock::unit_external_selection);
     setWidget(main_widget());
-}
-
-template <class Act>
-void UnitItemsDock::guarded(const QString& title, Act&& act)
-{
-    try {
-        act();
-    } catch (const std::exception& e) {
-        log::exception(e, kind_.log_name);
-        prompts().warning(this, title, QString::fromUtf8(e.what()));
-    }
 }
 
 void UnitItemsDock::set_model(StructureTreeModel* model)
@@ -181,12 +170,12 @@ void UnitItemsDock::delete_item(const std::shared_ptr<BaseObject>& item)
     if (prompts().question(this, kind_.deletion_title, question, QMessageBox::Yes | QMessageBox::No,
                            QMessageBox::No) != QMessageBox::Yes)
         return;
-    guarded(kind_.deletion_error, [&] { kind_.remove(item); });
+    run_guarded(this, kind_.log_name, kind_.deletion_error, [&] { kind_.remove(item); });
 }
 
 void UnitItemsDock::create_item(const std::shared_ptr<BaseUnit>& unit)
 {
-    guarded(kind_.creation_error, [&] { kind_.create(unit); });
+    run_guarded(this, kind_.log_name, kind_.creation_error, [&] { kind_.create(unit); });
 }
 
 QMenu* UnitItemsDock::build_menu(const QPoint& point)

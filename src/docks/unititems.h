@@ -87,9 +87,6 @@ public slots:
     void list_current_changed(const QModelIndex& index);
 
 private:
-    template <class Act>
-    void guarded(const QString& title, Act&& act);
-
     UnitItemsKind kind_;
     QSortFilterProxyModel* list_model_ = nullptr;
     QAction* edit_action_;
