@@ -24,18 +24,6 @@
 #include <cmath>
 
 namespace tervalis {
-
-namespace {
-
-// A pair marker stands at its first position here.
-double marker_first_position(const MarkerPosition& position)
-{
-    if (const auto* single = std::get_if<double>(&position))
-        return *single;
-    return std::get<std::pair<double, double>>(position).first;
-}
-
-}  // namespace
 namespace {
 
 QAction* add_action(QToolBar* toolbar, const char* icon, const QString& text)
@@ -170,7 +158,7 @@ void MarkerListDialog::fill(const MarkerDataEntry& entry)
     for (int row = 0; row < int(infos.size()); ++row) {
         const MarkerInfo& info = infos[row];
         const auto coordinates =
-            marker_coordinates(data ? data->x : none, data ? data->y : none, marker_first_position(info.pos));
+            marker_coordinates(data ? data->x : none, data ? data->y : none, marker_index(info.pos));
         const QString dash = QStringLiteral("-");
         QList<QTableWidgetItem*> items{
             new QTableWidgetItem(info.name),
