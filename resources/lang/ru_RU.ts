@@ -58,43 +58,43 @@
         <translation>его ссылка на задание не входит ни в одну точку</translation>
     </message>
     <message>
-        <source>Unit &quot;%1&quot;</source>
+        <source>Unit "%1"</source>
         <translation>Агрегат «%1»</translation>
     </message>
     <message>
-        <source>Point &quot;%1&quot;</source>
+        <source>Point "%1"</source>
         <translation>Точка «%1»</translation>
     </message>
     <message>
-        <source>Capture specification &quot;%1&quot;</source>
+        <source>Capture specification "%1"</source>
         <translation>Задание на измерение «%1»</translation>
     </message>
     <message>
-        <source>Diagram &quot;%1&quot;</source>
+        <source>Diagram "%1"</source>
         <translation>Схема «%1»</translation>
     </message>
     <message>
-        <source>Field of point &quot;%1&quot; on diagram &quot;%2&quot;</source>
+        <source>Field of point "%1" on diagram "%2"</source>
         <translation>Поле точки «%1» на схеме «%2»</translation>
     </message>
     <message>
-        <source>Route &quot;%1&quot;</source>
+        <source>Route "%1"</source>
         <translation>Маршрут «%1»</translation>
     </message>
     <message>
-        <source>Step %1 of route &quot;%2&quot;</source>
+        <source>Step %1 of route "%2"</source>
         <translation>Шаг %1 маршрута «%2»</translation>
     </message>
     <message>
-        <source>the %1 &quot;%2&quot; holds a character the collector cannot store</source>
+        <source>the %1 "%2" holds a character the collector cannot store</source>
         <translation>значение %1 «%2» содержит символ, который прибор не может сохранить</translation>
     </message>
     <message>
-        <source>the %1 &quot;%2&quot; is longer than the collector&apos;s %3 characters</source>
+        <source>the %1 "%2" is longer than the collector's %3 characters</source>
         <translation>значение %1 «%2» длиннее %3 символов, допустимых прибором</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector&apos;s range %3 to %4</source>
+        <source>the %1 %2 is outside the collector's range %3 to %4</source>
         <translation>значение %1 %2 вне допустимого прибором диапазона от %3 до %4</translation>
     </message>
     <message>
@@ -102,7 +102,7 @@
         <translation>значение %1 не является допустимыми датой и временем</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector&apos;s years %3 to %4</source>
+        <source>the %1 %2 is outside the collector's years %3 to %4</source>
         <translation>значение %1 %2 вне допустимых прибором годов с %3 по %4</translation>
     </message>
     <message>
@@ -162,16 +162,16 @@
         <translation>Не удаётся открыть файл журнала %1</translation>
     </message>
     <message>
-        <source>Specification link &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
-        <translation>Ссылка на спецификацию &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Specification link "%1" skipped: the capture specification it designates is not in its unit</source>
+        <translation>Ссылка на спецификацию "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
-        <source>Field &quot;%1&quot; skipped: the point it designates is not in its unit</source>
-        <translation>Поле &quot;%1&quot; пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
+        <source>Field "%1" skipped: the point it designates is not in its unit</source>
+        <translation>Поле "%1" пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
     </message>
     <message>
-        <source>Route connection &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
-        <translation>Связь маршрута &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Route connection "%1" skipped: the capture specification it designates is not in its unit</source>
+        <translation>Связь маршрута "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
         <source>The measurement has no acquisition date</source>
@@ -190,7 +190,7 @@
         <translation>Таблицы измерений указывают масштабный коэффициент %1, которого нет в измерении</translation>
     </message>
     <message>
-        <source>The resolution code %1 is outside the collector&apos;s table</source>
+        <source>The resolution code %1 is outside the collector's table</source>
         <translation>Код разрешения %1 вне таблицы прибора</translation>
     </message>
     <message>
@@ -210,7 +210,7 @@
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
     </message>
     <message>
-        <source>The project &quot;%1&quot; was not closed by the program that last wrote it: it was rolled back to its last save</source>
+        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
         <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
     </message>
     <message>
@@ -297,6 +297,10 @@
         <source>Marker %1 cannot be read</source>
         <translation>Не удаётся прочитать маркер %1</translation>
     </message>
+    <message>
+        <source>The acquisition time of the measurement is not a local time</source>
+        <translation>Время регистрации измерения не является допустимым местным временем</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -360,15 +364,15 @@
         <translation>статус тревоги от 0 до 4</translation>
     </message>
     <message>
-        <source>Parameter &quot;%1&quot; expects %2, not %3</source>
+        <source>Parameter "%1" expects %2, not %3</source>
         <translation>Параметр «%1»: нужно «%2», а передано «%3»</translation>
     </message>
     <message>
-        <source>Parameter &quot;%1&quot; expects %2 values, not %3</source>
+        <source>Parameter "%1" expects %2 values, not %3</source>
         <translation>Параметр «%1»: нужно значений: %2, а передано: %3</translation>
     </message>
     <message>
-        <source>Parameter &quot;%1&quot;: the value %2 is out of range</source>
+        <source>Parameter "%1": the value %2 is out of range</source>
         <translation>Параметр «%1»: значение %2 вне допустимого диапазона</translation>
     </message>
 </context>
@@ -698,12 +702,20 @@
         <translation>Для отчёта нужны проект, база данных и изображения</translation>
     </message>
     <message>
-        <source>Capture specification &quot;%1&quot;: %2 %3 is out of range</source>
+        <source>Capture specification "%1": %2 %3 is out of range</source>
         <translation>Замер «%1»: значение %3 поля %2 вне допустимого диапазона</translation>
     </message>
     <message>
-        <source>Measurement %1 of &quot;%2&quot; has no valid date and time</source>
+        <source>Measurement %1 of "%2" has no valid date and time</source>
         <translation>У измерения %1 замера «%2» нет правильной даты и времени</translation>
+    </message>
+    <message>
+        <source>The diagram %1 has no picture</source>
+        <translation>У диаграммы %1 нет изображения</translation>
+    </message>
+    <message>
+        <source>A field of the diagram %1 has no point</source>
+        <translation>У поля диаграммы %1 нет точки</translation>
     </message>
 </context>
 <context>
@@ -725,7 +737,7 @@
         <translation>В документе нет ни одного абзаца</translation>
     </message>
     <message>
-        <source>Cannot write the document &quot;%1&quot;: %2</source>
+        <source>Cannot write the document "%1": %2</source>
         <translation>Не удалось записать документ «%1»: %2</translation>
     </message>
     <message>
@@ -733,7 +745,7 @@
         <translation>ошибка записи</translation>
     </message>
     <message>
-        <source>The document has no style &quot;%1&quot;</source>
+        <source>The document has no style "%1"</source>
         <translation>В документе нет стиля «%1»</translation>
     </message>
     <message>
@@ -1258,7 +1270,7 @@
         <translation>Все файлы (*)</translation>
     </message>
     <message>
-        <source>Can&apos;t load image</source>
+        <source>Can't load image</source>
         <translation>Не удалось загрузить изображение</translation>
     </message>
 </context>
@@ -1452,6 +1464,25 @@
     </message>
 </context>
 <context>
+    <name>tervalis::OutputGroupbox</name>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Отчёт</translation>
+    </message>
+    <message>
+        <source>Report file</source>
+        <translation>Файл отчёта</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::PellixManagerDialog</name>
     <message>
         <source>Frequency cannot be more than 10 kHz</source>
@@ -1534,7 +1565,7 @@
         <translation>Создание базы данных Pellix2</translation>
     </message>
     <message>
-        <source>Writing the collector&apos;s files</source>
+        <source>Writing the collector's files</source>
         <translation>Запись файлов прибора</translation>
     </message>
     <message>
@@ -1832,8 +1863,70 @@
         <translation>Нет открытого проекта</translation>
     </message>
     <message>
-        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: &quot;%3&quot;</source>
+        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
         <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ReportTypeGroupbox</name>
+    <message>
+        <source>Report</source>
+        <translation>Отчёт</translation>
+    </message>
+    <message>
+        <source>Report Type</source>
+        <translation>Тип отчёта</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ReportsDialog</name>
+    <message>
+        <source>Open a project to write a report</source>
+        <translation>Чтобы создать отчёт, откройте проект</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Отчёты</translation>
+    </message>
+    <message>
+        <source>Generate Report</source>
+        <translation>Создать отчёт</translation>
+    </message>
+    <message>
+        <source>report</source>
+        <translation>отчёт</translation>
+    </message>
+    <message>
+        <source>No report kind is chosen</source>
+        <translation>Тип отчёта не выбран</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Отчёт</translation>
+    </message>
+    <message>
+        <source>Report successfully created</source>
+        <translation>Отчёт успешно создан</translation>
+    </message>
+    <message>
+        <source>Report creation error</source>
+        <translation>Ошибка создания отчёта</translation>
+    </message>
+    <message>
+        <source>No report file is given</source>
+        <translation>Файл отчёта не указан</translation>
+    </message>
+    <message>
+        <source>The project has no database to report on</source>
+        <translation>В проекте нет базы данных для отчёта</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made</source>
+        <translation>Не удаётся создать папку %1</translation>
+    </message>
+    <message>
+        <source>Writing the report...</source>
+        <translation>Создание отчёта...</translation>
     </message>
 </context>
 <context>
@@ -2004,6 +2097,29 @@
     <message>
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SourceGroupbox</name>
+    <message>
+        <source>Data</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>С</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>По</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>База данных</translation>
+    </message>
+    <message>
+        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
+        <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
     </message>
 </context>
 <context>
@@ -2373,7 +2489,7 @@
         <translation>слишком глубокая вложенность списков и словарей</translation>
     </message>
     <message>
-        <source>&apos;,&apos; or &apos;]&apos; is expected</source>
+        <source>',' or ']' is expected</source>
         <translation>ожидается «,» или «]»</translation>
     </message>
     <message>
@@ -2381,11 +2497,11 @@
         <translation>ожидается имя элемента в двойных кавычках</translation>
     </message>
     <message>
-        <source>&apos;:&apos; is expected</source>
+        <source>':' is expected</source>
         <translation>ожидается «:»</translation>
     </message>
     <message>
-        <source>&apos;,&apos; or &apos;}&apos; is expected</source>
+        <source>',' or '}' is expected</source>
         <translation>ожидается «,» или «}»</translation>
     </message>
     <message>
@@ -2413,7 +2529,7 @@
         <translation>Неверный JSON в позиции %1: %2.</translation>
     </message>
     <message>
-        <source>The JSON mapping has no member &quot;%1&quot;.</source>
+        <source>The JSON mapping has no member "%1".</source>
         <translation>В словаре JSON нет элемента «%1».</translation>
     </message>
     <message>
