@@ -6,6 +6,7 @@
 #include "mainwindow/central/central_fixture.h"
 #include "tabs/nodes/savedset.h"
 #include "models/setsproxy.h"
+#include "models/setstable.h"
 #include "support/scriptedprompts.h"
 
 #include <QAbstractItemModelTester>
@@ -165,6 +166,30 @@ TEST_F(SetsDockTest, OpenAsksForTheTabOfTheSetsTypeAndDeletionClosesIt)
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(&left[0]->tab_content()->content_kind(), &trend_kind);
     tabs_control().set_central_widget(nullptr);
+}
+
+TEST_F(SetsDockTest, InANarrowDockTheDateReadsWholeOnOneLine)
+{
+    dock.resize(320, 300);
+    dock.show();
+    QTableView* table = dock.table_view();
+    const QAbstractItemView* cells = table;
+    QHeaderView* header = table->horizontalHeader();
+    const int date = int(SetsTableModel::Columns::DATETIME);
+    // On the first model and again after a reset (a rename).
+    for (const char* step : {"opened", "renamed"}) {
+        SCOPED_TRACE(step);
+        if (QByteArray(step) == "opened")
+            dock.set_model(control().sets_model());
+        else
+            control().update_set(10, SetUpdate{.name = QStringLiteral("A much longer name than the dock can show")});
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(table->wordWrap());
+        EXPECT_GE(header->sectionSize(date), cells->sizeHintForColumn(date));
+        EXPECT_GE(header->sectionSize(0), cells->sizeHintForColumn(0));
+        EXPECT_LE(header->length(), table->viewport()->width());
+        EXPECT_GT(header->sectionSize(1), 0);
+    }
 }
 
 TEST_F(SetsDockTest, EmptyOrCancelledRenameWritesNothing)
