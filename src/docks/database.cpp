@@ -276,10 +276,7 @@ QMenu* DatabaseDock::build_menu(const QPoint& point)
 
 void DatabaseDock::show_menu(const QPoint& point)
 {
-    QPointer<QMenu> menu = build_menu(point);
-    menu->exec(structure_view_->mapToGlobal(point));
-    if (menu)
-        menu->deleteLater();
+    run_menu(build_menu(point), *structure_view_, point);
 }
 
 void DatabaseDock::open_dynamic(const std::shared_ptr<BaseCaptureSpecification>& spec)

@@ -121,12 +121,7 @@ QMenu* SetsDock::build_menu(const QPoint& point)
 
 void SetsDock::show_menu(const QPoint& point)
 {
-    QPointer<QMenu> menu = build_menu(point);
-    if (!menu)
-        return;
-    menu->exec(table_view_->mapToGlobal(point));
-    if (menu)
-        menu->deleteLater();
+    run_menu(build_menu(point), *table_view_, point);
 }
 
 void SetsDock::item_activated(const QModelIndex& index)
