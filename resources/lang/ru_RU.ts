@@ -178,10 +178,6 @@
         <translation>У измерения нет даты регистрации</translation>
     </message>
     <message>
-        <source>The acquisition time of the measurement is not a local time</source>
-        <translation>Время регистрации измерения не является допустимым местным временем</translation>
-    </message>
-    <message>
         <source>The capture tables hold no capture type %1</source>
         <translation>В таблицах измерений нет типа измерения %1</translation>
     </message>
@@ -212,6 +208,10 @@
     <message>
         <source>%1: the record at byte %2 cannot be read (%3); it is kept unchanged</source>
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
+    </message>
+    <message>
+        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
+        <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
     </message>
     <message>
         <source>Unknown units type %1: the curve has no units</source>
@@ -262,14 +262,6 @@
         <translation>Не удаётся загрузить значок %1</translation>
     </message>
     <message>
-        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
-        <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file; it is taken as missing</source>
-        <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
-    </message>
-    <message>
         <source>A tab was asked for without a node or a content kind</source>
         <translation>Вкладка запрошена без узла или вида содержимого</translation>
     </message>
@@ -298,8 +290,16 @@
         <translation>Перемещение вкладки указывает на несуществующую вкладку</translation>
     </message>
     <message>
+        <source>%1 is not a regular file; it is taken as missing</source>
+        <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
+    </message>
+    <message>
         <source>Marker %1 cannot be read</source>
         <translation>Не удаётся прочитать маркер %1</translation>
+    </message>
+    <message>
+        <source>The acquisition time of the measurement is not a local time</source>
+        <translation>Время регистрации измерения не является допустимым местным временем</translation>
     </message>
 </context>
 <context>
@@ -865,6 +865,20 @@
     </message>
 </context>
 <context>
+    <name>tervalis::AdvancedDock</name>
+    <message>
+        <source>Advanced Module</source>
+        <translation>Расширенный модуль</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::AnalyticsDock</name>
+    <message>
+        <source>Analytics</source>
+        <translation>Аналитика</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::BasePlotToolbar</name>
     <message>
         <source>Pan</source>
@@ -1106,6 +1120,53 @@
     <message>
         <source>Download Device to Database</source>
         <translation>Выгрузить данные прибора в базу</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DiagramsDock</name>
+    <message>
+        <source>Diagrams</source>
+        <translation>Схемы</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Edit Diagram</source>
+        <translation>Изменить схему</translation>
+    </message>
+    <message>
+        <source>Delete Diagram</source>
+        <translation>Удалить схему</translation>
+    </message>
+    <message>
+        <source>Create Diagram</source>
+        <translation>Создать схему</translation>
+    </message>
+    <message>
+        <source>Diagram deletion</source>
+        <translation>Удаление схемы</translation>
+    </message>
+    <message>
+        <source>Delete diagram</source>
+        <translation>Удалить схему</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
     </message>
 </context>
 <context>
@@ -1869,10 +1930,60 @@
     </message>
 </context>
 <context>
+    <name>tervalis::ReportsDock</name>
+    <message>
+        <source>Reports</source>
+        <translation>Отчёты</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::RouteOrderModel</name>
     <message>
         <source>Name</source>
         <translation>Название</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::RoutesDock</name>
+    <message>
+        <source>Routes</source>
+        <translation>Маршруты</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Edit route</source>
+        <translation>Изменить маршрут</translation>
+    </message>
+    <message>
+        <source>Delete route</source>
+        <translation>Удалить маршрут</translation>
+    </message>
+    <message>
+        <source>Create route</source>
+        <translation>Создать маршрут</translation>
+    </message>
+    <message>
+        <source>Route deletion</source>
+        <translation>Удаление маршрута</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
     </message>
 </context>
 <context>
@@ -1909,6 +2020,49 @@
     <message>
         <source>Marker</source>
         <translation>Маркер</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SetsDock</name>
+    <message>
+        <source>Sets</source>
+        <translation>Наборы</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Opening error</source>
+        <translation>Ошибка открытия</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Renaming error</source>
+        <translation>Ошибка переименования</translation>
+    </message>
+    <message>
+        <source>Sets deletion</source>
+        <translation>Удаление наборов</translation>
+    </message>
+    <message>
+        <source>Delete sets</source>
+        <translation>Удалить наборы</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
     </message>
 </context>
 <context>
