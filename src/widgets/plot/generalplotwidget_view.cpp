@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace tervalis {
 
@@ -177,15 +178,26 @@ void GeneralPlotWidget::mouse_dragged(plotkit::MouseDragEvent* event)
     }
 }
 
+namespace {
+
+// Runs one select operation of the selection; a failure is logged and the slot carries on.
+void select_logged(const std::function<void()>& select, const QString& context)
+{
+    try {
+        select();
+    } catch (const std::exception& error) {
+        log::exception(error, context);
+    }
+}
+
+}  // namespace
+
 void GeneralPlotWidget::cursor_selected(CustomPlotItem* plot_item, Cursor* cursor, int cursor_index)
 {
     if (!selection_)
         return;
-    try {
-        selection_->select_cursor(plot_item, cursor, cursor_index);
-    } catch (const std::exception& error) {
-        log::exception(error, QStringLiteral("The cursor could not be selected"));
-    }
+    select_logged([&] { selection_->select_cursor(plot_item, cursor, cursor_index); },
+                  QStringLiteral("The cursor could not be selected"));
     update_marker_creation_button();
     emit marker_selected_signal(false);
 }
@@ -195,11 +207,8 @@ void GeneralPlotWidget::indicator_selected(CustomPlotItem* plot_item, BaseHorizo
 {
     if (!selection_)
         return;
-    try {
-        selection_->select_indicator(plot_item, indicator, line_index);
-    } catch (const std::exception& error) {
-        log::exception(error, QStringLiteral("The indicator line could not be selected"));
-    }
+    select_logged([&] { selection_->select_indicator(plot_item, indicator, line_index); },
+                  QStringLiteral("The indicator line could not be selected"));
     update_marker_creation_button();
     emit marker_selected_signal(false);
 }
@@ -208,15 +217,10 @@ void GeneralPlotWidget::marker_selected(CustomPlotItem* plot_item, Marker* marke
 {
     if (!selection_)
         return;
-    bool selected = true;
-    try {
-        selection_->select_marker(plot_item, marker);
-    } catch (const std::exception& error) {
-        log::exception(error, QStringLiteral("The marker could not be selected"));
-        selected = dynamic_cast<Selection::SelectedMarker*>(selection_->selected_object()) != nullptr;
-    }
+    select_logged([&] { selection_->select_marker(plot_item, marker); },
+                  QStringLiteral("The marker could not be selected"));
     update_marker_creation_button();
-    emit marker_selected_signal(selected);
+    emit marker_selected_signal(dynamic_cast<Selection::SelectedMarker*>(selection_->selected_object()) != nullptr);
 }
 
 void GeneralPlotWidget::remove_selection()
