@@ -81,6 +81,26 @@ void on_triggered(QAction* action, QObject* context, const char* what, Effect ef
     });
 }
 
+// "Create Marker" at a point of the curve; disabled on a curve without a single measurement.
+void bind_create_marker(QAction* create, GeneralPlotWidget* widget, const BaseDataObject* data, double position_index)
+{
+    const std::optional<Measurement> measurement = measurement_of(data);
+    create->setEnabled(measurement.has_value());
+    if (measurement)
+        on_triggered(create, widget, "Create Marker", [widget, measurement, position_index] {
+            widget->create_marker(measurement->data_parent, measurement->data_index, MarkerType::DATA_INDEX,
+                                  position_index);
+        });
+}
+
+// "Copy Coordinates" of a point of the curve, with the curve's units.
+void bind_copy_coordinates(QAction* copy, QObject* context, double x, double y, const BaseDataObject& data)
+{
+    on_triggered(copy, context, "Copy Coordinates", [x, y, x_units = data.x_units(), y_units = data.y_units()] {
+        clipboard_control().copy_point_coordinates(x, y, x_units, y_units);
+    });
+}
+
 }  // namespace
 
 GeneralPlotWidget::Popups& GeneralPlotWidget::popups()
@@ -146,25 +166,16 @@ std::unique_ptr<QMenu> GeneralPlotWidget::cursor_menu(Cursor* cursor, int cursor
     const auto* spectrum = dynamic_cast<const SpectrumDataObject*>(data.get());
     QAction* dynamic = spectrum != nullptr && !spectrum->harmonic ? menu->addAction(tr("Frequency Dynamic")) : nullptr;
 
-    const std::optional<Measurement> measurement = measurement_of(data.get());
     const double position_index = cursor->position_index();
-    if (create != nullptr) {
-        create->setEnabled(measurement.has_value());
-        if (measurement)
-            on_triggered(create, this, "Create Marker", [this, measurement, position_index] {
-                create_marker(measurement->data_parent, measurement->data_index, MarkerType::DATA_INDEX,
-                              position_index);
-            });
-    }
+    if (create != nullptr)
+        bind_create_marker(create, this, data.get(), position_index);
     on_triggered(disable, this, "Disable Cursor", [this, cursor_index] { disable_cursor(cursor_index); });
     const auto [x, y] = cursor->get_coordinates();
-    on_triggered(copy, this, "Copy Coordinates",
-                 [x, y, x_units = data->x_units(), y_units = data->y_units()] {
-                     clipboard_control().copy_point_coordinates(x, y, x_units, y_units);
-                 });
-    const auto spec = measurement ? std::dynamic_pointer_cast<BaseCaptureSpecification>(measurement->data_parent)
-                                  : nullptr;
+    bind_copy_coordinates(copy, this, x, y, *data);
     if (dynamic != nullptr) {
+        const std::optional<Measurement> measurement = measurement_of(data.get());
+        const auto spec =
+            measurement ? std::dynamic_pointer_cast<BaseCaptureSpecification>(measurement->data_parent) : nullptr;
         const Config& settings = config();
         const std::pair<double, double> range =
             frequency_dynamic_range(data->x_data(), x, settings.frequency_dynamic_mode(),
@@ -186,21 +197,11 @@ std::unique_ptr<QMenu> GeneralPlotWidget::indicator_menu(BaseHorizontalDataIndic
     QAction* create = options_.marker_mode != MarkersMode::NONE ? menu->addAction(tr("Create Marker")) : nullptr;
     QAction* copy = menu->addAction(tr("Copy Coordinates"));
 
-    const std::optional<Measurement> measurement = measurement_of(data.get());
     const double position_index = indicator->data_indices()[std::size_t(indicator_index)];
-    if (create != nullptr) {
-        create->setEnabled(measurement.has_value());
-        if (measurement)
-            on_triggered(create, this, "Create Marker", [this, measurement, position_index] {
-                create_marker(measurement->data_parent, measurement->data_index, MarkerType::DATA_INDEX,
-                              position_index);
-            });
-    }
+    if (create != nullptr)
+        bind_create_marker(create, this, data.get(), position_index);
     const auto [x, y] = indicator->get_coordinates(indicator_index);
-    on_triggered(copy, this, "Copy Coordinates",
-                 [x, y, x_units = data->x_units(), y_units = data->y_units()] {
-                     clipboard_control().copy_point_coordinates(x, y, x_units, y_units);
-                 });
+    bind_copy_coordinates(copy, this, x, y, *data);
     return menu;
 }
 
@@ -216,10 +217,7 @@ std::unique_ptr<QMenu> GeneralPlotWidget::marker_menu(Marker* marker)
     on_triggered(edit, this, "Edit Marker", [this, target] { edit_marker(target); });
     on_triggered(remove, this, "Delete Marker", [this, target] { delete_marker(target); });
     const auto [x, y] = marker->get_coordinates();
-    on_triggered(copy, this, "Copy Coordinates",
-                 [x, y, x_units = marker->data()->x_units(), y_units = marker->data()->y_units()] {
-                     clipboard_control().copy_point_coordinates(x, y, x_units, y_units);
-                 });
+    bind_copy_coordinates(copy, this, x, y, *marker->data());
     return menu;
 }
 

@@ -107,21 +107,25 @@ TEST_F(PlotMarkersTest, OneAnnouncementReachesEveryPlotOfTheMeasurement)
 
 TEST_F(PlotMarkersTest, AnEqualCaptureSpecificationIsAnotherMeasurement)
 {
-    // The same names in another database, and a measurement of the same time: the same key.
+    // The same names in another database, a measurement of the same time (the same key) and a
+    // marker of the same key: only the object tells them apart.
     const auto twin = add_branch(QStringLiteral("d2"), QStringLiteral("Fan"), QStringLiteral("P2"), QStringLiteral("Vel"));
     const QString twin_key = add_spectrum(control(), twin, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1, 0, 100);
     ASSERT_EQ(twin_key, key);
-    auto widget = plot();
-    show(*widget, twin, twin_key);
-
-    add_marker(4);
-    EXPECT_EQ(markers_on(*widget), 0);
-    widget->marker_created(spec, key, control().get_marker_indices(spec, key).front());
-    EXPECT_EQ(markers_on(*widget), 0);
-
     MarkerOptions options;
     control().create_marker(twin, twin_key, MarkerType::DATA_INDEX, 6, options);
+    auto widget = plot();
+    show(*widget, twin, twin_key);
+    ASSERT_EQ(markers_on(*widget), 1);
+
+    const QString marker = add_marker(4);
+    ASSERT_EQ(marker, control().get_marker_indices(twin, twin_key).front());
     EXPECT_EQ(markers_on(*widget), 1);
+    control().delete_marker(spec, key, marker);
+    EXPECT_EQ(markers_on(*widget), 1);
+
+    control().create_marker(twin, twin_key, MarkerType::DATA_INDEX, 7, options);
+    EXPECT_EQ(markers_on(*widget), 2);
 }
 
 TEST_F(PlotMarkersTest, DeletingTheSelectedMarkerTakesItOffEveryPlotAndDeselects)
