@@ -111,13 +111,8 @@ void DynamicTabContent::drop_deleted_data(const BaseObject* parent, const QSet<Q
             continue;
         std::shared_ptr<BaseDataObject> rebuilt;
         if (!remaining->isEmpty()) {
-            StyleOptions style;
-            style.color = curve->color;
-            style.width = curve->width;
-            style.style = curve->style;
-            style.symbol = curve->symbol;
-            style.symbol_size = curve->symbol_size;
-            auto made = std::make_shared<ScalarDynamicObject>(*remaining, trend->scalar_index, style);
+            auto made = std::make_shared<ScalarDynamicObject>(*remaining, trend->scalar_index);
+            made->set_style(curve->legend_style_dict());
             if (!made->data_source_list().isEmpty())
                 rebuilt = made;
         }
