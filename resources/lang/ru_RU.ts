@@ -178,6 +178,10 @@
         <translation>У измерения нет даты регистрации</translation>
     </message>
     <message>
+        <source>The acquisition time of the measurement is not a local time</source>
+        <translation>Время регистрации измерения не является допустимым местным временем</translation>
+    </message>
+    <message>
         <source>The capture tables hold no capture type %1</source>
         <translation>В таблицах измерений нет типа измерения %1</translation>
     </message>
@@ -208,10 +212,6 @@
     <message>
         <source>%1: the record at byte %2 cannot be read (%3); it is kept unchanged</source>
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
-    </message>
-    <message>
-        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
-        <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
     </message>
     <message>
         <source>Unknown units type %1: the curve has no units</source>
@@ -262,6 +262,14 @@
         <translation>Не удаётся загрузить значок %1</translation>
     </message>
     <message>
+        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
+        <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file; it is taken as missing</source>
+        <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
+    </message>
+    <message>
         <source>A tab was asked for without a node or a content kind</source>
         <translation>Вкладка запрошена без узла или вида содержимого</translation>
     </message>
@@ -290,16 +298,8 @@
         <translation>Перемещение вкладки указывает на несуществующую вкладку</translation>
     </message>
     <message>
-        <source>%1 is not a regular file; it is taken as missing</source>
-        <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
-    </message>
-    <message>
         <source>Marker %1 cannot be read</source>
         <translation>Не удаётся прочитать маркер %1</translation>
-    </message>
-    <message>
-        <source>The acquisition time of the measurement is not a local time</source>
-        <translation>Время регистрации измерения не является допустимым местным временем</translation>
     </message>
 </context>
 <context>
@@ -1193,6 +1193,57 @@
     <message>
         <source>Language</source>
         <translation>Язык</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::GeneralPlotWidget</name>
+    <message>
+        <source>Context Menu</source>
+        <translation>Контекстное меню</translation>
+    </message>
+    <message>
+        <source>Create Marker</source>
+        <translation>Создать маркер</translation>
+    </message>
+    <message>
+        <source>Disable Cursor</source>
+        <translation>Убрать курсор</translation>
+    </message>
+    <message>
+        <source>Copy Coordinates</source>
+        <translation>Копировать координаты</translation>
+    </message>
+    <message>
+        <source>Frequency Dynamic</source>
+        <translation>Частотная динамика</translation>
+    </message>
+    <message>
+        <source>Edit Marker</source>
+        <translation>Изменить маркер</translation>
+    </message>
+    <message>
+        <source>Delete Marker</source>
+        <translation>Удалить маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be created</source>
+        <translation>Не удалось создать маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be read</source>
+        <translation>Не удалось прочитать маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be deleted</source>
+        <translation>Не удалось удалить маркер</translation>
+    </message>
+    <message>
+        <source>Markers</source>
+        <translation>Маркеры</translation>
+    </message>
+    <message>
+        <source>The markers cannot be read</source>
+        <translation>Не удалось прочитать маркеры</translation>
     </message>
 </context>
 <context>
