@@ -9,6 +9,7 @@
 #include "dialogs/about.h"
 #include "dialogs/pellixmanager.h"
 #include "dialogs/settings.h"
+#include "docks/data.h"
 #include "docks/database.h"
 #include "mainwindow/central/central.h"
 #include "models/project.h"
@@ -130,6 +131,8 @@ MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     // Database, Routes, Diagrams, Data, Sets: the docks still to come join here in this order.
     database_dock_ = new DatabaseDock(this);
     dock_widgets_.append(database_dock_);
+    data_dock_ = new DataDock(this);
+    dock_widgets_.append(data_dock_);
 
     set_docks_position();
     for (QDockWidget* dock : dock_widgets_)
@@ -145,6 +148,7 @@ MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     update_project_history_menu();
     connect(&project_control(), &ProjectControl::project_changed_signal, this, &MainWindow::project_changed);
     connect(database_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
+    connect(data_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
     project_changed(project_control().project());
 }
 
@@ -185,6 +189,7 @@ void MainWindow::set_docks_position()
     addDockWidget(Qt::LeftDockWidgetArea, database_dock_);
     // The routes dock goes below the database dock; diagrams, sets and data are tabbed with it,
     // data in front.
+    addDockWidget(Qt::LeftDockWidgetArea, data_dock_);
 }
 
 void MainWindow::open_tab(std::shared_ptr<BaseNode> node, const TabContentKind* tab)
@@ -295,6 +300,7 @@ void MainWindow::project_changed(std::shared_ptr<BaseProject> project)
     logged(QStringLiteral("Project change"), [&] {
         // Database, Routes, Diagrams, Data, Sets, in this order.
         database_dock_->set_model(project_control().project_model());
+        data_dock_->set_project(project, project_control().project_model());
     });
     device_managament_action_->setEnabled(project != nullptr);
     // Enabled with a project once the report dialog is built.

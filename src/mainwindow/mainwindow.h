@@ -23,6 +23,7 @@ namespace tervalis {
 class BaseNode;
 class BaseProject;
 class CentralWidget;
+class DataDock;
 class DatabaseDock;
 class PellixDescription;
 
@@ -62,6 +63,7 @@ public:
     CentralWidget* central_widget() const { return central_widget_; }
     const QList<QDockWidget*>& dock_widgets() const { return dock_widgets_; }
     DatabaseDock* database_dock() const { return database_dock_; }
+    DataDock* data_dock() const { return data_dock_; }
 
     // The state flags worth keeping: a minimised window is kept as a normal one.
     static Qt::WindowStates kept_window_state(Qt::WindowStates state);
@@ -131,6 +133,7 @@ private:
     CentralWidget* central_widget_;
     QList<QDockWidget*> dock_widgets_;
     DatabaseDock* database_dock_;
+    DataDock* data_dock_;
     QAction* reset_docks_action_;
 };
 

@@ -1,0 +1,341 @@
+// The Data dock with its table model, filter proxy, chooser proxy, status delegate and filter
+// dialog, over a store-built project.
+
+#include "api/database/base/spec.h"
+#include "controls/clipboard.h"
+#include "controls/selection.h"
+#include "controls/tabs/tabs.h"
+#include "tabs/registry.h"
+#include "dialogs/datafilter.h"
+#include "docks/data.h"
+#include "fixtures/controller.h"
+#include "models/datatable.h"
+#include "models/datatableproxy.h"
+#include "models/project.h"
+#include "models/specsproxy.h"
+#include "support/scriptedprompts.h"
+#include "tabs/nodes/database/data.h"
+#include "widgets/treecombobox.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+namespace tervalis::testing {
+namespace {
+
+class DataDockTest : public ControllerTest {
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        spec = add_branch();
+        other = add_branch(QStringLiteral("d2"));
+        keys = add_measurements(project(), spec, 6);
+        dock = std::make_unique<DataDock>();
+        dock->set_project(control().project(), control().project_model());
+        tester = std::make_unique<QAbstractItemModelTester>(dock->sort_data_table_model(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Warning);
+    }
+    void TearDown() override
+    {
+        tester.reset();
+        dock.reset();
+        drop_deferred();
+        ControllerTest::TearDown();
+    }
+    void choose(const std::shared_ptr<BaseCaptureSpecification>& s) { dock->top_combobox()->set_current_item(s); }
+    QTableView* view() const { return dock->table_view(); }
+    QString view_key(int row) const { return view()->model()->index(row, 0).data(Qt::UserRole).toString(); }
+
+    ScopedInstance<ClipboardControl> clipboard{std::make_unique<ClipboardControl>()};
+    ScopedInstance<DefaultTabs> registry{std::make_unique<DefaultTabs>()};
+    ScopedInstance<TabsControl> tabs{std::make_unique<TabsControl>()};
+    ScopedInstance<SelectionControl> selection{std::make_unique<SelectionControl>()};
+    std::shared_ptr<BaseCaptureSpecification> spec;
+    std::shared_ptr<BaseCaptureSpecification> other;
+    QStringList keys;  // 14:00:00 .. 14:00:05 of 2024-03-05
+    std::unique_ptr<DataDock> dock;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(DataDockTest, ModelReadsStatusTimeAndKeys)
+{
+    project().set_data_reliability_status(spec, keys[0], false);
+    project().set_data_alert_status(spec, keys[1], AlertStatus::WARNING);
+    DataTableModel model(control().project());
+    QAbstractItemModelTester model_tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Date/Time"));
+    EXPECT_FALSE(model.headerData(2, Qt::Horizontal).isValid());
+    EXPECT_FALSE(model.headerData(0, Qt::Vertical).isValid());
+    model.set_spec(spec);
+    ASSERT_EQ(model.rowCount(), 6);
+    const struct {
+        int row;
+        int status;
+        const char* tip;
+    } cases[] = {{0, -1, "Not reliable"}, {1, 3, "Warning"}, {2, 0, "Disabled"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(model.index(c.row, ALERT_STATUS).data().toInt(), c.status) << c.row;
+        EXPECT_EQ(model.index(c.row, ALERT_STATUS).data(Qt::ToolTipRole).toString(), QLatin1String(c.tip)) << c.row;
+    }
+    EXPECT_EQ(DataTableModel::status_text(-2), QStringLiteral("Wrong parameters"));
+    EXPECT_EQ(DataTableModel::status_text(7), QStringLiteral("Disabled"));
+    EXPECT_EQ(model.index(1, DATETIME).data().toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 0, 1)));
+    EXPECT_EQ(model.index(1, DATETIME).data(Qt::UserRole).toString(), keys[1]);
+    EXPECT_EQ(model.index(1, ALERT_STATUS).data(Qt::UserRole).toString(), keys[1]);
+    EXPECT_FALSE(model.index(1, DATETIME).data(Qt::ToolTipRole).isValid());
+    EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsDragEnabled);
+
+    std::unique_ptr<QMimeData> mime(
+        model.mimeData({model.index(4, 1), model.index(2, 0), model.index(4, 0), model.index(2, 1)}));
+    ASSERT_TRUE(mime);
+    EXPECT_TRUE(mime->hasFormat(QStringLiteral("tervalis/structure-data-list")));
+    const QByteArray payload = mime->data(QStringLiteral("tervalis/structure-data-list"));
+    EXPECT_EQ(payload.count(keys[2].toUtf8()), 1);
+    EXPECT_EQ(payload.count(keys[4].toUtf8()), 1);
+    EXPECT_LT(payload.indexOf(keys[2].toUtf8()), payload.indexOf(keys[4].toUtf8()));
+}
+
+TEST(DataDatetime, FirstNineteenCharactersToTheSecond)
+{
+    EXPECT_EQ(parse_data_datetime(QStringLiteral("2024-03-05T14:07:09.25")),
+              QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    EXPECT_EQ(parse_data_datetime(QStringLiteral("2024-03-05T14:07:09+03:00")),
+              QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    EXPECT_FALSE(parse_data_datetime(QStringLiteral("2024-03-05 14:07")).isValid());
+}
+
+TEST_F(DataDockTest, ProxyFiltersByBoundsAndStatus)
+{
+    project().set_data_reliability_status(spec, keys[5], false);
+    choose(spec);
+    const QDateTime t0(QDate(2024, 3, 5), QTime(14, 0, 0));
+    const auto settings = [&](bool from, int from_ms, bool to, int to_ms, QList<int> types) {
+        DataFilterSettings s;
+        s.from_enabled = from;
+        s.from_dt = t0.addMSecs(from_ms);
+        s.to_enabled = to;
+        s.to_dt = t0.addMSecs(to_ms);
+        s.enabled_alert_types = types;
+        return s;
+    };
+    const QList<int> all = DataFilterSettings::default_alert_types();
+    const struct {
+        const char* what;
+        DataFilterSettings s;
+        int rows;
+    } cases[] = {
+        {"both off", settings(false, 0, false, 0, all), 6},
+        {"from at row 1", settings(true, 1000, false, 0, all), 5},
+        {"from with a fraction", settings(true, 900, false, 0, all), 6},
+        {"to at row 3", settings(false, 0, true, 3000, all), 4},
+        {"from after to", settings(true, 4000, true, 2000, all), 0},
+        {"no status", settings(false, 0, false, 0, {}), 0},
+        {"not reliable only", settings(false, 0, false, 0, {-1}), 1},
+        {"without -1", settings(false, 0, false, 0, {-2, 0, 1, 2, 3, 4}), 5},
+    };
+    for (const auto& c : cases) {
+        dock->replace_filter_settings(c.s);
+        EXPECT_EQ(view()->model()->rowCount(), c.rows) << c.what;
+    }
+}
+
+TEST_F(DataDockTest, ChooserOffersOnlyCaptureSpecifications)
+{
+    SpecsProxyModel* proxy = dock->spec_tree_model();
+    ASSERT_TRUE(proxy);
+    EXPECT_EQ(proxy->flags(QModelIndex()), Qt::NoItemFlags);
+    EXPECT_FALSE(proxy->spec_by_index(QModelIndex()));
+    const QModelIndex spec_index = proxy->mapFromSource(*control().project_model()->item_index(*spec));
+    const QModelIndex point_index = spec_index.parent();
+    EXPECT_EQ(proxy->flags(spec_index), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    EXPECT_EQ(proxy->spec_by_index(spec_index), spec);
+    EXPECT_EQ(proxy->flags(point_index), Qt::NoItemFlags);
+    EXPECT_FALSE(proxy->spec_by_index(point_index));
+}
+
+TEST_F(DataDockTest, RowsActOnTheMeasurementsTheyShow)
+{
+    choose(spec);
+    DataFilterSettings s = DataFilterSettings::make_default();
+    s.to_enabled = true;
+    s.to_dt = QDateTime(QDate(2024, 3, 5), QTime(14, 0, 3));
+    dock->replace_filter_settings(s);
+    ASSERT_EQ(view()->model()->rowCount(), 4);
+    EXPECT_EQ(view_key(0), keys[3]);  // newest first
+
+    QSignalSpy opened(dock.get(), &BaseDockWidget::open_tab_signal);
+    view()->setCurrentIndex(view()->model()->index(0, 1));
+    EXPECT_TRUE(dock->view_action()->isEnabled());
+    dock->view_action()->trigger();
+    dock->item_activated(view()->model()->index(2, 0));
+    ASSERT_EQ(opened.size(), 2);
+    const auto node = [&](int i) { return std::static_pointer_cast<DataNode>(opened.at(i).at(0).value<std::shared_ptr<BaseNode>>()); };
+    EXPECT_EQ(node(0)->data_index(), keys[3]);
+    EXPECT_EQ(node(1)->data_index(), keys[1]);
+    EXPECT_EQ(node(1)->spec(), spec);
+
+    view()->selectionModel()->select(view()->model()->index(1, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view()->selectionModel()->select(view()->model()->index(3, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(dock->selected_keys(), (QStringList{keys[2], keys[0]}));
+
+    ScopedPrompts prompts;
+    prompts->answer_button(QMessageBox::Yes);
+    dock->delete_action()->trigger();
+    ASSERT_EQ(prompts->asked.size(), 1u);
+    EXPECT_EQ(prompts->asked[0].text, QStringLiteral("Delete data?"));
+    EXPECT_EQ(project().get_data_index_list(spec), (QStringList{keys[1], keys[3], keys[4], keys[5]}));
+    EXPECT_EQ(view()->model()->rowCount(), 2);
+    EXPECT_FALSE(dock->delete_action()->isEnabled());
+    EXPECT_FALSE(dock->view_action()->isEnabled());
+
+    dock->delete_action()->setEnabled(true);
+    dock->delete_pressed();  // nothing selected: no question
+    EXPECT_EQ(prompts->asked.size(), 1u);
+}
+
+TEST_F(DataDockTest, MenuFollowsTheSelection)
+{
+    choose(spec);
+    std::unique_ptr<QMenu> menu(dock->build_menu(QPoint(-5, -5)));
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_FALSE(menu->actions().at(0)->isEnabled());  // View data
+    EXPECT_FALSE(menu->actions().at(1)->isEnabled());  // Delete data
+
+    view()->selectRow(0);
+    menu.reset(dock->build_menu(QPoint(-5, -5)));
+    ASSERT_EQ(menu->actions().size(), 4);
+    ASSERT_TRUE(menu->actions().at(0)->menu());
+    EXPECT_EQ(menu->actions().at(0)->menu()->actions().at(0)->text(), QStringLiteral("New Tab"));
+    EXPECT_TRUE(menu->actions().at(3)->isEnabled());
+}
+
+TEST_F(DataDockTest, AnnouncementsReloadOrRepaintTheShownSpecOnly)
+{
+    choose(spec);
+    QSignalSpy resets(dock->data_table_model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(dock->data_table_model(), &QAbstractItemModel::dataChanged);
+    add_measurements(project(), other, 1);
+    control().delete_multiple_data(other, project().get_data_index_list(other));
+    EXPECT_EQ(resets.size(), 0);
+    control().delete_multiple_data(spec, {keys[0], keys[1]});
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(view()->model()->rowCount(), 4);
+
+    project().set_data_alert_status(spec, keys[2], AlertStatus::ALERT);
+    emit control().object_event_signal(control().project(), spec,
+                                       std::make_shared<AlertSettingsChangedEvent>(spec, false, true));
+    EXPECT_EQ(resets.size(), 1);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(dock->data_table_model()->index(0, 0).data().toInt(), 4);
+
+    view()->selectRow(1);
+    emit selection_control().current_spec_changed(spec);
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_TRUE(view()->selectionModel()->hasSelection());
+    emit selection_control().current_spec_changed(other);
+    EXPECT_EQ(dock->data_table_model()->spec(), other);
+    EXPECT_FALSE(dock->view_action()->isEnabled());
+}
+
+TEST_F(DataDockTest, FilterIconShowsAFilterInForce)
+{
+    const struct {
+        const char* what;
+        std::function<void(DataFilterSettings&)> edit;
+        bool in_force;
+    } cases[] = {
+        {"default", [](DataFilterSettings&) {}, false},
+        {"only From", [](DataFilterSettings& s) { s.from_enabled = true; }, true},
+        {"none ticked", [](DataFilterSettings& s) { s.enabled_alert_types.clear(); }, true},
+        {"another order", [](DataFilterSettings& s) { s.enabled_alert_types = {4, 3, 2, 1, 0, -1, -2}; }, true},
+    };
+    for (const auto& c : cases) {
+        DataFilterSettings s = DataFilterSettings::make_default();
+        c.edit(s);
+        EXPECT_EQ(s.in_force(), c.in_force) << c.what;
+    }
+}
+
+TEST(DataFilterDialogTest, ApplyResetCancelAndTheCallersCopy)
+{
+    DataFilterSettings given;
+    given.from_dt = QDateTime(QDate(2024, 3, 5), QTime(10, 0, 0, 900));
+    given.to_dt = QDateTime(QDate(2024, 3, 6), QTime(11, 0, 0, 500));
+    given.to_enabled = true;
+    given.enabled_alert_types = {3, -1, 9, 3};
+    const DataFilterSettings kept = given;
+    {
+        DataFilterDialog dialog(given);
+        dialog.button_box()->button(QDialogButtonBox::Apply)->click();
+        EXPECT_TRUE(dialog.apply());
+        EXPECT_FALSE(dialog.reset());
+        EXPECT_EQ(dialog.filter_settings().from_dt, QDateTime(QDate(2024, 3, 5), QTime(10, 0, 0)));
+        EXPECT_EQ(dialog.filter_settings().to_dt, QDateTime(QDate(2024, 3, 6), QTime(11, 0, 0)));
+        EXPECT_TRUE(dialog.filter_settings().to_enabled);
+        EXPECT_EQ(dialog.filter_settings().enabled_alert_types, (QList<int>{-1, 3}));
+    }
+    EXPECT_EQ(given.enabled_alert_types, kept.enabled_alert_types);
+    {
+        DataFilterDialog dialog(given);
+        dialog.button_box()->button(QDialogButtonBox::Reset)->click();
+        EXPECT_FALSE(dialog.apply());
+        EXPECT_TRUE(dialog.reset());
+    }
+    for (const bool escape : {false, true}) {
+        DataFilterDialog dialog(given);
+        dialog.show();
+        if (escape)
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.button_box()->button(QDialogButtonBox::Cancel)->click();
+        EXPECT_FALSE(dialog.apply());
+        EXPECT_FALSE(dialog.reset());
+        EXPECT_EQ(dialog.filter_settings().enabled_alert_types, kept.enabled_alert_types);
+    }
+}
+
+TEST(AlertStatusDelegateTest, CircleOfTheStatusColourWithBlackOutline)
+{
+    QTemporaryDir dir;
+    ScopedInstance<Config> config{std::make_unique<Config>(dir.filePath(QStringLiteral("config")))};
+    const struct {
+        QVariant status;
+        QColor color;
+    } cases[] = {{-1, QColor(191, 201, 202)}, {-2, QColor(191, 201, 202)}, {0, QColor(255, 255, 255)},
+                 {1, QColor(39, 174, 96)},    {2, QColor(247, 220, 111)},  {3, QColor(235, 152, 78)},
+                 {4, QColor(231, 76, 60)},    {5, QColor(Qt::white)},      {QVariant(), QColor(Qt::white)}};
+    AlertStatusDelegate delegate;
+    for (const auto& c : cases) {
+        QStandardItemModel model(1, 1);
+        model.setData(model.index(0, 0), c.status);
+        QTableView table;
+        table.setItemDelegateForColumn(0, &delegate);
+        table.setModel(&model);
+        table.resize(200, 100);
+        table.setColumnWidth(0, 60);
+        table.setRowHeight(0, 30);
+        table.show();
+        const QRect cell = table.visualRect(model.index(0, 0));
+        const QImage image = table.viewport()->grab().toImage();
+        EXPECT_EQ(image.pixelColor(cell.center()), c.color) << c.status.toInt();
+        const QColor edge = image.pixelColor(cell.center() + QPoint(6, 0));
+        EXPECT_LT(edge.red() + edge.green() + edge.blue(), 3 * 160) << c.status.toInt();
+    }
+}
+
+}  // namespace
+}  // namespace tervalis::testing
