@@ -111,6 +111,13 @@
     </message>
 </context>
 <context>
+    <name>DataTypes</name>
+    <message>
+        <source>Pellix2</source>
+        <translation>Pellix2</translation>
+    </message>
+</context>
+<context>
     <name>DynamicNode</name>
     <message>
         <source>Dynamic</source>
@@ -285,6 +292,10 @@
     <message>
         <source>A tab move names no tab</source>
         <translation>Перемещение вкладки указывает на несуществующую вкладку</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file; it is taken as missing</source>
+        <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
     </message>
 </context>
 <context>
@@ -842,6 +853,117 @@
     </message>
 </context>
 <context>
+    <name>tervalis::DatabaseDock</name>
+    <message>
+        <source>Database</source>
+        <translation>База данных</translation>
+    </message>
+    <message>
+        <source>Link Selection</source>
+        <translation>Связать выбор</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>Expand Recursively</source>
+        <translation>Развернуть рекурсивно</translation>
+    </message>
+    <message>
+        <source>Expand All</source>
+        <translation>Развернуть все</translation>
+    </message>
+    <message>
+        <source>Collapse All</source>
+        <translation>Свернуть все</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Редактировать</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Dynamic</source>
+        <translation>Динамика</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>Новая вкладка</translation>
+    </message>
+    <message>
+        <source>Create Database</source>
+        <translation>Создать базу данных</translation>
+    </message>
+    <message>
+        <source>Edit Database</source>
+        <translation>Редактировать базу данных</translation>
+    </message>
+    <message>
+        <source>Create Unit</source>
+        <translation>Создать агрегат</translation>
+    </message>
+    <message>
+        <source>Edit Unit</source>
+        <translation>Редактировать агрегат</translation>
+    </message>
+    <message>
+        <source>Create Point</source>
+        <translation>Создать точку</translation>
+    </message>
+    <message>
+        <source>Edit Point</source>
+        <translation>Редактировать точку</translation>
+    </message>
+    <message>
+        <source>Create Capture Specification</source>
+        <translation>Создать задание на измерение</translation>
+    </message>
+    <message>
+        <source>Edit Capture Specification</source>
+        <translation>Редактировать задание на измерение</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Copy error</source>
+        <translation>Ошибка копирования</translation>
+    </message>
+    <message>
+        <source>Paste error</source>
+        <translation>Ошибка вставки</translation>
+    </message>
+    <message>
+        <source>Structure objects deletion</source>
+        <translation>Удаление объектов структуры</translation>
+    </message>
+    <message>
+        <source>Delete selected objects?</source>
+        <translation>Удалить выбранные объекты?</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::DeviceTreeWidget</name>
     <message>
         <source>Device</source>
@@ -982,6 +1104,110 @@
     <message>
         <source>About</source>
         <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Create Project...</source>
+        <translation>Создать проект...</translation>
+    </message>
+    <message>
+        <source>Open Project...</source>
+        <translation>Открыть проект...</translation>
+    </message>
+    <message>
+        <source>Recent Projects</source>
+        <translation>Недавние проекты</translation>
+    </message>
+    <message>
+        <source>Close Project</source>
+        <translation>Закрыть проект</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Save All</source>
+        <translation>Сохранить все</translation>
+    </message>
+    <message>
+        <source>Device Managament...</source>
+        <translation>Управление устройствами...</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Печать...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Правка</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Panels</source>
+        <translation>Панели</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>Панели инструментов</translation>
+    </message>
+    <message>
+        <source>Open New Comparison Tab</source>
+        <translation>Открыть новую вкладку сравнения</translation>
+    </message>
+    <message>
+        <source>Open New Dynamic Tab</source>
+        <translation>Открыть новую вкладку динамики</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>Generate report...</source>
+        <translation>Создать отчёт...</translation>
+    </message>
+    <message>
+        <source>Reset Panels</source>
+        <translation>Сбросить панели</translation>
+    </message>
+    <message>
+        <source>Project file(*.tvp)</source>
+        <translation>Файл проекта(*.tvp)</translation>
+    </message>
+    <message>
+        <source>Any files (*)</source>
+        <translation>Любые файлы (*)</translation>
+    </message>
+    <message>
+        <source>Close current project?</source>
+        <translation>Закрыть текущий проект?</translation>
+    </message>
+    <message>
+        <source>Project closing error</source>
+        <translation>Ошибка закрытия проекта</translation>
+    </message>
+    <message>
+        <source>Project creating error</source>
+        <translation>Ошибка создания проекта</translation>
+    </message>
+    <message>
+        <source>Project loading error</source>
+        <translation>Ошибка загрузки проекта</translation>
+    </message>
+    <message>
+        <source>Project file creation error</source>
+        <translation>Ошибка создания файла проекта</translation>
+    </message>
+    <message>
+        <source>Project file loading error</source>
+        <translation>Ошибка загрузки файла проекта</translation>
     </message>
 </context>
 <context>
@@ -1195,6 +1421,17 @@
     </message>
 </context>
 <context>
+    <name>tervalis::ProjectFilterDialog</name>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ProjectTreeWidget</name>
     <message>
         <source>Project</source>
@@ -1270,6 +1507,241 @@
     <message>
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SpecTabContent</name>
+    <message>
+        <source>m/s²</source>
+        <translation>м/с²</translation>
+    </message>
+    <message>
+        <source>mm/s</source>
+        <translation>мм/с</translation>
+    </message>
+    <message>
+        <source>µm</source>
+        <translation>мкм</translation>
+    </message>
+    <message>
+        <source>amp</source>
+        <translation>А</translation>
+    </message>
+    <message>
+        <source>Pa</source>
+        <translation>Па</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Произвольные</translation>
+    </message>
+    <message>
+        <source>Polished Metal</source>
+        <translation>Полированный металл</translation>
+    </message>
+    <message>
+        <source>Galvanized Metal</source>
+        <translation>Оцинкованный металл</translation>
+    </message>
+    <message>
+        <source>Oxidized Brass</source>
+        <translation>Окисленная латунь</translation>
+    </message>
+    <message>
+        <source>Oxidized Copper</source>
+        <translation>Окисленная медь</translation>
+    </message>
+    <message>
+        <source>Oxidized Steel</source>
+        <translation>Окисленная сталь</translation>
+    </message>
+    <message>
+        <source>Plastic, Paint</source>
+        <translation>Пластик, краска</translation>
+    </message>
+    <message>
+        <source>Without Averaging</source>
+        <translation>Без усреднения</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Линейное</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Пиковое</translation>
+    </message>
+    <message>
+        <source>Exponential</source>
+        <translation>Экспоненциальное</translation>
+    </message>
+    <message>
+        <source>Not specified</source>
+        <translation>Не задан</translation>
+    </message>
+    <message>
+        <source>Above the Limit</source>
+        <translation>Выше порога</translation>
+    </message>
+    <message>
+        <source>Below the Limit</source>
+        <translation>Ниже порога</translation>
+    </message>
+    <message>
+        <source>In Range</source>
+        <translation>В диапазоне</translation>
+    </message>
+    <message>
+        <source>Out of Range</source>
+        <translation>Вне диапазона</translation>
+    </message>
+    <message>
+        <source>Outside the Sector</source>
+        <translation>Вне сектора</translation>
+    </message>
+    <message>
+        <source>Relative Alert</source>
+        <translation>Относительная авария</translation>
+    </message>
+    <message>
+        <source>Relative Warning</source>
+        <translation>Относительное предупреждение</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <translation>Авария</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Caution</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Warning Above</source>
+        <translation>Предупреждение сверху</translation>
+    </message>
+    <message>
+        <source>Alert Above</source>
+        <translation>Авария сверху</translation>
+    </message>
+    <message>
+        <source>Alert Below</source>
+        <translation>Авария снизу</translation>
+    </message>
+    <message>
+        <source>Warning Below</source>
+        <translation>Предупреждение снизу</translation>
+    </message>
+    <message>
+        <source>Alert Amplitude</source>
+        <translation>Авария по амплитуде</translation>
+    </message>
+    <message>
+        <source>Warning Amplitude</source>
+        <translation>Предупреждение по амплитуде</translation>
+    </message>
+    <message>
+        <source>Phase Minimum</source>
+        <translation>Минимум фазы</translation>
+    </message>
+    <message>
+        <source>Phase Maximum</source>
+        <translation>Максимум фазы</translation>
+    </message>
+    <message>
+        <source>Length (Samples)</source>
+        <translation>Длина (отсчётов)</translation>
+    </message>
+    <message>
+        <source>Resolution (Points)</source>
+        <translation>Разрешение (линий)</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Data Capture Settings</source>
+        <translation>Настройки сбора данных</translation>
+    </message>
+    <message>
+        <source>Data Capture Type</source>
+        <translation>Тип сбора данных</translation>
+    </message>
+    <message>
+        <source>Range Type</source>
+        <translation>Тип диапазона</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Единицы</translation>
+    </message>
+    <message>
+        <source>Surface Type</source>
+        <translation>Тип поверхности</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Разрешение</translation>
+    </message>
+    <message>
+        <source>Averaging Type</source>
+        <translation>Тип усреднения</translation>
+    </message>
+    <message>
+        <source>Number of Averages</source>
+        <translation>Число усреднений</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Параметр</translation>
+    </message>
+    <message>
+        <source>Reliable data range</source>
+        <translation>Диапазон достоверных данных</translation>
+    </message>
+    <message>
+        <source>Lower Limit</source>
+        <translation>Нижняя граница</translation>
+    </message>
+    <message>
+        <source>Upper Limit</source>
+        <translation>Верхняя граница</translation>
+    </message>
+    <message>
+        <source>Alert Parameters</source>
+        <translation>Параметры аварийной сигнализации</translation>
+    </message>
+    <message>
+        <source>Alert Type</source>
+        <translation>Тип аварийной сигнализации</translation>
+    </message>
+    <message>
+        <source>Alert Levels</source>
+        <translation>Аварийные уровни</translation>
+    </message>
+    <message>
+        <source>Capture specification locked</source>
+        <translation>Спецификация измерения заблокирована</translation>
+    </message>
+    <message>
+        <source>The capture specification is locked: its capture settings were not changed.</source>
+        <translation>Спецификация измерения заблокирована: её настройки сбора данных не изменены.</translation>
     </message>
 </context>
 <context>

@@ -121,6 +121,12 @@ DatabaseDock::DatabaseDock(QWidget* parent) : BaseTopButtonsWidget(parent)
     setWidget(main_widget());
 }
 
+DatabaseDock::~DatabaseDock()
+{
+    structure_view_->setModel(nullptr);
+    delete proxy_model_;
+}
+
 void DatabaseDock::set_model(ProjectTreeModel* model)
 {
     QPointer<ProjectTreeSortFilterProxy> old_proxy = proxy_model_;
@@ -202,29 +208,29 @@ QMenu* DatabaseDock::build_menu(const QPoint& point)
 
     const QIcon edit_icon(QStringLiteral("icon:edit.svg"));
     const QIcon add_icon(QStringLiteral("icon:add.svg"));
+    const auto entry = [this, menu](const QIcon& icon, const QString& text, auto act) {
+        connect(menu->addAction(icon, text), &QAction::triggered, this, std::move(act));
+    };
+    // An object's editor entry, a separator and its creation entry.
+    const auto edit_and_create = [&](const QString& edit_text, auto edit, const QString& create_text, auto create) {
+        entry(edit_icon, edit_text, std::move(edit));
+        menu->addSeparator();
+        entry(add_icon, create_text, std::move(create));
+    };
     bool object_entries = true;
     if (under.is_project) {
-        connect(menu->addAction(add_icon, tr("Create Database")), &QAction::triggered, this, [this] { create_database(); });
+        entry(add_icon, tr("Create Database"), [this] { create_database(); });
     } else if (const auto database = as<BaseDatabase>(object)) {
-        connect(menu->addAction(edit_icon, tr("Edit Database")), &QAction::triggered, this,
-                [this, database] { edit_database(database); });
-        menu->addSeparator();
-        connect(menu->addAction(add_icon, tr("Create Unit")), &QAction::triggered, this,
-                [this, database] { create_unit(database); });
+        edit_and_create(tr("Edit Database"), [this, database] { edit_database(database); }, tr("Create Unit"),
+                        [this, database] { create_unit(database); });
     } else if (const auto unit = as<BaseUnit>(object)) {
-        connect(menu->addAction(edit_icon, tr("Edit Unit")), &QAction::triggered, this, [this, unit] { edit_unit(unit); });
-        menu->addSeparator();
-        connect(menu->addAction(add_icon, tr("Create Point")), &QAction::triggered, this,
-                [this, unit] { create_point(unit); });
+        edit_and_create(tr("Edit Unit"), [this, unit] { edit_unit(unit); }, tr("Create Point"),
+                        [this, unit] { create_point(unit); });
     } else if (const auto point = as<BasePoint>(object)) {
-        connect(menu->addAction(edit_icon, tr("Edit Point")), &QAction::triggered, this,
-                [this, point] { edit_point(point); });
-        menu->addSeparator();
-        connect(menu->addAction(add_icon, tr("Create Capture Specification")), &QAction::triggered, this,
-                [this, point] { create_spec(point); });
+        edit_and_create(tr("Edit Point"), [this, point] { edit_point(point); }, tr("Create Capture Specification"),
+                        [this, point] { create_spec(point); });
     } else if (const auto spec = as<BaseCaptureSpecification>(object)) {
-        connect(menu->addAction(edit_icon, tr("Edit Capture Specification")), &QAction::triggered, this,
-                [this, spec] { edit_spec(spec); });
+        entry(edit_icon, tr("Edit Capture Specification"), [this, spec] { edit_spec(spec); });
     } else {
         object_entries = false;
     }

@@ -32,6 +32,7 @@ class DatabaseDock : public BaseTopButtonsWidget {
 
 public:
     explicit DatabaseDock(QWidget* parent = nullptr);
+    ~DatabaseDock() override;
 
     ProjectTreeModel* model() const { return model_; }
     ProjectTreeSortFilterProxy* proxy_model() const { return proxy_model_; }

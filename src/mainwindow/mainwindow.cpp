@@ -49,7 +49,7 @@ void logged(const QString& context, Act&& act)
 MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     : QMainWindow(parent), project_argument_(std::move(project_argument))
 {
-    setWindowTitle(QApplication::applicationName());
+    setWindowTitle(application_name);
     setWindowIcon(QIcon(Config::icon_path()));
     setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::West);
     setTabPosition(Qt::RightDockWidgetArea, QTabWidget::East);
@@ -229,70 +229,60 @@ bool MainWindow::close_project_pressed()
     return !project_control().project();
 }
 
-void MainWindow::create_project_pressed()
+void MainWindow::project_command(const std::function<QString()>& choose, void (MainWindow::*act)(const QString&),
+                                 const QString& failure)
 {
     try {
         if (!close_project_pressed())
             return;
-        const QString path = prompts().save_file(this, QString(), QString(), project_filters());
+        const QString path = choose();
         if (path.isEmpty())
             return;
-        create_project(path);
+        (this->*act)(path);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Create project"));
-        prompts().warning(this, QString(), tr("Project creating error"));
+        log::exception(e, QStringLiteral("Project command"));
+        prompts().warning(this, QString(), failure);
     }
+}
+
+void MainWindow::create_project_pressed()
+{
+    project_command([this] { return prompts().save_file(this, QString(), QString(), project_filters()); },
+                    &MainWindow::create_project, tr("Project creating error"));
 }
 
 void MainWindow::open_project_pressed()
 {
-    try {
-        if (!close_project_pressed())
-            return;
-        const QString path = prompts().open_file(this, QString(), QString(), project_filters());
-        if (path.isEmpty())
-            return;
-        open_project(path);
-    } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Open project"));
-        prompts().warning(this, QString(), tr("Project loading error"));
-    }
+    project_command([this] { return prompts().open_file(this, QString(), QString(), project_filters()); },
+                    &MainWindow::open_project, tr("Project loading error"));
 }
 
 void MainWindow::recent_project_pressed(const QString& project_path)
 {
+    project_command([project_path] { return project_path; }, &MainWindow::open_project, tr("Project loading error"));
+}
+
+void MainWindow::take_project(void (ProjectControl::*open)(const QString&), const QString& path_str,
+                              const QString& failure)
+{
     try {
-        if (!close_project_pressed())
-            return;
-        open_project(project_path);
+        (project_control().*open)(path_str);
+        config().project_opened(path_str);
+        update_project_history_menu();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Open project"));
-        prompts().warning(this, QString(), tr("Project loading error"));
+        prompts().warning(this, QString(), failure);
+        log::error(QString::fromUtf8(e.what()));
     }
 }
 
 void MainWindow::create_project(const QString& path_str)
 {
-    try {
-        project_control().create_project(path_str);
-        config().project_opened(path_str);
-        update_project_history_menu();
-    } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Create project"));
-        prompts().warning(this, QString(), tr("Project file creation error"));
-    }
+    take_project(&ProjectControl::create_project, path_str, tr("Project file creation error"));
 }
 
 void MainWindow::open_project(const QString& path_str)
 {
-    try {
-        project_control().load_project(path_str);
-        config().project_opened(path_str);
-        update_project_history_menu();
-    } catch (const std::exception& e) {
-        prompts().warning(this, QString(), tr("Project file loading error"));
-        log::error(QString::fromUtf8(e.what()));
-    }
+    take_project(&ProjectControl::load_project, path_str, tr("Project file loading error"));
 }
 
 void MainWindow::project_changed(std::shared_ptr<BaseProject> project)
@@ -305,7 +295,7 @@ void MainWindow::project_changed(std::shared_ptr<BaseProject> project)
     device_managament_action_->setEnabled(project != nullptr);
     // Enabled with a project once the report dialog is built.
     generate_report_action_->setEnabled(false);
-    QString title = QApplication::applicationName();
+    QString title = application_name;
     if (project)
         title += QStringLiteral(" - ") + QFileInfo(project->file_path()).fileName();
     setWindowTitle(title);

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,7 @@ class CentralWidget;
 class DataDock;
 class DatabaseDock;
 class PellixDescription;
+class ProjectControl;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -105,6 +107,12 @@ protected:
 private:
     // Closes every tab in opening order; false at the first refusal.
     bool close_all_tabs();
+    // Closes the open project (asking), then acts on the chosen path unless it is empty; an error
+    // shows `failure`.
+    void project_command(const std::function<QString()>& choose, void (MainWindow::*act)(const QString&),
+                         const QString& failure);
+    // Opens or creates through the controller and records the path; an error shows `failure`.
+    void take_project(void (ProjectControl::*open)(const QString&), const QString& path_str, const QString& failure);
     // The project commands' file filters.
     static QStringList project_filters();
 

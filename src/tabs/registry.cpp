@@ -1,5 +1,6 @@
 #include "tabs/registry.h"
 
+#include "tabs/database/spec/speceditor.h"
 #include "utils/error.h"
 #include "utils/instance.h"
 #include "utils/log.h"
@@ -39,6 +40,7 @@ const DefaultTabs& default_tabs()
 std::unique_ptr<DefaultTabs> make_default_tabs()
 {
     return std::make_unique<DefaultTabs>(std::initializer_list<DefaultTabs::Entry>{
+        {NodeKind::SPEC, &SpecTabContent::kind},
     });
 }
 

@@ -91,14 +91,20 @@ TEST_F(ProjectFilterTest, DescriptionsNeverMatch)
     EXPECT_EQ(shown(), QStringLiteral("Pump"));
 }
 
-TEST_F(ProjectFilterTest, InsertUnderAHiddenUnitStaysHiddenUntilReapplied)
+TEST_F(ProjectFilterTest, FollowsTheControllersEdits)
 {
+    // A creation reports its ancestors changed (their status icons), so they are tested again at
+    // once; a rename tests the renamed row alone until the filter is applied again.
     proxy.set_filter_settings({QStringLiteral("velo")});
     const auto fan_point = project().databases_list().at(0)->units_list().at(2)->points_list().at(0);
     control().create_spec(fan_point, {.name = QStringLiteral("Velocity 2")});
-    EXPECT_EQ(shown(), QStringLiteral("Pump(Bearing(Velocity))"));
-    proxy.apply_filter_settings();
     EXPECT_EQ(shown(), QStringLiteral("Fan(Motor side(Velocity 2)),Pump(Bearing(Velocity))"));
+    const auto velocity = project().databases_list().at(0)->units_list().at(0)->points_list().at(0)
+                              ->capture_specifications_list().at(0);
+    control().change_spec_parameters(velocity, {.name = QStringLiteral("Speed")});
+    EXPECT_EQ(shown(), QStringLiteral("Fan(Motor side(Velocity 2)),Pump(Bearing)"));
+    proxy.apply_filter_settings();
+    EXPECT_EQ(shown(), QStringLiteral("Fan(Motor side(Velocity 2))"));
 }
 
 class FilterCommandTest : public ProjectFilterTest {

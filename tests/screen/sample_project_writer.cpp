@@ -36,7 +36,7 @@ int main(int argc, char** argv)
                                                   QStringLiteral("Pump DE")}) {
                     const auto point = control.create_point(unit, {.name = point_name});
                     const auto spec = control.create_spec(point, {.name = QStringLiteral("Velocity")});
-                    testing::add_measurements(*control.project(), spec, 3);
+                    tervalis::testing::add_measurements(*control.project(), spec, 3);
                     control.create_spec(point, {.name = QStringLiteral("Acceleration")});
                 }
             }

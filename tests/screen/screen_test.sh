@@ -2,7 +2,7 @@
 # The program on a virtual X server with a sample project; skipped (77) when Xvfb cannot start.
 #   screen_test.sh <tervalis> <sample writer> <window shot> <output folder>
 set -u
-program=$1 writer=$2 shot=$3 out=$4
+program=$(realpath "$1") writer=$(realpath "$2") shot=$(realpath "$3") out=$4
 mkdir -p "$out"
 work=$(mktemp -d)
 xvfb_pid=

@@ -32,6 +32,15 @@ void for_tab(F&& f)
     }
 }
 
+// Walks the tabs as they stood when the walk began: each step runs for every tab still alive, in
+// turn, guarded.
+template <typename... Steps>
+void walk_tabs(const QList<QPointer<TabWidget>>& tabs, Steps&&... steps)
+{
+    for (const QPointer<TabWidget>& tab : tabs)
+        ((tab ? for_tab([&] { steps(tab.data()); }) : void()), ...);
+}
+
 }  // namespace
 
 void TabAreaConnections::assign(TabWidget* tab, TabWidgetArea* area)
@@ -557,31 +566,25 @@ void CentralWidget::move_tab_by_area_slot(int from_widget, int from_tab, int to_
 
 void CentralWidget::object_created(const std::shared_ptr<BaseProject>& project, const ChangedObject& created_object)
 {
-    for (const QPointer<TabWidget>& tab : tab_area_connections_.snapshot())
-        if (tab)
-            for_tab([&] { tab->object_created(project, created_object); });
+    walk_tabs(tab_area_connections_.snapshot(), [&](TabWidget* tab) { tab->object_created(project, created_object); });
 }
 
 void CentralWidget::object_deleted(const std::shared_ptr<BaseProject>& project, const ChangedObject& deleted_object)
 {
-    for (const QPointer<TabWidget>& tab : tab_area_connections_.snapshot()) {
-        if (!tab)
-            continue;
-        for_tab([&] {
+    walk_tabs(
+        tab_area_connections_.snapshot(),
+        [&](TabWidget* tab) {
             if (tab->deletion_affected(deleted_object))
                 remove_tab(tab);
-        });
-        if (tab)
-            for_tab([&] { tab->object_deleted(project, deleted_object); });
-    }
+        },
+        [&](TabWidget* tab) { tab->object_deleted(project, deleted_object); });
 }
 
 void CentralWidget::object_changed(const std::shared_ptr<BaseProject>& project, const ChangedObject& changed_object)
 {
-    for (const QPointer<TabWidget>& tab : tab_area_connections_.snapshot()) {
-        if (!tab)
-            continue;
-        for_tab([&] {
+    walk_tabs(
+        tab_area_connections_.snapshot(),
+        [&](TabWidget* tab) {
             TabWidgetArea* area = tab_area_connections_.area(tab);
             const std::shared_ptr<BaseNode>& node = tab->tab_content()->node();
             if (area && node && node->object_affected(changed_object)) {
@@ -589,29 +592,22 @@ void CentralWidget::object_changed(const std::shared_ptr<BaseProject>& project, 
                 area->setTabText(i, tab->name());
                 area->setTabIcon(i, tab_icon(tab->icon()));
             }
-        });
-        if (tab)
-            for_tab([&] { tab->object_changed(project, changed_object); });
-    }
+        },
+        [&](TabWidget* tab) { tab->object_changed(project, changed_object); });
 }
 
 void CentralWidget::object_event(const std::shared_ptr<BaseProject>& project,
-                                 const std::shared_ptr<BaseObject>& db_object,
-                                 const ObjectEventPtr& event)
+                                 const std::shared_ptr<BaseObject>& db_object, const ObjectEventPtr& event)
 {
-    for (const QPointer<TabWidget>& tab : tab_area_connections_.snapshot())
-        if (tab)
-            for_tab([&] { tab->object_event(project, db_object, event); });
+    walk_tabs(tab_area_connections_.snapshot(), [&](TabWidget* tab) { tab->object_event(project, db_object, event); });
 }
 
 void CentralWidget::project_changed()
 {
-    for (const QPointer<TabWidget>& tab : tab_area_connections_.snapshot())
-        if (tab)
-            for_tab([&] {
-                if (tab->project_affected())
-                    remove_tab(tab);
-            });
+    walk_tabs(tab_area_connections_.snapshot(), [&](TabWidget* tab) {
+        if (tab->project_affected())
+            remove_tab(tab);
+    });
 }
 
 // Focus and the active tab.

@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, ProjectCommands)
     EXPECT_EQ(project_control().project(), nullptr);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervalis"));
     EXPECT_EQ(window.database_dock()->model(), nullptr);
-    EXPECT_EQ(prompts->asked.back().detail, QStringLiteral("Project file(*.tvp);;Any files (*)"));
+    EXPECT_EQ(prompts->asked.back().detail, QStringLiteral("Project file (*.tvp);;Any files (*)"));
 
     // A failed open shows the box, logs and keeps the history.
     LogCapture log;
@@ -209,6 +209,8 @@ TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        QTemporaryDir case_dir;
+        ScopedInstance<Config> case_config(std::make_unique<Config>(case_dir.path()));
         if (!c.last.isEmpty())
             config().project_opened(c.last);
         LogCapture log;
@@ -217,8 +219,9 @@ TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
         window.show();
         QCoreApplication::processEvents();
         EXPECT_EQ(project_control().project() != nullptr, c.opened);
-        if (c.opened)
+        if (c.opened) {
             EXPECT_EQ(project_control().project()->file_path(), c.argument.value_or(c.last));
+        }
         EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), c.warnings);
         // Restoring shows the window again: nothing runs.
         if (project_control().project())

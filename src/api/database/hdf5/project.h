@@ -153,7 +153,7 @@ public:
                        const QString& marker_index) override;
     QStringList get_markers_indices(const std::shared_ptr<BaseObject>& parent_object,
                                     const QString& data_index) const override;
-    double get_marker_position(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+    MarkerPosition get_marker_position(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
                                const QString& marker_index) const override;
     ParameterValue get_marker_parameter(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
                                         const QString& marker_index, const QString& parameter) const override;
@@ -181,6 +181,11 @@ public:
     // another kind, of another project or already deleted; `kind` names the expected kind.
     template <class T, class Model>
     std::shared_ptr<T> own(const std::shared_ptr<Model>& object, const char* kind) const;
+
+protected:
+    // The array, then only the settings get_data needs, from the group opened once.
+    std::optional<ArrayWithSettings> get_array_with_settings(const std::shared_ptr<BaseObject>& parent_object,
+                                                             const QString& index) const override;
 
 private:
     // Loading chain: each loads the objects below the one it is given, in listing order.

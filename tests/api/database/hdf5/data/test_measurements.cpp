@@ -186,6 +186,25 @@ TEST_F(Measurements, AnArrayDeclaringMoreThanItStoresIsRefusedByName)
     }
 }
 
+TEST_F(Measurements, ShownDataIsScaledByTheMeasurementsOwnSettings)
+{
+    // A velocity spectrum, shown as RMS by the database's default; its own settings say so even
+    // where its name, description and time are unreadable.
+    DataOptions options = taken(at(8));
+    options.capt_units_type = 1;
+    const std::vector<double> stored{1.0, 2.0, -0.5, 7e-310, 3.0};
+    const QString key = *project().create_data(spec(), {}, DataArray{stored, {}}, options);
+    measurement(key).replace_attribute("datetime", 5);
+    const std::optional<DisplayData> shown = fixture.reopen().get_data(first_spec(fixture.project()), key);
+    ASSERT_TRUE(shown);
+    std::vector<double> expected;
+    for (const double value : stored)
+        expected.push_back(value / 1.4142135623730951);
+    EXPECT_TRUE(same_values(shown->y, expected));
+    EXPECT_TRUE(same_values(shown->x, linspace(0.0, 2000.0, stored.size())));
+    EXPECT_FALSE(shown->pha);
+}
+
 TEST_F(Measurements, AbsentScalarValuesAreStoredAsNaNAndReadBackAbsent)
 {
     DataOptions options = taken(at(8));

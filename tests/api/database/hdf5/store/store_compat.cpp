@@ -129,7 +129,10 @@ QJsonObject dump_measurements(const Project& project, const std::shared_ptr<Base
             m.insert("alert_status", int(project.get_data_alert_status(spec, key)));
             QJsonObject markers;
             for (const QString& marker : project.get_markers_indices(spec, key)) {
-                QJsonObject dumped{{"position", project.get_marker_position(spec, key, marker)}};
+                const MarkerPosition position = project.get_marker_position(spec, key, marker);
+                const auto* pair = std::get_if<std::pair<double, double>>(&position);
+                QJsonObject dumped{{"position", pair ? QJsonValue(QJsonArray{pair->first, pair->second})
+                                                     : QJsonValue(std::get<double>(position))}};
                 for (const char* name : marker_parameter_names)
                     dumped.insert(name, json_parameter(project.get_marker_parameter(spec, key, marker, name)));
                 markers.insert(marker, dumped);
@@ -358,7 +361,7 @@ std::function<void(Options&, const QJsonValue&)> member(T Options::*field)
             options.*field = DeviceType(value.toInt());
         else if constexpr (std::is_same_v<T, qint64>)
             options.*field = qint64(value.toDouble());
-        else if constexpr (std::is_same_v<T, QDateTime>)
+        else if constexpr (std::is_same_v<T, QDateTime> || std::is_same_v<T, ClockTime>)
             options.*field = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
         else if constexpr (std::is_same_v<T, std::optional<float>>)
             options.*field = value.isNull() ? std::nullopt : std::optional<float>(float(value.toDouble()));
