@@ -297,6 +297,10 @@
         <source>%1 is not a regular file; it is taken as missing</source>
         <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
     </message>
+    <message>
+        <source>Marker %1 cannot be read</source>
+        <translation>Не удаётся прочитать маркер %1</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -853,6 +857,120 @@
     </message>
 </context>
 <context>
+    <name>tervalis::BasePlotToolbar</name>
+    <message>
+        <source>Pan</source>
+        <translation>Сдвиг</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>Cursors</source>
+        <translation>Курсоры</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>Выбор</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Исходный вид</translation>
+    </message>
+    <message>
+        <source>Cursor Correction</source>
+        <translation>Уточнение курсора</translation>
+    </message>
+    <message>
+        <source>Disable First Cursor</source>
+        <translation>Убрать первый курсор</translation>
+    </message>
+    <message>
+        <source>Disable Second Cursor</source>
+        <translation>Убрать второй курсор</translation>
+    </message>
+    <message>
+        <source>Subharmonic Indicators</source>
+        <translation>Субгармоники</translation>
+    </message>
+    <message>
+        <source>Harmonic Indicators</source>
+        <translation>Гармоники</translation>
+    </message>
+    <message>
+        <source>Side Indicators</source>
+        <translation>Боковые полосы</translation>
+    </message>
+    <message>
+        <source>Create Marker</source>
+        <translation>Создать маркер</translation>
+    </message>
+    <message>
+        <source>Edit Marker</source>
+        <translation>Изменить маркер</translation>
+    </message>
+    <message>
+        <source>Delete Marker</source>
+        <translation>Удалить маркер</translation>
+    </message>
+    <message>
+        <source>Show Markers</source>
+        <translation>Показать маркеры</translation>
+    </message>
+    <message>
+        <source>Marker Dialog</source>
+        <translation>Список маркеров</translation>
+    </message>
+    <message>
+        <source>Show Legend</source>
+        <translation>Показать легенду</translation>
+    </message>
+    <message>
+        <source>Show Properties</source>
+        <translation>Показать свойства</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>Plot View</source>
+        <translation>Вид графика</translation>
+    </message>
+    <message>
+        <source>Key: </source>
+        <translation>Клавиша: </translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DataFrame</name>
+    <message>
+        <source>Spectrum Envelope</source>
+        <translation>Спектр огибающей</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>Спектр</translation>
+    </message>
+    <message>
+        <source>Wavefrom</source>
+        <translation>Временной сигнал</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Контекстное меню</translation>
+    </message>
+    <message>
+        <source>Remove Data</source>
+        <translation>Удалить данные</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::DatabaseDock</name>
     <message>
         <source>Database</source>
@@ -1211,6 +1329,72 @@
     </message>
 </context>
 <context>
+    <name>tervalis::MarkerEditDialog</name>
+    <message>
+        <source>Edit Marker</source>
+        <translation>Изменение маркера</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>The marker cannot be read</source>
+        <translation>Не удалось прочитать маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be saved</source>
+        <translation>Не удалось сохранить маркер</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::MarkerListDialog</name>
+    <message>
+        <source>Markers</source>
+        <translation>Маркеры</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Edit Marker</source>
+        <translation>Изменить маркер</translation>
+    </message>
+    <message>
+        <source>Delete Marker</source>
+        <translation>Удалить маркер</translation>
+    </message>
+    <message>
+        <source>Select Marker</source>
+        <translation>Выбрать маркер</translation>
+    </message>
+    <message>
+        <source>The markers cannot be read</source>
+        <translation>Не удалось прочитать маркеры</translation>
+    </message>
+    <message>
+        <source>The marker cannot be deleted</source>
+        <translation>Не удалось удалить маркер</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::PellixManagerDialog</name>
     <message>
         <source>Frequency cannot be more than 10 kHz</source>
@@ -1394,6 +1578,105 @@
     </message>
 </context>
 <context>
+    <name>tervalis::PlotStyleDialog</name>
+    <message>
+        <source>Plot Style</source>
+        <translation>Стиль графика</translation>
+    </message>
+    <message>
+        <source>Solid</source>
+        <translation>Сплошная</translation>
+    </message>
+    <message>
+        <source>Dash</source>
+        <translation>Штриховая</translation>
+    </message>
+    <message>
+        <source>Dot</source>
+        <translation>Пунктирная</translation>
+    </message>
+    <message>
+        <source>Dash Dot</source>
+        <translation>Штрихпунктирная</translation>
+    </message>
+    <message>
+        <source>Dash Dot Dot</source>
+        <translation>Штрих и две точки</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>Круг</translation>
+    </message>
+    <message>
+        <source>Triangle Downwards</source>
+        <translation>Треугольник вниз</translation>
+    </message>
+    <message>
+        <source>Triangle Upwards</source>
+        <translation>Треугольник вверх</translation>
+    </message>
+    <message>
+        <source>Triangle Right</source>
+        <translation>Треугольник вправо</translation>
+    </message>
+    <message>
+        <source>Triangle Left</source>
+        <translation>Треугольник влево</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>Квадрат</translation>
+    </message>
+    <message>
+        <source>Pentagon</source>
+        <translation>Пятиугольник</translation>
+    </message>
+    <message>
+        <source>Hexagon</source>
+        <translation>Шестиугольник</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Звезда</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>Плюс</translation>
+    </message>
+    <message>
+        <source>Prism</source>
+        <translation>Ромб</translation>
+    </message>
+    <message>
+        <source>Cross</source>
+        <translation>Крест</translation>
+    </message>
+    <message>
+        <source>Line Style</source>
+        <translation>Тип линии</translation>
+    </message>
+    <message>
+        <source>Line Width</source>
+        <translation>Толщина линии</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Цвет</translation>
+    </message>
+    <message>
+        <source>Symbol Type</source>
+        <translation>Тип символа</translation>
+    </message>
+    <message>
+        <source>Symbol Size</source>
+        <translation>Размер символа</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ProjectControl</name>
     <message>
         <source>DB</source>
@@ -1443,6 +1726,41 @@
     </message>
 </context>
 <context>
+    <name>tervalis::PropertiesItem</name>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Δ</source>
+        <translation>Δ</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Мин</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Макс</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Уровень</translation>
+    </message>
+    <message>
+        <source>Modulation</source>
+        <translation>Модуляция</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Мощность</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ReportStructureSelectionModel</name>
     <message>
         <source>Name</source>
@@ -1473,6 +1791,35 @@
     <message>
         <source>Time</source>
         <translation>Время</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SelectedCursor</name>
+    <message>
+        <source>Cursor</source>
+        <translation>Курсор</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SelectedIndicator</name>
+    <message>
+        <source>Side Indicator</source>
+        <translation>Боковой индикатор</translation>
+    </message>
+    <message>
+        <source>Subharmonic Indicator</source>
+        <translation>Субгармонический индикатор</translation>
+    </message>
+    <message>
+        <source>Harmonic Indicator</source>
+        <translation>Гармонический индикатор</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SelectedMarker</name>
+    <message>
+        <source>Marker</source>
+        <translation>Маркер</translation>
     </message>
 </context>
 <context>
