@@ -178,10 +178,6 @@
         <translation>У измерения нет даты регистрации</translation>
     </message>
     <message>
-        <source>The acquisition time of the measurement is not a local time</source>
-        <translation>Время регистрации измерения не является допустимым местным временем</translation>
-    </message>
-    <message>
         <source>The capture tables hold no capture type %1</source>
         <translation>В таблицах измерений нет типа измерения %1</translation>
     </message>
@@ -300,6 +296,18 @@
     <message>
         <source>Marker %1 cannot be read</source>
         <translation>Не удаётся прочитать маркер %1</translation>
+    </message>
+    <message>
+        <source>The measurements of %1 cannot be listed</source>
+        <translation>Не удаётся получить список измерений %1</translation>
+    </message>
+    <message>
+        <source>%1 measurements of %2 cannot be read</source>
+        <translation>Не удаётся прочитать измерения %2: %1</translation>
+    </message>
+    <message>
+        <source>The measurements cannot be dragged</source>
+        <translation>Не удаётся перетащить измерения</translation>
     </message>
 </context>
 <context>
@@ -944,6 +952,92 @@
     </message>
 </context>
 <context>
+    <name>tervalis::DataDock</name>
+    <message>
+        <source>Data</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Comparison</source>
+        <translation>Сравнение</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>Новая вкладка</translation>
+    </message>
+    <message>
+        <source>View data</source>
+        <translation>Просмотр данных</translation>
+    </message>
+    <message>
+        <source>Delete data</source>
+        <translation>Удалить данные</translation>
+    </message>
+    <message>
+        <source>Data deletion</source>
+        <translation>Удаление данных</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DataFilterDialog</name>
+    <message>
+        <source>From</source>
+        <translation>С</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>По</translation>
+    </message>
+    <message>
+        <source>Data Filter</source>
+        <translation>Фильтр данных</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <translation>Тревога</translation>
+    </message>
+    <message>
+        <source>Wrong parameters</source>
+        <translation>Неверные параметры</translation>
+    </message>
+    <message>
+        <source>Not reliable</source>
+        <translation>Недостоверно</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Отключено</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Норма</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::DataFrame</name>
     <message>
         <source>Spectrum Envelope</source>
@@ -968,6 +1062,45 @@
     <message>
         <source>Remove Data</source>
         <translation>Удалить данные</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DataTableModel</name>
+    <message>
+        <source>Status</source>
+        <translation>Статус</translation>
+    </message>
+    <message>
+        <source>Date/Time</source>
+        <translation>Дата/время</translation>
+    </message>
+    <message>
+        <source>Not reliable</source>
+        <translation>Недостоверно</translation>
+    </message>
+    <message>
+        <source>Wrong parameters</source>
+        <translation>Неверные параметры</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Норма</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <translation>Тревога</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Отключено</translation>
     </message>
 </context>
 <context>
