@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, MenusAsBuilt)
     EXPECT_FALSE(window.device_managament_action()->isEnabled());  // no project open
     EXPECT_EQ(entries(*window.view_menu()),
               (QStringList{"Panels", "Open New Comparison Tab", "Open New Dynamic Tab"}));
-    EXPECT_EQ(entries(*window.panels_menu()), (QStringList{"Database", "|", "Reset Panels"}));
+    EXPECT_EQ(entries(*window.panels_menu()), (QStringList{"Database", "Data", "|", "Reset Panels"}));
     EXPECT_EQ(entries(*window.tools_menu()), (QStringList{"Generate report..."}));
     EXPECT_EQ(entries(*window.help_menu()), (QStringList{"About"}));
     EXPECT_TRUE(window.edit_menu()->actions().isEmpty());
