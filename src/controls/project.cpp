@@ -476,7 +476,7 @@ void ProjectControl::delete_spec(const std::shared_ptr<BaseCaptureSpecification>
 {
     BaseProject& project = open_project();
     const std::shared_ptr<BasePoint> point = spec->parent();
-    // The specification goes with its measurements, so their alert status is not worked out again.
+    // The capture specification goes with its measurements, so their alert status is not worked out again.
     const QStringList keys = project.get_data_index_list(spec);
     if (!keys.isEmpty())
         delete_data_batch(spec, keys);

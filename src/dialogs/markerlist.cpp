@@ -158,7 +158,7 @@ void MarkerListDialog::fill(const MarkerDataEntry& entry)
     for (int row = 0; row < int(infos.size()); ++row) {
         const MarkerInfo& info = infos[row];
         const auto coordinates =
-            marker_coordinates(data ? data->x : none, data ? data->y : none, info.pos);
+            marker_coordinates(data ? data->x : none, data ? data->y : none, marker_index(info.pos));
         const QString dash = QStringLiteral("-");
         QList<QTableWidgetItem*> items{
             new QTableWidgetItem(info.name),

@@ -53,7 +53,7 @@ bool is_deletable(const std::shared_ptr<BaseObject>& object)
     return as<BaseDatabase>(object) || is_copyable(object);
 }
 
-// The name of the specification's first scalar value; empty when it is not described.
+// The name of the capture specification's first scalar value; empty when it is not described.
 QString first_scalar_name(const BaseCaptureSpecification& spec)
 {
     const auto* capture = pellix_description().parameters_dict.find(spec.capt_type());

@@ -2,6 +2,7 @@
 
 #include "api/database/base/project.h"
 #include "api/database/pellixdescription/pellixdescription.h"
+#include "dialogs/reports/reportsdialog.h"
 #include "app/identity.h"
 #include "config/config.h"
 #include "controls/project.h"
@@ -293,8 +294,7 @@ void MainWindow::project_changed(std::shared_ptr<BaseProject> project)
         data_dock_->set_project(project, project_control().project_model());
     });
     device_managament_action_->setEnabled(project != nullptr);
-    // Enabled with a project once the report dialog is built.
-    generate_report_action_->setEnabled(false);
+    generate_report_action_->setEnabled(project != nullptr);
     QString title = application_name;
     if (project)
         title += QStringLiteral(" - ") + QFileInfo(project->file_path()).fileName();
@@ -327,7 +327,10 @@ void MainWindow::device_management_pressed()
     }
 }
 
-void MainWindow::generate_report_pressed() {}
+void MainWindow::generate_report_pressed()
+{
+    open_reports_dialog(pellix_description(), this);
+}
 
 void MainWindow::settings_pressed()
 {

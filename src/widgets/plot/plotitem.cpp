@@ -573,7 +573,7 @@ void CustomPlotItem::delete_marker(const std::shared_ptr<BaseDataObject>& data, 
 void CustomPlotItem::add_marker_item(const std::shared_ptr<BaseDataObject>& data, const MarkerInfo& marker_info)
 {
     plotkit::PlotDataItem* item = required_item(data);
-    auto* marker = new Marker(this, marker_info.type, marker_info.index, marker_info.pos, data, item,
+    auto* marker = new Marker(this, marker_info.type, marker_info.index, marker_index(marker_info.pos), data, item,
                               indicator_hover_mode());
     const QList<QGraphicsObject*> items = marker->plot_data_items();
     if (items.isEmpty()) {
