@@ -80,6 +80,7 @@ DataDock::DataDock(QWidget* parent)
     QToolBar* bar = buttons_toolbar();
     bar->addSeparator();
     filter_action_ = bar->addAction(QIcon(filter_off_icon), tr("Filter"));
+    filter_action_->setProperty("icon_resource", filter_off_icon);
     view_action_ = bar->addAction(QIcon(QStringLiteral("icon:visibility.svg")), tr("View"));
     delete_action_ = bar->addAction(QIcon(QStringLiteral("icon:delete.svg")), tr("Delete"));
     connect(filter_action_, &QAction::triggered, this, &DataDock::filter_pressed);
@@ -382,7 +383,9 @@ void DataDock::replace_filter_settings(DataFilterSettings settings)
     filter_settings_ = std::move(settings);
     if (sort_data_table_model_)
         sort_data_table_model_->set_filter(filter_settings_);
-    filter_action_->setIcon(QIcon(filter_settings_.in_force() ? filter_on_icon : filter_off_icon));
+    const QString& icon = filter_settings_.in_force() ? filter_on_icon : filter_off_icon;
+    filter_action_->setIcon(QIcon(icon));
+    filter_action_->setProperty("icon_resource", icon);
 }
 
 }  // namespace tervalis

@@ -2,6 +2,8 @@
 // dialog, over a store-built project.
 
 #include "api/database/base/spec.h"
+#include "api/database/hdf5/hdf5.h"
+#include "api/database/hdf5/layout.h"
 #include "controls/clipboard.h"
 #include "controls/selection.h"
 #include "controls/tabs/tabs.h"
@@ -19,7 +21,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QMenu>
@@ -29,6 +33,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace tervalis::testing {
 namespace {
@@ -105,6 +110,37 @@ TEST_F(DataDockTest, ModelReadsStatusTimeAndKeys)
     EXPECT_EQ(payload.count(keys[2].toUtf8()), 1);
     EXPECT_EQ(payload.count(keys[4].toUtf8()), 1);
     EXPECT_LT(payload.indexOf(keys[2].toUtf8()), payload.indexOf(keys[4].toUtf8()));
+}
+
+TEST_F(DataDockTest, ModelTellsWrongParametersAfterReliability)
+{
+    // Measurements the collector marked as taken with other parameters than their specification's.
+    const auto stored = std::dynamic_pointer_cast<hdf5::CaptureSpec>(spec);
+    ASSERT_TRUE(stored);
+    for (const QString& key : {keys[0], keys[1]})
+        stored->h5_group().open_group(hdf5::layout::DATA).open_group(key).write_attribute(
+            "parameters_validity_status", h5::Value(false));
+    project().set_data_reliability_status(spec, keys[0], false);
+    DataTableModel model(control().project());
+    model.set_spec(spec);
+    EXPECT_EQ(model.index(0, ALERT_STATUS).data().toInt(), -1);
+    EXPECT_EQ(model.index(0, ALERT_STATUS).data(Qt::ToolTipRole).toString(), QStringLiteral("Not reliable"));
+    EXPECT_EQ(model.index(1, ALERT_STATUS).data().toInt(), -2);
+    EXPECT_EQ(model.index(1, ALERT_STATUS).data(Qt::ToolTipRole).toString(), QStringLiteral("Wrong parameters"));
+}
+
+TEST_F(DataDockTest, AlertLevelsChangedThroughTheControllerShowWithoutAReload)
+{
+    choose(spec);
+    QSignalSpy resets(dock->data_table_model(), &QAbstractItemModel::modelReset);
+    ASSERT_EQ(view()->model()->index(0, ALERT_STATUS).data().toInt(), int(AlertStatus::DISABLED));
+    control().change_spec_parameters(spec, {.alert_type = 1,
+                                            .alert_levels = AlertLevels{0.4f, 0.3f, 0.2f, 0.1f},
+                                            .alert_levels_enabled = AlertLevelSwitches{true, true, true, true}});
+    const int rated = int(project().get_data_alert_status(spec, keys[5]));
+    EXPECT_NE(rated, int(AlertStatus::DISABLED));
+    EXPECT_EQ(view()->model()->index(0, ALERT_STATUS).data().toInt(), rated);
+    EXPECT_EQ(resets.size(), 0);
 }
 
 TEST(DataDatetime, FirstNineteenCharactersToTheSecond)
@@ -251,23 +287,66 @@ TEST_F(DataDockTest, AnnouncementsReloadOrRepaintTheShownSpecOnly)
     EXPECT_FALSE(dock->view_action()->isEnabled());
 }
 
-TEST_F(DataDockTest, FilterIconShowsAFilterInForce)
+TEST_F(DataDockTest, FilterDialogDrivesTheTableAndTheIcon)
 {
+    choose(spec);
+    const auto icon = [&] { return dock->filter_action()->property("icon_resource").toString(); };
+    const QString off = QStringLiteral("icon:filter_alt_off.svg");
+    const QString on = QStringLiteral("icon:filter_alt.svg");
+    // Answers the next filter dialog: `edit` on its widgets, then the button.
+    const auto answer = [](std::function<void(DataFilterDialog&)> edit, QDialogButtonBox::StandardButton button) {
+        QTimer::singleShot(0, [edit, button] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<DataFilterDialog*>(widget); dialog && dialog->isVisible()) {
+                    edit(*dialog);
+                    dialog->button_box()->button(button)->click();
+                }
+        });
+    };
+    const auto tick_all = [](DataFilterDialog& d, Qt::CheckState state) {
+        for (int row = 0; row < d.alert_list()->count(); ++row)
+            d.alert_list()->item(row)->setCheckState(state);
+    };
     const struct {
         const char* what;
-        std::function<void(DataFilterSettings&)> edit;
-        bool in_force;
+        std::function<void(DataFilterDialog&)> edit;
+        QDialogButtonBox::StandardButton button;
+        QString icon;
+        int rows;
     } cases[] = {
-        {"default", [](DataFilterSettings&) {}, false},
-        {"only From", [](DataFilterSettings& s) { s.from_enabled = true; }, true},
-        {"none ticked", [](DataFilterSettings& s) { s.enabled_alert_types.clear(); }, true},
-        {"another order", [](DataFilterSettings& s) { s.enabled_alert_types = {4, 3, 2, 1, 0, -1, -2}; }, true},
+        {"only From", [](DataFilterDialog& d) {
+             d.from_checkbox()->setChecked(true);
+             d.from_datetime()->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 0, 2)));
+         }, QDialogButtonBox::Apply, on, 4},
+        {"Cancel keeps it", [](DataFilterDialog& d) { d.from_checkbox()->setChecked(false); },
+         QDialogButtonBox::Cancel, on, 4},
+        {"Reset", [](DataFilterDialog&) {}, QDialogButtonBox::Reset, off, 6},
+        {"none ticked", [&](DataFilterDialog& d) { tick_all(d, Qt::Unchecked); }, QDialogButtonBox::Apply, on, 0},
+        {"all seven ticked", [&](DataFilterDialog& d) { tick_all(d, Qt::Checked); }, QDialogButtonBox::Apply, off, 6},
     };
     for (const auto& c : cases) {
-        DataFilterSettings s = DataFilterSettings::make_default();
-        c.edit(s);
-        EXPECT_EQ(s.in_force(), c.in_force) << c.what;
+        answer(c.edit, c.button);
+        dock->filter_pressed();
+        EXPECT_EQ(icon(), c.icon) << c.what;
+        EXPECT_EQ(view()->model()->rowCount(), c.rows) << c.what;
     }
+    DataFilterSettings reordered = DataFilterSettings::make_default();
+    reordered.enabled_alert_types = {4, 3, 2, 1, 0, -1, -2};
+    dock->replace_filter_settings(reordered);
+    EXPECT_EQ(icon(), on);
+    EXPECT_EQ(view()->model()->rowCount(), 6);
+}
+
+TEST_F(DataDockTest, FilterChosenWithoutAProjectHoldsForTheNextOne)
+{
+    dock->set_project(nullptr, nullptr);
+    DataFilterSettings s = DataFilterSettings::make_default();
+    s.enabled_alert_types = {-1};
+    dock->replace_filter_settings(s);
+    dock->set_project(control().project(), control().project_model());
+    choose(spec);
+    EXPECT_EQ(view()->model()->rowCount(), 0);
+    EXPECT_EQ(dock->sort_data_table_model()->filter_settings().enabled_alert_types, (QList<int>{-1}));
 }
 
 TEST(DataFilterDialogTest, ApplyResetCancelAndTheCallersCopy)
