@@ -43,6 +43,7 @@ const QString& project_file(int count)
     static std::map<int, std::unique_ptr<tervalis::testing::TemporaryProject>> fixtures;
     auto& fixture = fixtures[count];
     if (!fixture) {
+        ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
         fixture = std::make_unique<tervalis::testing::TemporaryProject>(tervalis::testing::TreeShape{1, 1, 1, 1});
         auto& project = fixture->project();
         const auto spec = tervalis::testing::first_spec(project);
@@ -57,6 +58,7 @@ const QString& project_file(int count)
 void BM_StoreKeysAndInfo(benchmark::State& state)
 {
     application();
+    ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
     auto project = hdf5::Project::load_project(project_file(int(state.range(0))));
     const auto spec = tervalis::testing::first_spec(*project);
     for (auto _ : state) {

@@ -36,6 +36,21 @@ namespace {
 const QString filter_off_icon = QStringLiteral("icon:filter_alt_off.svg");
 const QString filter_on_icon = QStringLiteral("icon:filter_alt.svg");
 
+// Acquisition times to the second in every language (a locale's short form may leave the seconds out).
+class DateTimeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        if (value.typeId() != QMetaType::QDateTime)
+            return QStyledItemDelegate::displayText(value, locale);
+        const QDateTime date_time = value.toDateTime();
+        return locale.toString(date_time.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+               date_time.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+};
+
 }  // namespace
 
 QColor AlertStatusDelegate::status_color(const QVariant& status)
@@ -92,6 +107,7 @@ DataDock::DataDock(QWidget* parent)
     alert_delegate_ = new AlertStatusDelegate(this);
     table_view_ = new QTableView(this);
     table_view_->setItemDelegateForColumn(ALERT_STATUS, alert_delegate_);
+    table_view_->setItemDelegateForColumn(DATETIME, new DateTimeDelegate(this));
     table_view_->setContextMenuPolicy(Qt::CustomContextMenu);
     table_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_view_->setSortingEnabled(true);

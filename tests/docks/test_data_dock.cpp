@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -150,6 +151,17 @@ TEST(DataDatetime, FirstNineteenCharactersToTheSecond)
     EXPECT_EQ(parse_data_datetime(QStringLiteral("2024-03-05T14:07:09+03:00")),
               QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
     EXPECT_FALSE(parse_data_datetime(QStringLiteral("2024-03-05 14:07")).isValid());
+}
+
+TEST_F(DataDockTest, TimesShowTheirSecondsInEveryLanguage)
+{
+    const auto* delegate = qobject_cast<QStyledItemDelegate*>(view()->itemDelegateForColumn(DATETIME));
+    ASSERT_TRUE(delegate);
+    const QDateTime time(QDate(2024, 3, 5), QTime(14, 7, 9));
+    for (const QLocale::Language language : {QLocale::Russian, QLocale::English, QLocale::C})
+        EXPECT_TRUE(delegate->displayText(time, QLocale(language)).endsWith(QStringLiteral(" 14:07:09")))
+            << delegate->displayText(time, QLocale(language)).toStdString();
+    EXPECT_EQ(delegate->displayText(time, QLocale(QLocale::Russian)), QStringLiteral("05.03.2024 14:07:09"));
 }
 
 TEST_F(DataDockTest, ProxyFiltersByBoundsAndStatus)
