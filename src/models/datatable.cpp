@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QMimeData>
+#include <QTimeZone>
 
 #include <set>
 
@@ -13,13 +14,15 @@ namespace tervalis {
 
 QDateTime parse_data_datetime(const QString& text)
 {
-    if (text.size() < 19 || text.at(10) != QLatin1Char('T'))
+    const ClockTime reading = leading_clock_time(text);
+    if (!reading.is_valid())
         return {};
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
-    if (!date.isValid() || !time.isValid())
-        return {};
-    return QDateTime(date, time, Qt::LocalTime);
+    QDateTime local(reading.date, reading.time, Qt::LocalTime);
+    if (local.isValid())
+        return local;
+    // A reading in the hour the local clock skips keeps its fields, at the offset before the skip.
+    const int offset = QDateTime(reading.date, QTime(0, 0), Qt::LocalTime).offsetFromUtc();
+    return QDateTime(reading.date, reading.time, QTimeZone(offset));
 }
 
 DataTableModel::DataTableModel(std::shared_ptr<BaseProject> project, QObject* parent)

@@ -66,4 +66,15 @@ bool DataTableSortFilterProxy::filterAcceptsRow(int source_row, const QModelInde
     return status.isValid() && settings.enabled_alert_types.contains(status.toInt());
 }
 
+bool DataTableSortFilterProxy::lessThan(const QModelIndex& source_left, const QModelIndex& source_right) const
+{
+    if (source_left.column() != DATETIME || source_right.column() != DATETIME)
+        return QSortFilterProxyModel::lessThan(source_left, source_right);
+    const QDateTime left = source_left.data(sortRole()).toDateTime();
+    const QDateTime right = source_right.data(sortRole()).toDateTime();
+    if (!left.isValid() || !right.isValid())
+        return !left.isValid() && right.isValid();
+    return wall_clock_seconds(left) < wall_clock_seconds(right);
+}
+
 }  // namespace tervalis

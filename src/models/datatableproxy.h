@@ -1,7 +1,7 @@
 #pragma once
 
 // The Data dock's filter of its measurement table: date bounds (inclusive, to the second) and the
-// status codes shown. Sorting is the base's ordering of the display values.
+// status codes shown. Statuses sort as the base orders them, times by their clock readings.
 
 #include <QDateTime>
 #include <QList>
@@ -39,6 +39,8 @@ public:
 
 protected:
     bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
+    // Times in the order their clock readings have, also across a daylight-saving change.
+    bool lessThan(const QModelIndex& source_left, const QModelIndex& source_right) const override;
 
 private:
     DataFilterSettings filter_settings_;

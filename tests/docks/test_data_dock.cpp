@@ -34,6 +34,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 
 namespace tervalis::testing {
@@ -162,6 +163,33 @@ TEST_F(DataDockTest, TimesShowTheirSecondsInEveryLanguage)
         EXPECT_TRUE(delegate->displayText(time, QLocale(language)).endsWith(QStringLiteral(" 14:07:09")))
             << delegate->displayText(time, QLocale(language)).toStdString();
     EXPECT_EQ(delegate->displayText(time, QLocale(QLocale::Russian)), QStringLiteral("05.03.2024 14:07:09"));
+}
+
+TEST_F(DataDockTest, TimesAroundASkippedHourShowSortAndFilterAsTheyRead)
+{
+    // The clocks of the test zone skipped 02:00-03:00 on 28 March 2010.
+    const QDate day(2010, 3, 28);
+    ASSERT_FALSE(QDateTime(day, QTime(2, 30), Qt::LocalTime).isValid());
+    const QTime times[] = {QTime(3, 0, 0), QTime(1, 59, 59), QTime(2, 30, 0)};
+    for (int i = 0; i < 3; ++i) {
+        DataOptions options;
+        options.id = i + 1;
+        options.datetime = ClockTime(day, times[i]);
+        ASSERT_TRUE(project().create_data(other, ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0}, std::nullopt, options));
+    }
+    choose(other);
+    const auto shown = [&] {
+        QStringList out;
+        for (int row = 0; row < view()->model()->rowCount(); ++row)
+            out << view()->model()->index(row, DATETIME).data().toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+        return out;
+    };
+    EXPECT_EQ(shown(), (QStringList{"03:00:00", "02:30:00", "01:59:59"}));
+    DataFilterSettings s = DataFilterSettings::make_default();
+    s.from_enabled = true;
+    s.from_dt = QDateTime(day, QTime(2, 30, 0), QTimeZone(3 * 3600));
+    dock->replace_filter_settings(s);
+    EXPECT_EQ(shown(), (QStringList{"03:00:00", "02:30:00"}));
 }
 
 TEST_F(DataDockTest, ProxyFiltersByBoundsAndStatus)
