@@ -11,6 +11,19 @@
 #include <set>
 
 namespace tervalis {
+namespace {
+
+// For log lines: the name of a capture specification that may be gone from the file.
+QString logged_name(const std::shared_ptr<BaseCaptureSpecification>& spec)
+{
+    try {
+        return spec ? spec->name() : QString();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+}  // namespace
 
 QDateTime parse_data_datetime(const QString& text)
 {
@@ -38,7 +51,7 @@ void DataTableModel::set_spec(std::shared_ptr<BaseCaptureSpecification> spec)
             keys = project_->get_data_index_list(spec);
         } catch (const std::exception& e) {
             log::exception(e, QCoreApplication::translate("Logging", "The measurements of %1 cannot be listed")
-                                  .arg(spec->name()));
+                                  .arg(logged_name(spec)));
             keys.clear();
         }
     }
@@ -63,7 +76,7 @@ void DataTableModel::read_rows()
     if (failed > 0)
         log::error(QCoreApplication::translate("Logging", "%1 measurements of %2 cannot be read")
                        .arg(failed)
-                       .arg(spec_ ? spec_->name() : QString()));
+                       .arg(logged_name(spec_)));
 }
 
 void DataTableModel::reload_statuses()

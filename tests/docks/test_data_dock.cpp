@@ -15,6 +15,7 @@
 #include "models/datatableproxy.h"
 #include "models/project.h"
 #include "models/specsproxy.h"
+#include "support/logcapture.h"
 #include "support/scriptedprompts.h"
 #include "tabs/nodes/database/data.h"
 #include "widgets/treecombobox.h"
@@ -281,6 +282,32 @@ TEST_F(DataDockTest, RowsActOnTheMeasurementsTheyShow)
     dock->delete_action()->setEnabled(true);
     dock->delete_pressed();  // nothing selected: no question
     EXPECT_EQ(prompts->asked.size(), 1u);
+}
+
+TEST_F(DataDockTest, FailuresLeaveAnEmptyTableOrShowTheDeletionError)
+{
+    LogCapture log;
+    // A capture specification gone from the file: its key list cannot be read.
+    DataTableModel model(control().project());
+    QAbstractItemModelTester model_tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.set_spec(spec);
+    control().delete_spec(other);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.set_spec(other);
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(log.lines_starting_with(QStringLiteral("ERROR:")).size(), 1) << log.lines().join('\n').toStdString();
+
+    // A deletion the store refuses is reported with its reason; the table stays.
+    choose(spec);
+    ScopedPrompts prompts;
+    prompts->answer_button(QMessageBox::Yes);
+    dock->delete_indices({QStringLiteral("990101_000000_1")});
+    ASSERT_EQ(prompts->asked.size(), 2u);
+    EXPECT_EQ(prompts->asked[1].title, QStringLiteral("Deletion error"));
+    EXPECT_FALSE(prompts->asked[1].text.isEmpty());
+    EXPECT_EQ(view()->model()->rowCount(), 6);
+    EXPECT_EQ(log.lines_starting_with(QStringLiteral("ERROR:")).size(), 2);
 }
 
 TEST_F(DataDockTest, MenuFollowsTheSelection)
