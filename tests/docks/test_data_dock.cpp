@@ -10,6 +10,7 @@
 #include "tabs/registry.h"
 #include "dialogs/datafilter.h"
 #include "docks/data.h"
+#include "mainwindow/central/centralwidget.h"
 #include "fixtures/controller.h"
 #include "models/datatable.h"
 #include "models/datatableproxy.h"
@@ -18,6 +19,7 @@
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
 #include "tabs/nodes/database/data.h"
+#include "tabs/widgets/tab.h"
 #include "widgets/treecombobox.h"
 
 #include <QAbstractItemModelTester>
@@ -324,6 +326,81 @@ TEST_F(DataDockTest, MenuFollowsTheSelection)
     ASSERT_TRUE(menu->actions().at(0)->menu());
     EXPECT_EQ(menu->actions().at(0)->menu()->actions().at(0)->text(), QStringLiteral("New Tab"));
     EXPECT_TRUE(menu->actions().at(3)->isEnabled());
+}
+
+// A comparison content that records the keys it is given.
+class ComparisonProbe : public BaseTabContent, public ComparisonTarget {
+public:
+    ComparisonProbe(std::shared_ptr<BaseNode> node, QWidget* parent);
+    void add_data(const std::shared_ptr<BaseCaptureSpecification>&, const QString& data_index) override
+    {
+        added.append(data_index);
+    }
+    QStringList added;
+};
+
+const TabContentKind probe_kind{"ComparisonProbe", true, true, false, true, &create_content<ComparisonProbe>};
+
+ComparisonProbe::ComparisonProbe(std::shared_ptr<BaseNode> node, QWidget* parent)
+    : BaseTabContent(probe_kind, std::move(node), parent)
+{
+}
+
+class DataDockComparisonTest : public DataDockTest {
+protected:
+    void SetUp() override
+    {
+        DataDockTest::SetUp();
+        central = new CentralWidget;
+        tabs_control().set_central_widget(central);
+    }
+    void TearDown() override
+    {
+        delete central;
+        DataDockTest::TearDown();
+    }
+    ComparisonProbe& probe(TabWidget* tab) { return dynamic_cast<ComparisonProbe&>(*tab->tab_content()); }
+    // Triggers the entry of the menu's Comparison submenu with the text.
+    void compare(const QString& entry)
+    {
+        std::unique_ptr<QMenu> menu(dock->build_menu(QPoint(-5, -5)));
+        for (QAction* action : menu->actions().at(0)->menu()->actions())
+            if (action->text() == entry)
+                return action->trigger();
+        ADD_FAILURE() << "no entry " << entry.toStdString();
+    }
+
+    ScopedInstance<DefaultTabs> comparison_registry{std::make_unique<DefaultTabs>(
+        std::initializer_list<DefaultTabs::Entry>{{NodeKind::COMPARISON, &probe_kind}})};
+    CentralWidget* central = nullptr;
+};
+
+TEST_F(DataDockComparisonTest, ComparisonsGetTheSelectedRowsAndOpenTabsAreListedByName)
+{
+    choose(spec);
+    DataFilterSettings s = DataFilterSettings::make_default();
+    s.from_enabled = true;
+    s.from_dt = QDateTime(QDate(2024, 3, 5), QTime(14, 0, 2));
+    dock->replace_filter_settings(s);
+    view()->selectionModel()->select(view()->model()->index(0, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view()->selectionModel()->select(view()->model()->index(2, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    compare(QStringLiteral("New Tab"));
+    const QList<TabWidget*> opened = tabs_control().comparison_tabs();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(probe(opened[0]).added, (QStringList{keys[5], keys[3]}));
+
+    TabWidget* second = tabs_control().open_comparison_tab(control().project());
+    view()->selectRow(1);
+    std::unique_ptr<QMenu> menu(dock->build_menu(QPoint(-5, -5)));
+    QStringList entries;
+    for (QAction* action : menu->actions().at(0)->menu()->actions())
+        entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    EXPECT_EQ(entries, (QStringList{"New Tab", "|", opened[0]->name(), second->name()}));
+    compare(second->name());
+    EXPECT_EQ(probe(second).added, (QStringList{keys[4]}));
+    EXPECT_EQ(probe(opened[0]).added.size(), 2);
 }
 
 TEST_F(DataDockTest, AnnouncementsReloadOrRepaintTheShownSpecOnly)
