@@ -877,6 +877,20 @@
     </message>
 </context>
 <context>
+    <name>tervalis::AdvancedDock</name>
+    <message>
+        <source>Advanced Module</source>
+        <translation>Расширенный модуль</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::AnalyticsDock</name>
+    <message>
+        <source>Analytics</source>
+        <translation>Аналитика</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::BasePlotToolbar</name>
     <message>
         <source>Pan</source>
@@ -1243,6 +1257,53 @@
     <message>
         <source>Download Device to Database</source>
         <translation>Выгрузить данные прибора в базу</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DiagramsDock</name>
+    <message>
+        <source>Diagrams</source>
+        <translation>Схемы</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Edit Diagram</source>
+        <translation>Изменить схему</translation>
+    </message>
+    <message>
+        <source>Delete Diagram</source>
+        <translation>Удалить схему</translation>
+    </message>
+    <message>
+        <source>Create Diagram</source>
+        <translation>Создать схему</translation>
+    </message>
+    <message>
+        <source>Diagram deletion</source>
+        <translation>Удаление схемы</translation>
+    </message>
+    <message>
+        <source>Delete diagram</source>
+        <translation>Удалить схему</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
     </message>
 </context>
 <context>
@@ -2006,10 +2067,60 @@
     </message>
 </context>
 <context>
+    <name>tervalis::ReportsDock</name>
+    <message>
+        <source>Reports</source>
+        <translation>Отчёты</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::RouteOrderModel</name>
     <message>
         <source>Name</source>
         <translation>Название</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::RoutesDock</name>
+    <message>
+        <source>Routes</source>
+        <translation>Маршруты</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Edit route</source>
+        <translation>Изменить маршрут</translation>
+    </message>
+    <message>
+        <source>Delete route</source>
+        <translation>Удалить маршрут</translation>
+    </message>
+    <message>
+        <source>Create route</source>
+        <translation>Создать маршрут</translation>
+    </message>
+    <message>
+        <source>Route deletion</source>
+        <translation>Удаление маршрута</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
     </message>
 </context>
 <context>
@@ -2046,6 +2157,49 @@
     <message>
         <source>Marker</source>
         <translation>Маркер</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SetsDock</name>
+    <message>
+        <source>Sets</source>
+        <translation>Наборы</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Opening error</source>
+        <translation>Ошибка открытия</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Renaming error</source>
+        <translation>Ошибка переименования</translation>
+    </message>
+    <message>
+        <source>Sets deletion</source>
+        <translation>Удаление наборов</translation>
+    </message>
+    <message>
+        <source>Delete sets</source>
+        <translation>Удалить наборы</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "controls/selection.h"
 #include "controls/tabs/tabs.h"
 #include "dialogs/datafilter.h"
+#include "docks/guarded.h"
 #include "models/datatable.h"
 #include "models/project.h"
 #include "models/specsproxy.h"
@@ -35,6 +36,7 @@ namespace {
 
 const QString filter_off_icon = QStringLiteral("icon:filter_alt_off.svg");
 const QString filter_on_icon = QStringLiteral("icon:filter_alt.svg");
+const QString log_name = QStringLiteral("Data dock");
 
 // Acquisition times to the second in every language (a locale's short form may leave the seconds out).
 class DateTimeDelegate : public QStyledItemDelegate {
@@ -326,37 +328,27 @@ QMenu* DataDock::build_menu(const QPoint& point)
 
 void DataDock::show_menu(const QPoint& point)
 {
-    if (!table_view_->model())
-        return;
-    QMenu* menu = build_menu(point);
-    menu->exec(table_view_->mapToGlobal(point));
-    menu->deleteLater();
+    // The view reports the request in its viewport's coordinates.
+    if (table_view_->model())
+        run_menu(build_menu(point), *table_view_, point);
 }
 
 void DataDock::open_comparison(const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& data_indices)
 {
-    try {
-        TabWidget* tab = tabs_control().open_comparison_tab(project_of_object(spec));
-        if (!tab)
-            return;
-        for (const QString& key : data_indices)
-            tabs_control().add_comparison_data(tab, spec, key);
-    } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Data dock"));
-        prompts().warning(this, tr("Comparison"), QString::fromUtf8(e.what()));
-    }
+    run_guarded(this, log_name, tr("Comparison"), [&] {
+        if (TabWidget* tab = tabs_control().open_comparison_tab(project_of_object(spec)))
+            for (const QString& key : data_indices)
+                tabs_control().add_comparison_data(tab, spec, key);
+    });
 }
 
 void DataDock::add_comparison(TabWidget* tab, const std::shared_ptr<BaseCaptureSpecification>& spec,
                               const QStringList& data_indices)
 {
-    try {
+    run_guarded(this, log_name, tr("Comparison"), [&] {
         for (const QString& key : data_indices)
             tabs_control().add_comparison_data(tab, spec, key);
-    } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Data dock"));
-        prompts().warning(this, tr("Comparison"), QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void DataDock::delete_pressed()
@@ -376,12 +368,7 @@ void DataDock::delete_indices(const QStringList& indices)
     const auto spec = data_table_model_ ? data_table_model_->spec() : nullptr;
     if (!spec)
         return;
-    try {
-        project_control().delete_multiple_data(spec, indices);
-    } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Data dock"));
-        prompts().warning(this, tr("Deletion error"), QString::fromUtf8(e.what()));
-    }
+    run_guarded(this, log_name, tr("Deletion error"), [&] { project_control().delete_multiple_data(spec, indices); });
 }
 
 void DataDock::filter_pressed()

@@ -10,7 +10,7 @@
 #include "tabs/registry.h"
 #include "dialogs/datafilter.h"
 #include "docks/data.h"
-#include "mainwindow/central/centralwidget.h"
+#include "mainwindow/central/central_fixture.h"
 #include "fixtures/controller.h"
 #include "models/datatable.h"
 #include "models/datatableproxy.h"
@@ -328,24 +328,6 @@ TEST_F(DataDockTest, MenuFollowsTheSelection)
     EXPECT_TRUE(menu->actions().at(3)->isEnabled());
 }
 
-// A comparison content that records the keys it is given.
-class ComparisonProbe : public BaseTabContent, public ComparisonTarget {
-public:
-    ComparisonProbe(std::shared_ptr<BaseNode> node, QWidget* parent);
-    void add_data(const std::shared_ptr<BaseCaptureSpecification>&, const QString& data_index) override
-    {
-        added.append(data_index);
-    }
-    QStringList added;
-};
-
-const TabContentKind probe_kind{"ComparisonProbe", true, true, false, true, &create_content<ComparisonProbe>};
-
-ComparisonProbe::ComparisonProbe(std::shared_ptr<BaseNode> node, QWidget* parent)
-    : BaseTabContent(probe_kind, std::move(node), parent)
-{
-}
-
 class DataDockComparisonTest : public DataDockTest {
 protected:
     void SetUp() override
@@ -356,10 +338,10 @@ protected:
     }
     void TearDown() override
     {
+        tabs_control().set_central_widget(nullptr);
         delete central;
         DataDockTest::TearDown();
     }
-    ComparisonProbe& probe(TabWidget* tab) { return dynamic_cast<ComparisonProbe&>(*tab->tab_content()); }
     // Triggers the entry of the menu's Comparison submenu with the text.
     void compare(const QString& entry)
     {
@@ -371,7 +353,7 @@ protected:
     }
 
     ScopedInstance<DefaultTabs> comparison_registry{std::make_unique<DefaultTabs>(
-        std::initializer_list<DefaultTabs::Entry>{{NodeKind::COMPARISON, &probe_kind}})};
+        std::initializer_list<DefaultTabs::Entry>{{NodeKind::COMPARISON, &comparison_kind}})};
     CentralWidget* central = nullptr;
 };
 
@@ -389,7 +371,7 @@ TEST_F(DataDockComparisonTest, ComparisonsGetTheSelectedRowsAndOpenTabsAreListed
     compare(QStringLiteral("New Tab"));
     const QList<TabWidget*> opened = tabs_control().comparison_tabs();
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(probe(opened[0]).added, (QStringList{keys[5], keys[3]}));
+    EXPECT_EQ(content(opened[0]).compared, (QStringList{keys[5], keys[3]}));
 
     TabWidget* second = tabs_control().open_comparison_tab(control().project());
     view()->selectRow(1);
@@ -399,8 +381,8 @@ TEST_F(DataDockComparisonTest, ComparisonsGetTheSelectedRowsAndOpenTabsAreListed
         entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
     EXPECT_EQ(entries, (QStringList{"New Tab", "|", opened[0]->name(), second->name()}));
     compare(second->name());
-    EXPECT_EQ(probe(second).added, (QStringList{keys[4]}));
-    EXPECT_EQ(probe(opened[0]).added.size(), 2);
+    EXPECT_EQ(content(second).compared, (QStringList{keys[4]}));
+    EXPECT_EQ(content(opened[0]).compared.size(), 2);
 }
 
 TEST_F(DataDockTest, AnnouncementsReloadOrRepaintTheShownSpecOnly)
