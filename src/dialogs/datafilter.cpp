@@ -49,6 +49,9 @@ DataFilterDialog::DataFilterDialog(DataFilterSettings filter_settings, QWidget* 
                                                                                                  : Qt::Unchecked);
     }
     from_checkbox_->setChecked(filter_settings_.from_enabled);
+    // The bounds count to the second, so the edits show the seconds in every language.
+    for (QDateTimeEdit* edit : {from_datetime_, to_datetime_})
+        edit->setDisplayFormat(edit->locale().dateFormat(QLocale::ShortFormat) + QStringLiteral(" HH:mm:ss"));
     from_datetime_->setDateTime(to_second(filter_settings_.from_dt));
     to_checkbox_->setChecked(filter_settings_.to_enabled);
     to_datetime_->setDateTime(to_second(filter_settings_.to_dt));

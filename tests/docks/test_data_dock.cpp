@@ -513,6 +513,20 @@ TEST(DataFilterDialogTest, ApplyResetCancelAndTheCallersCopy)
     }
 }
 
+TEST(DataFilterDialogTest, BoundsShowTheirSecondsInEveryLanguage)
+{
+    const QLocale kept;
+    DataFilterSettings given = DataFilterSettings::make_default();
+    given.from_dt = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+    for (const QLocale::Language language : {QLocale::Russian, QLocale::English, QLocale::C}) {
+        QLocale::setDefault(QLocale(language));
+        DataFilterDialog dialog(given);
+        EXPECT_TRUE(dialog.from_datetime()->text().endsWith(QStringLiteral("14:07:09")))
+            << dialog.from_datetime()->text().toStdString();
+    }
+    QLocale::setDefault(kept);
+}
+
 TEST(AlertStatusDelegateTest, CircleOfTheStatusColourWithBlackOutline)
 {
     QTemporaryDir dir;
