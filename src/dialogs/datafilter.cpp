@@ -1,34 +1,22 @@
 #include "dialogs/datafilter.h"
 
+#include "api/database/base/values.h"
+
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tervalis {
 
-namespace {
-
-QDateTime to_second(const QDateTime& date_time)
-{
-    const QTime time = date_time.time();
-    return QDateTime(date_time.date(), QTime(time.hour(), time.minute(), time.second()));
-}
-
-}  // namespace
-
 const QList<int> DataFilterDialog::alert_indices = {-2, -1, 0, 1, 2, 3, 4};
 
 DataFilterDialog::DataFilterDialog(DataFilterSettings filter_settings, QWidget* parent)
-    : QDialog(parent), filter_settings_(std::move(filter_settings)), from_checkbox_(new QCheckBox(tr("From"), this)),
+    : FilterDialogBase(parent), filter_settings_(std::move(filter_settings)), from_checkbox_(new QCheckBox(tr("From"), this)),
       from_datetime_(new QDateTimeEdit(this)), to_checkbox_(new QCheckBox(tr("To"), this)),
-      to_datetime_(new QDateTimeEdit(this)), alert_list_(new QListWidget(this)),
-      button_box_(new QDialogButtonBox(QDialogButtonBox::Apply | QDialogButtonBox::Cancel | QDialogButtonBox::Reset,
-                                       this))
+      to_datetime_(new QDateTimeEdit(this)), alert_list_(new QListWidget(this))
 {
     setWindowTitle(tr("Data Filter"));
     auto* layout = new QVBoxLayout(this);
@@ -52,46 +40,23 @@ DataFilterDialog::DataFilterDialog(DataFilterSettings filter_settings, QWidget* 
     // The bounds count to the second, so the edits show the seconds in every language.
     for (QDateTimeEdit* edit : {from_datetime_, to_datetime_})
         edit->setDisplayFormat(edit->locale().dateFormat(QLocale::ShortFormat) + QStringLiteral(" HH:mm:ss"));
-    from_datetime_->setDateTime(to_second(filter_settings_.from_dt));
+    from_datetime_->setDateTime(to_whole_second(filter_settings_.from_dt));
     to_checkbox_->setChecked(filter_settings_.to_enabled);
-    to_datetime_->setDateTime(to_second(filter_settings_.to_dt));
+    to_datetime_->setDateTime(to_whole_second(filter_settings_.to_dt));
 
-    layout->addStretch();
-    layout->addWidget(button_box_);
-    QPushButton* reset_button = button_box_->button(QDialogButtonBox::Reset);
-    reset_button->setDefault(false);
-    reset_button->setAutoDefault(false);
-    QPushButton* apply_button = button_box_->button(QDialogButtonBox::Apply);
-    apply_button->setAutoDefault(true);
-    apply_button->setDefault(true);
-    connect(button_box_, &QDialogButtonBox::clicked, this, &DataFilterDialog::button_clicked);
+    add_buttons(layout);
 }
 
-void DataFilterDialog::button_clicked(QAbstractButton* button)
+void DataFilterDialog::write_settings()
 {
-    switch (button_box_->buttonRole(button)) {
-    case QDialogButtonBox::ApplyRole:
-        filter_settings_.from_enabled = from_checkbox_->isChecked();
-        filter_settings_.from_dt = to_second(from_datetime_->dateTime());
-        filter_settings_.to_enabled = to_checkbox_->isChecked();
-        filter_settings_.to_dt = to_second(to_datetime_->dateTime());
-        filter_settings_.enabled_alert_types.clear();
-        for (int row = 0; row < alert_list_->count(); ++row)
-            if (alert_list_->item(row)->checkState() == Qt::Checked)
-                filter_settings_.enabled_alert_types.append(alert_indices.at(row));
-        apply_ = true;
-        close();
-        break;
-    case QDialogButtonBox::RejectRole:
-        close();
-        break;
-    case QDialogButtonBox::ResetRole:
-        reset_ = true;
-        close();
-        break;
-    default:
-        break;
-    }
+    filter_settings_.from_enabled = from_checkbox_->isChecked();
+    filter_settings_.from_dt = to_whole_second(from_datetime_->dateTime());
+    filter_settings_.to_enabled = to_checkbox_->isChecked();
+    filter_settings_.to_dt = to_whole_second(to_datetime_->dateTime());
+    filter_settings_.enabled_alert_types.clear();
+    for (int row = 0; row < alert_list_->count(); ++row)
+        if (alert_list_->item(row)->checkState() == Qt::Checked)
+            filter_settings_.enabled_alert_types.append(alert_indices.at(row));
 }
 
 }  // namespace tervalis

@@ -3,19 +3,16 @@
 // The Data dock's filter dialog: date bounds and the status codes shown. It works on its own copy
 // of the settings; after it closes, the caller reads apply(), reset() and filter_settings().
 
+#include "dialogs/filterdialog.h"
 #include "models/datatableproxy.h"
 
-#include <QDialog>
-
-class QAbstractButton;
 class QCheckBox;
 class QDateTimeEdit;
-class QDialogButtonBox;
 class QListWidget;
 
 namespace tervalis {
 
-class DataFilterDialog : public QDialog {
+class DataFilterDialog : public FilterDialogBase {
     Q_OBJECT
 
 public:
@@ -25,28 +22,22 @@ public:
     explicit DataFilterDialog(DataFilterSettings filter_settings, QWidget* parent = nullptr);
 
     const DataFilterSettings& filter_settings() const { return filter_settings_; }
-    bool apply() const { return apply_; }
-    bool reset() const { return reset_; }
     QCheckBox* from_checkbox() const { return from_checkbox_; }
     QDateTimeEdit* from_datetime() const { return from_datetime_; }
     QCheckBox* to_checkbox() const { return to_checkbox_; }
     QDateTimeEdit* to_datetime() const { return to_datetime_; }
     QListWidget* alert_list() const { return alert_list_; }
-    QDialogButtonBox* button_box() const { return button_box_; }
 
-public slots:
-    void button_clicked(QAbstractButton* button);
+protected:
+    void write_settings() override;
 
 private:
     DataFilterSettings filter_settings_;
-    bool apply_ = false;
-    bool reset_ = false;
     QCheckBox* from_checkbox_;
     QDateTimeEdit* from_datetime_;
     QCheckBox* to_checkbox_;
     QDateTimeEdit* to_datetime_;
     QListWidget* alert_list_;
-    QDialogButtonBox* button_box_;
 };
 
 }  // namespace tervalis

@@ -66,6 +66,14 @@ protected:
     void choose(const std::shared_ptr<BaseCaptureSpecification>& s) { dock->top_combobox()->set_current_item(s); }
     QTableView* view() const { return dock->table_view(); }
     QString view_key(int row) const { return view()->model()->index(row, 0).data(Qt::UserRole).toString(); }
+    // The default filter with one bound on, at `time` of the measurements' day.
+    void bound(bool from, const QTime& time)
+    {
+        DataFilterSettings s = DataFilterSettings::make_default();
+        (from ? s.from_enabled : s.to_enabled) = true;
+        (from ? s.from_dt : s.to_dt) = QDateTime(QDate(2024, 3, 5), time);
+        dock->replace_filter_settings(s);
+    }
 
     ScopedInstance<ClipboardControl> clipboard{std::make_unique<ClipboardControl>()};
     ScopedInstance<DefaultTabs> registry{std::make_unique<DefaultTabs>()};
@@ -247,10 +255,7 @@ TEST_F(DataDockTest, ChooserOffersOnlyCaptureSpecifications)
 TEST_F(DataDockTest, RowsActOnTheMeasurementsTheyShow)
 {
     choose(spec);
-    DataFilterSettings s = DataFilterSettings::make_default();
-    s.to_enabled = true;
-    s.to_dt = QDateTime(QDate(2024, 3, 5), QTime(14, 0, 3));
-    dock->replace_filter_settings(s);
+    bound(false, QTime(14, 0, 3));
     ASSERT_EQ(view()->model()->rowCount(), 4);
     EXPECT_EQ(view_key(0), keys[3]);  // newest first
 
@@ -360,10 +365,7 @@ protected:
 TEST_F(DataDockComparisonTest, ComparisonsGetTheSelectedRowsAndOpenTabsAreListedByName)
 {
     choose(spec);
-    DataFilterSettings s = DataFilterSettings::make_default();
-    s.from_enabled = true;
-    s.from_dt = QDateTime(QDate(2024, 3, 5), QTime(14, 0, 2));
-    dock->replace_filter_settings(s);
+    bound(true, QTime(14, 0, 2));
     view()->selectionModel()->select(view()->model()->index(0, 0),
                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view()->selectionModel()->select(view()->model()->index(2, 0),

@@ -19,6 +19,13 @@ ClockTime::ClockTime(const QDateTime& value)
     time = local.time();
 }
 
+QDateTime to_whole_second(const QDateTime& value)
+{
+    QDateTime whole = value;
+    whole.setTime(QTime(value.time().hour(), value.time().minute(), value.time().second()));
+    return whole;
+}
+
 ClockTime leading_clock_time(const QString& text)
 {
     if (text.size() < 19 || text.at(10) != QLatin1Char('T'))
