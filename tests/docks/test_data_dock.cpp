@@ -86,6 +86,31 @@ protected:
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
+TEST_F(DataDockTest, StatesWithoutProjectWithAPickerOnlyAndWithAProject)
+{
+    DataDock fresh;
+    EXPECT_FALSE(fresh.top_combobox()->installed_model());
+    EXPECT_FALSE(fresh.table_view()->model());
+    EXPECT_FALSE(fresh.table_view()->isEnabled());
+    EXPECT_TRUE(fresh.filter_action()->isEnabled());
+    EXPECT_FALSE(fresh.view_action()->isEnabled());
+    EXPECT_FALSE(fresh.delete_action()->isEnabled());
+
+    fresh.set_project(nullptr, control().project_model());
+    EXPECT_TRUE(fresh.top_combobox()->installed_model());
+    EXPECT_FALSE(fresh.table_view()->model());
+    EXPECT_FALSE(fresh.table_view()->isEnabled());
+
+    fresh.set_project(control().project(), control().project_model());
+    EXPECT_EQ(fresh.top_combobox()->currentIndex(), -1);
+    EXPECT_TRUE(fresh.table_view()->isEnabled());
+    EXPECT_EQ(fresh.table_view()->model()->rowCount(), 0);
+    fresh.top_combobox()->set_current_item(std::static_pointer_cast<BaseObject>(spec));
+    EXPECT_EQ(fresh.table_view()->model()->rowCount(), 6);
+    EXPECT_FALSE(fresh.view_action()->isEnabled());
+    fresh.set_project(nullptr, nullptr);
+}
+
 TEST_F(DataDockTest, ModelReadsStatusTimeAndKeys)
 {
     project().set_data_reliability_status(spec, keys[0], false);
