@@ -1333,6 +1333,57 @@
     </message>
 </context>
 <context>
+    <name>tervalis::GeneralPlotWidget</name>
+    <message>
+        <source>Context Menu</source>
+        <translation>Контекстное меню</translation>
+    </message>
+    <message>
+        <source>Create Marker</source>
+        <translation>Создать маркер</translation>
+    </message>
+    <message>
+        <source>Disable Cursor</source>
+        <translation>Убрать курсор</translation>
+    </message>
+    <message>
+        <source>Copy Coordinates</source>
+        <translation>Копировать координаты</translation>
+    </message>
+    <message>
+        <source>Frequency Dynamic</source>
+        <translation>Частотная динамика</translation>
+    </message>
+    <message>
+        <source>Edit Marker</source>
+        <translation>Изменить маркер</translation>
+    </message>
+    <message>
+        <source>Delete Marker</source>
+        <translation>Удалить маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be created</source>
+        <translation>Не удалось создать маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be read</source>
+        <translation>Не удалось прочитать маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be deleted</source>
+        <translation>Не удалось удалить маркер</translation>
+    </message>
+    <message>
+        <source>Markers</source>
+        <translation>Маркеры</translation>
+    </message>
+    <message>
+        <source>The markers cannot be read</source>
+        <translation>Не удалось прочитать маркеры</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ImageCropperDialog</name>
     <message>
         <source>Image Cropping</source>
@@ -1902,6 +1953,13 @@
     </message>
 </context>
 <context>
+    <name>tervalis::PlotTabContent</name>
+    <message>
+        <source>Frequency Dynamic</source>
+        <translation>Частотная динамика</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ProjectControl</name>
     <message>
         <source>DB</source>
@@ -2121,6 +2179,61 @@
     <message>
         <source>Deletion error</source>
         <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SavedSetTabContent</name>
+    <message>
+        <source>Style</source>
+        <translation>Стиль</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удаление</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Set data not found</source>
+        <translation>Данные набора не найдены</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n curve(s) of the set were left out: their data no longer exists.</source>
+        <translation>
+            <numerusform>%n кривая набора не показана: её данных больше нет.</numerusform>
+            <numerusform>%n кривые набора не показаны: их данных больше нет.</numerusform>
+            <numerusform>%n кривых набора не показаны: их данных больше нет.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) of the set were left out: they no longer exist.</source>
+        <translation>
+            <numerusform>%n измерение набора пропущено: его больше нет.</numerusform>
+            <numerusform>%n измерения набора пропущены: их больше нет.</numerusform>
+            <numerusform>%n измерений набора пропущены: их больше нет.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Drop</source>
+        <translation>Перетаскивание</translation>
+    </message>
+    <message>
+        <source>The dropped data could not be read.</source>
+        <translation>Не удалось прочитать перетащенные данные.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n dropped measurement(s) no longer exist and were not added.</source>
+        <translation>
+            <numerusform>%n перетащенное измерение больше не существует и не добавлено.</numerusform>
+            <numerusform>%n перетащенных измерения больше не существуют и не добавлены.</numerusform>
+            <numerusform>%n перетащенных измерений больше не существуют и не добавлены.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
