@@ -210,9 +210,21 @@ File NewFile::commit()
             ::close(fd);
         throw Error("cannot write " + quoted(temporary_) + " to disk: " + std::strerror(failure));
     }
+    // A file another program holds open is not replaced under it.
+    const QByteArray target = QFile::encodeName(target_);
+    const int replaced = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (replaced >= 0 && ::flock(replaced, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(replaced);
+        ::close(fd);
+        throw Error("cannot replace " + quoted(target_) + ": it is locked, another program has it open");
+    }
     std::error_code error;
-    std::filesystem::rename(native.toStdString(), QFile::encodeName(target_).toStdString(), error);
+    std::filesystem::rename(native.toStdString(), target.toStdString(), error);
     ::close(fd);
+    if (!error)  // the replaced file's journal is none of the new file's
+        ::unlink(JournaledFile::journal_path(target.toStdString()).c_str());
+    if (replaced >= 0)
+        ::close(replaced);
     if (error)
         throw Error("cannot put the new file in place of " + quoted(target_) + ": " + error.message());
     temporary_.clear();

@@ -22,8 +22,11 @@ namespace tervalis::h5 {
 
 namespace {
 
+// The first form has no file identity; the second names the file's device and inode.
 constexpr char magic[8] = {'T', 'V', 'P', 'J', 'R', 'N', 'L', '1'};
+constexpr char magic_with_identity[8] = {'T', 'V', 'P', 'J', 'R', 'N', 'L', '2'};
 constexpr std::size_t header_size = sizeof magic + 8 + 8 + 4;
+constexpr std::size_t identity_header_size = header_size + 8 + 8;
 // offset, length, then the bytes and a checksum
 constexpr std::size_t record_overhead = 8 + 8 + 4;
 
@@ -167,6 +170,17 @@ std::string header(std::uint64_t salt, std::uint64_t size)
     return out;
 }
 
+std::string header(std::uint64_t salt, std::uint64_t size, std::uint64_t device, std::uint64_t inode)
+{
+    std::string out(magic_with_identity, sizeof magic_with_identity);
+    put64(out, salt);
+    put64(out, size);
+    put64(out, device);
+    put64(out, inode);
+    put32(out, crc32(0, out.data(), out.size()));
+    return out;
+}
+
 std::string record(std::uint64_t salt, std::uint64_t offset, std::string_view old_bytes)
 {
     std::string out;
@@ -264,9 +278,31 @@ void JournaledFile::roll_back()
     ::close(journal);
 
     // A journal without a whole header was never followed by a write to the file.
-    if (bytes.size() < header_size || std::memcmp(bytes.data(), magic, sizeof magic) != 0 ||
-        get32(bytes.data() + header_size - 4) != crc32(0, bytes.data(), header_size - 4)) {
+    const auto whole = [&](const char* form, std::size_t size) {
+        return bytes.size() >= size && std::memcmp(bytes.data(), form, sizeof magic) == 0 &&
+               get32(bytes.data() + size - 4) == crc32(0, bytes.data(), size - 4);
+    };
+    std::size_t header_end = 0;
+    if (whole(magic_with_identity, identity_header_size))
+        header_end = identity_header_size;
+    else if (whole(magic, header_size))
+        header_end = header_size;
+    if (header_end == 0) {
         ::unlink(journal_.c_str());
+        return;
+    }
+    // The journal of a file since replaced at this path is kept aside, never applied.
+    if (header_end == identity_header_size &&
+        (get64(bytes.data() + header_size - 4) != static_cast<std::uint64_t>(device_) ||
+         get64(bytes.data() + header_size + 4) != static_cast<std::uint64_t>(inode_))) {
+        const std::string aside = journal_ + ".stale";
+        if (::rename(journal_.c_str(), aside.c_str()) != 0)
+            fail_errno("cannot set aside the journal " + quoted(journal_) + " of another file", errno);
+        sync_folder(journal_);
+        log::warning(QCoreApplication::translate("Logging",
+                                                 "The journal beside the project \"%1\" belongs to a file that was "
+                                                 "replaced: it was not applied and was kept as \"%2\"")
+                         .arg(QString::fromStdString(path_), QString::fromStdString(aside)));
         return;
     }
     const std::uint64_t salt = get64(bytes.data() + sizeof magic);
@@ -276,7 +312,7 @@ void JournaledFile::roll_back()
     const std::uint32_t seeded = crc32(0, seed.data(), seed.size());
 
     std::size_t records = 0;
-    std::size_t at = header_size;
+    std::size_t at = header_end;
     while (bytes.size() - at >= record_overhead) {
         const unsigned char* p = bytes.data() + at;
         const std::uint64_t offset = get64(p);
@@ -319,7 +355,8 @@ void JournaledFile::begin_interval()
     } else {
         resize(journal_fd_, 0, journal_);
     }
-    const std::string head = journal::header(salt_, base_);
+    const std::string head = journal::header(salt_, base_, static_cast<std::uint64_t>(device_),
+                                             static_cast<std::uint64_t>(inode_));
     write_all(journal_fd_, head.data(), head.size(), 0, journal_);
     journal_size_ = head.size();
     sync_data(journal_fd_, journal_);

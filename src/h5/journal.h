@@ -90,6 +90,8 @@ private:
 // The journal's on-disk form, for tests that build journals by hand.
 namespace journal {
 std::string header(std::uint64_t salt, std::uint64_t size);
+// The header naming the file the journal belongs to.
+std::string header(std::uint64_t salt, std::uint64_t size, std::uint64_t device, std::uint64_t inode);
 std::string record(std::uint64_t salt, std::uint64_t offset, std::string_view old_bytes);
 }  // namespace journal
 

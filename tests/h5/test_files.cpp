@@ -1,5 +1,8 @@
 #include "h5_fixture.h"
 
+#include "h5/journal.h"
+#include "support/testing.h"
+
 #include <hdf5.h>
 
 #include <QFile>
@@ -98,6 +101,51 @@ TEST(NewFile, CommitPutsTheCompleteFileInPlaceOfTheTarget)
     EXPECT_EQ(committed.path(), target);
     EXPECT_EQ(committed.root().member_names(), std::vector<std::string>{"DATABASES"});
     committed.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("project.tvp")});
+}
+
+TEST(NewFile, TheReplacedFilesJournalGoesWithIt)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("project.tvp"));
+    h5::File::create(target).root().create_group("old");
+    // As a killed program left it: its journal would cut any file here to 16 bytes.
+    const std::string journal = h5::JournaledFile::journal_path(QFile::encodeName(target).toStdString());
+    {
+        QFile f(QString::fromStdString(journal));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(h5::journal::header(3, 16)));
+    }
+    {
+        h5::NewFile pending(target);
+        pending.file().root().create_group("DATABASES");
+        pending.commit().close();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("project.tvp")});
+    EXPECT_EQ(h5::File::open(target).root().member_names(), std::vector<std::string>{"DATABASES"});
+}
+
+TEST(NewFile, AFileAnotherProgramHoldsIsNotReplaced)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("project.tvp"));
+    h5::File::create(target).root().create_group("old");
+    const QByteArray before = contents(target);
+    {
+        OtherProcess other([&] {
+            return std::shared_ptr<void>(h5::JournaledFile::open(QFile::encodeName(target).toStdString()));
+        });
+        ASSERT_TRUE(other.holding());
+        h5::NewFile pending(target);
+        pending.file().root().create_group("DATABASES");
+        try {
+            pending.commit();
+            ADD_FAILURE() << "a held file was replaced";
+        } catch (const h5::Error& e) {
+            EXPECT_NE(std::string(e.what()).find("locked"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(contents(target), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("project.tvp")});
 }
 

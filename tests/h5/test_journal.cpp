@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -227,6 +228,31 @@ TEST_F(JournalTest, AJournalWithoutAWholeHeaderIsRemovedAndTheFileKept)
         JournaledFile::open(path)->close();
         EXPECT_EQ(difference(contents(path), before), "");
     }
+}
+
+TEST_F(JournalTest, AJournalOfAReplacedFileIsKeptAsideAndNeverApplied)
+{
+    const std::string before = contents(path);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    const auto device = static_cast<std::uint64_t>(info.st_dev);
+    const auto inode = static_cast<std::uint64_t>(info.st_ino);
+    const std::uint64_t salt = 9;
+    const std::string journal = JournaledFile::journal_path(path);
+    // Another file's journal would cut this one to 100 bytes and write "aaaa" over its start.
+    for (const auto& [other_device, other_inode] : {std::pair{device, inode + 1}, std::pair{device + 1, inode}}) {
+        const std::string stale = h5::journal::header(salt, 100, other_device, other_inode) +
+                                  h5::journal::record(salt, 0, "aaaa");
+        put(journal, stale);
+        JournaledFile::open(path)->close();
+        EXPECT_EQ(difference(contents(path), before), "");
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal)));
+        EXPECT_EQ(contents(journal + ".stale"), stale);
+    }
+    // This file's own journal is applied.
+    put(journal, h5::journal::header(salt, 100, device, inode) + h5::journal::record(salt, 0, "aaaa"));
+    JournaledFile::open(path)->close();
+    EXPECT_EQ(contents(path), "aaaa" + before.substr(4, 96));
 }
 
 TEST_F(JournalTest, AFileHeldByAnotherProcessIsRefusedAsLockedInTheFirstLine)
