@@ -593,6 +593,85 @@ void ProjectControl::delete_route_connection(const std::shared_ptr<BaseRouteConn
                   [&] { project.delete_route_connection(route_connection, false); });
 }
 
+void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& route,
+                                           const QList<std::shared_ptr<BaseCaptureSpecification>>& specs)
+{
+    BaseProject& project = open_project();
+    const QList<std::shared_ptr<BaseRouteConnection>> old = route->route_connections_list();
+    const BaseUnit* unit = route->parent().get();
+    for (const std::shared_ptr<BaseCaptureSpecification>& spec : specs) {
+        const std::shared_ptr<BasePoint> point = spec ? spec->parent() : nullptr;
+        if (!point || point->parent().get() != unit)
+            throw Error(QStringLiteral("A route visits only capture specifications of its own unit"));
+    }
+    // Order numbers run to M - 1; while both lists exist the identifiers run to N + M.
+    constexpr qsizetype uint16_limit = 65535;
+    if (specs.size() > max_objects || old.size() + specs.size() > uint16_limit)
+        throw Error(QStringLiteral("A route holds at most %1 connections").arg(max_objects));
+
+    if (route_connections_are(*route, specs))
+        return;
+
+    const auto create = [&](const std::shared_ptr<BaseCaptureSpecification>& spec, std::optional<int> order) {
+        RowChange change(true);
+        change.add(routes_model_, required_index(*routes_model_, *route), int(route->route_connections_count()));
+        change.open();
+        std::shared_ptr<BaseRouteConnection> connection = project.create_route_connection(route, spec, order);
+        change.close();
+        return connection;
+    };
+    const auto remove = [&](const std::shared_ptr<BaseRouteConnection>& connection) {
+        const std::optional<int> row = routes_model_->item_row(*connection);
+        if (!row)
+            throw Error(QStringLiteral("The tree does not show the object"));
+        RowChange change(false);
+        change.add(routes_model_, required_index(*routes_model_, *route), *row);
+        change.open();
+        project.delete_route_connection(connection, false);
+        change.close();
+    };
+
+    QList<std::shared_ptr<BaseRouteConnection>> created;
+    qsizetype deleted = 0;
+    try {
+        for (qsizetype i = 0; i < specs.size(); ++i)
+            created.append(create(specs[i], int(i)));
+        for (const std::shared_ptr<BaseRouteConnection>& connection : old) {
+            remove(connection);
+            ++deleted;
+        }
+        save_changes();
+    } catch (...) {
+        // Back to the connections as they were, in their order.
+        try {
+            for (const std::shared_ptr<BaseRouteConnection>& connection : created)
+                if (routes_model_->item_row(*connection))
+                    remove(connection);
+            for (qsizetype i = 0; i < deleted; ++i)
+                create(old[i]->capture_specification(), old[i]->order_index());
+            save_changes();
+        } catch (const std::exception& e) {
+            log::exception(e, QStringLiteral("ProjectControl"));
+        }
+        throw;
+    }
+    for (const std::shared_ptr<BaseRouteConnection>& connection : old)
+        object_deleted(project_, std::shared_ptr<BaseObject>(connection));
+    for (const std::shared_ptr<BaseRouteConnection>& connection : created)
+        object_created(project_, std::shared_ptr<BaseObject>(connection));
+}
+
+bool route_connections_are(const BaseRoute& route, const QList<std::shared_ptr<BaseCaptureSpecification>>& specs)
+{
+    const QList<std::shared_ptr<BaseRouteConnection>> stored = route.route_connections_list();
+    if (stored.size() != specs.size())
+        return false;
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        if (stored[i]->capture_specification().get() != specs[i].get() || stored[i]->order_index() != int(i))
+            return false;
+    return true;
+}
+
 ProjectControl& project_control()
 {
     return SingleInstance<ProjectControl>::get();

@@ -1,5 +1,11 @@
 #include "tabs/registry.h"
 
+#include "tabs/database/database.h"
+#include "tabs/database/diagram.h"
+#include "tabs/database/point.h"
+#include "tabs/database/route.h"
+#include "tabs/database/unit.h"
+
 #include "utils/error.h"
 #include "utils/instance.h"
 #include "utils/log.h"
@@ -39,6 +45,11 @@ const DefaultTabs& default_tabs()
 std::unique_ptr<DefaultTabs> make_default_tabs()
 {
     return std::make_unique<DefaultTabs>(std::initializer_list<DefaultTabs::Entry>{
+        {NodeKind::DATABASE, &DatabaseTabContent::kind},
+        {NodeKind::UNIT, &UnitTabContent::kind},
+        {NodeKind::POINT, &PointTabContent::kind},
+        {NodeKind::DIAGRAM, &DiagramTabContent::kind},
+        {NodeKind::ROUTE, &RouteTabContent::kind},
     });
 }
 
