@@ -631,6 +631,10 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
         change.close();
     };
 
+    // A deleted connection can no longer be read: what undoing needs is taken first.
+    QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>> old_steps;
+    for (const std::shared_ptr<BaseRouteConnection>& connection : old)
+        old_steps.append({connection->capture_specification(), connection->order_index()});
     QList<std::shared_ptr<BaseRouteConnection>> created;
     qsizetype deleted = 0;
     try {
@@ -648,7 +652,7 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
                 if (routes_model_->item_row(*connection))
                     remove(connection);
             for (qsizetype i = 0; i < deleted; ++i)
-                create(old[i]->capture_specification(), old[i]->order_index());
+                create(old_steps[i].first, old_steps[i].second);
             save_changes();
         } catch (const std::exception& e) {
             log::exception(e, QStringLiteral("ProjectControl"));

@@ -9,6 +9,7 @@
 #include "widgets/projectedit.h"
 
 #include <QLabel>
+#include <QListView>
 #include <QTest>
 
 namespace tervalis {
@@ -134,12 +135,11 @@ TEST_F(DiagramEditorTest, ZoomLabelRoundsTheScale)
     struct Case {
         int in;
         int out;
-        bool in_first;
         QString label;
     };
-    const QList<Case> cases{{1, 0, true, QStringLiteral("104%")},  {2, 0, true, QStringLiteral("108%")},
-                            {0, 1, true, QStringLiteral("94%")},   {1, 1, true, QStringLiteral("98%")},
-                            {10, 0, true, QStringLiteral("148%")}};
+    const QList<Case> cases{{1, 0, QStringLiteral("104%")},  {2, 0, QStringLiteral("108%")},
+                            {0, 1, QStringLiteral("94%")},   {1, 1, QStringLiteral("98%")},
+                            {10, 0, QStringLiteral("148%")}};
     for (const Case& c : cases) {
         const auto frame = open(std::make_shared<DiagramNode>(plant().diagram));
         DiagramTabContent& editor = diagram_editor(*frame);

@@ -9,6 +9,7 @@
 #include "tabs/database/point.h"
 #include "tabs/database/route.h"
 #include "tabs/database/unit.h"
+#include "models/specscheckbox.h"
 #include "tabs/nodes/database/database.h"
 #include "tabs/nodes/database/diagram.h"
 #include "tabs/nodes/database/point.h"

@@ -9,6 +9,7 @@
 #include "widgets/projectedit.h"
 
 #include <QTest>
+#include <QTreeView>
 
 namespace tervalis {
 namespace {
