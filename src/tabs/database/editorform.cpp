@@ -9,6 +9,7 @@
 #include "widgets/projectedit.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -77,6 +78,31 @@ DescriptionTextEdit* EditorForm::add_description_row()
     auto* edit = new DescriptionTextEdit(tab_);
     add_row(form_text(QT_TRANSLATE_NOOP("EditorForm", "Description")), edit);
     return edit;
+}
+
+namespace {
+
+// Gives a scroll area the height of its rows once they are laid out for showing.
+class RowsHeight final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
+            auto* area = static_cast<QScrollArea*>(watched);
+            if (QWidget* rows = area->widget())
+                area->setMinimumHeight(rows->sizeHint().height() + 2 * area->frameWidth());
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void EditorForm::keep_rows_visible()
+{
+    parameters_area_->installEventFilter(new RowsHeight(parameters_area_));
 }
 
 QFrame* form_separator(QWidget* parent)

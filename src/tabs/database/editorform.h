@@ -52,6 +52,9 @@ public:
     // "Name" and "Description" rows with new edits.
     NameLineEdit* add_name_row();
     DescriptionTextEdit* add_description_row();
+    // Keeps every row in sight however the splitter shares the height (for a short form whose
+    // lower pane would otherwise take it all).
+    void keep_rows_visible();
 
 private:
     QWidget* tab_;

@@ -61,6 +61,7 @@ UnitTabContent::UnitTabContent(std::shared_ptr<BaseNode> node, QWidget* parent)
     stationary_time_edit->setMinimum(stationary_time_minimum);
     stationary_time_edit->setMaximum(stationary_time_maximum);
     form.add_row(tr("Stationary Time (Hours)"), stationary_time_edit);
+    form.keep_rows_visible();
 
     points_groupbox = new QGroupBox(tr("Points"), this);
     auto* points_layout = new QVBoxLayout(points_groupbox);
