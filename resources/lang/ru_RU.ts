@@ -822,6 +822,25 @@
     </message>
 </context>
 <context>
+    <name>tervalis::DeviceTreeWidget</name>
+    <message>
+        <source>Device</source>
+        <translation>Прибор</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Download Device to Database</source>
+        <translation>Выгрузить данные прибора в базу</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::DiagramTabContent</name>
     <message>
         <source>Points</source>
@@ -973,6 +992,189 @@
     </message>
 </context>
 <context>
+    <name>tervalis::PellixManagerDialog</name>
+    <message>
+        <source>Frequency cannot be more than 10 kHz</source>
+        <translation>Частота не может превышать 10 кГц</translation>
+    </message>
+    <message>
+        <source>Envelope works only on channel A</source>
+        <translation>Огибающая работает только на канале A</translation>
+    </message>
+    <message>
+        <source>Temperature measurements are not supported</source>
+        <translation>Измерения температуры не поддерживаются</translation>
+    </message>
+    <message>
+        <source>Resolution/sample size cant be more than 1600/4096</source>
+        <translation>Разрешение/длина выборки не может превышать 1600/4096</translation>
+    </message>
+    <message>
+        <source>Unit updated</source>
+        <translation>Агрегат обновлён</translation>
+    </message>
+    <message>
+        <source>Unit created</source>
+        <translation>Агрегат создан</translation>
+    </message>
+    <message>
+        <source>Point updated</source>
+        <translation>Точка обновлена</translation>
+    </message>
+    <message>
+        <source>Point created</source>
+        <translation>Точка создана</translation>
+    </message>
+    <message>
+        <source>Capture specification rewritten</source>
+        <translation>Задание на измерение перезаписано</translation>
+    </message>
+    <message>
+        <source>Capture specification updated</source>
+        <translation>Задание на измерение обновлено</translation>
+    </message>
+    <message>
+        <source>Capture specification created</source>
+        <translation>Задание на измерение создано</translation>
+    </message>
+    <message>
+        <source>Diagram updated</source>
+        <translation>Схема обновлена</translation>
+    </message>
+    <message>
+        <source>Diagram created</source>
+        <translation>Схема создана</translation>
+    </message>
+    <message>
+        <source>Route updated</source>
+        <translation>Маршрут обновлён</translation>
+    </message>
+    <message>
+        <source>Route created</source>
+        <translation>Маршрут создан</translation>
+    </message>
+    <message>
+        <source>Uploading database</source>
+        <translation>Загрузка базы данных в прибор</translation>
+    </message>
+    <message>
+        <source>Device update required</source>
+        <translation>Требуется обновление прибора</translation>
+    </message>
+    <message>
+        <source>Capture specification setting are not compatible with the device</source>
+        <translation>Настройки заданий на измерение несовместимы с прибором</translation>
+    </message>
+    <message>
+        <source>Updating Pellix2 database</source>
+        <translation>Обновление базы данных Pellix2</translation>
+    </message>
+    <message>
+        <source>Creating Pellix2 database</source>
+        <translation>Создание базы данных Pellix2</translation>
+    </message>
+    <message>
+        <source>Writing the collector's files</source>
+        <translation>Запись файлов прибора</translation>
+    </message>
+    <message>
+        <source>The uploaded capture specifications could not be locked</source>
+        <translation>Не удалось заблокировать загруженные задания на измерение</translation>
+    </message>
+    <message>
+        <source>Database upload completed</source>
+        <translation>Загрузка базы данных завершена</translation>
+    </message>
+    <message>
+        <source>Database upload cancelled</source>
+        <translation>Загрузка базы данных отменена</translation>
+    </message>
+    <message>
+        <source>Database upload failed</source>
+        <translation>Ошибка загрузки базы данных</translation>
+    </message>
+    <message>
+        <source>Loading data</source>
+        <translation>Чтение данных</translation>
+    </message>
+    <message>
+        <source>Stored: %1, duplicate: %2, corrupted: %3</source>
+        <translation>Сохранено: %1, повторов: %2, повреждённых: %3</translation>
+    </message>
+    <message>
+        <source>Database is missing in the project</source>
+        <translation>База данных отсутствует в проекте</translation>
+    </message>
+    <message>
+        <source>Unit is missing in database</source>
+        <translation>Агрегат отсутствует в базе данных</translation>
+    </message>
+    <message>
+        <source>Point is missing in unit</source>
+        <translation>Точка отсутствует в агрегате</translation>
+    </message>
+    <message>
+        <source>Capture specification is missing in point</source>
+        <translation>Задание на измерение отсутствует в точке</translation>
+    </message>
+    <message>
+        <source>Data loading cancelled</source>
+        <translation>Чтение данных отменено</translation>
+    </message>
+    <message>
+        <source>Corrupted data</source>
+        <translation>Повреждённые данные</translation>
+    </message>
+    <message>
+        <source>Duplicate data</source>
+        <translation>Повторные данные</translation>
+    </message>
+    <message>
+        <source>End of data loading</source>
+        <translation>Чтение данных завершено</translation>
+    </message>
+    <message>
+        <source>Data loading failed</source>
+        <translation>Ошибка чтения данных</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The collector manager needs an open project</source>
+        <translation>Для работы с приборами нужен открытый проект</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Приборы</translation>
+    </message>
+    <message>
+        <source>Pellix2</source>
+        <translation>Pellix2</translation>
+    </message>
+    <message>
+        <source>Morva2</source>
+        <translation>Morva2</translation>
+    </message>
+    <message>
+        <source>Device loaded</source>
+        <translation>Прибор загружен</translation>
+    </message>
+    <message>
+        <source>Error loading device</source>
+        <translation>Ошибка загрузки прибора</translation>
+    </message>
+    <message>
+        <source>Local Name</source>
+        <translation>Локальное название</translation>
+    </message>
+    <message>
+        <source>Start loading data</source>
+        <translation>Начало чтения данных</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::PointTabContent</name>
     <message>
         <source>Random</source>
@@ -1039,6 +1241,17 @@
     <message>
         <source>Rt</source>
         <translation>Мрш</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ProjectTreeWidget</name>
+    <message>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message>
+        <source>Upload Routes to Device</source>
+        <translation>Загрузить маршруты в прибор</translation>
     </message>
 </context>
 <context>

@@ -493,6 +493,21 @@ void ProjectControl::lock_spec(const std::shared_ptr<BaseCaptureSpecification>& 
     save_changes();
 }
 
+void ProjectControl::lock_specs(const QList<std::shared_ptr<BaseCaptureSpecification>>& specs)
+{
+    open_project();
+    QList<std::shared_ptr<BaseCaptureSpecification>> locked;
+    for (const auto& spec : specs) {
+        if (!spec->is_locked()) {
+            spec->lock();
+            locked.append(spec);
+        }
+    }
+    save_changes();
+    for (const auto& spec : locked)
+        emit object_event_signal(project_, spec, std::make_shared<LockEvent>(spec));
+}
+
 std::shared_ptr<BaseDiagram> ProjectControl::create_diagram(const std::shared_ptr<BaseUnit>& unit,
                                                             DiagramOptions options, bool truncate_number)
 {

@@ -127,6 +127,8 @@ public:
     void delete_spec(const std::shared_ptr<BaseCaptureSpecification>& spec);
     // Locks it and announces a LockEvent, then saves.
     void lock_spec(const std::shared_ptr<BaseCaptureSpecification>& spec);
+    // Locks those not locked yet, saves once and announces a LockEvent for each of them.
+    void lock_specs(const QList<std::shared_ptr<BaseCaptureSpecification>>& specs);
 
     // Diagrams and fields (shown by the diagrams tree).
     std::shared_ptr<BaseDiagram> create_diagram(const std::shared_ptr<BaseUnit>& unit, DiagramOptions options = {},

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QSaveFile>
+#include <QSet>
 #include <QString>
 
 #include <algorithm>
@@ -127,6 +128,13 @@ public:
                                        [&](const std::shared_ptr<E>& e) { return e.get() == entry; });
         if (held != m_entries.end())
             m_entries.erase(held);
+    }
+
+    // Removes the entries of the set that the file holds, with their records, in one pass.
+    void delete_entries(const QSet<const Entry*>& entries)
+    {
+        if (!entries.isEmpty())
+            m_entries.removeIf([&](const std::shared_ptr<E>& e) { return entries.contains(e.get()); });
     }
 
     // Drops every record, with the bytes kept from the file.

@@ -239,14 +239,17 @@ void PellixHandler::load_database()
     }
 }
 
-void PellixHandler::save_files(const QList<RecordFile*>& files)
+void PellixHandler::save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written)
 {
     QList<QByteArray> encoded;
     encoded.reserve(files.size());
     for (const RecordFile* file : files)
         encoded.append(file->encode());
-    for (qsizetype i = 0; i < files.size(); ++i)
+    for (qsizetype i = 0; i < files.size(); ++i) {
         files[i]->write(encoded[i]);
+        if (written)
+            written(i + 1);
+    }
 }
 
 QList<std::shared_ptr<Database>> PellixHandler::databases_db() const

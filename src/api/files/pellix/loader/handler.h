@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace tervalis::pellix {
@@ -54,9 +55,10 @@ public:
 
     // Saves the files together: all are encoded before the first is written, so a record
     // that cannot be encoded leaves every file as it was; then each is replaced whole, so a
-    // failure part way leaves each file either as it was or as saved. Throws EncodeError or
-    // FileError.
-    static void save_files(const QList<RecordFile*>& files);
+    // failure part way leaves each file either as it was or as saved. written, when given, is
+    // told the number of files written after each one. Throws EncodeError or FileError.
+    static void save_files(const QList<RecordFile*>& files,
+                           const std::function<void(qsizetype written)>& written = {});
 
     // The databases made on the collector (glid 2^63 and above) and those the project made
     // (below 2^63), each in the order of databases.

@@ -1,0 +1,194 @@
+// The collector manager's walks: (a) a download of 2,000 measurements of 3,200 lines against
+// reading the folder and storing the same batches directly; (b) first and repeated uploads of
+// 2,500, 5,000 and 10,000 capture specifications, writing and reading back included.
+
+#include "api/converters/dbpellix/dbpellix.h"
+#include "api/database/base/base.h"
+#include "api/database/pellixdescription/pellixdescription.h"
+#include "api/files/pellix/loader/loader.h"
+#include "config/config.h"
+#include "controls/pellixtransfer.h"
+#include "controls/project.h"
+#include "fixtures/pellix/collector.h"
+#include "utils/instance.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+namespace tervalis {
+namespace {
+
+namespace collector = testing::collector;
+
+class QuietProgress : public TransferProgress {
+public:
+    void set_value(int) override {}
+    void set_label(const QString&) override {}
+    void set_cancel_allowed(bool) override {}
+    bool cancel_asked() override { return false; }
+};
+
+// A controller and its project in a temporary folder.
+struct Setting {
+    Setting()
+        : config(std::make_unique<Config>(dir.filePath("config"))),
+          description(std::make_unique<PellixDescription>()),
+          control(std::make_unique<ProjectControl>())
+    {
+        project_control().create_project(dir.filePath("project.tvp"));
+    }
+    QTemporaryDir dir;
+    ScopedInstance<Config> config;
+    ScopedInstance<PellixDescription> description;
+    ScopedInstance<ProjectControl> control;
+};
+
+// units units of 10 points, each with specs_per_point spectrum capture specifications of 3,200
+// lines, made through the store.
+std::shared_ptr<BaseDatabase> make_database(int units, int specs_per_point)
+{
+    BaseProject& project = *project_control().project();
+    const auto database = project_control().create_database({.name = QStringLiteral("Plant")});
+    for (int u = 0; u < units; ++u) {
+        const auto unit = project.create_unit(database, {.name = QStringLiteral("U%1").arg(u)});
+        for (int p = 0; p < 10; ++p) {
+            const auto point = project.create_point(unit, {.name = QStringLiteral("P%1").arg(p)});
+            for (int s = 0; s < specs_per_point; ++s)
+                project.create_capture_spec(point, {.name = QStringLiteral("S%1").arg(s),
+                                                    .capt_type = 5,
+                                                    .capt_range_type = 1,
+                                                    .capt_resolution_type = 5});
+        }
+    }
+    project_control().save_changes();
+    return database;
+}
+
+UploadOutcome upload(const QString& folder, const std::shared_ptr<BaseDatabase>& database)
+{
+    QuietProgress progress;
+    PellixTransfer transfer(project_control(), [](const QString&, bool) {}, progress);
+    pellix::PellixHandler handler(folder);
+    handler.load_database();
+    const UploadOutcome outcome = transfer.upload(handler, database, QString());
+    // The dialog reads the collector again.
+    pellix::PellixHandler again(folder);
+    again.load_database();
+    return outcome;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// 2,000 measurements: 40 units of 10 points with one capture specification, 5 each.
+void BM_Download(benchmark::State& state)
+{
+    const bool direct = state.range(0) == 1;
+    Setting setting;
+    const auto database = make_database(40, 1);
+    QTemporaryDir folder;
+    collector::write_settings(folder.path());
+    upload(folder.path(), database);
+    std::vector<collector::MeasurementRecord> records;
+    for (const auto& unit : database->units_list())
+        for (const auto& point : unit->points_list())
+            for (const auto& spec : point->capture_specifications_list())
+                for (int m = 1; m <= 5; ++m)
+                    records.push_back({database->glid(),
+                                       {std::uint16_t(unit->pellix_id()), std::uint16_t(point->pellix_id()),
+                                        std::uint16_t(spec->pellix_id())},
+                                       std::uint16_t(m),
+                                       QDateTime(QDate(2024, 3, 5), QTime(9, m, 0)),
+                                       {1, 2, 3, 4, 5, 6},
+                                       true,
+                                       13,
+                                       5});
+    collector::add_measurements(folder.path(), records);
+    const QString saved = setting.dir.filePath("saved.tvp");
+    project_control().close_project();
+    QFile::copy(setting.dir.filePath("project.tvp"), saved);
+
+    for (auto _ : state) {
+        QFile::remove(setting.dir.filePath("run.tvp"));
+        QFile::copy(saved, setting.dir.filePath("run.tvp"));
+        project_control().load_project(setting.dir.filePath("run.tvp"));
+        const auto start = std::chrono::steady_clock::now();
+        pellix::PellixHandler handler(folder.path());
+        handler.load_database();
+        int stored = 0;
+        if (direct) {
+            const auto run_database = project_control().project()->databases_list()[0];
+            const auto db = handler.database_by_glid(run_database->glid());
+            for (const auto& unit_entry : db->normal_units)
+                for (const auto& point_entry : unit_entry->points)
+                    for (const auto& spec_entry : point_entry->capture_specs) {
+                        QList<NewMeasurement> batch;
+                        for (const auto& info : spec_entry->data_info) {
+                            pellix::DataArguments a = pellix::get_data_arguments(*info);
+                            batch.append({a.scalar_data, std::move(a.data), std::move(a.options)});
+                        }
+                        const auto spec = run_database->unit_by_pellix_id(unit_entry->id())
+                                              ->point_by_pellix_id(point_entry->id())
+                                              ->spec_by_pellix_id(spec_entry->id());
+                        project_control().create_multiple_data(spec, batch);
+                        stored += int(batch.size());
+                    }
+        } else {
+            QuietProgress progress;
+            PellixTransfer transfer(project_control(), [](const QString&, bool) {}, progress);
+            stored = transfer.download(handler).stored;
+        }
+        state.SetIterationTime(seconds_since(start));
+        project_control().close_project();
+        if (stored != 2000)
+            state.SkipWithError("not every measurement was stored");
+    }
+    state.SetLabel(direct ? "reading the folder and create_multiple_data" : "download");
+}
+BENCHMARK(BM_Download)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// range(0) capture specifications, 25 a point; range(1) 1 for the repeated upload.
+void BM_Upload(benchmark::State& state)
+{
+    const int specs = int(state.range(0));
+    const bool repeated = state.range(1) == 1;
+    for (auto _ : state) {
+        Setting setting;
+        const auto database = make_database(specs / 250, 25);
+        QTemporaryDir folder;
+        collector::write_settings(folder.path());
+        if (repeated)
+            upload(folder.path(), database);
+        const auto start = std::chrono::steady_clock::now();
+        if (upload(folder.path(), database) != UploadOutcome::COMPLETED)
+            state.SkipWithError("the upload failed");
+        state.SetIterationTime(seconds_since(start));
+    }
+    state.SetLabel(repeated ? "repeated" : "first");
+}
+BENCHMARK(BM_Upload)
+    ->ArgsProduct({{2500, 5000, 10000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+}  // namespace
+}  // namespace tervalis
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

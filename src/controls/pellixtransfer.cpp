@@ -1,0 +1,547 @@
+#include "controls/pellixtransfer.h"
+
+#include "api/converters/dbpellix/dbpellix.h"
+#include "api/database/base/base.h"
+#include "api/database/pellixdescription/capturecodes.h"
+#include "api/files/pellix/loader/loader.h"
+#include "controls/project.h"
+#include "utils/log.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <limits>
+
+namespace tervalis {
+namespace {
+
+using namespace pellix;
+
+// Unwinds a walk the user cancelled.
+struct Cancelled {};
+
+// The first entry of a list by id, as a linear search from the front finds it.
+template <class E>
+class FirstById {
+public:
+    explicit FirstById(const QList<std::shared_ptr<E>>& entries)
+    {
+        m_entries.reserve(entries.size());
+        for (const auto& entry : entries)
+            add(entry);
+    }
+    std::shared_ptr<E> find(int id) const { return m_entries.value(id); }
+    void add(const std::shared_ptr<E>& entry)
+    {
+        if (!m_entries.contains(entry->id()))
+            m_entries.insert(entry->id(), entry);
+    }
+
+private:
+    QHash<int, std::shared_ptr<E>> m_entries;
+};
+
+// The first project object of a list by collector id.
+template <class T>
+QHash<int, std::shared_ptr<T>> first_by_pellix_id(const QList<std::shared_ptr<T>>& objects)
+{
+    QHash<int, std::shared_ptr<T>> found;
+    found.reserve(objects.size());
+    for (const auto& object : objects)
+        if (!found.contains(object->pellix_id()))
+            found.insert(object->pellix_id(), object);
+    return found;
+}
+
+// A count of entries for a 16-bit counter field.
+std::uint16_t count_field(qsizetype count, const char* field)
+{
+    if (count > std::numeric_limits<std::uint16_t>::max())
+        throw ConversionError(QStringLiteral("%1 entries do not fit the collector's counter %2")
+                                  .arg(count)
+                                  .arg(QLatin1String(field)));
+    return std::uint16_t(count);
+}
+
+QString named(const QString& message, const QString& name)
+{
+    return message + QStringLiteral(" (") + name + QStringLiteral(")");
+}
+
+QString error_text(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+QString ident_of(const std::optional<QString>& ident)
+{
+    return ident.value_or(QString());
+}
+
+// The Morva2's limits on capture specifications.
+class Morva2Limits {
+    Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
+
+public:
+    // The messages of the limits the capture specification breaks, in the order checked.
+    static QStringList problems(const BasePoint& point, const BaseCaptureSpecification& spec)
+    {
+        constexpr double max_frequency = 10000.0;
+        constexpr int max_resolution = 4;
+        const QString too_high = tr("Frequency cannot be more than 10 kHz");
+        const int type = spec.capt_type();
+        const int range = spec.capt_range_type();
+        const CaptureParameters parameters = spec.capt_parameters();
+        QStringList found;
+        if (range == int(RangeType::ENVELOPE)) {
+            if (point.channel_id() == 1)
+                found.append(tr("Envelope works only on channel A"));
+            if (parameters[0] > max_frequency)
+                found.append(too_high);
+        }
+        const bool standard_or_band =
+            range == int(RangeType::STANDARD) || range == int(RangeType::FREQUENCY_TEMPORAL);
+        if (type == int(CaptureType::TEMPERATURE)) {
+            found.append(tr("Temperature measurements are not supported"));
+        } else if ((type == int(CaptureType::OVERALL_LEVEL) && range == int(RangeType::FREQUENCY_TEMPORAL)) ||
+                   type == int(CaptureType::CREST_FACTOR) || type == int(CaptureType::KURTOSIS) ||
+                   (type == int(CaptureType::WAVEFORM) && standard_or_band)) {
+            if (parameters[1] > max_frequency)
+                found.append(too_high);
+        }
+        if (spec.capt_resolution_type() > max_resolution)
+            found.append(tr("Resolution/sample size cant be more than 1600/4096"));
+        return found;
+    }
+};
+
+// The upload's walk over one project database into the records held in memory.
+class UploadWalk {
+    Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
+
+public:
+    UploadWalk(PellixHandler& handler, std::shared_ptr<Database> target, TransferProgress& progress,
+               std::function<void(const QString&)> log)
+        : m_handler(handler), m_target(std::move(target)), m_progress(progress), m_log(std::move(log))
+    {
+    }
+
+    void run(const BaseDatabase& database)
+    {
+        FirstById<NormalUnitEntry> units(m_target->normal_units);
+        for (const auto& unit : database.units_list()) {
+            const auto unit_entry = match(
+                units, m_target->normal_units, *unit, m_target, update_unit,
+                [&] { return m_handler.units.add_normal_container(convert_unit(*unit)); }, tr("Unit updated"),
+                tr("Unit created"), unit_created);
+            upload_points(*unit, unit_entry);
+            upload_diagrams(*unit, unit_entry);
+            upload_routes(*unit, unit_entry);
+        }
+        // Old fields and links leave their files together.
+        m_handler.fields.delete_entries(m_old_fields);
+        m_handler.spec_route_links.delete_entries(m_old_links);
+    }
+
+    bool unit_created = false;
+    QList<std::shared_ptr<BaseCaptureSpecification>> specs;
+
+private:
+    void check_cancel()
+    {
+        if (m_progress.cancel_asked())
+            throw Cancelled{};
+    }
+
+    // The entry of object in list: the first with its id, brought up to date by update (and
+    // logged when that changed it); else the one add makes, attached below parent and logged.
+    // created is set when it was made.
+    template <class E, class Object, class Parent, class Update, class Add>
+    std::shared_ptr<E> match(FirstById<E>& found, QList<std::shared_ptr<E>>& list, const Object& object,
+                             const std::shared_ptr<Parent>& parent, Update update, Add add,
+                             const QString& updated, const QString& made, bool& created)
+    {
+        std::shared_ptr<E> entry = found.find(object.pellix_id());
+        if (entry) {
+            if (update(*entry, object))
+                m_log(named(updated, object.name()));
+            return entry;
+        }
+        entry = add();
+        entry->set_parent(parent);
+        list.append(entry);
+        found.add(entry);
+        m_log(named(made, object.name()));
+        created = true;
+        return entry;
+    }
+
+    // Puts new records of the sources in place of the children of parent; the old ones leave
+    // their file at the end of the walk.
+    template <class Child, class Parent, class Sources, class Add>
+    static void rebuild(QList<std::shared_ptr<Child>>& children, QSet<const Entry*>& old,
+                        const std::shared_ptr<Parent>& parent, const Sources& sources, Add add)
+    {
+        for (const auto& child : children)
+            old.insert(child.get());
+        children.clear();
+        for (const auto& source : sources) {
+            const auto child = add(*source);
+            child->set_parent(parent);
+            children.append(child);
+        }
+    }
+
+    void upload_points(const BaseUnit& unit, const std::shared_ptr<NormalUnitEntry>& unit_entry)
+    {
+        bool point_created = false;
+        FirstById<PointEntry> points(unit_entry->points);
+        for (const auto& point : unit.points_list()) {
+            const auto point_entry = match(
+                points, unit_entry->points, *point, unit_entry, update_point,
+                [&] { return m_handler.points.add_container(convert_point(*point)); }, tr("Point updated"),
+                tr("Point created"), point_created);
+            upload_specs(*point, point_entry);
+        }
+        if (point_created)
+            unit_entry->container().nopt = count_field(unit_entry->points.size(), "nopt");
+    }
+
+    void upload_specs(const BasePoint& point, const std::shared_ptr<PointEntry>& point_entry)
+    {
+        bool spec_created = false;
+        FirstById<CaptureSpecEntry> found(point_entry->capture_specs);
+        // Logs its own lines: a change of how the collector measures is a rewrite.
+        const auto update = [this](CaptureSpecEntry& entry, const BaseCaptureSpecification& spec) {
+            const SpecUpdate update = update_spec(entry, spec);
+            if (update.fundamentally_changed)
+                m_log(named(tr("Capture specification rewritten"), spec.name()));
+            return update.changed && !update.fundamentally_changed;
+        };
+        for (const auto& spec : point.capture_specifications_list()) {
+            check_cancel();
+            match(
+                found, point_entry->capture_specs, *spec, point_entry, update,
+                [&] {
+                    capture_spec_struct record = convert_spec(*spec);
+                    // The collector counts the measurements it takes itself.
+                    record.nodth = 0;
+                    return m_handler.capture_specs.add_container(std::move(record));
+                },
+                tr("Capture specification updated"), tr("Capture specification created"), spec_created);
+            specs.append(spec);
+        }
+        if (spec_created)
+            point_entry->container().noms = count_field(point_entry->capture_specs.size(), "noms");
+    }
+
+    void upload_diagrams(const BaseUnit& unit, const std::shared_ptr<NormalUnitEntry>& unit_entry)
+    {
+        bool diagram_created = false;
+        FirstById<DiagramEntry> diagrams(unit_entry->diagrams);
+        for (const auto& diagram : unit.diagrams_list()) {
+            check_cancel();
+            const auto diagram_entry = match(
+                diagrams, unit_entry->diagrams, *diagram, unit_entry, update_diagram,
+                [&] { return m_handler.diagrams.add_container(convert_diagram(*diagram)); }, tr("Diagram updated"),
+                tr("Diagram created"), diagram_created);
+            rebuild(diagram_entry->fields, m_old_fields, diagram_entry, diagram->fields_list(),
+                    [&](const BaseField& field) { return m_handler.fields.add_container(convert_field(field)); });
+            // By name, so that a picture nobody changed stays undecoded.
+            diagram_entry->set_value("norfl", Value(count_field(diagram_entry->fields.size(), "norfl")));
+        }
+        if (diagram_created)
+            unit_entry->container().nofr = count_field(unit_entry->diagrams.size(), "nofr");
+    }
+
+    void upload_routes(const BaseUnit& unit, const std::shared_ptr<NormalUnitEntry>& unit_entry)
+    {
+        bool route_created = false;
+        FirstById<RouteEntry> routes(unit_entry->routes);
+        for (const auto& route : unit.routes_list()) {
+            check_cancel();
+            const auto route_entry = match(
+                routes, unit_entry->routes, *route, unit_entry, update_route,
+                [&] { return m_handler.routes.add_container(convert_route(*route)); }, tr("Route updated"),
+                tr("Route created"), route_created);
+            rebuild(route_entry->links, m_old_links, route_entry, route->route_connections_list(),
+                    [&](const BaseRouteConnection& connection) {
+                        return m_handler.spec_route_links.add_container(convert_route_connection(connection));
+                    });
+            route_entry->container().noms = count_field(route_entry->links.size(), "noms");
+        }
+        if (route_created)
+            unit_entry->container().nort = count_field(unit_entry->routes.size(), "nort");
+    }
+
+    PellixHandler& m_handler;
+    std::shared_ptr<Database> m_target;
+    TransferProgress& m_progress;
+    std::function<void(const QString&)> m_log;
+    QSet<const Entry*> m_old_fields;
+    QSet<const Entry*> m_old_links;
+};
+
+// The bar after each record file written, in the order the upload writes them after
+// "GLOBALS.DAT".
+const QList<QList<int>>& write_steps()
+{
+    static const QList<QList<int>> steps{{10}, {20, 40}, {50}, {60, 70}, {80}, {90}, {100}};
+    return steps;
+}
+
+// The acquisition time of a measurement record when it makes a data key: a full date and a
+// time that exists in local time. Otherwise the reason, untranslated.
+std::optional<QDateTime> key_time(const DataInfoEntry& info, QString& reason)
+{
+    const std::optional<DateTime>& stamp = info.datetime();
+    if (!stamp || !stamp->has_date()) {
+        reason = QStringLiteral("The measurement has no acquisition date");
+        return std::nullopt;
+    }
+    const QDateTime time = stamp->to_local();
+    if (!time.isValid() || time.date() != stamp->date || time.time() != stamp->time) {
+        reason = QStringLiteral("The acquisition time of the measurement is not a local time");
+        return std::nullopt;
+    }
+    return time;
+}
+
+}  // namespace
+
+PellixTransfer::PellixTransfer(ProjectControl& control, TransferLog log, TransferProgress& progress)
+    : m_control(control), m_log(std::move(log)), m_progress(progress)
+{
+}
+
+UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
+                                     const QString& device_text)
+{
+    m_progress.set_cancel_allowed(true);
+    m_progress.set_label(tr("Uploading database"));
+    m_progress.set_value(0);
+    UploadOutcome changed = UploadOutcome::NOTHING_DONE;
+    try {
+        if (handler.global_settings.entries().isEmpty())
+            throw FileError(QStringLiteral("GLOBALS.DAT holds no record"));
+        const global_settings_struct& settings = handler.global_settings.entries().first()->container();
+        if (needs_update(settings.device, settings.version, settings.subversion)) {
+            log(tr("Device update required") + QLatin1Char(' ') + device_text, true);
+            return UploadOutcome::NOTHING_DONE;
+        }
+        if (settings.device == std::uint8_t(DeviceIndex::morva2)) {
+            bool compatibility_problem = false;
+            for (const auto& unit : database->units_list()) {
+                for (const auto& point : unit->points_list()) {
+                    for (const auto& spec : point->capture_specifications_list()) {
+                        if (m_progress.cancel_asked())
+                            throw Cancelled{};
+                        const QString where = QStringLiteral(" [") + unit->name() + QLatin1Char('/') + point->name() +
+                                              QLatin1Char('/') + spec->name() + QStringLiteral("] ") + device_text;
+                        for (const QString& problem : Morva2Limits::problems(*point, *spec)) {
+                            log(problem + where, true);
+                            compatibility_problem = true;
+                        }
+                    }
+                }
+            }
+            if (compatibility_problem) {
+                log(tr("Capture specification setting are not compatible with the device") + QLatin1Char(' ') +
+                        device_text,
+                    true);
+                return UploadOutcome::NOTHING_DONE;
+            }
+        }
+
+        std::shared_ptr<Database> target;
+        for (const auto& candidate : QList(handler.databases)) {
+            if (candidate->glid() == database->glid()) {
+                target = candidate;
+                break;
+            }
+        }
+        changed = UploadOutcome::CANCELLED;
+        if (target) {
+            log(tr("Updating Pellix2 database") + QLatin1Char(' ') + database->name());
+        } else {
+            target = std::make_shared<Database>(database->glid(), &handler);
+            handler.databases.append(target);
+            log(tr("Creating Pellix2 database") + QLatin1Char(' ') + database->name());
+        }
+
+        UploadWalk walk(handler, target, m_progress, [this](const QString& line) { log(line); });
+        walk.run(*database);
+
+        QList<RecordFile*> files;
+        if (walk.unit_created) {
+            qsizetype added_units = 0;
+            for (const auto& held : handler.databases)
+                if (held->is_external())
+                    added_units += held->normal_units.size();
+            handler.global_settings.entries().first()->container().no_tl = count_field(added_units, "no_tl");
+            files.append(&handler.global_settings);
+        }
+        const qsizetype first_stepped = files.size();
+        files.append({&handler.units, &handler.points, &handler.diagrams, &handler.fields, &handler.routes,
+                      &handler.spec_route_links, &handler.capture_specs});
+
+        if (m_progress.cancel_asked())
+            throw Cancelled{};
+        m_progress.set_cancel_allowed(false);
+        m_progress.set_label(tr("Writing the collector's files"));
+        changed = UploadOutcome::FAILED;
+        PellixHandler::save_files(files, [&](qsizetype written) {
+            const qsizetype step = written - 1 - first_stepped;
+            if (step >= 0)
+                for (int value : write_steps()[step])
+                    m_progress.set_value(value);
+        });
+
+        try {
+            m_control.lock_specs(walk.specs);
+        } catch (const std::exception& e) {
+            log::exception(e, QStringLiteral("Locking the uploaded capture specifications"));
+            log(tr("The uploaded capture specifications could not be locked") + QLatin1Char(' ') + error_text(e),
+                true);
+        }
+        log(tr("Database upload completed"));
+        return UploadOutcome::COMPLETED;
+    } catch (const Cancelled&) {
+        log(tr("Database upload cancelled"));
+        return changed == UploadOutcome::NOTHING_DONE ? UploadOutcome::NOTHING_DONE : UploadOutcome::CANCELLED;
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("Database upload failed"));
+        log(tr("Database upload failed") + QLatin1Char(' ') + error_text(e), true);
+        return UploadOutcome::FAILED;
+    }
+}
+
+DownloadResult PellixTransfer::download(const PellixHandler& handler)
+{
+    DownloadResult result;
+    m_progress.set_cancel_allowed(true);
+    m_progress.set_label(tr("Loading data"));
+    m_progress.set_value(0);
+    const auto progress = [&](double value) { m_progress.set_value(int(value)); };
+    const auto counts = [&] {
+        log(tr("Stored: %1, duplicate: %2, corrupted: %3").arg(result.stored).arg(result.duplicate).arg(result.corrupted));
+    };
+    const auto parts = [](qsizetype count) { return double(count == 0 ? 1 : count); };
+    try {
+        const std::shared_ptr<BaseProject> project = m_control.project();
+        if (!project)
+            throw Error(QStringLiteral("No project is open"));
+        const QList<std::shared_ptr<Database>> databases = handler.databases;
+        const double database_progress_size = 100.0 / parts(databases.size());
+        for (qsizetype dbi = 0; dbi < databases.size(); ++dbi) {
+            const Database& database = *databases[dbi];
+            if (!database.is_external())
+                continue;
+            const std::shared_ptr<BaseDatabase> project_database = project->database_by_glid(database.glid());
+            if (!project_database) {
+                log(tr("Database is missing in the project") + QStringLiteral(" (") + QString::number(database.glid()) +
+                    QLatin1Char(')'));
+                continue;
+            }
+            const double database_base = database_progress_size * double(dbi);
+            const double unit_progress_size = database_progress_size / parts(database.normal_units.size());
+            const auto units = first_by_pellix_id(project_database->units_list());
+            for (qsizetype uni = 0; uni < database.normal_units.size(); ++uni) {
+                const NormalUnitEntry& unit_entry = *database.normal_units[uni];
+                const std::shared_ptr<BaseUnit> unit = units.value(unit_entry.id());
+                if (!unit) {
+                    log(named(tr("Unit is missing in database"), QString::number(unit_entry.id())));
+                    continue;
+                }
+                const QString unit_ident = ident_of(unit_entry.container().ident);
+                const double unit_base = database_base + unit_progress_size * double(uni);
+                const double point_progress_size = unit_progress_size / parts(unit_entry.points.size());
+                const auto points = first_by_pellix_id(unit->points_list());
+                for (qsizetype pti = 0; pti < unit_entry.points.size(); ++pti) {
+                    const PointEntry& point_entry = *unit_entry.points[pti];
+                    const std::shared_ptr<BasePoint> point = points.value(point_entry.id());
+                    if (!point) {
+                        log(named(tr("Point is missing in unit"), QString::number(point_entry.id())));
+                        continue;
+                    }
+                    const QString point_ident = ident_of(point_entry.container().ident);
+                    const double point_base = unit_base + point_progress_size * double(pti);
+                    const double spec_progress_size = point_progress_size / parts(point_entry.capture_specs.size());
+                    const auto specs = first_by_pellix_id(point->capture_specifications_list());
+                    for (qsizetype sci = 0; sci < point_entry.capture_specs.size(); ++sci) {
+                        const CaptureSpecEntry& spec_entry = *point_entry.capture_specs[sci];
+                        const std::shared_ptr<BaseCaptureSpecification> spec = specs.value(spec_entry.id());
+                        if (!spec) {
+                            log(named(tr("Capture specification is missing in point"),
+                                      QString::number(spec_entry.id())));
+                            continue;
+                        }
+                        const QString place = unit_ident + QLatin1Char('/') + point_ident + QLatin1Char('/') +
+                                              ident_of(spec_entry.container().ident);
+                        const QString program_place = QString::number(database.glid()) + QLatin1Char('/') + place;
+                        const double spec_base = point_base + spec_progress_size * double(sci);
+                        const double data_progress_size = spec_progress_size / parts(spec_entry.data_info.size());
+                        const QStringList stored = project->get_data_index_list(spec);
+                        QSet<QString> known(stored.begin(), stored.end());
+                        QSet<QString> batched;
+                        QList<NewMeasurement> batch;
+                        for (qsizetype dii = 0; dii < spec_entry.data_info.size(); ++dii) {
+                            if (m_progress.cancel_asked()) {
+                                log(tr("Data loading cancelled"));
+                                counts();
+                                result.outcome = DownloadOutcome::CANCELLED;
+                                return result;
+                            }
+                            const DataInfoEntry& info = *spec_entry.data_info[dii];
+                            QString reason;
+                            const std::optional<QDateTime> time = key_time(info, reason);
+                            const QString key = time ? make_data_key(*time, info.id()) : QString();
+                            if (!time) {
+                                log::error(reason + QLatin1Char(' ') + program_place);
+                                log(tr("Corrupted data") + QLatin1Char(' ') + place, true);
+                                ++result.corrupted;
+                            } else if (batched.contains(key)) {
+                                log::error(QStringLiteral("Duplicate data key ") + key + QLatin1Char(' ') + program_place);
+                                log(tr("Duplicate data") + QLatin1Char(' ') + place + QStringLiteral(" (") + key +
+                                        QLatin1Char(')'),
+                                    true);
+                                ++result.duplicate;
+                            } else if (!known.contains(key)) {
+                                try {
+                                    DataArguments arguments = get_data_arguments(info);
+                                    batch.append({arguments.scalar_data, std::move(arguments.data),
+                                                  std::move(arguments.options)});
+                                    known.insert(key);
+                                    batched.insert(key);
+                                } catch (const ScalarDataError& e) {
+                                    log::error(e.message() + QLatin1Char(' ') + program_place);
+                                    log(tr("Corrupted data") + QLatin1Char(' ') + place, true);
+                                    ++result.corrupted;
+                                }
+                            }
+                            progress(spec_base + data_progress_size * double(dii + 1));
+                        }
+                        m_control.create_multiple_data(spec, batch);
+                        result.stored += int(batch.size());
+                        progress(point_base + spec_progress_size * double(sci + 1));
+                    }
+                    progress(unit_base + point_progress_size * double(pti + 1));
+                }
+                progress(database_base + unit_progress_size * double(uni + 1));
+            }
+            progress(database_progress_size * double(dbi + 1));
+        }
+        m_progress.set_value(100);
+        log(tr("End of data loading"));
+        counts();
+        return result;
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("Data loading failed"));
+        log(tr("Data loading failed") + QLatin1Char(' ') + error_text(e), true);
+        counts();
+        result.outcome = DownloadOutcome::FAILED;
+        return result;
+    }
+}
+
+}  // namespace tervalis

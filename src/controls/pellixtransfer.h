@@ -1,0 +1,83 @@
+#pragma once
+
+// The two walks of the collector manager: the upload of one project database into a loaded
+// collector and the download of the collector's new measurements into the open project. No
+// widgets: the dialog hands in its log, its progress and the controller.
+
+#include "api/database/base/forward.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tervalis {
+
+class ProjectControl;
+
+namespace pellix {
+class PellixHandler;
+}
+
+// How far a long collector operation is. value runs from 0 to 100.
+class TransferProgress {
+public:
+    virtual ~TransferProgress() = default;
+    virtual void set_value(int value) = 0;
+    virtual void set_label(const QString& text) = 0;
+    // Whether stopping now leaves every file whole, so that the user may cancel.
+    virtual void set_cancel_allowed(bool allowed) = 0;
+    // Whether the user asked to cancel; while cancel is allowed it may let waiting events through.
+    virtual bool cancel_asked() = 0;
+};
+
+// Appends a line to the collector manager's log; error lines show in the error colour.
+using TransferLog = std::function<void(const QString& message, bool error)>;
+
+enum class UploadOutcome {
+    NOTHING_DONE,  // a check refused the upload; the collector's records are as they were read
+    CANCELLED,     // stopped before writing; the records in memory are changed
+    FAILED,        // an error, logged; the records in memory are changed, the files whole
+    COMPLETED,     // written, and the uploaded capture specifications locked
+};
+
+enum class DownloadOutcome { COMPLETED, CANCELLED, FAILED };
+
+struct DownloadResult {
+    DownloadOutcome outcome = DownloadOutcome::COMPLETED;
+    int stored = 0;
+    int duplicate = 0;
+    int corrupted = 0;
+};
+
+class PellixTransfer {
+    Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
+
+public:
+    PellixTransfer(ProjectControl& control, TransferLog log, TransferProgress& progress);
+
+    // Uploads database into the handler's records and writes the changed record files. Each
+    // file is encoded before the first is written, then each is replaced whole; the capture
+    // specifications are locked only once every file is written. device_text names the
+    // collector in the log. Errors are logged and end the upload as FAILED; after anything but
+    // NOTHING_DONE the caller reads the collector again.
+    UploadOutcome upload(pellix::PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
+                         const QString& device_text);
+
+    // Stores the measurements of the handler's project-made databases that the project lacks,
+    // one batch per capture specification. A record that cannot make a measurement, or whose
+    // key came already, is skipped, logged and counted. Cancelling drops the batch being
+    // gathered; stored batches stay. Other errors are logged and end it as FAILED.
+    DownloadResult download(const pellix::PellixHandler& handler);
+
+private:
+    void log(const QString& message, bool error = false) const { m_log(message, error); }
+
+    ProjectControl& m_control;
+    TransferLog m_log;
+    TransferProgress& m_progress;
+};
+
+}  // namespace tervalis

@@ -1,0 +1,491 @@
+#include "dialogs/pellixmanager.h"
+
+#include "api/database/base/base.h"
+#include "api/files/pellix/loader/loader.h"
+#include "controls/project.h"
+#include "controls/records.h"
+#include "utils/log.h"
+#include "utils/usbstorage.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QCloseEvent>
+#include <QColor>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tervalis {
+namespace {
+
+constexpr int progress_show_after_ms = 500;
+constexpr int events_every_ms = 50;
+constexpr std::uint64_t project_glid_limit = std::uint64_t(1) << 63;
+
+// The progress window of one upload or download: shown over the dialog once the work takes a
+// while; its Cancel, Escape and close only count while cancelling is allowed.
+class TransferProgressDialog : public QProgressDialog {
+public:
+    explicit TransferProgressDialog(QWidget* parent) : QProgressDialog(parent) {}
+
+    bool cancel_allowed = true;
+
+    void reject() override
+    {
+        if (cancel_allowed)
+            cancel();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            reject();
+            event->accept();
+            return;
+        }
+        QProgressDialog::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        reject();
+    }
+};
+
+class ProgressWindow final : public TransferProgress {
+public:
+    explicit ProgressWindow(QWidget* parent) : m_dialog(new TransferProgressDialog(parent)), m_bar(new QProgressBar)
+    {
+        m_dialog->setWindowTitle(parent->windowTitle());
+        m_dialog->setWindowModality(Qt::WindowModal);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setMinimumDuration(progress_show_after_ms);
+        m_bar->setRange(0, 100);
+        m_bar->setValue(0);
+        // The bar is set directly: the window's own setValue lets events through at every step.
+        m_dialog->setBar(m_bar);
+        m_started.start();
+        m_events.start();
+    }
+    ~ProgressWindow() override
+    {
+        // Stops the window's own timer that would show it later.
+        m_dialog->reset();
+        m_dialog->hide();
+        m_dialog->deleteLater();
+    }
+
+    void set_value(int value) override
+    {
+        if (m_bar->value() == value)
+            return;
+        m_bar->setValue(value);
+        show_when_due();
+        if (m_dialog->isVisible())
+            m_bar->repaint();
+    }
+    void set_label(const QString& text) override { m_dialog->setLabelText(text); }
+    void set_cancel_allowed(bool allowed) override
+    {
+        m_dialog->cancel_allowed = allowed;
+        m_dialog->setCancelButtonText(allowed ? QCoreApplication::translate("tervalis::PellixManagerDialog", "Cancel") : QString());
+    }
+    bool cancel_asked() override
+    {
+        if (!m_dialog->cancel_allowed)
+            return false;
+        show_when_due();
+        if (m_events.elapsed() >= events_every_ms) {
+            QCoreApplication::processEvents();
+            m_events.restart();
+        }
+        return m_dialog->wasCanceled();
+    }
+
+private:
+    void show_when_due()
+    {
+        if (!m_dialog->isVisible() && m_started.elapsed() >= progress_show_after_ms)
+            m_dialog->show();
+    }
+
+    TransferProgressDialog* m_dialog;
+    QProgressBar* m_bar;
+    QElapsedTimer m_started;
+    QElapsedTimer m_events;
+};
+
+// A wait cursor for as long as it lives.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+const std::shared_ptr<BaseProject>& open_project()
+{
+    const std::shared_ptr<BaseProject>& project = project_control().project();
+    if (!project)
+        throw Error(QCoreApplication::translate("tervalis::PellixManagerDialog", "The collector manager needs an open project"));
+    return project;
+}
+
+}  // namespace
+
+PellixManagerSeams PellixManagerSeams::system()
+{
+    PellixManagerSeams seams;
+    seams.volumes = [] {
+        QStringList roots;
+        for (const QStorageInfo& volume : usb_storages())
+            roots.append(volume.rootPath());
+        return roots;
+    };
+    seams.clock = [] { return QTime::currentTime(); };
+    seams.open_for_write = pellix::default_open_for_write();
+    seams.progress = [](PellixManagerDialog& dialog) { return std::make_unique<ProgressWindow>(&dialog); };
+    return seams;
+}
+
+ProjectTreeWidget::ProjectTreeWidget(QWidget* parent) : QWidget(parent)
+{
+    main_layout = new QVBoxLayout;
+    setLayout(main_layout);
+    label = new QLabel;
+    main_layout->addWidget(label);
+    label->setText(tr("Project") + QStringLiteral(" (") + QFileInfo(open_project()->file_path()).fileName() +
+                   QLatin1Char(')'));
+    list = new QListWidget;
+    main_layout->addWidget(list);
+    upload_database_button = new QPushButton(tr("Upload Routes to Device"));
+    main_layout->addWidget(upload_database_button);
+}
+
+DeviceTreeWidget::DeviceTreeWidget(QWidget* parent) : QWidget(parent)
+{
+    main_layout = new QVBoxLayout;
+    setLayout(main_layout);
+    device_layout = new QHBoxLayout;
+    main_layout->addLayout(device_layout);
+    device_label = new QLabel(tr("Device"));
+    device_combobox = new QComboBox;
+    reload_button = new QPushButton(QIcon(QStringLiteral("icon:restart_alt.svg")), tr("Reload"));
+    device_layout->addWidget(device_label);
+    device_layout->addWidget(device_combobox);
+    device_layout->addWidget(reload_button);
+    table = new QTableWidget;
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setColumnCount(2);
+    table->setHorizontalHeaderLabels({QString(), tr("Name")});
+    main_layout->addWidget(table);
+    load_data_button = new QPushButton(tr("Download Device to Database"));
+    main_layout->addWidget(load_data_button);
+}
+
+// Marks the dialog busy for one upload or download.
+class PellixManagerDialog::BusyScope {
+public:
+    explicit BusyScope(PellixManagerDialog& dialog) : m_dialog(dialog) { m_dialog.set_busy(true); }
+    ~BusyScope() { m_dialog.set_busy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    PellixManagerDialog& m_dialog;
+};
+
+// The dialog's own bar follows the progress window.
+class PellixManagerDialog::BarProgress final : public TransferProgress {
+public:
+    BarProgress(PellixManagerDialog& dialog) : m_dialog(dialog), m_window(dialog.m_seams.progress(dialog)) {}
+
+    void set_value(int value) override
+    {
+        if (m_dialog.progress_bar->value() != value) {
+            m_dialog.progress_bar->setValue(value);
+            if (m_dialog.progress_bar->isVisible())
+                m_dialog.progress_bar->repaint();
+        }
+        m_window->set_value(value);
+    }
+    void set_label(const QString& text) override { m_window->set_label(text); }
+    void set_cancel_allowed(bool allowed) override { m_window->set_cancel_allowed(allowed); }
+    bool cancel_asked() override { return m_window->cancel_asked(); }
+
+private:
+    PellixManagerDialog& m_dialog;
+    std::unique_ptr<TransferProgress> m_window;
+};
+
+PellixManagerDialog::PellixManagerDialog(QWidget* parent, PellixManagerSeams seams)
+    : QDialog(parent), m_seams(std::move(seams))
+{
+    open_project();
+    setWindowTitle(tr("Devices"));
+    main_layout = new QVBoxLayout;
+    setLayout(main_layout);
+    structure_splitter = new QSplitter(this);
+    main_layout->addWidget(structure_splitter);
+    project_widget = new ProjectTreeWidget(this);
+    structure_splitter->addWidget(project_widget);
+    device_widget = new DeviceTreeWidget(this);
+    structure_splitter->addWidget(device_widget);
+    progress_bar = new QProgressBar;
+    main_layout->addWidget(progress_bar);
+    progress_bar->setValue(0);
+    log_list = new QListWidget;
+    main_layout->addWidget(log_list);
+    button_box = new QDialogButtonBox;
+    button_box->setStandardButtons(QDialogButtonBox::Close);
+    main_layout->addWidget(button_box);
+
+    connect(project_widget->upload_database_button, &QPushButton::clicked, this, [this] { upload_database(); });
+    connect(project_widget->list, &QListWidget::currentRowChanged, this, &PellixManagerDialog::current_database_changed);
+    connect(device_widget->reload_button, &QPushButton::clicked, this, [this] { reload_usb_list(); });
+    connect(device_widget->device_combobox, &QComboBox::currentIndexChanged, this, &PellixManagerDialog::device_changed);
+    connect(device_widget->load_data_button, &QPushButton::clicked, this, &PellixManagerDialog::load_data);
+    connect(button_box, &QDialogButtonBox::rejected, this, &PellixManagerDialog::reject);
+
+    reload_databases_list();
+    reload_usb_list();
+    update_upload_database_button();
+    update_download_data_button();
+}
+
+PellixManagerDialog::~PellixManagerDialog() = default;
+
+void PellixManagerDialog::update_upload_database_button()
+{
+    project_widget->upload_database_button->setEnabled(!m_busy && project_widget->list->currentIndex().isValid() &&
+                                                       device_widget->device_combobox->currentIndex() > -1);
+}
+
+void PellixManagerDialog::update_download_data_button()
+{
+    device_widget->load_data_button->setEnabled(!m_busy && device_widget->device_combobox->currentIndex() > -1);
+}
+
+void PellixManagerDialog::reload_databases_list()
+{
+    project_widget->list->clear();
+    for (const auto& database : open_project()->databases_list()) {
+        auto* item = new QListWidgetItem(database->name(), project_widget->list);
+        item->setData(Qt::UserRole, QVariant::fromValue(std::static_pointer_cast<BaseObject>(database)));
+    }
+    if (project_widget->list->count() > 0)
+        project_widget->list->setCurrentRow(0);
+}
+
+void PellixManagerDialog::reload_usb_list()
+{
+    QComboBox* box = device_widget->device_combobox;
+    box->clear();
+    const QStringList models{tr("Pellix2"), tr("Morva2")};
+    QStringList roots;
+    try {
+        roots = m_seams.volumes();
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("Listing the mounted volumes"));
+    }
+    for (const QString& root : roots) {
+        // A volume whose settings cannot be read is no collector.
+        try {
+            const std::optional<QString> path = pellix::find_file(root, QStringLiteral("GLOBALS.dat"));
+            if (!path)
+                continue;
+            QFile file(*path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            constexpr qsizetype record = qsizetype(pellix::record_size<pellix::global_settings_struct>());
+            const QByteArray bytes = file.read(record);
+            if (bytes.size() < record)
+                continue;
+            const int device_id = pellix::parse<pellix::global_settings_struct>(bytes).device;
+            if (device_id >= models.size())
+                continue;
+            box->addItem(models[device_id] + QStringLiteral(" (") + root + QLatin1Char(')'), root);
+        } catch (const std::exception&) {
+            continue;
+        }
+    }
+}
+
+void PellixManagerDialog::device_changed(int index)
+{
+    device_handler.reset();
+    QComboBox* box = device_widget->device_combobox;
+    const QString root_path = index >= 0 ? box->itemData(index).toString() : QString();
+    if (!root_path.isEmpty()) {
+        try {
+            const WaitCursor wait;
+            device_handler = std::make_unique<pellix::PellixHandler>(root_path, m_seams.open_for_write);
+            device_handler->load_database();
+            add_log_message(tr("Device loaded") + QLatin1Char(' ') + box->currentText());
+            if (device_handler->global_settings.entries().isEmpty())
+                throw pellix::FileError(QStringLiteral("%1 holds no settings record")
+                                            .arg(device_handler->global_settings.file_path()));
+            const pellix::global_settings_struct& settings =
+                device_handler->global_settings.entries().first()->container();
+            if (check_update_required(settings.version, settings.subversion, settings.device))
+                add_log_message(tr("Device update required") + QLatin1Char(' ') + box->currentText(), true);
+        } catch (const std::exception& e) {
+            device_handler.reset();
+            log::exception(e, QStringLiteral("Error loading device ") + root_path);
+            add_log_message(tr("Error loading device") + QLatin1Char(' ') + box->currentText(), true);
+            return;
+        }
+    }
+    device_handler_changed();
+    update_download_data_button();
+    update_upload_database_button();
+}
+
+void PellixManagerDialog::current_database_changed(int)
+{
+    update_upload_database_button();
+}
+
+void PellixManagerDialog::device_handler_changed()
+{
+    QTableWidget* table = device_widget->table;
+    table->clear();
+    table->setHorizontalHeaderLabels({QString(), tr("Local Name")});
+    table->setRowCount(0);
+    if (device_handler) {
+        const QList<std::shared_ptr<BaseDatabase>> project_databases = open_project()->databases_list();
+        table->setRowCount(int(device_handler->databases.size()));
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const std::uint64_t glid = device_handler->databases[row]->glid();
+            QString local_name = QStringLiteral("-");
+            QString icon = QStringLiteral("icon:tablet.svg");
+            if (glid < project_glid_limit) {
+                icon = QStringLiteral("icon:database.svg");
+                for (const auto& database : project_databases) {
+                    if (database->glid() == glid) {
+                        local_name = database->name();
+                        break;
+                    }
+                }
+            }
+            auto* icon_item = new QTableWidgetItem(QIcon(icon), QString());
+            icon_item->setData(Qt::UserRole, icon);
+            auto* name_item = new QTableWidgetItem(local_name);
+            name_item->setToolTip(QStringLiteral("GLID: ") + QString::number(glid));
+            table->setItem(row, 0, icon_item);
+            table->setItem(row, 1, name_item);
+        }
+    }
+    table->resizeColumnsToContents();
+}
+
+void PellixManagerDialog::upload_database()
+{
+    try {
+        QListWidgetItem* item = project_widget->list->currentItem();
+        if (!item || !device_handler || m_busy)
+            return;
+        const auto database =
+            std::dynamic_pointer_cast<BaseDatabase>(item->data(Qt::UserRole).value<std::shared_ptr<BaseObject>>());
+        if (!database)
+            return;
+        const BusyScope busy(*this);
+        UploadOutcome outcome = UploadOutcome::NOTHING_DONE;
+        {
+            BarProgress progress(*this);
+            PellixTransfer transfer(
+                project_control(), [this](const QString& line, bool error) { add_log_message(line, error); },
+                progress);
+            outcome = transfer.upload(*device_handler, database, device_widget->device_combobox->currentText());
+        }
+        // The records in memory are no longer those of the files: read them again.
+        if (outcome != UploadOutcome::NOTHING_DONE) {
+            device_handler.reset();
+            device_changed(device_widget->device_combobox->currentIndex());
+        }
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("Database upload"));
+        add_log_message(tr("Database upload failed") + QLatin1Char(' ') + QString::fromUtf8(e.what()), true);
+    }
+}
+
+void PellixManagerDialog::load_data()
+{
+    try {
+        if (m_busy)
+            return;
+        add_log_message(tr("Start loading data"));
+        if (!device_handler)
+            return;
+        const BusyScope busy(*this);
+        BarProgress progress(*this);
+        PellixTransfer transfer(
+            project_control(), [this](const QString& line, bool error) { add_log_message(line, error); }, progress);
+        transfer.download(*device_handler);
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("Data loading"));
+        add_log_message(tr("Data loading failed") + QLatin1Char(' ') + QString::fromUtf8(e.what()), true);
+    }
+}
+
+bool PellixManagerDialog::check_update_required(int version, int subversion, int device_id) const
+{
+    return pellix::needs_update(device_id, version, subversion);
+}
+
+void PellixManagerDialog::add_log_message(const QString& message, bool error)
+{
+    auto* item = new QListWidgetItem(m_seams.clock().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") +
+                                     message);
+    if (error)
+        item->setForeground(QBrush(QColor(QStringLiteral("#b01c1c"))));
+    log_list->addItem(item);
+}
+
+void PellixManagerDialog::reject()
+{
+    if (!m_busy)
+        QDialog::reject();
+}
+
+void PellixManagerDialog::closeEvent(QCloseEvent* event)
+{
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void PellixManagerDialog::set_busy(bool busy)
+{
+    m_busy = busy;
+    device_widget->device_combobox->setEnabled(!busy);
+    device_widget->reload_button->setEnabled(!busy);
+    button_box->setEnabled(!busy);
+    update_upload_database_button();
+    update_download_data_button();
+}
+
+}  // namespace tervalis

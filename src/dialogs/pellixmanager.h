@@ -1,0 +1,126 @@
+#pragma once
+
+// The collector manager: finds collectors among the mounted volumes, uploads a project database
+// to the chosen one and downloads its new measurements into the open project.
+
+#include "api/files/pellix/loader/files.h"
+#include "controls/pellixtransfer.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <QTime>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QDialogButtonBox;
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace tervalis {
+
+namespace pellix {
+class PellixHandler;
+}
+
+class PellixManagerDialog;
+
+// What the dialog reaches outside itself; tests put in their own.
+struct PellixManagerSeams {
+    // The root folders of the mounted volumes, in the system's order.
+    std::function<QStringList()> volumes;
+    // The time of day of log lines.
+    std::function<QTime()> clock;
+    // How the collector's record files are opened for writing.
+    pellix::OpenForWrite open_for_write;
+    // The progress of one upload or download; by default a progress window over the dialog.
+    std::function<std::unique_ptr<TransferProgress>(PellixManagerDialog& dialog)> progress;
+
+    // The root paths of usb_storages(), the system clock, QSaveFile and the progress window.
+    static PellixManagerSeams system();
+};
+
+class ProjectTreeWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ProjectTreeWidget(QWidget* parent = nullptr);
+
+    QVBoxLayout* main_layout;
+    QLabel* label;
+    QListWidget* list;
+    QPushButton* upload_database_button;
+};
+
+class DeviceTreeWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DeviceTreeWidget(QWidget* parent = nullptr);
+
+    QVBoxLayout* main_layout;
+    QHBoxLayout* device_layout;
+    QLabel* device_label;
+    QComboBox* device_combobox;
+    QPushButton* reload_button;
+    QTableWidget* table;
+    QPushButton* load_data_button;
+};
+
+class PellixManagerDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // Throws Error when no project is open.
+    explicit PellixManagerDialog(QWidget* parent = nullptr, PellixManagerSeams seams = PellixManagerSeams::system());
+    ~PellixManagerDialog() override;
+
+    void update_upload_database_button();
+    void update_download_data_button();
+    void reload_databases_list();
+    void reload_usb_list();
+    void device_changed(int index);
+    void current_database_changed(int ignored = 0);
+    void device_handler_changed();
+    void upload_database();
+    bool check_update_required(int version, int subversion, int device_id) const;
+    void add_log_message(const QString& message, bool error = false);
+
+    // Whether an upload or download is running; the dialog then takes no commands and does not close.
+    bool is_busy() const { return m_busy; }
+
+    std::unique_ptr<pellix::PellixHandler> device_handler;
+    QVBoxLayout* main_layout;
+    QSplitter* structure_splitter;
+    ProjectTreeWidget* project_widget;
+    DeviceTreeWidget* device_widget;
+    QProgressBar* progress_bar;
+    QListWidget* log_list;
+    QDialogButtonBox* button_box;
+
+public slots:
+    void load_data();
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class BusyScope;
+    class BarProgress;
+
+    void set_busy(bool busy);
+
+    PellixManagerSeams m_seams;
+    bool m_busy = false;
+};
+
+}  // namespace tervalis

@@ -1,0 +1,467 @@
+// Uploads of project databases into collector folders and downloads of their measurements,
+// through the collector manager's walks, without widgets.
+
+#include "api/converters/dbpellix/dbpellix.h"
+#include "api/files/pellix/loader/loader.h"
+#include "controls/pellixtransfer.h"
+#include "controls/project.h"
+#include "fixtures/controller.h"
+#include "fixtures/pellix/collector.h"
+#include "fixtures/pellix/progress.h"
+#include "support/logcapture.h"
+#include "utils/instance.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace tervalis::testing {
+namespace {
+
+using pellix::PellixHandler;
+
+// New field and link records carry this time, so that two uploads write the same bytes.
+class FixedClock : public pellix::ConversionClock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2024, 3, 1), QTime(8, 0)); }
+};
+
+const QStringList written_files{"GLOBALS.DAT", "TRAINS.DAT",  "POINTS.DAT",   "DIAGRAMM.DAT",
+                                "FIELDS.DAT",  "ROUTES.DAT", "ROUTEMES.DAT", "MEASURES.DAT"};
+const QStringList never_written{"USER.DAT", "TMEASUR.DAT", "BALANCE.DAT", "DATA.DAT", "SCALARS.DAT", "ARRAYS.DAT"};
+
+QByteArray read_file(const QString& folder, const QString& name)
+{
+    const std::optional<QString> path = pellix::find_file(folder, name);
+    if (!path)
+        return {};
+    QFile file(*path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file of a folder by its upper-case name.
+QHash<QString, QByteArray> snapshot(const QString& folder)
+{
+    QHash<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        files.insert(name.toUpper(), read_file(folder, name));
+    return files;
+}
+
+void copy_folder(const QString& from, const QString& to)
+{
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)));
+}
+
+// An opener that fails from its fail_at-th file on (counted from 1).
+pellix::OpenForWrite failing_at(int fail_at, const QString& missing_folder)
+{
+    auto opened = std::make_shared<int>(0);
+    return [=](const QString& path) {
+        ++*opened;
+        if (*opened >= fail_at)
+            return std::make_unique<QSaveFile>(QDir(missing_folder).filePath(QStringLiteral("no/such/folder/x")));
+        return std::make_unique<QSaveFile>(path);
+    };
+}
+
+class PellixTransferTest : public ControllerTest {
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (!store_keeps_diagrams_and_routes() || !store_keeps_data())
+            GTEST_SKIP() << "The store does not keep every kind yet";
+    }
+
+    // A database "Plant": unit "Pump" with points P1 (capture specifications S1, S2) and P2
+    // (S3), a diagram placing both points and a route through S1 and S3.
+    void make_project()
+    {
+        database = control().create_database({.name = QStringLiteral("Plant")});
+        unit = control().create_unit(database, {.name = QStringLiteral("Pump")});
+        const auto p1 = control().create_point(unit, {.name = QStringLiteral("P1")});
+        const auto p2 = control().create_point(unit, {.name = QStringLiteral("P2"), .channel_id = 1});
+        specs = {control().create_spec(p1, {.name = QStringLiteral("S1")}),
+                 control().create_spec(p1, {.name = QStringLiteral("S2")}),
+                 control().create_spec(p2, {.name = QStringLiteral("S3")})};
+        const auto diagram = control().create_diagram(unit, {.name = QStringLiteral("D1")});
+        control().create_field(diagram, p1, {.point_x = 10, .point_y = 20, .field_x = 30, .field_y = 40});
+        control().create_field(diagram, p2, {.point_x = 50, .point_y = 60, .field_x = 70, .field_y = 80});
+        const auto route = control().create_route(unit, {.name = QStringLiteral("R1")});
+        control().create_route_connection(route, specs[0], 0);
+        control().create_route_connection(route, specs[2], 1);
+    }
+
+    std::unique_ptr<PellixHandler> load(pellix::OpenForWrite open = pellix::default_open_for_write())
+    {
+        auto handler = std::make_unique<PellixHandler>(folder.path(), std::move(open));
+        handler->load_database();
+        return handler;
+    }
+
+    UploadOutcome upload(pellix::OpenForWrite open = pellix::default_open_for_write())
+    {
+        lines.clear();
+        progress.values.clear();
+        progress.asked = 0;
+        const auto handler = load(std::move(open));
+        return transfer.upload(*handler, database, QStringLiteral("Pellix2 (/media/c)"));
+    }
+
+    DownloadResult download()
+    {
+        lines.clear();
+        progress.values.clear();
+        progress.asked = 0;
+        return transfer.download(*load());
+    }
+
+    std::array<std::uint16_t, 3> path_of(const std::shared_ptr<BaseCaptureSpecification>& spec) const
+    {
+        return {std::uint16_t(spec->parent()->parent()->pellix_id()), std::uint16_t(spec->parent()->pellix_id()),
+                std::uint16_t(spec->pellix_id())};
+    }
+
+    QStringList locked() const
+    {
+        QStringList names;
+        for (const auto& spec : specs)
+            if (spec->is_locked())
+                names.append(spec->name());
+        return names;
+    }
+
+    ScopedInstance<pellix::ConversionClock> clock{std::make_unique<FixedClock>()};
+    QTemporaryDir folder;
+    ScriptedProgress progress;
+    QStringList lines;
+    PellixTransfer transfer{control(), [this](const QString& line, bool error) {
+                                lines.append((error ? QStringLiteral("E ") : QString()) + line);
+                            },
+                            progress};
+    std::shared_ptr<BaseDatabase> database;
+    std::shared_ptr<BaseUnit> unit;
+    QList<std::shared_ptr<BaseCaptureSpecification>> specs;
+};
+
+TEST_F(PellixTransferTest, UploadIntoSettingsOnlyCreatesTheTreeLocksOnceAndRepeatsWithoutChanges)
+{
+    make_project();
+    add_measurements(project(), specs[0], 2);
+    collector::write_settings(folder.path());
+    QSignalSpy events(&control(), &ProjectControl::object_event_signal);
+
+    ASSERT_EQ(upload(), UploadOutcome::COMPLETED);
+    EXPECT_EQ(lines, (QStringList{"Creating Pellix2 database Plant",
+                                  "Unit created (Pump)",
+                                  "Point created (P1)",
+                                  "Capture specification created (S1)",
+                                  "Capture specification created (S2)",
+                                  "Point created (P2)",
+                                  "Capture specification created (S3)",
+                                  "Diagram created (D1)",
+                                  "Route created (R1)",
+                                  "Database upload completed"}));
+    EXPECT_EQ(progress.values, (QList<int>{0, 10, 20, 40, 50, 60, 70, 80, 90, 100}));
+    EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
+    EXPECT_EQ(events.size(), 3);
+    for (const QString& name : never_written)
+        EXPECT_FALSE(pellix::find_file(folder.path(), name)) << name.toStdString();
+
+    const auto handler = load();
+    const auto written = handler->database_by_glid(database->glid());
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->normal_units.size(), 1);
+    const auto& unit_entry = written->normal_units[0];
+    EXPECT_EQ(unit_entry->container().ident, QStringLiteral("Pump"));
+    EXPECT_EQ(unit_entry->container().nopt, 2);
+    EXPECT_EQ(unit_entry->container().nofr, 1);
+    EXPECT_EQ(unit_entry->container().nort, 1);
+    ASSERT_EQ(unit_entry->points.size(), 2);
+    ASSERT_EQ(unit_entry->points[0]->capture_specs.size(), 2);
+    EXPECT_EQ(unit_entry->points[0]->container().noms, 2);
+    // The collector counts its own measurements, whatever the project holds.
+    EXPECT_EQ(unit_entry->points[0]->capture_specs[0]->container().nodth, 0);
+    ASSERT_EQ(unit_entry->diagrams.size(), 1);
+    EXPECT_EQ(unit_entry->diagrams[0]->fields.size(), 2);
+    ASSERT_EQ(unit_entry->routes.size(), 1);
+    EXPECT_EQ(unit_entry->routes[0]->links.size(), 2);
+    EXPECT_EQ(unit_entry->routes[0]->container().noms, 2);
+    EXPECT_EQ(handler->global_settings.entries()[0]->container().no_tl, 1);
+
+    // Nothing new: no creation, GLOBALS.DAT left alone, nothing locked again.
+    reopen();
+    const QByteArray settings = read_file(folder.path(), QStringLiteral("GLOBALS.DAT"));
+    database = project().databases_list()[0];
+    events.clear();
+    ASSERT_EQ(upload(), UploadOutcome::COMPLETED);
+    EXPECT_EQ(lines, (QStringList{"Updating Pellix2 database Plant", "Database upload completed"}));
+    EXPECT_EQ(read_file(folder.path(), QStringLiteral("GLOBALS.DAT")), settings);
+    EXPECT_EQ(events.size(), 0);
+    const auto again = load();
+    EXPECT_EQ(again->units.entries().size(), handler->units.entries().size());
+    EXPECT_EQ(again->capture_specs.entries().size(), handler->capture_specs.entries().size());
+    EXPECT_EQ(again->fields.entries().size(), 2);
+    EXPECT_EQ(again->spec_route_links.entries().size(), 2);
+}
+
+TEST_F(PellixTransferTest, UploadOntoACollectorFolderKeepsEveryRecordItDoesNotChange)
+{
+    make_project();
+    // The folder's project records of this glid carry ids the project's objects do not have.
+    collector::write_folder(folder.path(), {.glid = database->glid()});
+    const QHash<QString, QByteArray> before = snapshot(folder.path());
+
+    ASSERT_EQ(upload(), UploadOutcome::COMPLETED);
+    EXPECT_EQ(lines.mid(0, 2), (QStringList{"Updating Pellix2 database Plant", "Unit created (Pump)"}));
+    const QHash<QString, QByteArray> after = snapshot(folder.path());
+    for (const QString& name : never_written)
+        EXPECT_EQ(after.value(name), before.value(name)) << name.toStdString();
+
+    // Every record read stays, byte for byte and in its order, before the new ones; of
+    // GLOBALS.DAT only the first record's count of project units (no_tl, at 58) changes.
+    const QHash<QString, qsizetype> record_size{{"TRAINS.DAT", 4868}, {"POINTS.DAT", 116},   {"DIAGRAMM.DAT", 374088},
+                                                {"FIELDS.DAT", 60},   {"ROUTES.DAT", 116},   {"ROUTEMES.DAT", 68},
+                                                {"MEASURES.DAT", 236}};
+    for (const QString& name : written_files.mid(1)) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray& old_bytes = before.value(name);
+        const QByteArray& new_bytes = after.value(name);
+        ASSERT_GT(new_bytes.size(), old_bytes.size());
+        EXPECT_EQ(new_bytes.left(old_bytes.size()), old_bytes);
+        EXPECT_EQ(new_bytes.size() % record_size.value(name), 0);
+    }
+    QByteArray settings = after.value("GLOBALS.DAT");
+    EXPECT_EQ(std::uint8_t(settings[58]), 3);  // the folder's two units of this glid and Pump
+    settings[58] = before.value("GLOBALS.DAT")[58];
+    EXPECT_EQ(settings, before.value("GLOBALS.DAT"));
+
+    const auto handler = load();
+    const auto unit_entry =
+        handler->unit_by_id(database->glid(), std::array<std::uint16_t, 1>{std::uint16_t(unit->pellix_id())});
+    ASSERT_TRUE(unit_entry);
+    EXPECT_EQ(unit_entry->container().ident, QStringLiteral("Pump"));
+    EXPECT_EQ(handler->database_by_glid(database->glid())->normal_units.size(), 3);
+
+    // Uploaded again, the unit is found: nothing is created and GLOBALS.DAT stays.
+    ASSERT_EQ(upload(), UploadOutcome::COMPLETED);
+    EXPECT_EQ(lines, (QStringList{"Updating Pellix2 database Plant", "Database upload completed"}));
+    EXPECT_EQ(read_file(folder.path(), "GLOBALS.DAT"), after.value("GLOBALS.DAT"));
+    EXPECT_EQ(read_file(folder.path(), "TRAINS.DAT"), after.value("TRAINS.DAT"));
+}
+
+TEST_F(PellixTransferTest, WriteFailureAtTheFourthFileLeavesEachFileWholeAndLocksNothing)
+{
+    make_project();
+    // Another project's collector: a unit is created, so GLOBALS.DAT is written first.
+    collector::write_folder(folder.path());
+    const QHash<QString, QByteArray> before = snapshot(folder.path());
+    QTemporaryDir done_folder;
+    copy_folder(folder.path(), done_folder.path());
+
+    EXPECT_EQ(upload(failing_at(4, folder.path())), UploadOutcome::FAILED);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("E Database upload failed "))) << lines.last().toStdString();
+    EXPECT_EQ(progress.values, (QList<int>{0, 10, 20, 40}));
+    EXPECT_TRUE(locked().isEmpty());
+    reopen();
+    for (const auto& spec : project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list())
+        EXPECT_FALSE(spec->is_locked());
+
+    // What a complete upload writes, for comparison.
+    {
+        PellixHandler handler(done_folder.path());
+        handler.load_database();
+        ScriptedProgress quiet;
+        PellixTransfer complete(control(), [](const QString&, bool) {}, quiet);
+        ASSERT_EQ(complete.upload(handler, project().databases_list()[0], QString()), UploadOutcome::COMPLETED);
+    }
+    const QHash<QString, QByteArray> done = snapshot(done_folder.path());
+    const QHash<QString, QByteArray> after = snapshot(folder.path());
+    EXPECT_EQ(after.keys().size(), before.keys().size()) << "no file left beside them";
+    for (const QString& name : written_files.mid(0, 3))
+        EXPECT_EQ(after.value(name), done.value(name)) << name.toStdString();
+    for (const QString& name : written_files.mid(3))
+        EXPECT_EQ(after.value(name), before.value(name)) << name.toStdString();
+}
+
+TEST_F(PellixTransferTest, CancelBeforeWritingLeavesTheFolderAsItWas)
+{
+    make_project();
+    collector::write_folder(folder.path(), {.glid = database->glid()});
+    const QHash<QString, QByteArray> before = snapshot(folder.path());
+
+    // One question for each capture specification, diagram and route, the last just before writing.
+    for (const int cancel_at : {1, 4, 6}) {
+        SCOPED_TRACE(cancel_at);
+        progress.cancel_at = cancel_at;
+        const UploadOutcome outcome = upload();
+        EXPECT_NE(outcome, UploadOutcome::COMPLETED);
+        EXPECT_NE(outcome, UploadOutcome::FAILED);
+        EXPECT_EQ(lines.last(), QStringLiteral("Database upload cancelled"));
+        EXPECT_EQ(snapshot(folder.path()), before);
+        EXPECT_TRUE(locked().isEmpty());
+    }
+}
+
+TEST_F(PellixTransferTest, OutdatedCollectorIsRefusedBeforeAnyCheck)
+{
+    make_project();
+    collector::write_settings(folder.path(), collector::Device::pellix2_outdated);
+    const QHash<QString, QByteArray> before = snapshot(folder.path());
+    EXPECT_EQ(upload(), UploadOutcome::NOTHING_DONE);
+    EXPECT_EQ(lines, QStringList{"E Device update required Pellix2 (/media/c)"});
+    EXPECT_EQ(snapshot(folder.path()), before);
+}
+
+TEST_F(PellixTransferTest, Morva2RefusesCaptureSpecificationsBeyondItsLimits)
+{
+    struct Case {
+        const char* name;
+        int channel;
+        CaptureSpecOptions options;
+        QStringList problems;
+    };
+    const QString high = QStringLiteral("Frequency cannot be more than 10 kHz");
+    const Case cases[] = {
+        {"envelope B 12 kHz res 5", 1,
+         {.capt_type = 5, .capt_range_type = 3, .capt_resolution_type = 5, .capt_parameters = {12000.0f, 500.0f, 0.0f}},
+         {"Envelope works only on channel A", high, "Resolution/sample size cant be more than 1600/4096"}},
+        {"crest factor 10 kHz", 0, {.capt_type = 2, .capt_parameters = {10.0f, 10000.0f, 100.0f}}, {}},
+        {"crest factor above 10 kHz", 0, {.capt_type = 2, .capt_parameters = {10.0f, 10000.5f, 100.0f}}, {high}},
+        {"temperature", 0, {.capt_type = 7}, {"Temperature measurements are not supported"}},
+        {"band spectrum 20 kHz", 0,
+         {.capt_type = 5, .capt_range_type = 1, .capt_resolution_type = 4, .capt_parameters = {10.0f, 20000.0f, 0.0f}},
+         {}},
+        {"band overall 20 kHz", 0, {.capt_type = 1, .capt_range_type = 1, .capt_parameters = {10.0f, 20000.0f, 0.0f}},
+         {high}},
+        {"standard overall 20 kHz", 0, {.capt_type = 1, .capt_parameters = {10.0f, 20000.0f, 0.0f}}, {}},
+        {"waveform standard 20 kHz", 0, {.capt_type = 6, .capt_parameters = {10.0f, 20000.0f, 100.0f}}, {high}},
+        {"envelope waveform A", 0, {.capt_type = 6, .capt_range_type = 3, .capt_parameters = {5000.0f, 20000.0f, 0.0f}},
+         {}},
+    };
+    collector::write_settings(folder.path(), collector::Device::morva2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        database = control().create_database({.name = QString::fromLatin1(c.name).left(8)});
+        const auto u = control().create_unit(database, {.name = QStringLiteral("U")});
+        const auto p = control().create_point(u, {.name = QStringLiteral("P"), .channel_id = c.channel});
+        CaptureSpecOptions options = c.options;
+        options.name = QStringLiteral("S");
+        control().create_spec(p, options);
+        const UploadOutcome outcome = upload();
+        QStringList expected;
+        for (const QString& problem : c.problems)
+            expected.append("E " + problem + " [U/P/S] Pellix2 (/media/c)");
+        if (c.problems.isEmpty()) {
+            EXPECT_EQ(outcome, UploadOutcome::COMPLETED);
+            EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Creating Pellix2 database")));
+        } else {
+            expected.append("E Capture specification setting are not compatible with the device Pellix2 (/media/c)");
+            EXPECT_EQ(outcome, UploadOutcome::NOTHING_DONE);
+            EXPECT_EQ(lines, expected);
+        }
+    }
+}
+
+class PellixDownloadTest : public PellixTransferTest {
+protected:
+    // The project uploaded into a folder holding only GLOBALS.DAT, then measurements taken:
+    // two under S1, one under S3, a second record of S1 with the key of its first, one without
+    // date under S2 and one without scalar record under S3.
+    void SetUp() override
+    {
+        PellixTransferTest::SetUp();
+        if (IsSkipped())
+            return;
+        make_project();
+        collector::write_settings(folder.path());
+        ASSERT_EQ(upload(), UploadOutcome::COMPLETED);
+        const std::uint64_t glid = database->glid();
+        const QDateTime morning(QDate(2024, 3, 5), QTime(9, 5, 3));
+        collector::add_measurements(folder.path(),
+                                    {{glid, path_of(specs[0]), 1, morning, {1, 2, 3, 4, 5, 6}},
+                                     {glid, path_of(specs[0]), 2, morning.addSecs(60), {7, 8, 9, 10, 11, 12}},
+                                     {glid, path_of(specs[0]), 1, morning, {0, 0, 0, 0, 0, 0}},
+                                     {glid, path_of(specs[1]), 3, std::nullopt},
+                                     {glid, path_of(specs[2]), 4, morning.addSecs(120), {2, 2, 2, 2, 2, 2}},
+                                     {glid, path_of(specs[2]), 5, morning, {}, false}});
+    }
+
+    QStringList keys(int spec) { return project().get_data_index_list(specs[spec]); }
+};
+
+TEST_F(PellixDownloadTest, StoresNewMeasurementsOnceAndSkipsDuplicatesAndCorruptedRecords)
+{
+    LogCapture log;
+    QSignalSpy created(&control(), &ProjectControl::object_created_signal);
+
+    const DownloadResult result = download();
+    EXPECT_EQ(result.outcome, DownloadOutcome::COMPLETED);
+    EXPECT_EQ(result.stored, 3);
+    EXPECT_EQ(result.duplicate, 1);
+    EXPECT_EQ(result.corrupted, 2);
+    EXPECT_EQ(keys(0), (QStringList{"240305_090503_1", "240305_090603_2"}));
+    EXPECT_TRUE(keys(1).isEmpty());
+    EXPECT_EQ(keys(2), QStringList{"240305_090703_4"});
+    const std::optional<ScalarValues> first = control().get_scalar_data(specs[0], "240305_090503_1");
+    ASSERT_TRUE(first);
+    EXPECT_EQ((*first)[0], 1.0);
+    EXPECT_EQ((*first)[5], 6.0);
+    EXPECT_EQ(control().get_scalar_data(specs[2], "240305_090703_4").value()[3], 2.0);
+
+    // One announcement per capture specification, also for the empty batch of S2.
+    ASSERT_EQ(created.size(), 3);
+    QList<qsizetype> batch_sizes;
+    for (const QList<QVariant>& signal : created) {
+        const auto object = signal[1].value<ChangedObject>();
+        ASSERT_TRUE(std::holds_alternative<DataLink>(object));
+        batch_sizes.append(std::get<QStringList>(std::get<DataLink>(object).data_index).size());
+    }
+    EXPECT_EQ(batch_sizes, (QList<qsizetype>{2, 0, 1}));
+
+    EXPECT_EQ(lines, (QStringList{"E Duplicate data Pump/P1/S1 (240305_090503_1)", "E Corrupted data Pump/P1/S2",
+                                  "E Corrupted data Pump/P2/S3", "End of data loading",
+                                  "Stored: 3, duplicate: 1, corrupted: 2"}));
+    EXPECT_EQ(log.lines_starting_with(QStringLiteral("ERROR:")).size(), 3);
+    EXPECT_EQ(progress.values.last(), 100);
+
+    // A second run finds what it stored.
+    const DownloadResult again = download();
+    EXPECT_EQ(again.stored, 0);
+    EXPECT_EQ(again.duplicate, 0);
+    EXPECT_EQ(again.corrupted, 2);
+    EXPECT_EQ(keys(0).size(), 2);
+    EXPECT_EQ(keys(2).size(), 1);
+}
+
+TEST_F(PellixDownloadTest, CancelKeepsTheBatchesStoredBefore)
+{
+    // The questions come one a record: S1 has three, S2 one; the fifth is S3's first.
+    progress.cancel_at = 5;
+    const DownloadResult result = download();
+    EXPECT_EQ(result.outcome, DownloadOutcome::CANCELLED);
+    EXPECT_EQ(keys(0).size(), 2);
+    EXPECT_TRUE(keys(2).isEmpty());
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{"Data loading cancelled", "Stored: 2, duplicate: 1, corrupted: 1"}));
+}
+
+TEST_F(PellixTransferTest, DownloadFromACollectorWithoutProjectDatabasesGoesFromZeroToHundred)
+{
+    collector::write_settings(folder.path());
+    const DownloadResult result = download();
+    EXPECT_EQ(result.outcome, DownloadOutcome::COMPLETED);
+    EXPECT_EQ(progress.values, (QList<int>{0, 100}));
+    EXPECT_EQ(lines, (QStringList{"End of data loading", "Stored: 0, duplicate: 0, corrupted: 0"}));
+}
+
+}  // namespace
+}  // namespace tervalis::testing

@@ -1,0 +1,344 @@
+// The collector manager dialog over collector folders in temporary folders standing for mounted
+// volumes.
+
+#include "dialogs/pellixmanager.h"
+
+#include "api/files/pellix/loader/loader.h"
+#include "controls/project.h"
+#include "fixtures/controller.h"
+#include "fixtures/pellix/collector.h"
+#include "fixtures/pellix/progress.h"
+#include "utils/error.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace tervalis::testing {
+namespace {
+
+using namespace pellix;
+
+class ForwardedProgress : public TransferProgress {
+public:
+    explicit ForwardedProgress(ScriptedProgress& to) : m_to(to) {}
+    void set_value(int value) override { m_to.set_value(value); }
+    void set_label(const QString& text) override { m_to.set_label(text); }
+    void set_cancel_allowed(bool allowed) override { m_to.set_cancel_allowed(allowed); }
+    bool cancel_asked() override { return m_to.cancel_asked(); }
+
+private:
+    ScriptedProgress& m_to;
+};
+
+global_settings_struct settings_record(std::uint64_t glid, int device, int version = 2, int subversion = 600)
+{
+    global_settings_struct g;
+    g.header = collector::header(glid, 1, {});
+    g.device = std::uint8_t(device);
+    g.version = std::uint16_t(version);
+    g.subversion = std::uint16_t(subversion);
+    return g;
+}
+
+class PellixManagerTest : public ControllerTest {
+protected:
+    PellixManagerSeams seams()
+    {
+        PellixManagerSeams s = PellixManagerSeams::system();
+        s.volumes = [this] { return volumes; };
+        s.clock = [] { return QTime(9, 5, 3); };
+        s.progress = [this](PellixManagerDialog&) { return std::make_unique<ForwardedProgress>(progress); };
+        return s;
+    }
+
+    // A new temporary folder listed as a volume.
+    QString volume()
+    {
+        folders.push_back(std::make_unique<QTemporaryDir>());
+        volumes.append(folders.back()->path());
+        return folders.back()->path();
+    }
+
+    std::unique_ptr<PellixManagerDialog> dialog(PellixManagerSeams s)
+    {
+        auto d = std::make_unique<PellixManagerDialog>(nullptr, std::move(s));
+        d->show();
+        return d;
+    }
+
+    static QStringList log_of(const PellixManagerDialog& d)
+    {
+        QStringList lines;
+        for (int i = 0; i < d.log_list->count(); ++i)
+            lines.append(d.log_list->item(i)->text());
+        return lines;
+    }
+
+    static QStringList box_of(const PellixManagerDialog& d)
+    {
+        QStringList entries;
+        for (int i = 0; i < d.device_widget->device_combobox->count(); ++i)
+            entries.append(d.device_widget->device_combobox->itemText(i));
+        return entries;
+    }
+
+    static QStringList headers(const QTableWidget& table)
+    {
+        QStringList labels;
+        for (int c = 0; c < table.columnCount(); ++c)
+            labels.append(table.horizontalHeaderItem(c) ? table.horizontalHeaderItem(c)->text() : QStringLiteral("<none>"));
+        return labels;
+    }
+
+    std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    QStringList volumes;
+    ScriptedProgress progress;
+};
+
+TEST_F(PellixManagerTest, LogLinesCarryTheTimeAndErrorsTheErrorColour)
+{
+    const auto d = dialog(seams());
+    d->add_log_message(QStringLiteral("message"));
+    d->add_log_message(QStringLiteral("problem"), true);
+    ASSERT_EQ(d->log_list->count(), 2);
+    EXPECT_EQ(d->log_list->item(0)->text(), QStringLiteral("09:05:03: message"));
+    EXPECT_EQ(d->log_list->item(0)->foreground().style(), Qt::NoBrush);
+    EXPECT_EQ(d->log_list->item(1)->text(), QStringLiteral("09:05:03: problem"));
+    EXPECT_EQ(d->log_list->item(1)->foreground().color(), QColor(QStringLiteral("#b01c1c")));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Devices"));
+    EXPECT_EQ(d->project_widget->label->text(), QStringLiteral("Project (project.tvp)"));
+}
+
+TEST_F(PellixManagerTest, ButtonsFollowTheSelectionsOnly)
+{
+    {
+        // No database, no collector.
+        const auto d = dialog(seams());
+        EXPECT_FALSE(d->project_widget->upload_database_button->isEnabled());
+        EXPECT_FALSE(d->device_widget->load_data_button->isEnabled());
+        EXPECT_EQ(headers(*d->device_widget->table), (QStringList{"", "Name"}));
+        EXPECT_FALSE(d->device_handler);
+        EXPECT_TRUE(log_of(*d).isEmpty());
+    }
+    control().create_database({.name = QStringLiteral("Plant")});
+    const QString root = volume();
+    collector::write_settings(root);
+    const auto d = dialog(seams());
+    EXPECT_EQ(d->project_widget->list->currentRow(), 0);
+    EXPECT_TRUE(d->device_handler);
+    EXPECT_TRUE(d->project_widget->upload_database_button->isEnabled());
+    EXPECT_TRUE(d->device_widget->load_data_button->isEnabled());
+    EXPECT_EQ(log_of(*d), QStringList{"09:05:03: Device loaded Pellix2 (" + root + ")"});
+
+    // A collector whose files cannot be read keeps its entry, and so the buttons.
+    QFile::remove(QDir(root).filePath("GLOBALS.DAT"));
+    d->reload_usb_list();
+    EXPECT_EQ(d->device_widget->device_combobox->count(), 0);
+    EXPECT_FALSE(d->device_handler);
+    EXPECT_FALSE(d->project_widget->upload_database_button->isEnabled());
+    EXPECT_FALSE(d->device_widget->load_data_button->isEnabled());
+    EXPECT_EQ(headers(*d->device_widget->table), (QStringList{"", "Local Name"}));
+}
+
+TEST_F(PellixManagerTest, DiscoveryListsCollectorsByTheirFirstSettingsRecord)
+{
+    const QString upper = volume();
+    collector::write_settings(upper);
+    const QString lower = volume();
+    collector::write_file(lower, "globals.dat", collector::file_of(std::vector{settings_record(1, 1, 1, 67)}));
+    const QString short_file = volume();
+    collector::write_file(short_file, "GLOBALS.DAT", build(settings_record(1, 0)).left(83));
+    const QString model_2 = volume();
+    collector::write_file(model_2, "GLOBALS.DAT", build(settings_record(1, 2)));
+    const QString folder_named = volume();
+    ASSERT_TRUE(QDir(folder_named).mkdir("GLOBALS.dat"));
+    const QString several = volume();
+    collector::write_file(several, "GLOBALS.DAT",
+                          collector::file_of(std::vector{settings_record(1, 1, 1, 67), settings_record(2, 0)}));
+    volumes.append(QStringLiteral("/no/such/volume"));
+
+    const auto d = dialog(seams());
+    EXPECT_EQ(box_of(*d), (QStringList{"Pellix2 (" + upper + ")", "Morva2 (" + lower + ")", "Morva2 (" + several + ")"}));
+    EXPECT_EQ(d->device_widget->device_combobox->itemData(1).toString(), lower);
+    // Only the first is read, and at once.
+    EXPECT_EQ(log_of(*d), QStringList{"09:05:03: Device loaded Pellix2 (" + upper + ")"});
+    EXPECT_EQ(d->device_handler->folder_path(), upper);
+
+    d->device_widget->device_combobox->setCurrentIndex(1);
+    EXPECT_EQ(log_of(*d).last(), "09:05:03: Device loaded Morva2 (" + lower + ")");
+}
+
+TEST_F(PellixManagerTest, VersionRequiredByModel)
+{
+    struct Case {
+        int device, version, subversion;
+        bool required;
+    };
+    const Case cases[] = {{0, 2, 599, true},  {0, 2, 600, false}, {0, 1, 999, true}, {0, 3, 0, false},
+                          {1, 1, 66, true},   {1, 1, 67, false},  {1, 0, 100, true}, {1, 2, 0, false}};
+    const auto d = dialog(seams());
+    for (const Case& c : cases)
+        EXPECT_EQ(d->check_update_required(c.version, c.subversion, c.device), c.required)
+            << c.device << " " << c.version << "." << c.subversion;
+    EXPECT_THROW(d->check_update_required(2, 600, 2), std::exception);
+
+    // An outdated collector is loaded all the same, with the error line.
+    const QString root = volume();
+    collector::write_file(root, "GLOBALS.DAT", build(settings_record(1, 1, 1, 66)));
+    d->reload_usb_list();
+    EXPECT_TRUE(d->device_handler);
+    const QString entry = "Morva2 (" + root + ")";
+    EXPECT_EQ(log_of(*d), (QStringList{"09:05:03: Device loaded " + entry, "09:05:03: Device update required " + entry}));
+    EXPECT_EQ(d->log_list->item(1)->foreground().color(), QColor(QStringLiteral("#b01c1c")));
+}
+
+TEST_F(PellixManagerTest, TableShowsEachCollectorDatabaseByItsOrigin)
+{
+    const auto database = control().create_database({.name = QStringLiteral("Plant")});
+    constexpr std::uint64_t last_project_glid = 9223372036854775807ull;
+    constexpr std::uint64_t first_device_glid = 9223372036854775808ull;
+    const QString root = volume();
+    collector::write_file(root, "GLOBALS.DAT",
+                          collector::file_of(std::vector{settings_record(database->glid(), 0),
+                                                         settings_record(last_project_glid, 0),
+                                                         settings_record(first_device_glid, 0)}));
+    const auto d = dialog(seams());
+    const QTableWidget& table = *d->device_widget->table;
+    EXPECT_EQ(headers(table), (QStringList{"", "Local Name"}));
+    ASSERT_EQ(table.rowCount(), 3);
+    const auto row = [&](int r) {
+        return QStringList{table.item(r, 0)->data(Qt::UserRole).toString(), table.item(r, 0)->text(),
+                           table.item(r, 1)->text(), table.item(r, 1)->toolTip()};
+    };
+    EXPECT_EQ(row(0), (QStringList{"icon:database.svg", "", "Plant", "GLID: " + QString::number(database->glid())}));
+    EXPECT_EQ(row(1), (QStringList{"icon:database.svg", "", "-", "GLID: 9223372036854775807"}));
+    EXPECT_EQ(row(2), (QStringList{"icon:tablet.svg", "", "-", "GLID: 9223372036854775808"}));
+}
+
+TEST_F(PellixManagerTest, FailedLoadKeepsTheTableAndLogsBothLines)
+{
+    const QString first = volume();
+    collector::write_settings(first);
+    const QString second = volume();
+    collector::write_settings(second);
+    const auto d = dialog(seams());
+    ASSERT_EQ(d->device_widget->table->rowCount(), 1);
+    QFile::remove(QDir(second).filePath("GLOBALS.DAT"));
+
+    d->device_widget->device_combobox->setCurrentIndex(1);
+    const QString entry = "Pellix2 (" + second + ")";
+    EXPECT_EQ(log_of(*d).mid(1), (QStringList{"09:05:03: Device loaded " + entry, "09:05:03: Error loading device " + entry}));
+    EXPECT_FALSE(d->device_handler);
+    EXPECT_EQ(d->device_widget->table->rowCount(), 1);
+    // Nothing to upload to or download from: only the start line.
+    d->project_widget->upload_database_button->setEnabled(true);
+    d->upload_database();
+    d->load_data();
+    EXPECT_EQ(log_of(*d).last(), QStringLiteral("09:05:03: Start loading data"));
+}
+
+TEST_F(PellixManagerTest, NeedsAnOpenProject)
+{
+    control().close_project();
+    EXPECT_THROW(PellixManagerDialog(nullptr, seams()), Error);
+}
+
+class PellixManagerTransferTest : public PellixManagerTest {
+protected:
+    void SetUp() override
+    {
+        PellixManagerTest::SetUp();
+        if (IsSkipped())
+            return;
+        spec = add_branch(QStringLiteral("Plant"));
+        root = volume();
+        collector::write_settings(root);
+    }
+
+    // At every step of the progress: nothing can be started and the dialog does not close.
+    void watch_steps(PellixManagerDialog& d)
+    {
+        progress.on_step = [this, &d] {
+            ++steps;
+            EXPECT_TRUE(d.is_busy());
+            EXPECT_FALSE(d.project_widget->upload_database_button->isEnabled());
+            EXPECT_FALSE(d.device_widget->load_data_button->isEnabled());
+            EXPECT_FALSE(d.device_widget->device_combobox->isEnabled());
+            EXPECT_FALSE(d.device_widget->reload_button->isEnabled());
+            EXPECT_FALSE(d.button_box->isEnabled());
+            d.reject();
+            EXPECT_TRUE(d.isVisible());
+        };
+    }
+
+    std::shared_ptr<BaseCaptureSpecification> spec;
+    QString root;
+    int steps = 0;
+    int opened = 0;
+};
+
+TEST_F(PellixManagerTransferTest, UploadAndDownloadTakeNoCommandsAndReadTheCollectorAgain)
+{
+    const auto d = dialog(seams());
+    watch_steps(*d);
+    d->project_widget->upload_database_button->click();
+    EXPECT_GT(steps, 0);
+    EXPECT_TRUE(spec->is_locked());
+    const QStringList lines = log_of(*d);
+    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"09:05:03: Database upload completed",
+                                                        "09:05:03: Device loaded Pellix2 (" + root + ")"}));
+    ASSERT_TRUE(d->device_handler);
+    EXPECT_EQ(d->device_widget->table->rowCount(), 2);
+    EXPECT_EQ(d->progress_bar->value(), 100);
+
+    steps = 0;
+    d->device_widget->load_data_button->click();
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(log_of(*d).last(), QStringLiteral("09:05:03: Stored: 0, duplicate: 0, corrupted: 0"));
+    progress.on_step = nullptr;
+    EXPECT_FALSE(d->is_busy());
+    EXPECT_TRUE(d->project_widget->upload_database_button->isEnabled());
+    EXPECT_TRUE(d->button_box->isEnabled());
+    d->reject();
+    EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(PellixManagerTransferTest, FailedWriteReadsTheCollectorAgainAndLocksNothing)
+{
+    PellixManagerSeams s = seams();
+    s.open_for_write = [this](const QString& path) {
+        // The fourth file of the upload (DIAGRAMM.DAT after GLOBALS, TRAINS and POINTS) fails.
+        ++opened;
+        return std::make_unique<QSaveFile>(opened >= 4 ? root + QStringLiteral("/no/such/folder/file") : path);
+    };
+    const auto d = dialog(s);
+    d->upload_database();
+    EXPECT_FALSE(spec->is_locked());
+    QStringList lines = log_of(*d);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("09:05:03: Database upload failed ")));
+    EXPECT_EQ(d->log_list->item(d->log_list->count() - 2)->foreground().color(), QColor(QStringLiteral("#b01c1c")));
+    EXPECT_EQ(lines.last(), "09:05:03: Device loaded Pellix2 (" + root + ")");
+    // Read back from the files: those written before the failure hold the unit and its point,
+    // MEASURES.DAT was left as it was.
+    ASSERT_TRUE(d->device_handler);
+    EXPECT_EQ(d->device_widget->table->rowCount(), 2);
+    EXPECT_EQ(d->device_handler->points.entries().size(), 1);
+    EXPECT_TRUE(d->device_handler->capture_specs.entries().isEmpty());
+    reopen();
+    EXPECT_FALSE(project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list()[0]->is_locked());
+}
+
+}  // namespace
+}  // namespace tervalis::testing
