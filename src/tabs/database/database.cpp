@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace tervalis {
@@ -78,21 +79,12 @@ DatabaseTabContent::DatabaseTabContent(std::shared_ptr<BaseNode> node, QWidget* 
     main_splitter->addWidget(units_groupbox);
     main_splitter->setStretchFactor(0, 2);
 
-    connect(name_edit, &QLineEdit::textEdited, this, [this] {
-        name_.edited = true;
-        parameters_changed();
-    });
-    for (qsizetype row = 0; row < value_types_comboboxes.size(); ++row) {
-        connect(value_types_comboboxes[row], &QComboBox::currentIndexChanged, this, [this, row] {
-            codes_[row].edited = true;
-            parameters_changed();
-        });
-    }
-    for (qsizetype row = 0; row < zero_db_edits.size(); ++row) {
-        connect(zero_db_edits[row], &QDoubleSpinBox::valueChanged, this, [this, row] {
-            levels_[row].edited = true;
-            parameters_changed();
-        });
+    track_edits(name_edit, &QLineEdit::textEdited, name_, this, &DatabaseTabContent::parameters_changed);
+    for (std::size_t row = 0; row < row_positions.size(); ++row) {
+        track_edits(value_types_comboboxes[qsizetype(row)], &QComboBox::currentIndexChanged, codes_[row], this,
+                    &DatabaseTabContent::parameters_changed);
+        track_edits(zero_db_edits[qsizetype(row)], &QDoubleSpinBox::valueChanged, levels_[row], this,
+                    &DatabaseTabContent::parameters_changed);
     }
     update_content();
 }
@@ -124,10 +116,8 @@ bool DatabaseTabContent::save_changes()
     DatabaseChange change;
     change.name = name_.change(name_edit->text());
     // Only the rows the user changed go into the lists as stored now.
-    const CollectorUnitsTypes stored_codes = database_->collector_units_types();
-    const CollectorZeroDbLevels stored_levels = database_->collector_zero_db_levels();
-    CollectorUnitsTypes codes = stored_codes;
-    CollectorZeroDbLevels levels = stored_levels;
+    CollectorUnitsTypes codes = database_->collector_units_types();
+    CollectorZeroDbLevels levels = database_->collector_zero_db_levels();
     std::array<std::optional<int>, row_positions.size()> new_codes;
     std::array<std::optional<float>, row_positions.size()> new_levels;
     for (std::size_t row = 0; row < row_positions.size(); ++row) {
@@ -138,9 +128,10 @@ bool DatabaseTabContent::save_changes()
         if (new_levels[row])
             levels[row_positions[row]] = *new_levels[row];
     }
-    if (codes != stored_codes)
+    // Compared by what was changed, so that a stored NaN level never counts as a change.
+    if (std::any_of(new_codes.begin(), new_codes.end(), [](const auto& code) { return code.has_value(); }))
         change.collector_units_types = codes;
-    if (levels != stored_levels)
+    if (std::any_of(new_levels.begin(), new_levels.end(), [](const auto& level) { return level.has_value(); }))
         change.collector_zero_db_levels = levels;
     if (change.name || change.collector_units_types || change.collector_zero_db_levels)
         project_control().change_database_parameters(database_, change);

@@ -126,14 +126,8 @@ DiagramTabContent::DiagramTabContent(std::shared_ptr<BaseNode> node, QWidget* pa
     connect(viewer, &DiagramViewer::scale_changed_signal, this, &DiagramTabContent::update_scale_label);
     connect(zoom_in_action, &QAction::triggered, this, &DiagramTabContent::zoom_in);
     connect(zoom_out_action, &QAction::triggered, this, &DiagramTabContent::zoom_out);
-    connect(name_edit, &QLineEdit::textEdited, this, [this] {
-        name_.edited = true;
-        parameters_changed();
-    });
-    connect(description_edit, &QLineEdit::textEdited, this, [this] {
-        description_.edited = true;
-        parameters_changed();
-    });
+    track_edits(name_edit, &QLineEdit::textEdited, name_, this, &DiagramTabContent::parameters_changed);
+    track_edits(description_edit, &QLineEdit::textEdited, description_, this, &DiagramTabContent::parameters_changed);
     update_content();
 }
 

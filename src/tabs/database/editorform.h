@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -102,6 +103,17 @@ struct EditedValue {
         edited = false;
     }
 };
+
+// Marks `value` edited at each emission of the widget's `signal`, then calls the receiver's
+// `changed` slot.
+template <typename Widget, typename Signal, typename T, typename Receiver>
+void track_edits(Widget* widget, Signal signal, EditedValue<T>& value, Receiver* receiver, void (Receiver::*changed)())
+{
+    QObject::connect(widget, signal, receiver, [&value, receiver, changed] {
+        value.edited = true;
+        (receiver->*changed)();
+    });
+}
 
 // Selects the combo box item `value`; a value without an item is shown as a disabled extra item
 // with the number, current. Signals blocked.

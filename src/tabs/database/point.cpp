@@ -50,22 +50,12 @@ PointTabContent::PointTabContent(std::shared_ptr<BaseNode> node, QWidget* parent
     main_splitter->addWidget(specs_groupbox);
     main_splitter->setStretchFactor(0, 2);
 
-    connect(name_edit, &QLineEdit::textEdited, this, [this] {
-        name_.edited = true;
-        parameters_changed();
-    });
-    connect(description_edit, &QLineEdit::textEdited, this, [this] {
-        description_.edited = true;
-        parameters_changed();
-    });
-    connect(channel_combobox, &QComboBox::currentIndexChanged, this, [this] {
-        channel_.edited = true;
-        parameters_changed();
-    });
-    connect(direction_combobox, &QComboBox::currentIndexChanged, this, [this] {
-        direction_.edited = true;
-        parameters_changed();
-    });
+    track_edits(name_edit, &QLineEdit::textEdited, name_, this, &PointTabContent::parameters_changed);
+    track_edits(description_edit, &QLineEdit::textEdited, description_, this, &PointTabContent::parameters_changed);
+    track_edits(channel_combobox, &QComboBox::currentIndexChanged, channel_,
+                this, &PointTabContent::parameters_changed);
+    track_edits(direction_combobox, &QComboBox::currentIndexChanged, direction_,
+                this, &PointTabContent::parameters_changed);
     update_content();
 }
 

@@ -75,14 +75,8 @@ RouteTabContent::RouteTabContent(std::shared_ptr<BaseNode> node, QWidget* parent
     connect(specs_model, &SpecsCheckboxProxyModel::enable_spec_signal, this, &RouteTabContent::parameter_changed);
     connect(specs_model, &SpecsCheckboxProxyModel::disable_spec_signal, this, &RouteTabContent::spec_disabled);
     connect(specs_model, &SpecsCheckboxProxyModel::enable_spec_signal, this, &RouteTabContent::spec_enabled);
-    connect(name_edit, &QLineEdit::textEdited, this, [this] {
-        name_.edited = true;
-        parameter_changed();
-    });
-    connect(description_edit, &QLineEdit::textEdited, this, [this] {
-        description_.edited = true;
-        parameter_changed();
-    });
+    track_edits(name_edit, &QLineEdit::textEdited, name_, this, &RouteTabContent::parameter_changed);
+    track_edits(description_edit, &QLineEdit::textEdited, description_, this, &RouteTabContent::parameter_changed);
     connect(move_up_action, &QAction::triggered, this, &RouteTabContent::move_up);
     connect(move_down_action, &QAction::triggered, this, &RouteTabContent::move_down);
     connect(specs_tree, &QTreeView::activated, this, &RouteTabContent::list_activated);

@@ -70,18 +70,10 @@ UnitTabContent::UnitTabContent(std::shared_ptr<BaseNode> node, QWidget* parent)
     points_layout->addWidget(points_widget);
     main_splitter->addWidget(points_groupbox);
 
-    connect(name_edit, &QLineEdit::textEdited, this, [this] {
-        name_.edited = true;
-        parameter_changed();
-    });
-    connect(description_edit, &QLineEdit::textEdited, this, [this] {
-        description_.edited = true;
-        parameter_changed();
-    });
-    connect(stationary_time_edit, &QSpinBox::valueChanged, this, [this] {
-        stationary_time_.edited = true;
-        parameter_changed();
-    });
+    track_edits(name_edit, &QLineEdit::textEdited, name_, this, &UnitTabContent::parameter_changed);
+    track_edits(description_edit, &QLineEdit::textEdited, description_, this, &UnitTabContent::parameter_changed);
+    track_edits(stationary_time_edit, &QSpinBox::valueChanged, stationary_time_,
+                this, &UnitTabContent::parameter_changed);
     update_content();
 }
 

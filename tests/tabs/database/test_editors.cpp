@@ -94,9 +94,10 @@ TEST_F(EditorsTest, EveryEditorClosesWithItsObjectOrAnAncestorByIdentity)
 
 TEST_F(EditorsTest, DatabaseTemperatureRowIsPositionFiveAndUntouchedPositionsKeepTheirValues)
 {
-    control().change_database_parameters(
-        plant().database, {.collector_units_types = CollectorUnitsTypes{2, 0, 1, 2, 0, 2, 0},
-                           .collector_zero_db_levels = CollectorZeroDbLevels{1e-7f, 0.5f, 2.0f, 3.0f, 4.0f, 7.25f, 6.0f}});
+    const CollectorZeroDbLevels stored_levels{1e-7f, 0.5f, 2.0f, 3.0f, 4.0f, 7.25f, 6.0f};
+    control().change_database_parameters(plant().database,
+                                         {.collector_units_types = CollectorUnitsTypes{2, 0, 1, 2, 0, 2, 0},
+                                          .collector_zero_db_levels = stored_levels});
     const auto frame = open(std::make_shared<DatabaseNode>(plant().database));
     auto& editor = content_of<DatabaseTabContent>(*frame);
     EXPECT_EQ(editor.value_types_comboboxes[3]->currentIndex(), 2);
