@@ -5,6 +5,7 @@
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "config/config.h"
 #include "controls/project.h"
+#include "models/project.h"
 #include "models/routeorder.h"
 #include "models/specscheckbox.h"
 #include "tabs/database/diagram.h"
