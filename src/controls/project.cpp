@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 namespace tervalis {
 namespace {
 
@@ -682,11 +684,19 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
 
 bool route_connections_are(const BaseRoute& route, const QList<std::shared_ptr<BaseCaptureSpecification>>& specs)
 {
+    // The store lists the steps in an order of its own: they are read by their numbers.
     const QList<std::shared_ptr<BaseRouteConnection>> stored = route.route_connections_list();
     if (stored.size() != specs.size())
         return false;
-    for (qsizetype i = 0; i < stored.size(); ++i)
-        if (stored[i]->capture_specification().get() != specs[i].get() || stored[i]->order_index() != int(i))
+    std::vector<const BaseCaptureSpecification*> by_order(std::size_t(stored.size()), nullptr);
+    for (const std::shared_ptr<BaseRouteConnection>& connection : stored) {
+        const std::optional<int> order = connection->order_index();
+        if (!order || *order < 0 || *order >= stored.size() || by_order[std::size_t(*order)])
+            return false;
+        by_order[std::size_t(*order)] = connection->capture_specification().get();
+    }
+    for (qsizetype i = 0; i < specs.size(); ++i)
+        if (by_order[std::size_t(i)] != specs[i].get())
             return false;
     return true;
 }

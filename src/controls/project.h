@@ -156,7 +156,7 @@ public:
     // Makes the route's connections the capture specifications `specs`, in this order, numbered
     // 0 to M - 1. Checks everything first (capture specifications of the route's unit, at most
     // max_objects, identifiers and order numbers within their 16-bit width; Error otherwise) and
-    // writes nothing when the stored connections already are that list in order, so numbered.
+    // writes nothing when the stored connections already are that list, so numbered.
     // Otherwise creates the M new connections in order, deletes the N old ones, saves once, then
     // announces the N deletions and the M creations. A failed write undoes what was written (the
     // new connections deleted, the deleted ones made again with their capture specification and
@@ -258,8 +258,8 @@ private:
     SetsTableModel* sets_model_ = nullptr;
 };
 
-// Whether the route's stored connections are the capture specifications `specs` in this order,
-// numbered 0 to M - 1 in list order.
+// Whether the route's stored connections are the capture specifications `specs`, numbered 0 to
+// M - 1 in this order (the store's list order does not count).
 bool route_connections_are(const BaseRoute& route, const QList<std::shared_ptr<BaseCaptureSpecification>>& specs);
 
 // The program's controller; installed by the start-up routine (tests install their own).

@@ -74,6 +74,15 @@ TEST_F(RouteEditorTest, LoadsTheStoredOrder)
         EXPECT_EQ(shown_order(route_editor(*frame)), c.shown);
         EXPECT_FALSE(frame->tab_content()->dirty());
     }
+    // Numbered 0 to 2 in another list order, the route is what the editor shows: nothing to write.
+    const auto route = control().create_route(plant().unit);
+    for (const auto& [spec, order] : QList<std::pair<int, int>>{{0, 2}, {1, 0}, {2, 1}})
+        control().create_route_connection(route, s[spec], order);
+    const auto frame = open(std::make_shared<RouteNode>(route));
+    route_editor(*frame).set_dirty(true);
+    const int writes = store().writes;
+    EXPECT_TRUE(frame->save_changes());
+    EXPECT_EQ(store().writes, writes);
 }
 
 TEST_F(RouteEditorTest, TickListHoldsACaptureSpecificationConnectedTwiceOnce)
