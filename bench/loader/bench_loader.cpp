@@ -70,12 +70,10 @@ void BM_LoadDatabase(benchmark::State& state)
     state.counters["arrays"] = double(arrays);
 }
 
-// With TERVALIS_BENCH_WARM=1 in the environment, freed memory is kept for reuse instead of
-// going back to the system, so that neither figure includes faulting in fresh pages, whatever
-// the folder's size.
+// Freed memory is kept for reuse instead of going back to the system, so that neither side pays
+// for faulting in fresh pages. Otherwise a file buffer above malloc's mapping threshold (the
+// arrays at 8,000) is mapped and faulted anew on every read while smaller ones are reused.
 [[maybe_unused]] const bool warm = [] {
-    if (qEnvironmentVariableIntValue("TERVALIS_BENCH_WARM") != 1)
-        return false;
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     return true;

@@ -5,6 +5,7 @@
 
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "fixtures/projects.h"
+#include "h5/journal.h"
 #include "utils/instance.h"
 
 #include <benchmark/benchmark.h>
@@ -88,17 +89,22 @@ QString new_project(const QTemporaryDir& dir, const QString& name)
     return path;
 }
 
+// Argument 1: into a capture specification that already holds a saved download of as many.
 void BM_StoreCreateData(benchmark::State& state)
 {
     ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
     QTemporaryDir dir;
     const std::optional<DataArray> data = DataArray{spectrum(spectrum_lines), {}};
     const ScalarValues values = {1.5, 2.5, 0.5, 3.0, 0.25, 40.0};
+    const int before = int(state.range(0)) * measurement_count;
     std::size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto project = hdf5::Project::load_project(new_project(dir, QStringLiteral("store.tvp")));
         const auto spec = testing::first_spec(*project);
+        for (int i = 0; i < before; ++i)
+            project->create_data(spec, values, data, spectrum_options(measurement_count + i));
+        project->save();
         allocated = 0;
         state.ResumeTiming();
         for (int i = 0; i < measurement_count; ++i)
@@ -110,8 +116,11 @@ void BM_StoreCreateData(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["bytes"] = double(bytes);
+    // What a save held back for the journal at most: all of it, and its largest single range.
+    state.counters["held"] = double(h5::JournaledFile::figures().largest_commit);
+    state.counters["held_range"] = double(h5::JournaledFile::figures().largest_range);
 }
-BENCHMARK(BM_StoreCreateData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreCreateData)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The stored types of the layout.
 struct BareTypes {

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>CentralWidget</name>
+    <message>
+        <source>Tab opening error</source>
+        <translation>Ошибка открытия вкладки</translation>
+    </message>
+    <message>
+        <source>Close tab</source>
+        <translation>Закрыть вкладку</translation>
+    </message>
+    <message>
+        <source>Save changes in</source>
+        <translation>Сохранить изменения в</translation>
+    </message>
+</context>
+<context>
     <name>ComparisonNode</name>
     <message>
         <source>Comparison</source>
@@ -253,6 +268,42 @@
     <message>
         <source>The icon %1 cannot be loaded</source>
         <translation>Не удаётся загрузить значок %1</translation>
+    </message>
+    <message>
+        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
+        <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file; it is taken as missing</source>
+        <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
+    </message>
+    <message>
+        <source>A tab was asked for without a node or a content kind</source>
+        <translation>Вкладка запрошена без узла или вида содержимого</translation>
+    </message>
+    <message>
+        <source>A tab that no area holds asked for a tab</source>
+        <translation>Вкладка, которой нет ни в одной области, запросила вкладку</translation>
+    </message>
+    <message>
+        <source>A tab that no area holds asked to be replaced</source>
+        <translation>Вкладка, которой нет ни в одной области, запросила замену</translation>
+    </message>
+    <message>
+        <source>A tab area was made without a place; it goes to the main splitter</source>
+        <translation>Область вкладок создана без места; она помещена в главный разделитель</translation>
+    </message>
+    <message>
+        <source>A splitter of the central area lies outside the splitter tree</source>
+        <translation>Разделитель центральной области находится вне дерева разделителей</translation>
+    </message>
+    <message>
+        <source>A tab move names no tab area</source>
+        <translation>Перемещение вкладки указывает на несуществующую область</translation>
+    </message>
+    <message>
+        <source>A tab move names no tab</source>
+        <translation>Перемещение вкладки указывает на несуществующую вкладку</translation>
     </message>
 </context>
 <context>
@@ -710,6 +761,41 @@
     <message>
         <source>Saving error</source>
         <translation>Ошибка сохранения</translation>
+    </message>
+</context>
+<context>
+    <name>TabWidgetArea</name>
+    <message>
+        <source>Split right</source>
+        <translation>Разделить вправо</translation>
+    </message>
+    <message>
+        <source>Split bottom</source>
+        <translation>Разделить вниз</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>Закрыть вкладку</translation>
+    </message>
+    <message>
+        <source>Close Other Tabs</source>
+        <translation>Закрыть другие вкладки</translation>
+    </message>
+    <message>
+        <source>Close All Tabs</source>
+        <translation>Закрыть все вкладки</translation>
+    </message>
+    <message>
+        <source>Close Tabs to the Left</source>
+        <translation>Закрыть вкладки слева</translation>
+    </message>
+    <message>
+        <source>Close Tabs to the Right</source>
+        <translation>Закрыть вкладки справа</translation>
     </message>
 </context>
 <context>
@@ -1334,6 +1420,241 @@
     <message>
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SpecTabContent</name>
+    <message>
+        <source>m/s²</source>
+        <translation>м/с²</translation>
+    </message>
+    <message>
+        <source>mm/s</source>
+        <translation>мм/с</translation>
+    </message>
+    <message>
+        <source>µm</source>
+        <translation>мкм</translation>
+    </message>
+    <message>
+        <source>amp</source>
+        <translation>А</translation>
+    </message>
+    <message>
+        <source>Pa</source>
+        <translation>Па</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Произвольные</translation>
+    </message>
+    <message>
+        <source>Polished Metal</source>
+        <translation>Полированный металл</translation>
+    </message>
+    <message>
+        <source>Galvanized Metal</source>
+        <translation>Оцинкованный металл</translation>
+    </message>
+    <message>
+        <source>Oxidized Brass</source>
+        <translation>Окисленная латунь</translation>
+    </message>
+    <message>
+        <source>Oxidized Copper</source>
+        <translation>Окисленная медь</translation>
+    </message>
+    <message>
+        <source>Oxidized Steel</source>
+        <translation>Окисленная сталь</translation>
+    </message>
+    <message>
+        <source>Plastic, Paint</source>
+        <translation>Пластик, краска</translation>
+    </message>
+    <message>
+        <source>Without Averaging</source>
+        <translation>Без усреднения</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Линейное</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Пиковое</translation>
+    </message>
+    <message>
+        <source>Exponential</source>
+        <translation>Экспоненциальное</translation>
+    </message>
+    <message>
+        <source>Not specified</source>
+        <translation>Не задан</translation>
+    </message>
+    <message>
+        <source>Above the Limit</source>
+        <translation>Выше порога</translation>
+    </message>
+    <message>
+        <source>Below the Limit</source>
+        <translation>Ниже порога</translation>
+    </message>
+    <message>
+        <source>In Range</source>
+        <translation>В диапазоне</translation>
+    </message>
+    <message>
+        <source>Out of Range</source>
+        <translation>Вне диапазона</translation>
+    </message>
+    <message>
+        <source>Outside the Sector</source>
+        <translation>Вне сектора</translation>
+    </message>
+    <message>
+        <source>Relative Alert</source>
+        <translation>Относительная авария</translation>
+    </message>
+    <message>
+        <source>Relative Warning</source>
+        <translation>Относительное предупреждение</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <translation>Авария</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Caution</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Warning Above</source>
+        <translation>Предупреждение сверху</translation>
+    </message>
+    <message>
+        <source>Alert Above</source>
+        <translation>Авария сверху</translation>
+    </message>
+    <message>
+        <source>Alert Below</source>
+        <translation>Авария снизу</translation>
+    </message>
+    <message>
+        <source>Warning Below</source>
+        <translation>Предупреждение снизу</translation>
+    </message>
+    <message>
+        <source>Alert Amplitude</source>
+        <translation>Авария по амплитуде</translation>
+    </message>
+    <message>
+        <source>Warning Amplitude</source>
+        <translation>Предупреждение по амплитуде</translation>
+    </message>
+    <message>
+        <source>Phase Minimum</source>
+        <translation>Минимум фазы</translation>
+    </message>
+    <message>
+        <source>Phase Maximum</source>
+        <translation>Максимум фазы</translation>
+    </message>
+    <message>
+        <source>Length (Samples)</source>
+        <translation>Длина (отсчётов)</translation>
+    </message>
+    <message>
+        <source>Resolution (Points)</source>
+        <translation>Разрешение (линий)</translation>
+    </message>
+    <message>
+        <source>Parameters</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Data Capture Settings</source>
+        <translation>Настройки сбора данных</translation>
+    </message>
+    <message>
+        <source>Data Capture Type</source>
+        <translation>Тип сбора данных</translation>
+    </message>
+    <message>
+        <source>Range Type</source>
+        <translation>Тип диапазона</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Единицы</translation>
+    </message>
+    <message>
+        <source>Surface Type</source>
+        <translation>Тип поверхности</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Разрешение</translation>
+    </message>
+    <message>
+        <source>Averaging Type</source>
+        <translation>Тип усреднения</translation>
+    </message>
+    <message>
+        <source>Number of Averages</source>
+        <translation>Число усреднений</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Параметр</translation>
+    </message>
+    <message>
+        <source>Reliable data range</source>
+        <translation>Диапазон достоверных данных</translation>
+    </message>
+    <message>
+        <source>Lower Limit</source>
+        <translation>Нижняя граница</translation>
+    </message>
+    <message>
+        <source>Upper Limit</source>
+        <translation>Верхняя граница</translation>
+    </message>
+    <message>
+        <source>Alert Parameters</source>
+        <translation>Параметры аварийной сигнализации</translation>
+    </message>
+    <message>
+        <source>Alert Type</source>
+        <translation>Тип аварийной сигнализации</translation>
+    </message>
+    <message>
+        <source>Alert Levels</source>
+        <translation>Аварийные уровни</translation>
+    </message>
+    <message>
+        <source>Capture specification locked</source>
+        <translation>Спецификация измерения заблокирована</translation>
+    </message>
+    <message>
+        <source>The capture specification is locked: its capture settings were not changed.</source>
+        <translation>Спецификация измерения заблокирована: её настройки сбора данных не изменены.</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "controls/clipboard.h"
 #include "controls/project.h"
 #include "controls/selection.h"
+#include "controls/tabs/tabs.h"
 #include "mainwindow/mainwindow.h"
 #include "plotkit/plotkit.h"
 #include "tabs/registry.h"
@@ -87,6 +88,7 @@ int run_application(QApplication& app, const QStringList& args)
     ScopedInstance<SelectionControl> selection_control_instance(std::make_unique<SelectionControl>());
     ScopedInstance<Prompts> prompts_instance(std::make_unique<QtPrompts>());
     ScopedInstance<DefaultTabs> default_tabs_instance(make_default_tabs());
+    ScopedInstance<TabsControl> tabs_control_instance(std::make_unique<TabsControl>());
 
     log::info(format_arguments(args));
     MainWindow window(project_argument(args, QDir::current()));

@@ -3,6 +3,7 @@
 #include "app/identity.h"
 #include "utils/log.h"
 
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QVariant>
 
 #include <limits>
+#include <sstream>
 
 namespace tervalis {
 namespace {
@@ -101,6 +103,33 @@ QStringList text_list_value(const YAML::Node& node, const QString& where)
     return list;
 }
 
+// Takes the parser's events and keeps none: for counting documents.
+class IgnoredEvents final : public YAML::EventHandler {
+public:
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {}
+    void OnMapEnd() override {}
+};
+
+// The number of documents in text, counted up to 2. The parser is asked for one document at a
+// time, never for all: some inputs (a lone ",") give documents without end.
+int document_count(const std::string& text)
+{
+    std::istringstream in(text);
+    YAML::Parser parser(in);
+    IgnoredEvents ignored;
+    int count = 0;
+    while (count < 2 && parser.HandleNextDocument(ignored))
+        ++count;
+    return count;
+}
+
 // Reads the file as strict UTF-8 YAML with exactly one document.
 YAML::Node read_document(const QString& file_path)
 {
@@ -119,15 +148,16 @@ YAML::Node read_document(const QString& file_path)
     if (bytes.contains('\0'))
         throw ConfigParseError(QStringLiteral("the file holds a NUL character"));
 
-    std::vector<YAML::Node> documents;
+    const std::string source = bytes.toStdString();
     try {
-        documents = YAML::LoadAll(bytes.toStdString());
+        const int documents = document_count(source);
+        if (documents != 1)
+            throw ConfigParseError(documents == 0 ? QStringLiteral("expected one YAML document, found none")
+                                                  : QStringLiteral("expected one YAML document, found more"));
+        return YAML::Load(source);
     } catch (const YAML::Exception& e) {
         throw ConfigParseError(QStringLiteral("the file is not YAML: %1").arg(QString::fromStdString(e.what())));
     }
-    if (documents.size() != 1)
-        throw ConfigParseError(QStringLiteral("expected one YAML document, found %1").arg(documents.size()));
-    return documents.front();
 }
 
 void emit_text(YAML::Emitter& out, const char* key, const QString& value)

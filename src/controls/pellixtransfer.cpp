@@ -290,21 +290,17 @@ const QList<QList<int>>& write_steps()
     return steps;
 }
 
-// The acquisition time of a measurement record when it makes a data key: a full date and a
-// time that exists in local time. Otherwise the reason, untranslated.
-std::optional<QDateTime> key_time(const DataInfoEntry& info, QString& reason)
+// The acquisition time of a measurement record when it makes a data key: a full date with its
+// time, the collector's clock reading as it is (whatever the local clock makes of that hour).
+// Otherwise the reason, untranslated.
+std::optional<ClockTime> key_time(const DataInfoEntry& info, QString& reason)
 {
     const std::optional<DateTime>& stamp = info.datetime();
     if (!stamp || !stamp->has_date()) {
         reason = QStringLiteral("The measurement has no acquisition date");
         return std::nullopt;
     }
-    const QDateTime time = stamp->to_local();
-    if (!time.isValid() || time.date() != stamp->date || time.time() != stamp->time) {
-        reason = QStringLiteral("The acquisition time of the measurement is not a local time");
-        return std::nullopt;
-    }
-    return time;
+    return ClockTime(stamp->date, stamp->time);
 }
 
 }  // namespace
@@ -494,7 +490,7 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
                             }
                             const DataInfoEntry& info = *spec_entry.data_info[dii];
                             QString reason;
-                            const std::optional<QDateTime> time = key_time(info, reason);
+                            const std::optional<ClockTime> time = key_time(info, reason);
                             const QString key = time ? make_data_key(*time, info.id()) : QString();
                             if (!time) {
                                 log::error(reason + QLatin1Char(' ') + program_place);

@@ -115,9 +115,19 @@ QDateTime data_time_value(const QString& stored)
         text += QLatin1Char('.') + parts.fraction.left(3).leftJustified(3, QLatin1Char('0'));
     text += parts.zone;
     const QDateTime value = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!value.isValid())
-        throw Error(QStringLiteral("Not a stored date and time: %1").arg(stored));
-    return value;
+    if (value.isValid())
+        return value;
+    // A clock reading in an hour the local clock skips (a collector's time has no zone): the
+    // moment as far after the day's start as the reading says.
+    const QDate date = QDate::fromString(parts.date, Qt::ISODate);
+    const QTime time = QTime::fromString(parts.time, Qt::ISODate)
+                           .addMSecs(parts.fraction.left(3).leftJustified(3, QLatin1Char('0')).toInt());
+    if (parts.zone.isEmpty() && date.isValid() && time.isValid())
+        return QDateTime(date.addDays(-1), QTime(12, 0))
+            .toUTC()
+            .addMSecs(12 * 3600 * 1000 + time.msecsSinceStartOfDay())
+            .toLocalTime();
+    throw Error(QStringLiteral("Not a stored date and time: %1").arg(stored));
 }
 
 void ProjectControl::change_spec_parameters(const std::shared_ptr<BaseCaptureSpecification>& spec,

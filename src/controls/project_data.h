@@ -28,7 +28,7 @@ struct NewMeasurement {
 // A marker as read back; `index` is the key the caller asked for.
 struct MarkerInfo {
     QString index{};
-    double pos = 0.0;
+    MarkerPosition pos = 0.0;
     MarkerType type = MarkerType::DATA_INDEX;
     QString name{};
     QString description{};

@@ -1,11 +1,20 @@
 #include "h5/file.h"
 
 #include "h5/compat.h"
+#include "h5/driver.h"
+#include "h5/journal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -24,18 +33,87 @@ detail::PlistId access_properties()
     detail::check(H5Pset_fclose_degree(fapl.get(), H5F_CLOSE_STRONG), "cannot set the file close degree");
     return fapl;
 }
+
+// Opens the file read-only, without a lock of its own (the journaled handle holds it), and
+// runs the checks.
+void check_read_only(const QString& path, const File::Check& check, File (*make)(hid_t, const QString&))
+{
+    const detail::PlistId fapl = access_properties();
+    detail::check(H5Pset_file_locking(fapl.get(), false, true), "cannot set the file locking");
+    const hid_t id = H5Fopen(QFile::encodeName(path).constData(), H5F_ACC_RDONLY, fapl.get());
+    if (id < 0)
+        detail::fail("cannot open " + quoted(path) + ": it is not a readable HDF5 file");
+    File read_only = make(id, path);
+    read_only.root();
+    if (check)
+        check(read_only);
+    read_only.close();
+}
+
+// Temporary files of earlier creations of `target` that nobody writes any more: the library
+// holds a lock on the one it writes.
+void remove_stale_temporaries(const QString& target)
+{
+    const QFileInfo info(target);
+    const QString prefix = info.fileName() + QStringLiteral(".tmp-");
+    const QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(prefix) || name.size() != prefix.size() + 8)
+            continue;
+        bool hexadecimal = false;
+        name.mid(prefix.size()).toUInt(&hexadecimal, 16);
+        if (!hexadecimal)
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
 }  // namespace
 
-File File::open(const QString& path)
+File File::open(const QString& path, const Check& check)
 {
     detail::init_library();
     if (!QFileInfo::exists(path))
         throw NotFoundError("no file " + quoted(path));
-    const detail::PlistId fapl = access_properties();
-    const hid_t id = H5Fopen(QFile::encodeName(path).constData(), H5F_ACC_RDWR, fapl.get());
-    if (id < 0)
-        detail::fail("cannot open " + quoted(path) + " for reading and writing");
-    return File(id, path);
+    const std::string native = QFile::encodeName(path).toStdString();
+    std::shared_ptr<JournaledFile> journal = JournaledFile::find(native);
+    const bool shared = journal != nullptr;
+    if (!shared)
+        journal = JournaledFile::open(native);
+    try {
+        if (!shared)
+            check_read_only(path, check, [](hid_t id, const QString& p) { return File(id, p); });
+        const detail::PlistId fapl = access_properties();
+        detail::check(H5Pset_driver(fapl.get(), detail::journal_driver(), nullptr), "cannot set the file driver");
+        // What the library writes while it opens the file (its superblock's flags) waits for the
+        // first save, so that a refused file keeps every byte.
+        if (!shared)
+            journal->defer_commits(true);
+        const hid_t id = H5Fopen(native.c_str(), H5F_ACC_RDWR, fapl.get());
+        journal->defer_commits(false);
+        if (id < 0)
+            detail::fail("cannot open " + quoted(path) + " for reading and writing");
+        File file(id, path, journal);
+        // Open here already: the checks read what this process sees of it.
+        if (shared && check)
+            check(file);
+        return file;
+    } catch (...) {
+        if (!shared) {
+            try {
+                journal->discard();
+                journal->close();
+            } catch (const std::exception&) {
+                // The first error is the one to report.
+            }
+        }
+        throw;
+    }
 }
 
 File File::create(const QString& path, Create mode)
@@ -67,9 +145,18 @@ void File::close()
     const hid_t id = id_.get();
     id_.release();
     const herr_t status = H5Fclose(id);
+    journal_.reset();
     detail::forget_closed_members();
     if (status < 0)
         detail::fail("cannot close " + quoted(path_));
+}
+
+void File::abandon()
+{
+    // Only when no other handle of this process shares the file.
+    if (journal_ && id_.valid() && H5Fget_obj_count(id(), H5F_OBJ_FILE) == 1)
+        journal_->discard();
+    close();
 }
 
 Object File::dereference(const Reference& ref) const
@@ -86,6 +173,7 @@ std::optional<std::string> File::path_of(const Reference& ref) const
 
 NewFile::NewFile(const QString& target) : target_(target)
 {
+    remove_stale_temporaries(target);
     // A fresh name beside the target; exclusive creation never reuses another's file.
     for (int attempt = 0;; ++attempt) {
         temporary_ = target + QStringLiteral(".tmp-%1").arg(QRandomGenerator::global()->generate(), 8, 16,
@@ -112,12 +200,28 @@ NewFile::~NewFile()
 File NewFile::commit()
 {
     file_.close();
+    // Locked, so that no other creation takes it for a stale one, and on disk before it
+    // replaces the target.
+    const QByteArray native = QFile::encodeName(temporary_);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fsync(fd) != 0) {
+        const int failure = errno;
+        if (fd >= 0)
+            ::close(fd);
+        throw Error("cannot write " + quoted(temporary_) + " to disk: " + std::strerror(failure));
+    }
     std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporary_).toStdString(), QFile::encodeName(target_).toStdString(),
-                            error);
+    std::filesystem::rename(native.toStdString(), QFile::encodeName(target_).toStdString(), error);
+    ::close(fd);
     if (error)
         throw Error("cannot put the new file in place of " + quoted(target_) + ": " + error.message());
     temporary_.clear();
+    if (const int folder = ::open(QFile::encodeName(QFileInfo(target_).absolutePath()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
     return File::open(target_);
 }
 

@@ -4,14 +4,19 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace tervalis::h5 {
 
+class JournaledFile;
+
 // An open HDF5 file, read-write, closed strongly: closing it closes every group, dataset
-// and attribute still open in it. Move-only. Nothing is flushed unless flush() is called
-// (closing writes everything out too).
+// and attribute still open in it. Move-only. It is written through a rollback journal: the
+// file on disk keeps the state of the last flush() (closing writes everything out too) or one
+// that the next open rolls back to it.
 class File {
 public:
     enum class Create {
@@ -21,9 +26,15 @@ public:
 
     File() = default;
 
+    // Checks what a read-write open needs on a read-only handle; throws to refuse the file.
+    using Check = std::function<void(const File& read_only)>;
+
     // Opens an existing file read-write. A missing path throws NotFoundError and creates
-    // nothing; a file that is not HDF5 or cannot be written throws Error.
-    static File open(const QString& path);
+    // nothing; a file that is not HDF5, cannot be written or is locked by another program
+    // throws Error. The file is checked read-only first (HDF5 signature, root group, then
+    // `check`), so that a refused file keeps every byte. A file this process already has open
+    // is shared.
+    static File open(const QString& path, const Check& check = {});
     // Creates a new, empty file.
     static File create(const QString& path, Create mode = Create::EXCLUSIVE);
 
@@ -35,19 +46,26 @@ public:
     void flush();
     // Closing a closed file does nothing.
     void close();
+    // Closes the file, undoing every change since the last flush.
+    void abandon();
 
     Object dereference(const Reference& ref) const;
     std::optional<std::string> path_of(const Reference& ref) const;
 
 private:
-    File(hid_t id, QString path) : id_(id), path_(std::move(path)) {}
+    File(hid_t id, QString path, std::shared_ptr<JournaledFile> journal = nullptr)
+        : id_(id), path_(std::move(path)), journal_(std::move(journal))
+    {
+    }
 
     detail::FileId id_;
     QString path_;
+    std::shared_ptr<JournaledFile> journal_;
 };
 
-// A new file written under a temporary name beside its target and put in the target's place
-// only when complete. Dropped without commit(), it removes the temporary file.
+// A new file written under a temporary name beside its target ("TARGET.tmp-XXXXXXXX") and put
+// in the target's place only when complete. Dropped without commit(), it removes the temporary
+// file; one left by a creation that was killed is removed by the next creation of the target.
 class NewFile {
 public:
     explicit NewFile(const QString& target);

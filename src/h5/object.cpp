@@ -1,5 +1,7 @@
 #include "h5/object.h"
 
+#include <limits>
+
 #include "h5/codec.h"
 #include "h5/compat.h"
 
@@ -411,6 +413,34 @@ std::optional<Type> Dataset::type() const
     return detail::classify(type.get()).type;
 }
 
+// What a dataset declares must fit the reader's limit and what the file stores, before anything
+// is allocated for it.
+void Dataset::check_declared_size(std::size_t count, std::size_t element_size, std::size_t max_count,
+                                  const std::string& target) const
+{
+    if (count == 0)
+        return;
+    if (count > max_count)
+        throw ValueError(target + " declares " + std::to_string(count) + " values, more than the " +
+                         std::to_string(max_count) + " it may hold");
+    if (element_size == 0 || count > std::numeric_limits<std::uint64_t>::max() / element_size)
+        throw ValueError(target + " declares a size that no file can hold");
+    const std::uint64_t declared = std::uint64_t(count) * element_size;
+    const std::uint64_t stored = H5Dget_storage_size(id());
+    hsize_t file_size = 0;
+    const hid_t file = H5Iget_file_id(id());
+    if (file >= 0) {
+        H5Fget_filesize(file, &file_size);
+        H5Fclose(file);
+    }
+    detail::PlistId properties(check(H5Dget_create_plist(id()), "cannot get the properties of a dataset"));
+    const bool filtered = H5Pget_nfilters(properties.get()) > 0;
+    // Storage not yet allocated reads as the fill value (a picture never painted).
+    if ((!filtered && stored > 0 && stored < declared) || (file_size > 0 && stored > file_size))
+        throw ValueError(target + " declares " + std::to_string(count) + " values (" + std::to_string(declared) +
+                         " bytes) but the file stores " + std::to_string(stored) + " bytes of it");
+}
+
 namespace {
 template <typename T>
 hid_t native_type()
@@ -437,13 +467,16 @@ bool holds(const detail::Stored& stored)
 }  // namespace
 
 template <DatasetElement T>
-std::vector<T> Dataset::read() const
+std::vector<T> Dataset::read(std::size_t max_count) const
 {
     TypeId type(check(H5Dget_type(id()), "cannot get the type of a dataset"));
     const detail::Stored stored = detail::classify(type.get());
+    const std::string target = "dataset \"" + detail::object_path(id()) + "\"";
     if (!holds<T>(stored))
-        throw ValueError("dataset \"" + detail::object_path(id()) + "\" holds values that do not fit the reader");
-    std::vector<T> values(element_count());
+        throw ValueError(target + " holds values that do not fit the reader");
+    const std::size_t count = element_count();
+    check_declared_size(count, H5Tget_size(type.get()), max_count, target);
+    std::vector<T> values(count);
     if (!values.empty() && H5Dread(id(), native_type<T>(), H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) < 0)
         detail::fail_at("read dataset", id());
     return values;
@@ -477,9 +510,9 @@ void Dataset::write(std::span<const T> values)
         detail::fail("cannot write " + target);
 }
 
-template std::vector<double> Dataset::read<double>() const;
-template std::vector<float> Dataset::read<float>() const;
-template std::vector<std::uint8_t> Dataset::read<std::uint8_t>() const;
+template std::vector<double> Dataset::read<double>(std::size_t) const;
+template std::vector<float> Dataset::read<float>(std::size_t) const;
+template std::vector<std::uint8_t> Dataset::read<std::uint8_t>(std::size_t) const;
 template void Dataset::write<double>(std::span<const double>);
 template void Dataset::write<float>(std::span<const float>);
 template void Dataset::write<std::uint8_t>(std::span<const std::uint8_t>);

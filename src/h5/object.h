@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -192,9 +193,10 @@ public:
     std::optional<Type> type() const;
 
     // Reads the whole dataset; reading floats into an integer type, or integers that may not
-    // fit T, throws ValueError.
+    // fit T, throws ValueError. So does a dataset that declares more than `max_count` values, or
+    // more than the file stores of it, before anything is allocated.
     template <DatasetElement T>
-    std::vector<T> read() const;
+    std::vector<T> read(std::size_t max_count = std::numeric_limits<std::size_t>::max()) const;
     // Writes the whole dataset; the count must equal the stored element count. Values that
     // do not fit the stored type throw ValueError before anything is written.
     template <DatasetElement T>
@@ -204,6 +206,10 @@ public:
     {
         write(std::span<const T>(values));
     }
+
+private:
+    void check_declared_size(std::size_t count, std::size_t element_size, std::size_t max_count,
+                             const std::string& target) const;
 };
 
 template <typename F>

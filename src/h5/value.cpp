@@ -2,6 +2,7 @@
 
 #include "h5/error.h"
 
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -23,8 +24,9 @@ const char* kind_name(ValueKind kind)
 namespace {
 [[noreturn]] void wrong_kind(const Value& value, const char* wanted)
 {
-    throw ValueError(std::string("cannot read ") + (value.is_array() ? "an array of " : "a ") +
-                     kind_name(value.kind()) + " as " + wanted);
+    const char* kind = kind_name(value.kind());
+    const char* article = value.is_array() ? "an array of " : std::strchr("aeiou", kind[0]) ? "an " : "a ";
+    throw ValueError(std::string("cannot read ") + article + kind + " as " + wanted);
 }
 
 [[noreturn]] void out_of_range(const char* wanted)

@@ -3,6 +3,7 @@
 #include "app/identity.h"
 #include "utils/log.h"
 #include "config/config.h"
+#include "controls/tabs/tabs.h"
 #include "dialogs/about.h"
 #include "dialogs/settings.h"
 
@@ -20,6 +21,10 @@ MainWindow::MainWindow(std::optional<QString> project_path, QWidget* parent)
     setWindowTitle(application_name);
     setWindowIcon(QIcon(Config::icon_path()));
     menuBar()->setNativeMenuBar(false);
+
+    central_widget_ = new CentralWidget(this);
+    setCentralWidget(central_widget_);
+    tabs_control().set_central_widget(central_widget_);
 
     file_menu_ = new QMenu(tr("File"), menuBar());
     settings_action_ = new QAction(tr("Settings..."), file_menu_);

@@ -10,6 +10,8 @@ class QMenu;
 
 namespace tervalis {
 
+class CentralWidget;
+
 // The main window: menus reaching the settings and about dialogs; saves its state and normal
 // geometry to the history when it closes.
 class MainWindow : public QMainWindow {
@@ -21,6 +23,7 @@ public:
     const std::optional<QString>& project_argument() const { return project_argument_; }
     QAction* settings_action() const { return settings_action_; }
     QAction* about_action() const { return about_action_; }
+    CentralWidget* central_widget() const { return central_widget_; }
 
     // The state flags worth keeping: a minimised window is kept as a normal one.
     static Qt::WindowStates kept_window_state(Qt::WindowStates state);
@@ -34,6 +37,7 @@ protected:
 
 private:
     std::optional<QString> project_argument_;
+    CentralWidget* central_widget_;
     QMenu* file_menu_;
     QAction* settings_action_;
     QMenu* help_menu_;

@@ -4,6 +4,7 @@
 #include "tabs/database/diagram.h"
 #include "tabs/database/point.h"
 #include "tabs/database/route.h"
+#include "tabs/database/spec/speceditor.h"
 #include "tabs/database/unit.h"
 
 #include "utils/error.h"
@@ -50,6 +51,7 @@ std::unique_ptr<DefaultTabs> make_default_tabs()
         {NodeKind::POINT, &PointTabContent::kind},
         {NodeKind::DIAGRAM, &DiagramTabContent::kind},
         {NodeKind::ROUTE, &RouteTabContent::kind},
+        {NodeKind::SPEC, &SpecTabContent::kind},
     });
 }
 

@@ -47,6 +47,9 @@ std::optional<std::uint8_t> encode_char(QChar c)
     // The Cyrillic alphabet lies in one run; everything else is looked up.
     if (u >= 0x0410 && u <= 0x044F)
         return static_cast<std::uint8_t>(0xC0 + (u - 0x0410));
+    // The table marks its empty place with a code unit that is itself no character of it.
+    if (u == undefined)
+        return std::nullopt;
     for (std::size_t i = 0; i < 0x40; ++i) {
         if (upper_half[i] == u)
             return static_cast<std::uint8_t>(0x80 + i);

@@ -62,10 +62,11 @@ public:
     // Appends without looking for the name.
     void append(QString key, Value value);
 
-    std::size_t size() const { return members_.size(); }
-    bool empty() const { return members_.empty(); }
-    std::vector<Member>::const_iterator begin() const { return members_.begin(); }
-    std::vector<Member>::const_iterator end() const { return members_.end(); }
+    // Defined below Value: a pair of an incomplete type cannot be made.
+    std::size_t size() const;
+    bool empty() const;
+    std::vector<Member>::const_iterator begin() const;
+    std::vector<Member>::const_iterator end() const;
 
 private:
     std::vector<Member> members_;
@@ -106,6 +107,23 @@ public:
 private:
     std::variant<std::monostate, bool, qint64, double, QString, Array, Object> data_;
 };
+
+inline std::size_t Object::size() const
+{
+    return members_.size();
+}
+inline bool Object::empty() const
+{
+    return members_.empty();
+}
+inline std::vector<Object::Member>::const_iterator Object::begin() const
+{
+    return members_.begin();
+}
+inline std::vector<Object::Member>::const_iterator Object::end() const
+{
+    return members_.end();
+}
 
 // The compact text of the value, pure ASCII (and so its own UTF-8 encoding).
 QByteArray write(const Value& value);

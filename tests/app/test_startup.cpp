@@ -9,6 +9,8 @@
 
 #include "app/startup.h"
 #include "config/config.h"
+#include "controls/project.h"
+#include "controls/tabs/tabs.h"
 #include "mainwindow/mainwindow.h"
 #include "support/logcapture.h"
 #include "support/testing.h"
@@ -72,6 +74,8 @@ class MainWindowState : public ::testing::Test {
 protected:
     QTemporaryDir dir_;
     ScopedInstance<Config> config_{std::make_unique<Config>(dir_.path())};
+    ScopedInstance<ProjectControl> control_{std::make_unique<ProjectControl>()};
+    ScopedInstance<TabsControl> tabs_{std::make_unique<TabsControl>()};
 };
 
 TEST_F(MainWindowState, RestoredWithoutLosingTheMaximisedStateAndSavedOnClose)

@@ -122,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         SchemaCase{"not_yaml", false, "window_state: [2\n", "not YAML"},
         SchemaCase{"empty_file", true, "", "one YAML document"},
         SchemaCase{"two_documents", true, "language: ru_RU\n---\nlanguage: en_US\n", "one YAML document"},
+        SchemaCase{"lone_comma_ends", false, ",", "one YAML document"},
         SchemaCase{"not_a_mapping", true, "- language\n", "expected a mapping"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -298,6 +299,27 @@ TEST(Value, ConversionsOfTheReaders)
     EXPECT_EQ(Value(std::vector<int>{4}).to_int(), 4);
     EXPECT_THROW(Value(std::vector<int>{4, 5}).to_int(), h5::ValueError);
     EXPECT_EQ(Value(QStringLiteral("x")).to_texts(), QStringList{QStringLiteral("x")});
+}
+
+TEST(Value, RefusalNamesWhatWasReadWithItsArticle)
+{
+    const struct {
+        std::function<void()> read;
+        const char* message;
+    } cases[] = {
+        {[] { (void)Value(1).to_text(); }, "cannot read an integer as a text"},
+        {[] { (void)Value(std::uint64_t{1}).to_text(); }, "cannot read an unsigned integer as a text"},
+        {[] { (void)Value(1.5).to_text(); }, "cannot read a float as a text"},
+        {[] { (void)Value(std::vector<double>{1, 2}).to_double(); }, "cannot read an array of float as a float"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << c.message;
+        } catch (const h5::ValueError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }
 
 }  // namespace

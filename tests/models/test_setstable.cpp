@@ -5,6 +5,7 @@
 #include "fixtures/models.h"
 #include "fixtures/projects.h"
 #include "models/setstable.h"
+#include "support/logcapture.h"
 
 namespace tervalis::testing {
 namespace {
@@ -55,6 +56,22 @@ TEST(SetsTable, ListsTheSetsByTypeNameAndTimeOfTheLastChange)
     model.set_project(nullptr);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_TRUE(watch.clean());
+}
+
+TEST(SetsTable, ASetWithoutANameShowsAnEmptyNameWithoutAnError)
+{
+    if (!store_keeps_data())
+        GTEST_SKIP() << "The store does not keep saved sets yet";
+    TemporaryProject fixture(TreeShape{1, 1, 1, 1});
+    const int index = fixture.project().create_set(SetType::DYNAMIC, QStringLiteral("trend"), {});
+    fixture.project().h5_file().root().open_group(hdf5::layout::SETS).open_group(QString::number(index))
+        .delete_attribute("name");
+    LogCapture log;
+    SetsTableModel model(fixture.shared());
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0, 1)), QString());
+    EXPECT_EQ(model.data(model.index(0, 0)), QStringLiteral("D"));
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

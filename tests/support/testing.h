@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -32,6 +34,24 @@ void set_test_home(const QString& path);
 // Folder of the source tree and of the built program.
 QString source_dir();
 QString bin_dir();
+
+// Another program holding something open: `hold` runs in a child process, which keeps what it
+// returns until this object ends (the child then ends as if killed, without closing it).
+class OtherProcess {
+public:
+    explicit OtherProcess(const std::function<std::shared_ptr<void>()>& hold);
+    ~OtherProcess();
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    // Whether `hold` returned in the child.
+    bool holding() const { return holding_; }
+
+private:
+    int child_ = -1;
+    int release_ = -1;
+    bool holding_ = false;
+};
 
 // NaN-aware equality of two numbers.
 inline ::testing::AssertionResult same_number(double a, double b)

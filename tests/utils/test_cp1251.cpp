@@ -42,9 +42,25 @@ TEST(Cp1251, ByteWithoutCharacterIsRefused)
     EXPECT_THROW(cp1251::decode(QByteArray::fromHex("41984142")), Cp1251Error);
 }
 
+TEST(Cp1251, EveryCodeUnitHasAByteExactlyWhenThatByteDecodesToIt)
+{
+    for (int u = 0; u <= 0xFFFF; ++u) {
+        const QChar c{char16_t(u)};
+        const std::optional<std::uint8_t> byte = cp1251::encode_char(c);
+        if (byte)
+            ASSERT_EQ(cp1251::decode_byte(*byte), c) << "U+" << std::hex << u;
+        else
+            ASSERT_FALSE(u < 0x80) << "U+" << std::hex << u;
+    }
+    int encodable = 0;
+    for (int u = 0; u <= 0xFFFF; ++u)
+        encodable += cp1251::can_encode(QChar(char16_t(u))) ? 1 : 0;
+    EXPECT_EQ(encodable, 255);
+}
+
 TEST(Cp1251, CharacterWithoutByteIsRefused)
 {
-    for (const char16_t c : {u'Ω', u'À', u'ä', u'\u2212', u'\uFFFD'}) {
+    for (const char16_t c : {u'Ω', u'À', u'ä', u'\u2212', u'\uFFFD', u'\uFFFF', u'\u0098'}) {
         EXPECT_FALSE(cp1251::can_encode(QChar(c))) << int(c);
         EXPECT_THROW(cp1251::encode(QStringLiteral("a") + QChar(c)), Cp1251Error) << int(c);
     }

@@ -44,9 +44,9 @@ public:
         const QString key = make_data_key(options.datetime, options.id);
         Measurement measurement;
         measurement.scalars = recorded_scalar_values(scalar_data);
-        measurement.info.date_time = options.datetime;
+        measurement.info.date_time = QDateTime(options.datetime.date, options.datetime.time);
         Extra stored;
-        stored.datetime = options.datetime.toString(Qt::ISODateWithMs);
+        stored.datetime = measurement.info.date_time.toString(Qt::ISODateWithMs);
         if (const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(parent)) {
             const DataRating rating = rate_scalar_values(*spec, measurement.scalars);
             stored.reliable = rating.reliable;
@@ -121,8 +121,8 @@ public:
     {
         return held(data_index).markers.keys();
     }
-    double get_marker_position(const std::shared_ptr<BaseObject>&, const QString& data_index,
-                               const QString& marker_index) const override
+    MarkerPosition get_marker_position(const std::shared_ptr<BaseObject>&, const QString& data_index,
+                                       const QString& marker_index) const override
     {
         return marker(data_index, marker_index).position;
     }

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+
+#include <time.h>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -173,6 +175,31 @@ TEST(DataTime, DisplayTextAndValue)
     EXPECT_THROW(data_time_display(QStringLiteral("yesterday")), Error);
 }
 
+TEST(DataTime, AClockReadingInASkippedHourIsTheMomentThatFarIntoTheDay)
+{
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    // Compared in UTC: a local time is resolved by the zone in force.
+    const QDateTime before = data_time_value(QStringLiteral("2024-03-31T01:59:59")).toUTC();
+    const QDateTime skipped = data_time_value(QStringLiteral("2024-03-31T02:30:00.250")).toUTC();
+    const QDateTime repeated = data_time_value(QStringLiteral("2024-10-27T02:30:00")).toUTC();
+    const bool impossible_refused = [] {
+        try {
+            data_time_value(QStringLiteral("2024-02-30T02:30:00"));
+            return false;
+        } catch (const Error&) {
+            return true;
+        }
+    }();
+    qputenv("TZ", saved);
+    tzset();
+    ASSERT_TRUE(skipped.isValid());
+    EXPECT_EQ(before.msecsTo(skipped), 1801250);
+    EXPECT_TRUE(repeated.isValid());
+    EXPECT_TRUE(impossible_refused);
+}
+
 TEST_F(DataControl, SpecAlertComesFromTheNewestValidAndReliableMeasurement)
 {
     // Statuses by the levels 30/20/10: 25 WARNING, 35 ALERT, 15 ATTENTION, 5 NORMAL.
@@ -272,8 +299,8 @@ TEST_F(DataControl, ABatchOfMeasurementsIsSavedAndAnnouncedOnce)
             NewMeasurement item;
             item.scalar_data = ScalarValues{25.0, 1.0, 1.0, 1.0, 1.0, 1.0};
             item.arguments.id = 100 + i;
-            item.arguments.datetime = QDateTime(QDate(2024, 4, 1), QTime(9, 0)).addSecs(i);
-            batch.append(item);
+            item.arguments.datetime = ClockTime(QDate(2024, 4, 1), QTime(9, 0, i));
+            batch.append(std::move(item));
         }
         QSignalSpy created(control.get(), &ProjectControl::object_created_signal);
         project->saves = 0;
@@ -325,7 +352,7 @@ TEST_F(DataControl, MarkersAreWrittenAndAnnouncedThroughTheController)
     const std::optional<MarkerInfo> info = control->get_marker_info(spec, key, QStringLiteral("1"));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->index, QStringLiteral("1"));
-    EXPECT_EQ(info->pos, 7.0);
+    EXPECT_EQ(info->pos, MarkerPosition(7.0));
     EXPECT_EQ(info->name, QStringLiteral("peak"));
     EXPECT_EQ(info->description, QStringLiteral("new"));
     EXPECT_EQ(control->get_marker_info(spec, key, QStringLiteral("0"))->name, QStringLiteral("M1"));

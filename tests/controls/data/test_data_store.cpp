@@ -37,7 +37,7 @@ TEST_F(DataOnStore, MeasurementsMarkersAndSetsReachTheFile)
     const std::optional<MarkerInfo> marker = control().get_marker_info(reopened, keys[1], QStringLiteral("0"));
     ASSERT_TRUE(marker);
     EXPECT_EQ(marker->name, QStringLiteral("M1"));
-    EXPECT_EQ(marker->pos, 3.0);
+    EXPECT_EQ(marker->pos, MarkerPosition(3.0));
     EXPECT_EQ(control().sets_model()->rowCount(), 1);
     control().delete_set(set);
     control().delete_multiple_data(reopened, keys);

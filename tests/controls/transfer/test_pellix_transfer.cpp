@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <time.h>
+
 namespace tervalis::testing {
 namespace {
 
@@ -461,6 +463,40 @@ TEST_F(PellixTransferTest, DownloadFromACollectorWithoutProjectDatabasesGoesFrom
     EXPECT_EQ(result.outcome, DownloadOutcome::COMPLETED);
     EXPECT_EQ(progress.values, (QList<int>{0, 100}));
     EXPECT_EQ(lines, (QStringList{"End of data loading", "Stored: 0, duplicate: 0, corrupted: 0"}));
+}
+
+TEST_F(PellixTransferTest, DownloadStoresClockTimesOfHoursTheLocalClockSkipsOrRepeats)
+{
+    struct Berlin {
+        QByteArray saved = qgetenv("TZ");
+        Berlin()
+        {
+            qputenv("TZ", "Europe/Berlin");
+            tzset();
+        }
+        ~Berlin()
+        {
+            qputenv("TZ", saved);
+            tzset();
+        }
+    } berlin;
+    make_project();
+    collector::write_settings(folder.path());
+    ASSERT_EQ(upload(), UploadOutcome::COMPLETED);
+    // The collector's clock readings; the zone only carries them into the fixture.
+    const auto reading = [](int month, int day) { return QDateTime(QDate(2024, month, day), QTime(2, 30), Qt::UTC); };
+    const std::uint64_t glid = database->glid();
+    collector::add_measurements(folder.path(), {{glid, path_of(specs[0]), 1, reading(3, 31), {1, 2, 3, 4, 5, 6}},
+                                                {glid, path_of(specs[0]), 2, reading(10, 27), {1, 2, 3, 4, 5, 6}},
+                                                {glid, path_of(specs[0]), 3, reading(10, 27), {1, 2, 3, 4, 5, 6}}});
+    const DownloadResult result = download();
+    EXPECT_EQ(result.stored, 3);
+    EXPECT_EQ(result.corrupted, 0);
+    const QStringList keys = project().get_data_index_list(specs[0]);
+    EXPECT_EQ(keys, (QStringList{"240331_023000_1", "241027_023000_2", "241027_023000_3"}));
+    for (const QString& key : keys)
+        EXPECT_EQ(project().get_data_parameter(specs[0], key, QStringLiteral("datetime")),
+                  ParameterValue(QStringLiteral("20%1-%2-%3T02:30:00").arg(key.left(2), key.mid(2, 2), key.mid(4, 2))));
 }
 
 }  // namespace

@@ -155,8 +155,8 @@ public:
     {
         return inner_->get_markers_indices(p, d);
     }
-    double get_marker_position(const std::shared_ptr<BaseObject>& p, const QString& d,
-                               const QString& m) const override
+    MarkerPosition get_marker_position(const std::shared_ptr<BaseObject>& p, const QString& d,
+                                       const QString& m) const override
     {
         return inner_->get_marker_position(p, d, m);
     }

@@ -141,7 +141,7 @@ TEST(ArrayCurves, MarkersComeFromTheSource)
     const SpectrumDataObject spectrum(source);
     ASSERT_TRUE(spectrum.markers_info_list());
     EXPECT_EQ(spectrum.markers_info_list()->size(), 1);
-    EXPECT_EQ(spectrum.marker_info(QStringLiteral("0"))->pos, 1.5);
+    EXPECT_EQ(spectrum.marker_info(QStringLiteral("0"))->pos, MarkerPosition(1.5));
     EXPECT_EQ(spectrum.name(), QStringLiteral("2024-03-05 07:08:09"));  // not a stored measurement
 }
 

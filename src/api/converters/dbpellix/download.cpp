@@ -17,16 +17,13 @@ constexpr std::uint16_t no_data_id = 65535;
     throw ScalarDataError(message);
 }
 
-// The acquisition time of the measurement, which makes its data key.
-QDateTime acquisition_time(const data_info_struct& info)
+// The acquisition time of the measurement, which makes its data key: the collector's clock
+// reading as it is, whatever the local time zone makes of it.
+ClockTime acquisition_time(const data_info_struct& info)
 {
     if (!info.header.timestamp || !info.header.timestamp->has_date())
         corrupted(QCoreApplication::translate("Logging", "The measurement has no acquisition date"));
-    const QDateTime time = info.header.timestamp->to_local();
-    if (!time.isValid())
-        corrupted(
-            QCoreApplication::translate("Logging", "The acquisition time of the measurement is not a local time"));
-    return time;
+    return ClockTime(info.header.timestamp->date, info.header.timestamp->time);
 }
 
 const RangeEntry& range_entry(const data_capture_parameters_struct& capt)

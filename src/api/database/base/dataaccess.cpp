@@ -13,6 +13,10 @@
 
 #include <cmath>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace tervalis {
 
 namespace {
@@ -56,6 +60,55 @@ std::shared_ptr<BaseObject> owner_of(const BaseObject& object)
     return nullptr;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Divides v[0..n) by divisor eight at a time without a division: the quotient by the reciprocal,
+// refined once by its exact remainder, is the correctly rounded quotient (Markstein), so the
+// result is bit for bit what a division gives. Values too small, too large or not finite for the
+// remainder to be exact, zeros among them, are divided. Returns how many values it handled.
+__attribute__((target("avx2,fma"))) std::size_t divide_fused(double* v, std::size_t n, double divisor)
+{
+    const __m256d d = _mm256_set1_pd(divisor);
+    const __m256d r = _mm256_set1_pd(1.0 / divisor);
+    const __m256d low = _mm256_set1_pd(0x1p-900);
+    const __m256d high = _mm256_set1_pd(0x1p1000);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256d x0 = _mm256_loadu_pd(v + i);
+        const __m256d x1 = _mm256_loadu_pd(v + i + 4);
+        const __m256d m0 = _mm256_andnot_pd(sign, x0);
+        const __m256d m1 = _mm256_andnot_pd(sign, x1);
+        const __m256d in0 = _mm256_and_pd(_mm256_cmp_pd(m0, low, _CMP_GE_OQ), _mm256_cmp_pd(m0, high, _CMP_LE_OQ));
+        const __m256d in1 = _mm256_and_pd(_mm256_cmp_pd(m1, low, _CMP_GE_OQ), _mm256_cmp_pd(m1, high, _CMP_LE_OQ));
+        if (_mm256_movemask_pd(_mm256_and_pd(in0, in1)) != 0xF) {
+            for (std::size_t k = i; k < i + 8; ++k)
+                v[k] /= divisor;
+            continue;
+        }
+        const __m256d q0 = _mm256_mul_pd(x0, r);
+        const __m256d q1 = _mm256_mul_pd(x1, r);
+        _mm256_storeu_pd(v + i, _mm256_fmadd_pd(_mm256_fnmadd_pd(q0, d, x0), r, q0));
+        _mm256_storeu_pd(v + i + 4, _mm256_fmadd_pd(_mm256_fnmadd_pd(q1, d, x1), r, q1));
+    }
+    return i;
+}
+#endif
+
+// Divides every value by divisor (a number near 1), exactly as one division each would.
+void divide_all(std::vector<double>& values, double divisor)
+{
+    double* v = values.data();
+    const std::size_t n = values.size();
+    std::size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool fused = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    if (fused)
+        i = divide_fused(v, n, divisor);
+#endif
+    for (; i < n; ++i)
+        v[i] /= divisor;
+}
+
 std::shared_ptr<BaseDatabase> database_of(std::shared_ptr<BaseObject> object)
 {
     while (object) {
@@ -92,24 +145,34 @@ std::vector<double> linspace(double start, double stop, std::size_t count)
     return values;
 }
 
-std::optional<DisplayData> BaseProject::get_data(const std::shared_ptr<BaseObject>& parent_object,
-                                                 const QString& index) const
+std::optional<BaseProject::ArrayWithSettings> BaseProject::get_array_with_settings(
+    const std::shared_ptr<BaseObject>& parent_object, const QString& index) const
 {
     std::optional<RawData> raw = get_raw_data(parent_object, index);
     if (!raw)
         return std::nullopt;
     const DataInfo info = get_data_info(parent_object, index);
+    return ArrayWithSettings{std::move(*raw), info.capt_type, info.capt_units_type, info.capt_range_type,
+                             info.capt_parameters};
+}
+
+std::optional<DisplayData> BaseProject::get_data(const std::shared_ptr<BaseObject>& parent_object,
+                                                 const QString& index) const
+{
+    std::optional<ArrayWithSettings> stored = get_array_with_settings(parent_object, index);
+    if (!stored)
+        return std::nullopt;
+    const ArrayWithSettings& info = *stored;
     const RangeEntry& range = range_entry(info.capt_type, info.capt_range_type);
     const std::shared_ptr<BaseDatabase> database = database_of(parent_object);
 
     // The read array becomes the result: scaled in place, never copied.
     DisplayData result;
-    result.y = std::move(raw->data);
+    result.y = std::move(stored->raw.data);
     if (range.array_modifier == ArrayModifier::REPRESENTATION && has_representation(info.capt_units_type)) {
         const int representation = database->collector_units_types()[std::size_t(info.capt_units_type)];
         if (representation == ROOT_MEAN_SQUARE)
-            for (double& value : result.y)
-                value /= sqrt_2;
+            divide_all(result.y, sqrt_2);
         else if (representation == PEAK_TO_PEAK)
             for (double& value : result.y)
                 value *= 2.0;
@@ -123,7 +186,7 @@ std::optional<DisplayData> BaseProject::get_data(const std::shared_ptr<BaseObjec
         } else if (info.capt_range_type == code(RangeType::HARMONIC_SYNCHRONOUS)) {
             // Stored in hundredths of a harmonic order.
             result.x = linspace(0.0, double(p[1]) / 100.0, count);
-            result.pha = std::move(raw->pha);
+            result.pha = std::move(stored->raw.pha);
         } else {
             result.x = linspace(0.0, double(p[1]), count);
         }

@@ -83,11 +83,11 @@ struct RouteOptions {
 };
 
 // A new measurement: every member is given by the creator. `id` and `datetime` make the data key
-// (make_data_key); `complex_array` says whether the array has imaginary parts; an absent `rpm`
+// (make_data_key); `datetime` is stored as it is, without a zone; `complex_array` says whether the array has imaginary parts; an absent `rpm`
 // is stored as 0.
 struct DataOptions {
     qint64 id = 0;
-    QDateTime datetime{};
+    ClockTime datetime{};
     QString name{};
     QString description{};
     int capt_type = 0;

@@ -65,7 +65,8 @@ inline constexpr std::array<const char*, 16> data_parameter_names = {
 };
 
 // Parameter names of a marker, read by BaseProject::get_marker_parameter: "type" an integer (a
-// MarkerType value), "position" a number, "name" and "description" texts.
+// MarkerType value), "position" a number (or two numbers where a pair is stored), "name" and
+// "description" texts.
 inline constexpr std::array<const char*, 4> marker_parameter_names = {"type", "position", "name", "description"};
 
 bool is_data_parameter(const QString& name);

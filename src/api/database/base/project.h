@@ -125,8 +125,9 @@ public:
                                const QString& marker_index) = 0;
     virtual QStringList get_markers_indices(const std::shared_ptr<BaseObject>& parent_object,
                                             const QString& data_index) const = 0;
-    // The position of a DATA_INDEX marker; 0 for a marker of another kind.
-    virtual double get_marker_position(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+    // The position of a DATA_INDEX marker as stored, one number or a pair; 0 for a marker of
+    // another kind.
+    virtual MarkerPosition get_marker_position(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
                                        const QString& marker_index) const = 0;
     // One stored member of the marker by name (marker_parameter_names).
     virtual ParameterValue get_marker_parameter(const std::shared_ptr<BaseObject>& parent_object,
@@ -146,6 +147,7 @@ public:
     virtual void update_set(int set_index, const SetUpdate& update) = 0;
     virtual void delete_set(int set_index) = 0;
     virtual SetRecord get_set(int set_index) const = 0;
+    // The set's name; empty for a set stored without one.
     virtual QString get_set_name(int set_index) const = 0;
     virtual SetType get_set_type(int set_index) const = 0;
     // When the set was created or last changed, to the whole second.
@@ -166,6 +168,20 @@ public:
 
 protected:
     BaseProject() = default;
+
+    // What get_data reads of a measurement: its array and the capture settings that scale it and
+    // make its axis.
+    struct ArrayWithSettings {
+        RawData raw{};
+        int capt_type = 0;
+        int capt_units_type = 0;
+        int capt_range_type = 0;
+        CaptureParameters capt_parameters{};
+    };
+    // None for a measurement stored without an array. By default from get_raw_data and
+    // get_data_info; a store may read both in one visit.
+    virtual std::optional<ArrayWithSettings> get_array_with_settings(const std::shared_ptr<BaseObject>& parent_object,
+                                                                     const QString& index) const;
 };
 
 // The project an object belongs to: the first BaseProject found following parent() from it.

@@ -10,9 +10,22 @@ ScalarNumbers scalar_numbers(const ScalarValues& values)
     return numbers;
 }
 
-QString make_data_key(const QDateTime& datetime, qint64 id)
+ClockTime::ClockTime(const QDateTime& value)
 {
-    return datetime.toString(QStringLiteral("yyMMdd_HHmmss_")) + QString::number(id);
+    if (!value.isValid())
+        return;
+    const QDateTime local = value.timeSpec() == Qt::LocalTime ? value : value.toLocalTime();
+    date = local.date();
+    time = local.time();
+}
+
+QString make_data_key(const ClockTime& datetime, qint64 id)
+{
+    const QDate& d = datetime.date;
+    const QTime& t = datetime.time;
+    return QString::asprintf("%02d%02d%02d_%02d%02d%02d_", d.year() % 100, d.month(), d.day(), t.hour(), t.minute(),
+                             t.second()) +
+           QString::number(id);
 }
 
 }  // namespace tervalis

@@ -13,7 +13,9 @@
 #include "api/database/base/enums.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDateTime>
+#include <QTime>
 #include <QList>
 #include <QString>
 
@@ -22,6 +24,8 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace tervalis {
@@ -105,9 +109,27 @@ struct DataInfo {
     CaptureParameters capt_parameters{};
 };
 
+// Where a marker stands along its measurement: one index, or the pair of numbers that other
+// writers may store.
+using MarkerPosition = std::variant<double, std::pair<double, double>>;
+
+// A date and time as a clock shows it, with no time zone: a collector's time stamp. It never
+// passes through the local time zone, so a time in an hour that the local clock skips or repeats
+// keeps its value. Made from a QDateTime, it takes the local date and time the value stands for.
+struct ClockTime {
+    QDate date{};
+    QTime time{};
+
+    ClockTime() = default;
+    ClockTime(QDate d, QTime t) : date(d), time(t) {}
+    ClockTime(const QDateTime& value);
+    bool is_valid() const { return date.isValid() && time.isValid(); }
+    friend bool operator==(const ClockTime&, const ClockTime&) = default;
+};
+
 // Data key of a measurement: the acquisition time as "yyMMdd_HHmmss", "_", and the collector's
 // identifier of the measurement in decimal (240305_140709_17). Keys are unique under one parent.
-QString make_data_key(const QDateTime& datetime, qint64 id);
+QString make_data_key(const ClockTime& datetime, qint64 id);
 
 // Diagram pictures are 496 x 377 pixels with red, green and blue channels.
 inline constexpr int image_width = 496;

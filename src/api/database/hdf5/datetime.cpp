@@ -11,10 +11,8 @@ namespace tervalis::hdf5 {
 
 namespace {
 
-QString whole_seconds_text(const QDateTime& value)
+QString whole_seconds_text(QDate date, QTime time)
 {
-    const QDate date = value.date();
-    const QTime time = value.time();
     return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", date.year(), date.month(), date.day(), time.hour(),
                              time.minute(), time.second());
 }
@@ -27,6 +25,14 @@ QString zone_text(const QDateTime& value)
     const int offset = value.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
     return QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+}
+
+// The time to the microsecond, the fraction left out when it is zero.
+QString creation_text(QDate date, QTime time)
+{
+    const int msec = time.msec();
+    const QString fraction = msec == 0 ? QString() : QString::asprintf(".%03d000", msec);
+    return whole_seconds_text(date, time) + fraction;
 }
 
 [[noreturn]] void not_a_datetime(const QString& text)
@@ -44,14 +50,17 @@ QDateTime store_now()
 
 QString creation_datetime_text(const QDateTime& value)
 {
-    const int msec = value.time().msec();
-    const QString fraction = msec == 0 ? QString() : QString::asprintf(".%03d000", msec);
-    return whole_seconds_text(value) + fraction + zone_text(value);
+    return creation_text(value.date(), value.time()) + zone_text(value);
+}
+
+QString creation_datetime_text(const ClockTime& value)
+{
+    return creation_text(value.date, value.time);
 }
 
 QString datetime_text(const QDateTime& value)
 {
-    return whole_seconds_text(value) + zone_text(value);
+    return whole_seconds_text(value.date(), value.time()) + zone_text(value);
 }
 
 QDateTime parse_datetime(const QString& text)

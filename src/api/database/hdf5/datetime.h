@@ -4,6 +4,8 @@
 // "2025-03-07T14:05:09", with ".123000" after the seconds where a creation records a
 // fraction of a second (the milliseconds followed by "000").
 
+#include "api/database/base/values.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -22,6 +24,8 @@ QDateTime store_now();
 
 // The text a creation writes: to the microsecond, the fraction left out when it is zero.
 QString creation_datetime_text(const QDateTime& value);
+// The same for a clock reading: its date and time as they are, with no zone.
+QString creation_datetime_text(const ClockTime& value);
 // The text the setters write: the fraction of a second dropped (cut, never rounded).
 QString datetime_text(const QDateTime& value);
 // Parses "YYYY-MM-DDTHH:MM:SS" with an optional fraction (any number of digits, cut to the

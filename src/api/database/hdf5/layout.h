@@ -2,6 +2,8 @@
 
 // Fixed names and numbers of the project file layout.
 
+#include <cstddef>
+
 namespace tervalis::hdf5 {
 
 // Format version written into every new project file as the root attribute "project_version".
@@ -25,6 +27,10 @@ inline constexpr const char* SPEC_LINKS = "SPEC_LINKS";
 inline constexpr const char* FIELDS = "FIELDS";
 inline constexpr const char* CONNECTIONS = "CONNECTIONS";
 inline constexpr const char* MARKERS = "MARKERS";
+
+// The most values the array of a measurement holds: a complex waveform of the longest capture
+// (2^20 samples), real and imaginary parts.
+inline constexpr std::size_t max_array_values = std::size_t(2) << 20;
 
 // The largest collector identifier (pellix_id) the store hands out: the collector reserves
 // 65534 and 65535, so a creation that would need a larger one fails.

@@ -31,6 +31,16 @@ MarkerType stored_marker_type(const h5::Object& marker)
     return MarkerType(type);
 }
 
+// A position is stored as one number or as an array of two.
+MarkerPosition stored_position(const h5::Value& value)
+{
+    if (value.is_array() && value.size() == 2) {
+        const std::vector<double> pair = value.to_doubles();
+        return std::pair(pair[0], pair[1]);
+    }
+    return value.to_double();
+}
+
 }  // namespace
 
 std::optional<QString> Project::create_marker(const std::shared_ptr<BaseObject>& parent_object,
@@ -70,13 +80,13 @@ QStringList Project::get_markers_indices(const std::shared_ptr<BaseObject>& pare
     return keys;
 }
 
-double Project::get_marker_position(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+MarkerPosition Project::get_marker_position(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
                                     const QString& marker_index) const
 {
     const h5::Object marker = open_marker(measurement_group(parent_object, data_index), marker_index);
     if (marker.read_attribute("type").to_int() != std::int64_t(MarkerType::DATA_INDEX))
         return 0.0;
-    return marker.read_attribute("position").to_double();
+    return stored_position(marker.read_attribute("position"));
 }
 
 ParameterValue Project::get_marker_parameter(const std::shared_ptr<BaseObject>& parent_object,
@@ -89,8 +99,12 @@ ParameterValue Project::get_marker_parameter(const std::shared_ptr<BaseObject>& 
     if (parameter == QLatin1String("type"))
         return qint64(stored_marker_type(marker));
     const h5::Value value = marker.read_attribute(parameter);
-    if (parameter == QLatin1String("position"))
-        return value.to_double();
+    if (parameter == QLatin1String("position")) {
+        const MarkerPosition position = stored_position(value);
+        if (const auto* pair = std::get_if<std::pair<double, double>>(&position))
+            return QList<double>{pair->first, pair->second};
+        return std::get<double>(position);
+    }
     return value.to_text();
 }
 

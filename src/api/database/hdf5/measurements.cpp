@@ -170,7 +170,7 @@ std::optional<QString> Project::create_data(const std::shared_ptr<BaseObject>& p
     if (!stored || stored->project() != this)
         return std::nullopt;
     h5::Group measurements = data_group(parent_object);
-    if (!options.datetime.isValid())
+    if (!options.datetime.is_valid())
         throw StoreError(QStringLiteral("A measurement needs a valid date and time"));
     const QString key = make_data_key(options.datetime, options.id);
     if (measurements.contains(key))
@@ -244,7 +244,7 @@ std::optional<RawData> Project::get_raw_data(const std::shared_ptr<BaseObject>& 
     if (!shape)
         return std::nullopt;
     // One read into the vector that is handed out.
-    std::vector<double> values = dataset.read<double>();
+    std::vector<double> values = dataset.read<double>(layout::max_array_values);
     RawData raw;
     if (shape->complex) {
         const std::size_t n = shape->size;
@@ -286,6 +286,24 @@ ParameterValue Project::get_data_parameter(const std::shared_ptr<BaseObject>& pa
     return parameter_value(measurement_group(parent_object, index).read_attribute(parameter), kind);
 }
 
+namespace {
+
+CaptureParameters stored_capture_parameters(const h5::Group& measurement)
+{
+    CaptureParameters stored{};
+    const std::vector<double> parameters = measurement.read_attribute("capt_parameters").to_doubles();
+    if (parameters.size() != stored.size())
+        throw StoreError(QStringLiteral("\"%1\" holds %2 capture parameters instead of %3")
+                             .arg(QString::fromStdString(measurement.path()))
+                             .arg(parameters.size())
+                             .arg(stored.size()));
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        stored[i] = float(parameters[i]);
+    return stored;
+}
+
+}  // namespace
+
 DataInfo Project::get_data_info(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const
 {
     const h5::Group measurement = measurement_group(parent_object, index);
@@ -297,16 +315,24 @@ DataInfo Project::get_data_info(const std::shared_ptr<BaseObject>& parent_object
     info.capt_units_type = detail::stored_int(measurement, "capt_units_type");
     info.capt_range_type = detail::stored_int(measurement, "capt_range_type");
     info.capt_resolution_type = detail::stored_int(measurement, "capt_resolution_type");
-    const std::vector<double> parameters = measurement.read_attribute("capt_parameters").to_doubles();
-    if (parameters.size() != info.capt_parameters.size())
-        throw StoreError(QStringLiteral("\"%1\" holds %2 capture parameters instead of %3")
-                             .arg(QString::fromStdString(measurement.path()))
-                             .arg(parameters.size())
-                             .arg(info.capt_parameters.size()));
-    for (std::size_t i = 0; i < parameters.size(); ++i)
-        info.capt_parameters[i] = float(parameters[i]);
+    info.capt_parameters = stored_capture_parameters(measurement);
     info.capt_temp_surface_type = detail::stored_int(measurement, "capt_temp_surface_type");
     return info;
+}
+
+std::optional<Project::ArrayWithSettings> Project::get_array_with_settings(
+    const std::shared_ptr<BaseObject>& parent_object, const QString& index) const
+{
+    std::optional<RawData> raw = get_raw_data(parent_object, index);
+    if (!raw)
+        return std::nullopt;
+    const h5::Group measurement = measurement_group(parent_object, index);
+    ArrayWithSettings stored{std::move(*raw)};
+    stored.capt_type = detail::stored_int(measurement, "capt_type");
+    stored.capt_units_type = detail::stored_int(measurement, "capt_units_type");
+    stored.capt_range_type = detail::stored_int(measurement, "capt_range_type");
+    stored.capt_parameters = stored_capture_parameters(measurement);
+    return stored;
 }
 
 bool Project::get_data_parameters_validity_status(const std::shared_ptr<BaseCaptureSpecification>& spec,

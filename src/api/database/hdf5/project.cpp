@@ -42,21 +42,44 @@ std::shared_ptr<Project> Project::create_project(const QString& file)
     return std::make_shared<Project>(Tag{}, file, new_file.commit());
 }
 
-std::shared_ptr<Project> Project::load_project(const QString& file)
+namespace {
+// Opens, read-only, the groups the loader starts from, down to those of each unit, so that a file
+// that is no project is refused before it is opened for writing. (A failure deeper in the tree
+// is found by the loader; the failed open then leaves the file as it was too.)
+void check_layout(const QString& file, const h5::File& h5_file)
 {
-    h5::File h5_file = h5::File::open(file);
-    if (!h5_file.root().contains(layout::DATABASES)) {
-        h5_file.close();
+    const h5::Group root = h5_file.root();
+    if (!root.contains(layout::DATABASES))
         throw NotAProjectError(QStringLiteral("\"%1\" is not a project file: it has no \"%2\" group")
                                    .arg(file, QString::fromLatin1(layout::DATABASES)));
-    }
+    if (root.contains(layout::SETS))
+        root.open_group(layout::SETS);
+    const h5::Group databases = root.open_group(layout::DATABASES);
+    databases.for_each_member([&](const char* name) {
+        const h5::Group units = databases.open_group(name).open_group(layout::UNITS);
+        units.for_each_member([&](const char* name) {
+            const h5::Group unit = units.open_group(name);
+            for (const char* group : {layout::POINTS, layout::DIAGRAMS, layout::ROUTES})
+                unit.open_group(group);
+        });
+    });
+}
+}  // namespace
+
+std::shared_ptr<Project> Project::load_project(const QString& file)
+{
+    h5::File h5_file = h5::File::open(file, [&](const h5::File& read_only) { check_layout(file, read_only); });
     auto project = std::make_shared<Project>(Tag{}, file, std::move(h5_file));
     try {
         project->update_project();
         project->load_databases();
     } catch (...) {
         try {
-            project->close();
+            // Nothing of the failed open reaches the file.
+            for (const std::shared_ptr<Database>& database : std::as_const(project->databases_))
+                project->release(*database, false);
+            project->databases_.clear();
+            project->h5_file_.abandon();
         } catch (const std::exception& e) {
             log::exception(e);
         }

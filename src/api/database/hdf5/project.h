@@ -46,8 +46,9 @@ public:
     // failure an old file at `file` is left as it was.
     static std::shared_ptr<Project> create_project(const QString& file);
     // Opens the project file at `file` read-write, adds an empty "SETS" when it has none and
-    // loads the whole tree. A missing file fails with h5::NotFoundError and creates nothing; a
-    // file without "DATABASES" fails with NotAProjectError and is not changed.
+    // loads the whole tree. A project left unsaved by a killed program is first rolled back to
+    // its last save. A missing file fails with h5::NotFoundError and creates nothing; a file
+    // without "DATABASES" fails with NotAProjectError; no failed open changes a byte of the file.
     static std::shared_ptr<Project> load_project(const QString& file);
 
     // The path as the factory was given it.
@@ -152,7 +153,7 @@ public:
                        const QString& marker_index) override;
     QStringList get_markers_indices(const std::shared_ptr<BaseObject>& parent_object,
                                     const QString& data_index) const override;
-    double get_marker_position(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
+    MarkerPosition get_marker_position(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
                                const QString& marker_index) const override;
     ParameterValue get_marker_parameter(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
                                         const QString& marker_index, const QString& parameter) const override;
@@ -180,6 +181,11 @@ public:
     // another kind, of another project or already deleted; `kind` names the expected kind.
     template <class T, class Model>
     std::shared_ptr<T> own(const std::shared_ptr<Model>& object, const char* kind) const;
+
+protected:
+    // The array, then only the settings get_data needs, from the group opened once.
+    std::optional<ArrayWithSettings> get_array_with_settings(const std::shared_ptr<BaseObject>& parent_object,
+                                                             const QString& index) const override;
 
 private:
     // Loading chain: each loads the objects below the one it is given, in listing order.

@@ -261,7 +261,8 @@ SetRecord Project::get_set(int set_index) const
 
 QString Project::get_set_name(int set_index) const
 {
-    return open_set(h5_file(), set_index).read_attribute("name").to_text();
+    const std::optional<h5::Value> name = open_set(h5_file(), set_index).attribute("name");
+    return name ? name->to_text() : QString();
 }
 
 SetType Project::get_set_type(int set_index) const

@@ -2,6 +2,7 @@
 
 #include "api/converters/dbpellix/download.h"
 #include "api/database/pellixdescription/pellixdescription.h"
+#include "fixtures/projects.h"
 #include "support/testing.h"
 #include "utils/instance.h"
 
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+
+#include <time.h>
 
 namespace tervalis::pellix {
 namespace {
@@ -240,6 +243,66 @@ TEST_F(Download, EveryRecordValueReachesItsArgument)
     EXPECT_EQ(d.launch_type, 2);
     EXPECT_EQ(d.launch_level, 40);
     EXPECT_EQ(d.input_levels, info.inrange);
+}
+
+// Sets the process's time zone for the lifetime of the object.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) : saved_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        qputenv("TZ", saved_);
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    QByteArray saved_;
+};
+
+TEST_F(Download, ClockTimesInHoursTheLocalClockSkipsOrRepeatsAreStoredAsStamped)
+{
+    const ScopedTimeZone berlin("Europe/Berlin");
+    const struct {
+        const char* what;
+        DateTime stamp;
+        std::uint16_t id;
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"skipped hour", {QDate(2024, 3, 31), QTime(2, 30, 0)}, 1, "240331_023000_1", "2024-03-31T02:30:00"},
+        {"just before the skip", {QDate(2024, 3, 31), QTime(1, 59, 59)}, 2, "240331_015959_2", "2024-03-31T01:59:59"},
+        {"repeated hour", {QDate(2024, 10, 27), QTime(2, 30, 0)}, 3, "241027_023000_3", "2024-10-27T02:30:00"},
+        {"repeated hour again", {QDate(2024, 10, 27), QTime(2, 30, 0)}, 4, "241027_023000_4", "2024-10-27T02:30:00"},
+        {"later in the repeated hour", {QDate(2024, 10, 27), QTime(2, 59, 59)}, 5, "241027_025959_5",
+         "2024-10-27T02:59:59"},
+    };
+    testing::TemporaryProject fixture(testing::TreeShape{1, 1, 1, 1});
+    const auto spec = testing::first_spec(fixture.project());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        data_info_struct info = info_record({OVERALL, STANDARD, 0, {1, 2, 3}, 0});
+        info.header.id = c.id;
+        info.header.timestamp = c.stamp;
+        // Through the record's bytes, as a download reads it.
+        const auto entry = measurement({OVERALL}, parse<data_info_struct>(build(info)));
+        const DataArguments arguments = get_data_arguments(*entry);
+        const std::optional<QString> key =
+            fixture.project().create_data(spec, arguments.scalar_data, arguments.data, arguments.options);
+        EXPECT_EQ(key, QLatin1String(c.key));
+    }
+    auto& reopened = fixture.reopen();
+    const auto stored = testing::first_spec(reopened);
+    EXPECT_EQ(reopened.get_data_index_list(stored).size(), qsizetype(std::size(cases)));
+    for (const auto& c : cases)
+        EXPECT_EQ(reopened.get_data_parameter(stored, QLatin1String(c.key), QStringLiteral("datetime")),
+                  ParameterValue(QString::fromLatin1(c.text)))
+            << c.what;
 }
 
 // Each of these skips the one measurement instead of ending the download.

@@ -157,7 +157,7 @@ TEST(UpdatePoint, SyncPointIdFollowsThePoint)
     EXPECT_EQ(entry.glid(), database->glid());
     EXPECT_FALSE(update_point(entry, *point));
 
-    point->sync = nullptr;
+    point->sync.reset();
     EXPECT_TRUE(update_point(entry, *point));
     EXPECT_EQ(entry.container().syncpointid, 65535);
     EXPECT_FALSE(update_point(entry, *point));

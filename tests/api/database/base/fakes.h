@@ -1,6 +1,7 @@
 #pragma once
 
-// In-memory implementations of some model classes, holding their values as members.
+// In-memory implementations of some model classes, holding their values as members. Parents are
+// held weakly, so that a tree of fakes is freed with its last outside owner.
 
 #include "api/database/base/base.h"
 
@@ -12,7 +13,7 @@ class FakeDatabase final : public BaseDatabase {
 public:
     QString name() const override { return name_; }
     void set_name(const QString& value) override { name_ = value; }
-    std::shared_ptr<BaseProject> parent() const override { return project; }
+    std::shared_ptr<BaseProject> parent() const override { return project.lock(); }
     QList<std::shared_ptr<BaseUnit>> units_list() const override { return units; }
     quint64 glid() const override { return glid_value; }
     CollectorUnitsTypes collector_units_types() const override { return units_types_; }
@@ -21,7 +22,7 @@ public:
     void set_collector_zero_db_levels(const CollectorZeroDbLevels& value) override { zero_db_levels_ = value; }
 
     QList<std::shared_ptr<BaseUnit>> units;
-    std::shared_ptr<BaseProject> project;
+    std::weak_ptr<BaseProject> project;
     quint64 glid_value = 1;
 
 private:
@@ -38,7 +39,7 @@ public:
     QString description() const override { return description_; }
     void set_description(const QString& value) override { description_ = value; }
     int pellix_id() const override { return id_; }
-    std::shared_ptr<BaseDatabase> parent() const override { return database; }
+    std::shared_ptr<BaseDatabase> parent() const override { return database.lock(); }
     QList<std::shared_ptr<BasePoint>> points_list() const override { return points; }
     QList<std::shared_ptr<BaseDiagram>> diagrams_list() const override { return {}; }
     QList<std::shared_ptr<BaseRoute>> routes_list() const override { return {}; }
@@ -49,7 +50,7 @@ public:
     void set_stationary_time(int value) override { stationary_time_ = value; }
 
     QList<std::shared_ptr<BasePoint>> points;
-    std::shared_ptr<BaseDatabase> database;
+    std::weak_ptr<BaseDatabase> database;
 
 private:
     int id_;
@@ -67,7 +68,7 @@ public:
     QString description() const override { return description_; }
     void set_description(const QString& value) override { description_ = value; }
     int pellix_id() const override { return id_; }
-    std::shared_ptr<BaseUnit> parent() const override { return unit; }
+    std::shared_ptr<BaseUnit> parent() const override { return unit.lock(); }
     std::shared_ptr<BasePoint> sync_point() const override { return sync; }
     QList<std::shared_ptr<BaseCaptureSpecification>> capture_specifications_list() const override { return specs; }
     int channel_id() const override { return channel_id_; }
@@ -82,7 +83,7 @@ public:
     void set_custom_units(const QString& value) override { custom_units_ = value; }
 
     QList<std::shared_ptr<BaseCaptureSpecification>> specs;
-    std::shared_ptr<BaseUnit> unit;
+    std::weak_ptr<BaseUnit> unit;
     std::shared_ptr<BasePoint> sync;
 
 private:
@@ -104,7 +105,7 @@ public:
     QString description() const override { return description_; }
     void set_description(const QString& value) override { description_ = value; }
     int pellix_id() const override { return id_; }
-    std::shared_ptr<BasePoint> parent() const override { return point; }
+    std::shared_ptr<BasePoint> parent() const override { return point.lock(); }
     void lock() override { locked_ = true; }
     bool is_locked() const override { return locked_; }
     std::shared_ptr<BaseSpecLink> spec_link() const override { return nullptr; }
@@ -151,7 +152,7 @@ public:
     AlertStatus alert_status() const override { return alert_status_; }
     void set_alert_status(AlertStatus value) override { alert_status_ = value; }
 
-    std::shared_ptr<BasePoint> point;
+    std::weak_ptr<BasePoint> point;
 
 private:
     int id_;
@@ -182,14 +183,14 @@ public:
     QString description() const override { return description_; }
     void set_description(const QString& value) override { description_ = value; }
     int pellix_id() const override { return 0; }
-    std::shared_ptr<BaseUnit> parent() const override { return unit; }
+    std::shared_ptr<BaseUnit> parent() const override { return unit.lock(); }
     QList<std::shared_ptr<BaseField>> fields_list() const override { return {}; }
     std::optional<ImageArray> image_array() const override { return image_; }
     void set_image_array(const ImageArray& value) override { image_ = value; }
     QDateTime last_change_datetime() const override { return changed_; }
     void set_last_change_datetime(const QDateTime& value) override { changed_ = value; }
 
-    std::shared_ptr<BaseUnit> unit;
+    std::weak_ptr<BaseUnit> unit;
 
 private:
     QString name_;
@@ -321,7 +322,8 @@ public:
     {
         unsupported();
     }
-    double get_marker_position(const std::shared_ptr<BaseObject>&, const QString&, const QString&) const override
+    MarkerPosition get_marker_position(const std::shared_ptr<BaseObject>&, const QString&,
+                                       const QString&) const override
     {
         unsupported();
     }

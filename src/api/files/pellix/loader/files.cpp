@@ -9,17 +9,29 @@
 
 namespace tervalis::pellix {
 
-std::optional<QString> find_file(const QString& folder, const QString& name)
+namespace {
+
+// What find_file finds, with the file's kind as the lookup saw it.
+std::optional<QFileInfo> find_file_info(const QString& folder, const QString& name)
 {
     const QDir dir(folder);
     // The exact name first: on a volume that ignores case it is the only lookup.
-    if (QFileInfo(dir.filePath(name)).isFile())
-        return dir.filePath(name);
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& file : files) {
-        if (file.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(file);
+    if (QFileInfo exact(dir.filePath(name)); exact.isFile())
+        return exact;
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& file : files) {
+        if (file.fileName().compare(name, Qt::CaseInsensitive) == 0)
+            return file;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> find_file(const QString& folder, const QString& name)
+{
+    if (const std::optional<QFileInfo> found = find_file_info(folder, name))
+        return QDir(folder).filePath(found->fileName());
     return std::nullopt;
 }
 
@@ -72,17 +84,31 @@ void RecordFile::write(const QByteArray& bytes) const
 
 std::optional<QByteArray> RecordFile::read_bytes() const
 {
-    const std::optional<QString> path = find_file(m_folder_path, m_file_name);
-    if (!path)
+    const std::optional<QFileInfo> found = find_file_info(m_folder_path, m_file_name);
+    if (!found)
         return std::nullopt;
-    QFile file(*path);
+    const QString path = QDir(m_folder_path).filePath(found->fileName());
+    // A pipe would never end and a device might not either: only a regular file (or a link to
+    // one) holds records. The file is checked again once open, in case it was replaced.
+    const auto not_regular = [&] {
+        log::warning(QCoreApplication::translate("Logging", "%1 is not a regular file; it is taken as missing")
+                         .arg(path));
+        return std::nullopt;
+    };
+    if (!found->isFile())
+        return not_regular();
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("%1 cannot be opened: %2").arg(*path, file.errorString()));
+        throw FileError(QStringLiteral("%1 cannot be opened: %2").arg(path, file.errorString()));
+    if (file.isSequential())
+        return not_regular();
+    // The size at opening is all that is read, however the file grows meanwhile.
     const qint64 expected = file.size();
-    QByteArray bytes = file.readAll();
+    QByteArray bytes(expected, Qt::Uninitialized);
+    const qint64 read = expected == 0 ? 0 : file.read(bytes.data(), expected);
     // A file read in part would be written back without the rest.
-    if (file.error() != QFileDevice::NoError || bytes.size() != expected)
-        throw FileError(QStringLiteral("%1 cannot be read: %2").arg(*path, file.errorString()));
+    if (file.error() != QFileDevice::NoError || read != expected)
+        throw FileError(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
     return bytes;
 }
 

@@ -11,13 +11,35 @@ bool unset_date_byte(std::uint8_t b)
     return b == 0 || b == 255;
 }
 
+int days_in_month(int year, int month)
+{
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// Plain Gregorian arithmetic: every record of a file has a time stamp, and going through the
+// calendar classes for each would cost more than the rest of decoding it.
 QDate decoded_date(std::uint8_t year, std::uint8_t month, std::uint8_t day)
 {
     const int y = first_year + year;
-    const QDate date(y, month, day);  // null when the calendar lacks it
-    if (!date.isValid())
+    if (month < 1 || month > 12 || day < 1 || day > days_in_month(y, month))
         throw DecodeError(QString(), QStringLiteral("the date %1-%2-%3 does not exist").arg(y).arg(month).arg(day));
-    return date;
+    // The Julian day number of the date.
+    const int a = (14 - month) / 12;
+    const qint64 shifted_year = y + 4800 - a;
+    const int shifted_month = month + 12 * a - 3;
+    const qint64 julian_day = day + (153 * shifted_month + 2) / 5 + 365 * shifted_year + shifted_year / 4 -
+                              shifted_year / 100 + shifted_year / 400 - 32045;
+    return QDate::fromJulianDay(julian_day);
+}
+
+// A time of day; null when the clock lacks it.
+QTime decoded_time(std::uint8_t hour, std::uint8_t minute, std::uint8_t second)
+{
+    if (hour > 23 || minute > 59 || second > 59)
+        return QTime();
+    return QTime::fromMSecsSinceStartOfDay(((hour * 60 + minute) * 60 + second) * 1000);
 }
 
 std::uint8_t encoded_year(QDate date)
@@ -36,7 +58,7 @@ DateTimeAdapter::value_type DateTimeAdapter::decode(const datetime_struct& raw)
     const bool time_unset = raw.hour == 255 || raw.minute == 255 || raw.second == 255;
     if (date_unset && time_unset)
         return std::nullopt;
-    const QTime time(raw.hour, raw.minute, raw.second);  // null when the clock lacks it
+    const QTime time = decoded_time(raw.hour, raw.minute, raw.second);
     if (!time.isValid())
         throw DecodeError(QString(), QStringLiteral("the time %1:%2:%3 does not exist")
                                          .arg(raw.hour)

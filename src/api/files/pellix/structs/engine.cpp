@@ -56,7 +56,7 @@ float single_precision(const Value& value)
     constexpr double overflow = 0x1.ffffffp127;
     if (std::isfinite(d) && std::fabs(d) >= overflow)
         throw EncodeError(QString(), QStringLiteral("%1 is beyond single precision").arg(d));
-    return static_cast<float>(d);
+    return narrowed_float(d);
 }
 
 }  // namespace tervalis::pellix::layout::detail

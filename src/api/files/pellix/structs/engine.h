@@ -180,7 +180,7 @@ struct F32 {
         out = std::bit_cast<float>(detail::load_unsigned<std::uint32_t>(p));
     }
     static void write(float v, std::uint8_t* p) { detail::store_unsigned(std::bit_cast<std::uint32_t>(v), p); }
-    static Value to_value(float v) { return Value(double(v)); }
+    static Value to_value(float v) { return Value(v); }
     static float from_value(const Value& v) { return detail::single_precision(v); }
     static bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 };

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTime>
 
+#include <bit>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <optional>
@@ -17,6 +19,30 @@
 
 namespace tervalis::pellix {
 
+// A float widened to a double bit for bit: a NaN keeps its sign and payload, a signalling NaN
+// stays signalling (the hardware conversion would make it quiet). narrowed_float undoes it.
+inline double widened_float(float f)
+{
+    if (!std::isnan(f))
+        return double(f);
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
+    return std::bit_cast<double>(std::uint64_t(bits >> 31) << 63 | std::uint64_t(0x7FF) << 52 |
+                                 std::uint64_t(bits & 0x7FFFFF) << 29);
+}
+
+// A double narrowed to a float; a NaN keeps its sign and the top 23 bits of its payload (quiet
+// when those are all zero, so that it stays a NaN).
+inline float narrowed_float(double d)
+{
+    if (!std::isnan(d))
+        return float(d);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+    std::uint32_t payload = std::uint32_t(bits >> 29) & 0x7FFFFF;
+    if (payload == 0)
+        payload = 0x400000;
+    return std::bit_cast<float>(std::uint32_t(bits >> 63) << 31 | std::uint32_t(0xFF) << 23 | payload);
+}
+
 // The value of a date-time field that holds one: a time of day, with a date or without.
 // Date and time are the collector's own clock reading, with no time zone.
 struct DateTime {
@@ -27,8 +53,6 @@ struct DateTime {
     static DateTime from(const QDateTime& date_time) { return {date_time.date(), date_time.time()}; }
 
     bool has_date() const { return date.isValid(); }
-    // The date and time in local time; needs a date.
-    QDateTime to_local() const { return QDateTime(date, time); }
 
     friend bool operator==(const DateTime&, const DateTime&) = default;
 };
@@ -62,7 +86,7 @@ public:
             m_value = std::int64_t(i);
     }
     Value(double d) : m_value(d) {}
-    Value(float f) : m_value(double(f)) {}
+    Value(float f) : m_value(widened_float(f)) {}
     Value(const QString& s) : m_value(s) {}
     Value(const char* utf8) : m_value(QString::fromUtf8(utf8)) {}
     Value(const DateTime& dt) : m_value(dt) {}

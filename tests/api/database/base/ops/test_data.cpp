@@ -5,7 +5,10 @@
 #include "support/testing.h"
 #include "utils/instance.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <limits>
 
 using namespace tervalis;
@@ -149,6 +152,37 @@ TEST_F(DataAccess, ScalesRepresentationArraysInPlace)
         // The array read is the array returned: no copy on the way.
         EXPECT_EQ(data->y.data(), project->last_raw_buffer) << c.capt_type;
         EXPECT_EQ(data->x.size(), data->y.size());
+    }
+}
+
+TEST_F(DataAccess, RootMeanSquareScalingIsBitForBitADivisionOfEachValue)
+{
+    // Values of every magnitude, the ends of the range, zeros of both signs, infinities and
+    // NaNs, at every length that leaves a different tail.
+    std::vector<double> stored{0.1, -3.3, 7e-310, 1e308, -0.0, 0.0, std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::min(), 0x1p-900, 0x1p1000, 2.0, 1.0 / 3.0};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i)
+        stored.push_back(std::bit_cast<double>(random()));
+    const std::size_t lengths[] = {0, 1, 2, 3, 4, 5, 7, 9, 13, stored.size()};
+    for (int units = 0; units < 7; ++units)
+        represent(units, 0);
+    for (const std::size_t length : lengths) {
+        const std::vector<double> part(stored.begin(), stored.begin() + std::ptrdiff_t(length));
+        store(SPECTRUM, STANDARD, 1, part, {10, 1000, 100});
+        const auto data = project->get_data(spec, key);
+        ASSERT_TRUE(data);
+        ASSERT_EQ(data->y.size(), length);
+        for (std::size_t i = 0; i < length; ++i) {
+            const double divided = part[i] / 1.4142135623730951;
+            if (std::isnan(divided))
+                ASSERT_TRUE(std::isnan(data->y[i])) << i;
+            else
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(data->y[i]), std::bit_cast<std::uint64_t>(divided))
+                    << "value " << part[i] << " at " << i << " of " << length;
+        }
     }
 }
 

@@ -70,7 +70,7 @@ TEST_F(Markers, MarkersKeepKindPositionNameAndDescription)
         EXPECT_EQ(stored.attribute_info("name").type, Type::TEXT);
         EXPECT_EQ(stored.attribute_info("description").type, Type::TEXT);
 
-        EXPECT_EQ(reopened.get_marker_position(spec(), key, marker), c.position);
+        EXPECT_EQ(reopened.get_marker_position(spec(), key, marker), MarkerPosition(c.position));
         EXPECT_EQ(reopened.get_marker_parameter(spec(), key, marker, QStringLiteral("type")), ParameterValue(qint64(0)));
         EXPECT_EQ(reopened.get_marker_parameter(spec(), key, marker, QStringLiteral("position")),
                   ParameterValue(c.position));
@@ -80,6 +80,19 @@ TEST_F(Markers, MarkersKeepKindPositionNameAndDescription)
                   ParameterValue(QString::fromUtf8(c.description)));
     }
     EXPECT_THROW(reopened.get_marker_parameter(spec(), key, markers[0], QStringLiteral("colour")), hdf5::StoreError);
+}
+
+TEST_F(Markers, APositionStoredAsAPairReadsBackAsThePair)
+{
+    const QString key = measure(at(8));
+    const QString marker = *project().create_marker(spec(), key, MarkerType::DATA_INDEX, 0.0);
+    // Another writer's form: an array of two 64-bit floats.
+    measurement(key).open_group(hdf5::layout::MARKERS).open(marker).replace_attribute(
+        "position", std::vector<double>{120.5, 3.25});
+    auto& reopened = fixture.reopen();
+    EXPECT_EQ(reopened.get_marker_position(spec(), key, marker), MarkerPosition(std::pair(120.5, 3.25)));
+    EXPECT_EQ(reopened.get_marker_parameter(spec(), key, marker, QStringLiteral("position")),
+              ParameterValue(QList<double>{120.5, 3.25}));
 }
 
 TEST_F(Markers, EditsChangeOnlyWhatTheyAreGiven)
@@ -104,7 +117,7 @@ TEST_F(Markers, EditsChangeOnlyWhatTheyAreGiven)
                   ParameterValue(QString::fromLatin1(s.name)));
         EXPECT_EQ(project().get_marker_parameter(spec(), key, marker, QStringLiteral("description")),
                   ParameterValue(QString::fromLatin1(s.description)));
-        EXPECT_EQ(project().get_marker_position(spec(), key, marker), 5.0);
+        EXPECT_EQ(project().get_marker_position(spec(), key, marker), MarkerPosition(5.0));
     }
 }
 
@@ -138,7 +151,7 @@ TEST_F(Markers, AMarkerOfAnotherKindHasNoPosition)
     const QString key = measure(at(8));
     const QString marker = *project().create_marker(spec(), key, MarkerType::DATA_INDEX, 9.0);
     measurement(key).open_group(hdf5::layout::MARKERS).open(marker).replace_attribute("type", 5);
-    EXPECT_EQ(project().get_marker_position(spec(), key, marker), 0.0);
+    EXPECT_EQ(project().get_marker_position(spec(), key, marker), MarkerPosition(0.0));
     EXPECT_THROW(project().get_marker_parameter(spec(), key, marker, QStringLiteral("type")), hdf5::StoreError);
 }
 

@@ -166,6 +166,45 @@ TEST_F(Measurements, ComplexArraysReadAsMagnitudesAndPhasesFrom0To360)
     }
 }
 
+// An array that declares more values than a measurement can have, or than the file stores, is
+// refused with the dataset's name before anything is allocated for it.
+TEST_F(Measurements, AnArrayDeclaringMoreThanItStoresIsRefusedByName)
+{
+    const QString key = measure(at(8));
+    const std::size_t cases[] = {std::size_t(1) << 26, std::size_t(1) << 33};
+    for (const std::size_t declared : cases) {
+        SCOPED_TRACE(declared);
+        h5::Group group = measurement(key);
+        group.unlink(hdf5::layout::DATASET);
+        group.create_dataset(hdf5::layout::DATASET, h5::Type::FLOAT64, {declared});
+        try {
+            project().get_raw_data(spec(), key);
+            ADD_FAILURE() << "the array was read";
+        } catch (const h5::ValueError& e) {
+            EXPECT_NE(std::string(e.what()).find(group.path() + "/DATASET"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(Measurements, ShownDataIsScaledByTheMeasurementsOwnSettings)
+{
+    // A velocity spectrum, shown as RMS by the database's default; its own settings say so even
+    // where its name, description and time are unreadable.
+    DataOptions options = taken(at(8));
+    options.capt_units_type = 1;
+    const std::vector<double> stored{1.0, 2.0, -0.5, 7e-310, 3.0};
+    const QString key = *project().create_data(spec(), {}, DataArray{stored, {}}, options);
+    measurement(key).replace_attribute("datetime", 5);
+    const std::optional<DisplayData> shown = fixture.reopen().get_data(first_spec(fixture.project()), key);
+    ASSERT_TRUE(shown);
+    std::vector<double> expected;
+    for (const double value : stored)
+        expected.push_back(value / 1.4142135623730951);
+    EXPECT_TRUE(same_values(shown->y, expected));
+    EXPECT_TRUE(same_values(shown->x, linspace(0.0, 2000.0, stored.size())));
+    EXPECT_FALSE(shown->pha);
+}
+
 TEST_F(Measurements, AbsentScalarValuesAreStoredAsNaNAndReadBackAbsent)
 {
     DataOptions options = taken(at(8));

@@ -306,6 +306,15 @@ TEST_F(Sets, ReferencesResolveToCaptureSpecificationsOnly)
     EXPECT_EQ(empty.project().spec_by_ref(empty.project().h5_file().root().reference()), nullptr);
 }
 
+TEST_F(Sets, ASetStoredWithoutANameHasAnEmptyName)
+{
+    const int index = project().create_set(SetType::ARRAY, QStringLiteral("A"), {});
+    set_group(project(), index).delete_attribute("name");
+    auto& reopened = fixture.reopen();
+    EXPECT_EQ(reopened.get_set_name(index), QString());
+    EXPECT_EQ(reopened.get_set(index).name, std::nullopt);
+}
+
 TEST_F(Sets, ASetIndexThatNamesNoSetFails)
 {
     project().create_set(SetType::ARRAY, QStringLiteral("A"), {});

@@ -7,6 +7,10 @@
 //                                       in its first route and a new picture of its first diagram;
 //                                       a marker to the first measurement of the first capture
 //                                       specification and a set of one curve on it
+//   store_compat churn <file> <seed>    creates a project, then changes and saves it in a seeded
+//                                       loop until killed, printing "saving N HASH" before save N
+//                                       (HASH: the state being saved) and "saved N" after it
+//   store_compat state <file>           opens the project and prints the hash of its state
 
 #include "api/database/hdf5/hdf5.h"
 #include "api/database/pellixdescription/pellixdescription.h"
@@ -18,9 +22,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <random>
 
 namespace {
 
@@ -57,8 +63,17 @@ QString json_datetime(const QDateTime& value)
     return value.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
+// Set by the state hash: arrays are dumped as a digest of their bytes.
+bool digest_arrays = false;
+
 QJsonValue json_numbers(const std::vector<double>& values)
 {
+    if (digest_arrays)
+        return QString::fromLatin1(
+            QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(values.data()),
+                                                    qsizetype(values.size() * sizeof(double))),
+                                     QCryptographicHash::Sha256)
+                .toHex());
     QJsonArray list;
     for (double value : values)
         list.append(value);
@@ -114,7 +129,10 @@ QJsonObject dump_measurements(const Project& project, const std::shared_ptr<Base
             m.insert("alert_status", int(project.get_data_alert_status(spec, key)));
             QJsonObject markers;
             for (const QString& marker : project.get_markers_indices(spec, key)) {
-                QJsonObject dumped{{"position", project.get_marker_position(spec, key, marker)}};
+                const MarkerPosition position = project.get_marker_position(spec, key, marker);
+                const auto* pair = std::get_if<std::pair<double, double>>(&position);
+                QJsonObject dumped{{"position", pair ? QJsonValue(QJsonArray{pair->first, pair->second})
+                                                     : QJsonValue(std::get<double>(position))}};
                 for (const char* name : marker_parameter_names)
                     dumped.insert(name, json_parameter(project.get_marker_parameter(spec, key, marker, name)));
                 markers.insert(marker, dumped);
@@ -343,7 +361,7 @@ std::function<void(Options&, const QJsonValue&)> member(T Options::*field)
             options.*field = DeviceType(value.toInt());
         else if constexpr (std::is_same_v<T, qint64>)
             options.*field = qint64(value.toDouble());
-        else if constexpr (std::is_same_v<T, QDateTime>)
+        else if constexpr (std::is_same_v<T, QDateTime> || std::is_same_v<T, ClockTime>)
             options.*field = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
         else if constexpr (std::is_same_v<T, std::optional<float>>)
             options.*field = value.isNull() ? std::nullopt : std::optional<float>(float(value.toDouble()));
@@ -628,6 +646,133 @@ void extend(const QString& path)
     project->close();
 }
 
+// Lists of objects in the order of their groups: an open project lists a new object last, a
+// reopened one in the order of the group names.
+QJsonValue in_group_order(const QJsonValue& value)
+{
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = in_group_order(it.value());
+        return object;
+    }
+    if (!value.isArray())
+        return value;
+    QList<QJsonValue> items;
+    for (const QJsonValue& item : value.toArray())
+        items.append(in_group_order(item));
+    std::stable_sort(items.begin(), items.end(), [](const QJsonValue& a, const QJsonValue& b) {
+        return a[QStringLiteral("group")].toString() < b[QStringLiteral("group")].toString();
+    });
+    QJsonArray sorted;
+    for (const QJsonValue& item : items)
+        sorted.append(item);
+    return sorted;
+}
+
+std::string state_hash(const Project& project)
+{
+    digest_arrays = true;
+    const QByteArray text = QJsonDocument(in_group_order(dump(project)).toObject()).toJson(QJsonDocument::Compact);
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+// Operations as the controller makes them, each followed by a save: downloads of many
+// measurements, deletions (which free space at the end of the file), renames and pictures
+// (written in place), markers and sets.
+[[noreturn]] void churn(const QString& path, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](const auto& list) { return list[qsizetype(random() % unsigned(list.size()))]; };
+    auto project = Project::create_project(path);
+    long saves = 0;
+    qint64 next_id = 1;
+    QDateTime time(QDate(2024, 1, 1), QTime(0, 0));
+    const auto save = [&] {
+        std::cout << "saving " << saves << ' ' << state_hash(*project) << std::endl;
+        project->save();
+        std::cout << "saved " << saves << std::endl;
+        ++saves;
+    };
+    save();
+    const auto database = std::dynamic_pointer_cast<hdf5::Database>(project->create_database());
+    save();
+    for (;;) {
+        QList<std::shared_ptr<hdf5::Unit>> units = database->units();
+        QList<std::shared_ptr<hdf5::Point>> points;
+        QList<std::shared_ptr<hdf5::CaptureSpec>> specs;
+        for (const auto& unit : units)
+            for (const auto& point : unit->points()) {
+                points.append(point);
+                for (const auto& spec : point->capture_specifications())
+                    specs.append(spec);
+            }
+        int stored = 0;
+        for (const auto& spec : specs)
+            stored += int(project->get_data_index_list(spec).size());
+        const unsigned kind = random() % 10;
+        if (units.size() < 2 || (kind == 0 && units.size() < 4)) {
+            project->create_unit(database, {.name = QStringLiteral("U%1").arg(random() % 1000)});
+        } else if (points.size() < 2 || (kind == 1 && points.size() < 6)) {
+            project->create_point(pick(units));
+        } else if (specs.size() < 2 || (kind == 2 && specs.size() < 8)) {
+            project->create_capture_spec(pick(points));
+        } else if (kind <= 4 && stored < 1500) {
+            // Now and then a download large enough that the library writes metadata out before
+            // the save.
+            const auto spec = pick(specs);
+            const bool large = random() % 3 == 0;
+            const int count = large ? 300 + int(random() % 400) : 5 + int(random() % 40);
+            for (int i = 0; i < count; ++i) {
+                const bool complex = random() % 4 == 0;
+                const std::size_t size = 1 + random() % (large ? 200 : 6000);
+                std::vector<double> values(size);
+                for (double& v : values)
+                    v = double(random() % 100000) / 7.0;
+                DataArray array{values, complex ? std::vector<double>(values.rbegin(), values.rend())
+                                                : std::vector<double>{}};
+                time = time.addSecs(1 + random() % 5000);
+                DataOptions options{.id = next_id++, .datetime = time, .name = QStringLiteral("m"),
+                                    .complex_array = complex};
+                project->create_data(spec, {}, array, options);
+            }
+        } else if (kind <= 6) {
+            const auto spec = pick(specs);
+            const QStringList keys = project->get_data_index_list(spec);
+            for (const QString& key : keys)
+                if (random() % 2 == 0)
+                    project->delete_data(spec, key);
+        } else if (kind == 7) {
+            if (random() % 3 == 0 && specs.size() > 2)
+                project->delete_capture_spec(pick(specs), true);
+            else
+                pick(units)->set_name(QStringLiteral("renamed %1").arg(random()));
+        } else if (kind == 8) {
+            const auto unit = pick(units);
+            const auto diagrams = unit->diagrams();
+            if (diagrams.isEmpty())
+                project->create_diagram(unit, {.image_array = picture(int(random() % 100))});
+            else
+                pick(diagrams)->set_image_array(picture(int(random() % 100)));
+        } else {
+            const auto spec = pick(specs);
+            const QStringList keys = project->get_data_index_list(spec);
+            if (keys.isEmpty())
+                continue;
+            if (random() % 2 == 0) {
+                project->create_marker(spec, pick(keys), MarkerType::DATA_INDEX, double(random() % 100));
+            } else {
+                CurveRecord curve;
+                curve.spec = spec;
+                curve.data_index = pick(keys);
+                curve.pen_color = QStringLiteral("red");
+                project->create_set(SetType::ARRAY, QStringLiteral("s"), {curve});
+            }
+        }
+        save();
+    }
+}
+
 QJsonObject read_json(const QString& path)
 {
     QFile file(path);
@@ -659,6 +804,12 @@ int main(int argc, char** argv)
             write(path, read_json(QString::fromLocal8Bit(argv[3])));
         } else if (command == "extend") {
             extend(path);
+        } else if (command == "churn" && argc == 4) {
+            churn(path, unsigned(std::stoul(argv[3])));
+        } else if (command == "state") {
+            auto project = Project::load_project(path);
+            std::cout << state_hash(*project) << '\n';
+            project->close();
         } else {
             return 2;
         }

@@ -15,6 +15,7 @@ usage: store_compat.py <store_compat executable> <work folder>
 
 import hashlib
 import json
+import math
 import os
 import re
 import subprocess
@@ -123,7 +124,10 @@ H5PY_MEASUREMENTS = {
     # An alert status replaced by the setter: signed 64-bit.
     "250308_100000_4": (measurement_attributes("complex", "2025-03-08T10:00:00", [30.0, 1, 1, 1, 1, 1], 4,
                                                reliable=False, complex_array=True),
-                        np.array([[1.0, 0.0, -1.0, 0.0, 3.0, 1.0], [0.0, 1.0, 0.0, -1.0, 4.0, -1.0]]), {}),
+                        # The exact angles 0, 90, 180, 270, then computed ones, -0 (read as 0) and
+                        # the wrap of a tiny negative angle to 360.
+                        np.array([[1.0, 0.0, -1.0, 0.0, 3.0, 1.0, 1.0, 1.0],
+                                  [0.0, 1.0, 0.0, -1.0, 4.0, -1.0, -0.0, -1e-300]]), {}),
 }
 H5PY_DATABASE_MEASUREMENTS = {
     "250301_000000_1": (measurement_attributes("db", "2025-03-01T00:00:00", [7.0] * 6, np.uint8(0),
@@ -327,7 +331,9 @@ def expected_measurements(measurements, with_status):
         if array is not None and attributes.get("complex_array"):
             values = array[0] + 1j * array[1]
             angles = np.angle(values, deg=True)
-            data, pha = np.abs(values).tolist(), np.where(angles < 0, angles + 360, angles).tolist()
+            data = [Near(v) for v in np.abs(values).tolist()]
+            pha = [Exact(v) if v in EXACT_ANGLES else Near(v)
+                   for v in np.where(angles < 0, angles + 360, angles + 0.0).tolist()]
         elif array is not None:
             data = array.tolist()
         got.update(size=None if data is None else len(data), exists=data is not None, data=data, pha=pha)
@@ -338,6 +344,46 @@ def expected_measurements(measurements, with_status):
                                 for k, (p, n, d) in markers.items()})
         result[key] = got
     return result
+
+
+def number(value):
+    return isinstance(value, (int, float)) and not isinstance(value, bool)
+
+
+def load_dump(text):
+    """The store's JSON, with "-0" read as the float -0.0 so that the sign of zero shows."""
+    return json.loads(text, parse_int=lambda t: -0.0 if t == "-0" else int(t))
+
+
+class Near:
+    """A computed value (a magnitude or a phase): vectorised and scalar libraries may differ in
+    the last place, so it matches within a few units in the last place."""
+    ULPS = 4
+
+    def __init__(self, value):
+        self.value = value
+
+    def matches(self, got):
+        return number(got) and abs(got - self.value) <= self.ULPS * np.spacing(abs(self.value))
+
+    def __repr__(self):
+        return "%r (within %d ulps)" % (self.value, self.ULPS)
+
+
+class Exact:
+    """An exact angle: equal, with the sign of zero."""
+
+    def __init__(self, value):
+        self.value = value
+
+    def matches(self, got):
+        return number(got) and got == self.value and math.copysign(1, got) == math.copysign(1, self.value)
+
+    def __repr__(self):
+        return repr(self.value)
+
+
+EXACT_ANGLES = (0.0, 90.0, 180.0, 270.0, 360.0)
 
 
 def expected_dump():
@@ -399,6 +445,8 @@ def expected_dump():
 
 
 def first_difference(got, wanted, where="project"):
+    if isinstance(wanted, (Near, Exact)):
+        return None if wanted.matches(got) else "%s: %r, expected %r" % (where, got, wanted)
     if isinstance(wanted, dict) and isinstance(got, dict):
         if sorted(got) != sorted(wanted):
             return "%s: members %s, expected %s" % (where, sorted(got), sorted(wanted))
@@ -427,7 +475,7 @@ def check_h5py_project(tool, path):
     expect(result.returncode == 0, "the store opened the h5py project: " + result.stderr)
     if result.returncode != 0:
         return
-    difference = first_difference(json.loads(result.stdout), expected_dump())
+    difference = first_difference(load_dump(result.stdout), expected_dump())
     expect(difference is None, "the store read back: %s" % difference)
     with h5py.File(path, "r") as f:
         expect(list(f.keys()) == ["DATABASES", "SETS"] and len(f["SETS"]) == 0, "opening added an empty SETS")

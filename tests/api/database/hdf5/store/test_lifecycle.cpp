@@ -2,6 +2,7 @@
 
 #include "store_test.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -111,6 +112,124 @@ TEST(ProjectFile, OpeningAFileThatIsNoProjectFailsAndLeavesItUnchanged)
     EXPECT_THROW(Project::load_project(other), hdf5::NotAProjectError);
     EXPECT_EQ(file_bytes(other), before);
     EXPECT_EQ(open_h5_files(), open_files);
+}
+
+// Every failed open leaves the file byte for byte as it was, and nothing beside it.
+TEST(ProjectFile, NoFailedOpenChangesAByte)
+{
+    TemporaryProject fixture({1, 1, 1, 1});
+    fixture.close();
+    const QByteArray sound = file_bytes(fixture.path());
+    const auto rewrite = [](QByteArray bytes, qsizetype from, qsizetype count) {
+        for (qsizetype i = from; i < from + count && i < bytes.size(); ++i)
+            bytes[i] = char(0xA5);
+        return bytes;
+    };
+    // HDF5 files that the layer writes, without the loader's groups.
+    const auto h5_bytes = [&](auto build) {
+        const QString scratch = QDir(fixture.folder()).filePath(QStringLiteral("scratch.h5"));
+        write_h5(scratch, build);
+        const QByteArray bytes = file_bytes(scratch);
+        QFile::remove(scratch);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"text", QByteArray("plain text\n")},
+        {"half a project", sound.left(sound.size() / 2)},
+        {"root group unreadable", rewrite(sound, 96, 600)},
+        {"no DATABASES", h5_bytes([](h5::Group& root) { root.create_group("data"); })},
+        {"a unit without POINTS", h5_bytes([](h5::Group& root) {
+             root.create_group("DATABASES").create_group("0").create_group("UNITS").create_group("0");
+         })},
+        {"a database that is a dataset", h5_bytes([](h5::Group& root) {
+             root.create_group("DATABASES").create_empty_dataset("0");
+         })},
+        // Found by the loader on the writable handle, after the checks passed.
+        {"a point without SPECS", h5_bytes([](h5::Group& root) {
+             h5::Group unit = root.create_group("DATABASES").create_group("0");
+             unit.create_group("DATA");
+             unit = unit.create_group("UNITS").create_group("0");
+             for (const char* name : {"DIAGRAMS", "ROUTES"})
+                 unit.create_group(name);
+             unit.create_group("POINTS").create_group("0").create_group("SPEC_LINKS");
+         })},
+    };
+    const QString path = QDir(fixture.folder()).filePath(QStringLiteral("damaged.tvp"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.bytes);
+        }
+        const QByteArray before = QCryptographicHash::hash(file_bytes(path), QCryptographicHash::Sha256);
+        const QStringList beside = QDir(fixture.folder()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_THROW(Project::load_project(path), Error);
+        EXPECT_EQ(QCryptographicHash::hash(file_bytes(path), QCryptographicHash::Sha256).toHex(), before.toHex());
+        EXPECT_EQ(QDir(fixture.folder()).entryList(QDir::Files | QDir::Hidden), beside);
+        EXPECT_EQ(open_h5_files(), 0);
+    }
+}
+
+TEST(ProjectFile, OpeningARefusedFileSaysWhyInTheFirstLine)
+{
+    TemporaryProject fixture;
+    fixture.close();
+    const auto first_line = [](const QString& path) {
+        try {
+            Project::load_project(path)->close();
+        } catch (const std::exception& e) {
+            const std::string text = e.what();
+            return QString::fromStdString(text.substr(0, text.find('\n')));
+        }
+        return QString();
+    };
+    // Held by another program.
+    QString locked;
+    {
+        OtherProcess other([&] { return std::shared_ptr<void>(Project::load_project(fixture.path())); });
+        ASSERT_TRUE(other.holding());
+        locked = first_line(fixture.path());
+    }
+    EXPECT_TRUE(locked.contains(QStringLiteral("locked"))) << locked.toStdString();
+
+    // Not writable (root writes anything, so not checked there).
+    QFile::setPermissions(fixture.path(), QFileDevice::ReadOwner);
+    if (QFile file(fixture.path()); !file.open(QIODevice::ReadWrite)) {
+        const QString denied = first_line(fixture.path());
+        EXPECT_TRUE(denied.contains(QStringLiteral("permission denied"))) << denied.toStdString();
+    }
+}
+
+// A creation killed before it put its file in place leaves a temporary file; the next creation
+// of that target removes it, and keeps one that another creation is writing.
+TEST(ProjectFile, TheNextCreationRemovesAStaleTemporaryFile)
+{
+    TemporaryProject fixture;
+    fixture.close();
+    const QDir folder(fixture.folder());
+    const QString stale = fixture.path() + QStringLiteral(".tmp-0badf00d");
+    {
+        QFile file(stale);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left by a killed creation");
+    }
+    const QString other = folder.filePath(QStringLiteral("other.tvp.tmp-12345678"));
+    QFile::copy(stale, other);
+    {
+        // Being written: the library holds its lock.
+        h5::NewFile live(fixture.path());
+        Project::create_project(fixture.path())->close();
+        EXPECT_FALSE(QFileInfo::exists(stale));
+        EXPECT_TRUE(QFileInfo::exists(live.temporary_path()));
+    }
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_EQ(folder.entryList({QStringLiteral("project.tvp*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("project.tvp")});
 }
 
 TEST(ProjectFile, OpeningAddsAMissingSetsGroupAndNothingElse)

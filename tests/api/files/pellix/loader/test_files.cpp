@@ -2,6 +2,8 @@
 
 #include "support/logcapture.h"
 
+#include <sys/stat.h>
+
 #include <typeinfo>
 
 namespace tervalis::pellix::testing {
@@ -42,6 +44,28 @@ TEST(RecordFiles, NamesAreMatchedWithoutRegardToCase)
     fixture::write_file(folder.path(), QStringLiteral("POINTS.DAT"), points_file({1}));
     EXPECT_EQ(find_file(folder.path(), QStringLiteral("POINTS.DAT")), folder.file(QStringLiteral("POINTS.DAT")));
     EXPECT_EQ(find_file(folder.path(), QStringLiteral("points.dat")), folder.file(QStringLiteral("points.dat")));
+}
+
+TEST(RecordFiles, OnlyRegularFilesAreReadOthersCountAsMissing)
+{
+    Folder folder;
+    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("GLOBALS.DAT"))));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.file(QStringLiteral("GLOBALS.DAT"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("POINTS.DAT"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder.file(QStringLiteral("POINTS.DAT"))));
+    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("ROUTES.DAT"))));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("routes.dat")));
+
+    tervalis::testing::LogCapture log;
+    const auto handler = loaded(folder.path());
+    EXPECT_EQ(handler->global_settings.record_count(), 0);
+    EXPECT_EQ(handler->points.record_count(), 0);
+    EXPECT_EQ(handler->routes.record_count(), 0);
+    EXPECT_GT(handler->units.record_count(), 0);
+    const QStringList warnings = log.lines_starting_with(QStringLiteral("WARNING"));
+    ASSERT_EQ(warnings.size(), 2) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(warnings[0].endsWith(QStringLiteral("GLOBALS.DAT is not a regular file; it is taken as missing")));
+    EXPECT_TRUE(warnings[1].endsWith(QStringLiteral("POINTS.DAT is not a regular file; it is taken as missing")));
 }
 
 TEST(RecordFiles, ReadWholeRecordsAndKeepTheRest)

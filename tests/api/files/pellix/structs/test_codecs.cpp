@@ -123,6 +123,28 @@ TEST(DateTimeCodec, ReadsUnsetPartsAsTheyMark)
         EXPECT_EQ(read_datetime(c.hex), c.value) << c.hex;
 }
 
+TEST(DateTimeCodec, EveryStoredDateReadsAsTheCalendarHasIt)
+{
+    for (int year = 1; year < 255; ++year) {
+        for (int month = 0; month < 15; ++month) {
+            for (int day = 0; day < 33; ++day) {
+                const datetime_struct raw{std::uint8_t(day), std::uint8_t(month), std::uint8_t(year), 23, 59, 59};
+                if (day == 0 || month == 0)
+                    continue;  // an unset date part
+                const QDate calendar(2000 + year, month, day);
+                if (!calendar.isValid()) {
+                    EXPECT_THROW(DateTimeAdapter::decode(raw), DecodeError) << year << "-" << month << "-" << day;
+                    continue;
+                }
+                const std::optional<DateTime> read = DateTimeAdapter::decode(raw);
+                ASSERT_TRUE(read);
+                ASSERT_EQ(read->date, calendar) << year << "-" << month << "-" << day;
+                ASSERT_EQ(read->time, QTime(23, 59, 59));
+            }
+        }
+    }
+}
+
 TEST(DateTimeCodec, RefusesDatesAndTimesThatDoNotExist)
 {
     for (const char* hex : {

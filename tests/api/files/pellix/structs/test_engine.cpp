@@ -217,6 +217,19 @@ TEST(RecordEngine, SinglePrecisionFields)
     }
 }
 
+TEST(RecordEngine, NaNsKeepTheirBitsThroughAccessByName)
+{
+    // Signalling, negative, and quiet with a payload.
+    for (const char* bits : {"0100807f", "010080ff", "ffffbf7f", "0100c07f", "0000c0ff"}) {
+        QByteArray bytes = build(spectral_mask_struct{});
+        bytes.replace(bytes.size() - 4, 4, QByteArray::fromHex(bits));
+        const Value read = get_field(parse<spectral_mask_struct>(bytes), "alarm");
+        spectral_mask_struct written;
+        set_field(written, "alarm", read);
+        EXPECT_EQ(build(written).right(4), QByteArray::fromHex(bits)) << bits;
+    }
+}
+
 TEST(RecordEngine, EnumerationKeepsUnlabelledBytes)
 {
     QByteArray bytes = build(user_settings_struct{});

@@ -1,0 +1,541 @@
+#include "h5/journal.h"
+
+#include "h5/error.h"
+#include "utils/log.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+namespace tervalis::h5 {
+
+namespace {
+
+constexpr char magic[8] = {'T', 'V', 'P', 'J', 'R', 'N', 'L', '1'};
+constexpr std::size_t header_size = sizeof magic + 8 + 8 + 4;
+// offset, length, then the bytes and a checksum
+constexpr std::size_t record_overhead = 8 + 8 + 4;
+
+std::uint32_t crc32(std::uint32_t crc, const void* data, std::size_t size)
+{
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    crc = ~crc;
+    for (std::size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+void put64(std::string& out, std::uint64_t value)
+{
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void put32(std::string& out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::uint64_t get64(const unsigned char* p)
+{
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = value << 8 | p[i];
+    return value;
+}
+
+std::uint32_t get32(const unsigned char* p)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | p[i];
+    return value;
+}
+
+std::string quoted(const std::string& path)
+{
+    return "\"" + path + "\"";
+}
+
+[[noreturn]] void fail_errno(const std::string& what, int error)
+{
+    throw Error(what + ": " + std::strerror(error));
+}
+
+void sync_data(int fd, const std::string& path)
+{
+#ifdef __linux__
+    const int status = ::fdatasync(fd);
+#else
+    const int status = ::fsync(fd);
+#endif
+    if (status != 0)
+        fail_errno("cannot write " + quoted(path) + " to disk", errno);
+}
+
+void sync_folder(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset, const std::string& path)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (count > 0) {
+        const ssize_t done = ::pwrite(fd, bytes, count, static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            fail_errno("cannot write " + quoted(path), done < 0 ? errno : EIO);
+        bytes += done;
+        count -= static_cast<std::size_t>(done);
+        offset += static_cast<std::uint64_t>(done);
+    }
+}
+
+// Reads up to `count` bytes; returns how many there were before the end of the file.
+std::size_t read_some(int fd, void* data, std::size_t count, std::uint64_t offset, const std::string& path)
+{
+    auto* bytes = static_cast<unsigned char*>(data);
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t done = ::pread(fd, bytes + total, count - total, static_cast<off_t>(offset + total));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0)
+            fail_errno("cannot read " + quoted(path), errno);
+        if (done == 0)
+            break;
+        total += static_cast<std::size_t>(done);
+    }
+    return total;
+}
+
+void resize(int fd, std::uint64_t size, const std::string& path)
+{
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
+        fail_errno("cannot change the size of " + quoted(path), errno);
+}
+
+std::mutex registry_mutex;
+std::map<std::pair<dev_t, ino_t>, std::weak_ptr<JournaledFile>>& registry()
+{
+    static auto* files = new std::map<std::pair<dev_t, ino_t>, std::weak_ptr<JournaledFile>>;
+    return *files;
+}
+
+JournaledFile::Figures figures_seen;
+
+}  // namespace
+
+namespace journal {
+
+std::string header(std::uint64_t salt, std::uint64_t size)
+{
+    std::string out(magic, sizeof magic);
+    put64(out, salt);
+    put64(out, size);
+    put32(out, crc32(0, out.data(), out.size()));
+    return out;
+}
+
+std::string record(std::uint64_t salt, std::uint64_t offset, std::string_view old_bytes)
+{
+    std::string out;
+    out.reserve(record_overhead + old_bytes.size());
+    put64(out, offset);
+    put64(out, old_bytes.size());
+    out.append(old_bytes);
+    std::string seed;
+    put64(seed, salt);
+    put32(out, crc32(crc32(0, seed.data(), seed.size()), out.data(), out.size()));
+    return out;
+}
+
+}  // namespace journal
+
+JournaledFile::JournaledFile(std::string path) : path_(std::move(path)), journal_(journal_path(path_)) {}
+
+JournaledFile::~JournaledFile()
+{
+    try {
+        close();
+    } catch (const std::exception& e) {
+        log::exception(e);
+    }
+}
+
+std::shared_ptr<JournaledFile> JournaledFile::find(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return nullptr;
+    const std::lock_guard<std::mutex> guard(registry_mutex);
+    const auto found = registry().find({info.st_dev, info.st_ino});
+    return found == registry().end() ? nullptr : found->second.lock();
+}
+
+std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
+{
+    if (std::shared_ptr<JournaledFile> open = find(path); open && open->fd_ >= 0)
+        return open;
+    std::shared_ptr<JournaledFile> file(new JournaledFile(path));
+    file->fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (file->fd_ < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            throw NotFoundError("no file " + quoted(path));
+        if (error == EACCES || error == EPERM || error == EROFS)
+            throw Error("cannot open " + quoted(path) + " for writing: permission denied (" +
+                        std::strerror(error) + ")");
+        fail_errno("cannot open " + quoted(path) + " for reading and writing", error);
+    }
+    if (::flock(file->fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK)
+            throw Error("cannot open " + quoted(path) + ": it is locked, another program has it open");
+        // File systems without locks take the file unlocked.
+        if (error != ENOSYS && error != ENOLCK && error != EOPNOTSUPP)
+            fail_errno("cannot lock " + quoted(path), error);
+    }
+    struct stat info {};
+    if (::fstat(file->fd_, &info) != 0)
+        fail_errno("cannot read the size of " + quoted(path), errno);
+    if (!S_ISREG(info.st_mode))
+        throw Error("cannot open " + quoted(path) + ": it is not a regular file");
+    file->device_ = info.st_dev;
+    file->inode_ = info.st_ino;
+    file->roll_back();
+    file->begin_interval();
+    const std::lock_guard<std::mutex> guard(registry_mutex);
+    registry()[{file->device_, file->inode_}] = file;
+    return file;
+}
+
+void JournaledFile::roll_back()
+{
+    const int journal = ::open(journal_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (journal < 0) {
+        if (errno == ENOENT)
+            return;
+        fail_errno("cannot read the journal " + quoted(journal_), errno);
+    }
+    std::vector<unsigned char> bytes;
+    try {
+        unsigned char chunk[65536];
+        for (;;) {
+            const std::size_t got = read_some(journal, chunk, sizeof chunk, bytes.size(), journal_);
+            bytes.insert(bytes.end(), chunk, chunk + got);
+            if (got < sizeof chunk)
+                break;
+        }
+    } catch (...) {
+        ::close(journal);
+        throw;
+    }
+    ::close(journal);
+
+    // A journal without a whole header was never followed by a write to the file.
+    if (bytes.size() < header_size || std::memcmp(bytes.data(), magic, sizeof magic) != 0 ||
+        get32(bytes.data() + header_size - 4) != crc32(0, bytes.data(), header_size - 4)) {
+        ::unlink(journal_.c_str());
+        return;
+    }
+    const std::uint64_t salt = get64(bytes.data() + sizeof magic);
+    const std::uint64_t saved_size = get64(bytes.data() + sizeof magic + 8);
+    std::string seed;
+    put64(seed, salt);
+    const std::uint32_t seeded = crc32(0, seed.data(), seed.size());
+
+    std::size_t records = 0;
+    std::size_t at = header_size;
+    while (bytes.size() - at >= record_overhead) {
+        const unsigned char* p = bytes.data() + at;
+        const std::uint64_t offset = get64(p);
+        const std::uint64_t length = get64(p + 8);
+        if (length > bytes.size() - at - record_overhead)
+            break;
+        const std::size_t body = 16 + static_cast<std::size_t>(length);
+        if (get32(p + body) != crc32(seeded, p, body))
+            break;
+        write_all(fd_, p + 16, static_cast<std::size_t>(length), offset, path_);
+        ++records;
+        at += body + 4;
+    }
+    struct stat info {};
+    ::fstat(fd_, &info);
+    const bool changed = records > 0 || static_cast<std::uint64_t>(info.st_size) != saved_size;
+    resize(fd_, saved_size, path_);
+    sync_data(fd_, path_);
+    ::unlink(journal_.c_str());
+    sync_folder(journal_);
+    if (changed)
+        log::warning(QCoreApplication::translate("Logging",
+                                                 "The project \"%1\" was not closed by the program that "
+                                                 "last wrote it: it was rolled back to its last save")
+                         .arg(QString::fromStdString(path_)));
+}
+
+void JournaledFile::begin_interval()
+{
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0)
+        fail_errno("cannot read the size of " + quoted(path_), errno);
+    base_ = size_ = cut_ = physical_ = static_cast<std::uint64_t>(info.st_size);
+    salt_ = QRandomGenerator::global()->generate64();
+    const bool created = journal_fd_ < 0;
+    if (created) {
+        journal_fd_ = ::open(journal_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (journal_fd_ < 0)
+            fail_errno("cannot create the journal " + quoted(journal_) + " beside the project", errno);
+    } else {
+        resize(journal_fd_, 0, journal_);
+    }
+    const std::string head = journal::header(salt_, base_);
+    write_all(journal_fd_, head.data(), head.size(), 0, journal_);
+    journal_size_ = head.size();
+    sync_data(journal_fd_, journal_);
+    if (created)
+        sync_folder(journal_);
+}
+
+void JournaledFile::zero_cut(std::uint64_t offset, std::size_t count, unsigned char* buffer) const
+{
+    const std::uint64_t from = std::max(offset, cut_);
+    const std::uint64_t to = std::min(offset + count, base_);
+    if (from < to)
+        std::memset(buffer + (from - offset), 0, static_cast<std::size_t>(to - from));
+}
+
+void JournaledFile::read(std::uint64_t offset, std::size_t count, void* buffer) const
+{
+    auto* out = static_cast<unsigned char*>(buffer);
+    std::size_t got = 0;
+    if (offset < physical_)
+        got = read_some(fd_, out, static_cast<std::size_t>(std::min<std::uint64_t>(count, physical_ - offset)),
+                        offset, path_);
+    std::memset(out + got, 0, count - got);
+    zero_cut(offset, count, out);
+    const std::uint64_t end = offset + count;
+    auto it = held_.upper_bound(offset);
+    if (it != held_.begin())
+        --it;
+    for (; it != held_.end() && it->first < end; ++it) {
+        const std::uint64_t from = std::max(offset, it->first);
+        const std::uint64_t to = std::min(end, it->first + it->second.size());
+        if (from < to)
+            std::memcpy(out + (from - offset), it->second.data() + (from - it->first),
+                        static_cast<std::size_t>(to - from));
+    }
+}
+
+void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* buffer)
+{
+    if (discarded_ || count == 0)
+        return;
+    const auto* in = static_cast<const unsigned char*>(buffer);
+    const std::uint64_t end = offset + count;
+    if (end > base_) {
+        const std::uint64_t from = std::max(offset, base_);
+        write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_);
+        physical_ = std::max(physical_, end);
+    }
+    if (offset < base_) {
+        const std::uint64_t held_end = std::min(end, base_);
+        const std::size_t length = static_cast<std::size_t>(held_end - offset);
+        auto first = held_.upper_bound(offset);
+        if (first != held_.begin() && std::prev(first)->first + std::prev(first)->second.size() > offset)
+            --first;
+        auto last = first;
+        while (last != held_.end() && last->first < held_end)
+            ++last;
+        if (first != last && std::next(first) == last && first->first <= offset &&
+            first->first + first->second.size() >= held_end) {
+            // Within one held range: in place.
+            std::memcpy(first->second.data() + (offset - first->first), in, length);
+        } else {
+            std::uint64_t start = offset;
+            std::uint64_t stop = held_end;
+            if (first != last) {
+                start = std::min(start, first->first);
+                const auto back = std::prev(last);
+                stop = std::max(stop, back->first + back->second.size());
+            }
+            std::vector<unsigned char> merged(static_cast<std::size_t>(stop - start));
+            for (auto it = first; it != last; ++it)
+                std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
+            std::memcpy(merged.data() + (offset - start), in, length);
+            held_.erase(first, last);
+            held_.emplace(start, std::move(merged));
+        }
+    }
+    size_ = std::max(size_, end);
+}
+
+void JournaledFile::truncate(std::uint64_t size)
+{
+    if (discarded_ || size == size_)
+        return;
+    if (size < size_) {
+        for (auto it = held_.lower_bound(size); it != held_.end();)
+            it = held_.erase(it);
+        if (!held_.empty()) {
+            auto& last = *std::prev(held_.end());
+            if (last.first + last.second.size() > size)
+                last.second.resize(static_cast<std::size_t>(size - last.first));
+        }
+        cut_ = std::min(cut_, size);
+    }
+    const std::uint64_t physical = std::max(size, base_);
+    if (physical != physical_) {
+        resize(fd_, physical, path_);
+        physical_ = physical;
+    }
+    size_ = size;
+}
+
+void JournaledFile::commit()
+{
+    if (discarded_ || deferred_ || fd_ < 0 || journal_fd_ < 0)
+        return;
+    if (held_.empty() && cut_ == base_ && size_ == base_)
+        return;
+
+    // The old contents of everything the in-place writes and the truncation change.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+    std::uint64_t held_bytes = 0;
+    for (const auto& [offset, bytes] : held_) {
+        held_bytes += bytes.size();
+        figures_seen.largest_range = std::max<std::uint64_t>(figures_seen.largest_range, bytes.size());
+        const std::uint64_t end = std::min<std::uint64_t>(offset + bytes.size(), cut_);
+        if (offset < end)
+            ranges.emplace_back(offset, end - offset);
+    }
+    if (cut_ < base_)
+        ranges.emplace_back(cut_, base_ - cut_);
+    figures_seen.largest_commit = std::max(figures_seen.largest_commit, held_bytes + (base_ - cut_));
+
+    if (!ranges.empty()) {
+        std::string records;
+        std::string old;
+        for (const auto& [offset, length] : ranges) {
+            old.resize(static_cast<std::size_t>(length));
+            const std::size_t got = read_some(fd_, old.data(), old.size(), offset, path_);
+            if (got != old.size())
+                throw Error("cannot read " + quoted(path_) + ": it is shorter than at its last save");
+            records += journal::record(salt_, offset, old);
+        }
+        write_all(journal_fd_, records.data(), records.size(), journal_size_, journal_);
+        journal_size_ += records.size();
+        sync_data(journal_fd_, journal_);
+    }
+
+    for (const auto& [offset, bytes] : held_)
+        write_all(fd_, bytes.data(), bytes.size(), offset, path_);
+    // What the truncation cut off and nothing wrote again reads as zeros.
+    static const std::vector<unsigned char> zeros(65536);
+    const std::uint64_t zero_end = std::min(base_, size_);
+    std::uint64_t at = cut_;
+    auto zero_until = [&](std::uint64_t until) {
+        while (at < until) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(until - at, zeros.size()));
+            write_all(fd_, zeros.data(), n, at, path_);
+            at += n;
+        }
+    };
+    for (const auto& [offset, bytes] : held_) {
+        if (at >= zero_end)
+            break;
+        const std::uint64_t end = offset + bytes.size();
+        if (end <= at)
+            continue;
+        zero_until(std::min(offset, zero_end));
+        at = std::max(at, end);
+    }
+    zero_until(zero_end);
+    if (physical_ != size_)
+        resize(fd_, size_, path_);
+    sync_data(fd_, path_);
+
+    held_.clear();
+    begin_interval();
+}
+
+void JournaledFile::discard()
+{
+    if (discarded_ || fd_ < 0)
+        return;
+    held_.clear();
+    if (physical_ != base_)
+        resize(fd_, base_, path_);
+    size_ = cut_ = physical_ = base_;
+    discarded_ = true;
+}
+
+void JournaledFile::close()
+{
+    if (fd_ < 0)
+        return;
+    if (journal_fd_ >= 0) {
+        try {
+            if (discarded_)
+                sync_data(fd_, path_);
+            else
+                commit();
+        } catch (...) {
+            // The journal stays: the next open rolls the file back.
+            ::close(journal_fd_);
+            journal_fd_ = -1;
+            ::close(std::exchange(fd_, -1));
+            throw;
+        }
+        ::close(journal_fd_);
+        journal_fd_ = -1;
+        ::unlink(journal_.c_str());
+    }
+    {
+        const std::lock_guard<std::mutex> guard(registry_mutex);
+        const auto found = registry().find({device_, inode_});
+        if (found != registry().end()) {
+            const std::shared_ptr<JournaledFile> held = found->second.lock();
+            if (!held || held.get() == this)
+                registry().erase(found);
+        }
+    }
+    ::close(std::exchange(fd_, -1));
+}
+
+JournaledFile::Figures JournaledFile::figures()
+{
+    return figures_seen;
+}
+
+}  // namespace tervalis::h5

@@ -1,0 +1,264 @@
+// The rollback journal under the HDF5 layer: held writes, truncations, commits and rollbacks.
+
+#include "h5/error.h"
+#include "h5/journal.h"
+
+#include "support/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+namespace tervalis::testing {
+namespace {
+
+using h5::JournaledFile;
+
+std::string contents(const std::string& path)
+{
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll().toStdString();
+}
+
+void put(const std::string& path, const std::string& bytes)
+{
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes.data(), qint64(bytes.size()));
+}
+
+// Empty when equal; else the sizes and the first differing offset.
+std::string difference(const std::string& got, const std::string& wanted)
+{
+    if (got == wanted)
+        return {};
+    std::size_t at = 0;
+    while (at < got.size() && at < wanted.size() && got[at] == wanted[at])
+        ++at;
+    return "sizes " + std::to_string(got.size()) + " and " + std::to_string(wanted.size()) + ", first difference at " +
+           std::to_string(at);
+}
+
+std::string logical(const JournaledFile& file)
+{
+    std::string bytes(file.size(), '\0');
+    file.read(0, bytes.size(), bytes.data());
+    return bytes;
+}
+
+// Runs `body` in a child process that ends without closing the file `body` returns, as a
+// killed program does.
+template <class Body>
+void in_killed_child(Body body)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::shared_ptr<JournaledFile> open = body();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+class JournalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("p.tvp")).toStdString();
+        put(path, std::string(4096, 'a') + std::string(4096, 'b'));
+    }
+
+    QTemporaryDir dir;
+    std::string path;
+};
+
+TEST_F(JournalTest, OverwritesAreHeldUntilTheCommitAndExtensionsGoToTheFile)
+{
+    const std::string before = contents(path);
+    auto file = JournaledFile::open(path);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
+    file->write(10, 3, "XYZ");
+    file->write(8190, 4, "1234");  // half over the old end, half past it
+    std::string wanted = before;
+    wanted.replace(10, 3, "XYZ");
+    wanted.replace(8190, 2, "12");
+    wanted += "34";
+    EXPECT_EQ(difference(logical(*file), wanted), "");
+    std::string on_disk = before + "34";
+    EXPECT_EQ(difference(contents(path), on_disk), "");
+
+    file->commit();
+    EXPECT_EQ(difference(contents(path), wanted), "");
+    file->close();
+    EXPECT_EQ(difference(contents(path), wanted), "");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
+}
+
+TEST_F(JournalTest, ATruncationIsHeldAndWhatItCutReadsAsZerosWhenWrittenPast)
+{
+    const std::string before = contents(path);
+    auto file = JournaledFile::open(path);
+    file->truncate(1000);
+    EXPECT_EQ(file->size(), 1000u);
+    EXPECT_EQ(difference(contents(path), before), "");
+    file->write(3000, 2, "zz");
+    std::string wanted = before.substr(0, 1000) + std::string(2000, '\0') + "zz";
+    EXPECT_EQ(difference(logical(*file), wanted), "");
+    file->commit();
+    EXPECT_EQ(difference(contents(path), wanted), "");
+}
+
+TEST_F(JournalTest, AKilledProgramLeavesTheStateOfItsLastCommit)
+{
+    const std::string before = contents(path);
+    std::string committed = before;
+    committed.replace(0, 2, "cc");
+    in_killed_child([&] {
+        auto file = JournaledFile::open(path);
+        file->write(0, 2, "cc");
+        file->commit();
+        file->write(5000, 3, "ddd");
+        file->truncate(6000);
+        file->write(7000, 1, "e");
+        file->write(9000, 1, "f");
+        file->write(1, 1, "g");
+        return file;
+    });
+    auto reopened = JournaledFile::open(path);
+    EXPECT_EQ(difference(logical(*reopened), committed), "");
+    EXPECT_EQ(difference(contents(path), committed), "");
+}
+
+// Random writes and truncations against a model of the contents, with commits and a kill at
+// the end; every read and every commit must agree with the model.
+TEST_F(JournalTest, RandomWritesAndTruncationsMatchAModel)
+{
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        put(path, std::string(20000, 'm'));
+        std::string model = contents(path);
+        std::string saved = model;
+        in_killed_child([&] {
+            std::mt19937 random(seed);
+            auto file = JournaledFile::open(path);
+            for (int step = 0; step < 300; ++step) {
+                const unsigned kind = random() % 10;
+                if (kind < 6) {
+                    const std::size_t offset = random() % (model.size() + 3000);
+                    const std::string bytes(1 + random() % 700, char('A' + random() % 26));
+                    file->write(offset, bytes.size(), bytes.data());
+                    if (model.size() < offset + bytes.size())
+                        model.resize(offset + bytes.size(), '\0');
+                    model.replace(offset, bytes.size(), bytes);
+                } else if (kind < 8) {
+                    const std::size_t size = random() % (model.size() + 2000);
+                    file->truncate(size);
+                    model.resize(size, '\0');
+                } else if (kind == 8) {
+                    file->commit();
+                    saved = model;
+                    if (contents(path) != model)
+                        _exit(2);
+                }
+                if (logical(*file) != model)
+                    _exit(1);
+                const std::size_t at = random() % (model.size() + 10);
+                std::string piece(100, '?');
+                file->read(at, piece.size(), piece.data());
+                std::string expected = at < model.size() ? model.substr(at, 100) : std::string();
+                expected.resize(100, '\0');
+                if (piece != expected)
+                    _exit(3);
+            }
+            // The last commit's state goes to a side file for the parent.
+            put(path + ".saved", saved);
+            return file;
+        });
+        auto reopened = JournaledFile::open(path);
+        EXPECT_EQ(difference(contents(path), contents(path + ".saved")), "");
+        reopened->close();
+    }
+}
+
+TEST_F(JournalTest, RollbackWritesCompleteRecordsBackAndIgnoresATornLastOne)
+{
+    // The file as a save left it half done: both ranges overwritten in place, grown past 8192.
+    std::string now = contents(path);
+    now.replace(0, 4, "NEW1");
+    now.replace(5000, 4, "NEW2");
+    now += "tail";
+    put(path, now);
+    const std::uint64_t salt = 77;
+    const std::string torn = h5::journal::record(salt, 5000, "bbbb");
+    put(JournaledFile::journal_path(path), h5::journal::header(salt, 8192) + h5::journal::record(salt, 0, "aaaa") +
+                                               torn.substr(0, torn.size() - 3));
+    auto file = JournaledFile::open(path);
+    std::string wanted = now.substr(0, 8192);
+    wanted.replace(0, 4, "aaaa");
+    EXPECT_EQ(difference(contents(path), wanted), "");
+
+    // A record of another interval (another salt) is no record of this one.
+    file->close();
+    put(JournaledFile::journal_path(path), h5::journal::header(salt, 8192) + h5::journal::record(salt + 1, 0, "zzzz"));
+    JournaledFile::open(path)->close();
+    EXPECT_EQ(difference(contents(path), wanted), "");
+}
+
+TEST_F(JournalTest, AJournalWithoutAWholeHeaderIsRemovedAndTheFileKept)
+{
+    const std::string before = contents(path);
+    const std::string header = h5::journal::header(5, 100);
+    for (const std::string& journal : {std::string(), header.substr(0, header.size() - 1),
+                                       header.substr(0, 10) + "x" + header.substr(11)}) {
+        put(JournaledFile::journal_path(path), journal);
+        JournaledFile::open(path)->close();
+        EXPECT_EQ(difference(contents(path), before), "");
+    }
+}
+
+TEST_F(JournalTest, AFileHeldByAnotherProcessIsRefusedAsLockedInTheFirstLine)
+{
+    const std::string before = contents(path);
+    {
+        OtherProcess other([&] { return std::shared_ptr<void>(JournaledFile::open(path)); });
+        ASSERT_TRUE(other.holding());
+        try {
+            JournaledFile::open(path);
+            ADD_FAILURE() << "a locked file opened";
+        } catch (const h5::Error& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.substr(0, text.find('\n')).find("locked"), std::string::npos) << text;
+        }
+    }
+    // The killed holder's journal is rolled back by the next open, and nothing had changed.
+    JournaledFile::open(path)->close();
+    EXPECT_EQ(difference(contents(path), before), "");
+}
+
+TEST_F(JournalTest, DiscardUndoesEverythingSinceTheLastCommit)
+{
+    const std::string before = contents(path);
+    auto file = JournaledFile::open(path);
+    file->write(0, 3, "abc");
+    file->write(9000, 3, "abc");
+    file->discard();
+    file->write(0, 3, "xyz");
+    file->close();
+    EXPECT_EQ(difference(contents(path), before), "");
+}
+
+}  // namespace
+}  // namespace tervalis::testing
