@@ -35,15 +35,19 @@ public:
         }
     }
 
-    void add(StructureTreeModel* model, const QModelIndex& parent, int row) { entries_.append({model, parent, row}); }
+    void add(StructureTreeModel* model, const QModelIndex& parent, int row) { add(model, parent, row, row); }
+    void add(StructureTreeModel* model, const QModelIndex& parent, int first, int last)
+    {
+        entries_.append({model, parent, first, last});
+    }
 
     void open()
     {
         for (const Entry& entry : entries_) {
             if (insert_)
-                entry.model->begin_insert_rows(entry.parent, entry.row, entry.row);
+                entry.model->begin_insert_rows(entry.parent, entry.first, entry.last);
             else
-                entry.model->begin_remove_rows(entry.parent, entry.row, entry.row);
+                entry.model->begin_remove_rows(entry.parent, entry.first, entry.last);
             ++opened_;
         }
     }
@@ -63,7 +67,8 @@ private:
     struct Entry {
         StructureTreeModel* model;
         QModelIndex parent;
-        int row;
+        int first;
+        int last;
     };
 
     bool insert_;
@@ -629,22 +634,34 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
     if (route_connections_are(*route, specs))
         return;
 
-    const auto create = [&](const std::shared_ptr<BaseCaptureSpecification>& spec, std::optional<int> order) {
+    // Rows go in and out in two blocks: new connections are appended behind the old ones, which
+    // are then the first rows.
+    const auto create = [&](const QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>>& steps,
+                            QList<std::shared_ptr<BaseRouteConnection>>& made) {
+        if (steps.isEmpty())
+            return;
+        const int first = int(route->route_connections_count());
         RowChange change(true);
-        change.add(routes_model_, required_index(*routes_model_, *route), int(route->route_connections_count()));
+        change.add(routes_model_, required_index(*routes_model_, *route), first, first + int(steps.size()) - 1);
         change.open();
-        std::shared_ptr<BaseRouteConnection> connection = project.create_route_connection(route, spec, order);
+        for (const auto& [spec, order] : steps)
+            made.append(project.create_route_connection(route, spec, order));
         change.close();
-        return connection;
     };
-    const auto remove = [&](const std::shared_ptr<BaseRouteConnection>& connection) {
-        const std::optional<int> row = routes_model_->item_row(*connection);
-        if (!row)
-            throw Error(QStringLiteral("The tree does not show the object"));
+    const auto remove = [&](const QList<std::shared_ptr<BaseRouteConnection>>& connections, qsizetype& removed) {
+        if (connections.isEmpty())
+            return;
+        const std::optional<int> first = routes_model_->item_row(*connections.first());
+        const std::optional<int> last = routes_model_->item_row(*connections.last());
+        if (!first || !last || *last - *first + 1 != connections.size())
+            throw Error(QStringLiteral("The tree does not show the connections in one block"));
         RowChange change(false);
-        change.add(routes_model_, required_index(*routes_model_, *route), *row);
+        change.add(routes_model_, required_index(*routes_model_, *route), *first, *last);
         change.open();
-        project.delete_route_connection(connection, false);
+        for (const std::shared_ptr<BaseRouteConnection>& connection : connections) {
+            project.delete_route_connection(connection, false);
+            ++removed;
+        }
         change.close();
     };
 
@@ -652,24 +669,22 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
     QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>> old_steps;
     for (const std::shared_ptr<BaseRouteConnection>& connection : old)
         old_steps.append({connection->capture_specification(), connection->order_index()});
+    QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>> new_steps;
+    for (qsizetype i = 0; i < specs.size(); ++i)
+        new_steps.append({specs[i], int(i)});
     QList<std::shared_ptr<BaseRouteConnection>> created;
     qsizetype deleted = 0;
     try {
-        for (qsizetype i = 0; i < specs.size(); ++i)
-            created.append(create(specs[i], int(i)));
-        for (const std::shared_ptr<BaseRouteConnection>& connection : old) {
-            remove(connection);
-            ++deleted;
-        }
+        create(new_steps, created);
+        remove(old, deleted);
         save_changes();
     } catch (...) {
         // Back to the connections as they were, in their order.
         try {
-            for (const std::shared_ptr<BaseRouteConnection>& connection : created)
-                if (routes_model_->item_row(*connection))
-                    remove(connection);
-            for (qsizetype i = 0; i < deleted; ++i)
-                create(old_steps[i].first, old_steps[i].second);
+            qsizetype undone = 0;
+            remove(created, undone);
+            QList<std::shared_ptr<BaseRouteConnection>> restored;
+            create(old_steps.mid(0, deleted), restored);
             save_changes();
         } catch (const std::exception& e) {
             log::exception(e, QStringLiteral("ProjectControl"));

@@ -3,11 +3,13 @@
 #include "tabs/database/editors_fixture.h"
 
 #include "models/routeorder.h"
+#include "models/routestree.h"
 #include "models/specscheckbox.h"
 #include "tabs/database/route.h"
 #include "tabs/nodes/database/route.h"
 #include "widgets/projectedit.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 #include <QTreeView>
 
@@ -152,8 +154,24 @@ TEST_F(RouteEditorTest, CaptureSpecificationDeletedElsewhereLeavesACleanTabClean
     EXPECT_FALSE(editor.enabled_specs->contains(plant().specs[3].get()));
 }
 
+// The routes tree shows the route's connections in their list order.
+void expect_tree_shows(const RoutesTreeModel& model, const BaseRoute& route)
+{
+    const std::optional<QModelIndex> index = model.item_index(route);
+    ASSERT_TRUE(index);
+    const QList<std::shared_ptr<BaseRouteConnection>> connections = route.route_connections_list();
+    ASSERT_EQ(model.rowCount(*index), connections.size());
+    for (int row = 0; row < connections.size(); ++row)
+        EXPECT_EQ(model.item_object(model.index(row, 0, *index)).get(), connections[row].get());
+}
+
 TEST_F(RouteEditorTest, SaveFailingAtAnyWriteLeavesTheRouteAsItWas)
 {
+    // A view on the routes tree, the route open, follows every change.
+    QAbstractItemModelTester tester(control().routes_model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QTreeView view;
+    view.setModel(control().routes_model());
+    view.expandAll();
     // Three old connections and two new ones: writes 1-2 create, 3-5 delete.
     for (const int k : {1, 2, 3, 5}) {
         SCOPED_TRACE(k);
@@ -177,11 +195,13 @@ TEST_F(RouteEditorTest, SaveFailingAtAnyWriteLeavesTheRouteAsItWas)
                             QString::number(*connection->order_index()));
         EXPECT_EQ(by_order.join(QLatin1Char(' ')), QStringLiteral("S1=0 S2=1 S4=2"));
         EXPECT_EQ(plant().route->route_connections_count(), 3);
+        expect_tree_shows(*control().routes_model(), *plant().route);
         (void)before;
 
         // The tab still holds the edit; the next save goes through.
         EXPECT_TRUE(editor.save_changes());
         EXPECT_EQ(stored_connections(*plant().route), QStringLiteral("S2=0 S1=1"));
+        expect_tree_shows(*control().routes_model(), *plant().route);
         // Back to the plant's route for the next case.
         control().set_route_connections(plant().route, {plant().specs[0], plant().specs[1], plant().specs[3]});
     }
