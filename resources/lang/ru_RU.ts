@@ -58,43 +58,43 @@
         <translation>его ссылка на задание не входит ни в одну точку</translation>
     </message>
     <message>
-        <source>Unit "%1"</source>
+        <source>Unit &quot;%1&quot;</source>
         <translation>Агрегат «%1»</translation>
     </message>
     <message>
-        <source>Point "%1"</source>
+        <source>Point &quot;%1&quot;</source>
         <translation>Точка «%1»</translation>
     </message>
     <message>
-        <source>Capture specification "%1"</source>
+        <source>Capture specification &quot;%1&quot;</source>
         <translation>Задание на измерение «%1»</translation>
     </message>
     <message>
-        <source>Diagram "%1"</source>
+        <source>Diagram &quot;%1&quot;</source>
         <translation>Схема «%1»</translation>
     </message>
     <message>
-        <source>Field of point "%1" on diagram "%2"</source>
+        <source>Field of point &quot;%1&quot; on diagram &quot;%2&quot;</source>
         <translation>Поле точки «%1» на схеме «%2»</translation>
     </message>
     <message>
-        <source>Route "%1"</source>
+        <source>Route &quot;%1&quot;</source>
         <translation>Маршрут «%1»</translation>
     </message>
     <message>
-        <source>Step %1 of route "%2"</source>
+        <source>Step %1 of route &quot;%2&quot;</source>
         <translation>Шаг %1 маршрута «%2»</translation>
     </message>
     <message>
-        <source>the %1 "%2" holds a character the collector cannot store</source>
+        <source>the %1 &quot;%2&quot; holds a character the collector cannot store</source>
         <translation>значение %1 «%2» содержит символ, который прибор не может сохранить</translation>
     </message>
     <message>
-        <source>the %1 "%2" is longer than the collector's %3 characters</source>
+        <source>the %1 &quot;%2&quot; is longer than the collector&apos;s %3 characters</source>
         <translation>значение %1 «%2» длиннее %3 символов, допустимых прибором</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector's range %3 to %4</source>
+        <source>the %1 %2 is outside the collector&apos;s range %3 to %4</source>
         <translation>значение %1 %2 вне допустимого прибором диапазона от %3 до %4</translation>
     </message>
     <message>
@@ -102,7 +102,7 @@
         <translation>значение %1 не является допустимыми датой и временем</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector's years %3 to %4</source>
+        <source>the %1 %2 is outside the collector&apos;s years %3 to %4</source>
         <translation>значение %1 %2 вне допустимых прибором годов с %3 по %4</translation>
     </message>
     <message>
@@ -162,24 +162,20 @@
         <translation>Не удаётся открыть файл журнала %1</translation>
     </message>
     <message>
-        <source>Specification link "%1" skipped: the capture specification it designates is not in its unit</source>
-        <translation>Ссылка на спецификацию "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Specification link &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
+        <translation>Ссылка на спецификацию &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
-        <source>Field "%1" skipped: the point it designates is not in its unit</source>
-        <translation>Поле "%1" пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
+        <source>Field &quot;%1&quot; skipped: the point it designates is not in its unit</source>
+        <translation>Поле &quot;%1&quot; пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
     </message>
     <message>
-        <source>Route connection "%1" skipped: the capture specification it designates is not in its unit</source>
-        <translation>Связь маршрута "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Route connection &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
+        <translation>Связь маршрута &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
         <source>The measurement has no acquisition date</source>
         <translation>У измерения нет даты регистрации</translation>
-    </message>
-    <message>
-        <source>The acquisition time of the measurement is not a local time</source>
-        <translation>Время регистрации измерения не является допустимым местным временем</translation>
     </message>
     <message>
         <source>The capture tables hold no capture type %1</source>
@@ -194,7 +190,7 @@
         <translation>Таблицы измерений указывают масштабный коэффициент %1, которого нет в измерении</translation>
     </message>
     <message>
-        <source>The resolution code %1 is outside the collector's table</source>
+        <source>The resolution code %1 is outside the collector&apos;s table</source>
         <translation>Код разрешения %1 вне таблицы прибора</translation>
     </message>
     <message>
@@ -214,7 +210,7 @@
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
     </message>
     <message>
-        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
+        <source>The project &quot;%1&quot; was not closed by the program that last wrote it: it was rolled back to its last save</source>
         <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
     </message>
     <message>
@@ -364,15 +360,15 @@
         <translation>статус тревоги от 0 до 4</translation>
     </message>
     <message>
-        <source>Parameter "%1" expects %2, not %3</source>
+        <source>Parameter &quot;%1&quot; expects %2, not %3</source>
         <translation>Параметр «%1»: нужно «%2», а передано «%3»</translation>
     </message>
     <message>
-        <source>Parameter "%1" expects %2 values, not %3</source>
+        <source>Parameter &quot;%1&quot; expects %2 values, not %3</source>
         <translation>Параметр «%1»: нужно значений: %2, а передано: %3</translation>
     </message>
     <message>
-        <source>Parameter "%1": the value %2 is out of range</source>
+        <source>Parameter &quot;%1&quot;: the value %2 is out of range</source>
         <translation>Параметр «%1»: значение %2 вне допустимого диапазона</translation>
     </message>
 </context>
@@ -702,11 +698,11 @@
         <translation>Для отчёта нужны проект, база данных и изображения</translation>
     </message>
     <message>
-        <source>Capture specification "%1": %2 %3 is out of range</source>
+        <source>Capture specification &quot;%1&quot;: %2 %3 is out of range</source>
         <translation>Замер «%1»: значение %3 поля %2 вне допустимого диапазона</translation>
     </message>
     <message>
-        <source>Measurement %1 of "%2" has no valid date and time</source>
+        <source>Measurement %1 of &quot;%2&quot; has no valid date and time</source>
         <translation>У измерения %1 замера «%2» нет правильной даты и времени</translation>
     </message>
 </context>
@@ -729,7 +725,7 @@
         <translation>В документе нет ни одного абзаца</translation>
     </message>
     <message>
-        <source>Cannot write the document "%1": %2</source>
+        <source>Cannot write the document &quot;%1&quot;: %2</source>
         <translation>Не удалось записать документ «%1»: %2</translation>
     </message>
     <message>
@@ -737,7 +733,7 @@
         <translation>ошибка записи</translation>
     </message>
     <message>
-        <source>The document has no style "%1"</source>
+        <source>The document has no style &quot;%1&quot;</source>
         <translation>В документе нет стиля «%1»</translation>
     </message>
     <message>
@@ -854,6 +850,20 @@
     <message>
         <source>About Tervalis</source>
         <translation>О программе Tervalis</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::AdvancedDock</name>
+    <message>
+        <source>Advanced Module</source>
+        <translation>Расширенный модуль</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::AnalyticsDock</name>
+    <message>
+        <source>Analytics</source>
+        <translation>Аналитика</translation>
     </message>
 </context>
 <context>
@@ -1101,6 +1111,53 @@
     </message>
 </context>
 <context>
+    <name>tervalis::DiagramsDock</name>
+    <message>
+        <source>Diagrams</source>
+        <translation>Схемы</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Edit Diagram</source>
+        <translation>Изменить схему</translation>
+    </message>
+    <message>
+        <source>Delete Diagram</source>
+        <translation>Удалить схему</translation>
+    </message>
+    <message>
+        <source>Create Diagram</source>
+        <translation>Создать схему</translation>
+    </message>
+    <message>
+        <source>Diagram deletion</source>
+        <translation>Удаление схемы</translation>
+    </message>
+    <message>
+        <source>Delete diagram</source>
+        <translation>Удалить схему</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::FrequencyDynamicObject</name>
     <message>
         <source>Amplitude</source>
@@ -1201,7 +1258,7 @@
         <translation>Все файлы (*)</translation>
     </message>
     <message>
-        <source>Can't load image</source>
+        <source>Can&apos;t load image</source>
         <translation>Не удалось загрузить изображение</translation>
     </message>
 </context>
@@ -1477,7 +1534,7 @@
         <translation>Создание базы данных Pellix2</translation>
     </message>
     <message>
-        <source>Writing the collector's files</source>
+        <source>Writing the collector&apos;s files</source>
         <translation>Запись файлов прибора</translation>
     </message>
     <message>
@@ -1775,8 +1832,15 @@
         <translation>Нет открытого проекта</translation>
     </message>
     <message>
-        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
+        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: &quot;%3&quot;</source>
         <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ReportsDock</name>
+    <message>
+        <source>Reports</source>
+        <translation>Отчёты</translation>
     </message>
 </context>
 <context>
@@ -1784,6 +1848,49 @@
     <message>
         <source>Name</source>
         <translation>Название</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::RoutesDock</name>
+    <message>
+        <source>Routes</source>
+        <translation>Маршруты</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Edit route</source>
+        <translation>Изменить маршрут</translation>
+    </message>
+    <message>
+        <source>Delete route</source>
+        <translation>Удалить маршрут</translation>
+    </message>
+    <message>
+        <source>Create route</source>
+        <translation>Создать маршрут</translation>
+    </message>
+    <message>
+        <source>Route deletion</source>
+        <translation>Удаление маршрута</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
     </message>
 </context>
 <context>
@@ -1820,6 +1927,49 @@
     <message>
         <source>Marker</source>
         <translation>Маркер</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SetsDock</name>
+    <message>
+        <source>Sets</source>
+        <translation>Наборы</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Opening error</source>
+        <translation>Ошибка открытия</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Renaming error</source>
+        <translation>Ошибка переименования</translation>
+    </message>
+    <message>
+        <source>Sets deletion</source>
+        <translation>Удаление наборов</translation>
+    </message>
+    <message>
+        <source>Delete sets</source>
+        <translation>Удалить наборы</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
     </message>
 </context>
 <context>
@@ -2223,7 +2373,7 @@
         <translation>слишком глубокая вложенность списков и словарей</translation>
     </message>
     <message>
-        <source>',' or ']' is expected</source>
+        <source>&apos;,&apos; or &apos;]&apos; is expected</source>
         <translation>ожидается «,» или «]»</translation>
     </message>
     <message>
@@ -2231,11 +2381,11 @@
         <translation>ожидается имя элемента в двойных кавычках</translation>
     </message>
     <message>
-        <source>':' is expected</source>
+        <source>&apos;:&apos; is expected</source>
         <translation>ожидается «:»</translation>
     </message>
     <message>
-        <source>',' or '}' is expected</source>
+        <source>&apos;,&apos; or &apos;}&apos; is expected</source>
         <translation>ожидается «,» или «}»</translation>
     </message>
     <message>
@@ -2263,7 +2413,7 @@
         <translation>Неверный JSON в позиции %1: %2.</translation>
     </message>
     <message>
-        <source>The JSON mapping has no member "%1".</source>
+        <source>The JSON mapping has no member &quot;%1&quot;.</source>
         <translation>В словаре JSON нет элемента «%1».</translation>
     </message>
     <message>
