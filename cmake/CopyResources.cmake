@@ -4,9 +4,20 @@ file(COPY ${SRC}/images/ DESTINATION ${BIN}/images)
 
 # Icons the program uses, taken from the icon package when it is there; a missing icon is no error.
 file(STRINGS ${SRC}/icons.txt icon_names)
+# Names the package has since given another file: name=file.
+set(icon_aliases "expand_more=keyboard_arrow_down")
 foreach(name ${icon_names})
   if(EXISTS ${ICONS}/${name}.svg)
     file(COPY ${ICONS}/${name}.svg DESTINATION ${BIN}/images/icons)
+  else()
+    foreach(alias ${icon_aliases})
+      string(REPLACE "=" ";" pair ${alias})
+      list(GET pair 0 alias_name)
+      list(GET pair 1 alias_file)
+      if(alias_name STREQUAL name AND EXISTS ${ICONS}/${alias_file}.svg)
+        configure_file(${ICONS}/${alias_file}.svg ${BIN}/images/icons/${name}.svg COPYONLY)
+      endif()
+    endforeach()
   endif()
 endforeach()
 

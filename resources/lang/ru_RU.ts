@@ -111,6 +111,13 @@
     </message>
 </context>
 <context>
+    <name>DataTypes</name>
+    <message>
+        <source>Pellix2</source>
+        <translation>Pellix2</translation>
+    </message>
+</context>
+<context>
     <name>DynamicNode</name>
     <message>
         <source>Dynamic</source>
@@ -304,6 +311,10 @@
     <message>
         <source>A tab move names no tab</source>
         <translation>Перемещение вкладки указывает на несуществующую вкладку</translation>
+    </message>
+    <message>
+        <source>Marker %1 cannot be read</source>
+        <translation>Не удаётся прочитать маркер %1</translation>
     </message>
 </context>
 <context>
@@ -861,6 +872,245 @@
     </message>
 </context>
 <context>
+    <name>tervalis::AdvancedDock</name>
+    <message>
+        <source>Advanced Module</source>
+        <translation>Расширенный модуль</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::AnalyticsDock</name>
+    <message>
+        <source>Analytics</source>
+        <translation>Аналитика</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::BasePlotToolbar</name>
+    <message>
+        <source>Pan</source>
+        <translation>Сдвиг</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>Cursors</source>
+        <translation>Курсоры</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>Выбор</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Исходный вид</translation>
+    </message>
+    <message>
+        <source>Cursor Correction</source>
+        <translation>Уточнение курсора</translation>
+    </message>
+    <message>
+        <source>Disable First Cursor</source>
+        <translation>Убрать первый курсор</translation>
+    </message>
+    <message>
+        <source>Disable Second Cursor</source>
+        <translation>Убрать второй курсор</translation>
+    </message>
+    <message>
+        <source>Subharmonic Indicators</source>
+        <translation>Субгармоники</translation>
+    </message>
+    <message>
+        <source>Harmonic Indicators</source>
+        <translation>Гармоники</translation>
+    </message>
+    <message>
+        <source>Side Indicators</source>
+        <translation>Боковые полосы</translation>
+    </message>
+    <message>
+        <source>Create Marker</source>
+        <translation>Создать маркер</translation>
+    </message>
+    <message>
+        <source>Edit Marker</source>
+        <translation>Изменить маркер</translation>
+    </message>
+    <message>
+        <source>Delete Marker</source>
+        <translation>Удалить маркер</translation>
+    </message>
+    <message>
+        <source>Show Markers</source>
+        <translation>Показать маркеры</translation>
+    </message>
+    <message>
+        <source>Marker Dialog</source>
+        <translation>Список маркеров</translation>
+    </message>
+    <message>
+        <source>Show Legend</source>
+        <translation>Показать легенду</translation>
+    </message>
+    <message>
+        <source>Show Properties</source>
+        <translation>Показать свойства</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>Plot View</source>
+        <translation>Вид графика</translation>
+    </message>
+    <message>
+        <source>Key: </source>
+        <translation>Клавиша: </translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DataFrame</name>
+    <message>
+        <source>Spectrum Envelope</source>
+        <translation>Спектр огибающей</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>Спектр</translation>
+    </message>
+    <message>
+        <source>Wavefrom</source>
+        <translation>Временной сигнал</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Context Menu</source>
+        <translation>Контекстное меню</translation>
+    </message>
+    <message>
+        <source>Remove Data</source>
+        <translation>Удалить данные</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DatabaseDock</name>
+    <message>
+        <source>Database</source>
+        <translation>База данных</translation>
+    </message>
+    <message>
+        <source>Link Selection</source>
+        <translation>Связать выбор</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>Expand Recursively</source>
+        <translation>Развернуть рекурсивно</translation>
+    </message>
+    <message>
+        <source>Expand All</source>
+        <translation>Развернуть все</translation>
+    </message>
+    <message>
+        <source>Collapse All</source>
+        <translation>Свернуть все</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Редактировать</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Dynamic</source>
+        <translation>Динамика</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>Новая вкладка</translation>
+    </message>
+    <message>
+        <source>Create Database</source>
+        <translation>Создать базу данных</translation>
+    </message>
+    <message>
+        <source>Edit Database</source>
+        <translation>Редактировать базу данных</translation>
+    </message>
+    <message>
+        <source>Create Unit</source>
+        <translation>Создать агрегат</translation>
+    </message>
+    <message>
+        <source>Edit Unit</source>
+        <translation>Редактировать агрегат</translation>
+    </message>
+    <message>
+        <source>Create Point</source>
+        <translation>Создать точку</translation>
+    </message>
+    <message>
+        <source>Edit Point</source>
+        <translation>Редактировать точку</translation>
+    </message>
+    <message>
+        <source>Create Capture Specification</source>
+        <translation>Создать задание на измерение</translation>
+    </message>
+    <message>
+        <source>Edit Capture Specification</source>
+        <translation>Редактировать задание на измерение</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Copy error</source>
+        <translation>Ошибка копирования</translation>
+    </message>
+    <message>
+        <source>Paste error</source>
+        <translation>Ошибка вставки</translation>
+    </message>
+    <message>
+        <source>Structure objects deletion</source>
+        <translation>Удаление объектов структуры</translation>
+    </message>
+    <message>
+        <source>Delete selected objects?</source>
+        <translation>Удалить выбранные объекты?</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::DatabaseTabContent</name>
     <message>
         <source>Vibration Acceleration (m/s²)</source>
@@ -951,6 +1201,53 @@
     <message>
         <source>Mouse Wheel Down</source>
         <translation>Колесо мыши вниз</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DiagramsDock</name>
+    <message>
+        <source>Diagrams</source>
+        <translation>Схемы</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Edit Diagram</source>
+        <translation>Изменить схему</translation>
+    </message>
+    <message>
+        <source>Delete Diagram</source>
+        <translation>Удалить схему</translation>
+    </message>
+    <message>
+        <source>Create Diagram</source>
+        <translation>Создать схему</translation>
+    </message>
+    <message>
+        <source>Diagram deletion</source>
+        <translation>Удаление схемы</translation>
+    </message>
+    <message>
+        <source>Delete diagram</source>
+        <translation>Удалить схему</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
     </message>
 </context>
 <context>
@@ -1075,6 +1372,176 @@
     <message>
         <source>About</source>
         <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Create Project...</source>
+        <translation>Создать проект...</translation>
+    </message>
+    <message>
+        <source>Open Project...</source>
+        <translation>Открыть проект...</translation>
+    </message>
+    <message>
+        <source>Recent Projects</source>
+        <translation>Недавние проекты</translation>
+    </message>
+    <message>
+        <source>Close Project</source>
+        <translation>Закрыть проект</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Save All</source>
+        <translation>Сохранить все</translation>
+    </message>
+    <message>
+        <source>Device Managament...</source>
+        <translation>Управление устройствами...</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Печать...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Правка</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Panels</source>
+        <translation>Панели</translation>
+    </message>
+    <message>
+        <source>Toolbars</source>
+        <translation>Панели инструментов</translation>
+    </message>
+    <message>
+        <source>Open New Comparison Tab</source>
+        <translation>Открыть новую вкладку сравнения</translation>
+    </message>
+    <message>
+        <source>Open New Dynamic Tab</source>
+        <translation>Открыть новую вкладку динамики</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>Generate report...</source>
+        <translation>Создать отчёт...</translation>
+    </message>
+    <message>
+        <source>Reset Panels</source>
+        <translation>Сбросить панели</translation>
+    </message>
+    <message>
+        <source>Project file(*.tvp)</source>
+        <translation>Файл проекта(*.tvp)</translation>
+    </message>
+    <message>
+        <source>Any files (*)</source>
+        <translation>Любые файлы (*)</translation>
+    </message>
+    <message>
+        <source>Close current project?</source>
+        <translation>Закрыть текущий проект?</translation>
+    </message>
+    <message>
+        <source>Project closing error</source>
+        <translation>Ошибка закрытия проекта</translation>
+    </message>
+    <message>
+        <source>Project creating error</source>
+        <translation>Ошибка создания проекта</translation>
+    </message>
+    <message>
+        <source>Project loading error</source>
+        <translation>Ошибка загрузки проекта</translation>
+    </message>
+    <message>
+        <source>Project file creation error</source>
+        <translation>Ошибка создания файла проекта</translation>
+    </message>
+    <message>
+        <source>Project file loading error</source>
+        <translation>Ошибка загрузки файла проекта</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::MarkerEditDialog</name>
+    <message>
+        <source>Edit Marker</source>
+        <translation>Изменение маркера</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>The marker cannot be read</source>
+        <translation>Не удалось прочитать маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be saved</source>
+        <translation>Не удалось сохранить маркер</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::MarkerListDialog</name>
+    <message>
+        <source>Markers</source>
+        <translation>Маркеры</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Edit Marker</source>
+        <translation>Изменить маркер</translation>
+    </message>
+    <message>
+        <source>Delete Marker</source>
+        <translation>Удалить маркер</translation>
+    </message>
+    <message>
+        <source>Select Marker</source>
+        <translation>Выбрать маркер</translation>
+    </message>
+    <message>
+        <source>The markers cannot be read</source>
+        <translation>Не удалось прочитать маркеры</translation>
+    </message>
+    <message>
+        <source>The marker cannot be deleted</source>
+        <translation>Не удалось удалить маркер</translation>
     </message>
 </context>
 <context>
@@ -1261,6 +1728,105 @@
     </message>
 </context>
 <context>
+    <name>tervalis::PlotStyleDialog</name>
+    <message>
+        <source>Plot Style</source>
+        <translation>Стиль графика</translation>
+    </message>
+    <message>
+        <source>Solid</source>
+        <translation>Сплошная</translation>
+    </message>
+    <message>
+        <source>Dash</source>
+        <translation>Штриховая</translation>
+    </message>
+    <message>
+        <source>Dot</source>
+        <translation>Пунктирная</translation>
+    </message>
+    <message>
+        <source>Dash Dot</source>
+        <translation>Штрихпунктирная</translation>
+    </message>
+    <message>
+        <source>Dash Dot Dot</source>
+        <translation>Штрих и две точки</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>Круг</translation>
+    </message>
+    <message>
+        <source>Triangle Downwards</source>
+        <translation>Треугольник вниз</translation>
+    </message>
+    <message>
+        <source>Triangle Upwards</source>
+        <translation>Треугольник вверх</translation>
+    </message>
+    <message>
+        <source>Triangle Right</source>
+        <translation>Треугольник вправо</translation>
+    </message>
+    <message>
+        <source>Triangle Left</source>
+        <translation>Треугольник влево</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>Квадрат</translation>
+    </message>
+    <message>
+        <source>Pentagon</source>
+        <translation>Пятиугольник</translation>
+    </message>
+    <message>
+        <source>Hexagon</source>
+        <translation>Шестиугольник</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Звезда</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>Плюс</translation>
+    </message>
+    <message>
+        <source>Prism</source>
+        <translation>Ромб</translation>
+    </message>
+    <message>
+        <source>Cross</source>
+        <translation>Крест</translation>
+    </message>
+    <message>
+        <source>Line Style</source>
+        <translation>Тип линии</translation>
+    </message>
+    <message>
+        <source>Line Width</source>
+        <translation>Толщина линии</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Цвет</translation>
+    </message>
+    <message>
+        <source>Symbol Type</source>
+        <translation>Тип символа</translation>
+    </message>
+    <message>
+        <source>Symbol Size</source>
+        <translation>Размер символа</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::PointTabContent</name>
     <message>
         <source>Random</source>
@@ -1330,6 +1896,17 @@
     </message>
 </context>
 <context>
+    <name>tervalis::ProjectFilterDialog</name>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ProjectTreeWidget</name>
     <message>
         <source>Project</source>
@@ -1338,6 +1915,41 @@
     <message>
         <source>Upload Routes to Device</source>
         <translation>Загрузить маршруты в прибор</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::PropertiesItem</name>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Δ</source>
+        <translation>Δ</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Мин</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Макс</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Уровень</translation>
+    </message>
+    <message>
+        <source>Modulation</source>
+        <translation>Модуляция</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>Мощность</translation>
     </message>
 </context>
 <context>
@@ -1357,6 +1969,13 @@
     <message>
         <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
         <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ReportsDock</name>
+    <message>
+        <source>Reports</source>
+        <translation>Отчёты</translation>
     </message>
 </context>
 <context>
@@ -1382,10 +2001,125 @@
     </message>
 </context>
 <context>
+    <name>tervalis::RoutesDock</name>
+    <message>
+        <source>Routes</source>
+        <translation>Маршруты</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Edit route</source>
+        <translation>Изменить маршрут</translation>
+    </message>
+    <message>
+        <source>Delete route</source>
+        <translation>Удалить маршрут</translation>
+    </message>
+    <message>
+        <source>Create route</source>
+        <translation>Создать маршрут</translation>
+    </message>
+    <message>
+        <source>Route deletion</source>
+        <translation>Удаление маршрута</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ScalarDynamicObject</name>
     <message>
         <source>Time</source>
         <translation>Время</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SelectedCursor</name>
+    <message>
+        <source>Cursor</source>
+        <translation>Курсор</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SelectedIndicator</name>
+    <message>
+        <source>Side Indicator</source>
+        <translation>Боковой индикатор</translation>
+    </message>
+    <message>
+        <source>Subharmonic Indicator</source>
+        <translation>Субгармонический индикатор</translation>
+    </message>
+    <message>
+        <source>Harmonic Indicator</source>
+        <translation>Гармонический индикатор</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SelectedMarker</name>
+    <message>
+        <source>Marker</source>
+        <translation>Маркер</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SetsDock</name>
+    <message>
+        <source>Sets</source>
+        <translation>Наборы</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Opening error</source>
+        <translation>Ошибка открытия</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Renaming error</source>
+        <translation>Ошибка переименования</translation>
+    </message>
+    <message>
+        <source>Sets deletion</source>
+        <translation>Удаление наборов</translation>
+    </message>
+    <message>
+        <source>Delete sets</source>
+        <translation>Удалить наборы</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
     </message>
 </context>
 <context>

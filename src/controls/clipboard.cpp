@@ -750,11 +750,11 @@ std::unique_ptr<QMimeData> ClipboardControl::data_list_mime_data(const BaseProje
     return mime_data;
 }
 
-DataList ClipboardControl::data_list_from_mime_data(const BaseProject& project, const QMimeData& mime_data) const
+DataListRecord ClipboardControl::data_list_from_mime_data(const BaseProject& project, const QMimeData& mime_data) const
 {
     const json::Value value = parse(mime_data.data(QString::fromLatin1(structure_data_list_mime_str)));
     const json::Object& document = object_at(value, Path());
-    DataList result;
+    DataListRecord result;
     const Path keys_path = Path().member("data_indices");
     const json::Array& keys = array_at(required(document, "data_indices", Path()), keys_path);
     for (std::size_t i = 0; i < keys.size(); ++i) {

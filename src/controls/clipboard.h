@@ -95,7 +95,7 @@ StructureDocument read_structure_document(const QByteArray& bytes);
 json::Array image_record(const ImageArray& image);
 
 // What a data-list document names.
-struct DataList {
+struct DataListRecord {
     std::shared_ptr<BaseCaptureSpecification> spec;
     QStringList data_indices;
 };
@@ -150,7 +150,7 @@ public:
     // The capture specification the document's positions name in `project` now, and its keys (a
     // key written as an integer comes back as its decimal text). Throws ClipboardError for data
     // that is no valid document or positions that name nothing.
-    DataList data_list_from_mime_data(const BaseProject& project, const QMimeData& mime_data) const;
+    DataListRecord data_list_from_mime_data(const BaseProject& project, const QMimeData& mime_data) const;
 
     // Replaces the clipboard content by "x [x_units], y [y_units]", each value as float_repr
     // writes it; absent units are left out with their blank.

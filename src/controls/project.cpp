@@ -320,7 +320,8 @@ auto ProjectControl::insert_object(const Parent& parent, qsizetype row, const QL
 
 template <class Object, class Parent, class Act>
 void ProjectControl::remove_object(const std::shared_ptr<Object>& object, const Parent& parent,
-                                   const QList<StructureTreeModel*>& models, Act&& act)
+                                   const QList<StructureTreeModel*>& models, Act&& act,
+                                   const QList<std::shared_ptr<BaseObject>>& children)
 {
     RowChange change(false);
     for (StructureTreeModel* model : models) {
@@ -333,6 +334,8 @@ void ProjectControl::remove_object(const std::shared_ptr<Object>& object, const 
     act();
     change.close();
     save_changes();
+    for (const std::shared_ptr<BaseObject>& child : children)
+        object_deleted(project_, child);
     object_deleted(project_, std::shared_ptr<BaseObject>(object));
 }
 
@@ -531,9 +534,15 @@ void ProjectControl::delete_diagram(const std::shared_ptr<BaseDiagram>& diagram)
 {
     BaseProject& project = open_project();
     const std::shared_ptr<BaseUnit> unit = diagram->parent();
-    for (const std::shared_ptr<BaseField>& field : diagram->fields_list())
-        delete_field(field);
-    remove_object(diagram, *unit, {diagrams_model_}, [&] { project.delete_diagram(diagram, false); });
+    const auto fields = diagram->fields_list();
+    remove_object(
+        diagram, *unit, {diagrams_model_},
+        [&] {
+            for (const std::shared_ptr<BaseField>& field : fields)
+                project.delete_field(field, false);
+            project.delete_diagram(diagram, false);
+        },
+        QList<std::shared_ptr<BaseObject>>(fields.begin(), fields.end()));
 }
 
 void ProjectControl::change_diagram_parameters(const std::shared_ptr<BaseDiagram>& diagram,
@@ -585,9 +594,15 @@ void ProjectControl::delete_route(const std::shared_ptr<BaseRoute>& route)
 {
     BaseProject& project = open_project();
     const std::shared_ptr<BaseUnit> unit = route->parent();
-    for (const std::shared_ptr<BaseRouteConnection>& connection : route->route_connections_list())
-        delete_route_connection(connection);
-    remove_object(route, *unit, {routes_model_}, [&] { project.delete_route(route, false); });
+    const auto connections = route->route_connections_list();
+    remove_object(
+        route, *unit, {routes_model_},
+        [&] {
+            for (const std::shared_ptr<BaseRouteConnection>& connection : connections)
+                project.delete_route_connection(connection, false);
+            project.delete_route(route, false);
+        },
+        QList<std::shared_ptr<BaseObject>>(connections.begin(), connections.end()));
 }
 
 void ProjectControl::change_route_parameters(const std::shared_ptr<BaseRoute>& route, const RouteChange& change)

@@ -1,42 +1,173 @@
 #include "mainwindow/mainwindow.h"
 
+#include "api/database/base/project.h"
+#include "api/database/pellixdescription/pellixdescription.h"
 #include "app/identity.h"
-#include "utils/log.h"
 #include "config/config.h"
+#include "controls/project.h"
 #include "controls/tabs/tabs.h"
 #include "dialogs/about.h"
+#include "dialogs/pellixmanager.h"
 #include "dialogs/settings.h"
+#include "docks/database.h"
+#include "docks/diagrams.h"
+#include "docks/routes.h"
+#include "docks/sets.h"
+#include "mainwindow/central/central.h"
+#include "models/project.h"
+#include "utils/log.h"
+#include "utils/thememanager.h"
+#include "widgets/prompts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShowEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidgetItem>
 
 namespace tervalis {
 
-MainWindow::MainWindow(std::optional<QString> project_path, QWidget* parent)
-    : QMainWindow(parent), project_argument_(std::move(project_path))
+namespace {
+
+// Runs a command; an error is logged and leaves the window usable.
+template <class Act>
+void logged(const QString& context, Act&& act)
+{
+    try {
+        act();
+    } catch (const std::exception& e) {
+        log::exception(e, context);
+    }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
+    : QMainWindow(parent), project_argument_(std::move(project_argument))
 {
     setWindowTitle(application_name);
     setWindowIcon(QIcon(Config::icon_path()));
+    setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::West);
+    setTabPosition(Qt::RightDockWidgetArea, QTabWidget::East);
     menuBar()->setNativeMenuBar(false);
+
+    file_menu_ = new QMenu(tr("File"), menuBar());
+    create_project_action_ = new QAction(tr("Create Project..."), this);
+    connect(create_project_action_, &QAction::triggered, this, &MainWindow::create_project_pressed);
+    create_project_action_->setShortcut(QKeySequence::New);
+    file_menu_->addAction(create_project_action_);
+    open_project_action_ = new QAction(tr("Open Project..."), file_menu_);
+    connect(open_project_action_, &QAction::triggered, this, &MainWindow::open_project_pressed);
+    open_project_action_->setShortcut(QKeySequence::Open);
+    file_menu_->addAction(open_project_action_);
+    recent_projects_menu_ = new QMenu(tr("Recent Projects"), file_menu_);
+    file_menu_->addMenu(recent_projects_menu_);
+    close_project_action_ = new QAction(tr("Close Project"), file_menu_);
+    connect(close_project_action_, &QAction::triggered, this, [this] { close_project_pressed(); });
+    close_project_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    file_menu_->addAction(close_project_action_);
+    file_menu_->addSeparator();
+    save_action_ = new QAction(QIcon(QStringLiteral("icon:save.svg")), tr("Save"), file_menu_);
+    connect(save_action_, &QAction::triggered, this, &MainWindow::save_active_tab);
+    save_action_->setShortcut(QKeySequence::Save);
+    file_menu_->addAction(save_action_);
+    save_all_action_ = new QAction(tr("Save All"), file_menu_);
+    connect(save_all_action_, &QAction::triggered, this, &MainWindow::save_all_tabs);
+    file_menu_->addAction(save_all_action_);
+    file_menu_->addSeparator();
+    device_managament_action_ = new QAction(tr("Device Managament..."), file_menu_);
+    connect(device_managament_action_, &QAction::triggered, this, &MainWindow::device_management_pressed);
+    file_menu_->addAction(device_managament_action_);
+    print_action_ = new QAction(tr("Print..."), file_menu_);
+    file_menu_->addAction(print_action_);
+    print_action_->setEnabled(false);
+    file_menu_->addSeparator();
+    settings_action_ = new QAction(tr("Settings..."), file_menu_);
+    connect(settings_action_, &QAction::triggered, this, &MainWindow::settings_pressed);
+    file_menu_->addAction(settings_action_);
+    file_menu_->addSeparator();
+    exit_action_ = new QAction(tr("Exit"), file_menu_);
+    file_menu_->addAction(exit_action_);
+
+    edit_menu_ = new QMenu(tr("Edit"), menuBar());
+
+    view_menu_ = new QMenu(tr("View"), menuBar());
+    panels_menu_ = new QMenu(tr("Panels"), view_menu_);
+    view_menu_->addMenu(panels_menu_);
+    toolbars_menu_ = new QMenu(tr("Toolbars"), view_menu_);
+    connect(view_menu_->addAction(tr("Open New Comparison Tab")), &QAction::triggered, this,
+            &MainWindow::open_new_comparison_tab);
+    connect(view_menu_->addAction(tr("Open New Dynamic Tab")), &QAction::triggered, this,
+            &MainWindow::open_new_dynamic_tab);
+
+    tools_menu_ = new QMenu(tr("Tools"), menuBar());
+    generate_report_action_ = tools_menu_->addAction(tr("Generate report..."));
+    connect(generate_report_action_, &QAction::triggered, this, &MainWindow::generate_report_pressed);
+
+    help_menu_ = new QMenu(tr("Help"), menuBar());
+    auto* about_action = new QAction(tr("About"), help_menu_);
+    connect(about_action, &QAction::triggered, this, &MainWindow::about_pressed);
+    help_menu_->addAction(about_action);
+
+    menuBar()->addMenu(file_menu_);
+    menuBar()->addMenu(view_menu_);
+    menuBar()->addMenu(tools_menu_);
+    menuBar()->addMenu(help_menu_);
+
+    analytics_general_toolbar_ = new QToolBar(QStringLiteral("Analytics"), this);
+    analytics_general_toolbar_->setVisible(false);
+    toolbars_.append(analytics_general_toolbar_);
+    analytics_general_toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    addToolBar(Qt::TopToolBarArea, analytics_general_toolbar_);
 
     central_widget_ = new CentralWidget(this);
     setCentralWidget(central_widget_);
     tabs_control().set_central_widget(central_widget_);
 
-    file_menu_ = new QMenu(tr("File"), menuBar());
-    settings_action_ = new QAction(tr("Settings..."), file_menu_);
-    connect(settings_action_, &QAction::triggered, this, &MainWindow::settings_pressed);
-    file_menu_->addAction(settings_action_);
-    menuBar()->addMenu(file_menu_);
+    // Database, Routes, Diagrams, Data, Sets: the docks still to come join here in this order.
+    database_dock_ = new DatabaseDock(this);
+    dock_widgets_.append(database_dock_);
+    routes_dock_ = new RoutesDock(this);
+    dock_widgets_.append(routes_dock_);
+    diagrams_dock_ = new DiagramsDock(this);
+    dock_widgets_.append(diagrams_dock_);
+    sets_dock_ = new SetsDock(this);
+    dock_widgets_.append(sets_dock_);
 
-    help_menu_ = new QMenu(tr("Help"), menuBar());
-    about_action_ = new QAction(tr("About"), help_menu_);
-    connect(about_action_, &QAction::triggered, this, &MainWindow::about_pressed);
-    help_menu_->addAction(about_action_);
-    menuBar()->addMenu(help_menu_);
+    set_docks_position();
+    for (QDockWidget* dock : dock_widgets_)
+        panels_menu_->addAction(dock->toggleViewAction());
+    for (QToolBar* toolbar : toolbars_)
+        toolbars_menu_->addAction(toolbar->toggleViewAction());
+    panels_menu_->addSeparator();
+    reset_docks_action_ = new QAction(tr("Reset Panels"), this);
+    connect(reset_docks_action_, &QAction::triggered, this, &MainWindow::set_docks_position);
+    panels_menu_->addAction(reset_docks_action_);
+
+    init_menu_signals();
+    update_project_history_menu();
+    connect(&project_control(), &ProjectControl::project_changed_signal, this, &MainWindow::project_changed);
+    connect(database_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
+    connect(routes_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
+    connect(diagrams_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
+    project_changed(project_control().project());
+}
+
+MainWindow::~MainWindow()
+{
+    if (tabs_control().central_widget() == central_widget_)
+        tabs_control().set_central_widget(nullptr);
+}
+
+const PellixDescription& MainWindow::pellix_description() const
+{
+    return tervalis::pellix_description();
 }
 
 Qt::WindowStates MainWindow::kept_window_state(Qt::WindowStates state)
@@ -44,35 +175,255 @@ Qt::WindowStates MainWindow::kept_window_state(Qt::WindowStates state)
     return state & ~(Qt::WindowMinimized | Qt::WindowActive);
 }
 
-void MainWindow::settings_pressed()
+void MainWindow::init_menu_signals()
+{
+    connect(exit_action_, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::set_theme(const QString& theme_key, bool checked)
+{
+    if (!checked)
+        return;
+    logged(QStringLiteral("Theme"), [&] {
+        theme_manager().set_theme(theme_key);
+        qApp->setStyleSheet(theme_manager().get_theme());
+        config().set_theme(theme_key);
+    });
+}
+
+void MainWindow::set_docks_position()
+{
+    addDockWidget(Qt::LeftDockWidgetArea, database_dock_);
+    // The routes dock goes below the database dock; diagrams, sets and data are tabbed with it,
+    // data in front.
+    addDockWidget(Qt::LeftDockWidgetArea, routes_dock_);
+    tabifyDockWidget(routes_dock_, diagrams_dock_);
+    tabifyDockWidget(routes_dock_, sets_dock_);
+    routes_dock_->raise();
+}
+
+void MainWindow::open_tab(std::shared_ptr<BaseNode> node, const TabContentKind* tab)
+{
+    logged(QStringLiteral("Open tab"), [&] { central_widget_->open_tab(std::move(node), tab); });
+}
+
+QStringList MainWindow::project_filters()
+{
+    return {tr("Project file(*.tvp)"), tr("Any files (*)")};
+}
+
+bool MainWindow::close_all_tabs()
+{
+    for (const QPointer<TabWidget>& tab : central_widget_->tab_area_connections().snapshot()) {
+        if (tab && !central_widget_->close_tab(tab))
+            return false;
+    }
+    return true;
+}
+
+bool MainWindow::close_project_pressed()
+{
+    if (!project_control().project())
+        return true;
+    if (prompts().question(this, QString(), tr("Close current project?"), QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    if (!close_all_tabs())
+        return false;
+    try {
+        project_control().close_project();
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("Close project"));
+        prompts().warning(this, QString(), tr("Project closing error"), QString::fromUtf8(e.what()));
+    }
+    return !project_control().project();
+}
+
+void MainWindow::project_command(const std::function<QString()>& choose, void (MainWindow::*act)(const QString&),
+                                 const QString& failure)
 {
     try {
-        SettingsDialog dialog(this);
+        if (!close_project_pressed())
+            return;
+        const QString path = choose();
+        if (path.isEmpty())
+            return;
+        (this->*act)(path);
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("Project command"));
+        prompts().warning(this, QString(), failure);
+    }
+}
+
+void MainWindow::create_project_pressed()
+{
+    project_command([this] { return prompts().save_file(this, QString(), QString(), project_filters()); },
+                    &MainWindow::create_project, tr("Project creating error"));
+}
+
+void MainWindow::open_project_pressed()
+{
+    project_command([this] { return prompts().open_file(this, QString(), QString(), project_filters()); },
+                    &MainWindow::open_project, tr("Project loading error"));
+}
+
+void MainWindow::recent_project_pressed(const QString& project_path)
+{
+    project_command([project_path] { return project_path; }, &MainWindow::open_project, tr("Project loading error"));
+}
+
+void MainWindow::take_project(void (ProjectControl::*open)(const QString&), const QString& path_str,
+                              const QString& failure)
+{
+    try {
+        (project_control().*open)(path_str);
+        config().project_opened(path_str);
+        update_project_history_menu();
+    } catch (const std::exception& e) {
+        prompts().warning(this, QString(), failure);
+        log::error(QString::fromUtf8(e.what()));
+    }
+}
+
+void MainWindow::create_project(const QString& path_str)
+{
+    take_project(&ProjectControl::create_project, path_str, tr("Project file creation error"));
+}
+
+void MainWindow::open_project(const QString& path_str)
+{
+    take_project(&ProjectControl::load_project, path_str, tr("Project file loading error"));
+}
+
+void MainWindow::project_changed(std::shared_ptr<BaseProject> project)
+{
+    logged(QStringLiteral("Project change"), [&] {
+        // Database, Routes, Diagrams, Data, Sets, in this order.
+        database_dock_->set_model(project_control().project_model());
+        routes_dock_->set_model(project_control().routes_model());
+        diagrams_dock_->set_model(project_control().diagrams_model());
+        sets_dock_->set_model(project_control().sets_model());
+    });
+    device_managament_action_->setEnabled(project != nullptr);
+    // Enabled with a project once the report dialog is built.
+    generate_report_action_->setEnabled(false);
+    QString title = application_name;
+    if (project)
+        title += QStringLiteral(" - ") + QFileInfo(project->file_path()).fileName();
+    setWindowTitle(title);
+}
+
+void MainWindow::update_project_history_menu()
+{
+    for (QAction* action : recent_projects_menu_->actions()) {
+        recent_projects_menu_->removeAction(action);
+        action->deleteLater();
+    }
+    const QStringList history = config().get_project_history();
+    for (auto it = history.crbegin(); it != history.crend(); ++it) {
+        const QString path = *it;
+        auto* action = new QAction(path, this);
+        connect(action, &QAction::triggered, this, [this, path] { recent_project_pressed(path); });
+        recent_projects_menu_->addAction(action);
+    }
+}
+
+void MainWindow::device_management_pressed()
+{
+    try {
+        PellixManagerDialog dialog;
         dialog.exec();
     } catch (const std::exception& e) {
-        log::exception(e);
+        log::exception(e, QStringLiteral("Device management"));
+        prompts().warning(this, tr("Device Managament..."), QString::fromUtf8(e.what()));
     }
+}
+
+void MainWindow::generate_report_pressed() {}
+
+void MainWindow::settings_pressed()
+{
+    logged(QStringLiteral("Settings"), [&] {
+        SettingsDialog dialog(this);
+        dialog.exec();
+    });
 }
 
 void MainWindow::about_pressed()
 {
-    try {
+    logged(QStringLiteral("About"), [&] {
         AboutDialog dialog(this);
         dialog.exec();
-    } catch (const std::exception& e) {
-        log::exception(e);
+    });
+}
+
+void MainWindow::open_new_comparison_tab()
+{
+    logged(QStringLiteral("Comparison tab"), [&] { tabs_control().open_comparison_tab(project_control().project()); });
+}
+
+void MainWindow::open_new_dynamic_tab()
+{
+    logged(QStringLiteral("Dynamic tab"), [&] { tabs_control().open_dynamic_tab(project_control().project()); });
+}
+
+void MainWindow::save_active_tab()
+{
+    logged(QStringLiteral("Save"), [&] { central_widget_->save_active_tab(); });
+}
+
+void MainWindow::save_all_tabs()
+{
+    logged(QStringLiteral("Save all"), [&] { central_widget_->save_all_tabs(); });
+}
+
+void MainWindow::add_item(QTreeWidgetItem* item_original, QTreeWidgetItem* item_sync)
+{
+    const int count = item_sync->childCount();
+    for (int i = 0; i < count; ++i) {
+        const QTreeWidgetItem* child = item_sync->child(i);
+        auto* copy = new QTreeWidgetItem;
+        copy->setText(0, child->text(0));
+        copy->setIcon(0, child->icon(0));
+        copy->setData(0, Qt::UserRole, child->data(0, Qt::UserRole));
+        item_original->addChild(copy);
+        add_item(copy, item_sync->child(i));
     }
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (launched_)
+        return;
+    launched_ = true;
+    QTimer::singleShot(0, this, &MainWindow::after_launch);
+}
+
+void MainWindow::after_launch()
+{
+    if (project_argument_) {
+        open_project(*project_argument_);
+        return;
+    }
+    const QString last = config().get_last_project();
+    if (!last.isEmpty())
+        open_project(last);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    try {
+    if (!close_all_tabs()) {
+        event->ignore();
+        return;
+    }
+    logged(QStringLiteral("Window state"), [&] {
         const QRect geometry = normalGeometry();
         config().save_window_state(int(kept_window_state(windowState()).toInt()),
                                    {geometry.x(), geometry.y(), geometry.width(), geometry.height()});
-    } catch (const std::exception& e) {
-        log::exception(e);
-    }
+    });
+    if (project_control().project())
+        logged(QStringLiteral("Close project"), [] { project_control().close_project(); });
     event->accept();
 }
 

@@ -1,47 +1,154 @@
 #pragma once
 
+// The program's one top-level window: the menus, the central tab area and the docks; the project
+// commands and the recent projects; the launch step and the close sequence.
+
+#include "tabs/base.h"
+
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
+class QDockWidget;
 class QMenu;
+class QToolBar;
+class QTreeWidgetItem;
 
 namespace tervalis {
 
+class BaseNode;
+class BaseProject;
 class CentralWidget;
+class DatabaseDock;
+class DiagramsDock;
+class RoutesDock;
+class SetsDock;
+class PellixDescription;
+class ProjectControl;
 
-// The main window: menus reaching the settings and about dialogs; saves its state and normal
-// geometry to the history when it closes.
 class MainWindow : public QMainWindow {
     Q_OBJECT
+
 public:
-    // project_path: the project named on the command line, if any; nothing is opened here.
-    explicit MainWindow(std::optional<QString> project_path, QWidget* parent = nullptr);
+    // project_argument: the project named on the command line, if any; opened by the launch step.
+    explicit MainWindow(std::optional<QString> project_argument = std::nullopt, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     const std::optional<QString>& project_argument() const { return project_argument_; }
+    // The program's capture-type description.
+    const PellixDescription& pellix_description() const;
+
+    QMenu* file_menu() const { return file_menu_; }
+    QMenu* edit_menu() const { return edit_menu_; }
+    QMenu* view_menu() const { return view_menu_; }
+    QMenu* panels_menu() const { return panels_menu_; }
+    QMenu* toolbars_menu() const { return toolbars_menu_; }
+    QMenu* tools_menu() const { return tools_menu_; }
+    QMenu* help_menu() const { return help_menu_; }
+    QMenu* recent_projects_menu() const { return recent_projects_menu_; }
+    QAction* create_project_action() const { return create_project_action_; }
+    QAction* open_project_action() const { return open_project_action_; }
+    QAction* close_project_action() const { return close_project_action_; }
+    QAction* save_action() const { return save_action_; }
+    QAction* save_all_action() const { return save_all_action_; }
+    QAction* device_managament_action() const { return device_managament_action_; }
+    QAction* print_action() const { return print_action_; }
     QAction* settings_action() const { return settings_action_; }
-    QAction* about_action() const { return about_action_; }
+    QAction* exit_action() const { return exit_action_; }
+    QAction* generate_report_action() const { return generate_report_action_; }
+    QAction* reset_docks_action() const { return reset_docks_action_; }
+    const QList<QToolBar*>& toolbars() const { return toolbars_; }
+    QToolBar* analytics_general_toolbar() const { return analytics_general_toolbar_; }
     CentralWidget* central_widget() const { return central_widget_; }
+    const QList<QDockWidget*>& dock_widgets() const { return dock_widgets_; }
+    DatabaseDock* database_dock() const { return database_dock_; }
+    RoutesDock* routes_dock() const { return routes_dock_; }
+    DiagramsDock* diagrams_dock() const { return diagrams_dock_; }
+    SetsDock* sets_dock() const { return sets_dock_; }
 
     // The state flags worth keeping: a minimised window is kept as a normal one.
     static Qt::WindowStates kept_window_state(Qt::WindowStates state);
 
+    // Copies the items below `item_sync` under `item_original`, recursively (column 0 text, icon
+    // and user data); the number of children is read before copying.
+    static void add_item(QTreeWidgetItem* item_original, QTreeWidgetItem* item_sync);
+
+    void after_launch();
+    void init_menu_signals();
+    void create_project(const QString& path_str);
+    void open_project(const QString& path_str);
+    void update_project_history_menu();
+
 public slots:
+    void set_theme(const QString& theme_key, bool checked);
+    void set_docks_position();
+    void open_tab(std::shared_ptr<tervalis::BaseNode> node, const tervalis::TabContentKind* tab);
+    void create_project_pressed();
+    void open_project_pressed();
+    // True when no project is open afterwards; false when the user kept it (No, or a tab that
+    // refused to close).
+    bool close_project_pressed();
+    void device_management_pressed();
+    void generate_report_pressed();
+    void recent_project_pressed(const QString& project_path);
     void settings_pressed();
     void about_pressed();
+    void project_changed(std::shared_ptr<tervalis::BaseProject> project);
+    void open_new_comparison_tab();
+    void open_new_dynamic_tab();
+    void save_active_tab();
+    void save_all_tabs();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Closes every tab in opening order; false at the first refusal.
+    bool close_all_tabs();
+    // Closes the open project (asking), then acts on the chosen path unless it is empty; an error
+    // shows `failure`.
+    void project_command(const std::function<QString()>& choose, void (MainWindow::*act)(const QString&),
+                         const QString& failure);
+    // Opens or creates through the controller and records the path; an error shows `failure`.
+    void take_project(void (ProjectControl::*open)(const QString&), const QString& path_str, const QString& failure);
+    // The project commands' file filters.
+    static QStringList project_filters();
+
     std::optional<QString> project_argument_;
-    CentralWidget* central_widget_;
+    bool launched_ = false;
     QMenu* file_menu_;
+    QAction* create_project_action_;
+    QAction* open_project_action_;
+    QMenu* recent_projects_menu_;
+    QAction* close_project_action_;
+    QAction* save_action_;
+    QAction* save_all_action_;
+    QAction* device_managament_action_;
+    QAction* print_action_;
     QAction* settings_action_;
+    QAction* exit_action_;
+    QMenu* edit_menu_;
+    QMenu* view_menu_;
+    QMenu* panels_menu_;
+    QMenu* toolbars_menu_;
+    QMenu* tools_menu_;
+    QAction* generate_report_action_;
     QMenu* help_menu_;
-    QAction* about_action_;
+    QList<QToolBar*> toolbars_;
+    QToolBar* analytics_general_toolbar_;
+    CentralWidget* central_widget_;
+    QList<QDockWidget*> dock_widgets_;
+    DatabaseDock* database_dock_;
+    RoutesDock* routes_dock_;
+    DiagramsDock* diagrams_dock_;
+    SetsDock* sets_dock_;
+    QAction* reset_docks_action_;
 };
 
 }  // namespace tervalis

@@ -32,6 +32,8 @@ public:
     virtual std::optional<MarkerInfo> marker_info(const QString& marker_index) const = 0;
     // Every stored marker of the measurement, in the order the project lists their keys.
     virtual QList<MarkerInfo> markers_info_list() const = 0;
+    // The six scalar values as shown, a missing value none; none for a source without them.
+    virtual std::optional<ScalarValues> scalar_data() const { return std::nullopt; }
     // Codes of the measurement's description (CaptureType, UnitsType, RangeType values).
     virtual int capt_type() const = 0;
     virtual int units_type() const = 0;
@@ -50,8 +52,7 @@ public:
     const DataInfo data_info;
 
     std::optional<DisplayData> data() const override;
-    // The six scalar values as shown, a missing value none.
-    std::optional<ScalarValues> scalar_data() const;
+    std::optional<ScalarValues> scalar_data() const override;
     QDateTime date_time() const;
     std::shared_ptr<BaseObject> data_parent() const override;
     QString data_index() const override { return data_index_; }

@@ -3,6 +3,8 @@
 #include "widgets/plot/dataobjects.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 
@@ -90,6 +92,11 @@ QString datetime_string(double epoch_seconds)
 
 double level_waveform(const std::vector<double>& x, const std::vector<double>& y)
 {
+    return level_waveform(std::span<const double>(x), std::span<const double>(y));
+}
+
+double level_waveform(std::span<const double> x, std::span<const double> y)
+{
     const std::size_t count = std::min(x.size(), y.size());
     if (count == 0)
         throw CurveIndexError(QStringLiteral("A waveform without samples has no level"));
@@ -170,6 +177,13 @@ std::pair<std::vector<double>, std::vector<double>> trend(const std::vector<doub
 double calculate_overall_level_spectrum(const std::vector<double>& x, const std::vector<double>& y,
                                         std::pair<double, double> freq_range, bool harmonic)
 {
+    return calculate_overall_level_spectrum(std::span<const double>(x), std::span<const double>(y), freq_range,
+                                            harmonic);
+}
+
+double calculate_overall_level_spectrum(std::span<const double> x, std::span<const double> y,
+                                        std::pair<double, double> freq_range, bool harmonic)
+{
     const double kover = harmonic ? 1.0 : 0.818;
     const std::size_t count = std::min(x.size(), y.size());
     double squares = 0;
@@ -177,6 +191,19 @@ double calculate_overall_level_spectrum(const std::vector<double>& x, const std:
         if (freq_range.first < x[i] && x[i] < freq_range.second)
             squares += y[i] * y[i];
     return std::sqrt(squares) * kover;
+}
+
+double round_decimal(double value, int places)
+{
+    if (!std::isfinite(value))
+        return value;
+    // "%.*f" in the C locale: 309 integral digits at most, plus the sign, point and decimals.
+    std::array<char, 400> text{};
+    const std::to_chars_result written =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, places);
+    double rounded = value;
+    std::from_chars(text.data(), written.ptr, rounded);
+    return rounded;
 }
 
 QString fixed2(double value)

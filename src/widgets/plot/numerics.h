@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,7 @@ QString datetime_string(double epoch_seconds);
 // sqrt(2) times the root mean square of y over the span of x (trapezoidal integral of y²).
 // NaN for a single sample; CurveIndexError for no samples.
 double level_waveform(const std::vector<double>& x, const std::vector<double>& y);
+double level_waveform(std::span<const double> x, std::span<const double> y);
 // The overall level of a sampled signal from its amplitude spectrum, by Parseval's theorem
 // sqrt(Σ y² / N); CurveIndexError for no samples.
 double level_spectrum(const std::vector<double>& y);
@@ -73,6 +75,12 @@ std::pair<std::vector<double>, std::vector<double>> trend(const std::vector<doub
 // 0.818 otherwise; 0 for an empty band.
 double calculate_overall_level_spectrum(const std::vector<double>& x, const std::vector<double>& y,
                                         std::pair<double, double> freq_range, bool harmonic = false);
+double calculate_overall_level_spectrum(std::span<const double> x, std::span<const double> y,
+                                        std::pair<double, double> freq_range, bool harmonic = false);
+
+// `value` rounded to `places` decimals as its exact binary value rounds, ties to even (what
+// "%.*f" writes); values that are not finite unchanged.
+double round_decimal(double value, int places);
 
 // "%.2f" of a value: "-0.00", "nan", "inf" as printf writes them.
 QString fixed2(double value);

@@ -371,7 +371,7 @@ TEST_F(Clipboard, DataListRoundTrip)
         const auto mime_data = clipboard().data_list_mime_data(project(), spec, c.keys);
         EXPECT_EQ(mime_data->formats(), QStringList{QString::fromLatin1(structure_data_list_mime_str)});
         EXPECT_EQ(mime_data->data(QString::fromLatin1(structure_data_list_mime_str)), c.bytes);
-        const DataList list = clipboard().data_list_from_mime_data(project(), *mime_data);
+        const DataListRecord list = clipboard().data_list_from_mime_data(project(), *mime_data);
         EXPECT_EQ(list.spec, spec);
         EXPECT_EQ(list.data_indices, c.keys);
     }
@@ -379,7 +379,7 @@ TEST_F(Clipboard, DataListRoundTrip)
     QMimeData integer_keys;
     integer_keys.setData(QString::fromLatin1(structure_data_list_mime_str),
                          R"({"db_index": 1, "unit_index": 2, "point_index": 0, "spec_index": 0, "data_indices": [7, "x"]})");
-    const DataList list = clipboard().data_list_from_mime_data(project(), integer_keys);
+    const DataListRecord list = clipboard().data_list_from_mime_data(project(), integer_keys);
     EXPECT_EQ(list.spec->name(), "s0");
     EXPECT_EQ(list.data_indices, (QStringList{"7", "x"}));
 

@@ -18,6 +18,8 @@ public:
     int range = 0;
     QString measurement = QStringLiteral("2024-03-05 07:08:09");
     QList<MarkerInfo> markers{};
+    std::optional<ScalarValues> scalars{};
+    mutable int marker_list_reads = 0;
 
     std::optional<DisplayData> data() const override { return arrays; }
     std::shared_ptr<BaseObject> data_parent() const override { return nullptr; }
@@ -30,7 +32,12 @@ public:
                 return marker;
         return std::nullopt;
     }
-    QList<MarkerInfo> markers_info_list() const override { return markers; }
+    QList<MarkerInfo> markers_info_list() const override
+    {
+        ++marker_list_reads;
+        return markers;
+    }
+    std::optional<ScalarValues> scalar_data() const override { return scalars; }
     int capt_type() const override { return capture; }
     int units_type() const override { return units; }
     int range_type() const override { return range; }
@@ -47,10 +54,12 @@ inline std::shared_ptr<FakeSource> fake_source(std::vector<double> x, std::vecto
 }
 
 // A waveform of the given samples (kept with their signs).
-inline std::shared_ptr<WaveFormDataObject> waveform(std::vector<double> x, std::vector<double> y)
+inline std::shared_ptr<WaveFormDataObject> waveform(std::vector<double> x, std::vector<double> y, int range = 0,
+                                                    std::optional<double> level = std::nullopt)
 {
-    auto source = fake_source(std::move(x), std::move(y));
+    auto source = fake_source(std::move(x), std::move(y), range);
     source->capture = 6;
+    source->scalars = ScalarValues{level};
     return std::make_shared<WaveFormDataObject>(source);
 }
 
@@ -64,6 +73,15 @@ inline std::shared_ptr<WaveFormDataObject> ramp(std::size_t count)
         y[i] = 10.0 * double(i);
     }
     return waveform(std::move(x), std::move(y));
+}
+
+// A spectrum of the given range type whose first scalar value is `level`.
+inline std::shared_ptr<SpectrumDataObject> spectrum(std::vector<double> x, std::vector<double> y, int range = 0,
+                                                    std::optional<double> level = std::nullopt)
+{
+    auto source = fake_source(std::move(x), std::move(y), range);
+    source->scalars = ScalarValues{level};
+    return std::make_shared<SpectrumDataObject>(source);
 }
 
 // A harmonic-synchronous spectrum with its phases.

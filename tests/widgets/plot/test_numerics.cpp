@@ -110,7 +110,7 @@ TEST(CurveNumerics, Levels)
     EXPECT_DOUBLE_EQ(level_waveform({0, 1, 2}, {1, 1, 1}), std::sqrt(2.0));
     EXPECT_DOUBLE_EQ(level_waveform({0, 2}, {3, 1}), std::sqrt(10.0));
     EXPECT_TRUE(std::isnan(level_waveform({1}, {4})));
-    EXPECT_THROW(level_waveform({}, {}), CurveIndexError);
+    EXPECT_THROW(level_waveform(std::vector<double>{}, std::vector<double>{}), CurveIndexError);
 
     EXPECT_DOUBLE_EQ(level_spectrum({1, -1, 1, -1}), 1.0);
     EXPECT_DOUBLE_EQ(level_spectrum({3}), 3.0);

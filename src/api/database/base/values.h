@@ -113,6 +113,14 @@ struct DataInfo {
 // writers may store.
 using MarkerPosition = std::variant<double, std::pair<double, double>>;
 
+// The index a marker stands at; NaN for the pair form, which no marker kind of ours places.
+inline double marker_index(const MarkerPosition& position)
+{
+    if (const double* index = std::get_if<double>(&position))
+        return *index;
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
 // A date and time as a clock shows it, with no time zone: a collector's time stamp. It never
 // passes through the local time zone, so a time in an hour that the local clock skips or repeats
 // keeps its value. Made from a QDateTime, it takes the local date and time the value stands for.

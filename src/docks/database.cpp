@@ -1,0 +1,539 @@
+#include "docks/database.h"
+
+#include "api/database/base/database.h"
+#include "api/database/base/point.h"
+#include "api/database/base/project.h"
+#include "api/database/base/spec.h"
+#include "api/database/base/unit.h"
+#include "api/database/pellixdescription/pellixdescription.h"
+#include "controls/clipboard.h"
+#include "controls/project.h"
+#include "controls/selection.h"
+#include "controls/tabs/tabs.h"
+#include "dialogs/projectfilter.h"
+#include "models/project.h"
+#include "models/treeproxy.h"
+#include "tabs/nodes/database/database.h"
+#include "tabs/nodes/database/point.h"
+#include "tabs/nodes/database/spec.h"
+#include "tabs/nodes/database/unit.h"
+#include "tabs/registry.h"
+#include "tabs/widgets/tab.h"
+#include "utils/log.h"
+#include "widgets/prompts.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace tervalis {
+
+namespace {
+
+const QString filter_off_icon = QStringLiteral("icon:filter_alt_off.svg");
+const QString filter_on_icon = QStringLiteral("icon:filter_alt.svg");
+
+template <class T>
+std::shared_ptr<T> as(const std::shared_ptr<BaseObject>& object)
+{
+    return std::dynamic_pointer_cast<T>(object);
+}
+
+bool is_copyable(const std::shared_ptr<BaseObject>& object)
+{
+    return as<BaseUnit>(object) || as<BasePoint>(object) || as<BaseCaptureSpecification>(object);
+}
+
+bool is_deletable(const std::shared_ptr<BaseObject>& object)
+{
+    return as<BaseDatabase>(object) || is_copyable(object);
+}
+
+// The name of the specification's first scalar value; empty when it is not described.
+QString first_scalar_name(const BaseCaptureSpecification& spec)
+{
+    const auto* capture = pellix_description().parameters_dict.find(spec.capt_type());
+    if (!capture)
+        return {};
+    const auto* range = capture->range_types.find(spec.capt_range_type());
+    if (!range || !range->values_names[0])
+        return {};
+    return range->values_names[0]->name;
+}
+
+QList<std::shared_ptr<BaseObject>> objects_of(const QList<DatabaseDock::RowObject>& rows)
+{
+    QList<std::shared_ptr<BaseObject>> objects;
+    for (const auto& row : rows)
+        if (row.object)
+            objects.append(row.object);
+    return objects;
+}
+
+}  // namespace
+
+DatabaseDock::DatabaseDock(QWidget* parent) : BaseTopButtonsWidget(parent)
+{
+    setWindowTitle(tr("Database"));
+    add_toolbar_spacer();
+    QToolBar* bar = buttons_toolbar();
+    const auto add = [bar](const char* icon, const QString& text) {
+        return bar->addAction(QIcon(QStringLiteral("icon:") + QLatin1String(icon)), text);
+    };
+    link_selection_action_ = add("gesture_select.svg", tr("Link Selection"));
+    link_selection_action_->setCheckable(true);
+    link_selection_action_->setChecked(true);
+    bar->addSeparator();
+    filter_action_ = bar->addAction(QIcon(filter_off_icon), tr("Filter"));
+    bar->addSeparator();
+    expand_recursively_action_ = add("expand_more.svg", tr("Expand Recursively"));
+    expand_all_action_ = add("expand_all.svg", tr("Expand All"));
+    collapse_all_action_ = add("collapse_all.svg", tr("Collapse All"));
+    bar->addSeparator();
+    edit_action_ = add("edit.svg", tr("Edit"));
+    delete_action_ = add("delete.svg", tr("Delete"));
+    create_action_ = add("add.svg", tr("Create"));
+
+    structure_view_ = new QTreeView(this);
+    connect(structure_view_, &QWidget::customContextMenuRequested, this, &DatabaseDock::show_menu);
+    structure_view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    structure_view_->setExpandsOnDoubleClick(false);
+    structure_view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    structure_view_->setSortingEnabled(true);
+    structure_view_->sortByColumn(0, Qt::AscendingOrder);
+    structure_view_->setHeaderHidden(true);
+    main_layout()->addWidget(structure_view_);
+    set_model(nullptr);
+
+    connect(link_selection_action_, &QAction::toggled, this, &DatabaseDock::link_selection_toggled);
+    connect(filter_action_, &QAction::triggered, this, &DatabaseDock::filter_pressed);
+    connect(expand_recursively_action_, &QAction::triggered, this, &DatabaseDock::expand_recursively_pressed);
+    connect(expand_all_action_, &QAction::triggered, this, &DatabaseDock::expand_all_pressed);
+    connect(collapse_all_action_, &QAction::triggered, this, &DatabaseDock::collapse_all_pressed);
+    connect(edit_action_, &QAction::triggered, this, &DatabaseDock::edit_pressed);
+    connect(delete_action_, &QAction::triggered, this, &DatabaseDock::delete_selected);
+    connect(create_action_, &QAction::triggered, this, &DatabaseDock::create_pressed);
+    connect(structure_view_, &QAbstractItemView::activated, this, &DatabaseDock::item_activated);
+    setWidget(main_widget());
+}
+
+DatabaseDock::~DatabaseDock()
+{
+    structure_view_->setModel(nullptr);
+    delete proxy_model_;
+}
+
+void DatabaseDock::set_model(ProjectTreeModel* model)
+{
+    QPointer<ProjectTreeSortFilterProxy> old_proxy = proxy_model_;
+    QItemSelectionModel* old_selection = structure_view_->selectionModel();
+    if (old_selection)
+        disconnect(old_selection, nullptr, this, nullptr);
+    if (!model) {
+        structure_view_->setModel(nullptr);
+        structure_view_->setEnabled(false);
+        model_ = nullptr;
+        proxy_model_ = nullptr;
+    } else {
+        model_ = model;
+        proxy_model_ = new ProjectTreeSortFilterProxy(filter_settings_);
+        proxy_model_->setSourceModel(model);
+        structure_view_->setModel(proxy_model_);
+        proxy_model_->apply_filter_settings();
+        structure_view_->setEnabled(true);
+        connect(structure_view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                &DatabaseDock::current_changed);
+        current_changed(QModelIndex(), QModelIndex());
+    }
+    if (old_selection && old_selection != structure_view_->selectionModel())
+        old_selection->deleteLater();
+    if (old_proxy)
+        old_proxy->deleteLater();
+}
+
+DatabaseDock::RowObject DatabaseDock::row_object(const QModelIndex& view_index) const
+{
+    if (!view_index.isValid() || !proxy_model_ || !model_ || view_index.model() != proxy_model_)
+        return {};
+    const QModelIndex source = proxy_model_->mapToSource(view_index);
+    if (model_->is_project_index(source))
+        return {true, nullptr};
+    return {false, model_->item_object(source)};
+}
+
+QList<DatabaseDock::RowObject> DatabaseDock::selected_objects() const
+{
+    QList<RowObject> rows;
+    for (const QModelIndex& index : structure_view_->selectionModel() ? structure_view_->selectionModel()->selectedIndexes()
+                                                                       : QModelIndexList()) {
+        const RowObject row = row_object(index);
+        if (row.valid())
+            rows.append(row);
+    }
+    return rows;
+}
+
+QMenu* DatabaseDock::build_menu(const QPoint& point)
+{
+    auto* menu = new QMenu(this);
+    const QModelIndex index = structure_view_->indexAt(point);
+    const RowObject under = row_object(index);
+    const QList<std::shared_ptr<BaseObject>> selected = objects_of(selected_objects());
+    const bool copy_allowed = std::any_of(selected.begin(), selected.end(), is_copyable);
+    const bool delete_allowed = std::any_of(selected.begin(), selected.end(), is_deletable);
+    const auto& object = under.object;
+
+    if (const auto spec = as<BaseCaptureSpecification>(object)) {
+        const QString scalar = first_scalar_name(*spec);
+        if (!scalar.isEmpty()) {
+            QMenu* dynamic = menu->addMenu(tr("Dynamic") + QStringLiteral(" (") + scalar + QStringLiteral(")"));
+            connect(dynamic->addAction(tr("New Tab")), &QAction::triggered, this, [this, spec] { open_dynamic(spec); });
+            const QList<TabWidget*> tabs = tabs_control().dynamic_tabs();
+            if (!tabs.isEmpty())
+                dynamic->addSeparator();
+            for (TabWidget* tab : tabs) {
+                QPointer<TabWidget> guarded_tab = tab;
+                connect(dynamic->addAction(tab->name()), &QAction::triggered, this, [this, guarded_tab, spec] {
+                    if (guarded_tab)
+                        add_dynamic(guarded_tab, spec);
+                });
+            }
+            menu->addSeparator();
+        }
+    }
+
+    const QIcon edit_icon(QStringLiteral("icon:edit.svg"));
+    const QIcon add_icon(QStringLiteral("icon:add.svg"));
+    const auto entry = [this, menu](const QIcon& icon, const QString& text, auto act) {
+        connect(menu->addAction(icon, text), &QAction::triggered, this, std::move(act));
+    };
+    // An object's editor entry, a separator and its creation entry.
+    const auto edit_and_create = [&](const QString& edit_text, auto edit, const QString& create_text, auto create) {
+        entry(edit_icon, edit_text, std::move(edit));
+        menu->addSeparator();
+        entry(add_icon, create_text, std::move(create));
+    };
+    bool object_entries = true;
+    if (under.is_project) {
+        entry(add_icon, tr("Create Database"), [this] { create_database(); });
+    } else if (const auto database = as<BaseDatabase>(object)) {
+        edit_and_create(tr("Edit Database"), [this, database] { edit_database(database); }, tr("Create Unit"),
+                        [this, database] { create_unit(database); });
+    } else if (const auto unit = as<BaseUnit>(object)) {
+        edit_and_create(tr("Edit Unit"), [this, unit] { edit_unit(unit); }, tr("Create Point"),
+                        [this, unit] { create_point(unit); });
+    } else if (const auto point = as<BasePoint>(object)) {
+        edit_and_create(tr("Edit Point"), [this, point] { edit_point(point); }, tr("Create Capture Specification"),
+                        [this, point] { create_spec(point); });
+    } else if (const auto spec = as<BaseCaptureSpecification>(object)) {
+        entry(edit_icon, tr("Edit Capture Specification"), [this, spec] { edit_spec(spec); });
+    } else {
+        object_entries = false;
+    }
+    if (object_entries)
+        menu->addSeparator();
+
+    QAction* copy = menu->addAction(QIcon(QStringLiteral("icon:content_copy.svg")), tr("Copy"));
+    copy->setEnabled(copy_allowed);
+    connect(copy, &QAction::triggered, this, [this, selected] { copy_objects(selected); });
+    QAction* paste = menu->addAction(QIcon(QStringLiteral("icon:content_paste.svg")), tr("Paste"));
+    bool can_paste = false;
+    if (object) {
+        try {
+            can_paste = clipboard_control().can_paste_structure(object);
+        } catch (const std::exception& e) {
+            log::exception(e, QStringLiteral("Paste check"));
+        }
+    }
+    paste->setEnabled(can_paste);
+    connect(paste, &QAction::triggered, this, [this, object] { paste_objects(object); });
+    QAction* remove = menu->addAction(QIcon(QStringLiteral("icon:delete.svg")), tr("Delete"));
+    remove->setEnabled(delete_allowed);
+    connect(remove, &QAction::triggered, this, [this, selected] { delete_objects(selected); });
+    menu->addSeparator();
+
+    if (under.is_project || as<BaseDatabase>(object) || as<BaseUnit>(object) || as<BasePoint>(object)) {
+        const QPersistentModelIndex persistent(index);
+        connect(menu->addAction(QIcon(QStringLiteral("icon:expand_more.svg")), tr("Expand Recursively")),
+                &QAction::triggered, this, [this, persistent] {
+                    if (persistent.isValid())
+                        structure_view_->expandRecursively(persistent);
+                });
+    }
+    connect(menu->addAction(QIcon(QStringLiteral("icon:expand_all.svg")), tr("Expand All")), &QAction::triggered,
+            structure_view_, &QTreeView::expandAll);
+    connect(menu->addAction(QIcon(QStringLiteral("icon:collapse_all.svg")), tr("Collapse All")), &QAction::triggered,
+            structure_view_, &QTreeView::collapseAll);
+    return menu;
+}
+
+void DatabaseDock::show_menu(const QPoint& point)
+{
+    QPointer<QMenu> menu = build_menu(point);
+    menu->exec(structure_view_->mapToGlobal(point));
+    if (menu)
+        menu->deleteLater();
+}
+
+void DatabaseDock::open_dynamic(const std::shared_ptr<BaseCaptureSpecification>& spec)
+{
+    guarded(tr("Dynamic"), [&] {
+        TabWidget* frame = tabs_control().open_dynamic_tab(project_of_object(spec));
+        if (frame)
+            tabs_control().add_dynamic_data(frame, spec);
+    });
+}
+
+void DatabaseDock::add_dynamic(TabWidget* tab_widget, const std::shared_ptr<BaseCaptureSpecification>& spec)
+{
+    guarded(tr("Dynamic"), [&] { tabs_control().add_dynamic_data(tab_widget, spec); });
+}
+
+void DatabaseDock::current_changed(const QModelIndex& new_index, const QModelIndex&)
+{
+    const RowObject row = row_object(new_index);
+    selection_control().project_object_current_changed(row.object);
+    const auto& object = row.object;
+    const bool has_children = row.is_project || as<BaseDatabase>(object) || as<BaseUnit>(object) || as<BasePoint>(object);
+    const bool editable = is_deletable(object);
+    expand_recursively_action_->setEnabled(has_children);
+    edit_action_->setEnabled(editable);
+    delete_action_->setEnabled(editable);
+    create_action_->setEnabled(has_children);
+}
+
+void DatabaseDock::link_selection_toggled(bool enabled)
+{
+    selection_control().project_current_changed_enabled = enabled;
+}
+
+void DatabaseDock::filter_pressed()
+{
+    ProjectFilterDialog dialog(filter_settings_, this);
+    dialog.exec();
+    if (dialog.reset())
+        replace_filter_settings({});
+    else if (dialog.apply())
+        replace_filter_settings(dialog.filter_settings());
+}
+
+void DatabaseDock::replace_filter_settings(ProjectFilterSettings settings)
+{
+    filter_settings_ = std::move(settings);
+    if (proxy_model_)
+        proxy_model_->set_filter_settings(filter_settings_);
+    filter_action_->setIcon(QIcon(filter_settings_.name.isEmpty() ? filter_off_icon : filter_on_icon));
+    filter_action_->setProperty("icon_resource", filter_settings_.name.isEmpty() ? filter_off_icon : filter_on_icon);
+}
+
+void DatabaseDock::expand_recursively_pressed()
+{
+    const QModelIndex current = structure_view_->currentIndex();
+    if (current.isValid())
+        structure_view_->expandRecursively(current);
+}
+
+void DatabaseDock::expand_all_pressed()
+{
+    structure_view_->expandAll();
+}
+
+void DatabaseDock::collapse_all_pressed()
+{
+    structure_view_->collapseAll();
+}
+
+void DatabaseDock::create_pressed()
+{
+    create_for(row_object(structure_view_->currentIndex()));
+}
+
+void DatabaseDock::edit_pressed()
+{
+    edit_for(row_object(structure_view_->currentIndex()));
+}
+
+void DatabaseDock::item_activated(const QModelIndex& index)
+{
+    edit_for(row_object(index));
+}
+
+void DatabaseDock::create_for(const RowObject& row)
+{
+    if (row.is_project)
+        create_database();
+    else if (const auto database = as<BaseDatabase>(row.object))
+        create_unit(database);
+    else if (const auto unit = as<BaseUnit>(row.object))
+        create_point(unit);
+    else if (const auto point = as<BasePoint>(row.object))
+        create_spec(point);
+}
+
+void DatabaseDock::edit_for(const RowObject& row)
+{
+    if (const auto database = as<BaseDatabase>(row.object))
+        edit_database(database);
+    else if (const auto unit = as<BaseUnit>(row.object))
+        edit_unit(unit);
+    else if (const auto point = as<BasePoint>(row.object))
+        edit_point(point);
+    else if (const auto spec = as<BaseCaptureSpecification>(row.object))
+        edit_spec(spec);
+}
+
+template <class Act>
+void DatabaseDock::guarded(const QString& title, Act&& act)
+{
+    try {
+        act();
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("Database dock"));
+        prompts().warning(this, title, QString::fromUtf8(e.what()));
+    }
+}
+
+std::shared_ptr<BaseDatabase> DatabaseDock::create_database()
+{
+    std::shared_ptr<BaseDatabase> created;
+    guarded(tr("Creation error"), [&] { created = project_control().create_database(); });
+    return created;
+}
+
+std::shared_ptr<BaseUnit> DatabaseDock::create_unit(const std::shared_ptr<BaseDatabase>& database)
+{
+    std::shared_ptr<BaseUnit> created;
+    guarded(tr("Creation error"), [&] { created = project_control().create_unit(database); });
+    return created;
+}
+
+std::shared_ptr<BasePoint> DatabaseDock::create_point(const std::shared_ptr<BaseUnit>& unit)
+{
+    std::shared_ptr<BasePoint> created;
+    guarded(tr("Creation error"), [&] { created = project_control().create_point(unit); });
+    return created;
+}
+
+std::shared_ptr<BaseCaptureSpecification> DatabaseDock::create_spec(const std::shared_ptr<BasePoint>& point)
+{
+    std::shared_ptr<BaseCaptureSpecification> created;
+    guarded(tr("Creation error"), [&] { created = project_control().create_spec(point); });
+    return created;
+}
+
+void DatabaseDock::edit_database(const std::shared_ptr<BaseDatabase>& database)
+{
+    emit open_tab_signal(std::make_shared<DatabaseNode>(database), default_tabs().get(NodeKind::DATABASE));
+}
+
+void DatabaseDock::edit_unit(const std::shared_ptr<BaseUnit>& unit)
+{
+    emit open_tab_signal(std::make_shared<UnitNode>(unit), default_tabs().get(NodeKind::UNIT));
+}
+
+void DatabaseDock::edit_point(const std::shared_ptr<BasePoint>& point)
+{
+    emit open_tab_signal(std::make_shared<PointNode>(point), default_tabs().get(NodeKind::POINT));
+}
+
+void DatabaseDock::edit_spec(const std::shared_ptr<BaseCaptureSpecification>& spec)
+{
+    emit open_tab_signal(std::make_shared<SpecNode>(spec), default_tabs().get(NodeKind::SPEC));
+}
+
+void DatabaseDock::copy_objects(const QList<std::shared_ptr<BaseObject>>& objects_list)
+{
+    QList<std::shared_ptr<BaseObject>> kept;
+    for (const auto& object : objects_list)
+        if (is_copyable(object))
+            kept.append(object);
+    if (kept.isEmpty())
+        return;
+    guarded(tr("Copy error"), [&] { clipboard_control().copy_structure_objects(kept); });
+}
+
+void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
+{
+    guarded(tr("Paste error"), [&] { clipboard_control().paste_structure(parent); });
+}
+
+void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& objects_list)
+{
+    QList<std::shared_ptr<BaseCaptureSpecification>> specs;
+    QList<std::shared_ptr<BasePoint>> points;
+    QList<std::shared_ptr<BaseUnit>> units;
+    QList<std::shared_ptr<BaseDatabase>> databases;
+    for (const auto& object : objects_list) {
+        if (auto spec = as<BaseCaptureSpecification>(object))
+            specs.append(spec);
+        else if (auto point = as<BasePoint>(object))
+            points.append(point);
+        else if (auto unit = as<BaseUnit>(object))
+            units.append(unit);
+        else if (auto database = as<BaseDatabase>(object))
+            databases.append(database);
+    }
+    if (!deletion_dialog(tr("Structure objects deletion"), tr("Delete selected objects?")))
+        return;
+    guarded(tr("Deletion error"), [&] {
+        ProjectControl& control = project_control();
+        for (const auto& spec : specs)
+            control.delete_spec(spec);
+        for (const auto& point : points)
+            control.delete_point(point);
+        for (const auto& unit : units)
+            control.delete_unit(unit);
+        for (const auto& database : databases)
+            control.delete_database(database);
+    });
+}
+
+bool DatabaseDock::deletion_dialog(const QString& title, const QString& text)
+{
+    return prompts().question(this, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void DatabaseDock::copy_selected()
+{
+    const auto objects = objects_of(selected_objects());
+    if (!objects.isEmpty())
+        copy_objects(objects);
+}
+
+void DatabaseDock::paste_current()
+{
+    const RowObject row = row_object(structure_view_->currentIndex());
+    if (as<BaseDatabase>(row.object) || as<BaseUnit>(row.object) || as<BasePoint>(row.object))
+        paste_objects(row.object);
+}
+
+void DatabaseDock::delete_selected()
+{
+    const QList<RowObject> rows = selected_objects();
+    if (rows.isEmpty())
+        return;
+    delete_objects(objects_of(rows));
+}
+
+void DatabaseDock::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_C) {
+        copy_selected();
+        event->accept();
+    } else if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_V) {
+        paste_current();
+        event->accept();
+    } else if (modifiers == Qt::NoModifier && event->key() == Qt::Key_Delete) {
+        delete_selected();
+        event->accept();
+    }
+    BaseTopButtonsWidget::keyPressEvent(event);
+}
+
+}  // namespace tervalis

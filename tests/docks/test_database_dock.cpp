@@ -1,0 +1,248 @@
+// The Database dock: commands enabled by the current kind, the context menu, keys, deletion order
+// and the failures it reports.
+
+#include "api/database/base/database.h"
+#include "api/database/base/point.h"
+#include "api/database/base/spec.h"
+#include "api/database/base/unit.h"
+#include "controls/clipboard.h"
+#include "controls/selection.h"
+#include "controls/tabs/tabs.h"
+#include "docks/database.h"
+#include "fixtures/controller.h"
+#include "models/project.h"
+#include "support/scriptedprompts.h"
+#include "tabs/registry.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTreeView>
+
+namespace tervalis::testing {
+namespace {
+
+const QString structure_format = QStringLiteral("tervalis/database-structure");
+
+class DatabaseDockTest : public ControllerTest {
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        spec = add_branch(QStringLiteral("DB"), QStringLiteral("Pump"), QStringLiteral("Bearing"),
+                          QStringLiteral("Velocity"));
+        point = project().databases_list().at(0)->units_list().at(0)->points_list().at(0);
+        unit = project().databases_list().at(0)->units_list().at(0);
+        database = project().databases_list().at(0);
+        QApplication::clipboard()->clear();
+        dock.set_model(control().project_model());
+        dock.structure_view()->expandAll();
+    }
+    void TearDown() override
+    {
+        dock.set_model(nullptr);
+        drop_deferred();
+        ControllerTest::TearDown();
+    }
+
+    QModelIndex view_index(const std::shared_ptr<BaseObject>& object) const
+    {
+        if (!object)
+            return dock.proxy_model()->index(0, 0);
+        return dock.proxy_model()->mapFromSource(*control_ref().project_model()->item_index(*object));
+    }
+    const ProjectControl& control_ref() const { return const_cast<DatabaseDockTest*>(this)->control(); }
+    void select(const QList<std::shared_ptr<BaseObject>>& objects)
+    {
+        dock.structure_view()->selectionModel()->clear();
+        for (const auto& object : objects)
+            dock.structure_view()->selectionModel()->select(view_index(object), QItemSelectionModel::Select);
+    }
+    static QStringList texts(const QMenu& menu)
+    {
+        QStringList out;
+        for (QAction* action : menu.actions())
+            out << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        return out;
+    }
+    void press(int key, Qt::KeyboardModifiers modifiers, const QString& text = QString())
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(&dock, &event);
+    }
+
+    ScopedPrompts prompts;
+    ScopedInstance<SelectionControl> selection{std::make_unique<SelectionControl>()};
+    ScopedInstance<ClipboardControl> clipboard{std::make_unique<ClipboardControl>()};
+    ScopedInstance<DefaultTabs> registry{std::make_unique<DefaultTabs>()};
+    ScopedInstance<TabsControl> tabs{std::make_unique<TabsControl>()};
+    DatabaseDock dock;
+    std::shared_ptr<BaseDatabase> database;
+    std::shared_ptr<BaseUnit> unit;
+    std::shared_ptr<BasePoint> point;
+    std::shared_ptr<BaseCaptureSpecification> spec;
+};
+
+TEST_F(DatabaseDockTest, CommandsFollowTheKindOfTheCurrentRow)
+{
+    struct Case {
+        const char* row;
+        std::shared_ptr<BaseObject> object;
+        bool expand, edit, remove, create;
+    };
+    // Nothing current right after set_model.
+    EXPECT_FALSE(dock.create_action()->isEnabled());
+    EXPECT_FALSE(dock.edit_action()->isEnabled());
+    const Case cases[] = {
+        {"project", nullptr, true, false, false, true}, {"database", database, true, true, true, true},
+        {"unit", unit, true, true, true, true},         {"point", point, true, true, true, true},
+        {"spec", spec, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        dock.structure_view()->setCurrentIndex(view_index(c.object));
+        EXPECT_EQ(dock.expand_recursively_action()->isEnabled(), c.expand);
+        EXPECT_EQ(dock.edit_action()->isEnabled(), c.edit);
+        EXPECT_EQ(dock.delete_action()->isEnabled(), c.remove);
+        EXPECT_EQ(dock.create_action()->isEnabled(), c.create);
+    }
+}
+
+TEST_F(DatabaseDockTest, MenuByTheRowUnderTheCursor)
+{
+    const QStringList tail{"Copy", "Paste", "Delete", "|"};
+    struct Case {
+        const char* row;
+        std::shared_ptr<BaseObject> object;
+        bool nothing;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, true, tail + QStringList{"Expand All", "Collapse All"}},
+        {"project", nullptr, false,
+         QStringList{"Create Database", "|"} + tail + QStringList{"Expand Recursively", "Expand All", "Collapse All"}},
+        {"database", database, false,
+         QStringList{"Edit Database", "|", "Create Unit", "|"} + tail +
+             QStringList{"Expand Recursively", "Expand All", "Collapse All"}},
+        {"point", point, false,
+         QStringList{"Edit Point", "|", "Create Capture Specification", "|"} + tail +
+             QStringList{"Expand Recursively", "Expand All", "Collapse All"}},
+        {"spec", spec, false,
+         QStringList{"Edit Capture Specification", "|"} + tail + QStringList{"Expand All", "Collapse All"}},
+    };
+    dock.resize(300, 600);
+    dock.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        QPoint at(5, 580);
+        if (!c.nothing)
+            at = dock.structure_view()->visualRect(view_index(c.object)).center();
+        std::unique_ptr<QMenu> menu(dock.build_menu(at));
+        QStringList shown = texts(*menu);
+        if (QString::fromLatin1(c.row) == QLatin1String("spec")) {
+            // A velocity specification's first scalar value is described: the trend submenu leads.
+            ASSERT_GE(shown.size(), 2);
+            EXPECT_TRUE(shown.at(0).startsWith(QStringLiteral("Dynamic (")));
+            EXPECT_EQ(menu->actions().at(0)->menu()->actions().size(), 1);  // "New Tab" alone
+            shown = shown.mid(2);
+        }
+        EXPECT_EQ(shown, c.expected);
+    }
+}
+
+TEST_F(DatabaseDockTest, KeysCompareTheKeyAndExactModifiers)
+{
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        bool copies;
+        bool asks_deletion;
+    };
+    const Case cases[] = {
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"), true, false},
+        {"Ctrl+C under a Russian layout", Qt::Key_C, Qt::ControlModifier, QStringLiteral("с"), true, false},
+        {"Ctrl+Shift+C", Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, QString(), false, false},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, QString(), false, true},
+        {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, QString(), false, false},
+        {"keypad Delete", Qt::Key_Delete, Qt::KeypadModifier, QString(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->clear();
+        prompts->asked.clear();
+        prompts->answer_button(QMessageBox::No);
+        select({unit});
+        press(c.key, c.modifiers, c.text);
+        const QMimeData* mime = QApplication::clipboard()->mimeData();
+        EXPECT_EQ(mime && mime->hasFormat(structure_format), c.copies);
+        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), c.asks_deletion ? 1 : 0);
+        prompts->answers.clear();
+    }
+    // Ctrl+V pastes the copied unit under the current database.
+    select({unit});
+    press(Qt::Key_C, Qt::ControlModifier);
+    dock.structure_view()->setCurrentIndex(view_index(database));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(database->units_list().size(), 2);
+}
+
+TEST_F(DatabaseDockTest, DeletesSpecificationsPointsUnitsDatabasesWhateverTheSelectionOrder)
+{
+    QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
+    prompts->answer_button(QMessageBox::No);
+    dock.delete_objects({unit, spec, point});
+    EXPECT_EQ(deleted.size(), 0);
+    prompts->answer_button(QMessageBox::Yes);
+    dock.delete_objects({unit, nullptr, spec, point});
+    EXPECT_EQ(described(deleted), (QStringList{"Velocity", "Bearing", "Pump"}));
+    EXPECT_TRUE(database->units_list().isEmpty());
+    // An empty selection asks nothing.
+    prompts->asked.clear();
+    dock.structure_view()->selectionModel()->clear();
+    dock.delete_selected();
+    EXPECT_TRUE(prompts->asked.empty());
+}
+
+TEST_F(DatabaseDockTest, MalformedClipboardDocumentCreatesNothingAndIsReported)
+{
+    auto* mime = new QMimeData;
+    mime->setData(structure_format, QByteArrayLiteral("{\"units\": [{\"name\": 5}]"));
+    QApplication::clipboard()->setMimeData(mime);
+    dock.structure_view()->setCurrentIndex(view_index(database));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(database->units_list().size(), 1);
+    ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+    EXPECT_EQ(prompts->asked.back().title, QStringLiteral("Paste error"));
+    EXPECT_FALSE(prompts->asked.back().text.isEmpty());
+}
+
+TEST_F(DatabaseDockTest, ProxyStaysConsistentWhileTheControllerEdits)
+{
+    QAbstractItemModelTester tester(dock.proxy_model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    const auto second = control().create_unit(database, {.name = QStringLiteral("Fan")});
+    control().create_point(second, {.name = QStringLiteral("Motor")});
+    control().delete_point(point);
+    control().create_database({.name = QStringLiteral("Another")});
+    control().delete_unit(second);
+    EXPECT_EQ(dock.proxy_model()->rowCount(dock.proxy_model()->index(0, 0)), 2);
+}
+
+TEST_F(DatabaseDockTest, EditOpensTheEditorKindOfTheRow)
+{
+    QSignalSpy requested(&dock, &BaseDockWidget::open_tab_signal);
+    dock.structure_view()->setCurrentIndex(view_index(nullptr));
+    dock.edit_pressed();
+    EXPECT_EQ(requested.size(), 0);
+    dock.item_activated(view_index(point));
+    ASSERT_EQ(requested.size(), 1);
+    EXPECT_EQ(requested.at(0).at(0).value<std::shared_ptr<BaseNode>>()->kind(), NodeKind::POINT);
+}
+
+}  // namespace
+}  // namespace tervalis::testing

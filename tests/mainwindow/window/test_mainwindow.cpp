@@ -1,0 +1,277 @@
+// The main window: its menus, the project commands, the launch step and the close sequence.
+
+#include "api/database/pellixdescription/pellixdescription.h"
+#include "config/config.h"
+#include "controls/clipboard.h"
+#include "controls/project.h"
+#include "controls/selection.h"
+#include "controls/tabs/tabs.h"
+#include "docks/database.h"
+#include "mainwindow/central/central.h"
+#include "mainwindow/central/central_fixture.h"
+#include "mainwindow/mainwindow.h"
+#include "support/logcapture.h"
+#include "support/scriptedprompts.h"
+#include "tabs/nodes/database/unit.h"
+#include "tabs/registry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidgetItem>
+
+namespace tervalis::testing {
+namespace {
+
+QStringList entries(const QMenu& menu)
+{
+    QStringList out;
+    for (QAction* action : menu.actions()) {
+        QString text = action->isSeparator() ? QStringLiteral("|") : action->text();
+        if (!action->shortcut().isEmpty())
+            text += QStringLiteral(" [") + action->shortcut().toString() + QLatin1Char(']');
+        out << text;
+    }
+    return out;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest()
+    {
+        for (const char* name : {"plant.tvp", "other.tvp"})
+            paths << dir.filePath(QString::fromLatin1(name));
+        ProjectControl maker;
+        for (const QString& path : paths) {
+            maker.create_project(path);
+            maker.close_project();
+        }
+        QFile junk(dir.filePath(QStringLiteral("junk.tvp")));
+        junk.open(QIODevice::WriteOnly);
+        junk.write("not a project");
+    }
+    ~MainWindowTest() override
+    {
+        if (project_control().project())
+            project_control().close_project();
+        CentralTest_drop();
+    }
+    static void CentralTest_drop()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A unit editor tab of the open project's first unit.
+    TabWidget* open_unit_tab(MainWindow& window, bool dirty)
+    {
+        const auto unit = project_control().create_unit(project_control().create_database());
+        TabWidget* tab = window.central_widget()->open_tab(std::make_shared<UnitNode>(unit), &editor_kind);
+        tab->tab_content()->set_dirty(dirty);
+        return tab;
+    }
+    QStringList recent(const MainWindow& window) const
+    {
+        QStringList out;
+        for (QAction* action : window.recent_projects_menu()->actions())
+            out << action->text();
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QStringList paths;
+    ScopedInstance<Config> config_{std::make_unique<Config>(dir.filePath(QStringLiteral("config")))};
+    ScopedInstance<PellixDescription> description_{std::make_unique<PellixDescription>()};
+    ScopedInstance<ProjectControl> control_{std::make_unique<ProjectControl>()};
+    ScopedInstance<SelectionControl> selection_{std::make_unique<SelectionControl>()};
+    ScopedInstance<ClipboardControl> clipboard_{std::make_unique<ClipboardControl>()};
+    ScopedInstance<DefaultTabs> registry_{std::make_unique<DefaultTabs>(
+        std::initializer_list<DefaultTabs::Entry>{{NodeKind::UNIT, &editor_kind}})};
+    ScopedInstance<TabsControl> tabs_{std::make_unique<TabsControl>()};
+    ScopedPrompts prompts;
+};
+
+TEST_F(MainWindowTest, MenusAsBuilt)
+{
+    MainWindow window;
+    QStringList bar;
+    for (QAction* action : window.menuBar()->actions())
+        bar << action->text();
+    EXPECT_EQ(bar, (QStringList{"File", "View", "Tools", "Help"}));
+    const QString create = QKeySequence(QKeySequence::New).toString();
+    const QString open = QKeySequence(QKeySequence::Open).toString();
+    const QString save = QKeySequence(QKeySequence::Save).toString();
+    EXPECT_EQ(entries(*window.file_menu()),
+              (QStringList{"Create Project... [" + create + "]", "Open Project... [" + open + "]", "Recent Projects",
+                           "Close Project [Ctrl+W]", "|", "Save [" + save + "]", "Save All", "|",
+                           "Device Managament...", "Print...", "|", "Settings...", "|", "Exit"}));
+    EXPECT_FALSE(window.print_action()->isEnabled());
+    EXPECT_FALSE(window.device_managament_action()->isEnabled());  // no project open
+    EXPECT_EQ(entries(*window.view_menu()),
+              (QStringList{"Panels", "Open New Comparison Tab", "Open New Dynamic Tab"}));
+    EXPECT_EQ(entries(*window.panels_menu()), (QStringList{"Database", "|", "Reset Panels"}));
+    EXPECT_EQ(entries(*window.tools_menu()), (QStringList{"Generate report..."}));
+    EXPECT_EQ(entries(*window.help_menu()), (QStringList{"About"}));
+    EXPECT_TRUE(window.edit_menu()->actions().isEmpty());
+    EXPECT_TRUE(window.analytics_general_toolbar()->isHidden());
+    EXPECT_TRUE(window.analytics_general_toolbar()->actions().isEmpty());
+    EXPECT_EQ(tabs_control().central_widget(), window.central_widget());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervalis"));
+}
+
+TEST_F(MainWindowTest, ResetPanelsPutsTheDatabaseDockBackOnTheLeft)
+{
+    MainWindow window;
+    window.addDockWidget(Qt::RightDockWidgetArea, window.database_dock());
+    window.reset_docks_action()->trigger();
+    EXPECT_EQ(window.dockWidgetArea(window.database_dock()), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(MainWindowTest, ProjectCommands)
+{
+    MainWindow window;
+    window.open_project(paths[0]);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervalis - plant.tvp"));
+    EXPECT_TRUE(window.device_managament_action()->isEnabled());
+    EXPECT_NE(window.database_dock()->model(), nullptr);
+
+    // No keeps the project and asks for no file.
+    prompts->answer_button(QMessageBox::No);
+    window.open_project_pressed();
+    EXPECT_NE(project_control().project(), nullptr);
+    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::OPEN_FILE), 0);
+
+    // Yes, then a cancelled dialog: no project.
+    prompts->answer_button(QMessageBox::Yes);
+    prompts->answer_cancel();
+    window.open_project_pressed();
+    EXPECT_EQ(project_control().project(), nullptr);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervalis"));
+    EXPECT_EQ(window.database_dock()->model(), nullptr);
+    EXPECT_EQ(prompts->asked.back().detail, QStringLiteral("Project file (*.tvp);;Any files (*)"));
+
+    // A failed open shows the box, logs and keeps the history.
+    LogCapture log;
+    prompts->answer_text(dir.filePath(QStringLiteral("junk.tvp")));
+    window.open_project_pressed();
+    EXPECT_EQ(project_control().project(), nullptr);
+    EXPECT_EQ(prompts->asked.back().text, QStringLiteral("Project file loading error"));
+    EXPECT_FALSE(log.lines().isEmpty());
+    EXPECT_EQ(recent(window), (QStringList{paths[0]}));
+
+    window.recent_project_pressed(paths[1]);
+    EXPECT_EQ(recent(window), (QStringList{paths[1], paths[0]}));
+}
+
+TEST_F(MainWindowTest, HistoryNewestFirstAtMostTen)
+{
+    MainWindow window;
+    for (int i = 0; i < 12; ++i)
+        config().project_opened(QStringLiteral("/p/%1.tvp").arg(i));
+    window.update_project_history_menu();
+    const QStringList shown = recent(window);
+    ASSERT_EQ(shown.size(), 10);
+    EXPECT_EQ(shown.first(), QStringLiteral("/p/11.tvp"));
+    EXPECT_EQ(shown.last(), QStringLiteral("/p/2.tvp"));
+}
+
+TEST_F(MainWindowTest, ClosingTheProjectAsksAboutDirtyTabs)
+{
+    MainWindow window;
+    window.open_project(paths[0]);
+    open_unit_tab(window, true);
+    prompts->answer_button(QMessageBox::Yes);
+    prompts->answer_button(QMessageBox::Cancel);
+    EXPECT_FALSE(window.close_project_pressed());
+    EXPECT_NE(project_control().project(), nullptr);
+    EXPECT_EQ(window.central_widget()->tab_area_connections().size(), 1);
+}
+
+TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> argument;
+        QString last;
+        bool opened;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"argument", paths[1], paths[0], true, 0},
+        {"last project", std::nullopt, paths[0], true, 0},
+        {"nothing", std::nullopt, QString(), false, 0},
+        {"failing argument never falls back", dir.filePath(QStringLiteral("junk.tvp")), paths[0], false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir case_dir;
+        ScopedInstance<Config> case_config(std::make_unique<Config>(case_dir.path()));
+        if (!c.last.isEmpty())
+            config().project_opened(c.last);
+        LogCapture log;
+        prompts->asked.clear();
+        MainWindow window(c.argument);
+        window.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(project_control().project() != nullptr, c.opened);
+        if (c.opened) {
+            EXPECT_EQ(project_control().project()->file_path(), c.argument.value_or(c.last));
+        }
+        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), c.warnings);
+        // Restoring shows the window again: nothing runs.
+        if (project_control().project())
+            project_control().close_project();
+        window.hide();
+        window.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(project_control().project(), nullptr);
+        window.close();
+    }
+}
+
+TEST_F(MainWindowTest, CancelOnTheSecondOfThreeDirtyTabsKeepsEverything)
+{
+    MainWindow window;
+    window.open_project(paths[0]);
+    TabWidget* first = open_unit_tab(window, false);
+    open_unit_tab(window, true);
+    open_unit_tab(window, true);
+    const QString history = dir.filePath(QStringLiteral("config/history.yaml"));
+    QFile::remove(history);
+    prompts->answer_button(QMessageBox::Cancel);
+    EXPECT_FALSE(window.close());
+    EXPECT_FALSE(window.central_widget()->tab_area_connections().contains(first));
+    EXPECT_EQ(window.central_widget()->tab_area_connections().size(), 2);
+    EXPECT_NE(project_control().project(), nullptr);
+    EXPECT_FALSE(QFile::exists(history));
+
+    // Discarding both closes the window, the project and writes the state.
+    prompts->answer_button(QMessageBox::Discard);
+    prompts->answer_button(QMessageBox::Discard);
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(project_control().project(), nullptr);
+    EXPECT_TRUE(QFile::exists(history));
+}
+
+TEST_F(MainWindowTest, AddItemOnItselfCopiesEachChildOnce)
+{
+    QTreeWidgetItem root;
+    for (const char* name : {"a", "b"}) {
+        auto* child = new QTreeWidgetItem(&root, QStringList{QString::fromLatin1(name)});
+        child->setData(0, Qt::UserRole, QString::fromLatin1(name).toUpper());
+        new QTreeWidgetItem(child, QStringList{QStringLiteral("leaf")});
+    }
+    MainWindow::add_item(&root, &root);
+    ASSERT_EQ(root.childCount(), 4);
+    EXPECT_EQ(root.child(2)->text(0), QStringLiteral("a"));
+    EXPECT_EQ(root.child(3)->data(0, Qt::UserRole), QVariant(QStringLiteral("B")));
+    EXPECT_EQ(root.child(3)->child(0)->text(0), QStringLiteral("leaf"));
+}
+
+}  // namespace
+}  // namespace tervalis::testing

@@ -1,0 +1,61 @@
+// Writes a sample project through the store: two databases with units, points, capture
+// specifications, measurements, diagrams, routes and saved sets.
+
+#include "api/database/pellixdescription/pellixdescription.h"
+#include "config/config.h"
+#include "controls/project.h"
+#include "fixtures/controller.h"
+#include "utils/instance.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace tervalis;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: sample_project_writer <project.tvp>\n");
+        return 2;
+    }
+    try {
+        QTemporaryDir config_dir;
+        ScopedInstance<Config> config(std::make_unique<Config>(config_dir.path()));
+        ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
+        ProjectControl control;
+        control.create_project(QString::fromLocal8Bit(argv[1]));
+        const QStringList databases{QStringLiteral("Compressor station"), QStringLiteral("Water supply")};
+        for (const QString& database_name : databases) {
+            const auto database = control.create_database({.name = database_name});
+            for (int u = 1; u <= 3; ++u) {
+                const auto unit = control.create_unit(database, {.name = QStringLiteral("Unit %1").arg(u)});
+                for (const QString& point_name : {QStringLiteral("Motor DE"), QStringLiteral("Motor NDE"),
+                                                  QStringLiteral("Pump DE")}) {
+                    const auto point = control.create_point(unit, {.name = point_name});
+                    const auto spec = control.create_spec(point, {.name = QStringLiteral("Velocity")});
+                    tervalis::testing::add_measurements(*control.project(), spec, 3);
+                    control.create_spec(point, {.name = QStringLiteral("Acceleration")});
+                }
+                for (int n = 0; n < 2; ++n) {
+                    const auto diagram = control.create_diagram(unit);
+                    const auto route = control.create_route(unit);
+                    for (const auto& point : unit->points_list()) {
+                        control.create_field(diagram, point);
+                        control.create_route_connection(route, point->capture_specifications_list().at(0),
+                                                        std::nullopt);
+                    }
+                }
+            }
+        }
+        for (int n = 1; n <= 12; ++n)
+            control.create_set(n % 3 ? SetType::ARRAY : SetType::DYNAMIC, QStringLiteral("Set %1").arg(n), {});
+        control.close_project();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
