@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tervalis {
 
@@ -89,12 +91,14 @@ void RouteTabContent::update_content()
     description_.load(route_->description());
     name_edit->setText(name_.loaded);
     description_edit->setText(description_.loaded);
-    QList<std::shared_ptr<BaseRouteConnection>> connections = route_->route_connections_list();
-    std::stable_sort(connections.begin(), connections.end(), [](const auto& a, const auto& b) {
-        return a->order_index().value_or(0) < b->order_index().value_or(0);
-    });
+    // Each order number is read from the file once, not at every comparison.
+    std::vector<std::pair<int, std::shared_ptr<BaseRouteConnection>>> connections;
+    for (const std::shared_ptr<BaseRouteConnection>& connection : route_->route_connections_list())
+        connections.emplace_back(connection->order_index().value_or(0), connection);
+    std::stable_sort(connections.begin(), connections.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     auto* model = new RouteOrderModel(this);
-    for (const std::shared_ptr<BaseRouteConnection>& connection : connections)
+    for (const auto& [order, connection] : connections)
         if (const std::shared_ptr<BaseCaptureSpecification> spec = connection->capture_specification())
             model->add_spec(spec);
     order_tree->setModel(model);

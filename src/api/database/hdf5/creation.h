@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,11 +40,15 @@ std::vector<int> pellix_ids(const QList<std::shared_ptr<T>>& objects)
     return ids;
 }
 
-// Removes the object from the list (by identity).
+// Removes the object from the list (by identity). The search runs from the front, where a
+// list emptied in its order finds it at once.
 template <class T>
 void remove_from(QList<std::shared_ptr<T>>& list, const T* object)
 {
-    list.removeIf([&](const std::shared_ptr<T>& entry) { return entry.get() == object; });
+    const auto found =
+        std::find_if(list.cbegin(), list.cend(), [&](const std::shared_ptr<T>& entry) { return entry.get() == object; });
+    if (found != list.cend())
+        list.erase(found);
 }
 
 // An optional text option: the empty text when absent.
