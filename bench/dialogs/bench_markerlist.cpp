@@ -8,6 +8,8 @@
 #include "dialogs/markerlist.h"
 #include "utils/instance.h"
 
+#include "benchapp.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,14 +24,7 @@ using namespace tervalis;
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_markerlist";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return bench::offscreen_application("bench_markerlist");
 }
 
 constexpr std::size_t lines = 409601;

@@ -15,6 +15,8 @@
 #include "models/project.h"
 #include "utils/instance.h"
 
+#include "benchapp.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -29,17 +31,7 @@ using namespace tervalis;
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_database_dock";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        const QDir images(tervalis::testing::bin_dir() + QStringLiteral("/images"));
-        QDir::addSearchPath(QStringLiteral("icon"), images.filePath(QStringLiteral("theme")));
-        QDir::addSearchPath(QStringLiteral("icon"), images.filePath(QStringLiteral("icons")));
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
+    return bench::offscreen_application("bench_database_dock", tervalis::testing::bin_dir() + QStringLiteral("/images"));
 }
 
 const QString& project_file()

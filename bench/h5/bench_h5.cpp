@@ -1,6 +1,6 @@
 // The HDF5 layer against bare C calls on a project-sized file: 10 units of 100 points of 10
 // capture specifications (10,000 groups of about 20 attributes), and one route per unit whose
-// 100 connections reference specifications. Run by hand: build/bench/bench_h5.
+// 100 connections reference capture specifications. Run by hand: build/bench/bench_h5.
 
 #include "h5/file.h"
 

@@ -14,6 +14,8 @@
 #include "models/specscheckbox.h"
 #include "utils/instance.h"
 
+#include "benchapp.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,17 +33,7 @@ using tervalis::testing::TreeShape;
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_models";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        const QDir images(tervalis::testing::bin_dir() + QStringLiteral("/images"));
-        QDir::addSearchPath(QStringLiteral("icon"), images.filePath(QStringLiteral("theme")));
-        QDir::addSearchPath(QStringLiteral("icon"), images.filePath(QStringLiteral("icons")));
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
+    return bench::offscreen_application("bench_models", tervalis::testing::bin_dir() + QStringLiteral("/images"));
 }
 
 // One database with one unit of 500 points holding `specs` capture specifications in all.

@@ -13,6 +13,8 @@
 #include "widgets/plot/cursor.h"
 #include "widgets/plot/dataobjects.h"
 
+#include "benchapp.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,14 +32,7 @@ using namespace tervalis;
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_plot";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return bench::offscreen_application("bench_plot");
 }
 
 std::vector<double> spectrum_values(std::size_t lines)

@@ -9,6 +9,8 @@
 
 #include "../../tests/widgets/plot/curves.h"
 
+#include "benchapp.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,14 +23,7 @@ using namespace tervalis;
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_plotitem";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return bench::offscreen_application("bench_plotitem");
 }
 
 CustomPlotItemOptions full_options()

@@ -1,11 +1,12 @@
-#include <benchmark/benchmark.h>
-
 #include "api/database/base/unit.h"
 #include "fixtures/diagrams.h"
 #include "fixtures/projects.h"
 #include "utils/pictures.h"
 #include "widgets/diagramscroller.h"
 #include "widgets/diagramviewer.h"
+#include "benchapp.h"
+
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
@@ -21,14 +22,7 @@ namespace {
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_diagrams";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
+    return tervalis::bench::offscreen_application("bench_diagrams");
 }
 
 // The peak resident memory of the process so far, in megabytes.

@@ -724,6 +724,14 @@
         <source>Measurement %1 of "%2" has no valid date and time</source>
         <translation>У измерения %1 замера «%2» нет правильной даты и времени</translation>
     </message>
+    <message>
+        <source>The diagram %1 has no picture</source>
+        <translation>У диаграммы %1 нет изображения</translation>
+    </message>
+    <message>
+        <source>A field of the diagram %1 has no point</source>
+        <translation>У поля диаграммы %1 нет точки</translation>
+    </message>
 </context>
 <context>
     <name>ReportWriter</name>
@@ -1277,6 +1285,57 @@
     </message>
 </context>
 <context>
+    <name>tervalis::GeneralPlotWidget</name>
+    <message>
+        <source>Context Menu</source>
+        <translation>Контекстное меню</translation>
+    </message>
+    <message>
+        <source>Create Marker</source>
+        <translation>Создать маркер</translation>
+    </message>
+    <message>
+        <source>Disable Cursor</source>
+        <translation>Убрать курсор</translation>
+    </message>
+    <message>
+        <source>Copy Coordinates</source>
+        <translation>Копировать координаты</translation>
+    </message>
+    <message>
+        <source>Frequency Dynamic</source>
+        <translation>Частотная динамика</translation>
+    </message>
+    <message>
+        <source>Edit Marker</source>
+        <translation>Изменить маркер</translation>
+    </message>
+    <message>
+        <source>Delete Marker</source>
+        <translation>Удалить маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be created</source>
+        <translation>Не удалось создать маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be read</source>
+        <translation>Не удалось прочитать маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be deleted</source>
+        <translation>Не удалось удалить маркер</translation>
+    </message>
+    <message>
+        <source>Markers</source>
+        <translation>Маркеры</translation>
+    </message>
+    <message>
+        <source>The markers cannot be read</source>
+        <translation>Не удалось прочитать маркеры</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ImageCropperDialog</name>
     <message>
         <source>Image Cropping</source>
@@ -1542,6 +1601,25 @@
     <message>
         <source>The marker cannot be deleted</source>
         <translation>Не удалось удалить маркер</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::OutputGroupbox</name>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Отчёт</translation>
+    </message>
+    <message>
+        <source>Report file</source>
+        <translation>Файл отчёта</translation>
     </message>
 </context>
 <context>
@@ -1972,6 +2050,68 @@
     </message>
 </context>
 <context>
+    <name>tervalis::ReportTypeGroupbox</name>
+    <message>
+        <source>Report</source>
+        <translation>Отчёт</translation>
+    </message>
+    <message>
+        <source>Report Type</source>
+        <translation>Тип отчёта</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ReportsDialog</name>
+    <message>
+        <source>Open a project to write a report</source>
+        <translation>Чтобы создать отчёт, откройте проект</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Отчёты</translation>
+    </message>
+    <message>
+        <source>Generate Report</source>
+        <translation>Создать отчёт</translation>
+    </message>
+    <message>
+        <source>report</source>
+        <translation>отчёт</translation>
+    </message>
+    <message>
+        <source>No report kind is chosen</source>
+        <translation>Тип отчёта не выбран</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Отчёт</translation>
+    </message>
+    <message>
+        <source>Report successfully created</source>
+        <translation>Отчёт успешно создан</translation>
+    </message>
+    <message>
+        <source>Report creation error</source>
+        <translation>Ошибка создания отчёта</translation>
+    </message>
+    <message>
+        <source>No report file is given</source>
+        <translation>Файл отчёта не указан</translation>
+    </message>
+    <message>
+        <source>The project has no database to report on</source>
+        <translation>В проекте нет базы данных для отчёта</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made</source>
+        <translation>Не удаётся создать папку %1</translation>
+    </message>
+    <message>
+        <source>Writing the report...</source>
+        <translation>Создание отчёта...</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ReportsDock</name>
     <message>
         <source>Reports</source>
@@ -2154,6 +2294,29 @@
     <message>
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SourceGroupbox</name>
+    <message>
+        <source>Data</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>С</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>По</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>База данных</translation>
+    </message>
+    <message>
+        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
+        <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
     </message>
 </context>
 <context>

@@ -486,7 +486,7 @@ void ProjectControl::delete_spec(const std::shared_ptr<BaseCaptureSpecification>
 {
     BaseProject& project = open_project();
     const std::shared_ptr<BasePoint> point = spec->parent();
-    // The specification goes with its measurements, so their alert status is not worked out again.
+    // The capture specification goes with its measurements, so their alert status is not worked out again.
     const QStringList keys = project.get_data_index_list(spec);
     if (!keys.isEmpty())
         delete_data_batch(spec, keys);
@@ -537,11 +537,9 @@ void ProjectControl::delete_diagram(const std::shared_ptr<BaseDiagram>& diagram)
     const auto fields = diagram->fields_list();
     remove_object(
         diagram, *unit, {diagrams_model_},
-        [&] {
-            for (const std::shared_ptr<BaseField>& field : fields)
-                project.delete_field(field, false);
-            project.delete_diagram(diagram, false);
-        },
+        // The fields go with the diagram's group: no unlink (and no name update of every open
+        // object) per field.
+        [&] { project.delete_diagram(diagram, false); },
         QList<std::shared_ptr<BaseObject>>(fields.begin(), fields.end()));
 }
 
@@ -597,11 +595,8 @@ void ProjectControl::delete_route(const std::shared_ptr<BaseRoute>& route)
     const auto connections = route->route_connections_list();
     remove_object(
         route, *unit, {routes_model_},
-        [&] {
-            for (const std::shared_ptr<BaseRouteConnection>& connection : connections)
-                project.delete_route_connection(connection, false);
-            project.delete_route(route, false);
-        },
+        // The connections go with the route's group, as the fields with a diagram's.
+        [&] { project.delete_route(route, false); },
         QList<std::shared_ptr<BaseObject>>(connections.begin(), connections.end()));
 }
 

@@ -6,6 +6,7 @@
 #include "controls/records.h"
 #include "utils/log.h"
 #include "utils/usbstorage.h"
+#include "widgets/waitcursor.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -131,14 +132,6 @@ private:
     QElapsedTimer m_events;
 };
 
-// A wait cursor for as long as it lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 const std::shared_ptr<BaseProject>& open_project()
 {

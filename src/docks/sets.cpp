@@ -39,8 +39,8 @@ SetsDock::SetsDock(QWidget* parent) : QDockWidget(parent)
     table_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_view_->setSortingEnabled(true);
     table_view_->sortByColumn(int(SetsTableModel::Columns::DATETIME), Qt::DescendingOrder);
-    table_view_->horizontalHeader()->setStretchLastSection(true);
     table_view_->horizontalHeader()->setHighlightSections(false);
+    table_view_->setWordWrap(false);
     table_view_->verticalHeader()->hide();
     table_view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -63,9 +63,25 @@ void SetsDock::set_model(SetsTableModel* model)
         old_selection->deleteLater();
     if (old_proxy)
         old_proxy->deleteLater();
+    if (proxy_model_) {
+        size_columns();
+        // A reset gives the header new sections with the default mode.
+        connect(proxy_model_, &QAbstractItemModel::modelReset, this, &SetsDock::size_columns);
+    }
     // A new proxy is not sorted by the view on its own.
     const QHeaderView* header = table_view_->horizontalHeader();
     table_view_->sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());
+}
+
+void SetsDock::size_columns()
+{
+    // The type and the date read whole; the name takes the free width and is elided first.
+    QHeaderView* header = table_view_->horizontalHeader();
+    if (header->count() != 3)
+        return;
+    header->setSectionResizeMode(int(SetsTableModel::Columns::TYPE), QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(int(SetsTableModel::Columns::NAME), QHeaderView::Stretch);
+    header->setSectionResizeMode(int(SetsTableModel::Columns::DATETIME), QHeaderView::ResizeToContents);
 }
 
 QMenu* SetsDock::build_menu(const QPoint& point)
@@ -105,12 +121,7 @@ QMenu* SetsDock::build_menu(const QPoint& point)
 
 void SetsDock::show_menu(const QPoint& point)
 {
-    QPointer<QMenu> menu = build_menu(point);
-    if (!menu)
-        return;
-    menu->exec(table_view_->mapToGlobal(point));
-    if (menu)
-        menu->deleteLater();
+    run_menu(build_menu(point), *table_view_, point);
 }
 
 void SetsDock::item_activated(const QModelIndex& index)

@@ -42,6 +42,8 @@ public slots:
     void item_activated(const QModelIndex& index);
 
 private:
+    void size_columns();
+
     SetsTableProxyModel* proxy_model_ = nullptr;
     QWidget* main_widget_;
     QVBoxLayout* main_layout_;

@@ -203,12 +203,7 @@ QMenu* UnitItemsDock::build_menu(const QPoint& point)
 
 void UnitItemsDock::show_menu(const QPoint& point)
 {
-    QPointer<QMenu> menu = build_menu(point);
-    if (!menu)
-        return;
-    menu->exec(list_view_->mapToGlobal(point));
-    if (menu)
-        menu->deleteLater();
+    run_menu(build_menu(point), *list_view_, point);
 }
 
 }  // namespace tervalis

@@ -2,6 +2,7 @@
 
 #include "api/database/base/project.h"
 #include "api/database/pellixdescription/pellixdescription.h"
+#include "dialogs/reports/reportsdialog.h"
 #include "app/identity.h"
 #include "config/config.h"
 #include "controls/project.h"
@@ -305,8 +306,7 @@ void MainWindow::project_changed(std::shared_ptr<BaseProject> project)
         sets_dock_->set_model(project_control().sets_model());
     });
     device_managament_action_->setEnabled(project != nullptr);
-    // Enabled with a project once the report dialog is built.
-    generate_report_action_->setEnabled(false);
+    generate_report_action_->setEnabled(project != nullptr);
     QString title = application_name;
     if (project)
         title += QStringLiteral(" - ") + QFileInfo(project->file_path()).fileName();
@@ -339,7 +339,10 @@ void MainWindow::device_management_pressed()
     }
 }
 
-void MainWindow::generate_report_pressed() {}
+void MainWindow::generate_report_pressed()
+{
+    open_reports_dialog(pellix_description(), this);
+}
 
 void MainWindow::settings_pressed()
 {

@@ -17,13 +17,21 @@ void* pointer(const BaseObject* object)
     return const_cast<BaseObject*>(object);
 }
 
+QString name_of(const BaseObject& object)
+{
+    if (const auto* described = dynamic_cast<const BaseDescribedObject*>(&object))
+        return described->name();
+    return {};
+}
+
+}  // namespace
+
 qint64 wall_clock(const QDate& date, const QTime& time)
 {
     return date.toJulianDay() * 86'400'000 + time.msecsSinceStartOfDay();
 }
 
-// Wall-clock milliseconds of a stored time, which must be exactly "yyyy-MM-ddTHH:mm:ss".
-std::optional<qint64> parse_stored_time(const QString& text)
+std::optional<qint64> stored_wall_clock(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})$"));
     const QRegularExpressionMatch match = form.match(text);
@@ -37,20 +45,13 @@ std::optional<qint64> parse_stored_time(const QString& text)
     return wall_clock(date, time);
 }
 
-QString name_of(const BaseObject& object)
-{
-    if (const auto* described = dynamic_cast<const BaseDescribedObject*>(&object))
-        return described->name();
-    return {};
-}
-
-}  // namespace
-
 ReportStructureSelectionModel::ReportStructureSelectionModel(std::shared_ptr<BaseDatabase> database, QObject* parent,
                                                              StoredTimesReader reader)
     : QAbstractItemModel(parent),
       database_(std::move(database)),
-      reader_(reader ? std::move(reader) : StoredTimesReader(&read_stored_times)),
+      reader_(reader ? std::move(reader) : StoredTimesReader([](const std::shared_ptr<BaseCaptureSpecification>& spec) {
+                                          return read_stored_times(spec);
+                                      })),
       headers_{tr("Name"), tr("Measurements")}
 {
     if (!database_)
@@ -89,9 +90,15 @@ QList<StoredTime> ReportStructureSelectionModel::read_stored_times(const std::sh
     const std::shared_ptr<BaseProject>& project = project_control().project();
     if (!project)
         throw Error(tr("No project is open"));
+    return read_stored_times(*project, spec);
+}
+
+QList<StoredTime> ReportStructureSelectionModel::read_stored_times(const BaseProject& project,
+                                                                   const std::shared_ptr<BaseCaptureSpecification>& spec)
+{
     QList<StoredTime> result;
-    for (const QString& key : project->get_data_index_list(spec)) {
-        const ParameterValue value = project->get_data_parameter(spec, key, QStringLiteral("datetime"));
+    for (const QString& key : project.get_data_index_list(spec)) {
+        const ParameterValue value = project.get_data_parameter(spec, key, QStringLiteral("datetime"));
         const QString* text = std::get_if<QString>(&value);
         result.append({key, text ? *text : QString()});
     }
@@ -302,7 +309,7 @@ const std::vector<qint64>& ReportStructureSelectionModel::times(const std::share
     std::vector<qint64> values;
     values.reserve(stored.size());
     for (const StoredTime& time : stored) {
-        const std::optional<qint64> value = parse_stored_time(time.text);
+        const std::optional<qint64> value = stored_wall_clock(time.text);
         if (!value)
             throw Error(tr("The measurement %1 of the capture specification %2 has an unreadable date and time: \"%3\"")
                             .arg(time.key, name_of(*spec), time.text));

@@ -31,6 +31,11 @@ struct StoredTime {
     QString key;
     QString text;
 };
+// Milliseconds of a wall-clock date and time (no time zone), to compare acquisition times.
+qint64 wall_clock(const QDate& date, const QTime& time);
+// The wall clock of a stored time, which must be exactly "yyyy-MM-ddTHH:mm:ss"; nullopt otherwise.
+std::optional<qint64> stored_wall_clock(const QString& text);
+
 // Reads the stored times of a capture specification's measurements.
 using StoredTimesReader = std::function<QList<StoredTime>(const std::shared_ptr<BaseCaptureSpecification>& spec)>;
 
@@ -46,6 +51,8 @@ public:
     // The stored times through the controller's open project (Error without one; the store's
     // lookup errors pass on).
     static QList<StoredTime> read_stored_times(const std::shared_ptr<BaseCaptureSpecification>& spec);
+    static QList<StoredTime> read_stored_times(const BaseProject& project,
+                                               const std::shared_ptr<BaseCaptureSpecification>& spec);
 
     const std::shared_ptr<BaseDatabase>& database() const { return database_; }
     const QStringList& headers() const { return headers_; }

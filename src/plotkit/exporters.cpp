@@ -40,13 +40,13 @@ void ImageExporter::render(QPainter* painter, const QRectF& target) const
         scene->render(painter, target, item_->sceneBoundingRect(), Qt::IgnoreAspectRatio);
         return;
     }
-    // Lay the widget out at the target size, render it one to one and put it back.
+    // Lay the widget out at the target size over the scale, render it enlarged and put it back.
     const QRectF old_geometry = widget->geometry();
     auto lay_out = [widget](const QRectF& geometry) {
         widget->setGeometry(geometry);
         settle_layout(widget);
     };
-    lay_out(QRectF(old_geometry.topLeft(), target.size()));
+    lay_out(QRectF(old_geometry.topLeft(), target.size() / scale_));
     scene->render(painter, target, widget->mapRectToScene(widget->rect()), Qt::IgnoreAspectRatio);
     lay_out(old_geometry);
 }

@@ -12,8 +12,9 @@ class QPainter;
 namespace plotkit {
 
 // Renders an item of a scene (a plot item, a layout) or a whole scene as a picture. A graphics
-// widget is laid out at the asked size for the moment of rendering, so axes and texts keep their
-// pixel sizes; other items and scenes are scaled. The size defaults to the present size.
+// widget is laid out at the asked size divided by the scale for the moment of rendering, so axes
+// and texts keep their pixel sizes times the scale; other items and scenes are scaled to fit. The
+// size defaults to the present size, the scale to 1.
 class ImageExporter {
 public:
     explicit ImageExporter(QGraphicsItem* item);
@@ -22,6 +23,9 @@ public:
     void setWidth(int width) { size_.setWidth(width); }
     void setHeight(int height) { size_.setHeight(height); }
     QSize size() const { return size_; }
+    // Draws the widget laid out at size / scale enlarged by the scale; a scale not above 0 counts as 1.
+    void setScale(double scale) { scale_ = scale > 0 ? scale : 1.0; }
+    double scale() const { return scale_; }
 
     // Throws Error when the item is not in a scene.
     QImage toImage() const;
@@ -35,6 +39,7 @@ private:
     QGraphicsItem* item_ = nullptr;
     QGraphicsScene* scene_ = nullptr;
     QSize size_;
+    double scale_ = 1.0;
 };
 
 // Writes the same picture as an SVG file through QSvgGenerator.

@@ -144,7 +144,7 @@ TEST_F(DatabaseDockTest, MenuByTheRowUnderTheCursor)
         std::unique_ptr<QMenu> menu(dock.build_menu(at));
         QStringList shown = texts(*menu);
         if (QString::fromLatin1(c.row) == QLatin1String("spec")) {
-            // A velocity specification's first scalar value is described: the trend submenu leads.
+            // A velocity capture specification's first scalar value is described: the trend submenu leads.
             ASSERT_GE(shown.size(), 2);
             EXPECT_TRUE(shown.at(0).startsWith(QStringLiteral("Dynamic (")));
             EXPECT_EQ(menu->actions().at(0)->menu()->actions().size(), 1);  // "New Tab" alone

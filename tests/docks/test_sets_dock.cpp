@@ -3,7 +3,10 @@
 #include "controls/tabs/tabs.h"
 #include "docks/sets.h"
 #include "fixtures/controller.h"
+#include "mainwindow/central/central_fixture.h"
+#include "tabs/nodes/savedset.h"
 #include "models/setsproxy.h"
+#include "models/setstable.h"
 #include "support/scriptedprompts.h"
 
 #include <QAbstractItemModelTester>
@@ -125,6 +128,68 @@ TEST_F(SetsDockTest, MenuOnARowActsOnThatRowAndNoSelectionDisablesDelete)
     prompts->answer_text(QStringLiteral("Renamed"));
     actions[1]->trigger();
     EXPECT_EQ(project().get_set_name(10), QStringLiteral("Renamed"));
+}
+
+TEST_F(SetsDockTest, OpenAsksForTheTabOfTheSetsTypeAndDeletionClosesIt)
+{
+    ScopedInstance<DefaultTabs> registry{std::make_unique<DefaultTabs>(std::initializer_list<DefaultTabs::Entry>{
+        {NodeKind::COMPARISON, &comparison_kind}, {NodeKind::DYNAMIC, &trend_kind}})};
+    ScopedInstance<TabsControl> tabs{std::make_unique<TabsControl>()};
+    CentralWidget central;
+    tabs_control().set_central_widget(&central);
+    const int array = control().create_set(SetType::ARRAY, QStringLiteral("A"), {});
+    const int dynamic = control().create_set(SetType::DYNAMIC, QStringLiteral("D"), {});
+    dock.set_model(control().sets_model());
+
+    struct Case {
+        int set_index;
+        const TabContentKind* kind;
+    };
+    for (const Case& c : {Case{array, &comparison_kind}, Case{dynamic, &trend_kind}}) {
+        SCOPED_TRACE(c.set_index);
+        dock.item_activated(cell(c.set_index));
+        const QList<TabWidget*> open = central.tab_area_connections().keys();
+        ASSERT_FALSE(open.isEmpty());
+        const BaseTabContent* content = open.last()->tab_content();
+        EXPECT_EQ(&content->content_kind(), c.kind);
+        const auto* node = dynamic_cast<const SavedSetNode*>(content->node().get());
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->set_index(), std::optional(c.set_index));
+        EXPECT_EQ(node->name_number(), 0);
+    }
+    EXPECT_EQ(central.tab_area_connections().size(), 2);
+
+    prompts->answer_button(QMessageBox::Yes);
+    dock.delete_sets({array});
+    drop_deferred();
+    const QList<TabWidget*> left = central.tab_area_connections().keys();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(&left[0]->tab_content()->content_kind(), &trend_kind);
+    tabs_control().set_central_widget(nullptr);
+}
+
+TEST_F(SetsDockTest, InANarrowDockTheDateReadsWholeOnOneLine)
+{
+    dock.resize(320, 300);
+    dock.show();
+    QTableView* table = dock.table_view();
+    const QAbstractItemView* cells = table;
+    QHeaderView* header = table->horizontalHeader();
+    const int date = int(SetsTableModel::Columns::DATETIME);
+    // On the first model and again after a reset (a rename).
+    for (const char* step : {"opened", "renamed"}) {
+        SCOPED_TRACE(step);
+        if (QByteArray(step) == "opened")
+            dock.set_model(control().sets_model());
+        else
+            control().update_set(10, SetUpdate{.name = QStringLiteral("A much longer name than the dock can show")});
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(table->wordWrap());
+        EXPECT_GE(header->sectionSize(date), cells->sizeHintForColumn(date));
+        EXPECT_GE(header->sectionSize(0), cells->sizeHintForColumn(0));
+        EXPECT_LE(header->length(), table->viewport()->width());
+        EXPECT_GT(header->sectionSize(1), 0);
+    }
 }
 
 TEST_F(SetsDockTest, EmptyOrCancelledRenameWritesNothing)

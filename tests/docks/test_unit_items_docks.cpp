@@ -8,6 +8,7 @@
 #include "docks/reports.h"
 #include "docks/routes.h"
 #include "fixtures/controller.h"
+#include "mainwindow/central/central_fixture.h"
 #include "support/scriptedprompts.h"
 #include "tabs/registry.h"
 #include "widgets/treecombobox.h"
@@ -49,6 +50,7 @@ struct DiagramsKind {
     static inline const QStringList row_menu{"Edit Diagram", "Delete Diagram", "|", "Create Diagram"};
     static constexpr const char* deletion_title = "Diagram deletion";
     static constexpr const char* deletion_text = "Delete diagram Dgm1?";
+    static constexpr NodeKind node_kind = NodeKind::DIAGRAM;
 };
 
 struct RoutesKind {
@@ -75,6 +77,7 @@ struct RoutesKind {
     static inline const QStringList row_menu{"Edit route", "Delete route", "|", "Create route"};
     static constexpr const char* deletion_title = "Route deletion";
     static constexpr const char* deletion_text = "Delete route Rt1?";
+    static constexpr NodeKind node_kind = NodeKind::ROUTE;
 };
 
 QStringList texts(const QMenu& menu)
@@ -315,6 +318,36 @@ TYPED_TEST(UnitItemsDockTest, DeletionAsksAndYesDeletesWithChildren)
     this->reopen();
     const auto reopened = this->project().databases_list().at(0)->units_list().at(0);
     EXPECT_TRUE(TypeParam::names(*reopened).isEmpty());
+}
+
+TYPED_TEST(UnitItemsDockTest, YesClosesTheDeletedItemsOpenEditor)
+{
+    auto& dock = this->dock;
+    ScopedInstance<DefaultTabs> editors{std::make_unique<DefaultTabs>(
+        std::initializer_list<DefaultTabs::Entry>{{TypeParam::node_kind, &editor_kind}})};
+    ScopedInstance<TabsControl> tabs{std::make_unique<TabsControl>()};
+    CentralWidget central;
+    QObject::connect(&dock, &BaseDockWidget::open_tab_signal, &central,
+                     [&central](std::shared_ptr<BaseNode> node, const TabContentKind* kind) {
+                         central.open_tab(std::move(node), kind);
+                     });
+    dock.set_model(TypeParam::model(this->control()));
+    this->choose(this->unit);
+    const auto kept = TypeParam::create(this->control(), this->unit);
+    dock.item_activated(this->list_index(this->item));
+    dock.item_activated(this->list_index(kept));
+    ASSERT_EQ(central.tab_area_connections().size(), 2);
+    QPointer<TabWidget> deleted_tab = central.tab_area_connections().keys().first();
+    EXPECT_EQ(&deleted_tab->tab_content()->content_kind(), &editor_kind);
+    EXPECT_TRUE(deleted_tab->tab_content()->node()->object_affected(this->item));
+
+    this->prompts->answer_button(QMessageBox::Yes);
+    dock.delete_item(this->item);
+    TestFixture::drop_deferred();
+    EXPECT_TRUE(deleted_tab.isNull());
+    const QList<TabWidget*> left = central.tab_area_connections().keys();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0]->tab_content()->node()->object_affected(kept));
 }
 
 TEST(PlaceholderDocks, TitleAndOneEmptyTree)

@@ -47,6 +47,35 @@ TEST(ExportTest, ImageHasTheAskedSizeAndShowsTheCurve)
     EXPECT_GT(red, 200);
 }
 
+// Rows from the picture's bottom edge up to the bottom axis line (the lowest row mostly drawn).
+int bottom_axis_height(const QImage& image)
+{
+    const QRgb background = image.pixel(0, image.height() - 1);
+    for (int y = image.height() - 1; y >= 0; --y) {
+        int drawn = 0;
+        for (int x = 0; x < image.width(); ++x)
+            drawn += image.pixel(x, y) != background;
+        if (drawn > image.width() * 2 / 5)
+            return image.height() - 1 - y;
+    }
+    return -1;
+}
+
+TEST(ExportTest, AScaleLaysTheWidgetOutSmallerAndDrawsItEnlarged)
+{
+    auto widget = plot_with_curve();
+    widget->getPlotItem()->setLabel(QStringLiteral("bottom"), QStringLiteral("Time"), QStringLiteral("ms"));
+    ImageExporter exporter(widget->getPlotItem());
+    exporter.setWidth(1280);
+    exporter.setHeight(960);
+    const int plain = bottom_axis_height(exporter.toImage());
+    exporter.setScale(2);
+    const QImage scaled = exporter.toImage();
+    EXPECT_EQ(scaled.size(), QSize(1280, 960));
+    ASSERT_GT(plain, 10);
+    EXPECT_NEAR(bottom_axis_height(scaled), 2 * plain, 4);
+}
+
 struct FormatCase {
     const char* name;
     int format;

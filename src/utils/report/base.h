@@ -49,7 +49,7 @@ public:
                           PlotKind kind) override;
 };
 
-// The measurements to report per capture specification, keyed by the specification's identity.
+// The measurements to report per capture specification, keyed by the capture specification object.
 using DataSelection = QHash<const BaseCaptureSpecification*, QStringList>;
 
 // One report to write. An absent list restricts nothing at its level, an empty one leaves out
@@ -111,7 +111,7 @@ public:
     bool accepts(const std::shared_ptr<BaseUnit>& unit) const;
     bool accepts(const std::shared_ptr<BasePoint>& point) const;
     bool accepts(const std::shared_ptr<BaseCaptureSpecification>& spec) const;
-    // The stored keys of the specification that the selection accepts, in the project's order.
+    // The stored keys of the capture specification that the selection accepts, in the project's order.
     QStringList accepted_data(const std::shared_ptr<BaseCaptureSpecification>& spec) const;
 
 private:

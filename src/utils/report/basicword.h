@@ -1,7 +1,7 @@
 #pragma once
 
 // The measurement protocol: units with their diagrams, points and capture specifications, each
-// specification with its settings table and its measurement results.
+// capture specification with its settings table and its measurement results.
 
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "utils/report/base.h"

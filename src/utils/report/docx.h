@@ -30,7 +30,7 @@ public:
 };
 
 // Lengths are kept in EMU (914400 an inch, 360000 a centimetre, 12700 a point) and turned into
-// the part's units (twips, half-points) only when written.
+// the units of the XML they go into (twips, half-points) only when written.
 using Emu = qint64;
 constexpr Emu emu_per_inch = 914400;
 constexpr Emu cm(double value) { return Emu(value * 360000.0 + (value < 0 ? -0.5 : 0.5)); }

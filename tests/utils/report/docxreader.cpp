@@ -1,7 +1,11 @@
 #include "docxreader.h"
 
+#include "support/testing.h"
+
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QProcess>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -299,6 +303,22 @@ QStringList package_problems(const ReadDocument& document)
     check_blocks(document.body);
     check_blocks(document.header);
     return problems;
+}
+
+std::optional<QJsonObject> python_docx_summaries(const QStringList& paths)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    QProcess probe;
+    probe.start(python, {QStringLiteral("-c"), QStringLiteral("import docx")});
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return std::nullopt;
+    QProcess reader;
+    reader.start(python, QStringList{source_dir() + QStringLiteral("/tests/utils/report/docx_summary.py")} + paths);
+    if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
+        ADD_FAILURE() << "docx_summary.py failed: " << reader.readAllStandardError().toStdString();
+        return QJsonObject();
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
 }  // namespace tervalis::testing

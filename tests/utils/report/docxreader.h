@@ -3,10 +3,12 @@
 // Reads a written .docx back: its parts, and the body and header as plain structures.
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace tervalis::testing {
@@ -73,5 +75,9 @@ ReadDocument read_docx(const QString& path);
 // Checks the package: every part parses, every part has a content type, every relationship
 // target and every r:embed resolves, drawing ids are unique. Empty when all holds.
 QStringList package_problems(const ReadDocument& document);
+
+// What python-docx reads of each file (docx_summary.py), keyed by path; nullopt when python-docx
+// is not installed. Fails the current test where the reader fails.
+std::optional<QJsonObject> python_docx_summaries(const QStringList& paths);
 
 }  // namespace tervalis::testing

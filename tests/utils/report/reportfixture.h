@@ -76,7 +76,7 @@ private:
     std::shared_ptr<BaseDatabase> database_;
 };
 
-// Spec options for one capture type at its first range and units type.
+// Capture specification options for one capture type at its first range and units type.
 CaptureSpecOptions spec_options(int capt_type, int capt_units_type = 0);
 QDateTime at(int day, int hour, int minute = 0, int second = 0);
 

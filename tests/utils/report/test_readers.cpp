@@ -58,17 +58,10 @@ TEST_F(ExternalReaders, EveryPackageIsWhole)
 
 TEST_F(ExternalReaders, PythonDocxReadsHeadingsStylesTablesMergesAndPictures)
 {
-    QProcess probe;
-    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import docx")});
-    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    const std::optional<QJsonObject> summaries = python_docx_summaries(paths);
+    if (!summaries)
         GTEST_SKIP() << "python3-docx is not installed";
-
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{source_dir() + QStringLiteral("/tests/utils/report/docx_summary.py")} + paths);
-    ASSERT_TRUE(reader.waitForFinished(120000));
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    const QJsonObject all = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    const QJsonObject& all = *summaries;
     ASSERT_EQ(all.size(), 4);
 
     const QJsonObject basic = all.value(paths[0]).toObject();

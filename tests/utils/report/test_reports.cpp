@@ -344,7 +344,7 @@ TEST_F(Reports, SelectionsNarrowEachLevelByIdentity)
               QStringList({QStringLiteral("Агрегат: U2"), QStringLiteral("<picture 131.2 x 99.7 mm>"),
                            QStringLiteral("Диаграмма D2")}));
 
-    // A specification that is no key of enabled_data keeps its heading and table; listed keys
+    // A capture specification that is no key of enabled_data keeps its heading and table; listed keys
     // follow the project's order, once each, and unknown keys are never met.
     ReportRequest data = f.request();
     data.enabled_data = DataSelection{{s2.get(), {k3, QStringLiteral("250101_000000_9"), k2, k3}}};

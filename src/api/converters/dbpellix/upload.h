@@ -68,7 +68,7 @@ route_struct convert_route(const BaseRoute& route);
 // Compares the name and the description.
 bool update_route(RouteEntry& route_entry, const BaseRoute& route);
 
-// Names its capture specification by unit, point and specification id; its number is the
+// Names its capture specification by unit, point and capture specification id; its number is the
 // step's order index (0 without one); stamped with the current time.
 spec_route_link_struct convert_route_connection(const BaseRouteConnection& route_connection);
 

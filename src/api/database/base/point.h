@@ -1,6 +1,6 @@
 #pragma once
 
-// Measuring points and specification links.
+// Measuring points and capture specification links.
 
 #include "api/database/base/changes.h"
 #include "api/database/base/object.h"

@@ -24,8 +24,8 @@ ScalarValues recorded_scalar_values(const ScalarValues& given);
 // are multiplied by the factor of the database's representation type for the units type
 // (0: 1/sqrt(2), 2: 2, any other: 1); slots marked DECIBEL become 20 log10(value / zero level),
 // absent unless both are positive. Values stay as recorded for a units type other than
-// acceleration, velocity and displacement, and for a specification without point, unit or
-// database above it. Throws UnknownCodeError for a capture or range type the tables lack.
+// acceleration, velocity and displacement, and for a capture specification without point, unit
+// or database above it. Throws UnknownCodeError for a capture or range type the tables lack.
 ScalarValues presented_scalar_values(const BaseCaptureSpecification& spec, ScalarValues recorded);
 
 // What the rules find for one measurement.

@@ -23,7 +23,7 @@ public:
     // Marks the capture specification as locked for good (an upload does it); there is no unlocking.
     virtual void lock() = 0;
     virtual bool is_locked() const = 0;
-    // The link that stands for this specification under another point, or nullptr.
+    // The link that stands for this capture specification under another point, or nullptr.
     virtual std::shared_ptr<BaseSpecLink> spec_link() const = 0;
     // Number of measurements stored under the capture specification.
     virtual int data_count() const = 0;

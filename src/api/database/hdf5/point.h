@@ -1,7 +1,7 @@
 #pragma once
 
-// A measuring point of a unit (a group under the unit's "POINTS") and a point's specification
-// link (a group under the point's "SPEC_LINKS").
+// A measuring point of a unit (a group under the unit's "POINTS") and a point's capture
+// specification link (a group under the point's "SPEC_LINKS").
 
 #include "api/database/base/point.h"
 #include "api/database/hdf5/h5object.h"

@@ -21,7 +21,7 @@ public:
 
     int pellix_id() const override;
     std::shared_ptr<BaseRoute> parent() const override;
-    // The specification given at creation or found at loading, also once it has been deleted.
+    // The capture specification given at creation or found at loading, also once it has been deleted.
     std::shared_ptr<BaseCaptureSpecification> capture_specification() const override;
     // None when the attribute is missing.
     std::optional<int> order_index() const override;

@@ -121,7 +121,7 @@ class SpecsByPath {
 public:
     explicit SpecsByPath(const Project& project) : project_(project) {}
 
-    // The specification `ref` designates; nullptr for a reference that resolves to no capture
+    // The capture specification `ref` designates; nullptr for a reference that resolves to no capture
     // specification group of the tree: one to a deleted group (it has no path), to another kind
     // of object, or one the file cannot resolve at all.
     std::shared_ptr<CaptureSpec> find(const h5::Reference& ref)

@@ -12,7 +12,7 @@ namespace tervalis::hdf5 {
 
 class CaptureSpec final : public DescribedObject<BaseCaptureSpecification> {
 public:
-    // Keeps the point and the group, with no specification link; reads nothing. Only the project
+    // Keeps the point and the group, with no capture specification link; reads nothing. Only the project
     // makes capture specifications.
     CaptureSpec(std::shared_ptr<Point> point, h5::Group h5_object);
 
@@ -22,7 +22,7 @@ public:
     void lock() override;
     // False when the attribute is missing.
     bool is_locked() const override;
-    // The link the unit's loading found for this specification (the last one when several
+    // The link the unit's loading found for this capture specification (the last one when several
     // designate it), or none.
     std::shared_ptr<BaseSpecLink> spec_link() const override;
     // The number of members of "DATA".

@@ -1,4 +1,4 @@
-// Specification links of a point: creation and deletion.
+// Capture specification links of a point: creation and deletion.
 
 #include "api/database/hdf5/creation.h"
 #include "api/database/hdf5/layout.h"

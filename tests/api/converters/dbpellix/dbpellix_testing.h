@@ -63,7 +63,7 @@ inline Picture as_picture(const ImageArray& image)
 }
 
 // A unit with two points, a capture specification at each, a diagram placing both points and
-// a route through both specifications, made through the store.
+// a route through both capture specifications, made through the store.
 class UploadProject {
 public:
     UploadProject()

@@ -319,7 +319,7 @@ TEST_F(SpecEditorTest, HiddenValuesOfUntickedSettingsAreKept)
     EXPECT_TRUE(spec->max_valid_enabled());
     EXPECT_EQ(spec->max_valid_value(), 12.3456f);
 
-    // A new alert type gives the levels it shows, and the Part's zeros to the one it lacks.
+    // A new alert type gives the levels it shows, and zero to each level it lacks.
     choose(editor.alert_type_combobox, 3);
     EXPECT_TRUE(editor.alert_level_checkboxes[3]->isVisible());
     EXPECT_FALSE(editor.alert_level_checkboxes[3]->isChecked());

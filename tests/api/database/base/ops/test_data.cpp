@@ -188,7 +188,7 @@ TEST_F(DataAccess, RootMeanSquareScalingIsBitForBitADivisionOfEachValue)
 
 TEST_F(DataAccess, BuildsTheAxisOfTheMeasurementsOwnCaptureSettings)
 {
-    // The specification is an overall level; the measurements' own settings decide.
+    // The capture specification is an overall level; the measurements' own settings decide.
     const std::vector<double> phases{10, 20, 30, 40, 50};
     const struct {
         int capt_type;

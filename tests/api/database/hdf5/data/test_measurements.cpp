@@ -71,7 +71,7 @@ TEST_F(Measurements, ParentsOutsideTheProjectGetNoMeasurement)
     EXPECT_EQ(snapshot(project()), before);
     EXPECT_EQ(other.project().get_data_index_list(first_spec(other.project())), QStringList());
 
-    // A point of the project holds no measurements, and a deleted specification none any more.
+    // A point of the project holds no measurements, and a deleted capture specification none any more.
     EXPECT_THROW(project().create_data(first_point(project()), {}, std::nullopt, taken(at(8))), hdf5::StoreError);
     const auto deleted = spec();
     project().delete_capture_spec(deleted);

@@ -265,7 +265,7 @@ TEST_F(Sets, CurvesWhoseDataAreGoneMarkTheSet)
     EXPECT_TRUE(project().get_set(index).error);
     EXPECT_EQ(colours(project()), (QStringList{"blue", "#12ab9f", "red"}));
 
-    // A capture specification gone: its curve is left out, also once a new specification takes
+    // A capture specification gone: its curve is left out, also once a new capture specification takes
     // the deleted one's place in the file, in this session and after reopening.
     const QString path = QString::fromStdString(first->h5_object().path());
     project().delete_capture_spec(first);

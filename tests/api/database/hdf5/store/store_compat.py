@@ -491,8 +491,8 @@ def check_h5py_project(tool, path):
                "new unit identifier %r" % unit.attrs["pellix_id"])
         expect(attribute_type(database, "unit_index_counter").dtype == np.dtype("<i8")
                and database.attrs["unit_index_counter"] == 6, "unit counter after the new unit")
-        # The link's 3 is ahead of the specifications (0, 1) and the counter 2: the new
-        # specification takes 4 in the free group "2".
+        # The link's 3 is ahead of the capture specifications (0, 1) and the counter 2: the new
+        # capture specification takes 4 in the free group "2".
         point = database["UNITS/0/POINTS/1"]
         expect(point["SPECS/2"].attrs["pellix_id"] == 4, "new capture specification identifier")
         expect(attribute_type(point, "spec_index_counter").dtype == np.dtype("<i8")

@@ -1,4 +1,4 @@
-// Opening a project file: the tree, its specification links and the groups it needs.
+// Opening a project file: the tree, its capture specification links and the groups it needs.
 
 #include "store_test.h"
 
@@ -9,7 +9,7 @@ namespace {
 
 using h5::Type;
 
-// Adds a specification link to the point's "SPEC_LINKS", designating `ref` when given.
+// Adds a capture specification link to the point's "SPEC_LINKS", designating `ref` when given.
 void add_link(hdf5::Point& point, int pellix_id, std::optional<h5::Reference> ref)
 {
     h5::Group links = point.h5_group().open_group("SPEC_LINKS");
@@ -27,7 +27,7 @@ TEST(StoreLoading, LinksJoinTheCaptureSpecificationsTheyDesignate)
         const h5::Reference first = points[0]->capture_specifications().first()->h5_object().reference();
         const h5::Reference second = points[1]->capture_specifications().first()->h5_object().reference();
         add_link(*points[1], 1, first);
-        // Two links designate the second point's specification: the one loaded last stays.
+        // Two links designate the second point's capture specification: the one loaded last stays.
         add_link(*points[0], 1, second);
         add_link(*points[2], 1, second);
     }

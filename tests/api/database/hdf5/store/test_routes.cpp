@@ -1,4 +1,4 @@
-// Routes with their connections, and specification links: the two kinds whose identifiers are
+// Routes with their connections, and capture specification links: the two kinds whose identifiers are
 // the smallest free positive number among their siblings.
 
 #include "store_test.h"
@@ -298,7 +298,7 @@ TEST(StoreRoutes, DeletingASpecificationTakesItsConnectionsInEveryRoute)
             const auto route = project.create_route(unit);
             linking.append(project.create_route_connection(route, deleted, 0));
             project.create_route_connection(route, kept, 1);
-            // Two connections to one specification are two connections.
+            // Two connections to one capture specification are two connections.
             linking.append(project.create_route_connection(route, deleted, 2));
         }
         project.delete_capture_spec(deleted);

@@ -348,7 +348,7 @@ TEST(StoreStructure, OptionsAreStoredAsGiven)
     EXPECT_EQ(s->alert_levels_enabled(), options.alert_levels_enabled);
     EXPECT_EQ(s->alert_relative_levels(), options.alert_relative_levels);
     EXPECT_EQ(s->alert_relative_levels_enabled(), options.alert_relative_levels_enabled);
-    // A new specification is unlocked and DISABLED whatever the options.
+    // A new capture specification is unlocked and DISABLED whatever the options.
     EXPECT_FALSE(s->is_locked());
     EXPECT_EQ(s->alert_status(), AlertStatus::DISABLED);
 }
@@ -533,7 +533,7 @@ TEST(StoreStructure, DeletingAPointOrASpecificationTakesItsChildrenAndMeasuremen
     EXPECT_EQ(unit->points_list().size(), 1);
     EXPECT_FALSE(unit->h5_group().contains("POINTS/0"));
     EXPECT_EQ(unit->get_value("point_index_counter")->to_int(), 2);
-    // The point's fields and its specifications' connections went with it.
+    // The point's fields and its capture specifications' connections went with it.
     EXPECT_EQ(unit->diagrams().first()->fields_count(), 1);
     EXPECT_EQ(unit->routes().first()->route_connections_count(), 2);
 }

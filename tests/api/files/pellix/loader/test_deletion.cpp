@@ -82,7 +82,7 @@ TEST(Deletion, LinksAcrossTheTreeAreUndone)
 
     handler->delete_point(point);
     EXPECT_EQ(field->point_link(), nullptr);
-    EXPECT_EQ(route->links[0]->spec_link(), nullptr);  // it named the point's second spec
+    EXPECT_EQ(route->links[0]->spec_link(), nullptr);  // it named the point's second capture specification
     // The field and the route link stay: only what lies below a deleted entry goes.
     EXPECT_EQ(diagram->fields.size(), 3);
     EXPECT_EQ(route->links.size(), 3);

@@ -1,0 +1,171 @@
+#include "dialogs/reports/reportsdialog.h"
+
+#include "api/database/base/base.h"
+#include "controls/project.h"
+#include "dialogs/reports/outputgroupbox.h"
+#include "dialogs/reports/reporttypegroupbox.h"
+#include "dialogs/reports/sourcegroupbox.h"
+#include "utils/log.h"
+#include "utils/report/picturerenderer.h"
+#include "widgets/prompts.h"
+#include "widgets/waitcursor.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace tervalis {
+
+namespace {
+
+std::shared_ptr<BaseProject> open_project()
+{
+    std::shared_ptr<BaseProject> project = project_control().project();
+    if (!project)
+        throw ReportError(QCoreApplication::translate("tervalis::ReportsDialog", "Open a project to write a report"));
+    return project;
+}
+
+
+// Upper bound of the pictures a report draws: the diagrams of the chosen units and one plot per
+// chosen measurement.
+int picture_estimate(const ReportRequest& request)
+{
+    const ReportSelection selection(request);
+    int count = 0;
+    for (const auto& unit : request.database->units_list()) {
+        if (!selection.accepts(unit))
+            continue;
+        count += int(unit->diagrams_list().size());
+        for (const auto& point : unit->points_list()) {
+            if (!selection.accepts(point))
+                continue;
+            for (const auto& spec : point->capture_specifications_list())
+                if (selection.accepts(spec))
+                    count += int(selection.accepted_data(spec).size());
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+ReportsDialog::ReportsDialog(const PellixDescription& description, QWidget* parent, QList<ReportKind> kinds)
+    : QDialog(parent), pellix_description(description), report_generators(std::move(kinds)), project_(open_project())
+{
+    setWindowTitle(tr("Reports"));
+    auto* layout = new QVBoxLayout(this);
+    central_layout = new QGridLayout;
+    layout->addLayout(central_layout);
+    source_groupbox = new SourceGroupbox(project_, this);
+    central_layout->addWidget(source_groupbox, 0, 0);
+    report_type_groupbox = new ReportTypeGroupbox(report_generators, this);
+    central_layout->addWidget(report_type_groupbox, 0, 1);
+    output_groupbox = new OutputGroupbox(this);
+    central_layout->addWidget(output_groupbox, 1, 0, 1, 2);
+    layout->addStretch();
+    button_box = new QDialogButtonBox(this);
+    layout->addWidget(button_box);
+    generate_report_button = new QPushButton(tr("Generate Report"), this);
+    button_box->addButton(generate_report_button, QDialogButtonBox::YesRole);
+    connect(button_box, &QDialogButtonBox::accepted, this, &ReportsDialog::generate_report_pressed);
+    connect(report_type_groupbox, &ReportTypeGroupbox::type_changed_signal, this, &ReportsDialog::report_type_changed);
+    report_type_groupbox->report_type_changed();
+}
+
+void ReportsDialog::report_type_changed()
+{
+    const std::optional<ReportKind> kind = report_type_groupbox->selected_generator();
+    if (!kind)
+        return;
+    const QString name = tr("report") + u'_' + report_now().toString(QStringLiteral("yyMMdd_HHmmss")) + u'.' +
+                         kind->file_extension;
+    output_groupbox->set_path(QDir(documents_folder()).filePath(name), kind->file_extension);
+}
+
+void ReportsDialog::generate_report_pressed()
+{
+    try {
+        const std::optional<ReportKind> kind = report_type_groupbox->selected_generator();
+        if (!kind || !kind->generate_report)
+            throw ReportError(tr("No report kind is chosen"));
+        generate(*kind);
+        prompts().information(this, tr("Report"), tr("Report successfully created"));
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("Report creation error"));
+        prompts().warning(this, tr("Report"), tr("Report creation error"));
+    }
+}
+
+void ReportsDialog::generate(const ReportKind& kind)
+{
+    ReportRequest request;
+    request.file_path = output_groupbox->path();
+    if (request.file_path.isEmpty())
+        throw ReportError(tr("No report file is given"));
+    request.project = project_;
+    request.database = source_groupbox->selected_database();
+    if (!request.database || !source_groupbox->structure_model)
+        throw ReportError(tr("The project has no database to report on"));
+    request.pellix_description = &pellix_description;
+    request.enabled_data = source_groupbox->enabled_data();
+    const ReportStructureSelectionModel& model = *source_groupbox->structure_model;
+    request.enabled_units = model.enabled_units().items();
+    request.enabled_points = model.enabled_points().items();
+    request.enabled_specs = model.enabled_specs().items();
+
+    const QString folder = QFileInfo(request.file_path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw ReportError(tr("The folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
+
+    WaitCursor wait;
+    RenderedReportPictures pictures;
+    request.pictures = &pictures;
+    // Painted directly: no events are handled while the document is being written.
+    QProgressDialog progress(tr("Writing the report..."), QString(), 0, std::max(1, picture_estimate(request)), this);
+    progress.setWindowModality(Qt::NonModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.show();
+    // Before the document is opened: wait (a second at most) until the window can be painted.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (progress.windowHandle() && progress.windowHandle()->isExposed())
+            break;
+        QThread::msleep(10);
+    } while (waited.elapsed() < 1000);
+    progress.repaint();
+    pictures.on_drawn = [&progress](int drawn) {
+        if (drawn > progress.maximum())
+            progress.setMaximum(drawn);
+        progress.setValue(drawn);
+        progress.repaint();
+    };
+    kind.generate_report(request);
+}
+
+void open_reports_dialog(const PellixDescription& pellix_description, QWidget* parent)
+{
+    std::unique_ptr<ReportsDialog> dialog;
+    try {
+        dialog = std::make_unique<ReportsDialog>(pellix_description, parent);
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("Report dialog"));
+        prompts().warning(parent, ReportsDialog::tr("Report"), QString::fromUtf8(e.what()));
+        return;
+    }
+    dialog->exec();
+}
+
+}  // namespace tervalis

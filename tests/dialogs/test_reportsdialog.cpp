@@ -1,0 +1,371 @@
+// The report dialog on a project opened through the controller: default paths, the chooser and
+// typed paths, the period and its counts, what a report kind is handed, and the messages.
+
+#include "docxreader.h"
+#include "fixtures/controller.h"
+#include "fixtures/reportproject.h"
+#include "reportgui.h"
+#include "support/logcapture.h"
+#include "support/scriptedprompts.h"
+
+#include "dialogs/reports/outputgroupbox.h"
+#include "dialogs/reports/reportsdialog.h"
+#include "dialogs/reports/reporttypegroupbox.h"
+#include "dialogs/reports/sourcegroupbox.h"
+#include "models/reportstructure.h"
+#include "widgets/prompts.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTreeView>
+
+namespace tervalis::testing {
+namespace {
+
+class SettableClock : public ReportClock {
+public:
+    QDateTime now() const override { return time; }
+    QDateTime time{QDate(2025, 3, 7), QTime(9, 5, 2)};
+};
+
+// What the recording kind was handed, and whether it should fail.
+struct Recorded {
+    int calls = 0;
+    ReportRequest request;
+    bool fail = false;
+};
+Recorded recorded;
+
+void record_report(const ReportRequest& request)
+{
+    ++recorded.calls;
+    recorded.request = request;
+    if (recorded.fail)
+        throw ReportError(QStringLiteral("the kind failed"));
+}
+
+ReportKind recording_kind(const QString& name = QStringLiteral("Recording"), const QString& image = {})
+{
+    return {name, image, QStringLiteral("docx"), &record_report};
+}
+
+class ReportsDialogTest : public ControllerTest {
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        recorded = {};
+        use_program_resources();
+    }
+
+    void TearDown() override
+    {
+        recorded = {};  // lets go of the project
+        ControllerTest::TearDown();
+    }
+
+    hdf5::Project& store() { return dynamic_cast<hdf5::Project&>(project()); }
+
+    std::unique_ptr<ReportsDialog> dialog(QList<ReportKind> kinds = {recording_kind()})
+    {
+        auto made = std::make_unique<ReportsDialog>(description, nullptr, std::move(kinds));
+        if (made->source_groupbox->structure_model)
+            watch().watch(made->source_groupbox->structure_model);
+        return made;
+    }
+
+    static QString documents(const QString& name) { return QDir(documents_folder()).filePath(name); }
+
+    PellixDescription description;
+    ScopedPrompts prompts_;
+    SettableClock* clock = new SettableClock;
+    ScopedInstance<ReportClock> clock_instance{std::unique_ptr<ReportClock>(clock)};
+};
+
+TEST_F(ReportsDialogTest, WithoutAnOpenProjectTheDialogIsRefusedAndTheCommandSaysSo)
+{
+    control().close_project();
+    EXPECT_THROW(ReportsDialog(description, nullptr), ReportError);
+    open_reports_dialog(description, nullptr);
+    ASSERT_EQ(prompts_->asked.size(), 1U);
+    EXPECT_EQ(prompts_->asked[0].kind, ScriptedPrompts::Kind::WARNING);
+}
+
+TEST_F(ReportsDialogTest, DefaultPathIsStampedInTheDocumentsFolderAndRenewedByAKindChange)
+{
+    const auto d = dialog({recording_kind(QStringLiteral("A")), recording_kind(QStringLiteral("B"))});
+    EXPECT_EQ(d->output_groupbox->path(), documents(QStringLiteral("report_250307_090502.docx")));
+    EXPECT_EQ(d->output_groupbox->path_edit->text(),
+              QDir::toNativeSeparators(documents(QStringLiteral("report_250307_090502.docx"))));
+
+    prompts_->answer_text(QStringLiteral("/elsewhere/chosen"));
+    d->output_groupbox->path_button->click();
+    EXPECT_EQ(d->output_groupbox->path(), QStringLiteral("/elsewhere/chosen.docx"));
+
+    clock->time = clock->time.addSecs(61);
+    d->report_type_groupbox->type_combobox->setCurrentIndex(1);
+    EXPECT_EQ(d->output_groupbox->path(), documents(QStringLiteral("report_250307_090603.docx")));
+}
+
+TEST_F(ReportsDialogTest, ChooserStartsInDocumentsAddsTheExtensionAndItsCancelChangesNothing)
+{
+    const auto d = dialog();
+    const QString before = d->output_groupbox->path_edit->text();
+    prompts_->answer_cancel();
+    d->output_groupbox->path_button->click();
+    EXPECT_EQ(d->output_groupbox->path_edit->text(), before);
+
+    const QString folder = test_home() + QStringLiteral("/out");
+    struct Case {
+        QString answer;
+        QString path;
+    };
+    for (const Case& c : {Case{folder + QStringLiteral("/a"), folder + QStringLiteral("/a.docx")},
+                          Case{folder + QStringLiteral("/b.DOCX"), folder + QStringLiteral("/b.DOCX")},
+                          Case{folder + QStringLiteral("/c.txt"), folder + QStringLiteral("/c.txt.docx")}}) {
+        prompts_->answer_text(c.answer);
+        d->output_groupbox->path_button->click();
+        EXPECT_EQ(d->output_groupbox->path(), c.path);
+    }
+    const ScriptedPrompts::Asked& asked = prompts_->asked.back();
+    EXPECT_EQ(asked.kind, ScriptedPrompts::Kind::SAVE_FILE);
+    EXPECT_EQ(asked.directory, documents_folder());
+    EXPECT_EQ(asked.detail, QStringLiteral("Report (*.docx)"));
+}
+
+TEST_F(ReportsDialogTest, ATypedPathIsWrittenToAndARelativeOneLiesInDocuments)
+{
+    add_plant(store(), {.units = 1, .points = 1, .measurements = 1, .lines = 50, .waveforms = false});
+    const auto d = dialog(report_kinds());
+    struct Case {
+        QString typed;
+        QString written;
+    };
+    const QString folder = test_home() + QStringLiteral("/typed/deeper");
+    for (const Case& c : {Case{folder + QStringLiteral("/plant"), folder + QStringLiteral("/plant.docx")},
+                          Case{QStringLiteral("sub/r.docx"), documents(QStringLiteral("sub/r.docx"))}}) {
+        d->output_groupbox->path_edit->setText(c.typed);
+        d->generate_report_button->click();
+        EXPECT_TRUE(QFileInfo::exists(c.written)) << c.written.toStdString();
+        EXPECT_EQ(prompts_->asked.back().text, QStringLiteral("Report successfully created"));
+    }
+}
+
+TEST_F(ReportsDialogTest, ThePeriodIsTodayToTheLastSecondAndCountsMatchTheLists)
+{
+    add_plant(store(), {.units = 1, .points = 1, .measurements = 4, .lines = 20, .waveforms = false,
+                        .first = QDateTime(QDate(2025, 3, 6), QTime(23, 59, 59)), .step_seconds = 86400 / 2});
+    // Stamps: 06.03 23:59:59, 07.03 11:59:59, 07.03 23:59:59, 08.03 11:59:59.
+    const auto d = dialog();
+    SourceGroupbox& source = *d->source_groupbox;
+    EXPECT_EQ(source.from_edit->dateTime(), QDateTime(QDate(2025, 3, 7), QTime(0, 0, 0)));
+    EXPECT_EQ(source.to_edit->dateTime(), QDateTime(QDate(2025, 3, 7), QTime(23, 59, 59)));
+
+    const auto spec = source.selected_database()->units_list()[0]->points_list()[0]->capture_specifications_list()[0];
+    const QStringList keys = project().get_data_index_list(spec);
+    const std::optional<DataSelection> today = source.enabled_data();
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->value(spec.get()), keys.mid(1, 2));
+
+    struct Period {
+        QDateTime from;
+        QDateTime to;
+        int count;
+    };
+    const QDate day(2025, 3, 7);
+    for (const Period& p : {Period{QDateTime(day.addDays(-1), QTime(23, 59, 59)), QDateTime(day, QTime(23, 59, 58)), 2},
+                            Period{QDateTime(day.addDays(-5), QTime()), QDateTime(day.addDays(5), QTime()), 4},
+                            Period{QDateTime(day, QTime(12, 0, 0)), QDateTime(day, QTime(11, 0, 0)), 0},
+                            Period{QDateTime(day, QTime(23, 59, 59)), QDateTime(day, QTime(23, 59, 59)), 1}}) {
+        source.from_edit->setDateTime(p.from);
+        source.to_edit->setDateTime(p.to);
+        const std::optional<DataSelection> listed = source.enabled_data();
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(listed->value(spec.get()).size(), p.count) << p.from.toString().toStdString();
+        EXPECT_EQ(source.structure_model->spec_data_number(*spec), p.count);
+    }
+}
+
+TEST_F(ReportsDialogTest, UntickingLeavesTheMeasurementMappingAlone)
+{
+    add_plant(store(), {.units = 2, .points = 1, .measurements = 2, .lines = 20, .waveforms = true});
+    const auto d = dialog();
+    SourceGroupbox& source = *d->source_groupbox;
+    const std::optional<DataSelection> before = source.enabled_data();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->size(), 4);
+    ReportStructureSelectionModel& model = *source.structure_model;
+    model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_EQ(model.enabled_units().size(), 1);
+    EXPECT_EQ(source.enabled_data(), before);
+}
+
+TEST_F(ReportsDialogTest, TheKindGetsTheDatabaseListsAndMappingAndSuccessIsSaid)
+{
+    const auto database = add_plant(store(), {.units = 2, .points = 2, .measurements = 1, .lines = 20});
+    const auto d = dialog();
+    ReportStructureSelectionModel& model = *d->source_groupbox->structure_model;
+    model.setData(model.index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
+    d->generate_report_button->click();
+
+    ASSERT_EQ(recorded.calls, 1);
+    const ReportRequest& request = recorded.request;
+    EXPECT_EQ(request.database.get(), database.get());
+    EXPECT_EQ(request.project.get(), &project());
+    EXPECT_EQ(request.pellix_description, &description);
+    EXPECT_EQ(request.file_path, documents(QStringLiteral("report_250307_090502.docx")));
+    ASSERT_TRUE(request.enabled_units && request.enabled_points && request.enabled_specs && request.enabled_data);
+    ASSERT_EQ(request.enabled_units->size(), 1);
+    EXPECT_EQ(request.enabled_units->at(0).get(), database->units_list()[0].get());
+    EXPECT_EQ(request.enabled_points->size(), 2);
+    EXPECT_EQ(request.enabled_specs->size(), 4);
+    EXPECT_EQ(request.enabled_data->size(), 8);
+    EXPECT_NE(request.pictures, nullptr);
+    EXPECT_TRUE(QFileInfo(documents_folder()).isDir()) << "the target folder is made";
+    ASSERT_EQ(prompts_->asked.size(), 1U);
+    EXPECT_EQ(prompts_->asked[0].kind, ScriptedPrompts::Kind::INFORMATION);
+    EXPECT_EQ(prompts_->asked[0].title, QStringLiteral("Report"));
+    EXPECT_EQ(prompts_->asked[0].text, QStringLiteral("Report successfully created"));
+}
+
+TEST_F(ReportsDialogTest, FailuresWarnAndAreLoggedWithTheirKind)
+{
+    add_plant(store(), {.units = 1, .points = 1, .measurements = 1, .lines = 20});
+    struct Case {
+        const char* name;
+        std::function<void(ReportsDialog&)> arrange;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"the kind throws", [](ReportsDialog&) { recorded.fail = true; }, "(ReportError) the kind failed"},
+        {"no path", [](ReportsDialog& d) { d.output_groupbox->path_edit->clear(); }, "No report file is given"},
+        {"the folder cannot be made",
+         [](ReportsDialog& d) { d.output_groupbox->path_edit->setText(QStringLiteral("/proc/none/r.docx")); },
+         "cannot be made"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorded = {};
+        prompts_->asked.clear();
+        const auto d = dialog();
+        c.arrange(*d);
+        LogCapture log;
+        d->generate_report_button->click();
+        ASSERT_EQ(prompts_->asked.size(), 1U);
+        EXPECT_EQ(prompts_->asked[0].kind, ScriptedPrompts::Kind::WARNING);
+        EXPECT_EQ(prompts_->asked[0].text, QStringLiteral("Report creation error"));
+        const QStringList errors = log.lines_starting_with(QStringLiteral("ERROR"));
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QString::fromLatin1(c.logged))) << errors[0].toStdString();
+    }
+}
+
+TEST_F(ReportsDialogTest, WithoutADatabaseNoKindRuns)
+{
+    const auto d = dialog();
+    EXPECT_EQ(d->source_groupbox->structure_model, nullptr);
+    EXPECT_EQ(d->source_groupbox->enabled_data(), std::nullopt);
+    d->generate_report_button->click();
+    EXPECT_EQ(recorded.calls, 0);
+    ASSERT_EQ(prompts_->asked.size(), 1U);
+    EXPECT_EQ(prompts_->asked[0].text, QStringLiteral("Report creation error"));
+}
+
+TEST_F(ReportsDialogTest, AnotherDatabaseGetsATreeOfItsOwnAllTicked)
+{
+    add_plant(store(), {.units = 1, .points = 1, .measurements = 1, .lines = 20, .waveforms = false});
+    add_plant(store(), {.units = 2, .points = 1, .measurements = 1, .lines = 20, .waveforms = false});
+    const auto d = dialog();
+    SourceGroupbox& source = *d->source_groupbox;
+    ASSERT_EQ(source.database_combobox->count(), 2);
+    source.structure_model->setData(source.structure_model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    source.database_combobox->setCurrentIndex(1);
+    watch().watch(source.structure_model);
+    EXPECT_EQ(source.structure_model->enabled_units().size(), 2);
+    EXPECT_EQ(source.structure_view->model(), source.structure_model);
+    source.database_combobox->setCurrentIndex(0);
+    EXPECT_EQ(source.structure_model->enabled_units().size(), 1);
+    EXPECT_EQ(source.structure_model->enabled_specs().size(), 1);
+}
+
+TEST_F(ReportsDialogTest, PreviewsShowTheKindsPictureOrNothing)
+{
+    const auto d = dialog({recording_kind(QStringLiteral("A"), QStringLiteral("missing.png")), report_kinds()[2]});
+    ReportTypeGroupbox& type = *d->report_type_groupbox;
+    EXPECT_EQ(type.type_combobox->itemText(1), QStringLiteral("Word таблица"));
+    EXPECT_TRUE(type.image_label->pixmap().isNull());
+    if (!QFileInfo::exists(bin_dir() + QStringLiteral("/images/reports/tableWord.png")))
+        GTEST_SKIP() << "the previews are not laid out";
+    type.type_combobox->setCurrentIndex(1);
+    EXPECT_FALSE(type.image_label->pixmap().isNull());
+    EXPECT_EQ(type.image_label->size(), type.image_label->pixmap().size());
+    const QImage basic(QStringLiteral("reportImage:basicWord.jpg"));
+    EXPECT_FALSE(basic.isNull()) << "basicWord.jpg is read by its content";
+}
+
+// Each kind written by the dialog from a plant with diagrams, markers, spectra and waveforms,
+// read back by the package check, python-docx and LibreOffice.
+TEST_F(ReportsDialogTest, EveryKindIsWrittenWithItsPlotsAndDiagrams)
+{
+    add_plant(store(), {.units = 2, .points = 2, .measurements = 2, .lines = 400});
+    const auto d = dialog(report_kinds());
+    QStringList paths;
+    for (int kind = 0; kind < 4; ++kind) {
+        d->report_type_groupbox->type_combobox->setCurrentIndex(kind);
+        paths.append(test_home() + QStringLiteral("/reports/kind%1.docx").arg(kind));
+        d->output_groupbox->path_edit->setText(paths.back());
+        d->generate_report_button->click();
+        EXPECT_EQ(prompts_->asked.back().text, QStringLiteral("Report successfully created")) << kind;
+        EXPECT_EQ(package_problems(read_docx(paths.back())), QStringList()) << kind;
+    }
+
+    const std::optional<QJsonObject> summaries = python_docx_summaries(paths);
+    if (!summaries)
+        GTEST_SKIP() << "python3-docx is not installed";
+    const QJsonObject& all = *summaries;
+    constexpr double emu_per_mm = 36000.0;
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        int plots = 0;
+        int diagrams = 0;
+        for (const QJsonValue& size : all.value(paths[kind]).toObject().value(QStringLiteral("pictures")).toArray()) {
+            const double width = size.toArray().at(0).toDouble() / emu_per_mm;
+            const double height = size.toArray().at(1).toDouble() / emu_per_mm;
+            if (std::abs(width - 120) < 0.5 && std::abs(height - 90) < 0.5)
+                ++plots;
+            else if (std::abs(width - 131.2) < 0.5 && std::abs(height - 99.7) < 0.5)
+                ++diagrams;
+            else
+                ADD_FAILURE() << "picture of " << width << " x " << height << " mm";
+        }
+        EXPECT_EQ(diagrams, 2);
+        EXPECT_EQ(plots, kind < 2 ? 16 : 0);
+    }
+
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    QProcess convert;
+    const QString out = test_home() + QStringLiteral("/reports");
+    convert.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=file://") + out + QStringLiteral("/profile"),
+                                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                       QStringLiteral("pdf"), QStringLiteral("--outdir"), out} +
+                               paths);
+    ASSERT_TRUE(convert.waitForFinished(240000)) << "soffice did not finish";
+    for (const QString& path : paths)
+        EXPECT_TRUE(QFileInfo::exists(QString(path).replace(QStringLiteral(".docx"), QStringLiteral(".pdf"))))
+            << path.toStdString();
+}
+
+}  // namespace
+}  // namespace tervalis::testing
