@@ -16,6 +16,9 @@
 #include "utils/instance.h"
 #include "widgets/diagramviewer.h"
 
+#include "benchapp.h"
+#include "support/testing.h"
+
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -33,14 +36,7 @@ using namespace tervalis;
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_editors";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
+    return bench::offscreen_application("bench_editors", tervalis::testing::bin_dir() + QStringLiteral("/images"));
 }
 
 // One point more than the routes visit, for the tick.
