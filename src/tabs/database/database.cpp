@@ -43,10 +43,7 @@ DatabaseTabContent::DatabaseTabContent(std::shared_ptr<BaseNode> node, QWidget* 
                                  tr("Vibration Displacement (µm)"), tr("Temperature (°C)")};
     const QStringList expressions{tr("STD"), tr("Peak"), tr("Peak-to-Peak")};
 
-    EditorForm form(this);
-    main_splitter = form.main_splitter();
-    parameters_groupbox = form.parameters_groupbox();
-    parameters_area = form.parameters_area();
+    EditorForm form = editor_form(*this);
     name_edit = new DatabaseNameLineEdit(this);
     form.add_row(tr("Name"), name_edit);
     form.add_separator();

@@ -65,10 +65,7 @@ std::shared_ptr<BasePoint> as_point(const ChangedObject& object)
 DiagramTabContent::DiagramTabContent(std::shared_ptr<BaseNode> node, QWidget* parent)
     : BaseTabContent(kind, std::move(node), parent), diagram_(content_node<DiagramNode>(*this).diagram())
 {
-    EditorForm form(this);
-    main_splitter = form.main_splitter();
-    parameters_groupbox = form.parameters_groupbox();
-    parameters_area = form.parameters_area();
+    EditorForm form = editor_form(*this);
 
     image = diagram_->get_image();
     enabled_points = std::make_shared<ObjectList<BaseObject>>();

@@ -65,6 +65,18 @@ private:
     int row_ = 0;
 };
 
+// Builds the form frame into an editor tab and gives the editor its members main_splitter,
+// parameters_groupbox and parameters_area.
+template <class Editor>
+EditorForm editor_form(Editor& editor)
+{
+    EditorForm form(&editor);
+    editor.main_splitter = form.main_splitter();
+    editor.parameters_groupbox = form.parameters_groupbox();
+    editor.parameters_area = form.parameters_area();
+    return form;
+}
+
 // The sunken horizontal line of the forms.
 QFrame* form_separator(QWidget* parent);
 

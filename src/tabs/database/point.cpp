@@ -25,10 +25,7 @@ PointTabContent::PointTabContent(std::shared_ptr<BaseNode> node, QWidget* parent
 {
     const QStringList direction_names{tr("Random"), tr("Vertical"), tr("Transverse"), tr("Axial")};
 
-    EditorForm form(this);
-    main_splitter = form.main_splitter();
-    parameters_groupbox = form.parameters_groupbox();
-    parameters_area = form.parameters_area();
+    EditorForm form = editor_form(*this);
     name_edit = form.add_name_row();
     description_edit = form.add_description_row();
     form.add_separator();

@@ -42,10 +42,7 @@ RouteTabContent::RouteTabContent(std::shared_ptr<BaseNode> node, QWidget* parent
     specs_model = new SpecsCheckboxProxyModel(enabled_specs, this);
     specs_model->setSourceModel(project_control().project_model());
 
-    EditorForm form(this);
-    main_splitter = form.main_splitter();
-    parameters_groupbox = form.parameters_groupbox();
-    parameters_area = form.parameters_area();
+    EditorForm form = editor_form(*this);
     name_edit = form.add_name_row();
     description_edit = form.add_description_row();
 

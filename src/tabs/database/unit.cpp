@@ -50,10 +50,7 @@ constexpr int stationary_time_maximum = 100;
 UnitTabContent::UnitTabContent(std::shared_ptr<BaseNode> node, QWidget* parent)
     : BaseTabContent(kind, std::move(node), parent), unit_(content_node<UnitNode>(*this).unit())
 {
-    EditorForm form(this);
-    main_splitter = form.main_splitter();
-    parameters_groupbox = form.parameters_groupbox();
-    parameters_area = form.parameters_area();
+    EditorForm form = editor_form(*this);
     name_edit = form.add_name_row();
     description_edit = form.add_description_row();
     form.add_separator();
