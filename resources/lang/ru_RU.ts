@@ -316,6 +316,18 @@
         <source>Marker %1 cannot be read</source>
         <translation>Не удаётся прочитать маркер %1</translation>
     </message>
+    <message>
+        <source>The measurements of %1 cannot be listed</source>
+        <translation>Не удаётся получить список измерений %1</translation>
+    </message>
+    <message>
+        <source>%1 measurements of %2 cannot be read</source>
+        <translation>Не удаётся прочитать измерения %2: %1</translation>
+    </message>
+    <message>
+        <source>The measurements cannot be dragged</source>
+        <translation>Не удаётся перетащить измерения</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -981,6 +993,92 @@
     </message>
 </context>
 <context>
+    <name>tervalis::DataDock</name>
+    <message>
+        <source>Data</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Comparison</source>
+        <translation>Сравнение</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>Новая вкладка</translation>
+    </message>
+    <message>
+        <source>View data</source>
+        <translation>Просмотр данных</translation>
+    </message>
+    <message>
+        <source>Delete data</source>
+        <translation>Удалить данные</translation>
+    </message>
+    <message>
+        <source>Data deletion</source>
+        <translation>Удаление данных</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DataFilterDialog</name>
+    <message>
+        <source>From</source>
+        <translation>С</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>По</translation>
+    </message>
+    <message>
+        <source>Data Filter</source>
+        <translation>Фильтр данных</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <translation>Тревога</translation>
+    </message>
+    <message>
+        <source>Wrong parameters</source>
+        <translation>Неверные параметры</translation>
+    </message>
+    <message>
+        <source>Not reliable</source>
+        <translation>Недостоверно</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Отключено</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Норма</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::DataFrame</name>
     <message>
         <source>Spectrum Envelope</source>
@@ -1005,6 +1103,45 @@
     <message>
         <source>Remove Data</source>
         <translation>Удалить данные</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DataTableModel</name>
+    <message>
+        <source>Status</source>
+        <translation>Статус</translation>
+    </message>
+    <message>
+        <source>Date/Time</source>
+        <translation>Дата/время</translation>
+    </message>
+    <message>
+        <source>Not reliable</source>
+        <translation>Недостоверно</translation>
+    </message>
+    <message>
+        <source>Wrong parameters</source>
+        <translation>Неверные параметры</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Норма</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <translation>Тревога</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Отключено</translation>
     </message>
 </context>
 <context>
@@ -1905,6 +2042,13 @@
     </message>
 </context>
 <context>
+    <name>tervalis::PlotTabContent</name>
+    <message>
+        <source>Frequency Dynamic</source>
+        <translation>Частотная динамика</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::PointTabContent</name>
     <message>
         <source>Random</source>
@@ -2181,6 +2325,61 @@
     <message>
         <source>Deletion error</source>
         <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SavedSetTabContent</name>
+    <message>
+        <source>Style</source>
+        <translation>Стиль</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удаление</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Set data not found</source>
+        <translation>Данные набора не найдены</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n curve(s) of the set were left out: their data no longer exists.</source>
+        <translation>
+            <numerusform>%n кривая набора не показана: её данных больше нет.</numerusform>
+            <numerusform>%n кривые набора не показаны: их данных больше нет.</numerusform>
+            <numerusform>%n кривых набора не показаны: их данных больше нет.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) of the set were left out: they no longer exist.</source>
+        <translation>
+            <numerusform>%n измерение набора пропущено: его больше нет.</numerusform>
+            <numerusform>%n измерения набора пропущены: их больше нет.</numerusform>
+            <numerusform>%n измерений набора пропущены: их больше нет.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Drop</source>
+        <translation>Перетаскивание</translation>
+    </message>
+    <message>
+        <source>The dropped data could not be read.</source>
+        <translation>Не удалось прочитать перетащенные данные.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n dropped measurement(s) no longer exist and were not added.</source>
+        <translation>
+            <numerusform>%n перетащенное измерение больше не существует и не добавлено.</numerusform>
+            <numerusform>%n перетащенных измерения больше не существуют и не добавлены.</numerusform>
+            <numerusform>%n перетащенных измерений больше не существуют и не добавлены.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,15 @@
 #include "tabs/registry.h"
 
+#include "tabs/comparison/comparison.h"
+#include "tabs/database/data/data.h"
 #include "tabs/database/database.h"
 #include "tabs/database/diagram.h"
 #include "tabs/database/point.h"
 #include "tabs/database/route.h"
 #include "tabs/database/spec/speceditor.h"
 #include "tabs/database/unit.h"
-
+#include "tabs/dynamic/dynamic.h"
+#include "tabs/frequencydynamic/frequencydynamic.h"
 #include "utils/error.h"
 #include "utils/instance.h"
 #include "utils/log.h"
@@ -52,6 +55,10 @@ std::unique_ptr<DefaultTabs> make_default_tabs()
         {NodeKind::DIAGRAM, &DiagramTabContent::kind},
         {NodeKind::ROUTE, &RouteTabContent::kind},
         {NodeKind::SPEC, &SpecTabContent::kind},
+        {NodeKind::DATA, &DataTabContent::kind},
+        {NodeKind::FREQUENCY_DYNAMIC, &FrequencyDynamicTabContent::kind},
+        {NodeKind::COMPARISON, &ComparisonTabContent::kind},
+        {NodeKind::DYNAMIC, &DynamicTabContent::kind},
     });
 }
 
