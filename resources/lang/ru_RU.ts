@@ -125,6 +125,21 @@
     </message>
 </context>
 <context>
+    <name>EditorForm</name>
+    <message>
+        <source>Parameters</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+</context>
+<context>
     <name>FrequencyDynamicNode</name>
     <message>
         <source>Dynamic </source>
@@ -1245,6 +1260,53 @@
     </message>
 </context>
 <context>
+    <name>tervalis::DatabaseTabContent</name>
+    <message>
+        <source>Vibration Acceleration (m/s²)</source>
+        <translation>Виброускорение (м/с²)</translation>
+    </message>
+    <message>
+        <source>Vibration Velocity (mm/s)</source>
+        <translation>Виброскорость (мм/с)</translation>
+    </message>
+    <message>
+        <source>Vibration Displacement (µm)</source>
+        <translation>Виброперемещение (мкм)</translation>
+    </message>
+    <message>
+        <source>Temperature (°C)</source>
+        <translation>Температура (°C)</translation>
+    </message>
+    <message>
+        <source>STD</source>
+        <translation>СКЗ</translation>
+    </message>
+    <message>
+        <source>Peak</source>
+        <translation>Пиковое</translation>
+    </message>
+    <message>
+        <source>Peak-to-Peak</source>
+        <translation>Размах</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Value Expressions</source>
+        <translation>Представление значений</translation>
+    </message>
+    <message>
+        <source>0dB levels</source>
+        <translation>Уровни 0 дБ</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Агрегаты</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::DeviceTreeWidget</name>
     <message>
         <source>Device</source>
@@ -1261,6 +1323,33 @@
     <message>
         <source>Download Device to Database</source>
         <translation>Выгрузить данные прибора в базу</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DiagramTabContent</name>
+    <message>
+        <source>Points</source>
+        <translation>Точки</translation>
+    </message>
+    <message>
+        <source>Change Image</source>
+        <translation>Изменить изображение</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Приблизить</translation>
+    </message>
+    <message>
+        <source>Mouse Wheel Up</source>
+        <translation>Колесо мыши вверх</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Отдалить</translation>
+    </message>
+    <message>
+        <source>Mouse Wheel Down</source>
+        <translation>Колесо мыши вниз</translation>
     </message>
 </context>
 <context>
@@ -1964,6 +2053,48 @@
     </message>
 </context>
 <context>
+    <name>tervalis::PointTabContent</name>
+    <message>
+        <source>Random</source>
+        <translation>Произвольное</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>Вертикальное</translation>
+    </message>
+    <message>
+        <source>Transverse</source>
+        <translation>Поперечное</translation>
+    </message>
+    <message>
+        <source>Axial</source>
+        <translation>Осевое</translation>
+    </message>
+    <message>
+        <source>Synchronous Point</source>
+        <translation>Синхронная точка</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Направление</translation>
+    </message>
+    <message>
+        <source>Data Collection Specifications</source>
+        <translation>Спецификации измерений</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::PointsWidget</name>
+    <message>
+        <source>Points</source>
+        <translation>Точки</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ProjectControl</name>
     <message>
         <source>DB</source>
@@ -2140,6 +2271,21 @@
     <message>
         <source>Name</source>
         <translation>Название</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::RouteTabContent</name>
+    <message>
+        <source>Route</source>
+        <translation>Маршрут</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Переместить вверх</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Переместить вниз</translation>
     </message>
 </context>
 <context>
@@ -2659,6 +2805,17 @@
     <message>
         <source>Name</source>
         <translation>Название</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::UnitTabContent</name>
+    <message>
+        <source>Stationary Time (Hours)</source>
+        <translation>Время стационарности (ч)</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Точки</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 namespace tervalis {
 namespace {
 
@@ -33,15 +35,19 @@ public:
         }
     }
 
-    void add(StructureTreeModel* model, const QModelIndex& parent, int row) { entries_.append({model, parent, row}); }
+    void add(StructureTreeModel* model, const QModelIndex& parent, int row) { add(model, parent, row, row); }
+    void add(StructureTreeModel* model, const QModelIndex& parent, int first, int last)
+    {
+        entries_.append({model, parent, first, last});
+    }
 
     void open()
     {
         for (const Entry& entry : entries_) {
             if (insert_)
-                entry.model->begin_insert_rows(entry.parent, entry.row, entry.row);
+                entry.model->begin_insert_rows(entry.parent, entry.first, entry.last);
             else
-                entry.model->begin_remove_rows(entry.parent, entry.row, entry.row);
+                entry.model->begin_remove_rows(entry.parent, entry.first, entry.last);
             ++opened_;
         }
     }
@@ -61,7 +67,8 @@ private:
     struct Entry {
         StructureTreeModel* model;
         QModelIndex parent;
-        int row;
+        int first;
+        int last;
     };
 
     bool insert_;
@@ -616,6 +623,107 @@ void ProjectControl::delete_route_connection(const std::shared_ptr<BaseRouteConn
     const std::shared_ptr<BaseRoute> route = route_connection->parent();
     remove_object(route_connection, *route, {routes_model_},
                   [&] { project.delete_route_connection(route_connection, false); });
+}
+
+void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& route,
+                                           const QList<std::shared_ptr<BaseCaptureSpecification>>& specs)
+{
+    BaseProject& project = open_project();
+    const QList<std::shared_ptr<BaseRouteConnection>> old = route->route_connections_list();
+    const BaseUnit* unit = route->parent().get();
+    for (const std::shared_ptr<BaseCaptureSpecification>& spec : specs) {
+        const std::shared_ptr<BasePoint> point = spec ? spec->parent() : nullptr;
+        if (!point || point->parent().get() != unit)
+            throw Error(QStringLiteral("A route visits only capture specifications of its own unit"));
+    }
+    // Order numbers run to M - 1; while both lists exist the identifiers run to N + M.
+    constexpr qsizetype uint16_limit = 65535;
+    if (specs.size() > max_objects || old.size() + specs.size() > uint16_limit)
+        throw Error(QStringLiteral("A route holds at most %1 connections").arg(max_objects));
+
+    if (route_connections_are(*route, specs))
+        return;
+
+    // Rows go in and out in two blocks: new connections are appended behind the old ones, which
+    // are then the first rows.
+    const auto create = [&](const QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>>& steps,
+                            QList<std::shared_ptr<BaseRouteConnection>>& made) {
+        if (steps.isEmpty())
+            return;
+        const int first = int(route->route_connections_count());
+        RowChange change(true);
+        change.add(routes_model_, required_index(*routes_model_, *route), first, first + int(steps.size()) - 1);
+        change.open();
+        for (const auto& [spec, order] : steps)
+            made.append(project.create_route_connection(route, spec, order));
+        change.close();
+    };
+    const auto remove = [&](const QList<std::shared_ptr<BaseRouteConnection>>& connections, qsizetype& removed) {
+        if (connections.isEmpty())
+            return;
+        const std::optional<int> first = routes_model_->item_row(*connections.first());
+        const std::optional<int> last = routes_model_->item_row(*connections.last());
+        if (!first || !last || *last - *first + 1 != connections.size())
+            throw Error(QStringLiteral("The tree does not show the connections in one block"));
+        RowChange change(false);
+        change.add(routes_model_, required_index(*routes_model_, *route), *first, *last);
+        change.open();
+        for (const std::shared_ptr<BaseRouteConnection>& connection : connections) {
+            project.delete_route_connection(connection, false);
+            ++removed;
+        }
+        change.close();
+    };
+
+    // A deleted connection can no longer be read: what undoing needs is taken first.
+    QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>> old_steps;
+    for (const std::shared_ptr<BaseRouteConnection>& connection : old)
+        old_steps.append({connection->capture_specification(), connection->order_index()});
+    QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>> new_steps;
+    for (qsizetype i = 0; i < specs.size(); ++i)
+        new_steps.append({specs[i], int(i)});
+    QList<std::shared_ptr<BaseRouteConnection>> created;
+    qsizetype deleted = 0;
+    try {
+        create(new_steps, created);
+        remove(old, deleted);
+        save_changes();
+    } catch (...) {
+        // Back to the connections as they were, in their order.
+        try {
+            qsizetype undone = 0;
+            remove(created, undone);
+            QList<std::shared_ptr<BaseRouteConnection>> restored;
+            create(old_steps.mid(0, deleted), restored);
+            save_changes();
+        } catch (const std::exception& e) {
+            log::exception(e, QStringLiteral("ProjectControl"));
+        }
+        throw;
+    }
+    for (const std::shared_ptr<BaseRouteConnection>& connection : old)
+        object_deleted(project_, std::shared_ptr<BaseObject>(connection));
+    for (const std::shared_ptr<BaseRouteConnection>& connection : created)
+        object_created(project_, std::shared_ptr<BaseObject>(connection));
+}
+
+bool route_connections_are(const BaseRoute& route, const QList<std::shared_ptr<BaseCaptureSpecification>>& specs)
+{
+    // The store lists the steps in an order of its own: they are read by their numbers.
+    const QList<std::shared_ptr<BaseRouteConnection>> stored = route.route_connections_list();
+    if (stored.size() != specs.size())
+        return false;
+    std::vector<const BaseCaptureSpecification*> by_order(std::size_t(stored.size()), nullptr);
+    for (const std::shared_ptr<BaseRouteConnection>& connection : stored) {
+        const std::optional<int> order = connection->order_index();
+        if (!order || *order < 0 || *order >= stored.size() || by_order[std::size_t(*order)])
+            return false;
+        by_order[std::size_t(*order)] = connection->capture_specification().get();
+    }
+    for (qsizetype i = 0; i < specs.size(); ++i)
+        if (by_order[std::size_t(i)] != specs[i].get())
+            return false;
+    return true;
 }
 
 ProjectControl& project_control()

@@ -153,6 +153,16 @@ public:
                                                                  const std::shared_ptr<BaseCaptureSpecification>& spec,
                                                                  std::optional<int> order);
     void delete_route_connection(const std::shared_ptr<BaseRouteConnection>& route_connection);
+    // Makes the route's connections the capture specifications `specs`, in this order, numbered
+    // 0 to M - 1. Checks everything first (capture specifications of the route's unit, at most
+    // max_objects, identifiers and order numbers within their 16-bit width; Error otherwise) and
+    // writes nothing when the stored connections already are that list, so numbered.
+    // Otherwise creates the M new connections in order, deletes the N old ones, saves once, then
+    // announces the N deletions and the M creations. A failed write undoes what was written (the
+    // new connections deleted, the deleted ones made again with their capture specification and
+    // order number), announces nothing and passes the error on.
+    void set_route_connections(const std::shared_ptr<BaseRoute>& route,
+                               const QList<std::shared_ptr<BaseCaptureSpecification>>& specs);
 
     // Applies the change to the capture specification (a new name shown in the trees), saves, announces
     // it and every route connection linking it. When the change alters the reliable range or the
@@ -252,6 +262,10 @@ private:
     DiagramsTreeModel* diagrams_model_ = nullptr;
     SetsTableModel* sets_model_ = nullptr;
 };
+
+// Whether the route's stored connections are the capture specifications `specs`, numbered 0 to
+// M - 1 in this order (the store's list order does not count).
+bool route_connections_are(const BaseRoute& route, const QList<std::shared_ptr<BaseCaptureSpecification>>& specs);
 
 // The program's controller; installed by the start-up routine (tests install their own).
 ProjectControl& project_control();

@@ -24,6 +24,19 @@ Identity object_identity(hid_t object)
 #endif
 }
 
+hid_t open_without_path(hid_t object)
+{
+#if H5_VERSION_GE(1, 12, 0)
+    H5O_info2_t info;
+    check(H5Oget_info3(object, &info, H5O_INFO_BASIC), "cannot get the object's address");
+    return check(H5Oopen_by_token(object, info.token), "cannot open the object by its address");
+#else
+    H5O_info_t info;
+    check(H5Oget_info2(object, &info, H5O_INFO_BASIC), "cannot get the object's address");
+    return check(H5Oopen_by_addr(object, info.addr), "cannot open the object by its address");
+#endif
+}
+
 Reference create_reference(hid_t object)
 {
     hobj_ref_t ref = 0;

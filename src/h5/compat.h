@@ -14,6 +14,8 @@ namespace tervalis::h5::detail {
 Identity object_identity(hid_t object);
 Reference create_reference(hid_t object);
 hid_t dereference(hid_t location, const Reference& ref);
+// A second handle of the object, opened by its address: it carries no path.
+hid_t open_without_path(hid_t object);
 std::optional<std::string> reference_path(hid_t location, const Reference& ref);
 
 // Walks the links of a group in ascending byte order of their names.

@@ -350,17 +350,30 @@ Dataset Group::create_empty_dataset(const Name& name)
 
 void Group::unlink(const Name& name, Referenced referenced)
 {
-    if (referenced == Referenced::NEVER) {
-        if (H5Ldelete(id(), name.c_str(), H5P_DEFAULT) < 0)
-            fail_by_name("delete", "member", id(), name.c_str(), [&] { return contains(name); });
-        return;
-    }
-    detail::ObjectId member(H5Oopen(id(), name.c_str(), H5P_DEFAULT));
+    // The library takes an unlinked path from the open handles below it by comparing it with the
+    // path of every open object of its kind, which makes unlinking many datasets of a file with
+    // many open ones quadratic. Nothing lies below a dataset, so a dataset is unlinked through a
+    // handle of its group that carries no path, and the comparison is skipped; only handles of
+    // the unlinked dataset keep its old path. A group is unlinked by its path.
+    const std::string full = name.c_str();
+    const std::size_t slash = full.find_last_of('/');
+    const bool nested = slash != std::string::npos && slash + 1 < full.size();
+    const std::string holder_name = !nested ? std::string(".") : slash == 0 ? std::string("/") : full.substr(0, slash);
+    const std::string leaf = nested ? full.substr(slash + 1) : full;
+    const auto fail = [&] { fail_by_name("delete", "member", id(), name.c_str(), [&] { return contains(name); }); };
+
+    const detail::ObjectId named_holder(H5Oopen(id(), holder_name.c_str(), H5P_DEFAULT));
+    if (named_holder.get() < 0)
+        fail();
+    const detail::ObjectId holder(detail::open_without_path(named_holder.get()));
+    detail::ObjectId member(H5Oopen(holder.get(), leaf.c_str(), H5P_DEFAULT));
     if (member.get() < 0)
-        fail_by_name("delete", "member", id(), name.c_str(), [&] { return contains(name); });
-    if (H5Ldelete(id(), name.c_str(), H5P_DEFAULT) < 0)
-        fail_by_name("delete", "member", id(), name.c_str(), [&] { return contains(name); });
-    unlinked_members().push_back(std::move(member));
+        fail();
+    const bool dataset = H5Iget_type(member.get()) == H5I_DATASET;
+    if ((dataset ? H5Ldelete(holder.get(), leaf.c_str(), H5P_DEFAULT) : H5Ldelete(id(), name.c_str(), H5P_DEFAULT)) < 0)
+        fail();
+    if (referenced == Referenced::MAYBE)
+        unlinked_members().push_back(std::move(member));
 }
 
 namespace detail {

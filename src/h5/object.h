@@ -167,7 +167,8 @@ public:
     // Removes the member's link; everything below it goes with it. An unlinked member that
     // references may name stays open without a path until the file closes, so a reference kept
     // to it names nothing rather than an object created later at its freed address. A member
-    // no reference names is let go at once, so that deleting many of them stays linear.
+    // no reference names is let go at once, so that deleting many of them stays linear. The time
+    // to unlink a dataset does not grow with the number of objects open in the file.
     void unlink(const Name& name, Referenced referenced = Referenced::MAYBE);
 
 private:

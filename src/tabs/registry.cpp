@@ -2,7 +2,12 @@
 
 #include "tabs/comparison/comparison.h"
 #include "tabs/database/data/data.h"
+#include "tabs/database/database.h"
+#include "tabs/database/diagram.h"
+#include "tabs/database/point.h"
+#include "tabs/database/route.h"
 #include "tabs/database/spec/speceditor.h"
+#include "tabs/database/unit.h"
 #include "tabs/dynamic/dynamic.h"
 #include "tabs/frequencydynamic/frequencydynamic.h"
 #include "utils/error.h"
@@ -44,6 +49,11 @@ const DefaultTabs& default_tabs()
 std::unique_ptr<DefaultTabs> make_default_tabs()
 {
     return std::make_unique<DefaultTabs>(std::initializer_list<DefaultTabs::Entry>{
+        {NodeKind::DATABASE, &DatabaseTabContent::kind},
+        {NodeKind::UNIT, &UnitTabContent::kind},
+        {NodeKind::POINT, &PointTabContent::kind},
+        {NodeKind::DIAGRAM, &DiagramTabContent::kind},
+        {NodeKind::ROUTE, &RouteTabContent::kind},
         {NodeKind::SPEC, &SpecTabContent::kind},
         {NodeKind::DATA, &DataTabContent::kind},
         {NodeKind::FREQUENCY_DYNAMIC, &FrequencyDynamicTabContent::kind},

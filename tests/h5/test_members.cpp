@@ -120,5 +120,37 @@ TEST_F(MemberTest, ReferenceToAnUnlinkedGroupNamesNothingAfterNewGroupsAreCreate
     EXPECT_EQ(file.path_of(ref), std::nullopt);
 }
 
+// A dataset is unlinked whatever the form of its name; the other open objects keep their paths,
+// a member created later at the freed name has its own, and a reference kept to the unlinked one
+// names nothing.
+TEST_F(MemberTest, UnlinkingADatasetLeavesTheOtherOpenObjectsTheirPaths)
+{
+    for (const std::string name : {"3", "FIELDS/3", "/DIAGRAM/FIELDS/3"}) {
+        SCOPED_TRACE(name);
+        h5::Group diagram = root.create_group("DIAGRAM");
+        h5::Group fields = diagram.create_group("FIELDS");
+        std::vector<h5::Dataset> open;
+        for (int i = 0; i < 6; ++i)
+            open.push_back(fields.create_empty_dataset(std::to_string(i)));
+        const h5::Reference unlinked = open[3].reference();
+
+        h5::Group& holder = name == "3" ? fields : name == "FIELDS/3" ? diagram : root;
+        holder.unlink(name);
+        EXPECT_FALSE(fields.contains("3"));
+        EXPECT_THROW(holder.unlink(name), h5::NotFoundError);
+        for (int i : {0, 1, 2, 4, 5}) {
+            EXPECT_EQ(open[i].path(), "/DIAGRAM/FIELDS/" + std::to_string(i));
+            EXPECT_EQ(open[i].identity(), fields.open_dataset(std::to_string(i)).identity());
+        }
+        const h5::Dataset created = fields.create_empty_dataset("3");
+        EXPECT_EQ(created.path(), "/DIAGRAM/FIELDS/3");
+        EXPECT_EQ(file.path_of(unlinked), std::nullopt);
+        fields.unlink("4");
+        EXPECT_EQ(created.path(), "/DIAGRAM/FIELDS/3");
+        EXPECT_EQ(root.member_names(), std::vector<std::string>{"DIAGRAM"});
+        root.unlink("DIAGRAM");
+    }
+}
+
 }  // namespace
 }  // namespace tervalis::testing

@@ -25,11 +25,14 @@ void create_attributes(h5::Object& object, const NewAttributes& attributes)
 
 QString free_member_name(const h5::Group& container)
 {
-    for (int number = 0;; ++number) {
-        const QString name = QString::number(number);
-        if (!container.contains(name))
-            return name;
-    }
+    return QString::number(free_member_number(container, 0));
+}
+
+int free_member_number(const h5::Group& container, int from)
+{
+    for (int number = from;; ++number)
+        if (!container.contains(QString::number(number)))
+            return number;
 }
 
 Identifier next_identifier(const h5::Object& parent, const char* counter, const std::vector<int>& sibling_ids,
@@ -100,7 +103,11 @@ h5::Group create_member_group(h5::Group& container, const NewAttributes& attribu
 
 h5::Dataset create_member_dataset(h5::Group& container, const NewAttributes& attributes)
 {
-    const QString name = free_member_name(container);
+    return create_member_dataset(container, free_member_name(container), attributes);
+}
+
+h5::Dataset create_member_dataset(h5::Group& container, const QString& name, const NewAttributes& attributes)
+{
     return create_whole<h5::Dataset>(
         container, name, [](h5::Group& parent, const QString& member) { return parent.create_empty_dataset(member); },
         [&](h5::Dataset& dataset) { create_attributes(dataset, attributes); });

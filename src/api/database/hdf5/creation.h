@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,11 +40,15 @@ std::vector<int> pellix_ids(const QList<std::shared_ptr<T>>& objects)
     return ids;
 }
 
-// Removes the object from the list (by identity).
+// Removes the object from the list (by identity). The search runs from the front, where a
+// list emptied in its order finds it at once.
 template <class T>
 void remove_from(QList<std::shared_ptr<T>>& list, const T* object)
 {
-    list.removeIf([&](const std::shared_ptr<T>& entry) { return entry.get() == object; });
+    const auto found =
+        std::find_if(list.cbegin(), list.cend(), [&](const std::shared_ptr<T>& entry) { return entry.get() == object; });
+    if (found != list.cend())
+        list.erase(found);
 }
 
 // An optional text option: the empty text when absent.
@@ -54,6 +59,8 @@ inline h5::Value text(const std::optional<QString>& value)
 
 // The smallest non-negative integer whose decimal text is not a member of `container`.
 QString free_member_name(const h5::Group& container);
+// The same, searched from `from` on: the caller knows every number below it is taken.
+int free_member_number(const h5::Group& container, int from);
 
 // A collector identifier drawn from a parent's counter attribute: the counter, unless a
 // sibling's identifier is not below it, then the largest sibling's plus one.
@@ -105,5 +112,6 @@ h5::Group create_member_group(h5::Group& container, const NewAttributes& attribu
                               const std::function<void(h5::Group&)>& finish = {});
 // The same for an attribute-only dataset (32-bit float, null dataspace).
 h5::Dataset create_member_dataset(h5::Group& container, const NewAttributes& attributes);
+h5::Dataset create_member_dataset(h5::Group& container, const QString& name, const NewAttributes& attributes);
 
 }  // namespace tervalis::hdf5::detail

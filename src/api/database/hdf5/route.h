@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tervalis::hdf5 {
 
@@ -57,6 +58,12 @@ public:
 private:
     std::shared_ptr<Unit> unit_;
     QList<std::shared_ptr<RouteConnection>> route_connections_;
+    // What creating a connection searched last, so that creating many stays linear: the
+    // identifiers taken (empty until needed) with every one below `free_id_` taken, and the
+    // member number below which every name is taken. A deletion drops both.
+    std::vector<bool> taken_ids_;
+    int free_id_ = 1;
+    int free_member_ = 0;
 
     friend class Project;
 };

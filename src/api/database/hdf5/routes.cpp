@@ -59,18 +59,34 @@ std::shared_ptr<BaseRouteConnection> Project::create_route_connection(
     const auto spec = own<CaptureSpec>(capt_spec, "capture specification");
     if (spec->point()->unit().get() != parent->unit().get())
         throw StoreError(QStringLiteral("A route connects only capture specifications of its own unit"));
+    std::vector<bool>& taken = parent->taken_ids_;
+    if (taken.empty()) {
+        taken.assign(std::size_t(layout::max_pellix_id) + 2, false);
+        for (const int id : detail::pellix_ids(parent->route_connections_))
+            if (id > 0 && id <= layout::max_pellix_id)
+                taken[std::size_t(id)] = true;
+        parent->free_id_ = 1;
+    }
+    while (parent->free_id_ <= layout::max_pellix_id && taken[std::size_t(parent->free_id_)])
+        ++parent->free_id_;
+    const int id = parent->free_id_;
+    if (id > layout::max_pellix_id)
+        throw StoreError(QStringLiteral("No identifier is left for a new route connection: all up to %1 are taken")
+                             .arg(layout::max_pellix_id));
     NewAttributes attributes{
-        {"pellix_id", Type::UINT16,
-         detail::smallest_free_identifier(detail::pellix_ids(parent->route_connections_), "route connection")},
+        {"pellix_id", Type::UINT16, id},
         {"spec_id", Type::REFERENCE, spec->h5_object().reference()},
     };
     if (order_index)
         attributes.push_back({"order_index", Type::UINT16, *order_index});
     detail::check_attributes(attributes);
     h5::Group connections = parent->h5_group().open_group(layout::CONNECTIONS);
-    auto connection =
-        std::make_shared<RouteConnection>(parent, spec, detail::create_member_dataset(connections, attributes));
+    const int member = detail::free_member_number(connections, parent->free_member_);
+    auto connection = std::make_shared<RouteConnection>(
+        parent, spec, detail::create_member_dataset(connections, QString::number(member), attributes));
     parent->route_connections_.append(connection);
+    taken[std::size_t(id)] = true;
+    parent->free_member_ = member + 1;
     return connection;
 }
 
@@ -78,7 +94,10 @@ void Project::delete_route_connection(const std::shared_ptr<BaseRouteConnection>
 {
     const auto stored = own<RouteConnection>(route_connection, "route connection");
     unlink(*stored);
-    detail::remove_from(stored->route()->route_connections_, stored.get());
+    const std::shared_ptr<Route>& route = stored->route();
+    detail::remove_from(route->route_connections_, stored.get());
+    route->taken_ids_.clear();
+    route->free_member_ = 0;
     stored->mark_deleted();
 }
 
@@ -117,6 +136,8 @@ void Project::release(Route& route, bool deleted)
         for (const std::shared_ptr<RouteConnection>& connection : std::as_const(route.route_connections_))
             connection->mark_deleted();
     route.route_connections_.clear();
+    route.taken_ids_.clear();
+    route.free_member_ = 0;
     if (deleted)
         route.mark_deleted();
 }

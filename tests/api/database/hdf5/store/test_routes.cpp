@@ -240,6 +240,51 @@ TEST(StoreRoutes, DeletingARouteTakesItsConnections)
     }
 }
 
+// Connections deleted among others that stay open: the others keep their datasets and paths,
+// new ones take the freed names, and a later deletion takes exactly the connection it names.
+TEST(StoreRoutes, DeletedConnectionsLeaveTheOthersTheirDatasets)
+{
+    TemporaryProject fixture({1, 1, 1, 6});
+    QStringList expected;
+    {
+        auto& project = fixture.project();
+        const auto specs = first_point(project)->capture_specifications();
+        const auto route = as_route(project.create_route(first_unit(project)));
+        for (int i = 0; i < 6; ++i)
+            project.create_route_connection(route, specs[i], i);
+        const auto first = route->route_connections();
+        project.delete_route_connection(first[0]);
+        project.delete_route_connection(first[3]);
+        project.create_route_connection(route, specs[0], 6);
+        project.create_route_connection(route, specs[3], 7);
+        const h5::Group connections = route->h5_group().open_group("CONNECTIONS");
+        for (const auto& connection : route->route_connections()) {
+            const std::string path = connection->h5_object().path();
+            EXPECT_EQ(connection->h5_object().identity(),
+                      connections.open(QString::fromStdString(path).section(QLatin1Char('/'), -1)).identity());
+            EXPECT_EQ(project.h5_file().path_of(connection->get_value("spec_id")->to_reference()),
+                      storage(connection->capture_specification()).h5_object().path());
+        }
+        EXPECT_EQ(group_name(*route->route_connections()[4]), QStringLiteral("0"));
+        EXPECT_EQ(group_name(*route->route_connections()[5]), QStringLiteral("3"));
+        // The new connection at "3", then the old one at "4".
+        project.delete_route_connection(route->route_connections()[5]);
+        project.delete_route_connection(first[4]);
+        for (const auto& connection : route->route_connections())
+            expected.append(connection->capture_specification()->name() + QLatin1Char('=') +
+                            QString::number(*connection->order_index()));
+        EXPECT_EQ(connections.member_count(), 4u);
+    }
+    QStringList loaded;
+    for (const auto& connection : first_unit(fixture.reopen())->routes().first()->route_connections())
+        loaded.append(connection->capture_specification()->name() + QLatin1Char('=') +
+                      QString::number(*connection->order_index()));
+    loaded.sort();
+    expected.sort();
+    EXPECT_EQ(loaded, expected);
+    EXPECT_EQ(expected.size(), 4);
+}
+
 TEST(StoreRoutes, DeletingASpecificationTakesItsConnectionsInEveryRoute)
 {
     TemporaryProject fixture({1, 1, 2, 1});
