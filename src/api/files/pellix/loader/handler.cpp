@@ -1,6 +1,8 @@
 #include "api/files/pellix/loader/handler.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace tervalis::pellix {
 namespace detail {
@@ -77,6 +79,103 @@ void attach(QList<std::shared_ptr<E>>& list, const std::shared_ptr<E>& entry, co
     entry->set_parent(parent);
 }
 
+// Where a measurement, its scalar data or an array stands: the glid and the ids from the unit
+// down, the last being the record's own. Below the dummy unit the ids of the point and the
+// capture specification name nothing, so they are left out, as the lookups leave them.
+struct Place {
+    std::uint64_t glid = 0;
+    std::array<std::uint16_t, 6> ids{};
+
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+struct PlaceHash {
+    std::size_t operator()(const Place& place) const
+    {
+        std::uint64_t h = place.glid * 0x9E3779B97F4A7C15ull;
+        for (const std::uint16_t id : place.ids)
+            h = (h ^ id) * 0x100000001B3ull;
+        return std::size_t(h ^ (h >> 29));
+    }
+};
+
+// The place an entry's parent ids give, with its own id after them when own is set.
+Place place_of(const Entry& entry, std::size_t parents, bool own)
+{
+    Place place{entry.glid(), {}};
+    const auto& ids = entry.parent_ids();
+    std::copy_n(ids.begin(), parents, place.ids.begin());
+    if (own)
+        place.ids[parents] = entry.id();
+    if (place.ids[0] == dummy_unit_id)
+        place.ids[1] = place.ids[2] = 0;
+    return place;
+}
+
+// The entries of one level by place, the first one linked of each, as walking the lists level
+// by level finds it: every entry linked with the same place hangs below the same parent. Holds
+// pointers into the file's entry list, which no longer changes while loading. Keeps the last
+// answer, since consecutive records mostly share their parent.
+template <class P>
+class PlaceIndex {
+public:
+    explicit PlaceIndex(const QList<std::shared_ptr<P>>& entries) : m_entries(entries)
+    {
+        m_first.reserve(std::size_t(entries.size()));
+    }
+
+    void add(const Place& place, const std::shared_ptr<P>& entry) { m_first.try_emplace(place, &entry); }
+
+    const std::shared_ptr<P>* find(const Place& place)
+    {
+        if (!m_known || !(place == m_last)) {
+            const auto found = m_first.find(place);
+            m_last_found = found == m_first.end() ? nullptr : found->second;
+            m_last = place;
+            m_known = true;
+        }
+        return m_last_found;
+    }
+    // The position in the file's entries of an entry that find gave.
+    qsizetype position(const std::shared_ptr<P>* entry) const { return entry - m_entries.constData(); }
+    const QList<std::shared_ptr<P>>& entries() const { return m_entries; }
+
+private:
+    const QList<std::shared_ptr<P>>& m_entries;
+    std::unordered_map<Place, const std::shared_ptr<P>*, PlaceHash> m_first;
+    bool m_known = false;
+    Place m_last;
+    const std::shared_ptr<P>* m_last_found = nullptr;
+};
+
+// Links each child to the parent found at the place its parent ids give, appending it to the
+// parent's list member; each list grows once. The children linked are handed to linked.
+template <class C, class P, class Linked>
+void link_by_place(const QList<std::shared_ptr<C>>& children, PlaceIndex<P>& parents,
+                   QList<std::shared_ptr<C>> P::*list, std::size_t depth, Linked linked)
+{
+    std::vector<const std::shared_ptr<P>*> parent_of(std::size_t(children.size()));
+    std::vector<qsizetype> count(std::size_t(parents.entries().size()));
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        if (const auto* parent = parents.find(place_of(*children[i], depth, false))) {
+            parent_of[std::size_t(i)] = parent;
+            ++count[std::size_t(parents.position(parent))];
+        }
+    }
+    for (qsizetype j = 0; j < parents.entries().size(); ++j) {
+        if (const qsizetype n = count[std::size_t(j)]) {
+            auto& held = (*parents.entries()[j]).*list;
+            held.reserve(held.size() + n);
+        }
+    }
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        if (const auto* parent = parent_of[std::size_t(i)]) {
+            attach((**parent).*list, children[i], *parent);
+            linked(children[i]);
+        }
+    }
+}
+
 }  // namespace
 
 PellixHandler::PellixHandler(const QString& folder_path, OpenForWrite open)
@@ -106,9 +205,11 @@ QList<RecordFile*> PellixHandler::files()
 
 void PellixHandler::load_database()
 {
+    // The folder is listed once for all its files.
+    const detail::FolderListing listing(m_folder_path);
     qsizetype records = 0;
     for (RecordFile* file : files()) {
-        file->load_file();
+        file->load_bytes(file->read_bytes(listing.find(file->file_name())));
         records += file->record_count();
     }
 
@@ -193,26 +294,27 @@ void PellixHandler::load_database()
         if (const auto& point = point_of(spec->glid(), spec->parent_ids()))
             link(point->capture_specs, spec, point);
     }
+    // Measurements, their scalar data and arrays are found by place, not through the lists.
+    PlaceIndex<DataInfoEntry> info_places(data_info.entries());
     auto spec_of = parent_by(&Find::spec);
     for (const auto& info : data_info.entries()) {
         if (info->parent_ids()[0] == dummy_unit_id) {
             const auto database = find.database(info->glid());
-            if (database && database->dummy_unit)
-                link(database->dummy_unit->detached_data_info, info, database->dummy_unit);
+            if (!database || !database->dummy_unit)
+                continue;
+            attach(database->dummy_unit->detached_data_info, info, database->dummy_unit);
         } else if (const auto& spec = spec_of(info->glid(), info->parent_ids())) {
-            link(spec->data_info, info, spec);
+            attach(spec->data_info, info, spec);
+        } else {
+            continue;
         }
+        info_places.add(place_of(*info, 3, true), info);
     }
-    auto data_info_of = parent_by(&Find::data_info);
-    for (const auto& scalar : scalar_data.entries()) {
-        if (const auto& info = data_info_of(scalar->glid(), scalar->parent_ids()))
-            link(info->scalar_data, scalar, info);
-    }
-    auto scalar_data_of = parent_by(&Find::scalar_data);
-    for (const auto& array : array_data.entries()) {
-        if (const auto& scalar = scalar_data_of(array->glid(), array->parent_ids()))
-            attach(scalar->array_data, array, scalar);
-    }
+    PlaceIndex<ScalarDataEntry> scalar_places(scalar_data.entries());
+    link_by_place(scalar_data.entries(), info_places, &DataInfoEntry::scalar_data, 4,
+                  [&](const std::shared_ptr<ScalarDataEntry>& scalar) { scalar_places.add(place_of(*scalar, 4, true), scalar); });
+    link_by_place(array_data.entries(), scalar_places, &ScalarDataEntry::array_data, 5,
+                  [](const std::shared_ptr<ArrayDataEntry>&) {});
     auto diagram_of = parent_by(&Find::diagram);
     for (const auto& field : fields.entries()) {
         const auto& diagram = diagram_of(field->glid(), field->parent_ids());

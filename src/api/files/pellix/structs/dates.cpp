@@ -1,5 +1,7 @@
 #include "api/files/pellix/structs/dates.h"
 
+#include <cstring>
+
 namespace tervalis::pellix {
 namespace {
 
@@ -91,6 +93,29 @@ DateTimeAdapter::value_type DateTimeAdapter::from_value(const Value& value)
 {
     return layout::detail::optional_from<DateTime>(value, "a date-time or no value");
 }
+
+namespace layout {
+
+void DateTimeField::read(const std::uint8_t* p, value_type& out)
+{
+    struct Last {
+        bool known = false;
+        std::uint64_t bytes = 0;
+        value_type value;
+    };
+    thread_local Last last;
+    std::uint64_t bytes;
+    static_assert(sizeof bytes == size);
+    std::memcpy(&bytes, p, size);
+    if (!last.known || last.bytes != bytes) {
+        value_type value;
+        Adapted::read(p, value);
+        last = {true, bytes, value};
+    }
+    out = last.value;
+}
+
+}  // namespace layout
 
 Date::value_type Date::decode(const date_struct& raw)
 {

@@ -76,7 +76,14 @@ struct Date {
 };
 
 namespace layout {
-inline constexpr Adapted<datetime_struct, DateTimeAdapter> datetime{};
+
+// Date-time fields, decoded through DateTimeAdapter. The records of a file mostly share their
+// time stamps, so each thread keeps the last bytes it decoded and their value.
+struct DateTimeField : Adapted<datetime_struct, DateTimeAdapter> {
+    static void read(const std::uint8_t* p, value_type& out);
+};
+
+inline constexpr DateTimeField datetime{};
 inline constexpr Adapted<date_struct, Date> date{};
 }  // namespace layout
 
