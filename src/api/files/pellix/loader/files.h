@@ -166,9 +166,10 @@ protected:
     {
         if (!bytes)
             return;
-        QList<std::shared_ptr<E>> entries;
+        // Entries are written in place and the list cut to those decoded.
+        QList<std::shared_ptr<E>> entries(bytes->size() / record_bytes);
+        std::shared_ptr<E>* made = entries.data();
         QList<KeptBytes> kept;
-        entries.reserve(bytes->size() / record_bytes);
         std::shared_ptr<EntryBlock> block;
         qsizetype offset = 0;
         for (; bytes->size() - offset >= record_bytes; offset += record_bytes) {
@@ -187,11 +188,12 @@ protected:
                 } else {
                     entry->decode(*bytes, offset);
                 }
-                entries.append(std::move(entry));
+                *made++ = std::move(entry);
             } catch (const DecodeError& e) {
                 kept.append(kept_bytes(offset, record, e.message(), false));
             }
         }
+        entries.resize(made - entries.constData());
         if (offset < bytes->size())
             kept.append(kept_bytes(offset, QByteArrayView(*bytes).sliced(offset),
                                   QStringLiteral("shorter than a record"), true));

@@ -1,7 +1,10 @@
 #include "api/files/pellix/loader/handler.h"
 
+#include <QHash>
+
 #include <algorithm>
-#include <unordered_map>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace tervalis::pellix {
@@ -89,24 +92,23 @@ struct Place {
     friend bool operator==(const Place&, const Place&) = default;
 };
 
-struct PlaceHash {
-    std::size_t operator()(const Place& place) const
-    {
-        std::uint64_t h = place.glid * 0x9E3779B97F4A7C15ull;
-        for (const std::uint16_t id : place.ids)
-            h = (h ^ id) * 0x100000001B3ull;
-        return std::size_t(h ^ (h >> 29));
-    }
-};
-
-// The place an entry's parent ids give, with its own id after them when own is set.
-Place place_of(const Entry& entry, std::size_t parents, bool own)
+size_t qHash(const Place& place, size_t seed = 0)
 {
-    Place place{entry.glid(), {}};
-    const auto& ids = entry.parent_ids();
-    std::copy_n(ids.begin(), parents, place.ids.begin());
+    std::uint64_t ids[2]{};
+    std::memcpy(ids, place.ids.data(), sizeof place.ids);
+    std::uint64_t h = (place.glid ^ seed) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ ids[0] ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ ids[1] ^ (h >> 27)) * 0x94D049BB133111EBull;
+    return size_t(h ^ (h >> 31));
+}
+
+// The place a record's first parent ids give, with its own id after them when own is set.
+Place place_of(const header_struct& header, std::size_t parents, bool own)
+{
+    Place place{header.glid, {}};
+    std::copy_n(header.parentid.begin(), parents, place.ids.begin());
     if (own)
-        place.ids[parents] = entry.id();
+        place.ids[parents] = header.id;
     if (place.ids[0] == dummy_unit_id)
         place.ids[1] = place.ids[2] = 0;
     return place;
@@ -114,63 +116,74 @@ Place place_of(const Entry& entry, std::size_t parents, bool own)
 
 // The entries of one level by place, the first one linked of each, as walking the lists level
 // by level finds it: every entry linked with the same place hangs below the same parent. Holds
-// pointers into the file's entry list, which no longer changes while loading. Keeps the last
-// answer, since consecutive records mostly share their parent.
+// pointers into the file's entry list, which no longer changes while loading.
 template <class P>
 class PlaceIndex {
 public:
     explicit PlaceIndex(const QList<std::shared_ptr<P>>& entries) : m_entries(entries)
     {
-        m_first.reserve(std::size_t(entries.size()));
+        m_first.reserve(entries.size());
     }
 
-    void add(const Place& place, const std::shared_ptr<P>& entry) { m_first.try_emplace(place, &entry); }
-
-    const std::shared_ptr<P>* find(const Place& place)
+    void add(const Place& place, const std::shared_ptr<P>& entry)
     {
-        if (!m_known || !(place == m_last)) {
-            const auto found = m_first.find(place);
-            m_last_found = found == m_first.end() ? nullptr : found->second;
-            m_last = place;
-            m_known = true;
-        }
-        return m_last_found;
+        if (auto& first = m_first[place]; !first)
+            first = &entry;
     }
+    const std::shared_ptr<P>* find(const Place& place) const { return m_first.value(place, nullptr); }
+
     // The position in the file's entries of an entry that find gave.
     qsizetype position(const std::shared_ptr<P>* entry) const { return entry - m_entries.constData(); }
     const QList<std::shared_ptr<P>>& entries() const { return m_entries; }
 
 private:
     const QList<std::shared_ptr<P>>& m_entries;
-    std::unordered_map<Place, const std::shared_ptr<P>*, PlaceHash> m_first;
-    bool m_known = false;
-    Place m_last;
-    const std::shared_ptr<P>* m_last_found = nullptr;
+    QHash<Place, const std::shared_ptr<P>*> m_first;
 };
 
+bool same_parent_ids(const header_struct& a, const header_struct& b)
+{
+    return a.glid == b.glid && std::memcmp(a.parentid.data(), b.parentid.data(), sizeof a.parentid) == 0;
+}
+
 // Links each child to the parent found at the place its parent ids give, appending it to the
-// parent's list member; each list grows once. The children linked are handed to linked.
+// parent's list member; each list grows once, and the children are written into it in place.
+// The children linked are handed to linked.
 template <class C, class P, class Linked>
-void link_by_place(const QList<std::shared_ptr<C>>& children, PlaceIndex<P>& parents,
+void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P>& parents,
                    QList<std::shared_ptr<C>> P::*list, std::size_t depth, Linked linked)
 {
-    std::vector<const std::shared_ptr<P>*> parent_of(std::size_t(children.size()));
-    std::vector<qsizetype> count(std::size_t(parents.entries().size()));
+    const QList<std::shared_ptr<P>>& parent_entries = parents.entries();
+    std::vector<qsizetype> parent_of(std::size_t(children.size()), -1);
+    std::vector<qsizetype> count(std::size_t(parent_entries.size()));
+    // Consecutive records mostly share their glid and parent ids, and so their parent.
+    const header_struct* last = nullptr;
+    qsizetype parent = -1;
     for (qsizetype i = 0; i < children.size(); ++i) {
-        if (const auto* parent = parents.find(place_of(*children[i], depth, false))) {
+        const header_struct& header = std::as_const(*children[i]).header();
+        if (!last || !same_parent_ids(header, *last)) {
+            const auto* found = parents.find(place_of(header, depth, false));
+            parent = found ? parents.position(found) : -1;
+        }
+        last = &header;
+        if (parent >= 0) {
             parent_of[std::size_t(i)] = parent;
-            ++count[std::size_t(parents.position(parent))];
+            ++count[std::size_t(parent)];
         }
     }
-    for (qsizetype j = 0; j < parents.entries().size(); ++j) {
+    std::vector<std::shared_ptr<C>*> next(std::size_t(parent_entries.size()));
+    for (qsizetype j = 0; j < parent_entries.size(); ++j) {
         if (const qsizetype n = count[std::size_t(j)]) {
-            auto& held = (*parents.entries()[j]).*list;
-            held.reserve(held.size() + n);
+            auto& held = (*parent_entries[j]).*list;
+            const qsizetype at = held.size();
+            held.resize(at + n);
+            next[std::size_t(j)] = held.data() + at;
         }
     }
     for (qsizetype i = 0; i < children.size(); ++i) {
-        if (const auto* parent = parent_of[std::size_t(i)]) {
-            attach((**parent).*list, children[i], *parent);
+        if (const qsizetype j = parent_of[std::size_t(i)]; j >= 0) {
+            *next[std::size_t(j)]++ = children[i];
+            children[i]->set_parent(parent_entries[j]);
             linked(children[i]);
         }
     }
@@ -207,13 +220,13 @@ void PellixHandler::load_database()
 {
     // The folder is listed once for all its files.
     const detail::FolderListing listing(m_folder_path);
-    qsizetype records = 0;
-    for (RecordFile* file : files()) {
+    for (RecordFile* file : files())
         file->load_bytes(file->read_bytes(listing.find(file->file_name())));
-        records += file->record_count();
-    }
 
-    detail::IndexFinder index(records);
+    // Measurements and what they hold are linked by place; the levels above them are indexed.
+    detail::IndexFinder index(global_settings.record_count() + user_settings.record_count() + units.record_count() +
+                              points.record_count() + diagrams.record_count() + routes.record_count() +
+                              capture_specs.record_count());
     using Find = detail::Lookups<detail::IndexFinder>;
     const Find find(databases, index);
     // Links below a parent, indexed so that later records find it in constant time.
@@ -308,11 +321,11 @@ void PellixHandler::load_database()
         } else {
             continue;
         }
-        info_places.add(place_of(*info, 3, true), info);
+        info_places.add(place_of(std::as_const(*info).header(), 3, true), info);
     }
     PlaceIndex<ScalarDataEntry> scalar_places(scalar_data.entries());
     link_by_place(scalar_data.entries(), info_places, &DataInfoEntry::scalar_data, 4,
-                  [&](const std::shared_ptr<ScalarDataEntry>& scalar) { scalar_places.add(place_of(*scalar, 4, true), scalar); });
+                  [&](const std::shared_ptr<ScalarDataEntry>& scalar) { scalar_places.add(place_of(std::as_const(*scalar).header(), 4, true), scalar); });
     link_by_place(array_data.entries(), scalar_places, &ScalarDataEntry::array_data, 5,
                   [](const std::shared_ptr<ArrayDataEntry>&) {});
     auto diagram_of = parent_by(&Find::diagram);

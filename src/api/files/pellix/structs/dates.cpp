@@ -1,7 +1,5 @@
 #include "api/files/pellix/structs/dates.h"
 
-#include <cstring>
-
 namespace tervalis::pellix {
 namespace {
 
@@ -96,23 +94,11 @@ DateTimeAdapter::value_type DateTimeAdapter::from_value(const Value& value)
 
 namespace layout {
 
-void DateTimeField::read(const std::uint8_t* p, value_type& out)
+void DateTimeField::decode_into(detail::LastDateTime& kept, std::uint64_t bytes, const std::uint8_t* p)
 {
-    struct Last {
-        bool known = false;
-        std::uint64_t bytes = 0;
-        value_type value;
-    };
-    thread_local Last last;
-    std::uint64_t bytes;
-    static_assert(sizeof bytes == size);
-    std::memcpy(&bytes, p, size);
-    if (!last.known || last.bytes != bytes) {
-        value_type value;
-        Adapted::read(p, value);
-        last = {true, bytes, value};
-    }
-    out = last.value;
+    value_type value;
+    Adapted::read(p, value);
+    kept = {true, bytes, value};
 }
 
 }  // namespace layout
