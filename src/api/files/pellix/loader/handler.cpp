@@ -176,7 +176,10 @@ void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P
         if (const qsizetype n = count[std::size_t(j)]) {
             auto& held = (*parent_entries[j]).*list;
             const qsizetype at = held.size();
-            held.resize(at + n);
+            if (at == 0)
+                held = QList<std::shared_ptr<C>>(n);
+            else
+                held.resize(at + n);
             next[std::size_t(j)] = held.data() + at;
         }
     }
