@@ -14,6 +14,7 @@
 #include "widgets/plot/dataobjects.h"
 
 #include "benchapp.h"
+#include "spectraproject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,45 +36,15 @@ QApplication& application()
     return bench::offscreen_application("bench_plot");
 }
 
-std::vector<double> spectrum_values(std::size_t lines)
-{
-    std::vector<double> values(lines);
-    for (std::size_t i = 0; i < lines; ++i)
-        values[i] = double((i * 7919) % 1000) * 0.001 - 0.3;
-    return values;
-}
-
-// A project with one capture specification holding `count` spectra of `lines` lines.
-struct Project {
-    Project(int count, std::size_t lines)
+// A project with one capture specification holding `count` spectra of `lines` lines, and a source
+// of each.
+struct Project : bench::SpectraProject {
+    Project(int count, std::size_t lines) : bench::SpectraProject("bench_plot", count, lines)
     {
-        application();
-        control->create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
-        const auto database = control->create_database();
-        spec = control->create_spec(control->create_point(control->create_unit(database)));
-        const std::vector<double> values = spectrum_values(lines);
-        const QDateTime start(QDate(2024, 3, 5), QTime(7, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            DataOptions options;
-            options.id = i + 1;
-            options.datetime = start.addSecs(i * 60);
-            options.capt_type = code(CaptureType::SPECTRUM);
-            options.capt_units_type = 1;
-            options.capt_parameters = {0.0f, 1000.0f, 0.0f};
-            control->project()->create_data(spec, ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0},
-                                            DataArray{values, {}}, options);
-        }
-        control->save_changes();
         for (const QString& key : control->get_data_indices_list(spec))
             sources.append(std::make_shared<DataSource>(spec, key));
     }
-    ~Project() { control->close_project(); }
 
-    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
-    QTemporaryDir dir;
-    ProjectControl* control = new ProjectControl;
-    ScopedInstance<ProjectControl> installed{std::unique_ptr<ProjectControl>(control)};
-    std::shared_ptr<BaseCaptureSpecification> spec;
     QList<std::shared_ptr<DataSource>> sources;
 };
 

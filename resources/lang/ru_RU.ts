@@ -865,6 +865,20 @@
     </message>
 </context>
 <context>
+    <name>tervalis::AdvancedDock</name>
+    <message>
+        <source>Advanced Module</source>
+        <translation>Расширенный модуль</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::AnalyticsDock</name>
+    <message>
+        <source>Analytics</source>
+        <translation>Аналитика</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::BasePlotToolbar</name>
     <message>
         <source>Pan</source>
@@ -1109,6 +1123,53 @@
     </message>
 </context>
 <context>
+    <name>tervalis::DiagramsDock</name>
+    <message>
+        <source>Diagrams</source>
+        <translation>Схемы</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Edit Diagram</source>
+        <translation>Изменить схему</translation>
+    </message>
+    <message>
+        <source>Delete Diagram</source>
+        <translation>Удалить схему</translation>
+    </message>
+    <message>
+        <source>Create Diagram</source>
+        <translation>Создать схему</translation>
+    </message>
+    <message>
+        <source>Diagram deletion</source>
+        <translation>Удаление схемы</translation>
+    </message>
+    <message>
+        <source>Delete diagram</source>
+        <translation>Удалить схему</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::FrequencyDynamicObject</name>
     <message>
         <source>Amplitude</source>
@@ -1132,6 +1193,57 @@
     <message>
         <source>Language</source>
         <translation>Язык</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::GeneralPlotWidget</name>
+    <message>
+        <source>Context Menu</source>
+        <translation>Контекстное меню</translation>
+    </message>
+    <message>
+        <source>Create Marker</source>
+        <translation>Создать маркер</translation>
+    </message>
+    <message>
+        <source>Disable Cursor</source>
+        <translation>Убрать курсор</translation>
+    </message>
+    <message>
+        <source>Copy Coordinates</source>
+        <translation>Копировать координаты</translation>
+    </message>
+    <message>
+        <source>Frequency Dynamic</source>
+        <translation>Частотная динамика</translation>
+    </message>
+    <message>
+        <source>Edit Marker</source>
+        <translation>Изменить маркер</translation>
+    </message>
+    <message>
+        <source>Delete Marker</source>
+        <translation>Удалить маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be created</source>
+        <translation>Не удалось создать маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be read</source>
+        <translation>Не удалось прочитать маркер</translation>
+    </message>
+    <message>
+        <source>The marker cannot be deleted</source>
+        <translation>Не удалось удалить маркер</translation>
+    </message>
+    <message>
+        <source>Markers</source>
+        <translation>Маркеры</translation>
+    </message>
+    <message>
+        <source>The markers cannot be read</source>
+        <translation>Не удалось прочитать маркеры</translation>
     </message>
 </context>
 <context>
@@ -1704,6 +1816,13 @@
     </message>
 </context>
 <context>
+    <name>tervalis::PlotTabContent</name>
+    <message>
+        <source>Frequency Dynamic</source>
+        <translation>Частотная динамика</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ProjectControl</name>
     <message>
         <source>DB</source>
@@ -1869,10 +1988,115 @@
     </message>
 </context>
 <context>
+    <name>tervalis::ReportsDock</name>
+    <message>
+        <source>Reports</source>
+        <translation>Отчёты</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::RouteOrderModel</name>
     <message>
         <source>Name</source>
         <translation>Название</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::RoutesDock</name>
+    <message>
+        <source>Routes</source>
+        <translation>Маршруты</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Edit route</source>
+        <translation>Изменить маршрут</translation>
+    </message>
+    <message>
+        <source>Delete route</source>
+        <translation>Удалить маршрут</translation>
+    </message>
+    <message>
+        <source>Create route</source>
+        <translation>Создать маршрут</translation>
+    </message>
+    <message>
+        <source>Route deletion</source>
+        <translation>Удаление маршрута</translation>
+    </message>
+    <message>
+        <source>Creation error</source>
+        <translation>Ошибка создания</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SavedSetTabContent</name>
+    <message>
+        <source>Style</source>
+        <translation>Стиль</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удаление</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Set data not found</source>
+        <translation>Данные набора не найдены</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n curve(s) of the set were left out: their data no longer exists.</source>
+        <translation>
+            <numerusform>%n кривая набора не показана: её данных больше нет.</numerusform>
+            <numerusform>%n кривые набора не показаны: их данных больше нет.</numerusform>
+            <numerusform>%n кривых набора не показаны: их данных больше нет.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) of the set were left out: they no longer exist.</source>
+        <translation>
+            <numerusform>%n измерение набора пропущено: его больше нет.</numerusform>
+            <numerusform>%n измерения набора пропущены: их больше нет.</numerusform>
+            <numerusform>%n измерений набора пропущены: их больше нет.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Drop</source>
+        <translation>Перетаскивание</translation>
+    </message>
+    <message>
+        <source>The dropped data could not be read.</source>
+        <translation>Не удалось прочитать перетащенные данные.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n dropped measurement(s) no longer exist and were not added.</source>
+        <translation>
+            <numerusform>%n перетащенное измерение больше не существует и не добавлено.</numerusform>
+            <numerusform>%n перетащенных измерения больше не существуют и не добавлены.</numerusform>
+            <numerusform>%n перетащенных измерений больше не существуют и не добавлены.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1909,6 +2133,49 @@
     <message>
         <source>Marker</source>
         <translation>Маркер</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SetsDock</name>
+    <message>
+        <source>Sets</source>
+        <translation>Наборы</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Opening error</source>
+        <translation>Ошибка открытия</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Renaming error</source>
+        <translation>Ошибка переименования</translation>
+    </message>
+    <message>
+        <source>Sets deletion</source>
+        <translation>Удаление наборов</translation>
+    </message>
+    <message>
+        <source>Delete sets</source>
+        <translation>Удалить наборы</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
     </message>
 </context>
 <context>

@@ -313,7 +313,8 @@ auto ProjectControl::insert_object(const Parent& parent, qsizetype row, const QL
 
 template <class Object, class Parent, class Act>
 void ProjectControl::remove_object(const std::shared_ptr<Object>& object, const Parent& parent,
-                                   const QList<StructureTreeModel*>& models, Act&& act)
+                                   const QList<StructureTreeModel*>& models, Act&& act,
+                                   const QList<std::shared_ptr<BaseObject>>& children)
 {
     RowChange change(false);
     for (StructureTreeModel* model : models) {
@@ -326,6 +327,8 @@ void ProjectControl::remove_object(const std::shared_ptr<Object>& object, const 
     act();
     change.close();
     save_changes();
+    for (const std::shared_ptr<BaseObject>& child : children)
+        object_deleted(project_, child);
     object_deleted(project_, std::shared_ptr<BaseObject>(object));
 }
 
@@ -524,9 +527,13 @@ void ProjectControl::delete_diagram(const std::shared_ptr<BaseDiagram>& diagram)
 {
     BaseProject& project = open_project();
     const std::shared_ptr<BaseUnit> unit = diagram->parent();
-    for (const std::shared_ptr<BaseField>& field : diagram->fields_list())
-        delete_field(field);
-    remove_object(diagram, *unit, {diagrams_model_}, [&] { project.delete_diagram(diagram, false); });
+    const auto fields = diagram->fields_list();
+    remove_object(
+        diagram, *unit, {diagrams_model_},
+        // The fields go with the diagram's group: no unlink (and no name update of every open
+        // object) per field.
+        [&] { project.delete_diagram(diagram, false); },
+        QList<std::shared_ptr<BaseObject>>(fields.begin(), fields.end()));
 }
 
 void ProjectControl::change_diagram_parameters(const std::shared_ptr<BaseDiagram>& diagram,
@@ -578,9 +585,12 @@ void ProjectControl::delete_route(const std::shared_ptr<BaseRoute>& route)
 {
     BaseProject& project = open_project();
     const std::shared_ptr<BaseUnit> unit = route->parent();
-    for (const std::shared_ptr<BaseRouteConnection>& connection : route->route_connections_list())
-        delete_route_connection(connection);
-    remove_object(route, *unit, {routes_model_}, [&] { project.delete_route(route, false); });
+    const auto connections = route->route_connections_list();
+    remove_object(
+        route, *unit, {routes_model_},
+        // The connections go with the route's group, as the fields with a diagram's.
+        [&] { project.delete_route(route, false); },
+        QList<std::shared_ptr<BaseObject>>(connections.begin(), connections.end()));
 }
 
 void ProjectControl::change_route_parameters(const std::shared_ptr<BaseRoute>& route, const RouteChange& change)

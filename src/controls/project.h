@@ -206,6 +206,9 @@ public:
     int create_set(SetType set_type, const QString& name, const QList<CurveRecord>& data_list);
     void update_set(int set_index, const SetUpdate& update);
     void delete_set(int set_index);
+    // With one save and one reload of the sets table, one SetLink per set. After a failure the sets
+    // deleted before it are still saved and announced, then the error passes on.
+    void delete_sets(const QList<int>& set_indices);
 
 signals:
     void project_changed_signal(std::shared_ptr<tervalis::BaseProject> project);
@@ -223,12 +226,14 @@ private:
     // Refreshes the display of every row that shows the object's name.
     void refresh_name(const BaseObject& object);
 
-    // The creation and deletion protocol around the store's operation `act`.
+    // The creation and deletion protocol around the store's operation `act`. A deletion announces
+    // `children` (deleted by `act` with the object) before the object.
     template <class Parent, class Act>
     auto insert_object(const Parent& parent, qsizetype row, const QList<StructureTreeModel*>& models, Act&& act);
     template <class Object, class Parent, class Act>
     void remove_object(const std::shared_ptr<Object>& object, const Parent& parent,
-                       const QList<StructureTreeModel*>& models, Act&& act);
+                       const QList<StructureTreeModel*>& models, Act&& act,
+                       const QList<std::shared_ptr<BaseObject>>& children = {});
     template <class Object, class Apply>
     void change_object(const std::shared_ptr<Object>& object, bool renames, Apply&& apply);
     // Deletes measurements of one parent with one save and one announcement; measurements deleted

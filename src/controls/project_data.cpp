@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <numeric>
 
 namespace tervalis {
@@ -378,6 +379,30 @@ void ProjectControl::delete_set(int set_index)
 {
     open_project().delete_set(set_index);
     after_set_write(set_index, &ProjectControl::object_deleted);
+}
+
+void ProjectControl::delete_sets(const QList<int>& set_indices)
+{
+    BaseProject& project = open_project();
+    QList<int> deleted;
+    std::exception_ptr failure;
+    for (const int set_index : set_indices) {
+        try {
+            project.delete_set(set_index);
+        } catch (...) {
+            failure = std::current_exception();
+            break;
+        }
+        deleted.append(set_index);
+    }
+    if (!deleted.isEmpty()) {
+        save_changes();
+        sets_model_->update_indices();
+        for (const int set_index : deleted)
+            object_deleted(project_, SetLink{project_, set_index});
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void ProjectControl::after_set_write(int set_index, Announce announce)

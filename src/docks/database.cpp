@@ -1,5 +1,7 @@
 #include "docks/database.h"
 
+#include "docks/guarded.h"
+
 #include "api/database/base/database.h"
 #include "api/database/base/point.h"
 #include "api/database/base/project.h"
@@ -34,6 +36,7 @@ namespace tervalis {
 
 namespace {
 
+const QString log_name = QStringLiteral("Database dock");
 const QString filter_off_icon = QStringLiteral("icon:filter_alt_off.svg");
 const QString filter_on_icon = QStringLiteral("icon:filter_alt.svg");
 
@@ -273,15 +276,12 @@ QMenu* DatabaseDock::build_menu(const QPoint& point)
 
 void DatabaseDock::show_menu(const QPoint& point)
 {
-    QPointer<QMenu> menu = build_menu(point);
-    menu->exec(structure_view_->mapToGlobal(point));
-    if (menu)
-        menu->deleteLater();
+    run_menu(build_menu(point), *structure_view_, point);
 }
 
 void DatabaseDock::open_dynamic(const std::shared_ptr<BaseCaptureSpecification>& spec)
 {
-    guarded(tr("Dynamic"), [&] {
+    run_guarded(this, log_name, tr("Dynamic"), [&] {
         TabWidget* frame = tabs_control().open_dynamic_tab(project_of_object(spec));
         if (frame)
             tabs_control().add_dynamic_data(frame, spec);
@@ -290,7 +290,7 @@ void DatabaseDock::open_dynamic(const std::shared_ptr<BaseCaptureSpecification>&
 
 void DatabaseDock::add_dynamic(TabWidget* tab_widget, const std::shared_ptr<BaseCaptureSpecification>& spec)
 {
-    guarded(tr("Dynamic"), [&] { tabs_control().add_dynamic_data(tab_widget, spec); });
+    run_guarded(this, log_name, tr("Dynamic"), [&] { tabs_control().add_dynamic_data(tab_widget, spec); });
 }
 
 void DatabaseDock::current_changed(const QModelIndex& new_index, const QModelIndex&)
@@ -386,42 +386,31 @@ void DatabaseDock::edit_for(const RowObject& row)
         edit_spec(spec);
 }
 
-template <class Act>
-void DatabaseDock::guarded(const QString& title, Act&& act)
-{
-    try {
-        act();
-    } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Database dock"));
-        prompts().warning(this, title, QString::fromUtf8(e.what()));
-    }
-}
-
 std::shared_ptr<BaseDatabase> DatabaseDock::create_database()
 {
     std::shared_ptr<BaseDatabase> created;
-    guarded(tr("Creation error"), [&] { created = project_control().create_database(); });
+    run_guarded(this, log_name, tr("Creation error"), [&] { created = project_control().create_database(); });
     return created;
 }
 
 std::shared_ptr<BaseUnit> DatabaseDock::create_unit(const std::shared_ptr<BaseDatabase>& database)
 {
     std::shared_ptr<BaseUnit> created;
-    guarded(tr("Creation error"), [&] { created = project_control().create_unit(database); });
+    run_guarded(this, log_name, tr("Creation error"), [&] { created = project_control().create_unit(database); });
     return created;
 }
 
 std::shared_ptr<BasePoint> DatabaseDock::create_point(const std::shared_ptr<BaseUnit>& unit)
 {
     std::shared_ptr<BasePoint> created;
-    guarded(tr("Creation error"), [&] { created = project_control().create_point(unit); });
+    run_guarded(this, log_name, tr("Creation error"), [&] { created = project_control().create_point(unit); });
     return created;
 }
 
 std::shared_ptr<BaseCaptureSpecification> DatabaseDock::create_spec(const std::shared_ptr<BasePoint>& point)
 {
     std::shared_ptr<BaseCaptureSpecification> created;
-    guarded(tr("Creation error"), [&] { created = project_control().create_spec(point); });
+    run_guarded(this, log_name, tr("Creation error"), [&] { created = project_control().create_spec(point); });
     return created;
 }
 
@@ -453,12 +442,12 @@ void DatabaseDock::copy_objects(const QList<std::shared_ptr<BaseObject>>& object
             kept.append(object);
     if (kept.isEmpty())
         return;
-    guarded(tr("Copy error"), [&] { clipboard_control().copy_structure_objects(kept); });
+    run_guarded(this, log_name, tr("Copy error"), [&] { clipboard_control().copy_structure_objects(kept); });
 }
 
 void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
 {
-    guarded(tr("Paste error"), [&] { clipboard_control().paste_structure(parent); });
+    run_guarded(this, log_name, tr("Paste error"), [&] { clipboard_control().paste_structure(parent); });
 }
 
 void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& objects_list)
@@ -479,7 +468,7 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
     }
     if (!deletion_dialog(tr("Structure objects deletion"), tr("Delete selected objects?")))
         return;
-    guarded(tr("Deletion error"), [&] {
+    run_guarded(this, log_name, tr("Deletion error"), [&] {
         ProjectControl& control = project_control();
         for (const auto& spec : specs)
             control.delete_spec(spec);

@@ -104,9 +104,6 @@ private:
     void replace_filter_settings(ProjectFilterSettings settings);
     void create_for(const RowObject& row);
     void edit_for(const RowObject& row);
-    // Runs `act`; an error is logged and shown under `title`.
-    template <class Act>
-    void guarded(const QString& title, Act&& act);
 
     ProjectFilterSettings filter_settings_;
     ProjectTreeModel* model_ = nullptr;

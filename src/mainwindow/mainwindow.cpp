@@ -11,6 +11,9 @@
 #include "dialogs/pellixmanager.h"
 #include "dialogs/settings.h"
 #include "docks/database.h"
+#include "docks/diagrams.h"
+#include "docks/routes.h"
+#include "docks/sets.h"
 #include "mainwindow/central/central.h"
 #include "models/project.h"
 #include "utils/log.h"
@@ -131,6 +134,12 @@ MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     // Database, Routes, Diagrams, Data, Sets: the docks still to come join here in this order.
     database_dock_ = new DatabaseDock(this);
     dock_widgets_.append(database_dock_);
+    routes_dock_ = new RoutesDock(this);
+    dock_widgets_.append(routes_dock_);
+    diagrams_dock_ = new DiagramsDock(this);
+    dock_widgets_.append(diagrams_dock_);
+    sets_dock_ = new SetsDock(this);
+    dock_widgets_.append(sets_dock_);
 
     set_docks_position();
     for (QDockWidget* dock : dock_widgets_)
@@ -146,6 +155,8 @@ MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     update_project_history_menu();
     connect(&project_control(), &ProjectControl::project_changed_signal, this, &MainWindow::project_changed);
     connect(database_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
+    connect(routes_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
+    connect(diagrams_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
     project_changed(project_control().project());
 }
 
@@ -186,6 +197,10 @@ void MainWindow::set_docks_position()
     addDockWidget(Qt::LeftDockWidgetArea, database_dock_);
     // The routes dock goes below the database dock; diagrams, sets and data are tabbed with it,
     // data in front.
+    addDockWidget(Qt::LeftDockWidgetArea, routes_dock_);
+    tabifyDockWidget(routes_dock_, diagrams_dock_);
+    tabifyDockWidget(routes_dock_, sets_dock_);
+    routes_dock_->raise();
 }
 
 void MainWindow::open_tab(std::shared_ptr<BaseNode> node, const TabContentKind* tab)
@@ -286,6 +301,9 @@ void MainWindow::project_changed(std::shared_ptr<BaseProject> project)
     logged(QStringLiteral("Project change"), [&] {
         // Database, Routes, Diagrams, Data, Sets, in this order.
         database_dock_->set_model(project_control().project_model());
+        routes_dock_->set_model(project_control().routes_model());
+        diagrams_dock_->set_model(project_control().diagrams_model());
+        sets_dock_->set_model(project_control().sets_model());
     });
     device_managament_action_->setEnabled(project != nullptr);
     generate_report_action_->setEnabled(project != nullptr);

@@ -25,6 +25,9 @@ class BaseNode;
 class BaseProject;
 class CentralWidget;
 class DatabaseDock;
+class DiagramsDock;
+class RoutesDock;
+class SetsDock;
 class PellixDescription;
 class ProjectControl;
 
@@ -64,6 +67,9 @@ public:
     CentralWidget* central_widget() const { return central_widget_; }
     const QList<QDockWidget*>& dock_widgets() const { return dock_widgets_; }
     DatabaseDock* database_dock() const { return database_dock_; }
+    RoutesDock* routes_dock() const { return routes_dock_; }
+    DiagramsDock* diagrams_dock() const { return diagrams_dock_; }
+    SetsDock* sets_dock() const { return sets_dock_; }
 
     // The state flags worth keeping: a minimised window is kept as a normal one.
     static Qt::WindowStates kept_window_state(Qt::WindowStates state);
@@ -139,6 +145,9 @@ private:
     CentralWidget* central_widget_;
     QList<QDockWidget*> dock_widgets_;
     DatabaseDock* database_dock_;
+    RoutesDock* routes_dock_;
+    DiagramsDock* diagrams_dock_;
+    SetsDock* sets_dock_;
     QAction* reset_docks_action_;
 };
 

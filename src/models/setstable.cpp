@@ -19,6 +19,7 @@ void SetsTableModel::update_indices()
 {
     beginResetModel();
     sets_index_list_.clear();
+    rows_.clear();
     try {
         if (project_)
             sets_index_list_ = project_->get_set_indices_list();
@@ -26,6 +27,9 @@ void SetsTableModel::update_indices()
         endResetModel();
         throw;
     }
+    rows_.reserve(sets_index_list_.size());
+    for (const int set_index : sets_index_list_)
+        rows_.append(read_row(set_index));
     endResetModel();
 }
 
@@ -54,33 +58,44 @@ QVariant SetsTableModel::data(const QModelIndex& index, int role) const
 {
     if (!project_ || !index.isValid() || index.row() >= sets_index_list_.size())
         return {};
-    const int set_index = sets_index_list_[index.row()];
     if (role == Qt::UserRole)
-        return set_index;
+        return sets_index_list_[index.row()];
     if (role != Qt::DisplayRole)
         return {};
-    try {
-        switch (static_cast<Columns>(index.column())) {
-        case Columns::TYPE:
-            switch (project_->get_set_type(set_index)) {
-            case SetType::ARRAY:
-                return tr("C");
-            case SetType::DYNAMIC:
-                return tr("D");
-            }
-            return tr("Error");
-        case Columns::NAME:
-            return project_->get_set_name(set_index);
-        case Columns::DATETIME: {
-            const QDateTime changed = project_->get_set_datetime(set_index);
-            const QTime time = changed.time();
-            return QDateTime(changed.date(), QTime(time.hour(), time.minute(), time.second()));
-        }
-        }
-    } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("SetsTableModel::data"));
+    const Row& row = rows_[index.row()];
+    switch (static_cast<Columns>(index.column())) {
+    case Columns::TYPE:
+        return row.type;
+    case Columns::NAME:
+        return row.name;
+    case Columns::DATETIME:
+        return row.datetime;
     }
     return {};
+}
+
+SetsTableModel::Row SetsTableModel::read_row(int set_index) const
+{
+    Row row;
+    try {
+        switch (project_->get_set_type(set_index)) {
+        case SetType::ARRAY:
+            row.type = tr("C");
+            break;
+        case SetType::DYNAMIC:
+            row.type = tr("D");
+            break;
+        default:
+            row.type = tr("Error");
+        }
+        row.name = project_->get_set_name(set_index);
+        const QDateTime changed = project_->get_set_datetime(set_index);
+        const QTime time = changed.time();
+        row.datetime = QDateTime(changed.date(), QTime(time.hour(), time.minute(), time.second()));
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("SetsTableModel"));
+    }
+    return row;
 }
 
 QVariant SetsTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,7 +1,7 @@
 #pragma once
 
 // The saved sets of the project as a table: type, name, and the date and time of the last change.
-// The model keeps the list of set indices only; the cells are read from the project when asked.
+// Each reset reads every set's cells once and keeps them, so sorting and painting read nothing.
 // Qt::UserRole gives a row's set index in every column.
 
 #include "api/database/base/forward.h"
@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
@@ -41,7 +42,14 @@ public:
 
 private:
     std::shared_ptr<BaseProject> project_;
+    // The display values of one set's row; empty where the project failed to read the set.
+    struct Row {
+        QVariant type, name, datetime;
+    };
+    Row read_row(int set_index) const;
+
     QList<int> sets_index_list_;
+    QList<Row> rows_;
     QStringList header_labels_;
 };
 

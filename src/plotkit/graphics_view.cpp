@@ -2,6 +2,7 @@
 
 #include <QGraphicsGridLayout>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 #include "plotkit/plotkit.h"
 
@@ -58,6 +59,23 @@ void GraphicsView::leaveEvent(QEvent* event)
 void GraphicsView::keyPressEvent(QKeyEvent* event)
 {
     event->ignore();
+}
+
+void GraphicsView::wheelEvent(QWheelEvent* event)
+{
+    const QPoint angle = event->angleDelta();
+    // Some platforms turn a Shift+wheel into a horizontal one.
+    const bool swapped = angle.y() == 0 && angle.x() != 0 && event->modifiers().testFlag(Qt::ShiftModifier);
+    if (angle.x() == 0 || (angle.y() == 0 && !swapped)) {  // vertical, or horizontal only
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    QWheelEvent vertical(event->position(), event->globalPosition(), QPoint(),
+                         QPoint(0, swapped ? angle.x() : angle.y()), event->buttons(), event->modifiers(),
+                         event->phase(), event->inverted(), event->source());
+    vertical.setAccepted(false);
+    QGraphicsView::wheelEvent(&vertical);
+    event->setAccepted(vertical.isAccepted());
 }
 
 void GraphicsView::mousePressEvent(QMouseEvent* event)

@@ -11,7 +11,8 @@ class QGraphicsGridLayout;
 namespace plotkit {
 
 // A view on a GraphicsScene of its own that shows one central item filling it, one scene unit
-// per pixel. Key presses are left to the parent widget.
+// per pixel. Key presses are left to the parent widget. The scene sees a wheel turn as vertical:
+// the vertical part of the turn, or with Shift and no vertical part the horizontal one.
 class GraphicsView : public QGraphicsView {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void fit_central_item();

@@ -397,11 +397,12 @@ void ViewBox::mouseDragEvent(MouseDragEvent* event)
 
 void ViewBox::wheelEvent(QGraphicsSceneWheelEvent* event)
 {
-    if (!mouse_enabled_[0] && !mouse_enabled_[1]) {
+    if ((!mouse_enabled_[0] && !mouse_enabled_[1]) || event->orientation() != Qt::Vertical) {
         event->ignore();
         return;
     }
     event->accept();
+    // Proportional to the turn: many small steps zoom as far as one notch of the same angle.
     const double factor = std::pow(0.999, event->delta());
     scaleBy(mouse_enabled_[0] ? factor : 1, mouse_enabled_[1] ? factor : 1, mapToView(event->pos()));
 }

@@ -72,8 +72,9 @@ public:
     std::array<bool, 2> autoRangeEnabled() const { return auto_range_; }
     void autoRange(std::optional<double> padding = std::nullopt);
 
-    // Mouse: PanMode pans with a left drag, RectMode zooms to a dragged rectangle; the wheel
-    // zooms around the pointer. Each axis reacts only while its mouse switch is on.
+    // Mouse: PanMode pans with a left drag, RectMode zooms to a dragged rectangle; a vertical
+    // wheel turn zooms around the pointer by 0.999 to the power of its angle in eighths of a
+    // degree. Each axis reacts only while its mouse switch is on.
     void setMouseEnabled(bool x, bool y);
     std::array<bool, 2> mouseEnabled() const { return mouse_enabled_; }
     void setMouseMode(MouseMode mode) { mouse_mode_ = mode; }

@@ -1,6 +1,10 @@
 #include "tabs/registry.h"
 
+#include "tabs/comparison/comparison.h"
+#include "tabs/database/data/data.h"
 #include "tabs/database/spec/speceditor.h"
+#include "tabs/dynamic/dynamic.h"
+#include "tabs/frequencydynamic/frequencydynamic.h"
 #include "utils/error.h"
 #include "utils/instance.h"
 #include "utils/log.h"
@@ -41,6 +45,10 @@ std::unique_ptr<DefaultTabs> make_default_tabs()
 {
     return std::make_unique<DefaultTabs>(std::initializer_list<DefaultTabs::Entry>{
         {NodeKind::SPEC, &SpecTabContent::kind},
+        {NodeKind::DATA, &DataTabContent::kind},
+        {NodeKind::FREQUENCY_DYNAMIC, &FrequencyDynamicTabContent::kind},
+        {NodeKind::COMPARISON, &ComparisonTabContent::kind},
+        {NodeKind::DYNAMIC, &DynamicTabContent::kind},
     });
 }
 

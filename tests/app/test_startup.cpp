@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "config/config.h"
 #include "controls/project.h"
+#include "controls/selection.h"
 #include "controls/tabs/tabs.h"
 #include "mainwindow/mainwindow.h"
 #include "support/logcapture.h"
@@ -75,6 +76,7 @@ protected:
     QTemporaryDir dir_;
     ScopedInstance<Config> config_{std::make_unique<Config>(dir_.path())};
     ScopedInstance<ProjectControl> control_{std::make_unique<ProjectControl>()};
+    ScopedInstance<SelectionControl> selection_{std::make_unique<SelectionControl>()};
     ScopedInstance<TabsControl> tabs_{std::make_unique<TabsControl>()};
 };
 

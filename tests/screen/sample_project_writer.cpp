@@ -1,5 +1,5 @@
 // Writes a sample project through the store: two databases with units, points, capture
-// specifications and measurements.
+// specifications, measurements, diagrams, routes and saved sets.
 
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "config/config.h"
@@ -39,8 +39,19 @@ int main(int argc, char** argv)
                     tervalis::testing::add_measurements(*control.project(), spec, 3);
                     control.create_spec(point, {.name = QStringLiteral("Acceleration")});
                 }
+                for (int n = 0; n < 2; ++n) {
+                    const auto diagram = control.create_diagram(unit);
+                    const auto route = control.create_route(unit);
+                    for (const auto& point : unit->points_list()) {
+                        control.create_field(diagram, point);
+                        control.create_route_connection(route, point->capture_specifications_list().at(0),
+                                                        std::nullopt);
+                    }
+                }
             }
         }
+        for (int n = 1; n <= 12; ++n)
+            control.create_set(n % 3 ? SetType::ARRAY : SetType::DYNAMIC, QStringLiteral("Set %1").arg(n), {});
         control.close_project();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

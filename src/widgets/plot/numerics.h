@@ -94,6 +94,8 @@ public:
 
     // None for a curve without finite samples and for a NaN x. O(log n).
     std::optional<std::size_t> nearest(double x) const;
+    // Whether the x values ascend (ties allowed) and none is NaN.
+    bool ascending() const { return sorted_; }
 
 private:
     // Sample index of sorted position p.

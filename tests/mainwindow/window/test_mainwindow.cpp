@@ -7,6 +7,12 @@
 #include "controls/selection.h"
 #include "controls/tabs/tabs.h"
 #include "docks/database.h"
+#include "docks/diagrams.h"
+#include "docks/routes.h"
+#include "docks/sets.h"
+#include "models/project.h"
+#include "models/setsproxy.h"
+#include "models/setstable.h"
 #include "mainwindow/central/central.h"
 #include "mainwindow/central/central_fixture.h"
 #include "mainwindow/mainwindow.h"
@@ -14,6 +20,7 @@
 #include "support/scriptedprompts.h"
 #include "tabs/nodes/database/unit.h"
 #include "tabs/registry.h"
+#include "widgets/treecombobox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +29,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeView>
@@ -114,7 +123,8 @@ TEST_F(MainWindowTest, MenusAsBuilt)
     EXPECT_FALSE(window.device_managament_action()->isEnabled());  // no project open
     EXPECT_EQ(entries(*window.view_menu()),
               (QStringList{"Panels", "Open New Comparison Tab", "Open New Dynamic Tab"}));
-    EXPECT_EQ(entries(*window.panels_menu()), (QStringList{"Database", "|", "Reset Panels"}));
+    EXPECT_EQ(entries(*window.panels_menu()),
+              (QStringList{"Database", "Routes", "Diagrams", "Sets", "|", "Reset Panels"}));
     EXPECT_EQ(entries(*window.tools_menu()), (QStringList{"Generate report..."}));
     EXPECT_EQ(entries(*window.help_menu()), (QStringList{"About"}));
     EXPECT_TRUE(window.edit_menu()->actions().isEmpty());
@@ -124,12 +134,38 @@ TEST_F(MainWindowTest, MenusAsBuilt)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervalis"));
 }
 
-TEST_F(MainWindowTest, ResetPanelsPutsTheDatabaseDockBackOnTheLeft)
+TEST_F(MainWindowTest, ResetPanelsPutsTheDocksBackOnTheLeft)
 {
     MainWindow window;
     window.addDockWidget(Qt::RightDockWidgetArea, window.database_dock());
+    window.addDockWidget(Qt::RightDockWidgetArea, window.sets_dock());
     window.reset_docks_action()->trigger();
-    EXPECT_EQ(window.dockWidgetArea(window.database_dock()), Qt::LeftDockWidgetArea);
+    for (QDockWidget* dock : window.dock_widgets())
+        EXPECT_EQ(window.dockWidgetArea(dock), Qt::LeftDockWidgetArea) << dock->windowTitle().toStdString();
+    EXPECT_TRUE(window.tabifiedDockWidgets(window.database_dock()).isEmpty());
+    const QList<QDockWidget*> tabbed = window.tabifiedDockWidgets(window.routes_dock());
+    EXPECT_EQ(QSet<QDockWidget*>(tabbed.begin(), tabbed.end()),
+              (QSet<QDockWidget*>{window.diagrams_dock(), window.sets_dock()}));
+}
+
+TEST_F(MainWindowTest, DocksFollowTheProject)
+{
+    MainWindow window;
+    const auto models = [&] {
+        return std::vector<const QAbstractItemModel*>{
+            static_cast<const QAbstractItemModel*>(window.database_dock()->model()), window.routes_dock()->top_combobox()->installed_model(),
+            window.diagrams_dock()->top_combobox()->installed_model(), window.sets_dock()->table_view()->model()};
+    };
+    for (const QAbstractItemModel* model : models())
+        EXPECT_EQ(model, nullptr);
+    window.open_project(paths[0]);
+    for (const QAbstractItemModel* model : models())
+        EXPECT_NE(model, nullptr);
+    EXPECT_EQ(window.sets_dock()->proxy_model()->sourceModel(),
+              static_cast<QAbstractItemModel*>(project_control().sets_model()));
+    project_control().close_project();
+    for (const QAbstractItemModel* model : models())
+        EXPECT_EQ(model, nullptr);
 }
 
 TEST_F(MainWindowTest, ProjectCommands)

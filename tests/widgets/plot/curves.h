@@ -93,4 +93,13 @@ inline std::shared_ptr<SpectrumDataObject> harmonic_spectrum(std::vector<double>
     return std::make_shared<SpectrumDataObject>(source);
 }
 
+// `count` values from `from` in steps of `step`.
+inline std::vector<double> steps(double from, double step, int count)
+{
+    std::vector<double> values;
+    for (int i = 0; i < count; ++i)
+        values.push_back(from + step * i);
+    return values;
+}
+
 }  // namespace tervalis::testing

@@ -42,6 +42,8 @@ struct SetRecord {
     SetType set_type = SetType::ARRAY;
     QList<CurveRecord> data{};
     bool error = false;
+    // The entries left out because their capture specification no longer exists.
+    int missing_entries = 0;
 };
 
 // What BaseProject::update_set changes: a new name, new entries (replacing every stored one, in

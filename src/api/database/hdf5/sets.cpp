@@ -235,6 +235,7 @@ SetRecord Project::get_set(int set_index) const
         std::shared_ptr<CaptureSpec> spec = ref ? specs.find(ref->to_reference()) : nullptr;
         if (!spec) {
             record.error = true;
+            ++record.missing_entries;
             continue;
         }
         CurveRecord curve;

@@ -1,0 +1,71 @@
+#include "tabs/database/data/data.h"
+
+#include "api/database/base/base.h"
+#include "api/database/pellixdescription/capturecodes.h"
+#include "tabs/nodes/database/data.h"
+#include "utils/error.h"
+#include "widgets/plot/datasource.h"
+
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace tervalis {
+
+const TabContentKind DataTabContent::kind{.id = "DataTabContent",
+                                          .project_affected = true,
+                                          .duplicate_allowed = true,
+                                          .editable = false,
+                                          .create = &create_content<DataTabContent>};
+
+namespace {
+
+const DataNode& data_node(const std::shared_ptr<BaseNode>& node)
+{
+    const auto* data = dynamic_cast<const DataNode*>(node.get());
+    if (!data)
+        throw Error(QStringLiteral("A data tab needs a measurement node"));
+    return *data;
+}
+
+}  // namespace
+
+DataTabContent::DataTabContent(std::shared_ptr<BaseNode> node, QWidget* parent)
+    : PlotTabContent(kind, std::move(node), parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    main_splitter_ = new QSplitter(Qt::Vertical, this);
+    layout->addWidget(main_splitter_);
+
+    const DataNode& data = data_node(this->node());
+    const bool exists = data.project() && data.project()->data_exists(data.spec(), data.data_index());
+    QWidget* container = make_plot_widget();
+    if (exists) {
+        // The measurement's own capture type decides, not the capture specification's setting.
+        const DataInfo info = data.project()->get_data_info(data.spec(), data.data_index());
+        GeneralPlotOptions options = array_plot_options();
+        options.markers_enabled = true;
+        options.cursor_correction_enabled = info.capt_type == int(CaptureType::SPECTRUM);
+        options.marker_mode = MarkersMode::LOCAL;
+        make_plot(options);
+        plot()->add_array_data(std::make_shared<DataSource>(data.spec(), data.data_index()));
+        connect(plot(), &GeneralPlotWidget::open_frequency_dynamic_signal, this,
+                &DataTabContent::open_frequency_dynamic);
+    } else {
+        container->hide();
+    }
+    main_splitter_->addWidget(container);
+    main_splitter_->setStretchFactor(0, 2);
+    make_keys_actions();
+}
+
+bool DataTabContent::deletion_affected(const ChangedObject& deleted_object) const
+{
+    const auto* link = std::get_if<DataLink>(&deleted_object);
+    if (!link)
+        return false;
+    const DataNode& data = data_node(node());
+    return data.spec() && object_address(link->parent_object.get()) == object_address(data.spec().get()) &&
+           link->names(data.data_index());
+}
+
+}  // namespace tervalis

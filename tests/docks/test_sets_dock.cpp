@@ -1,0 +1,226 @@
+// The Sets dock: newest first on every model, the context menu, open, rename and batch deletion.
+
+#include "controls/tabs/tabs.h"
+#include "docks/sets.h"
+#include "fixtures/controller.h"
+#include "mainwindow/central/central_fixture.h"
+#include "tabs/nodes/savedset.h"
+#include "models/setsproxy.h"
+#include "models/setstable.h"
+#include "support/scriptedprompts.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
+#include <QTableView>
+#include <QThread>
+
+namespace tervalis::testing {
+namespace {
+
+class SetsDockTest : public ControllerTest {
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        if (!store_keeps_data())
+            GTEST_SKIP() << "the store keeps no saved sets yet";
+        // Indices 2 and 10 (listed "10" before "2"), 2 changed last.
+        QList<int> made;
+        for (int i = 0; i <= 10; ++i)
+            made << control().create_set(i % 2 ? SetType::DYNAMIC : SetType::ARRAY, QStringLiteral("S%1").arg(i), {});
+        ASSERT_TRUE(made.contains(2) && made.contains(10));
+        for (int index : made)
+            if (index != 2 && index != 10)
+                control().delete_set(index);
+        QThread::msleep(1100);
+        control().update_set(2, SetUpdate{.name = QStringLiteral("Newest")});
+    }
+    void TearDown() override
+    {
+        dock.set_model(nullptr);
+        drop_deferred();
+        ControllerTest::TearDown();
+    }
+
+    QList<int> shown() const
+    {
+        QList<int> out;
+        for (int row = 0; row < dock.proxy_model()->rowCount(); ++row)
+            out << dock.proxy_model()->index(row, 0).data(Qt::UserRole).toInt();
+        return out;
+    }
+    QModelIndex cell(int set_index, int column = 1) const
+    {
+        for (int row = 0; row < dock.proxy_model()->rowCount(); ++row)
+            if (dock.proxy_model()->index(row, 0).data(Qt::UserRole).toInt() == set_index)
+                return dock.proxy_model()->index(row, column);
+        return {};
+    }
+
+    ScopedPrompts prompts;
+    SetsDock dock;
+};
+
+TEST_F(SetsDockTest, NewestFirstAsSoonAsTheProjectOpens)
+{
+    EXPECT_EQ(dock.table_view()->model(), nullptr);
+    dock.set_model(control().sets_model());
+    QAbstractItemModelTester tester(dock.proxy_model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(control().sets_model()->sets_index_list(), (QList<int>{10, 2}));
+    EXPECT_EQ(shown(), (QList<int>{2, 10}));
+    // A user's choice of column and order is kept over the next model.
+    dock.table_view()->sortByColumn(1, Qt::AscendingOrder);
+    QPointer<SetsTableProxyModel> first = dock.proxy_model();
+    QPointer<QItemSelectionModel> first_selection = dock.table_view()->selectionModel();
+    dock.set_model(control().sets_model());
+    EXPECT_EQ(dock.table_view()->horizontalHeader()->sortIndicatorSection(), 1);
+    EXPECT_EQ(shown(), (QList<int>{2, 10}));  // "Newest" before "S9"
+    dock.set_model(nullptr);
+    drop_deferred();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(first_selection.isNull());
+}
+
+TEST_F(SetsDockTest, MenuBelowTheRowsDeletesTheSelectedSetsAfterOneQuestion)
+{
+    EXPECT_EQ(dock.build_menu(QPoint(5, 5)), nullptr);
+    dock.set_model(control().sets_model());
+    dock.resize(400, 400);
+    dock.show();
+    dock.table_view()->selectAll();
+    const QPoint below(5, dock.table_view()->viewport()->height() - 3);
+    std::unique_ptr<QMenu> menu(dock.build_menu(below));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_FALSE(actions[0]->isEnabled());
+    EXPECT_FALSE(actions[1]->isEnabled());
+    EXPECT_TRUE(actions[3]->isEnabled());
+
+    QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
+    QSignalSpy reset(control().sets_model(), &QAbstractItemModel::modelReset);
+    prompts->answer_button(QMessageBox::Yes);
+    actions[3]->trigger();
+    ASSERT_EQ(prompts->asked.size(), 1u);
+    EXPECT_EQ(prompts->asked[0].title, QStringLiteral("Sets deletion"));
+    EXPECT_EQ(prompts->asked[0].text, QStringLiteral("Delete sets?"));
+    EXPECT_EQ(prompts->asked[0].default_button, QMessageBox::No);
+    EXPECT_EQ(deleted.size(), 2);
+    EXPECT_EQ(reset.size(), 1);
+    EXPECT_TRUE(project().get_set_indices_list().isEmpty());
+    reopen();
+    EXPECT_TRUE(project().get_set_indices_list().isEmpty());
+}
+
+TEST_F(SetsDockTest, MenuOnARowActsOnThatRowAndNoSelectionDisablesDelete)
+{
+    dock.set_model(control().sets_model());
+    dock.resize(400, 400);
+    dock.show();
+    std::unique_ptr<QMenu> menu(dock.build_menu(dock.table_view()->visualRect(cell(10)).center()));
+    const QList<QAction*> actions = menu->actions();
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Open"));
+    EXPECT_TRUE(actions[0]->isEnabled());
+    EXPECT_TRUE(actions[1]->isEnabled());
+    EXPECT_FALSE(actions[3]->isEnabled());
+    prompts->answer_text(QStringLiteral("Renamed"));
+    actions[1]->trigger();
+    EXPECT_EQ(project().get_set_name(10), QStringLiteral("Renamed"));
+}
+
+TEST_F(SetsDockTest, OpenAsksForTheTabOfTheSetsTypeAndDeletionClosesIt)
+{
+    ScopedInstance<DefaultTabs> registry{std::make_unique<DefaultTabs>(std::initializer_list<DefaultTabs::Entry>{
+        {NodeKind::COMPARISON, &comparison_kind}, {NodeKind::DYNAMIC, &trend_kind}})};
+    ScopedInstance<TabsControl> tabs{std::make_unique<TabsControl>()};
+    CentralWidget central;
+    tabs_control().set_central_widget(&central);
+    const int array = control().create_set(SetType::ARRAY, QStringLiteral("A"), {});
+    const int dynamic = control().create_set(SetType::DYNAMIC, QStringLiteral("D"), {});
+    dock.set_model(control().sets_model());
+
+    struct Case {
+        int set_index;
+        const TabContentKind* kind;
+    };
+    for (const Case& c : {Case{array, &comparison_kind}, Case{dynamic, &trend_kind}}) {
+        SCOPED_TRACE(c.set_index);
+        dock.item_activated(cell(c.set_index));
+        const QList<TabWidget*> open = central.tab_area_connections().keys();
+        ASSERT_FALSE(open.isEmpty());
+        const BaseTabContent* content = open.last()->tab_content();
+        EXPECT_EQ(&content->content_kind(), c.kind);
+        const auto* node = dynamic_cast<const SavedSetNode*>(content->node().get());
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->set_index(), std::optional(c.set_index));
+        EXPECT_EQ(node->name_number(), 0);
+    }
+    EXPECT_EQ(central.tab_area_connections().size(), 2);
+
+    prompts->answer_button(QMessageBox::Yes);
+    dock.delete_sets({array});
+    drop_deferred();
+    const QList<TabWidget*> left = central.tab_area_connections().keys();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(&left[0]->tab_content()->content_kind(), &trend_kind);
+    tabs_control().set_central_widget(nullptr);
+}
+
+TEST_F(SetsDockTest, InANarrowDockTheDateReadsWholeOnOneLine)
+{
+    dock.resize(320, 300);
+    dock.show();
+    QTableView* table = dock.table_view();
+    const QAbstractItemView* cells = table;
+    QHeaderView* header = table->horizontalHeader();
+    const int date = int(SetsTableModel::Columns::DATETIME);
+    // On the first model and again after a reset (a rename).
+    for (const char* step : {"opened", "renamed"}) {
+        SCOPED_TRACE(step);
+        if (QByteArray(step) == "opened")
+            dock.set_model(control().sets_model());
+        else
+            control().update_set(10, SetUpdate{.name = QStringLiteral("A much longer name than the dock can show")});
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(table->wordWrap());
+        EXPECT_GE(header->sectionSize(date), cells->sizeHintForColumn(date));
+        EXPECT_GE(header->sectionSize(0), cells->sizeHintForColumn(0));
+        EXPECT_LE(header->length(), table->viewport()->width());
+        EXPECT_GT(header->sectionSize(1), 0);
+    }
+}
+
+TEST_F(SetsDockTest, EmptyOrCancelledRenameWritesNothing)
+{
+    dock.set_model(control().sets_model());
+    QSignalSpy changed(&control(), &ProjectControl::object_changed_signal);
+    prompts->answer_text(QString());
+    dock.rename_set(2);
+    prompts->answer(std::optional<QString>());
+    dock.rename_set(2);
+    EXPECT_EQ(changed.size(), 0);
+    EXPECT_EQ(project().get_set_name(2), QStringLiteral("Newest"));
+    // Blanks are stored as typed.
+    prompts->answer_text(QStringLiteral("  "));
+    dock.rename_set(2);
+    EXPECT_EQ(project().get_set_name(2), QStringLiteral("  "));
+}
+
+TEST_F(SetsDockTest, FailedDeletionKeepsWhatWasDeletedAndShowsTheError)
+{
+    dock.set_model(control().sets_model());
+    QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
+    prompts->answer_button(QMessageBox::Yes);
+    dock.delete_sets({2, 77, 10});
+    EXPECT_EQ(deleted.size(), 1);
+    EXPECT_EQ(project().get_set_indices_list(), (QList<int>{10}));
+    ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+    EXPECT_EQ(prompts->asked.back().title, QStringLiteral("Deletion error"));
+    reopen();
+    EXPECT_EQ(project().get_set_indices_list(), (QList<int>{10}));
+}
+
+}  // namespace
+}  // namespace tervalis::testing

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "api/database/pellixdescription/capturecodes.h"
+#include "plottabs_fixture.h"
+#include "tabs/database/data/data.h"
+#include "tabs/frequencydynamic/frequencydynamic.h"
+#include "tabs/nodes/database/data.h"
+#include "tabs/nodes/frequencydynamic.h"
+#include "tabs/widgets/tab.h"
+#include "mainwindow/central/central.h"
+
+#include <QSignalSpy>
+#include <QSplitter>
+
+namespace tervalis {
+namespace {
+
+using DataTab = testing::PlotTabsTest;
+
+TEST_F(DataTab, TheMeasurementsStoredTypeDecidesThePlot)
+{
+    // The spectrum's capture specification now says waveform: the stored type still decides.
+    control().change_spec_parameters(spectra, {.capt_type = code(CaptureType::WAVEFORM)});
+    const QString kurtosis = add(levels, CaptureType::KURTOSIS, 9, {1, 2, 3}, true);
+    struct Case {
+        const char* name;
+        std::shared_ptr<BaseCaptureSpecification> spec;
+        QString key;
+        bool correction;
+        std::size_t curves;
+    };
+    for (const Case& c : std::vector<Case>{{"spectrum", spectra, spectrum_keys[0], true, 1},
+                                           {"waveform", waves, wave_key, false, 1},
+                                           {"another capture type", levels, kurtosis, false, 0}}) {
+        DataTabContent tab(std::make_shared<DataNode>(shared_project(), c.spec, c.key));
+        ASSERT_NE(tab.plot(), nullptr) << c.name;
+        ASSERT_NE(tab.toolbar(), nullptr) << c.name;
+        const GeneralPlotOptions& options = tab.plot()->options();
+        EXPECT_EQ(options.cursor_correction_enabled, c.correction) << c.name;
+        EXPECT_EQ(tab.plot()->data().size(), c.curves) << c.name;
+        EXPECT_TRUE(options.horizontal_scale_enabled && !options.vertical_scale_enabled && options.cursors_enabled &&
+                    options.markers_enabled && options.harmonic_indicators_enabled &&
+                    options.subharmonic_indicators_enabled && options.side_indicators_enabled &&
+                    !options.multiple_enabled && !options.datetime_axis)
+            << c.name;
+        EXPECT_EQ(options.marker_mode, MarkersMode::LOCAL);
+        EXPECT_EQ(tab.plot_widget()->parentWidget(), tab.main_splitter());
+        EXPECT_FALSE(tab.dirty());
+    }
+}
+
+TEST_F(DataTab, AMissingMeasurementGivesTheEmptyTab)
+{
+    testing::ScriptedPrompts& asked = prompts.get();
+    // An unknown key, and a measurement without an array.
+    DataTabContent tab(std::make_shared<DataNode>(shared_project(), spectra, QStringLiteral("999")));
+    DataTabContent scalar(std::make_shared<DataNode>(shared_project(), levels, level_key));
+    EXPECT_EQ(scalar.plot(), nullptr);
+    EXPECT_EQ(tab.plot(), nullptr);
+    EXPECT_EQ(tab.toolbar(), nullptr);
+    EXPECT_TRUE(tab.plot_widget()->isHidden());
+    EXPECT_EQ(tab.keys_actions().size(), 10);
+    EXPECT_FALSE(tab.close_error());
+    EXPECT_TRUE(asked.asked.empty());
+    tab.object_created(shared_project(), MarkerLink{spectra, QStringLiteral("999"), QStringLiteral("1")});
+}
+
+TEST_F(DataTab, AFrequencyDynamicRequestNamesTheOwningProject)
+{
+    DataTabContent tab(std::make_shared<DataNode>(shared_project(), spectra, spectrum_keys[0]));
+    QSignalSpy opened(&tab, &BaseTabContent::open_tab_signal);
+    emit tab.plot()->open_frequency_dynamic_signal(spectra, {220.0, 280.0});
+    ASSERT_EQ(opened.size(), 1);
+    const auto node = opened.at(0).at(0).value<std::shared_ptr<BaseNode>>();
+    const auto* band = dynamic_cast<const FrequencyDynamicNode*>(node.get());
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->project().get(), shared_project().get());
+    EXPECT_EQ(band->spec().get(), spectra.get());
+    EXPECT_EQ(band->freq_range(), std::pair(220.0, 280.0));
+    EXPECT_EQ(opened.at(0).at(1).value<const TabContentKind*>(), &FrequencyDynamicTabContent::kind);
+
+    // A capture specification outside any project asks for nothing.
+    tab.open_frequency_dynamic(nullptr, {1.0, 2.0});
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(DataTab, FrequencyDynamicTabsDrawOnePointPerSpectrumInTheBand)
+{
+    add(spectra, CaptureType::SPECTRUM, 10, {9, 9});            // 0 and 100 Hz: nothing between 40 and 60
+    add(spectra, CaptureType::WAVEFORM, 11, {1, 2, 3, 4, 5});  // no spectrum
+    const std::pair band(40.0, 60.0);
+    FrequencyDynamicTabContent tab(std::make_shared<FrequencyDynamicNode>(shared_project(), spectra, band));
+    ASSERT_EQ(tab.plot()->data().size(), 1u);
+    EXPECT_EQ(tab.plot()->data().front()->x_data().size(), 3u);
+    const std::vector<double>& y = tab.plot()->data().front()->y_data();
+    EXPECT_TRUE(y[0] == y[1] && y[1] == y[2]);
+    EXPECT_TRUE(tab.plot()->options().datetime_axis);
+    EXPECT_EQ(tab.toolbar()->subharmonic_indicators_action(), nullptr);
+    EXPECT_EQ(tab.toolbar()->create_marker_action(), nullptr);
+
+    QSignalSpy data(&tab, &BaseTabContent::open_data_signal);
+    emit tab.plot()->open_data_signal(spectra, spectrum_keys[1]);
+    ASSERT_EQ(data.size(), 1);
+    EXPECT_EQ(data.at(0).at(1).toString(), spectrum_keys[1]);
+}
+
+TEST_F(DataTab, AnEqualBandReusesItsTabAnotherBoundOpensAnother)
+{
+    central();
+    TabWidget* first = tabs_control().open_frequency_dynamic_tab(shared_project(), spectra, {40.0, 60.0});
+    TabWidget* again = tabs_control().open_frequency_dynamic_tab(shared_project(), spectra, {40.0, 60.0});
+    TabWidget* other = tabs_control().open_frequency_dynamic_tab(shared_project(), spectra, {40.0, 61.0});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(again, first);
+    EXPECT_NE(other, first);
+    EXPECT_NE(dynamic_cast<FrequencyDynamicTabContent*>(first->tab_content()), nullptr);
+    EXPECT_EQ(first->name(), QStringLiteral("Dynamic spec"));
+}
+
+}  // namespace
+}  // namespace tervalis
