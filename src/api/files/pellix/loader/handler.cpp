@@ -305,30 +305,35 @@ void PellixHandler::load_database()
         if (const auto& unit = normal_unit_of(route->glid(), route->parent_ids()))
             link(unit->routes, route, unit);
     }
+    // Capture specifications are placed as they are linked; their measurements, the scalar data
+    // and the arrays are found by place, not through the lists.
+    PlaceIndex<CaptureSpecEntry> spec_places(capture_specs.entries());
     auto point_of = parent_by(&Find::point);
     for (const auto& spec : capture_specs.entries()) {
-        if (const auto& point = point_of(spec->glid(), spec->parent_ids()))
+        if (const auto& point = point_of(spec->glid(), spec->parent_ids())) {
             link(point->capture_specs, spec, point);
-    }
-    // Measurements, their scalar data and arrays are found by place, not through the lists.
-    PlaceIndex<DataInfoEntry> info_places(data_info.entries());
-    auto spec_of = parent_by(&Find::spec);
-    for (const auto& info : data_info.entries()) {
-        if (info->parent_ids()[0] == dummy_unit_id) {
-            const auto database = find.database(info->glid());
-            if (!database || !database->dummy_unit)
-                continue;
-            attach(database->dummy_unit->detached_data_info, info, database->dummy_unit);
-        } else if (const auto& spec = spec_of(info->glid(), info->parent_ids())) {
-            attach(spec->data_info, info, spec);
-        } else {
-            continue;
+            spec_places.add(place_of(std::as_const(*spec).header(), 2, true), spec);
         }
+    }
+    PlaceIndex<DataInfoEntry> info_places(data_info.entries());
+    const auto place_info = [&](const std::shared_ptr<DataInfoEntry>& info) {
         info_places.add(place_of(std::as_const(*info).header(), 3, true), info);
+    };
+    // No capture specification stands below the dummy unit, so its measurements find none here.
+    link_by_place(data_info.entries(), spec_places, &CaptureSpecEntry::data_info, 3, place_info);
+    for (const auto& info : data_info.entries()) {
+        if (info->parent_ids()[0] != dummy_unit_id)
+            continue;
+        if (const auto database = find.database(info->glid()); database && database->dummy_unit) {
+            attach(database->dummy_unit->detached_data_info, info, database->dummy_unit);
+            place_info(info);
+        }
     }
     PlaceIndex<ScalarDataEntry> scalar_places(scalar_data.entries());
     link_by_place(scalar_data.entries(), info_places, &DataInfoEntry::scalar_data, 4,
-                  [&](const std::shared_ptr<ScalarDataEntry>& scalar) { scalar_places.add(place_of(std::as_const(*scalar).header(), 4, true), scalar); });
+                  [&](const std::shared_ptr<ScalarDataEntry>& scalar) {
+                      scalar_places.add(place_of(std::as_const(*scalar).header(), 4, true), scalar);
+                  });
     link_by_place(array_data.entries(), scalar_places, &ScalarDataEntry::array_data, 5,
                   [](const std::shared_ptr<ArrayDataEntry>&) {});
     auto diagram_of = parent_by(&Find::diagram);
