@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -115,30 +116,40 @@ Place place_of(const header_struct& header, std::size_t parents, bool own)
 }
 
 // The entries of one level by place, the first one linked of each, as walking the lists level
-// by level finds it: every entry linked with the same place hangs below the same parent. Holds
-// pointers into the file's entry list, which no longer changes while loading.
+// by level finds it: every entry linked with the same place hangs below the same parent. Refers
+// to entries by their position in the file's entry list, which no longer changes while loading.
 template <class P>
 class PlaceIndex {
 public:
-    explicit PlaceIndex(const QList<std::shared_ptr<P>>& entries) : m_entries(entries)
+    explicit PlaceIndex(const QList<std::shared_ptr<P>>& entries)
+        : m_entries(entries), m_first_at(std::size_t(entries.size()))
     {
         m_first.reserve(entries.size());
     }
 
     void add(const Place& place, const std::shared_ptr<P>& entry)
     {
-        if (auto& first = m_first[place]; !first)
-            first = &entry;
+        if (qsizetype& first = m_first[place]; first == 0) {
+            const qsizetype at = &entry - m_entries.constData();
+            first = at + 1;
+            m_first_at[std::size_t(at)] = place;
+        }
     }
-    const std::shared_ptr<P>* find(const Place& place) const { return m_first.value(place, nullptr); }
+    // The position of the first entry linked at place, or -1. The entry at guess is tried before
+    // the index: parents mostly follow one another in the order of their children.
+    qsizetype find(const Place& place, qsizetype guess) const
+    {
+        if (guess >= 0 && guess < m_entries.size() && m_first_at[std::size_t(guess)] == place)
+            return guess;
+        return m_first.value(place, 0) - 1;
+    }
 
-    // The position in the file's entries of an entry that find gave.
-    qsizetype position(const std::shared_ptr<P>* entry) const { return entry - m_entries.constData(); }
     const QList<std::shared_ptr<P>>& entries() const { return m_entries; }
 
 private:
     const QList<std::shared_ptr<P>>& m_entries;
-    QHash<Place, const std::shared_ptr<P>*> m_first;
+    QHash<Place, qsizetype> m_first;  // position + 1
+    std::vector<std::optional<Place>> m_first_at;  // the place of each entry first linked there
 };
 
 bool same_parent_ids(const header_struct& a, const header_struct& b)
@@ -161,10 +172,8 @@ void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P
     qsizetype parent = -1;
     for (qsizetype i = 0; i < children.size(); ++i) {
         const header_struct& header = std::as_const(*children[i]).header();
-        if (!last || !same_parent_ids(header, *last)) {
-            const auto* found = parents.find(place_of(header, depth, false));
-            parent = found ? parents.position(found) : -1;
-        }
+        if (!last || !same_parent_ids(header, *last))
+            parent = parents.find(place_of(header, depth, false), parent + 1);
         last = &header;
         if (parent >= 0) {
             parent_of[std::size_t(i)] = parent;
