@@ -178,10 +178,6 @@
         <translation>У измерения нет даты регистрации</translation>
     </message>
     <message>
-        <source>The acquisition time of the measurement is not a local time</source>
-        <translation>Время регистрации измерения не является допустимым местным временем</translation>
-    </message>
-    <message>
         <source>The capture tables hold no capture type %1</source>
         <translation>В таблицах измерений нет типа измерения %1</translation>
     </message>
@@ -212,6 +208,10 @@
     <message>
         <source>%1: the record at byte %2 cannot be read (%3); it is kept unchanged</source>
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
+    </message>
+    <message>
+        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
+        <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
     </message>
     <message>
         <source>Unknown units type %1: the curve has no units</source>
@@ -262,14 +262,6 @@
         <translation>Не удаётся загрузить значок %1</translation>
     </message>
     <message>
-        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
-        <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file; it is taken as missing</source>
-        <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
-    </message>
-    <message>
         <source>A tab was asked for without a node or a content kind</source>
         <translation>Вкладка запрошена без узла или вида содержимого</translation>
     </message>
@@ -298,8 +290,28 @@
         <translation>Перемещение вкладки указывает на несуществующую вкладку</translation>
     </message>
     <message>
+        <source>%1 is not a regular file; it is taken as missing</source>
+        <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
+    </message>
+    <message>
         <source>Marker %1 cannot be read</source>
         <translation>Не удаётся прочитать маркер %1</translation>
+    </message>
+    <message>
+        <source>The measurements of %1 cannot be listed</source>
+        <translation>Не удаётся получить список измерений %1</translation>
+    </message>
+    <message>
+        <source>%1 measurements of %2 cannot be read</source>
+        <translation>Не удаётся прочитать измерения %2: %1</translation>
+    </message>
+    <message>
+        <source>The measurements cannot be dragged</source>
+        <translation>Не удаётся перетащить измерения</translation>
+    </message>
+    <message>
+        <source>The acquisition time of the measurement is not a local time</source>
+        <translation>Время регистрации измерения не является допустимым местным временем</translation>
     </message>
 </context>
 <context>
@@ -966,6 +978,92 @@
     </message>
 </context>
 <context>
+    <name>tervalis::DataDock</name>
+    <message>
+        <source>Data</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Comparison</source>
+        <translation>Сравнение</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>Новая вкладка</translation>
+    </message>
+    <message>
+        <source>View data</source>
+        <translation>Просмотр данных</translation>
+    </message>
+    <message>
+        <source>Delete data</source>
+        <translation>Удалить данные</translation>
+    </message>
+    <message>
+        <source>Data deletion</source>
+        <translation>Удаление данных</translation>
+    </message>
+    <message>
+        <source>Deletion error</source>
+        <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DataFilterDialog</name>
+    <message>
+        <source>From</source>
+        <translation>С</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>По</translation>
+    </message>
+    <message>
+        <source>Data Filter</source>
+        <translation>Фильтр данных</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <translation>Тревога</translation>
+    </message>
+    <message>
+        <source>Wrong parameters</source>
+        <translation>Неверные параметры</translation>
+    </message>
+    <message>
+        <source>Not reliable</source>
+        <translation>Недостоверно</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Отключено</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Норма</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::DataFrame</name>
     <message>
         <source>Spectrum Envelope</source>
@@ -990,6 +1088,45 @@
     <message>
         <source>Remove Data</source>
         <translation>Удалить данные</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DataTableModel</name>
+    <message>
+        <source>Status</source>
+        <translation>Статус</translation>
+    </message>
+    <message>
+        <source>Date/Time</source>
+        <translation>Дата/время</translation>
+    </message>
+    <message>
+        <source>Not reliable</source>
+        <translation>Недостоверно</translation>
+    </message>
+    <message>
+        <source>Wrong parameters</source>
+        <translation>Неверные параметры</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Норма</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <translation>Тревога</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Отключено</translation>
     </message>
 </context>
 <context>

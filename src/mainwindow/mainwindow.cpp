@@ -10,6 +10,7 @@
 #include "dialogs/about.h"
 #include "dialogs/pellixmanager.h"
 #include "dialogs/settings.h"
+#include "docks/data.h"
 #include "docks/database.h"
 #include "docks/diagrams.h"
 #include "docks/routes.h"
@@ -131,13 +132,15 @@ MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     setCentralWidget(central_widget_);
     tabs_control().set_central_widget(central_widget_);
 
-    // Database, Routes, Diagrams, Data, Sets: the docks still to come join here in this order.
+    // Database, Routes, Diagrams, Data, Sets, in this order.
     database_dock_ = new DatabaseDock(this);
     dock_widgets_.append(database_dock_);
     routes_dock_ = new RoutesDock(this);
     dock_widgets_.append(routes_dock_);
     diagrams_dock_ = new DiagramsDock(this);
     dock_widgets_.append(diagrams_dock_);
+    data_dock_ = new DataDock(this);
+    dock_widgets_.append(data_dock_);
     sets_dock_ = new SetsDock(this);
     dock_widgets_.append(sets_dock_);
 
@@ -157,6 +160,7 @@ MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     connect(database_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
     connect(routes_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
     connect(diagrams_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
+    connect(data_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
     project_changed(project_control().project());
 }
 
@@ -199,8 +203,9 @@ void MainWindow::set_docks_position()
     // data in front.
     addDockWidget(Qt::LeftDockWidgetArea, routes_dock_);
     tabifyDockWidget(routes_dock_, diagrams_dock_);
-    tabifyDockWidget(routes_dock_, sets_dock_);
-    routes_dock_->raise();
+    tabifyDockWidget(diagrams_dock_, sets_dock_);
+    tabifyDockWidget(sets_dock_, data_dock_);
+    data_dock_->raise();
 }
 
 void MainWindow::open_tab(std::shared_ptr<BaseNode> node, const TabContentKind* tab)
@@ -303,6 +308,7 @@ void MainWindow::project_changed(std::shared_ptr<BaseProject> project)
         database_dock_->set_model(project_control().project_model());
         routes_dock_->set_model(project_control().routes_model());
         diagrams_dock_->set_model(project_control().diagrams_model());
+        data_dock_->set_project(project, project_control().project_model());
         sets_dock_->set_model(project_control().sets_model());
     });
     device_managament_action_->setEnabled(project != nullptr);

@@ -24,6 +24,7 @@ namespace tervalis {
 class BaseNode;
 class BaseProject;
 class CentralWidget;
+class DataDock;
 class DatabaseDock;
 class DiagramsDock;
 class RoutesDock;
@@ -69,6 +70,7 @@ public:
     DatabaseDock* database_dock() const { return database_dock_; }
     RoutesDock* routes_dock() const { return routes_dock_; }
     DiagramsDock* diagrams_dock() const { return diagrams_dock_; }
+    DataDock* data_dock() const { return data_dock_; }
     SetsDock* sets_dock() const { return sets_dock_; }
 
     // The state flags worth keeping: a minimised window is kept as a normal one.
@@ -147,6 +149,7 @@ private:
     DatabaseDock* database_dock_;
     RoutesDock* routes_dock_;
     DiagramsDock* diagrams_dock_;
+    DataDock* data_dock_;
     SetsDock* sets_dock_;
     QAction* reset_docks_action_;
 };

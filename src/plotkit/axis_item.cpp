@@ -236,6 +236,17 @@ QSizeF AxisItem::sizeHint(Qt::SizeHint which, const QSizeF& constraint) const
     Q_UNUSED(constraint)
 }
 
+std::vector<bool> shown_tick_labels(const std::vector<QRectF>& centred, const std::vector<QRectF>& moved)
+{
+    const std::size_t n = std::min(centred.size(), moved.size());
+    std::vector<bool> shown(n, true);
+    const auto covers = [&](std::size_t i, std::size_t j) { return j < n && moved[i].intersects(centred[j]); };
+    for (std::size_t i = 0; i < n; ++i)
+        if (moved[i] != centred[i] && ((i > 0 && covers(i, i - 1)) || covers(i, i + 1)))
+            shown[i] = false;
+    return shown;
+}
+
 void AxisItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const QColor foreground = config_options().foreground;
@@ -257,32 +268,37 @@ void AxisItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
         const Ticks ticks = currentTicks();
         const QStringList labels = tickStrings(ticks.values, ticks.spacing);
         const QFontMetricsF metrics(font_);
+        const double h = metrics.height();
+        // Each label centred on its tick, then moved inside the axis at the ends.
+        std::vector<QRectF> centred;
+        std::vector<QRectF> boxes;
         for (std::size_t i = 0; i < ticks.values.size(); ++i) {
             const double position = axis_position(ticks.values[i]);
-            const QString& text = labels.value(static_cast<int>(i));
-            const double width = metrics.horizontalAdvance(text);
+            const double width = metrics.horizontalAdvance(labels.value(static_cast<int>(i)));
             if (horizontal) {
                 const double y0 = far_side ? area.bottom() : area.top();
                 const double sign = far_side ? -1 : 1;
                 painter->drawLine(QPointF(position, y0), QPointF(position, y0 + sign * tick_length));
                 QRectF box(position - width / 2,
-                           far_side ? y0 - tick_length - text_gap - metrics.height()
-                                    : y0 + tick_length + text_gap,
-                           width, metrics.height());
-                // Labels at the ends stay within the axis.
+                           far_side ? y0 - tick_length - text_gap - h : y0 + tick_length + text_gap, width, h);
+                centred.push_back(box);
                 box.moveLeft(std::clamp(box.left(), area.left(), std::max(area.left(), area.right() - width)));
-                painter->drawText(box, Qt::AlignCenter, text);
+                boxes.push_back(box);
             } else {
                 const double x0 = far_side ? area.right() : area.left();
                 const double sign = far_side ? -1 : 1;
                 painter->drawLine(QPointF(x0, position), QPointF(x0 + sign * tick_length, position));
-                const double h = metrics.height();
                 QRectF box(far_side ? x0 - tick_length - text_gap - width : x0 + tick_length + text_gap,
                            position - h / 2, width, h);
+                centred.push_back(box);
                 box.moveTop(std::clamp(box.top(), area.top(), std::max(area.top(), area.bottom() - h)));
-                painter->drawText(box, Qt::AlignCenter, text);
+                boxes.push_back(box);
             }
         }
+        const std::vector<bool> shown = shown_tick_labels(centred, boxes);
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            if (shown[i])
+                painter->drawText(boxes[i], Qt::AlignCenter, labels.value(static_cast<int>(i)));
     }
     const QString label = labelString();
     if (label.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QRectF>
 #include <QStringList>
 
 #include <optional>
@@ -18,6 +19,11 @@ struct Ticks {
     double spacing = 0;
     std::vector<double> values;
 };
+
+// Which tick labels are drawn: every label, except one that was moved inside the axis at an
+// end (`moved` differs from `centred`, its box centred on the tick) and would cover a
+// neighbour's centred box.
+std::vector<bool> shown_tick_labels(const std::vector<QRectF>& centred, const std::vector<QRectF>& moved);
 
 // An axis beside a view box: a line with ticks and tick labels, an optional label shown as
 // "text (units)", and an optional grid that the view draws. The tick step is a "nice" step

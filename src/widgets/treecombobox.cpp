@@ -3,7 +3,11 @@
 #include "models/treeproxy.h"
 
 #include <QItemSelectionModel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace tervalis {
 
@@ -95,6 +99,26 @@ void TreeComboBox::showPopup()
         tree_view_->expandAll();
     }
     QComboBox::showPopup();
+    widen_popup();
+}
+
+void TreeComboBox::widen_popup()
+{
+    // The popup opens as wide as the box; deep or long names would be cut short.
+    QWidget* popup = tree_view_->window();
+    if (!model_ || popup == window())
+        return;
+    const QScrollBar* bar = tree_view_->verticalScrollBar();
+    const int wanted = static_cast<const QAbstractItemView*>(tree_view_)->sizeHintForColumn(0) + 2 * tree_view_->frameWidth() +
+                       (bar->isVisible() ? bar->width() : 0) + (popup->width() - tree_view_->width());
+    if (wanted <= popup->width())
+        return;
+    QRect geometry = popup->geometry();
+    const QRect screen = popup->screen() ? popup->screen()->availableGeometry() : geometry;
+    geometry.setWidth(std::min(wanted, screen.width()));
+    if (geometry.right() > screen.right())
+        geometry.moveRight(screen.right());
+    popup->setGeometry(geometry);
 }
 
 }  // namespace tervalis

@@ -50,6 +50,7 @@ signals:
 
 private:
     void remove_model();
+    void widen_popup();
     void set_current_identity(const void* item);
     void current_changed(int row);
 

@@ -73,6 +73,29 @@ TEST(AxisItemTest, TicksTakeNiceStepsAtEveryZoom)
     }
 }
 
+TEST(AxisItemTest, EndLabelMovedOntoItsNeighbourIsLeftOut)
+{
+    const auto row = [](std::initializer_list<double> lefts) {
+        std::vector<QRectF> boxes;
+        for (double left : lefts)
+            boxes.emplace_back(left, 0, 80, 12);
+        return boxes;
+    };
+    struct Case {
+        std::vector<QRectF> centred, moved;
+        std::vector<bool> shown;
+    };
+    const Case cases[] = {
+        {row({0, 100, 200}), row({0, 100, 200}), {true, true, true}},     // nothing moved
+        {row({-40, 50, 140}), row({0, 50, 140}), {false, true, true}},    // first moved onto the second
+        {row({-40, 100, 200}), row({0, 100, 200}), {true, true, true}},   // moved, still clear
+        {row({0, 90, 150}), row({0, 90, 120}), {true, true, false}},      // last moved onto the one before
+        {row({-40}), row({0}), {true}},                                   // a single label stays
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shown_tick_labels(c.centred, c.moved), c.shown);
+}
+
 TEST(AxisItemTest, LabelShowsTextAndUnits)
 {
     AxisItem axis(QStringLiteral("left"));

@@ -36,7 +36,11 @@ int main(int argc, char** argv)
                                                   QStringLiteral("Pump DE")}) {
                     const auto point = control.create_point(unit, {.name = point_name});
                     const auto spec = control.create_spec(point, {.name = QStringLiteral("Velocity")});
-                    tervalis::testing::add_measurements(*control.project(), spec, 3);
+                    // A dozen measurements of every status, one of them not reliable.
+                    const QStringList keys = tervalis::testing::add_measurements(*control.project(), spec, 12);
+                    for (int i = 0; i < keys.size(); ++i)
+                        control.project()->set_data_alert_status(spec, keys[i], AlertStatus(i % 5));
+                    control.project()->set_data_reliability_status(spec, keys.last(), false);
                     control.create_spec(point, {.name = QStringLiteral("Acceleration")});
                 }
                 for (int n = 0; n < 2; ++n) {

@@ -95,6 +95,18 @@ TEST_F(TreeCombo, PopupOpensAtTheRootFullyExpanded)
     box.hidePopup();
 }
 
+TEST_F(TreeCombo, PopupIsWideEnoughForItsNames)
+{
+    control().change_unit_parameters(u2, {.name = QStringLiteral("A unit with a name far longer than the box")});
+    box.resize(60, box.sizeHint().height());
+    box.show();
+    box.showPopup();
+    QTreeView* view = box.tree_view();
+    EXPECT_GE(view->viewport()->width(), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(0));
+    EXPECT_GT(view->window()->width(), box.width());
+    box.hidePopup();
+}
+
 TEST_F(TreeCombo, PickingInThePopupAnnouncesThePickedUnit)
 {
     box.set_current_item(u0);

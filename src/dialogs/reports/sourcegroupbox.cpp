@@ -13,16 +13,6 @@
 
 namespace tervalis {
 
-namespace {
-
-QDateTime to_the_second(const QDateTimeEdit& edit)
-{
-    const QTime time = edit.time();
-    return QDateTime(edit.date(), QTime(time.hour(), time.minute(), time.second()));
-}
-
-}  // namespace
-
 SourceGroupbox::SourceGroupbox(std::shared_ptr<BaseProject> project, QWidget* parent)
     : QGroupBox(parent), project_(std::move(project))
 {
@@ -116,12 +106,12 @@ std::shared_ptr<BaseDatabase> SourceGroupbox::selected_database() const
 
 QDateTime SourceGroupbox::period_start() const
 {
-    return to_the_second(*from_edit);
+    return to_whole_second(from_edit->dateTime());
 }
 
 QDateTime SourceGroupbox::period_end() const
 {
-    return to_the_second(*to_edit);
+    return to_whole_second(to_edit->dateTime());
 }
 
 std::optional<DataSelection> SourceGroupbox::enabled_data()

@@ -39,6 +39,10 @@ SavedSetTabContent::SavedSetTabContent(const TabContentKind& kind, SetType set_t
     make_keys_actions();
     main_splitter_->addWidget(data_list_widget_);
     main_splitter_->addWidget(container);
+    // The list wide enough for its captions; the plot takes what the window gains.
+    main_splitter_->setStretchFactor(0, 0);
+    main_splitter_->setStretchFactor(1, 1);
+    main_splitter_->setSizes({260, 1040});
 
     connect(data_list_widget_, &DataList::insert_signal, this, &SavedSetTabContent::insert_data_slot);
     connect(data_list_widget_, &DataList::change_style_settings_signal, this,

@@ -6,6 +6,7 @@
 #include "controls/project.h"
 #include "controls/selection.h"
 #include "controls/tabs/tabs.h"
+#include "docks/data.h"
 #include "docks/database.h"
 #include "docks/diagrams.h"
 #include "docks/routes.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -124,7 +126,7 @@ TEST_F(MainWindowTest, MenusAsBuilt)
     EXPECT_EQ(entries(*window.view_menu()),
               (QStringList{"Panels", "Open New Comparison Tab", "Open New Dynamic Tab"}));
     EXPECT_EQ(entries(*window.panels_menu()),
-              (QStringList{"Database", "Routes", "Diagrams", "Sets", "|", "Reset Panels"}));
+              (QStringList{"Database", "Routes", "Diagrams", "Data", "Sets", "|", "Reset Panels"}));
     EXPECT_EQ(entries(*window.tools_menu()), (QStringList{"Generate report..."}));
     EXPECT_EQ(entries(*window.help_menu()), (QStringList{"About"}));
     EXPECT_TRUE(window.edit_menu()->actions().isEmpty());
@@ -139,13 +141,25 @@ TEST_F(MainWindowTest, ResetPanelsPutsTheDocksBackOnTheLeft)
     MainWindow window;
     window.addDockWidget(Qt::RightDockWidgetArea, window.database_dock());
     window.addDockWidget(Qt::RightDockWidgetArea, window.sets_dock());
+    window.addDockWidget(Qt::BottomDockWidgetArea, window.data_dock());
     window.reset_docks_action()->trigger();
     for (QDockWidget* dock : window.dock_widgets())
         EXPECT_EQ(window.dockWidgetArea(dock), Qt::LeftDockWidgetArea) << dock->windowTitle().toStdString();
     EXPECT_TRUE(window.tabifiedDockWidgets(window.database_dock()).isEmpty());
     const QList<QDockWidget*> tabbed = window.tabifiedDockWidgets(window.routes_dock());
     EXPECT_EQ(QSet<QDockWidget*>(tabbed.begin(), tabbed.end()),
-              (QSet<QDockWidget*>{window.diagrams_dock(), window.sets_dock()}));
+              (QSet<QDockWidget*>{window.diagrams_dock(), window.sets_dock(), window.data_dock()}));
+    // One tab group, Data in front.
+    const QTabBar* group = nullptr;
+    for (const QTabBar* bar : window.findChildren<QTabBar*>())
+        if (bar->count() == 4)
+            group = bar;
+    ASSERT_TRUE(group);
+    QStringList tabs;
+    for (int i = 0; i < group->count(); ++i)
+        tabs << group->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Routes", "Diagrams", "Sets", "Data"}));
+    EXPECT_EQ(group->tabText(group->currentIndex()), QStringLiteral("Data"));
 }
 
 TEST_F(MainWindowTest, DocksFollowTheProject)
@@ -154,7 +168,8 @@ TEST_F(MainWindowTest, DocksFollowTheProject)
     const auto models = [&] {
         return std::vector<const QAbstractItemModel*>{
             static_cast<const QAbstractItemModel*>(window.database_dock()->model()), window.routes_dock()->top_combobox()->installed_model(),
-            window.diagrams_dock()->top_combobox()->installed_model(), window.sets_dock()->table_view()->model()};
+            window.diagrams_dock()->top_combobox()->installed_model(), window.sets_dock()->table_view()->model(),
+            window.data_dock()->top_combobox()->installed_model(), window.data_dock()->table_view()->model()};
     };
     for (const QAbstractItemModel* model : models())
         EXPECT_EQ(model, nullptr);

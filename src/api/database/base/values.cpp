@@ -19,6 +19,24 @@ ClockTime::ClockTime(const QDateTime& value)
     time = local.time();
 }
 
+QDateTime to_whole_second(const QDateTime& value)
+{
+    QDateTime whole = value;
+    whole.setTime(QTime(value.time().hour(), value.time().minute(), value.time().second()));
+    return whole;
+}
+
+ClockTime leading_clock_time(const QString& text)
+{
+    if (text.size() < 19 || text.at(10) != QLatin1Char('T'))
+        return {};
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return {date, time};
+}
+
 QString make_data_key(const ClockTime& datetime, qint64 id)
 {
     const QDate& d = datetime.date;

@@ -135,6 +135,14 @@ struct ClockTime {
     friend bool operator==(const ClockTime&, const ClockTime&) = default;
 };
 
+// The date and time without its fraction of a second, in the same time spec.
+QDateTime to_whole_second(const QDateTime& value);
+
+// The clock reading a stored "datetime" text starts with: its first 19 characters as
+// yyyy-MM-ddTHH:mm:ss, whole seconds (a fraction or zone after them is ignored); invalid when
+// they do not read so.
+ClockTime leading_clock_time(const QString& text);
+
 // Data key of a measurement: the acquisition time as "yyMMdd_HHmmss", "_", and the collector's
 // identifier of the measurement in decimal (240305_140709_17). Keys are unique under one parent.
 QString make_data_key(const ClockTime& datetime, qint64 id);

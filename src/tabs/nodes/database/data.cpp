@@ -11,17 +11,14 @@
 namespace tervalis {
 namespace {
 
-// "yyyy-MM-ddTHH:mm:ss" at the start of `text`; fractions and zone after it do not matter. Date
-// and time are read apart, so that no local-time conversion can shift or refuse them.
+// "dd.MM.yy HH:mm:ss" of the clock reading the text starts with.
 std::optional<QString> caption_time(const QString& text)
 {
-    if (text.size() < 19 || text.at(10) != QLatin1Char('T'))
+    const ClockTime time = leading_clock_time(text);
+    if (!time.is_valid())
         return std::nullopt;
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    return date.toString(QStringLiteral("dd.MM.yy")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+    return time.date.toString(QStringLiteral("dd.MM.yy")) + QLatin1Char(' ') +
+           time.time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 }  // namespace

@@ -1,0 +1,209 @@
+#include "models/datatable.h"
+
+#include "api/database/base/base.h"
+#include "controls/clipboard.h"
+#include "utils/log.h"
+
+#include <QCoreApplication>
+#include <QMimeData>
+#include <QTimeZone>
+
+#include <set>
+
+namespace tervalis {
+namespace {
+
+// For log lines: the name of a capture specification that may be gone from the file.
+QString logged_name(const std::shared_ptr<BaseCaptureSpecification>& spec)
+{
+    try {
+        return spec ? spec->name() : QString();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+}  // namespace
+
+QDateTime parse_data_datetime(const QString& text)
+{
+    const ClockTime reading = leading_clock_time(text);
+    if (!reading.is_valid())
+        return {};
+    QDateTime local(reading.date, reading.time, Qt::LocalTime);
+    if (local.isValid())
+        return local;
+    // A reading in the hour the local clock skips keeps its fields, at the offset before the skip.
+    const int offset = QDateTime(reading.date, QTime(0, 0), Qt::LocalTime).offsetFromUtc();
+    return QDateTime(reading.date, reading.time, QTimeZone(offset));
+}
+
+DataTableModel::DataTableModel(std::shared_ptr<BaseProject> project, QObject* parent)
+    : QAbstractTableModel(parent), project_(std::move(project)), header_labels_{tr("Status"), tr("Date/Time")}
+{
+}
+
+void DataTableModel::set_spec(std::shared_ptr<BaseCaptureSpecification> spec)
+{
+    QStringList keys;
+    if (spec && project_) {
+        try {
+            keys = project_->get_data_index_list(spec);
+        } catch (const std::exception& e) {
+            log::exception(e, QCoreApplication::translate("Logging", "The measurements of %1 cannot be listed")
+                                  .arg(logged_name(spec)));
+            keys.clear();
+        }
+    }
+    beginResetModel();
+    spec_ = std::move(spec);
+    data_index_list_ = keys;
+    read_rows();
+    endResetModel();
+}
+
+void DataTableModel::read_rows()
+{
+    rows_.clear();
+    rows_.reserve(data_index_list_.size());
+    int failed = 0;
+    for (const QString& key : data_index_list_) {
+        Row row{read_status(key), read_date_time(key)};
+        if (!row.status || !row.date_time.isValid())
+            ++failed;
+        rows_.append(row);
+    }
+    if (failed > 0)
+        log::error(QCoreApplication::translate("Logging", "%1 measurements of %2 cannot be read")
+                       .arg(failed)
+                       .arg(logged_name(spec_)));
+}
+
+void DataTableModel::reload_statuses()
+{
+    if (rows_.isEmpty())
+        return;
+    for (int i = 0; i < rows_.size(); ++i)
+        rows_[i].status = read_status(data_index_list_.at(i));
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+std::optional<int> DataTableModel::read_status(const QString& key) const
+{
+    try {
+        if (!project_->get_data_reliability_status(spec_, key))
+            return unreliable_status;
+        if (!project_->get_data_parameters_validity_status(spec_, key))
+            return wrong_parameters_status;
+        return static_cast<int>(project_->get_data_alert_status(spec_, key));
+    } catch (const std::exception& e) {
+        log::warning(QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+QDateTime DataTableModel::read_date_time(const QString& key) const
+{
+    try {
+        const ParameterValue value = project_->get_data_parameter(spec_, key, QStringLiteral("datetime"));
+        if (const QString* text = std::get_if<QString>(&value))
+            return parse_data_datetime(*text);
+    } catch (const std::exception& e) {
+        log::warning(QString::fromUtf8(e.what()));
+    }
+    return {};
+}
+
+int DataTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(header_labels_.size());
+}
+
+int DataTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(data_index_list_.size());
+}
+
+QVariant DataTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= header_labels_.size())
+        return {};
+    return header_labels_.at(section);
+}
+
+Qt::ItemFlags DataTableModel::flags(const QModelIndex& index) const
+{
+    // The root stays without flags, as item views and the model tester expect.
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+QString DataTableModel::status_text(int status)
+{
+    switch (status) {
+    case unreliable_status:
+        return tr("Not reliable");
+    case wrong_parameters_status:
+        return tr("Wrong parameters");
+    case int(AlertStatus::NORMAL):
+        return tr("Normal");
+    case int(AlertStatus::ATTENTION):
+        return tr("Attention");
+    case int(AlertStatus::WARNING):
+        return tr("Warning");
+    case int(AlertStatus::ALERT):
+        return tr("Alert");
+    default:
+        return tr("Disabled");
+    }
+}
+
+QVariant DataTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!project_ || !spec_ || !index.isValid() || index.row() >= rows_.size())
+        return {};
+    const Row& row = rows_.at(index.row());
+    switch (role) {
+    case Qt::UserRole:
+        return data_index_list_.at(index.row());
+    case Qt::DisplayRole:
+        if (index.column() == ALERT_STATUS)
+            return row.status ? QVariant(*row.status) : QVariant();
+        if (index.column() == DATETIME)
+            return row.date_time.isValid() ? QVariant(row.date_time) : QVariant();
+        return {};
+    case Qt::ToolTipRole:
+        if (index.column() == ALERT_STATUS && row.status)
+            return status_text(*row.status);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QString DataTableModel::data_index_by_row(int row) const
+{
+    return row >= 0 && row < data_index_list_.size() ? data_index_list_.at(row) : QString();
+}
+
+QMimeData* DataTableModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (!project_ || !spec_)
+        return nullptr;
+    std::set<int> rows;
+    for (const QModelIndex& index : indexes)
+        if (index.isValid() && index.row() < data_index_list_.size())
+            rows.insert(index.row());
+    QStringList keys;
+    for (int row : rows)
+        keys.append(data_index_list_.at(row));
+    try {
+        return clipboard_control().data_list_mime_data(*project_, spec_, keys).release();
+    } catch (const std::exception& e) {
+        log::exception(e, QCoreApplication::translate("Logging", "The measurements cannot be dragged"));
+        return nullptr;
+    }
+}
+
+}  // namespace tervalis

@@ -1,0 +1,76 @@
+#pragma once
+
+// The measurements of one capture specification, one row each: status code and acquisition time.
+// Key, status and time of every row are read once per set_spec (and the statuses again on
+// reload_statuses), so sorting, filtering and painting read no file.
+
+#include "api/database/base/forward.h"
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+#include <optional>
+
+namespace tervalis {
+
+enum Columns : int {
+    ALERT_STATUS = 0,
+    DATETIME = 1,
+};
+
+// -1: not reliable; -2: reliable with wrong parameters; else the alert status 0..4.
+constexpr int unreliable_status = -1;
+constexpr int wrong_parameters_status = -2;
+
+class DataTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit DataTableModel(std::shared_ptr<BaseProject> project, QObject* parent = nullptr);
+
+    const std::shared_ptr<BaseProject>& project() const { return project_; }
+    const std::shared_ptr<BaseCaptureSpecification>& spec() const { return spec_; }
+    const QStringList& data_index_list() const { return data_index_list_; }
+
+    // One model reset; a key list that cannot be read leaves the table empty (logged).
+    void set_spec(std::shared_ptr<BaseCaptureSpecification> spec);
+    // Reads every row's status again and announces one change over all cells.
+    void reload_statuses();
+
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QString data_index_by_row(int row) const;
+    // The distinct rows' keys in ascending row order.
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+
+    // The status text of a status code (an unknown alert status reads "Disabled").
+    static QString status_text(int status);
+
+private:
+    struct Row {
+        std::optional<int> status;
+        QDateTime date_time;
+    };
+    void read_rows();
+    std::optional<int> read_status(const QString& key) const;
+    QDateTime read_date_time(const QString& key) const;
+
+    std::shared_ptr<BaseProject> project_;
+    std::shared_ptr<BaseCaptureSpecification> spec_;
+    QStringList data_index_list_;
+    QVector<Row> rows_;
+    QStringList header_labels_;
+};
+
+// The time of a stored "datetime" text: its first 19 characters as yyyy-MM-ddTHH:mm:ss, local
+// time, whole seconds; invalid when they do not read so. A time the local clock skips keeps its
+// fields at a fixed offset.
+QDateTime parse_data_datetime(const QString& text);
+
+}  // namespace tervalis
