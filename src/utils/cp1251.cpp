@@ -60,15 +60,15 @@ std::optional<std::uint8_t> encode_char(QChar c)
 QString decode(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
-        const std::optional<QChar> c = decode_byte(byte);
-        if (!c)
+        const char16_t c = byte < 0x80 ? char16_t(byte) : upper_half[byte - 0x80];
+        if (c == undefined)
             throw Cp1251Error(QStringLiteral("byte 0x%1 at position %2 has no character in cp1251")
                                   .arg(byte, 2, 16, QLatin1Char('0'))
                                   .arg(i));
-        out[i] = *c;
+        out[i] = c;
     }
     return text;
 }

@@ -22,6 +22,9 @@
 
 namespace tervalis::pellix {
 
+template <class E>
+class File;
+
 // Anything an entry hangs below: another entry, or the Database of its glid (global settings
 // and units).
 class Node {
@@ -80,7 +83,7 @@ public:
     // The bytes the record was read from; empty for a record made in the program.
     QByteArrayView original() const
     {
-        return m_offset < 0 ? QByteArrayView() : QByteArrayView(m_source).sliced(m_offset, qsizetype(size()));
+        return m_offset < 0 ? QByteArrayView() : QByteArrayView(m_bytes, qsizetype(size()));
     }
     // Where the record was read from in its file; -1 for a record made in the program.
     qsizetype source_offset() const { return m_offset; }
@@ -91,18 +94,32 @@ public:
     virtual void encode_into(std::span<std::uint8_t> out) const = 0;
     // Parses the record from source at offset, keeping source for the original bytes. Throws
     // DecodeError; the record is then part written.
-    virtual void decode(const QByteArray& source, qsizetype offset) = 0;
+    void decode(const QByteArray& source, qsizetype offset)
+    {
+        decode_held(source, offset);
+        m_source = source;
+    }
 
 protected:
-    void keep_source(const QByteArray& source, qsizetype offset)
+    // Parses the record from the start of bytes. Throws DecodeError.
+    virtual void parse_record(QByteArrayView bytes) = 0;
+
+private:
+    template <class E>
+    friend class File;
+
+    // decode, with source kept alive by whoever holds the entry: the entries of a file made in
+    // one allocation share the file's bytes through it.
+    void decode_held(const QByteArray& source, qsizetype offset)
     {
-        m_source = source;
+        parse_record(QByteArrayView(source).sliced(offset));
+        m_bytes = source.constData() + offset;
         m_offset = offset;
     }
 
-private:
     std::weak_ptr<Node> m_parent;
-    QByteArray m_source;  // the whole file, shared with the other records read from it
+    QByteArray m_source;  // the whole file, unless the entry's allocation holds it
+    const char* m_bytes = nullptr;
     qsizetype m_offset = -1;
 };
 
@@ -140,13 +157,10 @@ public:
         else
             build_into(m_record, out);
     }
-    void decode(const QByteArray& source, qsizetype offset) override
-    {
-        parse_into(QByteArrayView(source).sliced(offset), m_record);
-        this->keep_source(source, offset);
-    }
 
 protected:
+    void parse_record(QByteArrayView bytes) override { parse_into(bytes, m_record); }
+
     R m_record;
 };
 
@@ -204,11 +218,12 @@ public:
             build_into(m_head, out);
         }
     }
-    void decode(const QByteArray& source, qsizetype offset) override
+
+protected:
+    void parse_record(QByteArrayView bytes) override
     {
-        parse_into(QByteArrayView(source).sliced(offset), m_head);
+        parse_into(bytes, m_head);
         m_record.reset();
-        this->keep_source(source, offset);
     }
 
 private:

@@ -11,14 +11,13 @@ namespace tervalis::pellix {
 
 namespace {
 
-// What find_file finds, with the file's kind as the lookup saw it.
-std::optional<QFileInfo> find_file_info(const QString& folder, const QString& name)
+QFileInfoList listed_files(const QString& folder)
 {
-    const QDir dir(folder);
-    // The exact name first: on a volume that ignores case it is the only lookup.
-    if (QFileInfo exact(dir.filePath(name)); exact.isFile())
-        return exact;
-    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+std::optional<QFileInfo> first_ignoring_case(const QFileInfoList& files, const QString& name)
+{
     for (const QFileInfo& file : files) {
         if (file.fileName().compare(name, Qt::CaseInsensitive) == 0)
             return file;
@@ -26,7 +25,31 @@ std::optional<QFileInfo> find_file_info(const QString& folder, const QString& na
     return std::nullopt;
 }
 
+// What find_file finds, with the file's kind as the lookup saw it.
+std::optional<QFileInfo> find_file_info(const QString& folder, const QString& name)
+{
+    // The exact name first: on a volume that ignores case it is the only lookup.
+    if (QFileInfo exact(QDir(folder).filePath(name)); exact.isFile())
+        return exact;
+    return first_ignoring_case(listed_files(folder), name);
+}
+
 }  // namespace
+
+namespace detail {
+
+FolderListing::FolderListing(const QString& folder) : m_files(listed_files(folder)) {}
+
+std::optional<QFileInfo> FolderListing::find(const QString& name) const
+{
+    for (const QFileInfo& file : m_files) {
+        if (file.fileName() == name && file.isFile())
+            return file;
+    }
+    return first_ignoring_case(m_files, name);
+}
+
+}  // namespace detail
 
 std::optional<QString> find_file(const QString& folder, const QString& name)
 {
@@ -82,9 +105,13 @@ void RecordFile::write(const QByteArray& bytes) const
     write_whole_file(file_path(), bytes, m_open);
 }
 
-std::optional<QByteArray> RecordFile::read_bytes() const
+void RecordFile::load_file()
 {
-    const std::optional<QFileInfo> found = find_file_info(m_folder_path, m_file_name);
+    load_bytes(read_bytes(find_file_info(m_folder_path, m_file_name)));
+}
+
+std::optional<QByteArray> RecordFile::read_bytes(const std::optional<QFileInfo>& found) const
+{
     if (!found)
         return std::nullopt;
     const QString path = QDir(m_folder_path).filePath(found->fileName());

@@ -8,6 +8,7 @@
 #include "utils/error.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 #include <QSet>
@@ -44,6 +45,20 @@ OpenForWrite default_open_for_write();
 // FileError, leaving any file at path as it was.
 void write_whole_file(const QString& path, const QByteArray& bytes, const OpenForWrite& open);
 
+namespace detail {
+
+// The files of a folder, listed once, each found by name as find_file finds it.
+class FolderListing {
+public:
+    explicit FolderListing(const QString& folder);
+    std::optional<QFileInfo> find(const QString& name) const;
+
+private:
+    QFileInfoList m_files;
+};
+
+}  // namespace detail
+
 // Bytes of a file that make no record, kept in their place and written back unchanged.
 struct KeptBytes {
     qsizetype offset = 0;
@@ -68,7 +83,7 @@ public:
     // Reads the whole file, when it exists, in place of the records held. A record that
     // cannot be decoded, and a tail shorter than a record, are logged and kept as bytes.
     // Throws FileError for a file that cannot be read; the records held stay as they were.
-    virtual void load_file() = 0;
+    void load_file();
     // The whole file as save_file writes it: records read and unchanged as they were read,
     // changed and new records built, kept bytes in their place. Throws EncodeError, naming
     // the file, the record and the field.
@@ -81,8 +96,10 @@ public:
     const QList<KeptBytes>& kept() const { return m_kept; }
 
 protected:
-    // The file's bytes; none when it does not exist. Throws FileError.
-    std::optional<QByteArray> read_bytes() const;
+    // The bytes of the file found (none when there is none). Throws FileError.
+    std::optional<QByteArray> read_bytes(const std::optional<QFileInfo>& found) const;
+    // Takes the file's bytes, none when it does not exist, in place of the records held.
+    virtual void load_bytes(const std::optional<QByteArray>& bytes) = 0;
     // Keeps and logs the bytes at offset that make no record.
     KeptBytes kept_bytes(qsizetype offset, QByteArrayView bytes, const QString& reason, bool tail) const;
     void write(const QByteArray& bytes) const;
@@ -144,14 +161,15 @@ public:
         m_kept.clear();
     }
 
-    void load_file() override
+protected:
+    void load_bytes(const std::optional<QByteArray>& bytes) override
     {
-        const std::optional<QByteArray> bytes = read_bytes();
         if (!bytes)
             return;
-        QList<std::shared_ptr<E>> entries;
+        // Entries are written in place and the list cut to those decoded.
+        QList<std::shared_ptr<E>> entries(bytes->size() / record_bytes);
+        std::shared_ptr<E>* made = entries.data();
         QList<KeptBytes> kept;
-        entries.reserve(bytes->size() / record_bytes);
         std::shared_ptr<EntryBlock> block;
         qsizetype offset = 0;
         for (; bytes->size() - offset >= record_bytes; offset += record_bytes) {
@@ -160,18 +178,22 @@ public:
             const bool in_block = !entry;
             if (in_block) {
                 if (!block)
-                    block = std::make_shared<EntryBlock>(std::size_t(bytes->size() / record_bytes));
+                    block = std::make_shared<EntryBlock>(std::size_t(bytes->size() / record_bytes), *bytes);
                 entry = std::shared_ptr<E>(block, block->next());
             }
             try {
-                entry->decode(*bytes, offset);
-                if (in_block)
+                if (in_block) {
+                    entry->decode_held(block->source(), offset);
                     block->take();
-                entries.append(std::move(entry));
+                } else {
+                    entry->decode(*bytes, offset);
+                }
+                *made++ = std::move(entry);
             } catch (const DecodeError& e) {
                 kept.append(kept_bytes(offset, record, e.message(), false));
             }
         }
+        entries.resize(made - entries.constData());
         if (offset < bytes->size())
             kept.append(kept_bytes(offset, QByteArrayView(*bytes).sliced(offset),
                                   QStringLiteral("shorter than a record"), true));
@@ -179,6 +201,7 @@ public:
         m_kept = std::move(kept);
     }
 
+public:
     QByteArray encode() const override
     {
         QByteArray out;
@@ -231,13 +254,15 @@ protected:
     QList<std::shared_ptr<E>> m_entries;
 
 private:
-    // The entries of class E read from one file, made in one allocation; each keeps the
-    // block alive. The next entry is made before it is decoded and taken once it decoded.
+    // The entries of class E read from one file, made in one allocation together with the
+    // file's bytes, which they read their original bytes from; each keeps the block alive. The
+    // next entry is made before it is decoded and taken once it decoded.
     class EntryBlock {
     public:
-        explicit EntryBlock(std::size_t capacity)
+        EntryBlock(std::size_t capacity, const QByteArray& source)
             : m_entries(static_cast<E*>(::operator new(sizeof(E) * capacity, std::align_val_t(alignof(E))))),
-              m_capacity(capacity)
+              m_capacity(capacity),
+              m_source(source)
         {
         }
         EntryBlock(const EntryBlock&) = delete;
@@ -259,10 +284,12 @@ private:
             return m_entries + m_taken;
         }
         void take() { ++m_taken; }
+        const QByteArray& source() const { return m_source; }
 
     private:
         E* m_entries;
         std::size_t m_capacity;
+        QByteArray m_source;  // outlives the entries: they are destroyed first
         std::size_t m_made = 0;
         std::size_t m_taken = 0;
     };

@@ -1,6 +1,12 @@
 #include "api/files/pellix/loader/handler.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace tervalis::pellix {
 namespace detail {
@@ -77,6 +83,124 @@ void attach(QList<std::shared_ptr<E>>& list, const std::shared_ptr<E>& entry, co
     entry->set_parent(parent);
 }
 
+// Where a measurement, its scalar data or an array stands: the glid and the ids from the unit
+// down, the last being the record's own. Below the dummy unit the ids of the point and the
+// capture specification name nothing, so they are left out, as the lookups leave them.
+struct Place {
+    std::uint64_t glid = 0;
+    std::array<std::uint16_t, 6> ids{};
+
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+size_t qHash(const Place& place, size_t seed = 0)
+{
+    std::uint64_t ids[2]{};
+    std::memcpy(ids, place.ids.data(), sizeof place.ids);
+    std::uint64_t h = (place.glid ^ seed) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ ids[0] ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ ids[1] ^ (h >> 27)) * 0x94D049BB133111EBull;
+    return size_t(h ^ (h >> 31));
+}
+
+// The place a record's first parent ids give, with its own id after them when own is set.
+Place place_of(const header_struct& header, std::size_t parents, bool own)
+{
+    Place place{header.glid, {}};
+    std::copy_n(header.parentid.begin(), parents, place.ids.begin());
+    if (own)
+        place.ids[parents] = header.id;
+    if (place.ids[0] == dummy_unit_id)
+        place.ids[1] = place.ids[2] = 0;
+    return place;
+}
+
+// The entries of one level by place, the first one linked of each, as walking the lists level
+// by level finds it: every entry linked with the same place hangs below the same parent. Refers
+// to entries by their position in the file's entry list, which no longer changes while loading.
+template <class P>
+class PlaceIndex {
+public:
+    explicit PlaceIndex(const QList<std::shared_ptr<P>>& entries)
+        : m_entries(entries), m_first_at(std::size_t(entries.size()))
+    {
+        m_first.reserve(entries.size());
+    }
+
+    void add(const Place& place, const std::shared_ptr<P>& entry)
+    {
+        if (qsizetype& first = m_first[place]; first == 0) {
+            const qsizetype at = &entry - m_entries.constData();
+            first = at + 1;
+            m_first_at[std::size_t(at)] = place;
+        }
+    }
+    // The position of the first entry linked at place, or -1. The entry at guess is tried before
+    // the index: parents mostly follow one another in the order of their children.
+    qsizetype find(const Place& place, qsizetype guess) const
+    {
+        if (guess >= 0 && guess < m_entries.size() && m_first_at[std::size_t(guess)] == place)
+            return guess;
+        return m_first.value(place, 0) - 1;
+    }
+
+    const QList<std::shared_ptr<P>>& entries() const { return m_entries; }
+
+private:
+    const QList<std::shared_ptr<P>>& m_entries;
+    QHash<Place, qsizetype> m_first;  // position + 1
+    std::vector<std::optional<Place>> m_first_at;  // the place of each entry first linked there
+};
+
+bool same_parent_ids(const header_struct& a, const header_struct& b)
+{
+    return a.glid == b.glid && std::memcmp(a.parentid.data(), b.parentid.data(), sizeof a.parentid) == 0;
+}
+
+// Links each child to the parent found at the place its parent ids give, appending it to the
+// parent's list member; each list grows once, and the children are written into it in place.
+// The children linked are handed to linked.
+template <class C, class P, class Linked>
+void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P>& parents,
+                   QList<std::shared_ptr<C>> P::*list, std::size_t depth, Linked linked)
+{
+    const QList<std::shared_ptr<P>>& parent_entries = parents.entries();
+    std::vector<qsizetype> parent_of(std::size_t(children.size()), -1);
+    std::vector<qsizetype> count(std::size_t(parent_entries.size()));
+    // Consecutive records mostly share their glid and parent ids, and so their parent.
+    const header_struct* last = nullptr;
+    qsizetype parent = -1;
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        const header_struct& header = std::as_const(*children[i]).header();
+        if (!last || !same_parent_ids(header, *last))
+            parent = parents.find(place_of(header, depth, false), parent + 1);
+        last = &header;
+        if (parent >= 0) {
+            parent_of[std::size_t(i)] = parent;
+            ++count[std::size_t(parent)];
+        }
+    }
+    std::vector<std::shared_ptr<C>*> next(std::size_t(parent_entries.size()));
+    for (qsizetype j = 0; j < parent_entries.size(); ++j) {
+        if (const qsizetype n = count[std::size_t(j)]) {
+            auto& held = (*parent_entries[j]).*list;
+            const qsizetype at = held.size();
+            if (at == 0)
+                held = QList<std::shared_ptr<C>>(n);
+            else
+                held.resize(at + n);
+            next[std::size_t(j)] = held.data() + at;
+        }
+    }
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        if (const qsizetype j = parent_of[std::size_t(i)]; j >= 0) {
+            *next[std::size_t(j)]++ = children[i];
+            children[i]->set_parent(parent_entries[j]);
+            linked(children[i]);
+        }
+    }
+}
+
 }  // namespace
 
 PellixHandler::PellixHandler(const QString& folder_path, OpenForWrite open)
@@ -106,13 +230,15 @@ QList<RecordFile*> PellixHandler::files()
 
 void PellixHandler::load_database()
 {
-    qsizetype records = 0;
-    for (RecordFile* file : files()) {
-        file->load_file();
-        records += file->record_count();
-    }
+    // The folder is listed once for all its files.
+    const detail::FolderListing listing(m_folder_path);
+    for (RecordFile* file : files())
+        file->load_bytes(file->read_bytes(listing.find(file->file_name())));
 
-    detail::IndexFinder index(records);
+    // Measurements and what they hold are linked by place; the levels above them are indexed.
+    detail::IndexFinder index(global_settings.record_count() + user_settings.record_count() + units.record_count() +
+                              points.record_count() + diagrams.record_count() + routes.record_count() +
+                              capture_specs.record_count());
     using Find = detail::Lookups<detail::IndexFinder>;
     const Find find(databases, index);
     // Links below a parent, indexed so that later records find it in constant time.
@@ -188,31 +314,37 @@ void PellixHandler::load_database()
         if (const auto& unit = normal_unit_of(route->glid(), route->parent_ids()))
             link(unit->routes, route, unit);
     }
+    // Capture specifications are placed as they are linked; their measurements, the scalar data
+    // and the arrays are found by place, not through the lists.
+    PlaceIndex<CaptureSpecEntry> spec_places(capture_specs.entries());
     auto point_of = parent_by(&Find::point);
     for (const auto& spec : capture_specs.entries()) {
-        if (const auto& point = point_of(spec->glid(), spec->parent_ids()))
+        if (const auto& point = point_of(spec->glid(), spec->parent_ids())) {
             link(point->capture_specs, spec, point);
-    }
-    auto spec_of = parent_by(&Find::spec);
-    for (const auto& info : data_info.entries()) {
-        if (info->parent_ids()[0] == dummy_unit_id) {
-            const auto database = find.database(info->glid());
-            if (database && database->dummy_unit)
-                link(database->dummy_unit->detached_data_info, info, database->dummy_unit);
-        } else if (const auto& spec = spec_of(info->glid(), info->parent_ids())) {
-            link(spec->data_info, info, spec);
+            spec_places.add(place_of(std::as_const(*spec).header(), 2, true), spec);
         }
     }
-    auto data_info_of = parent_by(&Find::data_info);
-    for (const auto& scalar : scalar_data.entries()) {
-        if (const auto& info = data_info_of(scalar->glid(), scalar->parent_ids()))
-            link(info->scalar_data, scalar, info);
+    PlaceIndex<DataInfoEntry> info_places(data_info.entries());
+    const auto place_info = [&](const std::shared_ptr<DataInfoEntry>& info) {
+        info_places.add(place_of(std::as_const(*info).header(), 3, true), info);
+    };
+    // No capture specification stands below the dummy unit, so its measurements find none here.
+    link_by_place(data_info.entries(), spec_places, &CaptureSpecEntry::data_info, 3, place_info);
+    for (const auto& info : data_info.entries()) {
+        if (info->parent_ids()[0] != dummy_unit_id)
+            continue;
+        if (const auto database = find.database(info->glid()); database && database->dummy_unit) {
+            attach(database->dummy_unit->detached_data_info, info, database->dummy_unit);
+            place_info(info);
+        }
     }
-    auto scalar_data_of = parent_by(&Find::scalar_data);
-    for (const auto& array : array_data.entries()) {
-        if (const auto& scalar = scalar_data_of(array->glid(), array->parent_ids()))
-            attach(scalar->array_data, array, scalar);
-    }
+    PlaceIndex<ScalarDataEntry> scalar_places(scalar_data.entries());
+    link_by_place(scalar_data.entries(), info_places, &DataInfoEntry::scalar_data, 4,
+                  [&](const std::shared_ptr<ScalarDataEntry>& scalar) {
+                      scalar_places.add(place_of(std::as_const(*scalar).header(), 4, true), scalar);
+                  });
+    link_by_place(array_data.entries(), scalar_places, &ScalarDataEntry::array_data, 5,
+                  [](const std::shared_ptr<ArrayDataEntry>&) {});
     auto diagram_of = parent_by(&Find::diagram);
     for (const auto& field : fields.entries()) {
         const auto& diagram = diagram_of(field->glid(), field->parent_ids());

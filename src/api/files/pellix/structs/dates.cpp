@@ -92,6 +92,17 @@ DateTimeAdapter::value_type DateTimeAdapter::from_value(const Value& value)
     return layout::detail::optional_from<DateTime>(value, "a date-time or no value");
 }
 
+namespace layout {
+
+void DateTimeField::decode_into(detail::LastDateTime& kept, std::uint64_t bytes, const std::uint8_t* p)
+{
+    value_type value;
+    Adapted::read(p, value);
+    kept = {true, bytes, value};
+}
+
+}  // namespace layout
+
 Date::value_type Date::decode(const date_struct& raw)
 {
     if (unset_date_byte(raw.day) || unset_date_byte(raw.month) || unset_date_byte(raw.year))

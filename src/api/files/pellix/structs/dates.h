@@ -5,6 +5,7 @@
 #include <QDate>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace tervalis::pellix {
@@ -76,7 +77,36 @@ struct Date {
 };
 
 namespace layout {
-inline constexpr Adapted<datetime_struct, DateTimeAdapter> datetime{};
+
+// Date-time fields, decoded through DateTimeAdapter. The records of a file mostly share their
+// time stamps, so each thread keeps the last bytes it decoded and their value.
+namespace detail {
+struct LastDateTime {
+    bool known = false;
+    std::uint64_t bytes = 0;
+    DateTimeAdapter::value_type value;
+};
+}  // namespace detail
+
+struct DateTimeField : Adapted<datetime_struct, DateTimeAdapter> {
+    static void read(const std::uint8_t* p, value_type& out)
+    {
+        std::uint64_t bytes;
+        static_assert(sizeof bytes == size);
+        std::memcpy(&bytes, p, size);
+        detail::LastDateTime& kept = last;
+        if (!kept.known || kept.bytes != bytes)
+            decode_into(kept, bytes, p);
+        out = kept.value;
+    }
+
+private:
+    static inline thread_local detail::LastDateTime last;
+
+    static void decode_into(detail::LastDateTime& kept, std::uint64_t bytes, const std::uint8_t* p);
+};
+
+inline constexpr DateTimeField datetime{};
 inline constexpr Adapted<date_struct, Date> date{};
 }  // namespace layout
 

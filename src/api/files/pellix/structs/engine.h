@@ -424,8 +424,9 @@ constexpr std::size_t item_size(const Item& item)
         return std::remove_cvref_t<decltype(item.type)>::size;
 }
 
+// Every field read in place: reading is the hot path of loading a folder.
 template <class T>
-void read_fields(const std::uint8_t* p, T& out)
+[[gnu::flatten]] void read_fields(const std::uint8_t* p, T& out)
 {
     for_each_item(T::layout, [&](const auto& item) {
         if constexpr (!is_pad<std::remove_cvref_t<decltype(item)>>)

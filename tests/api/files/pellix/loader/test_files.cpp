@@ -179,6 +179,26 @@ TEST(RecordFiles, AddDeleteAndClearChangeOnlyTheRecordsInMemory)
     EXPECT_EQ(read_file(again.file_path()).size(), 0);
 }
 
+// The entries read from a file share its bytes: one held elsewhere keeps them when the file is
+// read again and its other entries go.
+TEST(RecordFiles, AnEntryKeepsTheBytesItWasReadFromAfterItsFileIsReadAgain)
+{
+    Folder folder(std::nullopt);
+    const QByteArray first = points_file({1, 2});
+    fixture::write_file(folder.path(), QStringLiteral("POINTS.DAT"), first);
+    Points points(folder.path());
+    points.load_file();
+    const std::shared_ptr<PointEntry> kept = points.entries()[1];
+
+    fixture::write_file(folder.path(), QStringLiteral("POINTS.DAT"), points_file({3, 4}));
+    points.load_file();
+    ASSERT_EQ(ids_of(points.entries()), (std::vector<std::uint16_t>{3, 4}));
+    EXPECT_EQ(kept->original(), QByteArrayView(first).sliced(Points::record_bytes));
+    EXPECT_TRUE(kept->unchanged());
+    points.clear_entries();
+    EXPECT_EQ(kept->original(), QByteArrayView(first).sliced(Points::record_bytes));
+}
+
 TEST(RecordFiles, AFileCanBeGivenItsOwnName)
 {
     Folder folder(std::nullopt);

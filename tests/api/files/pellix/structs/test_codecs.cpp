@@ -160,6 +160,41 @@ TEST(DateTimeCodec, RefusesDatesAndTimesThatDoNotExist)
         EXPECT_THROW(raw_datetime(value), EncodeError);
 }
 
+// Records read one after another, as a file's are: each time stamp reads as its own bytes say,
+// whatever the records before it held.
+TEST(DateTimeCodec, RecordsInARowReadTheirOwnTimeStamps)
+{
+    constexpr qsizetype timestamp_at = 40;
+    const struct {
+        const char* hex;
+        std::optional<DateTime> read;
+        bool refused;
+    } records[] = {
+        {"050318ff0e0709ff", at(2024, 3, 5, 14, 7, 9), false},
+        {"050318ff0e0709ff", at(2024, 3, 5, 14, 7, 9), false},
+        {"1e0218ff0e0709ff", std::nullopt, true},
+        {"1e0218ff0e0709ff", std::nullopt, true},
+        {"050318000e070900", at(2024, 3, 5, 14, 7, 9), false},
+        {"050318ff0e070aff", at(2024, 3, 5, 14, 7, 10), false},
+        {"ffffffffffffffff", std::nullopt, false},
+        {"ffffffff0e0709ff", time_only(14, 7, 9), false},
+    };
+    for (const auto& record : records) {
+        QByteArray bytes = build(header_struct{});
+        bytes.replace(timestamp_at, 8, QByteArray::fromHex(record.hex));
+        if (record.refused) {
+            try {
+                parse<header_struct>(bytes);
+                ADD_FAILURE() << record.hex << " was read";
+            } catch (const DecodeError& e) {
+                EXPECT_EQ(e.path(), "timestamp") << record.hex;
+            }
+        } else {
+            EXPECT_EQ(parse<header_struct>(bytes).timestamp, record.read) << record.hex;
+        }
+    }
+}
+
 TEST(DateCodec, EncodesAndReadsBack)
 {
     const struct {
