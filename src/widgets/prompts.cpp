@@ -44,6 +44,13 @@ QString file_filters(const QStringList& filters)
     return out.join(QStringLiteral(";;"));
 }
 
+QString filter_suffix(const QString& filter)
+{
+    static const QRegularExpression first(QStringLiteral("\\(\\s*\\*\\.([^*?.;\\s()\\[\\]]+)[;\\s)]"));
+    const QRegularExpressionMatch match = first.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 QString documents_folder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -103,7 +110,20 @@ QStringList QtPrompts::open_files(QWidget* parent, const QString& caption, const
 QString QtPrompts::save_file(QWidget* parent, const QString& caption, const QString& directory,
                              const QStringList& filters, QString* selected_filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, directory, file_filters(filters), selected_filter);
+    // The dialog adds the chosen filter's suffix to a bare name before it asks about overwriting.
+    QFileDialog dialog(parent, caption, directory, file_filters(filters));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (selected_filter && !selected_filter->isEmpty())
+        dialog.selectNameFilter(*selected_filter);
+    dialog.setDefaultSuffix(filter_suffix(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) { dialog.setDefaultSuffix(filter_suffix(filter)); });
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    if (selected_filter)
+        *selected_filter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().value(0);
 }
 
 QString QtPrompts::folder(QWidget* parent, const QString& caption, const QString& directory)

@@ -80,6 +80,10 @@ Prompts& prompts();
 // filters are joined by ";;". An entry that holds ";;" already is split first.
 QString file_filters(const QStringList& filters);
 
+// The extension of a filter's first pattern ("Project (*.tvp *.bak)" -> "tvp"); empty when that
+// pattern names no single extension ("All files (*)"). A saved name without a suffix gets it.
+QString filter_suffix(const QString& filter);
+
 // The user's documents folder, where file choosers start unless told otherwise.
 QString documents_folder();
 

@@ -55,7 +55,7 @@ int main(int argc, char** argv)
             const auto database = control.create_database({.name = database_name});
             for (int u = 1; u <= 3; ++u) {
                 const auto unit = control.create_unit(database, {.name = QStringLiteral("Unit %1").arg(u)});
-                for (const QString& point_name : {QStringLiteral("Motor DE"), QStringLiteral("Motor NDE"),
+                for (const QString& point_name : {QStringLiteral("Motor DE"), QStringLiteral("Mot NDE"),
                                                   QStringLiteral("Pump DE")}) {
                     const auto point = control.create_point(unit, {.name = point_name});
                     const auto spec = control.create_spec(point, {.name = QStringLiteral("Velocity")});
@@ -64,7 +64,10 @@ int main(int argc, char** argv)
                     for (int i = 0; i < keys.size(); ++i)
                         control.project()->set_data_alert_status(spec, keys[i], AlertStatus(i % 5));
                     control.project()->set_data_reliability_status(spec, keys.last(), false);
-                    const auto spectra = control.create_spec(point, {.name = QStringLiteral("Acceleration")});
+                    const auto spectra = control.create_spec(point, {.name = QStringLiteral("Accel"),
+                                                                 .capt_type = code(CaptureType::SPECTRUM),
+                                                                 .capt_units_type = 1,
+                                                                 .capt_parameters = {0.0f, 1000.0f, 0.0f}});
                     for (int id = 0; id < 4; ++id)
                         tervalis::testing::add_spectrum(control, spectra, harmonic_spectrum(id), id, 0, 1000);
                 }

@@ -22,6 +22,21 @@ TEST(FileFilters, BecomeQtForm)
         EXPECT_EQ(file_filters(c.filters), c.expected) << c.filters.join(QStringLiteral("|")).toStdString();
 }
 
+TEST(FilterSuffix, IsTheFirstPatternsExtension)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("Project file(*.tvp)"), QStringLiteral("tvp")},
+        {QStringLiteral("Word (*.docx)"), QStringLiteral("docx")},
+        {QStringLiteral("Pictures (*.png *.jpg)"), QStringLiteral("png")},
+        {QStringLiteral("Pictures (*.png;*.jpg)"), QStringLiteral("png")},
+        {QStringLiteral("All files (*)"), QString()},
+        {QStringLiteral("Backups (*.tvp.*)"), QString()},
+        {QStringLiteral("No patterns"), QString()},
+    };
+    for (const auto& [filter, suffix] : cases)
+        EXPECT_EQ(filter_suffix(filter), suffix) << filter.toStdString();
+}
+
 TEST(ScriptedPrompts, AnswersFromItsQueueAndRecords)
 {
     testing::ScopedPrompts scripted;
