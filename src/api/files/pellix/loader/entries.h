@@ -22,7 +22,8 @@
 
 namespace tervalis::pellix {
 
-template <class E>
+// Made, the class of the entries the file itself makes, is E unless given.
+template <class E, class Made = E>
 class File;
 
 // Anything an entry hangs below: another entry, or the Database of its glid (global settings
@@ -105,7 +106,7 @@ protected:
     virtual void parse_record(QByteArrayView bytes) = 0;
 
 private:
-    template <class E>
+    template <class E, class Made>
     friend class File;
 
     // decode, with source kept alive by whoever holds the entry: the entries of a file made in

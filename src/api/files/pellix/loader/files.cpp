@@ -161,7 +161,7 @@ std::shared_ptr<UnitEntry> Units::new_entry(QByteArrayView bytes) const
     constexpr qsizetype id_offset = 4;
     if (peek_u16(bytes, id_offset) == dummy_unit_id)
         return std::make_shared<DummyUnitEntry>(to_be_read);
-    return std::make_shared<NormalUnitEntry>(to_be_read);
+    return nullptr;
 }
 
 std::shared_ptr<DataInfoEntry> DataInfo::new_entry(QByteArrayView bytes) const
@@ -169,7 +169,7 @@ std::shared_ptr<DataInfoEntry> DataInfo::new_entry(QByteArrayView bytes) const
     constexpr qsizetype first_parent_offset = 24;
     if (peek_u16(bytes, first_parent_offset) == dummy_unit_id)
         return std::make_shared<DetachedInfoEntry>(to_be_read);
-    return std::make_shared<NormalInfoEntry>(to_be_read);
+    return nullptr;
 }
 
 }  // namespace tervalis::pellix

@@ -19,6 +19,7 @@
 #include <new>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace tervalis::pellix {
 
@@ -114,9 +115,12 @@ private:
     OpenForWrite m_open;
 };
 
-// A record file whose entries are of class E (or of classes derived from it).
-template <class E>
+// A record file whose entries are of class E (or of classes derived from it). Entries that
+// new_entry leaves to the file are made as Made, E itself or a class derived from it.
+template <class E, class Made>
 class File : public RecordFile {
+    static_assert(std::is_base_of_v<E, Made>);
+
 public:
     using entry_type = E;
     using record_type = typename E::record_type;
@@ -235,7 +239,7 @@ public:
 
 protected:
     // The entry for the record held in bytes, before it is decoded; none for an entry of
-    // class E, which the file makes.
+    // class Made, which the file makes.
     virtual std::shared_ptr<E> new_entry(QByteArrayView) const { return nullptr; }
 
     template <class K>
@@ -254,13 +258,13 @@ protected:
     QList<std::shared_ptr<E>> m_entries;
 
 private:
-    // The entries of class E read from one file, made in one allocation together with the
+    // The entries of class Made read from one file, made in one allocation together with the
     // file's bytes, which they read their original bytes from; each keeps the block alive. The
     // next entry is made before it is decoded and taken once it decoded.
     class EntryBlock {
     public:
         EntryBlock(std::size_t capacity, const QByteArray& source)
-            : m_entries(static_cast<E*>(::operator new(sizeof(E) * capacity, std::align_val_t(alignof(E))))),
+            : m_entries(static_cast<Made*>(::operator new(sizeof(Made) * capacity, std::align_val_t(alignof(Made))))),
               m_capacity(capacity),
               m_source(source)
         {
@@ -270,15 +274,15 @@ private:
         ~EntryBlock()
         {
             for (std::size_t i = 0; i < m_made; ++i)
-                m_entries[i].~E();
-            ::operator delete(m_entries, std::align_val_t(alignof(E)));
+                m_entries[i].~Made();
+            ::operator delete(m_entries, std::align_val_t(alignof(Made)));
         }
 
-        E* next()
+        Made* next()
         {
             if (m_made == m_taken) {
                 Q_ASSERT(m_made < m_capacity);
-                new (m_entries + m_made) E(to_be_read);
+                new (m_entries + m_made) Made(to_be_read);
                 ++m_made;
             }
             return m_entries + m_taken;
@@ -287,7 +291,7 @@ private:
         const QByteArray& source() const { return m_source; }
 
     private:
-        E* m_entries;
+        Made* m_entries;
         std::size_t m_capacity;
         QByteArray m_source;  // outlives the entries: they are destroyed first
         std::size_t m_made = 0;
@@ -303,14 +307,14 @@ struct FileName {
 };
 
 // A record file with its own default name.
-template <class E, FileName Name>
-class NamedFile : public File<E> {
+template <class E, FileName Name, class Made = E>
+class NamedFile : public File<E, Made> {
 public:
     static constexpr const char* default_name = Name.text;
 
     explicit NamedFile(const QString& folder_path, const QString& file_name = QString(),
                        OpenForWrite open = default_open_for_write())
-        : File<E>(folder_path, QLatin1String(default_name), file_name, std::move(open))
+        : File<E, Made>(folder_path, QLatin1String(default_name), file_name, std::move(open))
     {
     }
 };
@@ -332,7 +336,7 @@ using ArrayData = NamedFile<ArrayDataEntry, "ARRAYS.DAT">;
 
 // The units: a record with id dummy_unit_id reads as a DummyUnitEntry, every other one as a
 // NormalUnitEntry. Records are added as one kind or the other, whatever their id.
-class Units : public NamedFile<UnitEntry, "TRAINS.DAT"> {
+class Units : public NamedFile<UnitEntry, "TRAINS.DAT", NormalUnitEntry> {
 public:
     using NamedFile::NamedFile;
 
@@ -353,7 +357,7 @@ protected:
 
 // The measurements: a record whose first parent id is dummy_unit_id reads as a
 // DetachedInfoEntry, every other one as a NormalInfoEntry; a record added is a DataInfoEntry.
-class DataInfo : public NamedFile<DataInfoEntry, "DATA.DAT"> {
+class DataInfo : public NamedFile<DataInfoEntry, "DATA.DAT", NormalInfoEntry> {
 public:
     using NamedFile::NamedFile;
 

@@ -4,6 +4,7 @@
 #include "utils/cp1251.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace tervalis::pellix {
@@ -16,11 +17,36 @@ std::optional<QString> CP1251::decode(const std::uint8_t* data, std::size_t size
     const auto length = static_cast<qsizetype>(end ? end - data : qsizetype(size));
     if (length == 0)
         return QString();
+    // Records of a file repeat the same few texts (a unit of measure, a name): each thread keeps
+    // the last ones decoded, and a text met again shares the string made for it.
+    struct Known {
+        qsizetype length = 0;
+        std::uint8_t bytes[256];
+        QString text;
+    };
+    thread_local std::array<Known, 8> known;
+    thread_local std::size_t next_known = 0;
+    const bool keepable = std::size_t(length) <= sizeof known[0].bytes;
+    if (keepable) {
+        for (const Known& k : known) {
+            if (k.length == length && std::memcmp(k.bytes, data, std::size_t(length)) == 0)
+                return k.text;
+        }
+    }
+    QString text;
     try {
-        return cp1251::decode(QByteArrayView(data, length));
+        text = cp1251::decode(QByteArrayView(data, length));
     } catch (const Cp1251Error& e) {
         throw DecodeError(QString(), e.message());
     }
+    if (keepable) {
+        Known& k = known[next_known];
+        next_known = (next_known + 1) % known.size();
+        k.length = length;
+        std::memcpy(k.bytes, data, std::size_t(length));
+        k.text = text;
+    }
+    return text;
 }
 
 void CP1251::encode(const std::optional<QString>& text, std::uint8_t* out, std::size_t size)

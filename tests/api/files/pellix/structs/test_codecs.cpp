@@ -57,6 +57,27 @@ TEST(TextCodec, ReadsUpToTheFirstZeroByte)
     }
 }
 
+// Texts are read again and again, more of them than are kept, alternating with texts of
+// which they are the start; a text changed after reading leaves the next read alone.
+TEST(TextCodec, ReadsTheSameTextsAgain)
+{
+    QStringList texts{QStringLiteral("З"), QStringLiteral("ЗАМ-")};
+    for (int i = 0; i < 20; ++i)
+        texts << QStringLiteral("ЗАМ-%1").arg(i);  // "ЗАМ-1" starts "ЗАМ-10" to "ЗАМ-19"
+    for (int round = 0; round < 3; ++round) {
+        for (const QString& text : texts) {
+            const QByteArray bytes = encoded_text(text, 9);
+            std::optional<QString> read = CP1251::decode(bytes_of(bytes), 9);
+            ASSERT_EQ(read, std::optional<QString>(text)) << round;
+            read->append(QLatin1Char('!'));
+            EXPECT_EQ(CP1251::decode(bytes_of(bytes), 9), std::optional<QString>(text)) << round;
+        }
+    }
+    const QByteArray undefined = QByteArray::fromHex("4198000000");
+    for (int round = 0; round < 2; ++round)
+        EXPECT_THROW(CP1251::decode(bytes_of(undefined), 5), DecodeError);
+}
+
 TEST(TextCodec, RefusesWhatDoesNotFit)
 {
     const QByteArray undefined = QByteArray::fromHex("4198000000");
