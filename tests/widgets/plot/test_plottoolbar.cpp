@@ -59,6 +59,14 @@ QStringList sequence(const QToolBar& bar)
     return names;
 }
 
+// Every switch of the bar on.
+const PlotToolbarFeatures every_feature{.cursor_correction_enabled = true,
+                                        .subharmonic_indicators_enabled = true,
+                                        .harmonic_indicators_enabled = true,
+                                        .side_indicators_enabled = true,
+                                        .markers_enabled = true,
+                                        .multiple_enabled = true};
+
 struct Built {
     FakePlot plot;
     QWidget parent;
@@ -113,12 +121,7 @@ TEST(PlotToolbar, ActionsAndSeparatorsPerFeatures)
 
 TEST(PlotToolbar, TenActionsCarryTheirKey)
 {
-    Built built({.cursor_correction_enabled = true,
-                 .subharmonic_indicators_enabled = true,
-                 .harmonic_indicators_enabled = true,
-                 .side_indicators_enabled = true,
-                 .markers_enabled = true,
-                 .multiple_enabled = true});
+    Built built(every_feature);
     QStringList keyed;
     int plain = 0;
     for (QAction* action : built.bar->actions()) {
@@ -167,12 +170,7 @@ TEST(PlotToolbar, InitialStatesReachNothing)
 
 TEST(PlotToolbar, ActionsCallThePlot)
 {
-    Built built({.cursor_correction_enabled = true,
-                 .subharmonic_indicators_enabled = true,
-                 .harmonic_indicators_enabled = true,
-                 .side_indicators_enabled = true,
-                 .markers_enabled = true,
-                 .multiple_enabled = true});
+    Built built(every_feature);
     BasePlotToolbar& bar = *built.bar;
     bar.create_marker_action()->setEnabled(true);
     bar.edit_marker_action()->setEnabled(true);
