@@ -47,14 +47,10 @@ ComparisonTabContent::ComparisonTabContent(std::shared_ptr<BaseNode> node, QWidg
 
 void ComparisonTabContent::add_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const QString& data_index)
 {
-    const int capture = project_control().get_data_info(spec, data_index).capt_type;
-    for (const std::shared_ptr<BaseDataObject>& curve : plot()->data()) {
-        const bool same_kind = capture == int(CaptureType::SPECTRUM)   ? bool(dynamic_cast<SpectrumDataObject*>(curve.get()))
-                               : capture == int(CaptureType::WAVEFORM) ? bool(dynamic_cast<WaveFormDataObject*>(curve.get()))
-                                                                       : false;
-        if (same_kind && shows(*curve, spec.get(), data_index))
+    // A curve of this measurement already has the kind its capture type gives.
+    for (const std::shared_ptr<BaseDataObject>& curve : plot()->data())
+        if (shows(*curve, spec.get(), data_index))
             return;
-    }
     if (const std::shared_ptr<BaseDataObject> curve =
             plot()->add_array_data(std::make_shared<DataSource>(spec, data_index)))
         list_curve(curve);

@@ -69,10 +69,8 @@ void DynamicTabContent::add_scalar_trend(const std::shared_ptr<BaseCaptureSpecif
 
 void DynamicTabContent::add_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& data_indices)
 {
-    QStringList keys;
-    for (const QString& key : data_indices)
-        if (!keys.contains(key))
-            keys.append(key);
+    QStringList keys = data_indices;
+    keys.removeDuplicates();  // the first of each stays, in drop order
     if (!keys.isEmpty())
         add_scalar_trend(spec, keys, 0);
 }

@@ -159,11 +159,15 @@ void PropertiesItem::set_data(const std::optional<std::pair<QPointF, QPointF>>& 
     }
 
     const bool samples = data && !data->x.empty() && data->x.size() == data->y.size();
+    double x_first = 0;  // the smallest and largest x, when there are samples
+    double x_last = 0;
     if (samples) {
         const auto [x_low, x_high] = std::minmax_element(data->x.begin(), data->x.end());
+        x_first = *x_low;
+        x_last = *x_high;
         const auto [y_low, y_high] = std::minmax_element(data->y.begin(), data->y.end());
-        const double xmin = round_decimal(*x_low, 2);
-        const double xmax = round_decimal(*x_high, 2);
+        const double xmin = round_decimal(x_first, 2);
+        const double xmax = round_decimal(x_last, 2);
         x_properties_items_[1]->setText(x_datetime_ ? datetime_string(xmin) : number_text(xmin));
         x_properties_items_[2]->setText(x_datetime_ ? datetime_string(xmax) : number_text(xmax));
         y_properties_items_[1]->setText(number_text(round_decimal(*y_low, 2)));
@@ -182,12 +186,11 @@ void PropertiesItem::set_data(const std::optional<std::pair<QPointF, QPointF>>& 
             written = spectrum_level;
             QString text = no_value;
             if (samples) {
-                const auto [x_low, x_high] = std::minmax_element(data->x.begin(), data->x.end());
                 const bool harmonic =
                     spectrum->data_source->range_type() == int(RangeType::HARMONIC_SYNCHRONOUS);
                 // Spectra ascend in x: every sample strictly inside the range lies in the span.
                 text = number_text(round_decimal(
-                    calculate_overall_level_spectrum(data->x, data->y, {*x_low, *x_high}, harmonic), 3));
+                    calculate_overall_level_spectrum(data->x, data->y, {x_first, x_last}, harmonic), 3));
             }
             parameter(written).value_label->setText(text);
         } else if (dynamic_cast<const WaveFormDataObject*>(data_object) != nullptr) {
