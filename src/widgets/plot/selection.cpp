@@ -8,6 +8,7 @@
 #include "widgets/plot/indicators.h"
 #include "widgets/plot/marker.h"
 #include "widgets/plot/numerics.h"
+#include "widgets/plot/overlay.h"
 #include "widgets/plot/plotitem.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,7 @@ namespace {
 
 QString coordinates(double x, double y, bool x_datetime)
 {
-    return QStringLiteral("x: ") + (x_datetime ? datetime_string(x) : fixed2(x)) + QStringLiteral(", y: ") + fixed2(y);
+    return overlay::coordinates_text(x, y, x_datetime, std::nullopt);
 }
 
 bool is_letter(const QString& text, qsizetype at)
@@ -171,7 +172,7 @@ QPen Selection::selection_pen()
 
 QColor Selection::label_background_color()
 {
-    return QColor(255, 255, 255, 220);
+    return overlay::label_background_color();
 }
 
 QBrush Selection::label_brush()
