@@ -27,13 +27,17 @@ constexpr std::array<char16_t, 128> upper_half = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // 0xF8
 };
 
+// The code unit of a byte; `undefined` when the byte has no character.
+inline char16_t table_char(std::uint8_t byte)
+{
+    return byte < 0x80 ? char16_t(byte) : upper_half[byte - 0x80];
+}
+
 }  // namespace
 
 std::optional<QChar> decode_byte(std::uint8_t byte)
 {
-    if (byte < 0x80)
-        return QChar(byte);
-    const char16_t c = upper_half[byte - 0x80];
+    const char16_t c = table_char(byte);
     if (c == undefined)
         return std::nullopt;
     return QChar(c);
@@ -63,7 +67,7 @@ QString decode(QByteArrayView bytes)
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
-        const char16_t c = byte < 0x80 ? char16_t(byte) : upper_half[byte - 0x80];
+        const char16_t c = table_char(byte);
         if (c == undefined)
             throw Cp1251Error(QStringLiteral("byte 0x%1 at position %2 has no character in cp1251")
                                   .arg(byte, 2, 16, QLatin1Char('0'))
