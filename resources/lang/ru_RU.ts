@@ -1945,6 +1945,14 @@
         <source>Start loading data</source>
         <translation>Начало чтения данных</translation>
     </message>
+    <message>
+        <source>%1: the record at byte %2 cannot be read; the upload would make it again</source>
+        <translation>%1: запись с байта %2 не читается; загрузка в прибор создала бы её заново</translation>
+    </message>
+    <message>
+        <source>The collector's records of the database cannot all be read</source>
+        <translation>Не все записи этой базы данных на приборе читаются</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::PlotStyleDialog</name>

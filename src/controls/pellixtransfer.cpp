@@ -10,7 +10,11 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
 #include <limits>
+#include <map>
+#include <set>
+#include <utility>
 
 namespace tervalis {
 namespace {
@@ -303,6 +307,44 @@ std::optional<ClockTime> key_time(const DataInfoEntry& info, QString& reason)
     return ClockTime(stamp->date, stamp->time);
 }
 
+// A measurement by its glid and the ids of its unit, point, capture specification and own.
+using MeasurementPlace = std::pair<std::uint64_t, std::array<std::uint16_t, 4>>;
+
+// The records of the collector's measurements that could not be read: the measurements they
+// belong to, and how many measurement records themselves stand below each capture
+// specification (by the glid and its unit, point and own id, the last id left 0).
+struct UnreadableMeasurements {
+    explicit UnreadableMeasurements(const PellixHandler& handler)
+    {
+        for (const KeptBytes& kept : handler.data_info.kept()) {
+            if (const std::optional<KeptIds> ids = kept_ids(kept)) {
+                const auto& p = ids->parentid;
+                measurements.insert({ids->glid, {p[0], p[1], p[2], ids->id}});
+                ++in_spec[{ids->glid, {p[0], p[1], p[2], 0}}];
+            }
+        }
+        for (const RecordFile* file : QList<const RecordFile*>{&handler.scalar_data, &handler.array_data}) {
+            for (const KeptBytes& kept : file->kept()) {
+                if (const std::optional<KeptIds> ids = kept_ids(kept)) {
+                    const auto& p = ids->parentid;
+                    measurements.insert({ids->glid, {p[0], p[1], p[2], p[3]}});
+                }
+            }
+        }
+    }
+
+    std::set<MeasurementPlace> measurements;
+    std::map<MeasurementPlace, int> in_spec;
+};
+
+// The upload's record files whose records are matched by id or rebuilt: a record there that
+// cannot be read would be made again beside itself.
+QList<const RecordFile*> matched_files(const PellixHandler& handler)
+{
+    return {&handler.units,  &handler.points,           &handler.diagrams,     &handler.fields,
+            &handler.routes, &handler.spec_route_links, &handler.capture_specs};
+}
+
 }  // namespace
 
 PellixTransfer::PellixTransfer(ProjectControl& control, TransferLog log, TransferProgress& progress)
@@ -349,6 +391,24 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
             }
         }
 
+        bool unreadable = false;
+        for (const RecordFile* file : matched_files(handler)) {
+            for (const KeptBytes& kept : file->kept()) {
+                if (const std::optional<KeptIds> ids = kept_ids(kept); ids && ids->glid == database->glid()) {
+                    log(tr("%1: the record at byte %2 cannot be read; the upload would make it again")
+                            .arg(file->file_name())
+                            .arg(kept.offset),
+                        true);
+                    unreadable = true;
+                }
+            }
+        }
+        if (unreadable) {
+            log(tr("The collector's records of the database cannot all be read") + QLatin1Char(' ') + device_text,
+                true);
+            return UploadOutcome::NOTHING_DONE;
+        }
+
         std::shared_ptr<Database> target;
         for (const auto& candidate : QList(handler.databases)) {
             if (candidate->glid() == database->glid()) {
@@ -386,6 +446,10 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         m_progress.set_cancel_allowed(false);
         m_progress.set_label(tr("Writing the collector's files"));
         changed = UploadOutcome::FAILED;
+        // An unplugged volume leaves its folder empty or gone: the files would be written
+        // elsewhere than on the collector.
+        if (!find_file(handler.folder_path(), handler.global_settings.file_name()))
+            throw FileError(QStringLiteral("The collector's files are no longer in %1").arg(handler.folder_path()));
         PellixHandler::save_files(files, [&](qsizetype written) {
             const qsizetype step = written - 1 - first_stepped;
             if (step >= 0)
@@ -427,6 +491,7 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
         const std::shared_ptr<BaseProject> project = m_control.project();
         if (!project)
             throw Error(QStringLiteral("No project is open"));
+        const UnreadableMeasurements unreadable(handler);
         const QList<std::shared_ptr<Database>> databases = handler.databases;
         const double database_progress_size = 100.0 / parts(databases.size());
         for (qsizetype dbi = 0; dbi < databases.size(); ++dbi) {
@@ -477,6 +542,16 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
                         const QString program_place = QString::number(database.glid()) + QLatin1Char('/') + place;
                         const double spec_base = point_base + spec_progress_size * double(sci);
                         const double data_progress_size = spec_progress_size / parts(spec_entry.data_info.size());
+                        const std::array<std::uint16_t, 4> spec_ids{unit_entry.id(), point_entry.id(),
+                                                                    spec_entry.id(), 0};
+                        const auto unreadable_here = unreadable.in_spec.find({database.glid(), spec_ids});
+                        const int unreadable_records =
+                            unreadable_here == unreadable.in_spec.end() ? 0 : unreadable_here->second;
+                        for (int i = 0; i < unreadable_records; ++i) {
+                            log::error(QStringLiteral("A measurement record cannot be read ") + program_place);
+                            log(tr("Corrupted data") + QLatin1Char(' ') + place, true);
+                            ++result.corrupted;
+                        }
                         const QStringList stored = project->get_data_index_list(spec);
                         QSet<QString> known(stored.begin(), stored.end());
                         QSet<QString> batched;
@@ -489,8 +564,12 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
                                 return result;
                             }
                             const DataInfoEntry& info = *spec_entry.data_info[dii];
-                            QString reason;
-                            const std::optional<ClockTime> time = key_time(info, reason);
+                            std::array<std::uint16_t, 4> info_ids = spec_ids;
+                            info_ids[3] = info.id();
+                            const bool unreadable_part = unreadable.measurements.count({database.glid(), info_ids});
+                            QString reason = QStringLiteral("A record of the measurement cannot be read");
+                            const std::optional<ClockTime> time =
+                                unreadable_part ? std::nullopt : key_time(info, reason);
                             const QString key = time ? make_data_key(*time, info.id()) : QString();
                             if (!time) {
                                 log::error(reason + QLatin1Char(' ') + program_place);

@@ -61,14 +61,16 @@ public:
     // Uploads database into the handler's records and writes the changed record files. Each
     // file is encoded before the first is written, then each is replaced whole; the capture
     // specifications are locked only once every file is written. device_text names the
-    // collector in the log. Errors are logged and end the upload as FAILED; after anything but
-    // NOTHING_DONE the caller reads the collector again.
+    // collector in the log. A record of the database that the collector holds and that cannot be
+    // read refuses the upload, which would make it again. Errors are logged and end the upload as
+    // FAILED; after anything but NOTHING_DONE the caller reads the collector again.
     UploadOutcome upload(pellix::PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
                          const QString& device_text);
 
     // Stores the measurements of the handler's project-made databases that the project lacks,
-    // one batch per capture specification. A record that cannot make a measurement, or whose
-    // key came already, is skipped, logged and counted. Cancelling drops the batch being
+    // one batch per capture specification. A record that cannot make a measurement, a
+    // measurement with a record that cannot be read, or one whose key came already, is skipped,
+    // logged and counted. Cancelling drops the batch being
     // gathered; stored batches stay. Other errors are logged and end it as FAILED.
     DownloadResult download(const pellix::PellixHandler& handler);
 

@@ -59,6 +59,16 @@ void copy_folder(const QString& from, const QString& to)
         ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)));
 }
 
+// Gives the index-th record of the file a month 13, which no date has.
+template <class R>
+void spoil_date(const QString& folder, const QString& name, int index)
+{
+    QByteArray bytes = read_file(folder, name);
+    constexpr qsizetype month_offset = 41;
+    bytes[index * qsizetype(pellix::record_size<R>()) + month_offset] = char(13);
+    collector::write_file(folder, name, bytes);
+}
+
 // An opener that fails from its fail_at-th file on (counted from 1).
 pellix::OpenForWrite failing_at(int fail_at, const QString& missing_folder)
 {
@@ -313,6 +323,72 @@ TEST_F(PellixTransferTest, CancelBeforeWritingLeavesTheFolderAsItWas)
     }
 }
 
+TEST_F(PellixTransferTest, AVolumeUnpluggedSinceItWasReadFailsTheUploadAndGetsNoFiles)
+{
+    // The mount point is gone, or left empty.
+    const std::function<void(const QString&)> unplugged[] = {
+        [](const QString& path) { ASSERT_TRUE(QDir(path).removeRecursively()); },
+        [](const QString& path) {
+            for (const QString& name : QDir(path).entryList(QDir::Files))
+                ASSERT_TRUE(QDir(path).remove(name));
+        },
+    };
+    make_project();
+    for (const auto& unplug : unplugged) {
+        ASSERT_TRUE(QDir().mkpath(folder.path()));
+        collector::write_folder(folder.path());
+        const auto handler = load();
+        unplug(folder.path());
+        const QStringList left = QDir(folder.path()).entryList(QDir::Files);
+        lines.clear();
+        EXPECT_EQ(transfer.upload(*handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
+        EXPECT_EQ(lines.last(), "E Database upload failed The collector's files are no longer in " + folder.path());
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), left);
+        EXPECT_TRUE(locked().isEmpty());
+    }
+}
+
+TEST_F(PellixTransferTest, AnUnreadableRecordOfTheDatabaseRefusesTheUploadThatWouldMakeItAgain)
+{
+    make_project();
+    collector::write_settings(folder.path());
+    ASSERT_EQ(upload(), UploadOutcome::COMPLETED);
+    QTemporaryDir uploaded;
+    copy_folder(folder.path(), uploaded.path());
+    struct Case {
+        QString file;
+        int index;
+        qsizetype record_size;
+        void (*spoil)(const QString& folder, const QString& name, int index);
+    };
+    const Case cases[] = {
+        {"TRAINS.DAT", 0, 4868, &spoil_date<pellix::unit_struct>},
+        {"MEASURES.DAT", 1, 236, &spoil_date<pellix::capture_spec_struct>},
+        {"ROUTEMES.DAT", 1, 68, &spoil_date<pellix::spec_route_link_struct>},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        for (const QString& name : QDir(uploaded.path()).entryList(QDir::Files))
+            collector::write_file(folder.path(), name, read_file(uploaded.path(), name));
+        c.spoil(folder.path(), c.file, c.index);
+        const QHash<QString, QByteArray> before = snapshot(folder.path());
+        const qsizetype at = c.index * c.record_size;
+        EXPECT_EQ(upload(), UploadOutcome::NOTHING_DONE);
+        EXPECT_EQ(lines, (QStringList{"E " + c.file + ": the record at byte " + QString::number(at) +
+                                          " cannot be read; the upload would make it again",
+                                      "E The collector's records of the database cannot all be read Pellix2 (/media/c)"}));
+        EXPECT_EQ(snapshot(folder.path()), before);
+    }
+
+    // An unreadable record of another database stands in nobody's way.
+    QTemporaryDir other;
+    collector::write_folder(other.path(), {.undecodable_record = true});
+    PellixHandler handler(other.path());
+    handler.load_database();
+    ASSERT_EQ(handler.points.kept().size(), 1);
+    EXPECT_EQ(transfer.upload(handler, database, QString()), UploadOutcome::COMPLETED);
+}
+
 TEST_F(PellixTransferTest, OutdatedCollectorIsRefusedBeforeAnyCheck)
 {
     make_project();
@@ -456,6 +532,26 @@ TEST_F(PellixDownloadTest, CancelKeepsTheBatchesStoredBefore)
               (QStringList{"Data loading cancelled", "Stored: 2, duplicate: 1, corrupted: 1"}));
 }
 
+TEST_F(PellixDownloadTest, AMeasurementWithARecordThatCannotBeReadCountsAsCorrupted)
+{
+    // A spectrum of S3 whose second array record, and S1's second measurement record, cannot be read.
+    collector::add_measurements(folder.path(), {{database->glid(), path_of(specs[2]), 9,
+                                                 QDateTime(QDate(2024, 3, 6), QTime(12, 0)), {}, true, 4}});
+    spoil_date<pellix::array_data_struct>(folder.path(), "ARRAYS.DAT", 1);
+    spoil_date<pellix::data_info_struct>(folder.path(), "DATA.DAT", 1);
+
+    const DownloadResult result = download();
+    EXPECT_EQ(result.outcome, DownloadOutcome::COMPLETED);
+    EXPECT_EQ(result.stored, 2);
+    EXPECT_EQ(result.corrupted, 4);
+    EXPECT_EQ(keys(0), QStringList{"240305_090503_1"});
+    EXPECT_EQ(keys(2), QStringList{"240305_090703_4"});
+    EXPECT_EQ(lines, (QStringList{"E Corrupted data Pump/P1/S1", "E Duplicate data Pump/P1/S1 (240305_090503_1)",
+                                  "E Corrupted data Pump/P1/S2", "E Corrupted data Pump/P2/S3",
+                                  "E Corrupted data Pump/P2/S3", "End of data loading",
+                                  "Stored: 2, duplicate: 1, corrupted: 4"}));
+}
+
 TEST_F(PellixTransferTest, DownloadFromACollectorWithoutProjectDatabasesGoesFromZeroToHundred)
 {
     collector::write_settings(folder.path());
@@ -498,6 +594,7 @@ TEST_F(PellixTransferTest, DownloadStoresClockTimesOfHoursTheLocalClockSkipsOrRe
         EXPECT_EQ(project().get_data_parameter(specs[0], key, QStringLiteral("datetime")),
                   ParameterValue(QStringLiteral("20%1-%2-%3T02:30:00").arg(key.left(2), key.mid(2, 2), key.mid(4, 2))));
 }
+
 
 }  // namespace
 }  // namespace tervalis::testing

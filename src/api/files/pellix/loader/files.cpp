@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 namespace tervalis::pellix {
 
@@ -156,9 +157,30 @@ KeptBytes RecordFile::kept_bytes(qsizetype offset, QByteArrayView bytes, const Q
     return {offset, bytes.toByteArray(), reason, tail};
 }
 
+namespace {
+
+// Where the header's ids lie in every record.
+constexpr qsizetype id_offset = 4;
+constexpr qsizetype glid_offset = 8;
+constexpr qsizetype first_parent_offset = 24;
+
+}  // namespace
+
+std::optional<KeptIds> kept_ids(const KeptBytes& kept)
+{
+    if (kept.tail || kept.bytes.size() < first_parent_offset + 10)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const uchar*>(kept.bytes.constData());
+    KeptIds ids;
+    ids.id = qFromLittleEndian<std::uint16_t>(bytes + id_offset);
+    ids.glid = qFromLittleEndian<std::uint64_t>(bytes + glid_offset);
+    for (std::size_t i = 0; i < ids.parentid.size(); ++i)
+        ids.parentid[i] = qFromLittleEndian<std::uint16_t>(bytes + first_parent_offset + 2 * qsizetype(i));
+    return ids;
+}
+
 std::shared_ptr<UnitEntry> Units::new_entry(QByteArrayView bytes) const
 {
-    constexpr qsizetype id_offset = 4;
     if (peek_u16(bytes, id_offset) == dummy_unit_id)
         return std::make_shared<DummyUnitEntry>(to_be_read);
     return nullptr;
@@ -166,7 +188,6 @@ std::shared_ptr<UnitEntry> Units::new_entry(QByteArrayView bytes) const
 
 std::shared_ptr<DataInfoEntry> DataInfo::new_entry(QByteArrayView bytes) const
 {
-    constexpr qsizetype first_parent_offset = 24;
     if (peek_u16(bytes, first_parent_offset) == dummy_unit_id)
         return std::make_shared<DetachedInfoEntry>(to_be_read);
     return nullptr;

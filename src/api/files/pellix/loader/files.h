@@ -15,6 +15,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <memory>
@@ -67,6 +69,15 @@ struct KeptBytes {
     QString reason;
     bool tail = false;  // shorter than a record: always written last
 };
+
+// The header ids of the record that kept bytes hold, read as the plain numbers they are,
+// whatever in the record failed to decode; none for a tail.
+struct KeptIds {
+    std::uint64_t glid = 0;
+    std::uint16_t id = 0;
+    std::array<std::uint16_t, 5> parentid{};
+};
+std::optional<KeptIds> kept_ids(const KeptBytes& kept);
 
 // What every record file does, whatever its records.
 class RecordFile {
