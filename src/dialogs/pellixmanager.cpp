@@ -306,7 +306,8 @@ void PellixManagerDialog::reload_usb_list()
         // A volume whose settings cannot be read is no collector.
         try {
             const std::optional<QString> path = pellix::find_file(root, QStringLiteral("GLOBALS.dat"));
-            if (!path)
+            // Opening a pipe would wait for a writer that never comes.
+            if (!path || !QFileInfo(*path).isFile())
                 continue;
             QFile file(*path);
             if (!file.open(QIODevice::ReadOnly))

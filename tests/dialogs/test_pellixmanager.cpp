@@ -24,6 +24,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace tervalis::testing {
 namespace {
 
@@ -163,6 +165,9 @@ TEST_F(PellixManagerTest, DiscoveryListsCollectorsByTheirFirstSettingsRecord)
     collector::write_file(model_2, "GLOBALS.DAT", build(settings_record(1, 2)));
     const QString folder_named = volume();
     ASSERT_TRUE(QDir(folder_named).mkdir("GLOBALS.dat"));
+    // Read, a pipe would hold the dialog until something writes into it.
+    const QString pipe = volume();
+    ASSERT_EQ(mkfifo(QFile::encodeName(QDir(pipe).filePath("GLOBALS.DAT")).constData(), 0600), 0);
     const QString several = volume();
     collector::write_file(several, "GLOBALS.DAT",
                           collector::file_of(std::vector{settings_record(1, 1, 1, 67), settings_record(2, 0)}));
