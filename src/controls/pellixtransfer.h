@@ -70,8 +70,8 @@ public:
     // Stores the measurements of the handler's project-made databases that the project lacks,
     // one batch per capture specification. A record that cannot make a measurement, a
     // measurement with a record that cannot be read, or one whose key came already, is skipped,
-    // logged and counted. Cancelling drops the batch being
-    // gathered; stored batches stay. Other errors are logged and end it as FAILED.
+    // logged and counted. Cancelling drops the batch being gathered; stored batches stay. Other
+    // errors are logged and end it as FAILED.
     DownloadResult download(const pellix::PellixHandler& handler);
 
 private:
