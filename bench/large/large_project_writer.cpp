@@ -23,21 +23,6 @@ using namespace tervalis;
 
 namespace {
 
-std::vector<double> spectrum(int id)
-{
-    std::vector<double> values(3200);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const double f = 1000.0 * double(i) / double(values.size() - 1);
-        double v = 0.02 + 0.01 * double((i * 7919) % 100) / 100.0;
-        for (int h = 1; h <= 8; ++h) {
-            const double d = (f - 25.0 * h) / 0.8;
-            v += (1.0 + 0.05 * id) / h * std::exp(-d * d);
-        }
-        values[i] = v;
-    }
-    return values;
-}
-
 void add_scalar(BaseProject& project, const std::shared_ptr<BaseCaptureSpecification>& spec, int id,
                 const QDateTime& time, double level)
 {
@@ -120,7 +105,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "big spec: %lld ms\n", clock.elapsed());
         QStringList spectra;
         for (int id = 0; id < 30; ++id)
-            spectra.append(tervalis::testing::add_spectrum(control, spectra_spec, spectrum(id), id, 0, 1000));
+            spectra.append(tervalis::testing::add_spectrum(control, spectra_spec, tervalis::testing::harmonic_spectrum(id),
+                                                           id, 0, 1000));
         std::fprintf(stderr, "spectra: %lld ms\n", clock.elapsed());
         // A route through the first unit's capture specifications.
         QList<std::shared_ptr<BaseCaptureSpecification>> steps;
