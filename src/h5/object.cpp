@@ -348,13 +348,14 @@ Dataset Group::create_empty_dataset(const Name& name)
     return Dataset(dataset);
 }
 
-void Group::unlink(const Name& name, Referenced referenced)
+void Group::unlink(const Name& name, Referenced referenced, OpenBelow open_below)
 {
     // The library takes an unlinked path from the open handles below it by comparing it with the
     // path of every open object of its kind, which makes unlinking many datasets of a file with
     // many open ones quadratic. Nothing lies below a dataset, so a dataset is unlinked through a
     // handle of its group that carries no path, and the comparison is skipped; only handles of
-    // the unlinked dataset keep its old path. A group is unlinked by its path.
+    // the unlinked dataset keep its old path. So is a group the caller knows nothing below of to
+    // be open; another group is unlinked by its path.
     const std::string full = name.c_str();
     const std::size_t slash = full.find_last_of('/');
     const bool nested = slash != std::string::npos && slash + 1 < full.size();
@@ -369,8 +370,8 @@ void Group::unlink(const Name& name, Referenced referenced)
     detail::ObjectId member(H5Oopen(holder.get(), leaf.c_str(), H5P_DEFAULT));
     if (member.get() < 0)
         fail();
-    const bool dataset = H5Iget_type(member.get()) == H5I_DATASET;
-    if ((dataset ? H5Ldelete(holder.get(), leaf.c_str(), H5P_DEFAULT) : H5Ldelete(id(), name.c_str(), H5P_DEFAULT)) < 0)
+    const bool pathless = open_below == OpenBelow::NONE || H5Iget_type(member.get()) == H5I_DATASET;
+    if ((pathless ? H5Ldelete(holder.get(), leaf.c_str(), H5P_DEFAULT) : H5Ldelete(id(), name.c_str(), H5P_DEFAULT)) < 0)
         fail();
     if (referenced == Referenced::MAYBE)
         unlinked_members().push_back(std::move(member));

@@ -163,13 +163,16 @@ public:
 
     // Whether stored references may name a member (and so what is below it).
     enum class Referenced { MAYBE, NEVER };
+    // Whether an object below a member group may be open while it is unlinked.
+    enum class OpenBelow { MAYBE, NONE };
 
     // Removes the member's link; everything below it goes with it. An unlinked member that
     // references may name stays open without a path until the file closes, so a reference kept
     // to it names nothing rather than an object created later at its freed address. A member
     // no reference names is let go at once, so that deleting many of them stays linear. The time
-    // to unlink a dataset does not grow with the number of objects open in the file.
-    void unlink(const Name& name, Referenced referenced = Referenced::MAYBE);
+    // to unlink a dataset, or a group with nothing open below it (OpenBelow::NONE), does not grow
+    // with the number of objects open in the file.
+    void unlink(const Name& name, Referenced referenced = Referenced::MAYBE, OpenBelow open_below = OpenBelow::MAYBE);
 
 private:
     // Returns false to stop the walk.

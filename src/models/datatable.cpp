@@ -68,7 +68,7 @@ void DataTableModel::read_rows()
     rows_.reserve(data_index_list_.size());
     int failed = 0;
     for (const QString& key : data_index_list_) {
-        Row row{read_status(key), read_date_time(key)};
+        Row row = read_row(key);
         if (!row.status || !row.date_time.isValid())
             ++failed;
         rows_.append(row);
@@ -86,6 +86,21 @@ void DataTableModel::reload_statuses()
     for (int i = 0; i < rows_.size(); ++i)
         rows_[i].status = read_status(data_index_list_.at(i));
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+DataTableModel::Row DataTableModel::read_row(const QString& key) const
+{
+    try {
+        const DataStanding standing = project_->get_data_standing(spec_, key);
+        const int status = !standing.reliable           ? unreliable_status
+                           : !standing.parameters_valid ? wrong_parameters_status
+                                                        : static_cast<int>(standing.alert_status);
+        const QString* text = std::get_if<QString>(&standing.datetime);
+        return {status, text ? parse_data_datetime(*text) : QDateTime()};
+    } catch (const std::exception&) {
+        // Part by part, each failure logged.
+        return {read_status(key), read_date_time(key)};
+    }
 }
 
 std::optional<int> DataTableModel::read_status(const QString& key) const

@@ -58,6 +58,8 @@ private:
         QDateTime date_time;
     };
     void read_rows();
+    // In one read of the store; after a failure part by part.
+    Row read_row(const QString& key) const;
     std::optional<int> read_status(const QString& key) const;
     QDateTime read_date_time(const QString& key) const;
 

@@ -167,6 +167,30 @@ TEST_F(DataDockTest, ModelTellsWrongParametersAfterReliability)
     EXPECT_EQ(model.index(1, ALERT_STATUS).data(Qt::ToolTipRole).toString(), QStringLiteral("Wrong parameters"));
 }
 
+TEST_F(DataDockTest, ModelShowsWhatCanBeReadOfABrokenMeasurement)
+{
+    // One measurement's time is stored as a number, another's alert status is none of the levels.
+    const auto stored = std::dynamic_pointer_cast<hdf5::CaptureSpec>(spec);
+    ASSERT_TRUE(stored);
+    const auto measurement = [&](int i) { return stored->h5_group().open_group(hdf5::layout::DATA).open_group(keys[i]); };
+    project().set_data_alert_status(spec, keys[1], AlertStatus::WARNING);
+    measurement(1).create_attribute("datetime", h5::Type::FLOAT64, h5::Value(1.5));
+    measurement(2).write_attribute("alert_status", h5::Value(std::int64_t(9)));
+    LogCapture log;
+    DataTableModel model(control().project());
+    model.set_spec(spec);
+    ASSERT_EQ(model.rowCount(), 6);
+    EXPECT_EQ(model.index(1, ALERT_STATUS).data().toInt(), int(AlertStatus::WARNING));
+    EXPECT_FALSE(model.index(1, DATETIME).data().isValid());
+    EXPECT_FALSE(model.index(2, ALERT_STATUS).data().isValid());
+    EXPECT_EQ(model.index(2, DATETIME).data().toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 0, 2)));
+    EXPECT_EQ(model.index(3, ALERT_STATUS).data().toInt(), int(AlertStatus::DISABLED));
+    EXPECT_EQ(model.index(3, DATETIME).data().toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 0, 3)));
+    const QStringList errors = log.lines_starting_with(QStringLiteral("ERROR:"));
+    ASSERT_EQ(errors.size(), 1) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("2 measurements"))) << errors[0].toStdString();
+}
+
 TEST_F(DataDockTest, AlertLevelsChangedThroughTheControllerShowWithoutAReload)
 {
     choose(spec);

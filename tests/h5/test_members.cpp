@@ -152,5 +152,41 @@ TEST_F(MemberTest, UnlinkingADatasetLeavesTheOtherOpenObjectsTheirPaths)
     }
 }
 
+// A group with nothing open below it goes the way a dataset does, whatever the form of its
+// name: the other open objects keep their paths and a group created later at the freed name
+// has its own.
+TEST_F(MemberTest, UnlinkingAGroupWithNothingOpenBelowLeavesTheOtherOpenObjectsTheirPaths)
+{
+    constexpr auto never = h5::Group::Referenced::NEVER;
+    constexpr auto none = h5::Group::OpenBelow::NONE;
+    for (const std::string name : {"3", "DATA/3"}) {
+        SCOPED_TRACE(name);
+        h5::Group spec = root.create_group("SPEC");
+        h5::Group data = spec.create_group("DATA");
+        std::vector<h5::Group> open;
+        for (int i = 0; i < 6; ++i) {
+            h5::Group measurement = data.create_group(std::to_string(i));
+            measurement.create_empty_dataset("dataset");
+            if (i != 3)
+                open.push_back(std::move(measurement));
+        }
+
+        h5::Group& holder = name == "3" ? data : spec;
+        holder.unlink(name, never, none);
+        EXPECT_FALSE(data.contains("3"));
+        EXPECT_THROW(holder.unlink(name, never, none), h5::NotFoundError);
+        for (std::size_t k = 0; k < open.size(); ++k) {
+            const std::string member = std::to_string(k < 3 ? k : k + 1);
+            EXPECT_EQ(open[k].path(), "/SPEC/DATA/" + member);
+            EXPECT_EQ(open[k].identity(), data.open_group(member).identity());
+        }
+        const h5::Group created = data.create_group("3");
+        EXPECT_EQ(created.path(), "/SPEC/DATA/3");
+        EXPECT_FALSE(created.contains("dataset"));
+        EXPECT_EQ(data.member_names(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
+        root.unlink("SPEC");
+    }
+}
+
 }  // namespace
 }  // namespace tervalis::testing

@@ -10,32 +10,10 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
 using namespace tervalis;
-
-namespace {
-
-// 3,200 lines up to 1000 Hz: a running speed of 25 Hz with falling harmonics over a noise floor,
-// growing a little with each measurement.
-std::vector<double> harmonic_spectrum(int id)
-{
-    std::vector<double> values(3200);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const double f = 1000.0 * double(i) / double(values.size() - 1);
-        double v = 0.02 + 0.01 * double((i * 7919) % 100) / 100.0;
-        for (int h = 1; h <= 8; ++h) {
-            const double d = (f - 25.0 * h) / 0.8;
-            v += (1.0 + 0.15 * id) / h * std::exp(-d * d);
-        }
-        values[i] = v;
-    }
-    return values;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -69,7 +47,8 @@ int main(int argc, char** argv)
                                                                  .capt_units_type = 1,
                                                                  .capt_parameters = {0.0f, 1000.0f, 0.0f}});
                     for (int id = 0; id < 4; ++id)
-                        tervalis::testing::add_spectrum(control, spectra, harmonic_spectrum(id), id, 0, 1000);
+                        tervalis::testing::add_spectrum(control, spectra, tervalis::testing::harmonic_spectrum(id), id,
+                                                        0, 1000);
                 }
                 for (int n = 0; n < 2; ++n) {
                     const auto diagram = control.create_diagram(unit);

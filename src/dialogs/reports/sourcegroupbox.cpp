@@ -32,6 +32,8 @@ SourceGroupbox::SourceGroupbox(std::shared_ptr<BaseProject> project, QWidget* pa
     database_combobox->setSizePolicy(QSizePolicy(QSizePolicy::Expanding, database_combobox->sizePolicy().verticalPolicy()));
     structure_view = new QTreeView(this);
     structure_view->header()->setStretchLastSection(true);
+    // Every row is one line: a new count in each of thousands of rows asks no row for its height.
+    structure_view->setUniformRowHeights(true);
     // Room for the 200-pixel names and the counts beside them.
     structure_view->setMinimumSize(340, 340);
 

@@ -200,6 +200,20 @@ std::optional<DisplayData> BaseProject::get_data(const std::shared_ptr<BaseObjec
     return result;
 }
 
+DataStanding BaseProject::get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                            const QString& index) const
+{
+    DataStanding standing;
+    standing.reliable = get_data_reliability_status(spec, index);
+    if (standing.reliable) {
+        standing.parameters_valid = get_data_parameters_validity_status(spec, index);
+        if (standing.parameters_valid)
+            standing.alert_status = get_data_alert_status(spec, index);
+    }
+    standing.datetime = get_data_parameter(spec, index, QStringLiteral("datetime"));
+    return standing;
+}
+
 std::optional<ScalarValues> BaseProject::get_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
                                                          const QString& index) const
 {

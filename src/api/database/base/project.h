@@ -24,6 +24,16 @@
 
 namespace tervalis {
 
+// What the table of measurements shows of one measurement, read together.
+struct DataStanding {
+    bool reliable = true;
+    bool parameters_valid = true;
+    // Read only for a reliable measurement with valid parameters; DISABLED otherwise.
+    AlertStatus alert_status = AlertStatus::DISABLED;
+    // As get_data_parameter gives "datetime".
+    ParameterValue datetime{};
+};
+
 class BaseProject {
 public:
     virtual ~BaseProject() = default;
@@ -114,6 +124,10 @@ public:
                                               const QString& index) const = 0;
     virtual void set_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>& spec, const QString& index,
                                        AlertStatus alert_status) = 0;
+    // The flags, the alert status and the date and time of a measurement as the calls above give
+    // them, in one lookup of the measurement; fails where one of them fails.
+    virtual DataStanding get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                           const QString& index) const;
 
     // Markers of a measurement under a capture specification. create_marker takes the smallest
     // free key, stores the position of a DATA_INDEX marker and returns the key, or nullopt

@@ -24,8 +24,10 @@ QStringList Project::get_data_index_list(const std::shared_ptr<BaseObject>& pare
 
 void Project::delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index)
 {
-    // Stored references name capture specifications, never measurements.
-    data_group(parent_object).unlink(detail::member_key(index, "data key"), h5::Group::Referenced::NEVER);
+    // Stored references name capture specifications, never measurements, and the store opens a
+    // measurement only within one call.
+    data_group(parent_object).unlink(detail::member_key(index, "data key"), h5::Group::Referenced::NEVER,
+                                     h5::Group::OpenBelow::NONE);
 }
 
 }  // namespace tervalis::hdf5

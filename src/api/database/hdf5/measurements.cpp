@@ -364,6 +364,21 @@ AlertStatus Project::get_data_alert_status(const std::shared_ptr<BaseCaptureSpec
     return stored_alert_status(measurement_group(own<CaptureSpec>(spec, "capture specification"), index));
 }
 
+DataStanding Project::get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                        const QString& index) const
+{
+    const h5::Group measurement = measurement_group(own<CaptureSpec>(spec, "capture specification"), index);
+    DataStanding standing;
+    standing.reliable = measurement.read_attribute("reliability_status").to_bool();
+    if (standing.reliable) {
+        standing.parameters_valid = measurement.read_attribute("parameters_validity_status").to_bool();
+        if (standing.parameters_valid)
+            standing.alert_status = stored_alert_status(measurement);
+    }
+    standing.datetime = parameter_value(measurement.read_attribute("datetime"), ParameterKind::TEXT);
+    return standing;
+}
+
 void Project::set_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>& spec, const QString& index,
                                     AlertStatus alert_status)
 {

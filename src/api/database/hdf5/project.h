@@ -142,6 +142,8 @@ public:
                                      bool is_reliable) override;
     AlertStatus get_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                       const QString& index) const override;
+    DataStanding get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                   const QString& index) const override;
     void set_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>& spec, const QString& index,
                                AlertStatus alert_status) override;
 
