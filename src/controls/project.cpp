@@ -11,6 +11,7 @@
 
 #include <QSet>
 
+#include <utility>
 #include <vector>
 
 namespace tervalis {
@@ -238,7 +239,39 @@ void ProjectControl::generate_models(const std::shared_ptr<BaseProject>& project
 
 void ProjectControl::save_changes()
 {
+    if (saves_deferred_) {
+        open_project();
+        save_pending_ = true;
+        return;
+    }
     open_project().save();
+}
+
+template <class Act>
+void ProjectControl::saving_once(Act&& act)
+{
+    if (saves_deferred_) {
+        act();
+        return;
+    }
+    saves_deferred_ = true;
+    save_pending_ = false;
+    const auto save_pending = [this] {
+        saves_deferred_ = false;
+        if (std::exchange(save_pending_, false))
+            save_changes();
+    };
+    try {
+        act();
+    } catch (...) {
+        try {
+            save_pending();
+        } catch (const std::exception& e) {
+            log::exception(e, QStringLiteral("ProjectControl"));
+        }
+        throw;
+    }
+    save_pending();
 }
 
 void ProjectControl::object_created(const std::shared_ptr<BaseProject>& project, const ChangedObject& object)
@@ -399,10 +432,12 @@ std::shared_ptr<BaseDatabase> ProjectControl::create_database(DatabaseOptions op
 
 void ProjectControl::delete_database(const std::shared_ptr<BaseDatabase>& database)
 {
-    BaseProject& project = open_project();
-    for (const std::shared_ptr<BaseUnit>& unit : database->units_list())
-        delete_unit(unit);
-    remove_object(database, project, structure_models(), [&] { project.delete_database(database, false); });
+    saving_once([&] {
+        BaseProject& project = open_project();
+        for (const std::shared_ptr<BaseUnit>& unit : database->units_list())
+            delete_unit(unit);
+        remove_object(database, project, structure_models(), [&] { project.delete_database(database, false); });
+    });
 }
 
 void ProjectControl::change_database_parameters(const std::shared_ptr<BaseDatabase>& database,
@@ -425,15 +460,17 @@ std::shared_ptr<BaseUnit> ProjectControl::create_unit(const std::shared_ptr<Base
 
 void ProjectControl::delete_unit(const std::shared_ptr<BaseUnit>& unit)
 {
-    BaseProject& project = open_project();
-    const std::shared_ptr<BaseDatabase> database = unit->parent();
-    for (const std::shared_ptr<BasePoint>& point : unit->points_list())
-        delete_point(point);
-    for (const std::shared_ptr<BaseDiagram>& diagram : unit->diagrams_list())
-        delete_diagram(diagram);
-    for (const std::shared_ptr<BaseRoute>& route : unit->routes_list())
-        delete_route(route);
-    remove_object(unit, *database, structure_models(), [&] { project.delete_unit(unit, false); });
+    saving_once([&] {
+        BaseProject& project = open_project();
+        const std::shared_ptr<BaseDatabase> database = unit->parent();
+        for (const std::shared_ptr<BasePoint>& point : unit->points_list())
+            delete_point(point);
+        for (const std::shared_ptr<BaseDiagram>& diagram : unit->diagrams_list())
+            delete_diagram(diagram);
+        for (const std::shared_ptr<BaseRoute>& route : unit->routes_list())
+            delete_route(route);
+        remove_object(unit, *database, structure_models(), [&] { project.delete_unit(unit, false); });
+    });
 }
 
 void ProjectControl::change_unit_parameters(const std::shared_ptr<BaseUnit>& unit, const UnitChange& change)
@@ -454,13 +491,15 @@ std::shared_ptr<BasePoint> ProjectControl::create_point(const std::shared_ptr<Ba
 
 void ProjectControl::delete_point(const std::shared_ptr<BasePoint>& point)
 {
-    BaseProject& project = open_project();
-    const std::shared_ptr<BaseUnit> unit = point->parent();
-    for (const std::shared_ptr<BaseCaptureSpecification>& spec : point->capture_specifications_list())
-        delete_spec(spec);
-    for (const std::shared_ptr<BaseField>& field : fields_of(*point))
-        delete_field(field);
-    remove_object(point, *unit, {project_model_}, [&] { project.delete_point(point, false); });
+    saving_once([&] {
+        BaseProject& project = open_project();
+        const std::shared_ptr<BaseUnit> unit = point->parent();
+        for (const std::shared_ptr<BaseCaptureSpecification>& spec : point->capture_specifications_list())
+            delete_spec(spec);
+        for (const std::shared_ptr<BaseField>& field : fields_of(*point))
+            delete_field(field);
+        remove_object(point, *unit, {project_model_}, [&] { project.delete_point(point, false); });
+    });
 }
 
 void ProjectControl::change_point_parameters(const std::shared_ptr<BasePoint>& point, const PointChange& change)
@@ -484,15 +523,17 @@ std::shared_ptr<BaseCaptureSpecification> ProjectControl::create_spec(const std:
 
 void ProjectControl::delete_spec(const std::shared_ptr<BaseCaptureSpecification>& spec)
 {
-    BaseProject& project = open_project();
-    const std::shared_ptr<BasePoint> point = spec->parent();
-    // The capture specification goes with its measurements, so their alert status is not worked out again.
-    const QStringList keys = project.get_data_index_list(spec);
-    if (!keys.isEmpty())
-        delete_data_batch(spec, keys);
-    for (const std::shared_ptr<BaseRouteConnection>& connection : connections_of(*spec))
-        delete_route_connection(connection);
-    remove_object(spec, *point, {project_model_}, [&] { project.delete_capture_spec(spec, false); });
+    saving_once([&] {
+        BaseProject& project = open_project();
+        const std::shared_ptr<BasePoint> point = spec->parent();
+        // The capture specification goes with its measurements, so their alert status is not worked out again.
+        const QStringList keys = project.get_data_index_list(spec);
+        if (!keys.isEmpty())
+            delete_data_batch(spec, keys);
+        for (const std::shared_ptr<BaseRouteConnection>& connection : connections_of(*spec))
+            delete_route_connection(connection);
+        remove_object(spec, *point, {project_model_}, [&] { project.delete_capture_spec(spec, false); });
+    });
 }
 
 void ProjectControl::lock_spec(const std::shared_ptr<BaseCaptureSpecification>& spec)

@@ -84,7 +84,8 @@ public:
     // nullptr; without any project the models become nullptr. The old models show nothing from
     // then on and are deleted when control returns to the event loop. Announces nothing.
     void generate_models(const std::shared_ptr<BaseProject>& project = nullptr);
-    // Flushes the project file.
+    // Flushes the project file; inside a deletion of a database, unit, point or capture
+    // specification the flush waits for that deletion's end (see saving_once).
     void save_changes();
 
     // Emit the three object signals.
@@ -101,7 +102,8 @@ public:
 
     // Databases (shown by the three trees) and units (likewise).
     std::shared_ptr<BaseDatabase> create_database(DatabaseOptions options = {}, bool truncate_number = false);
-    // With its units.
+    // With its units. Each of the four structure deletions saves once for all it deletes, at its
+    // end, and announces each part as it goes; after a failure what was deleted is still saved.
     void delete_database(const std::shared_ptr<BaseDatabase>& database);
     void change_database_parameters(const std::shared_ptr<BaseDatabase>& database, const DatabaseChange& change);
     std::shared_ptr<BaseUnit> create_unit(const std::shared_ptr<BaseDatabase>& database, UnitOptions options = {},
@@ -249,6 +251,10 @@ private:
     // Deletes measurements of one parent with one save and one announcement; measurements deleted
     // before a failure are still saved and announced.
     void delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys);
+    // Runs act, deferring every save it makes, nested calls included, to one at its end; a
+    // failure inside act still saves what was done before it passes on.
+    template <class Act>
+    void saving_once(Act&& act);
     using Announce = void (ProjectControl::*)(const std::shared_ptr<BaseProject>&, const ChangedObject&);
     QModelIndex required_tree_index(const BaseObject& object) const;
     void upkeep_after_data_write(const std::shared_ptr<BaseObject>& parent_object);
@@ -261,6 +267,8 @@ private:
     RoutesTreeModel* routes_model_ = nullptr;
     DiagramsTreeModel* diagrams_model_ = nullptr;
     SetsTableModel* sets_model_ = nullptr;
+    bool saves_deferred_ = false;
+    bool save_pending_ = false;
 };
 
 // Whether the route's stored connections are the capture specifications `specs`, numbered 0 to

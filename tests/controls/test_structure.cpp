@@ -1,10 +1,12 @@
 // Structure edits through the controller: rows of the trees, announcements, saving, cascades.
 
+#include "api/database/hdf5/project.h"
 #include "fixtures/controller.h"
 #include "models/diagramstree.h"
 #include "models/project.h"
 #include "models/routestree.h"
 
+#include <QFile>
 #include <QImage>
 
 namespace tervalis::testing {
@@ -162,6 +164,58 @@ TEST_F(Structure, DeletingAUnitDeletesItsPointsAndSpecificationsFirst)
     EXPECT_EQ(described(deleted), (QStringList{"s0", "s1", "p0", "p1", "u", "d"}));
     reopen();
     EXPECT_TRUE(control().project()->databases_list().isEmpty());
+}
+
+// The points of the first unit and the capture specifications of each, as the last save left the
+// file: read from a copy of its bytes (the file holds only saved states between saves).
+QStringList saved_points(const QString& path)
+{
+    const QString copy = path + QStringLiteral(".copy.tvp");
+    QFile::remove(copy);
+    QFile::remove(copy + QStringLiteral("-journal"));
+    EXPECT_TRUE(QFile::copy(path, copy));
+    const auto saved = hdf5::Project::load_project(copy);
+    QStringList points;
+    for (const auto& database : saved->databases_list()) {
+        for (const auto& unit : database->units_list()) {
+            for (const auto& point : unit->points_list()) {
+                QStringList specs;
+                for (const auto& spec : point->capture_specifications_list())
+                    specs.append(spec->name());
+                points.append(point->name() + QLatin1Char(':') + specs.join(QLatin1Char(',')));
+            }
+        }
+    }
+    saved->close();
+    return points;
+}
+
+TEST_F(Structure, AStructureDeletionSavesOnceAtItsEnd)
+{
+    const auto spec = add_branch(QStringLiteral("d"), QStringLiteral("u"), QStringLiteral("p0"), QStringLiteral("s0"));
+    const auto unit = spec->parent()->parent();
+    control().create_spec(spec->parent(), {.name = QStringLiteral("s1")});
+    control().create_point(unit, {.name = QStringLiteral("p1")});
+    std::optional<QStringList> at_first_announcement;
+    QObject::connect(&control(), &ProjectControl::object_deleted_signal, &control(), [&] {
+        if (!at_first_announcement)
+            at_first_announcement = saved_points(path());
+    });
+    control().delete_unit(unit);
+    EXPECT_EQ(at_first_announcement, (QStringList{"p0:s0,s1", "p1:"}));
+    EXPECT_EQ(saved_points(path()), QStringList());
+}
+
+TEST_F(Structure, AFailedStructureDeletionStillSavesWhatItDeleted)
+{
+    const auto spec = add_branch(QStringLiteral("d"), QStringLiteral("u"), QStringLiteral("p0"), QStringLiteral("s0"));
+    const auto unit = spec->parent()->parent();
+    const auto p1 = control().create_point(unit, {.name = QStringLiteral("p1")});
+    // Behind the controller's back: the project tree never hears of it, so deleting it fails.
+    project().create_capture_spec(p1, {.name = QStringLiteral("hidden")});
+    project().save();
+    EXPECT_THROW(control().delete_unit(unit), Error);
+    EXPECT_EQ(saved_points(path()), (QStringList{"p1:hidden"}));
 }
 
 TEST_F(Structure, DeletionsAnnounceEveryDependantBeforeTheObject)
