@@ -182,7 +182,7 @@ DeviceTreeWidget::DeviceTreeWidget(QWidget* parent) : QWidget(parent)
     device_combobox = new QComboBox;
     reload_button = new QPushButton(QIcon(QStringLiteral("icon:restart_alt.svg")), tr("Reload"));
     device_layout->addWidget(device_label);
-    device_layout->addWidget(device_combobox);
+    device_layout->addWidget(device_combobox, 1);
     device_layout->addWidget(reload_button);
     table = new QTableWidget;
     table->verticalHeader()->hide();
@@ -324,6 +324,9 @@ void PellixManagerDialog::reload_usb_list()
             continue;
         }
     }
+    // Collectors differ by their folders: the box is as wide as its longest entry.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setMinimumWidth(box->sizeHint().width());
 }
 
 void PellixManagerDialog::device_changed(int index)

@@ -184,6 +184,19 @@ TEST_F(PellixManagerTest, DiscoveryListsCollectorsByTheirFirstSettingsRecord)
     EXPECT_EQ(log_of(*d).last(), "09:05:03: Device loaded Morva2 (" + lower + ")");
 }
 
+TEST_F(PellixManagerTest, TheDeviceBoxShowsEachCollectorWhole)
+{
+    const QString folder = volume() + QStringLiteral("/media/an-engineer/COLLECTOR-WITH-A-LONG-LABEL");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    volumes.last() = folder;
+    collector::write_settings(folder);
+    const auto d = dialog(seams());
+    QCoreApplication::processEvents();
+    const QComboBox& box = *d->device_widget->device_combobox;
+    ASSERT_EQ(box.count(), 1);
+    EXPECT_GE(box.width(), box.fontMetrics().horizontalAdvance(box.itemText(0)));
+}
+
 TEST_F(PellixManagerTest, VersionRequiredByModel)
 {
     struct Case {
