@@ -329,6 +329,14 @@
         <translation>Не удаётся перетащить измерения</translation>
     </message>
     <message>
+        <source>its date and time &quot;%1&quot; cannot be read</source>
+        <translation>не читаются его дата и время «%1»</translation>
+    </message>
+    <message>
+        <source>The measurement %1 of %2 is left out of the report: %3</source>
+        <translation>Измерение %1 задания %2 не включено в отчёт: %3</translation>
+    </message>
+    <message>
         <source>The acquisition time of the measurement is not a local time</source>
         <translation>Время регистрации измерения не является допустимым местным временем</translation>
     </message>
@@ -1307,6 +1315,13 @@
     </message>
 </context>
 <context>
+    <name>tervalis::DecimalSpinBox</name>
+    <message>
+        <source>Type a number from %1 to %2, with at most %3 digits after &quot;.&quot; or &quot;,&quot;</source>
+        <translation>Введите число от %1 до %2, не более %3 знаков после «.» или «,»</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::DeviceTreeWidget</name>
     <message>
         <source>Device</source>
@@ -2200,10 +2215,6 @@
         <source>No project is open</source>
         <translation>Нет открытого проекта</translation>
     </message>
-    <message>
-        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
-        <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
-    </message>
 </context>
 <context>
     <name>tervalis::ReportTypeGroupbox</name>
@@ -2259,8 +2270,8 @@
         <translation>В проекте нет базы данных для отчёта</translation>
     </message>
     <message>
-        <source>The folder %1 cannot be made</source>
-        <translation>Не удаётся создать папку %1</translation>
+        <source>The folder %1 does not exist</source>
+        <translation>Папка %1 не существует</translation>
     </message>
     <message>
         <source>Writing the report...</source>
@@ -2524,10 +2535,6 @@
     <message>
         <source>Database</source>
         <translation>База данных</translation>
-    </message>
-    <message>
-        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
-        <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
     </message>
 </context>
 <context>
@@ -2859,6 +2866,13 @@
     <message>
         <source>ms</source>
         <translation>мс</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::WholeSpinBox</name>
+    <message>
+        <source>Type a whole number from %1 to %2</source>
+        <translation>Введите целое число от %1 до %2</translation>
     </message>
 </context>
 <context>

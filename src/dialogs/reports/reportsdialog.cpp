@@ -101,7 +101,9 @@ void ReportsDialog::generate_report_pressed()
         prompts().information(this, tr("Report"), tr("Report successfully created"));
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Report creation error"));
-        prompts().warning(this, tr("Report"), tr("Report creation error"));
+        // The reason's first line: the file that cannot be written, the measurement that cannot be read.
+        prompts().warning(this, tr("Report"), tr("Report creation error"),
+                          QString::fromUtf8(e.what()).section(u'\n', 0, 0));
     }
 }
 
@@ -122,9 +124,10 @@ void ReportsDialog::generate(const ReportKind& kind)
     request.enabled_points = model.enabled_points().items();
     request.enabled_specs = model.enabled_specs().items();
 
+    // A folder that is not there is a slip to be told of, never a folder tree to make.
     const QString folder = QFileInfo(request.file_path).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw ReportError(tr("The folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
+    if (!QFileInfo(folder).isDir())
+        throw ReportError(tr("The folder %1 does not exist").arg(QDir::toNativeSeparators(folder)));
 
     WaitCursor wait;
     RenderedReportPictures pictures;
