@@ -60,9 +60,6 @@ private:
     QString stored_text_;
 };
 
-extern template class LimitedSpinBox<QDoubleSpinBox, double>;
-extern template class LimitedSpinBox<QSpinBox, int>;
-
 class DecimalSpinBox : public LimitedSpinBox<QDoubleSpinBox, double> {
     Q_OBJECT
 
@@ -82,5 +79,8 @@ public:
     explicit WholeSpinBox(QWidget* parent = nullptr);
     QString hint() const override;
 };
+
+extern template class LimitedSpinBox<QDoubleSpinBox, double>;
+extern template class LimitedSpinBox<QSpinBox, int>;
 
 }  // namespace tervalis
