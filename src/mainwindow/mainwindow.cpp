@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidgetItem>
@@ -167,14 +168,9 @@ MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     init_menu_signals();
     update_project_history_menu();
     connect(&project_control(), &ProjectControl::project_changed_signal, this, &MainWindow::project_changed);
-    // Offered once the edit that found it is over, one offer at a time.
     connect(&project_control(), &ProjectControl::project_file_lost_signal, this, [this] {
-        if (std::exchange(file_lost_pending_, true))
-            return;
-        QTimer::singleShot(0, this, [this] {
-            logged(QStringLiteral("Project file lost"), [this] { save_lost_project(true); });
-            file_lost_pending_ = false;
-        });
+        if (!std::exchange(file_lost_pending_, true))
+            QTimer::singleShot(0, this, &MainWindow::project_file_lost);
     });
     connect(database_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
     connect(routes_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
@@ -283,6 +279,18 @@ void MainWindow::close_project_telling()
                                   .arg(path),
                               first_line(e));
     }
+}
+
+void MainWindow::project_file_lost()
+{
+    // Once the edit that found it is over, its message box too: going on in a new file reopens
+    // the project.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(100, this, &MainWindow::project_file_lost);
+        return;
+    }
+    logged(QStringLiteral("Project file lost"), [this] { save_lost_project(true); });
+    file_lost_pending_ = false;
 }
 
 bool MainWindow::save_lost_project(bool reopen)

@@ -122,6 +122,8 @@ private:
     // Closes the open project through the controller; a project whose file was lost is first
     // offered to be saved elsewhere, and a close that could not write tells what was not saved.
     void close_project_telling();
+    // The open project's file was lost: the offer below, one at a time, from the main event loop.
+    void project_file_lost();
     // When the open project's file was lost: says so and offers to save the project, as it was
     // last saved, to a file of the user's choice (and, with `reopen`, to go on there). True when
     // it was saved.

@@ -373,12 +373,13 @@ void fail_writes(const QString& path)
         [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? EROFS : 0; });
 }
 
-// The file's immutable flag, where the file system and the process's rights allow it; an empty
-// text when it was set, the reason otherwise.
+// The file's immutable flag, where the file system and the process's rights allow it and it
+// stops writes to a file already open; an empty text when it was set so, the reason otherwise.
 std::string set_immutable(const QString& path, bool on)
 {
 #ifdef __linux__
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Written below to see that the flag holds; an immutable file opens for reading only.
+    const int fd = ::open(QFile::encodeName(path).constData(), (on ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0)
         return std::strerror(errno);
     int flags = 0;
@@ -387,6 +388,11 @@ std::string set_immutable(const QString& path, bool on)
         failure = std::string("the file system keeps no file flags: ") + std::strerror(errno);
     else if (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL; ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
         failure = std::string("the immutable flag cannot be set: ") + std::strerror(errno);
+    else if (char first = 0; on && ::pread(fd, &first, 1, 0) == 1 && ::pwrite(fd, &first, 1, 0) == 1) {
+        failure = "this file system lets an open file be written when it is immutable";
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
     ::close(fd);
     return failure;
 #else
