@@ -6,11 +6,12 @@
 // Bytes past the size the file had at the last commit are written at once (a rollback cuts
 // them off); writes over older bytes, and a truncation below that size, are held in memory
 // until commit(). Once writing at once fails, every write and size change waits in memory for
-// the commit, which then tells whether the file can be written (and tries again next time). A commit appends the old contents of everything it is about to overwrite to
-// the journal, syncs it, writes in place, syncs the file and starts the next interval with an
-// empty journal. Opening a file that has a journal first writes the journal's complete records
-// back, the first record of a range last, and cuts the file to the recorded size; a torn last
-// record was never acted upon.
+// the commit, which then tells whether the file can be written (and tries again next time).
+// A commit appends the old contents of everything it is about to overwrite to the journal,
+// syncs it, writes in place, syncs the file and starts the next interval with an empty journal.
+// Opening a file that has a journal first writes the journal's complete records back, the
+// first record of a range last, and cuts the file to the recorded size; a torn last record was
+// never acted upon.
 //
 // A frozen file is written no more: what is written to it then is kept in memory, where reads
 // find it, commits do nothing, and closing it keeps its journal. It is frozen when its path no
