@@ -233,6 +233,10 @@
         <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
     </message>
     <message>
+        <source>The project file "%1" was removed or replaced while open: the program keeps it as it was last saved and writes it no more</source>
+        <translation>Файл проекта «%1» был удалён или заменён, пока проект был открыт: программа хранит его таким, каким он был сохранён последний раз, и больше в него не пишет</translation>
+    </message>
+    <message>
         <source>Unknown units type %1: the curve has no units</source>
         <translation>Неизвестный тип единиц %1: у кривой нет единиц</translation>
     </message>
@@ -1691,6 +1695,30 @@
     <message>
         <source>Project file loading error</source>
         <translation>Ошибка загрузки файла проекта</translation>
+    </message>
+    <message>
+        <source>it is locked: another program has it open</source>
+        <translation>он заблокирован: его открыла другая программа</translation>
+    </message>
+    <message>
+        <source>The project file "%1" could not be written as it was closed: its last changes were not saved. It will open as it was last saved.</source>
+        <translation>Файл проекта «%1» не удалось записать при закрытии: последние изменения не сохранены. Он откроется таким, каким был сохранён последний раз.</translation>
+    </message>
+    <message>
+        <source>The project file "%1" was removed or replaced while open</source>
+        <translation>Файл проекта «%1» был удалён или заменён, пока проект был открыт</translation>
+    </message>
+    <message>
+        <source>The change just made was not saved. Save the project, as it was last saved, to a file of your choice and go on there?</source>
+        <translation>Последнее изменение не сохранено. Сохранить проект в том виде, в каком он был сохранён последний раз, в выбранный вами файл и продолжить работу в нём?</translation>
+    </message>
+    <message>
+        <source>Save the project, as it was last saved, to a file of your choice before it is closed? Otherwise it is lost.</source>
+        <translation>Сохранить проект в том виде, в каком он был сохранён последний раз, в выбранный вами файл, прежде чем он будет закрыт? Иначе он будет потерян.</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to "%1"</source>
+        <translation>Не удалось сохранить проект в «%1»</translation>
     </message>
 </context>
 <context>

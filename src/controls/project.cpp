@@ -202,10 +202,23 @@ void ProjectControl::close_project()
 {
     if (!project_)
         return;
-    project_->close();
-    project_.reset();
-    generate_models();
-    emit project_changed_signal(nullptr);
+    const std::shared_ptr<BaseProject> closing = std::exchange(project_, nullptr);
+    const auto closed = [this] {
+        generate_models();
+        emit project_changed_signal(nullptr);
+    };
+    try {
+        closing->close();
+    } catch (...) {
+        closed();
+        throw;
+    }
+    closed();
+}
+
+void ProjectControl::save_copy(const QString& path) const
+{
+    open_project().save_copy(path);
 }
 
 void ProjectControl::generate_models(const std::shared_ptr<BaseProject>& project)
@@ -244,7 +257,14 @@ void ProjectControl::save_changes()
         save_pending_ = true;
         return;
     }
-    open_project().save();
+    BaseProject& project = open_project();
+    try {
+        project.save();
+    } catch (...) {
+        if (project.file_lost())
+            emit project_file_lost_signal(project_);
+        throw;
+    }
 }
 
 template <class Act>

@@ -77,15 +77,21 @@ public:
     // project is open, nullptr is announced and the error passes on.
     void create_project(const QString& path);
     void load_project(const QString& path);
-    // Closes the open project (nothing without one), drops the models and announces nullptr. When
-    // the store fails to close, nothing changes and the error passes on.
+    // Closes the open project (nothing without one), drops the models and announces nullptr. The
+    // store releases its file even when closing fails (its last changes are then not in the file):
+    // no project is open afterwards either way, and the error passes on.
     void close_project();
+    // Writes the open project, as its last save left it, to a new file at `path` (replacing a file
+    // there): the way on for a project whose file was lost (project_file_lost_signal), which the
+    // program still holds. Changes nothing of the open project.
+    void save_copy(const QString& path) const;
     // Replaces the four models by new ones on `project`, or on the open project when it is
     // nullptr; without any project the models become nullptr. The old models show nothing from
     // then on and are deleted when control returns to the event loop. Announces nothing.
     void generate_models(const std::shared_ptr<BaseProject>& project = nullptr);
     // Flushes the project file; inside a deletion of a database, unit, point or capture
-    // specification the flush waits for that deletion's end (see saving_once).
+    // specification the flush waits for that deletion's end (see saving_once). A save that fails
+    // because the path no longer names the project's file emits project_file_lost_signal first.
     void save_changes();
 
     // Emit the three object signals.
@@ -224,6 +230,9 @@ public:
 
 signals:
     void project_changed_signal(std::shared_ptr<tervalis::BaseProject> project);
+    // The project's file was removed or replaced while open (BaseProject::file_lost): emitted
+    // inside the edit whose save failed, so a receiver acts on it later (queued).
+    void project_file_lost_signal(std::shared_ptr<tervalis::BaseProject> project);
     void object_created_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
     void object_changed_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
     void object_deleted_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <functional>
+
 namespace tervalis::testing {
 namespace {
 
@@ -160,6 +163,67 @@ TEST(NewFile, DroppedWithoutCommitLeavesTheTargetAlone)
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("project.tvp")});
     EXPECT_EQ(h5::File::open(target).root().member_names(), std::vector<std::string>{"old"});
+}
+
+// A project file in a temporary folder holding the group "saved", open read-write.
+struct OpenFile {
+    OpenFile()
+    {
+        h5::File::create(path).close();
+        file = h5::File::open(path);
+        file.root().create_group("saved");
+        file.flush();
+    }
+    std::string journal() const { return h5::JournaledFile::journal_path(QFile::encodeName(path).toStdString()); }
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("project.tvp"));
+    h5::File file;
+};
+
+TEST(File, AFileRemovedOrReplacedWhileOpenIsWrittenNoMoreAndItsLastFlushCanBeCopied)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> lose;
+        const char* left;  // where the file is afterwards, beside the path
+    } cases[] = {
+        {"removed", [](const QString& path) { QFile::remove(path); }, nullptr},
+        {"renamed", [](const QString& path) { QFile::rename(path, path + QStringLiteral(".moved")); }, ".moved"},
+        {"replaced",
+         [](const QString& path) {
+             QFile other(path + QStringLiteral(".other"));
+             ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+             other.write("another file");
+             other.close();
+             ASSERT_EQ(::rename(QFile::encodeName(other.fileName()).constData(), QFile::encodeName(path).constData()), 0);
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFile open;
+        const QByteArray saved = contents(open.path);
+        const QByteArray journal = contents(QString::fromStdString(open.journal()));
+        EXPECT_FALSE(open.file.lost());
+        c.lose(open.path);
+        const QByteArray at_path = contents(open.path);
+        open.file.root().create_group("unsaved");
+        EXPECT_THROW(open.file.flush(), h5::FileGoneError);
+        EXPECT_TRUE(open.file.lost());
+
+        const QString copy = open.dir.filePath(QStringLiteral("copy.tvp"));
+        open.file.copy_saved(copy);
+        EXPECT_THROW(open.file.close(), h5::FileGoneError);
+        // Nothing was written, the journal beside the path was kept.
+        EXPECT_EQ(contents(open.path), at_path);
+        if (c.left) {
+            EXPECT_EQ(contents(open.path + QString::fromLatin1(c.left)), saved);
+        }
+        EXPECT_EQ(contents(QString::fromStdString(open.journal())), journal);
+        EXPECT_EQ(contents(copy), saved);
+        EXPECT_EQ(h5::File::open(copy).root().member_names(), std::vector<std::string>{"saved"});
+    }
 }
 
 }  // namespace
