@@ -332,27 +332,31 @@ TEST_F(PellixManagerTransferTest, UploadAndDownloadTakeNoCommandsAndReadTheColle
     EXPECT_FALSE(d->isVisible());
 }
 
-TEST_F(PellixManagerTransferTest, FailedWriteReadsTheCollectorAgainAndLocksNothing)
+// Once the files written before the failure stayed, and the table showed the database as present.
+TEST_F(PellixManagerTransferTest, FailedWriteLeavesTheCollectorAsItWasSaysWhyAndReadsItAgain)
 {
     PellixManagerSeams s = seams();
-    s.open_for_write = [this](const QString& path) {
+    s.writes.open = [this](const QString& path) {
         // The fourth file of the upload (DIAGRAMM.DAT after GLOBALS, TRAINS and POINTS) fails.
         ++opened;
-        return std::make_unique<QSaveFile>(opened >= 4 ? root + QStringLiteral("/no/such/folder/file") : path);
+        return std::make_unique<QFile>(opened == 4 ? root + QStringLiteral("/no/such/folder/file") : path);
     };
     const auto d = dialog(s);
+    const QStringList before = log_of(*d);
     d->upload_database();
     EXPECT_FALSE(spec->is_locked());
-    QStringList lines = log_of(*d);
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("09:05:03: Database upload failed ")));
-    EXPECT_EQ(d->log_list->item(d->log_list->count() - 2)->foreground().color(), QColor(QStringLiteral("#b01c1c")));
-    EXPECT_EQ(lines.last(), "09:05:03: Device loaded Pellix2 (" + root + ")");
-    // Read back from the files: those written before the failure hold the unit and its point,
-    // MEASURES.DAT was left as it was.
+    const QStringList lines = log_of(*d).mid(before.size());
+    ASSERT_GE(lines.size(), 3);
+    // The cause first, then what the collector holds, then the collector read again.
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+              (QStringList{"09:05:03: DIAGRAMM.DAT cannot be written to the collector: No such file or directory",
+                           "09:05:03: Database upload failed: the collector's files are as they were",
+                           "09:05:03: Device loaded Pellix2 (" + root + ")"}));
+    for (const int back : {2, 3})
+        EXPECT_EQ(d->log_list->item(d->log_list->count() - back)->foreground().color(), QColor(QStringLiteral("#b01c1c")));
     ASSERT_TRUE(d->device_handler);
-    EXPECT_EQ(d->device_widget->table->rowCount(), 2);
-    EXPECT_EQ(d->device_handler->points.entries().size(), 1);
+    EXPECT_EQ(d->device_widget->table->rowCount(), 1);
+    EXPECT_TRUE(d->device_handler->points.entries().isEmpty());
     EXPECT_TRUE(d->device_handler->capture_specs.entries().isEmpty());
     reopen();
     EXPECT_FALSE(project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list()[0]->is_locked());

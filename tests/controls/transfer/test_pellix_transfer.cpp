@@ -69,16 +69,18 @@ void spoil_date(const QString& folder, const QString& name, int index)
     collector::write_file(folder, name, bytes);
 }
 
-// An opener that fails from its fail_at-th file on (counted from 1).
-pellix::OpenForWrite failing_at(int fail_at, const QString& missing_folder)
+// Writes whose fail_at-th staged file (counted from 1) cannot be opened.
+pellix::WriteSeams failing_at(int fail_at, const QString& missing_folder)
 {
     auto opened = std::make_shared<int>(0);
-    return [=](const QString& path) {
+    pellix::WriteSeams seams;
+    seams.open = [=](const QString& path) {
         ++*opened;
-        if (*opened >= fail_at)
-            return std::make_unique<QSaveFile>(QDir(missing_folder).filePath(QStringLiteral("no/such/folder/x")));
-        return std::make_unique<QSaveFile>(path);
+        if (*opened == fail_at)
+            return std::make_unique<QFile>(QDir(missing_folder).filePath(QStringLiteral("no/such/folder/x")));
+        return std::make_unique<QFile>(path);
     };
+    return seams;
 }
 
 class PellixTransferTest : public ControllerTest {
@@ -111,19 +113,19 @@ protected:
         control().create_route_connection(route, specs[2], 1);
     }
 
-    std::unique_ptr<PellixHandler> load(pellix::OpenForWrite open = pellix::default_open_for_write())
+    std::unique_ptr<PellixHandler> load(pellix::WriteSeams seams = {})
     {
-        auto handler = std::make_unique<PellixHandler>(folder.path(), std::move(open));
+        auto handler = std::make_unique<PellixHandler>(folder.path(), std::move(seams));
         handler->load_database();
         return handler;
     }
 
-    UploadOutcome upload(pellix::OpenForWrite open = pellix::default_open_for_write())
+    UploadOutcome upload(pellix::WriteSeams seams = {})
     {
         lines.clear();
         progress.values.clear();
         progress.asked = 0;
-        const auto handler = load(std::move(open));
+        const auto handler = load(std::move(seams));
         return transfer.upload(*handler, database, QStringLiteral("Pellix2 (/media/c)"));
     }
 
@@ -269,39 +271,26 @@ TEST_F(PellixTransferTest, UploadOntoACollectorFolderKeepsEveryRecordItDoesNotCh
     EXPECT_EQ(read_file(folder.path(), "TRAINS.DAT"), after.value("TRAINS.DAT"));
 }
 
-TEST_F(PellixTransferTest, WriteFailureAtTheFourthFileLeavesEachFileWholeAndLocksNothing)
+// Once GLOBALS, TRAINS and POINTS were replaced when DIAGRAMM.DAT failed: the collector held
+// points whose counts and links pointed nowhere.
+TEST_F(PellixTransferTest, WriteFailureAtTheFourthFileLeavesTheCollectorAsItWasNotHalfWrittenAndLocksNothing)
 {
     make_project();
     // Another project's collector: a unit is created, so GLOBALS.DAT is written first.
     collector::write_folder(folder.path());
     const QHash<QString, QByteArray> before = snapshot(folder.path());
-    QTemporaryDir done_folder;
-    copy_folder(folder.path(), done_folder.path());
 
     EXPECT_EQ(upload(failing_at(4, folder.path())), UploadOutcome::FAILED);
-    ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("E Database upload failed "))) << lines.last().toStdString();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{"E DIAGRAMM.DAT cannot be written to the collector: No such file or directory",
+                           "E Database upload failed: the collector's files are as they were"}));
     EXPECT_EQ(progress.values, (QList<int>{0, 10, 20, 40}));
     EXPECT_TRUE(locked().isEmpty());
+    EXPECT_EQ(snapshot(folder.path()), before) << "byte for byte, and no file left beside them";
     reopen();
     for (const auto& spec : project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list())
         EXPECT_FALSE(spec->is_locked());
-
-    // What a complete upload writes, for comparison.
-    {
-        PellixHandler handler(done_folder.path());
-        handler.load_database();
-        ScriptedProgress quiet;
-        PellixTransfer complete(control(), [](const QString&, bool) {}, quiet);
-        ASSERT_EQ(complete.upload(handler, project().databases_list()[0], QString()), UploadOutcome::COMPLETED);
-    }
-    const QHash<QString, QByteArray> done = snapshot(done_folder.path());
-    const QHash<QString, QByteArray> after = snapshot(folder.path());
-    EXPECT_EQ(after.keys().size(), before.keys().size()) << "no file left beside them";
-    for (const QString& name : written_files.mid(0, 3))
-        EXPECT_EQ(after.value(name), done.value(name)) << name.toStdString();
-    for (const QString& name : written_files.mid(3))
-        EXPECT_EQ(after.value(name), before.value(name)) << name.toStdString();
 }
 
 TEST_F(PellixTransferTest, CancelBeforeWritingLeavesTheFolderAsItWas)
@@ -342,7 +331,11 @@ TEST_F(PellixTransferTest, AVolumeUnpluggedSinceItWasReadFailsTheUploadAndGetsNo
         const QStringList left = QDir(folder.path()).entryList(QDir::Files);
         lines.clear();
         EXPECT_EQ(transfer.upload(*handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
-        EXPECT_EQ(lines.last(), "E Database upload failed The collector's files are no longer in " + folder.path());
+        const QString cause = QDir(folder.path()).exists()
+                                  ? "E The collector's files are no longer in " + folder.path()
+                                  : "E The collector was removed during the upload (" + folder.path() + ")";
+        EXPECT_EQ(lines.mid(lines.size() - 2),
+                  (QStringList{cause, "E Database upload failed: the collector's files are as they were"}));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), left);
         EXPECT_TRUE(locked().isEmpty());
     }
