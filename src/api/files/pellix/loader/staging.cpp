@@ -93,6 +93,11 @@ std::optional<QByteArray> read_whole(const QString& path)
     return bytes;
 }
 
+bool holds(const QString& path, const QByteArray& bytes)
+{
+    return QFileInfo(path).size() == bytes.size() && read_whole(path) == bytes;
+}
+
 bool checks_out(const QString& path, const Staged& file)
 {
     if (QFileInfo(path).size() != file.size)
@@ -112,15 +117,27 @@ public:
 
     void write(const QList<NewFile>& files, const std::function<void(qsizetype)>& staged)
     {
-        check_before_staging(files);
+        if (!folder_is_read())
+            throw gone(Left::AS_IT_WAS);
+        // A file that already holds its new contents is left as it is.
+        QList<NewFile> changed;
+        for (const NewFile& file : files)
+            if (!holds(path(file.name), file.bytes))
+                changed.append(file);
+        check_before_staging(changed);
         QList<Staged> set;
+        qsizetype done = 0;
         for (const NewFile& file : files) {
-            const QString name = staged_name(file.name);
-            stage(name, file.name, file.bytes);
-            set.append({name, file.name, file.bytes.size(), checksum(file.bytes)});
+            if (std::any_of(changed.begin(), changed.end(), [&](const NewFile& c) { return c.name == file.name; })) {
+                const QString name = staged_name(file.name);
+                stage(name, file.name, file.bytes);
+                set.append({name, file.name, file.bytes.size(), checksum(file.bytes)});
+            }
             if (staged)
-                staged(set.size());
+                staged(++done);
         }
+        if (set.isEmpty())
+            return;
         stage(manifest_file, manifest_file, manifest_of(set));
         if (const std::optional<QString> reason = sync_folder(m_folder))
             fail(write_failed(manifest_file, *reason));
@@ -187,8 +204,8 @@ private:
     // staged file, and targets that can be replaced.
     void check_before_staging(const QList<NewFile>& files)
     {
-        if (!folder_is_read())
-            throw gone(Left::AS_IT_WAS);
+        if (files.isEmpty())
+            return;
         const std::optional<VolumeSpace> space = volume_space(m_folder);
         if (space && space->read_only)
             throw CollectorWriteError(tr("The collector's volume %1 is read-only").arg(m_folder), Left::AS_IT_WAS,

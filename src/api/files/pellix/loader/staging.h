@@ -79,7 +79,8 @@ QString manifest_name();
 
 // Replaces the files of folder with their new contents, all or nothing: staged in the order
 // given (staged is told how many are after each), moved in the reverse order, so that the files
-// of the records below come before those of the records above them. identity is the folder's as
+// of the records below come before those of the records above them. A file that already holds
+// its new contents is left as it is. identity is the folder's as
 // it was read (none when it did not exist): a folder that is gone or another one is written no
 // more. Throws CollectorWriteError.
 void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,

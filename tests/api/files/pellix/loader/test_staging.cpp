@@ -54,14 +54,17 @@ QStringList differing(const Contents& a, const Contents& b)
     return names;
 }
 
-// Changes records in several of the files an upload saves.
+// Changes a record in each of the files an upload saves.
 void change(PellixHandler& handler)
 {
     handler.global_settings.entries()[0]->container().no_tl = 7;
     handler.units.entries()[0]->container().nopt = 9;
     handler.points.entries()[0]->container().ident = QStringLiteral("ИЗМ");
-    handler.capture_specs.entries()[0]->container().level1 = 1.0f;
+    handler.diagrams.entries()[0]->set_value("ident", Value("СХЕМА-9"));
+    handler.fields.entries()[0]->set_value("header.number", Value(77));
     handler.routes.entries()[0]->container().noms = 3;
+    handler.spec_route_links.entries()[0]->set_value("header.number", Value(77));
+    handler.capture_specs.entries()[0]->container().level1 = 1.0f;
 }
 
 // The folder as a complete save of the upload's files leaves it.
@@ -126,6 +129,30 @@ TEST(Staging, AWriteFailingAtAnyFileLeavesTheCollectorAsItWasNotHalfWritten)
         EXPECT_EQ(differing(folder.contents(), before), QStringList());
         EXPECT_TRUE(handler->is_folder_as_read());
     }
+}
+
+TEST(Staging, FilesThatAlreadyHoldTheirContentsAreNotWrittenAgain)
+{
+    Folder folder;
+    const Contents before = folder.contents();
+    QStringList opened;
+    const auto handler = loaded(folder.path(), opening([&](int, const QString& path) {
+        opened.append(QFileInfo(path).fileName());
+        return std::make_unique<QFile>(path);
+    }));
+    handler->points.entries()[0]->container().ident = QStringLiteral("ИЗМ");
+    int staged = 0;
+    handler->save_files(upload_files(*handler), [&](qsizetype n) { staged = int(n); });
+    EXPECT_EQ(opened, (QStringList{"POINTS.TVS", manifest_name()}));
+    EXPECT_EQ(staged, 8);
+    EXPECT_EQ(differing(folder.contents(), saved(before, *handler)), QStringList());
+
+    // Nothing changed: nothing is written, but the folder must still be the one read.
+    opened.clear();
+    handler->save_files(upload_files(*handler));
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_TRUE(QDir(folder.path()).removeRecursively());
+    EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
 }
 
 TEST(Staging, SavingNeverMakesAMissingFolder)
