@@ -61,6 +61,16 @@ void copy_folder(const QString& from, const QString& to)
         ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)));
 }
 
+// The folder once the files an upload writes hold what the handler's records encode.
+QHash<QString, QByteArray> uploaded(QHash<QString, QByteArray> files, const PellixHandler& handler)
+{
+    for (const pellix::RecordFile* file : QList<const pellix::RecordFile*>{
+             &handler.global_settings, &handler.units, &handler.points, &handler.diagrams, &handler.fields,
+             &handler.routes, &handler.spec_route_links, &handler.capture_specs})
+        files.insert(file->file_name(), file->encode());
+    return files;
+}
+
 // Gives the index-th record of the file a month 13, which no date has.
 template <class R>
 void spoil_date(const QString& folder, const QString& name, int index)
@@ -396,13 +406,7 @@ TEST_F(PellixTransferTest, ACollectorRemovedPartWayThroughTheUploadGetsNothingMo
         EXPECT_FALSE(handler.is_folder_as_read());
 
         // The collector back: read again, it holds what it held, or the whole upload.
-        QHash<QString, QByteArray> expected = before;
-        if (!c.while_staging) {
-            for (const pellix::RecordFile* file : QList<const pellix::RecordFile*>{
-                     &handler.global_settings, &handler.units, &handler.points, &handler.diagrams, &handler.fields,
-                     &handler.routes, &handler.spec_route_links, &handler.capture_specs})
-                expected.insert(file->file_name(), file->encode());
-        }
+        const QHash<QString, QByteArray> expected = c.while_staging ? before : uploaded(before, handler);
         PellixHandler again(away);
         again.load_database();
         ASSERT_TRUE(again.stopped_write_note());
@@ -540,13 +544,7 @@ TEST_F(PellixTransferVolumeTest, AVolumeUnmountedDuringTheUploadIsAsItWasOrWholl
         EXPECT_TRUE(QDir(volume->path()).isEmpty()) << "nothing is written on the bare mount point";
         EXPECT_TRUE(locked().isEmpty());
 
-        QHash<QString, QByteArray> expected = before;
-        if (!while_staging) {
-            for (const pellix::RecordFile* file : QList<const pellix::RecordFile*>{
-                     &handler.global_settings, &handler.units, &handler.points, &handler.diagrams, &handler.fields,
-                     &handler.routes, &handler.spec_route_links, &handler.capture_specs})
-                expected.insert(file->file_name(), file->encode());
-        }
+        const QHash<QString, QByteArray> expected = while_staging ? before : uploaded(before, handler);
         ASSERT_FALSE(volume->mount_again());
         PellixHandler again(volume->path());
         again.load_database();

@@ -177,6 +177,23 @@ TEST(Staging, SavingNeverMakesAMissingFolder)
     EXPECT_FALSE(QFileInfo::exists(folder.path()));
 }
 
+// A collector folder that can be taken away, as its volume is: mount holds the collector's
+// files, and away is where they are once it was removed.
+struct RemovableFolder {
+    explicit RemovableFolder(const fixture::Options& options = {})
+    {
+        EXPECT_TRUE(QDir().mkpath(mount));
+        fixture::write_folder(mount, options);
+        before = Folder::contents_of(mount);
+    }
+    void remove() const { EXPECT_TRUE(QDir().rename(mount, away)); }
+
+    QTemporaryDir base;
+    QString mount = QDir(base.path()).filePath(QStringLiteral("c"));
+    QString away = QDir(base.path()).filePath(QStringLiteral("away"));
+    Contents before;
+};
+
 // The volume pulled out at the n-th staged file: its mount point left, empty, in its place, or
 // gone. Nothing is written there, and the collector keeps its files as they were.
 TEST(Staging, ACollectorRemovedWhileStagingGetsNothingMoreAndNothingLandsInItsPlace)
@@ -184,15 +201,12 @@ TEST(Staging, ACollectorRemovedWhileStagingGetsNothingMoreAndNothingLandsInItsPl
     for (const bool bare_mount_point : {false, true}) {
         for (const int removed_at : {1, 4, 9}) {
             SCOPED_TRACE(::testing::Message() << "bare " << bare_mount_point << " at " << removed_at);
-            QTemporaryDir base;
-            const QString mount = QDir(base.path()).filePath(QStringLiteral("c"));
-            const QString away = QDir(base.path()).filePath(QStringLiteral("away"));
-            ASSERT_TRUE(QDir().mkpath(mount));
-            fixture::write_folder(mount);
-            const Contents before = Folder::contents_of(mount);
+            const RemovableFolder c;
+            const QString& mount = c.mount;
+            const QString& away = c.away;
             const auto handler = loaded(mount, opening([&](int n, const QString& path) {
                 if (n == removed_at) {
-                    EXPECT_TRUE(QDir().rename(mount, away));
+                    c.remove();
                     EXPECT_TRUE(!bare_mount_point || QDir().mkpath(mount));
                 }
                 return std::make_unique<QFile>(path);
@@ -218,7 +232,7 @@ TEST(Staging, ACollectorRemovedWhileStagingGetsNothingMoreAndNothingLandsInItsPl
             EXPECT_EQ(leftovers(away).size(), removed_at - 1);
             tervalis::testing::LogCapture log;
             const auto again = loaded(away);
-            EXPECT_EQ(differing(Folder::contents_of(away), before), QStringList());
+            EXPECT_EQ(differing(Folder::contents_of(away), c.before), QStringList());
             if (removed_at > 1) {
                 ASSERT_TRUE(again->stopped_write_note());
                 EXPECT_EQ(again->stopped_write_note()->line, "Files left on " + away + " by a failed upload are removed");
@@ -232,13 +246,13 @@ TEST(Staging, ACollectorRemovedWhileStagingGetsNothingMoreAndNothingLandsInItsPl
 }
 
 // Stops the moves when moved files are in place: the folder goes away with the rest staged.
-WriteSeams moves_stopped_after(int moved, const QString& folder, const QString& away)
+WriteSeams moves_stopped_after(int moved, const RemovableFolder& folder)
 {
     auto calls = std::make_shared<int>(0);
     WriteSeams seams;
-    seams.move = [=](const QString& from, const QString& to) -> std::optional<QString> {
+    seams.move = [=, &folder](const QString& from, const QString& to) -> std::optional<QString> {
         if ((*calls)++ == moved) {
-            EXPECT_TRUE(QDir().rename(folder, away));
+            folder.remove();
             return QStringLiteral("No such file or directory");
         }
         return default_move_file()(from, to);
@@ -250,13 +264,10 @@ TEST(Staging, MovesStoppedPartWayAreFinishedByTheNextReading)
 {
     for (int moved = 0; moved < 8; ++moved) {
         SCOPED_TRACE(moved);
-        QTemporaryDir base;
-        const QString mount = QDir(base.path()).filePath(QStringLiteral("c"));
-        const QString away = QDir(base.path()).filePath(QStringLiteral("away"));
-        ASSERT_TRUE(QDir().mkpath(mount));
-        fixture::write_folder(mount);
-        const Contents before = Folder::contents_of(mount);
-        const auto handler = loaded(mount, moves_stopped_after(moved, mount, away));
+        const RemovableFolder c;
+        const QString& away = c.away;
+        const Contents& before = c.before;
+        const auto handler = loaded(c.mount, moves_stopped_after(moved, c));
         change(*handler);
         const Contents done = saved(before, *handler);
         const QStringList names = upload_names(*handler);
@@ -316,20 +327,17 @@ TEST(Staging, AStoppedSetThatDoesNotCheckOutIsRemovedAndNothingOutsideTheFolderI
              ASSERT_TRUE(QFile::rename(QDir(f).filePath("POINTS.TVS"), QDir(f).filePath("OUTSIDE.TVS")));
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir base;
-        const QString mount = QDir(base.path()).filePath(QStringLiteral("c"));
-        const QString away = QDir(base.path()).filePath(QStringLiteral("away"));
-        const QString outside = QDir(base.path()).filePath(QStringLiteral("OUTSIDE.DAT"));
-        ASSERT_TRUE(QDir().mkpath(mount));
-        fixture::write_folder(mount, {.lower_case_names = true});
-        fixture::write_file(base.path(), QStringLiteral("OUTSIDE.DAT"), QByteArray("outside"));
-        const Contents before = Folder::contents_of(mount);
-        const auto handler = loaded(mount, moves_stopped_after(0, mount, away));
+    for (const Case& spoiled : cases) {
+        SCOPED_TRACE(spoiled.name);
+        const RemovableFolder c({.lower_case_names = true});
+        const QString& away = c.away;
+        const QString outside = QDir(c.base.path()).filePath(QStringLiteral("OUTSIDE.DAT"));
+        fixture::write_file(c.base.path(), QStringLiteral("OUTSIDE.DAT"), QByteArray("outside"));
+        const Contents& before = c.before;
+        const auto handler = loaded(c.mount, moves_stopped_after(0, c));
         change(*handler);
         EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
-        c.spoil(away);
+        spoiled.spoil(away);
 
         const auto again = loaded(away);
         ASSERT_TRUE(again->stopped_write_note());
