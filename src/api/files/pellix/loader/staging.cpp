@@ -26,20 +26,35 @@ QByteArray checksum(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-// A file of the staged set as the manifest lists it.
+// Size and checksum of a file's contents; a size of -1 for a file that is not there.
+struct Contents {
+    qint64 size = -1;
+    QByteArray sum = QByteArrayLiteral("-");
+
+    friend bool operator==(const Contents&, const Contents&) = default;
+};
+
+Contents contents_of(const std::optional<QByteArray>& bytes)
+{
+    if (!bytes)
+        return {};
+    return {bytes->size(), checksum(*bytes)};
+}
+
+// A file of the staged set as the manifest lists it: its new contents and those it replaces.
 struct Staged {
     QString staged;
     QString target;
-    qint64 size = 0;
-    QByteArray sum;
+    Contents now;
+    Contents before;
 };
 
 QByteArray manifest_of(const QList<Staged>& files)
 {
     QByteArray text = manifest_head + '\n';
     for (const Staged& file : files)
-        text += file.staged.toUtf8() + '\t' + file.target.toUtf8() + '\t' + QByteArray::number(file.size) + '\t' +
-                file.sum + '\n';
+        text += file.staged.toUtf8() + '\t' + file.target.toUtf8() + '\t' + QByteArray::number(file.now.size) + '\t' +
+                file.now.sum + '\t' + QByteArray::number(file.before.size) + '\t' + file.before.sum + '\n';
     return text + manifest_end + ' ' + QByteArray::number(files.size()) + '\n';
 }
 
@@ -61,20 +76,25 @@ std::optional<QList<Staged>> parse_manifest(const QByteArray& text, const QStrin
     if (end != manifest_end + ' ' + QByteArray::number(lines.size()))
         return std::nullopt;
     QList<Staged> files;
+    const auto contents = [](const QByteArray& size, const QByteArray& sum, bool may_be_missing) {
+        bool number = false;
+        const Contents read{size.toLongLong(&number), sum};
+        const bool missing = may_be_missing && read == Contents{};
+        return number && (missing || (read.size >= 0 && read.sum.size() == 64)) ? std::optional(read) : std::nullopt;
+    };
     for (const QByteArray& line : lines) {
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() != 4)
+        if (fields.size() != 6)
             return std::nullopt;
-        Staged file{QString::fromUtf8(fields[0]), QString::fromUtf8(fields[1]), 0, fields[3]};
-        bool number = false;
-        file.size = fields[2].toLongLong(&number);
+        const QString target = QString::fromUtf8(fields[1]);
+        const std::optional<Contents> now = contents(fields[2], fields[3], false);
+        const std::optional<Contents> before = contents(fields[4], fields[5], true);
         const bool known = std::any_of(record_names.begin(), record_names.end(), [&](const QString& name) {
-            return name.compare(file.target, Qt::CaseInsensitive) == 0;
+            return name.compare(target, Qt::CaseInsensitive) == 0;
         });
-        if (!number || file.size < 0 || file.sum.size() != 64 || !known || !plain_name(file.target) ||
-            file.staged != staged_name(file.target))
+        if (!now || !before || !known || !plain_name(target) || QString::fromUtf8(fields[0]) != staged_name(target))
             return std::nullopt;
-        files.append(file);
+        files.append({staged_name(target), target, *now, *before});
     }
     return files;
 }
@@ -93,17 +113,9 @@ std::optional<QByteArray> read_whole(const QString& path)
     return bytes;
 }
 
-bool holds(const QString& path, const QByteArray& bytes)
+Contents contents_at(const QString& path)
 {
-    return QFileInfo(path).size() == bytes.size() && read_whole(path) == bytes;
-}
-
-bool checks_out(const QString& path, const Staged& file)
-{
-    if (QFileInfo(path).size() != file.size)
-        return false;
-    const std::optional<QByteArray> bytes = read_whole(path);
-    return bytes && bytes->size() == file.size && checksum(*bytes) == file.sum;
+    return contents_of(read_whole(path));
 }
 
 class Writer {
@@ -121,20 +133,22 @@ public:
             throw gone(Left::AS_IT_WAS);
         // A file that already holds its new contents is left as it is.
         QList<NewFile> changed;
-        for (const NewFile& file : files)
-            if (!holds(path(file.name), file.bytes))
-                changed.append(file);
-        check_before_staging(changed);
         QList<Staged> set;
-        qsizetype done = 0;
         for (const NewFile& file : files) {
-            if (std::any_of(changed.begin(), changed.end(), [&](const NewFile& c) { return c.name == file.name; })) {
-                const QString name = staged_name(file.name);
-                stage(name, file.name, file.bytes);
-                set.append({name, file.name, file.bytes.size(), checksum(file.bytes)});
+            const std::optional<QByteArray> current = read_whole(path(file.name));
+            if (current != file.bytes) {
+                changed.append(file);
+                set.append({staged_name(file.name), file.name, contents_of(file.bytes), contents_of(current)});
+            }
+        }
+        check_before_staging(changed);
+        for (qsizetype i = 0, next = 0; i < files.size(); ++i) {
+            if (next < changed.size() && changed[next].name == files[i].name) {
+                stage(set[next].staged, files[i].name, changed[next].bytes);
+                ++next;
             }
             if (staged)
-                staged(++done);
+                staged(i + 1);
         }
         if (set.isEmpty())
             return;
@@ -346,12 +360,16 @@ public:
     }
 
 private:
-    // Every file of the set staged and checking out, or already moved and checking out in place.
+    // Every file of the set staged and checking out over a target nothing changed since, or
+    // already moved and checking out in place.
     static bool whole(const QDir& dir, const QList<Staged>& set)
     {
         return std::all_of(set.begin(), set.end(), [&](const Staged& file) {
             const QString staged = dir.filePath(file.staged);
-            return QFileInfo::exists(staged) ? checks_out(staged, file) : checks_out(dir.filePath(file.target), file);
+            const Contents target = contents_at(dir.filePath(file.target));
+            if (QFileInfo::exists(staged))
+                return contents_at(staged) == file.now && target == file.before;
+            return target == file.now;
         });
     }
 

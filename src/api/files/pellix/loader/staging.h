@@ -2,7 +2,7 @@
 
 // Replacing a set of a collector folder's files all or nothing. Each new file is staged beside
 // its target under a name the collector does not read and synced; a manifest of the staged set
-// (names, sizes, checksums) is written last; then the staged files are moved over their targets.
+// (names, sizes and checksums of the new files and of those they replace) is written last; then the staged files are moved over their targets.
 // The folder is the one read, checked by its identity before every write and every move, and it
 // is never made. A failure while staging removes the staged files; moves stopped part way (the
 // volume gone) are finished, or undone, when the folder is read again.
@@ -87,8 +87,9 @@ void write_files(const QString& folder, const std::optional<DiskIdentity>& ident
                  const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged = {});
 
 // What a stopped replacement left in folder: with a manifest whose whole staged set is there and
-// checks out (files already moved checking out in their place), the moves are finished; else the
-// staged files and the manifest are removed. record_names are the names whose staged files are
+// checks out, each over a target that nothing changed since (files already moved checking out in
+// their place), the moves are finished; else the staged files and the manifest are removed and
+// no record file is touched. record_names are the names whose staged files are
 // looked for. Returns the one line logged about it, none when nothing was left. Throws FileError
 // when the files cannot be moved or removed.
 std::optional<QString> finish_stopped_write(const QString& folder, const QStringList& record_names,

@@ -319,6 +319,9 @@ TEST(Staging, AStoppedSetThatDoesNotCheckOutIsRemovedAndNothingOutsideTheFolderI
          [&](const QString& f) { edit(QDir(f).filePath("POINTS.TVS"), [](QByteArray& b) { b[5] = char(b[5] ^ 1); }); }},
         {"a staged file missing", [](const QString& f) { ASSERT_TRUE(QFile::remove(QDir(f).filePath("TRAINS.TVS"))); }},
         {"the manifest cut short", [&](const QString& f) { edit(QDir(f).filePath(manifest_name()), [](QByteArray& b) { b.chop(9); }); }},
+        // The collector used before it was read again: the files it changed are not replaced.
+        {"a file to replace changed since",
+         [&](const QString& f) { edit(QDir(f).filePath("points.dat"), [](QByteArray& b) { b[100] = char(b[100] ^ 1); }); }},
         {"the manifest naming a file outside the folder",
          [&](const QString& f) {
              edit(QDir(f).filePath(manifest_name()), [](QByteArray& b) {
@@ -338,6 +341,10 @@ TEST(Staging, AStoppedSetThatDoesNotCheckOutIsRemovedAndNothingOutsideTheFolderI
         change(*handler);
         EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
         spoiled.spoil(away);
+        // Only what the stopped save left goes: no record file is touched.
+        Contents expected = Folder::contents_of(away);
+        for (const QString& name : leftovers(away))
+            expected.erase(name);
 
         const auto again = loaded(away);
         ASSERT_TRUE(again->stopped_write_note());
@@ -346,7 +353,9 @@ TEST(Staging, AStoppedSetThatDoesNotCheckOutIsRemovedAndNothingOutsideTheFolderI
                       " could not be finished: its staged files were incomplete and are removed");
         Contents now = Folder::contents_of(away);
         now.erase(QStringLiteral("OUTSIDE.TVS"));
-        EXPECT_EQ(differing(now, before), QStringList());
+        expected.erase(QStringLiteral("OUTSIDE.TVS"));
+        EXPECT_EQ(differing(now, expected), QStringList());
+        EXPECT_EQ(differing(now, before).size(), QString(spoiled.name).startsWith("a file to replace") ? 1 : 0);
         EXPECT_EQ(read_file(outside), QByteArray("outside"));
     }
 }
