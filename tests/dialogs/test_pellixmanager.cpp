@@ -235,6 +235,18 @@ TEST_F(PellixManagerTest, VersionRequiredByModel)
     EXPECT_EQ(d->log_list->item(1)->foreground().color(), QColor(QStringLiteral("#b01c1c")));
 }
 
+TEST_F(PellixManagerTest, WhatAFailedUploadLeftIsRemovedWhenTheCollectorIsReadAndSaidSo)
+{
+    const QString root = volume();
+    collector::write_settings(root);
+    collector::write_file(root, QStringLiteral("TRAINS.TVS"), QByteArray(100, 'x'));
+    const auto d = dialog(seams());
+    EXPECT_EQ(log_of(*d), (QStringList{"09:05:03: Files left on " + root + " by a failed upload are removed",
+                                       "09:05:03: Device loaded Pellix2 (" + root + ")"}));
+    EXPECT_EQ(d->log_list->item(0)->foreground().style(), Qt::NoBrush);
+    EXPECT_EQ(QDir(root).entryList(QDir::Files), QStringList{"GLOBALS.DAT"});
+}
+
 TEST_F(PellixManagerTest, TableShowsEachCollectorDatabaseByItsOrigin)
 {
     const auto database = control().create_database({.name = QStringLiteral("Plant")});
