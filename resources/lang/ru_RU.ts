@@ -149,6 +149,14 @@
 <context>
     <name>Logging</name>
     <message>
+        <source>The collector&apos;s folder %1 cannot be synced: %2</source>
+        <translation>Папку прибора %1 не удаётся сбросить на носитель: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be removed: %2</source>
+        <translation>%1 не удаётся удалить: %2</translation>
+    </message>
+    <message>
         <source>Locale setting error: %1 is not available</source>
         <translation>Ошибка установки локали: %1 недоступна</translation>
     </message>
@@ -1809,6 +1817,30 @@
 <context>
     <name>tervalis::PellixManagerDialog</name>
     <message>
+        <source>%1 entries do not fit the collector&apos;s counter %2</source>
+        <translation>%1 записей не помещаются в счётчик прибора %2</translation>
+    </message>
+    <message>
+        <source>Database upload failed: the collector&apos;s files are as they were</source>
+        <translation>Ошибка загрузки базы данных: файлы прибора остались прежними</translation>
+    </message>
+    <message>
+        <source>Database upload failed while its files were put in place: the collector&apos;s next reading finishes the upload</source>
+        <translation>Ошибка загрузки базы данных при замене файлов: загрузка завершится при следующем чтении прибора</translation>
+    </message>
+    <message>
+        <source>The collector&apos;s %1 holds no record</source>
+        <translation>Файл прибора %1 не содержит ни одной записи</translation>
+    </message>
+    <message>
+        <source>The collector&apos;s files are no longer in %1</source>
+        <translation>Файлов прибора больше нет в %1</translation>
+    </message>
+    <message>
+        <source>The record %1 cannot be written to the collector</source>
+        <translation>Запись %1 не удаётся записать в прибор</translation>
+    </message>
+    <message>
         <source>Frequency cannot be more than 10 kHz</source>
         <translation>Частота не может превышать 10 кГц</translation>
     </message>
@@ -2996,6 +3028,73 @@
     <message>
         <source>the bytes are not UTF-8</source>
         <translation>данные не в кодировке UTF-8</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::pellix::CollectorFiles</name>
+    <message>
+        <source>%1 on the collector cannot be replaced: %2</source>
+        <translation>Файл %1 на приборе не удаётся заменить: %2</translation>
+    </message>
+    <message>
+        <source>The collector was removed during the upload (%1)</source>
+        <translation>Прибор был отключён во время загрузки (%1)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written to the collector: %2</source>
+        <translation>Файл %1 не удаётся записать в прибор: %2</translation>
+    </message>
+    <message>
+        <source>The collector&apos;s volume %1 is read-only</source>
+        <translation>Том прибора %1 доступен только для чтения</translation>
+    </message>
+    <message>
+        <source>Not enough free space on %1: %2 needed, %3 free</source>
+        <translation>Недостаточно свободного места на %1: нужно %2, свободно %3</translation>
+    </message>
+    <message>
+        <source>the file opened is not the one in the collector&apos;s folder</source>
+        <translation>открыт не тот файл, что лежит в папке прибора</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 Б</translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 кБ</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 МБ</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 ГБ</translation>
+    </message>
+    <message>
+        <source>%1 cannot be removed: %2</source>
+        <translation>%1 не удаётся удалить: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be put in place: %2</source>
+        <translation>%1 не удаётся поставить на место: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>The upload stopped on %1 was finished: its %n file(s) are in place</source>
+        <translation>
+            <numerusform>Прерванная загрузка на %1 завершена: %n файл на месте</numerusform>
+            <numerusform>Прерванная загрузка на %1 завершена: %n файла на месте</numerusform>
+            <numerusform>Прерванная загрузка на %1 завершена: %n файлов на месте</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could not be finished: its staged files were incomplete and are removed</source>
+        <translation>Прерванную загрузку на %1 не удалось завершить: подготовленные файлы неполны и удалены</translation>
+    </message>
+    <message>
+        <source>Files left on %1 by a failed upload are removed</source>
+        <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены</translation>
     </message>
 </context>
 </TS>
