@@ -348,10 +348,6 @@
         <source>The measurement %1 of %2 is left out of the report: %3</source>
         <translation>Измерение %1 задания %2 не включено в отчёт: %3</translation>
     </message>
-    <message>
-        <source>The acquisition time of the measurement is not a local time</source>
-        <translation>Время регистрации измерения не является допустимым местным временем</translation>
-    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -1685,10 +1681,6 @@
         <translation>Закрыть текущий проект?</translation>
     </message>
     <message>
-        <source>Project closing error</source>
-        <translation>Ошибка закрытия проекта</translation>
-    </message>
-    <message>
         <source>Project creating error</source>
         <translation>Ошибка создания проекта</translation>
     </message>
@@ -2599,158 +2591,6 @@
 </context>
 <context>
     <name>tervalis::SpecTabContent</name>
-    <message>
-        <source>m/s²</source>
-        <translation>м/с²</translation>
-    </message>
-    <message>
-        <source>mm/s</source>
-        <translation>мм/с</translation>
-    </message>
-    <message>
-        <source>µm</source>
-        <translation>мкм</translation>
-    </message>
-    <message>
-        <source>amp</source>
-        <translation>А</translation>
-    </message>
-    <message>
-        <source>Pa</source>
-        <translation>Па</translation>
-    </message>
-    <message>
-        <source>°C</source>
-        <translation>°C</translation>
-    </message>
-    <message>
-        <source>Custom</source>
-        <translation>Произвольные</translation>
-    </message>
-    <message>
-        <source>Polished Metal</source>
-        <translation>Полированный металл</translation>
-    </message>
-    <message>
-        <source>Galvanized Metal</source>
-        <translation>Оцинкованный металл</translation>
-    </message>
-    <message>
-        <source>Oxidized Brass</source>
-        <translation>Окисленная латунь</translation>
-    </message>
-    <message>
-        <source>Oxidized Copper</source>
-        <translation>Окисленная медь</translation>
-    </message>
-    <message>
-        <source>Oxidized Steel</source>
-        <translation>Окисленная сталь</translation>
-    </message>
-    <message>
-        <source>Plastic, Paint</source>
-        <translation>Пластик, краска</translation>
-    </message>
-    <message>
-        <source>Without Averaging</source>
-        <translation>Без усреднения</translation>
-    </message>
-    <message>
-        <source>Linear</source>
-        <translation>Линейное</translation>
-    </message>
-    <message>
-        <source>Peak</source>
-        <translation>Пиковое</translation>
-    </message>
-    <message>
-        <source>Exponential</source>
-        <translation>Экспоненциальное</translation>
-    </message>
-    <message>
-        <source>Not specified</source>
-        <translation>Не задан</translation>
-    </message>
-    <message>
-        <source>Above the Limit</source>
-        <translation>Выше порога</translation>
-    </message>
-    <message>
-        <source>Below the Limit</source>
-        <translation>Ниже порога</translation>
-    </message>
-    <message>
-        <source>In Range</source>
-        <translation>В диапазоне</translation>
-    </message>
-    <message>
-        <source>Out of Range</source>
-        <translation>Вне диапазона</translation>
-    </message>
-    <message>
-        <source>Outside the Sector</source>
-        <translation>Вне сектора</translation>
-    </message>
-    <message>
-        <source>Relative Alert</source>
-        <translation>Относительная авария</translation>
-    </message>
-    <message>
-        <source>Relative Warning</source>
-        <translation>Относительное предупреждение</translation>
-    </message>
-    <message>
-        <source>Alert</source>
-        <translation>Авария</translation>
-    </message>
-    <message>
-        <source>Warning</source>
-        <translation>Предупреждение</translation>
-    </message>
-    <message>
-        <source>Caution</source>
-        <translation>Внимание</translation>
-    </message>
-    <message>
-        <source>Warning Above</source>
-        <translation>Предупреждение сверху</translation>
-    </message>
-    <message>
-        <source>Alert Above</source>
-        <translation>Авария сверху</translation>
-    </message>
-    <message>
-        <source>Alert Below</source>
-        <translation>Авария снизу</translation>
-    </message>
-    <message>
-        <source>Warning Below</source>
-        <translation>Предупреждение снизу</translation>
-    </message>
-    <message>
-        <source>Alert Amplitude</source>
-        <translation>Авария по амплитуде</translation>
-    </message>
-    <message>
-        <source>Warning Amplitude</source>
-        <translation>Предупреждение по амплитуде</translation>
-    </message>
-    <message>
-        <source>Phase Minimum</source>
-        <translation>Минимум фазы</translation>
-    </message>
-    <message>
-        <source>Phase Maximum</source>
-        <translation>Максимум фазы</translation>
-    </message>
-    <message>
-        <source>Length (Samples)</source>
-        <translation>Длина (отсчётов)</translation>
-    </message>
-    <message>
-        <source>Resolution (Points)</source>
-        <translation>Разрешение (линий)</translation>
-    </message>
     <message>
         <source>Parameters</source>
         <translation>Параметры</translation>

@@ -42,73 +42,6 @@ constexpr double FLOAT_LIMIT = 3.4028234663852886e+38;
 constexpr int INT_LIMIT = 2147483647;
 // Marks an item that shows a stored value its list does not offer.
 constexpr int EXTRA_ROLE = Qt::UserRole + 1;
-constexpr const char* CONTEXT = "tervalis::SpecTabContent";
-
-constexpr const char* UNIT_TYPES_NAMES[] = {
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "m/s²"), QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "mm/s"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "µm"),   QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "amp"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Pa"),   QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "°C"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Custom"),
-};
-constexpr const char* SURFACE_TYPES_NAMES[] = {
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Polished Metal"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Galvanized Metal"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Oxidized Brass"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Oxidized Copper"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Oxidized Steel"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Plastic, Paint"),
-};
-constexpr const char* AVERAGING_TYPES_NAMES[] = {
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Without Averaging"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Linear"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Peak"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Exponential"),
-};
-constexpr const char* ALERT_TYPE_NAMES[] = {
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Not specified"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Above the Limit"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Below the Limit"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "In Range"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Out of Range"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Outside the Sector"),
-};
-constexpr const char* ALERT_RELATIVE_LEVEL_NAMES[] = {
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Relative Alert"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Relative Warning"),
-};
-// By alert type; nullptr where the alert type has no such level.
-constexpr const char* ALERT_LEVEL_NAMES[6][4] = {
-    {nullptr, nullptr, nullptr, nullptr},
-    {QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Alert"), QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Warning"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Caution"), nullptr},
-    {QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Caution"), QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Warning"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Alert"), nullptr},
-    {QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Warning Above"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Alert Above"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Alert Below"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Warning Below")},
-    {QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Alert Above"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Warning Above"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Warning Below"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Alert Below")},
-    {QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Alert Amplitude"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Warning Amplitude"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Phase Minimum"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Phase Maximum")},
-};
-constexpr const char* RESOLUTION_TYPE_NAMES[] = {
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Length (Samples)"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Resolution (Points)"),
-};
-
-template <std::size_t N>
-QStringList translated(const char* const (&sources)[N])
-{
-    QStringList result;
-    for (const char* source : sources)
-        result.append(QCoreApplication::translate(CONTEXT, source));
-    return result;
-}
 
 std::optional<int> current_code(const QComboBox* box)
 {
@@ -209,9 +142,10 @@ DecimalSpinBox* float_box(QWidget* parent)
     return box;
 }
 
-QLineEdit* placeholder(QWidget* parent)
+// `text` is the name of alert type 0.
+QLineEdit* placeholder(const QString& text, QWidget* parent)
 {
-    auto* edit = new QLineEdit(QCoreApplication::translate(CONTEXT, ALERT_TYPE_NAMES[0]), parent);
+    auto* edit = new QLineEdit(text, parent);
     edit->setEnabled(false);
     return edit;
 }
@@ -313,19 +247,15 @@ const std::shared_ptr<BaseCaptureSpecification>& SpecTabContent::spec() const
 
 void SpecTabContent::build_tables()
 {
-    unit_types_names = translated(UNIT_TYPES_NAMES);
-    surface_types_names = translated(SURFACE_TYPES_NAMES);
-    averaging_types_names = translated(AVERAGING_TYPES_NAMES);
-    alert_type_names = translated(ALERT_TYPE_NAMES);
-    alert_relative_level_names = translated(ALERT_RELATIVE_LEVEL_NAMES);
-    for (int type = 0; type < 6; ++type) {
-        std::array<std::optional<QString>, 4> names;
-        for (int level = 0; level < 4; ++level)
-            if (const char* source = ALERT_LEVEL_NAMES[type][level])
-                names[level] = QCoreApplication::translate(CONTEXT, source);
-        alert_level_names[type] = names;
-    }
-    resolution_type_names = translated(RESOLUTION_TYPE_NAMES);
+    DescriptionNames names = description_names();
+    unit_types_names = std::move(names.unit_types_names);
+    surface_types_names = std::move(names.surface_types_names);
+    averaging_types_names = std::move(names.averaging_types_names);
+    alert_type_names = std::move(names.alert_type_names);
+    alert_relative_level_names = std::move(names.alert_relative_level_names);
+    for (int type = 0; type < static_cast<int>(names.alert_level_names.size()); ++type)
+        alert_level_names[type] = names.alert_level_names[static_cast<std::size_t>(type)];
+    resolution_type_names = std::move(names.resolution_type_names);
 
     using enum ParameterDependence;
     parameters_dependency_functions = {
@@ -456,7 +386,7 @@ void SpecTabContent::build_form()
         edit = float_box(this);
         edit->hide();
         ranges_grid->addWidget(edit, at, 1);
-        label = placeholder(this);
+        label = placeholder(alert_type_names.value(0), this);
         ranges_grid->addWidget(label, at, 1);
     };
     limit_row(2, QCoreApplication::translate("tervalis::SpecTabContent", "Lower Limit"), lower_level_checkbox, lower_level_edit, lower_level_label);
@@ -479,7 +409,7 @@ void SpecTabContent::build_form()
         edit->hide();
         levels_grid->addWidget(edit, at, 1);
         edits.append(edit);
-        QLineEdit* label = placeholder(this);
+        QLineEdit* label = placeholder(alert_type_names.value(0), this);
         levels_grid->addWidget(label, at, 1);
         labels.append(label);
     };
