@@ -4,6 +4,7 @@
 #include "dialogs/pellixmanager.h"
 
 #include "api/files/pellix/loader/loader.h"
+#include "config/config.h"
 #include "controls/project.h"
 #include "fixtures/controller.h"
 #include "fixtures/pellix/collector.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -120,6 +123,16 @@ TEST_F(PellixManagerTest, LogLinesCarryTheTimeAndErrorsTheErrorColour)
     EXPECT_EQ(d->log_list->item(1)->foreground().color(), QColor(QStringLiteral("#b01c1c")));
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Devices"));
     EXPECT_EQ(d->project_widget->label->text(), QStringLiteral("Project (project.tvp)"));
+}
+
+// The collector manager opens without a parent, and had no window icon.
+TEST_F(PellixManagerTest, TheWindowCarriesTheProgramsIcon)
+{
+    const QIcon program(Config::icon_path());
+    ASSERT_FALSE(program.isNull()) << "no " << Config::icon_path().toStdString();
+    const auto d = dialog(seams());
+    ASSERT_FALSE(d->windowIcon().isNull());
+    EXPECT_EQ(d->windowIcon().pixmap(32).toImage(), program.pixmap(32).toImage());
 }
 
 TEST_F(PellixManagerTest, ButtonsFollowTheSelectionsOnly)
