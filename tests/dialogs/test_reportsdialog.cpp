@@ -25,9 +25,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTreeView>
+
+#include <algorithm>
+#include <vector>
 
 namespace tervalis::testing {
 namespace {
@@ -315,6 +319,47 @@ TEST_F(ReportsDialogTest, PreviewsShowTheKindsPictureOrNothing)
 
 // Each kind written by the dialog from a plant with diagrams, markers, spectra and waveforms,
 // read back by the package check, python-docx and LibreOffice.
+// The values the report's progress bar was painted with, and its maximum then.
+class ProgressPaints : public QObject {
+public:
+    std::vector<std::pair<int, int>> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (const auto* bar = qobject_cast<QProgressBar*>(watched))
+                painted.emplace_back(bar->value(), bar->maximum());
+        return false;
+    }
+};
+
+// The progress window moved with the pictures alone: over measurements without arrays it stayed
+// at 0 % until the report was written.
+TEST_F(ReportsDialogTest, TheProgressMovesThroughMeasurementsWithoutPictures)
+{
+    const auto spec = add_branch();
+    add_measurements(project(), spec, 40);
+    const auto d = dialog(report_kinds());
+    d->source_groupbox->from_edit->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    d->output_groupbox->path_edit->setText(test_home() + QStringLiteral("/reports/progress.docx"));
+    ProgressPaints paints;
+    qApp->installEventFilter(&paints);
+    d->generate_report_button->click();
+    qApp->removeEventFilter(&paints);
+    ASSERT_EQ(prompts_->asked.back().text, QStringLiteral("Report successfully created"));
+
+    // One capture specification and its 40 measurements.
+    std::vector<int> values;
+    for (const auto& [value, maximum] : paints.painted)
+        if (maximum == 41)
+            values.push_back(value);
+    ASSERT_FALSE(values.empty());
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(values.back(), 41);
+    EXPECT_GE(std::count_if(values.begin(), values.end(), [](int v) { return v > 0 && v < 41; }), 10);
+}
+
 TEST_F(ReportsDialogTest, EveryKindIsWrittenWithItsPlotsAndDiagrams)
 {
     add_plant(store(), {.units = 2, .points = 2, .measurements = 2, .lines = 400});
