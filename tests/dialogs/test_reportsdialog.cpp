@@ -30,9 +30,6 @@
 #include <QStandardPaths>
 #include <QTreeView>
 
-#include <algorithm>
-#include <vector>
-
 namespace tervalis::testing {
 namespace {
 
@@ -317,8 +314,6 @@ TEST_F(ReportsDialogTest, PreviewsShowTheKindsPictureOrNothing)
     EXPECT_FALSE(basic.isNull()) << "basicWord.jpg is read by its content";
 }
 
-// Each kind written by the dialog from a plant with diagrams, markers, spectra and waveforms,
-// read back by the package check, python-docx and LibreOffice.
 // The values the report's progress bar was painted with, and its maximum then.
 class ProgressPaints : public QObject {
 public:
@@ -360,6 +355,8 @@ TEST_F(ReportsDialogTest, TheProgressMovesThroughMeasurementsWithoutPictures)
     EXPECT_GE(std::count_if(values.begin(), values.end(), [](int v) { return v > 0 && v < 41; }), 10);
 }
 
+// Each kind written by the dialog from a plant with diagrams, markers, spectra and waveforms,
+// read back by the package check, python-docx and LibreOffice.
 TEST_F(ReportsDialogTest, EveryKindIsWrittenWithItsPlotsAndDiagrams)
 {
     add_plant(store(), {.units = 2, .points = 2, .measurements = 2, .lines = 400});
