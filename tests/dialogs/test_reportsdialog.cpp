@@ -337,7 +337,8 @@ TEST_F(ReportsDialogTest, TheProgressMovesThroughMeasurementsWithoutPictures)
     add_measurements(project(), spec, 40);
     const auto d = dialog(report_kinds());
     d->source_groupbox->from_edit->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
-    d->output_groupbox->path_edit->setText(test_home() + QStringLiteral("/reports/progress.docx"));
+    ASSERT_TRUE(QDir().mkpath(test_home() + QStringLiteral("/progress")));
+    d->output_groupbox->path_edit->setText(test_home() + QStringLiteral("/progress/report.docx"));
     ProgressPaints paints;
     qApp->installEventFilter(&paints);
     d->generate_report_button->click();
