@@ -125,16 +125,6 @@ TEST_F(PellixManagerTest, LogLinesCarryTheTimeAndErrorsTheErrorColour)
     EXPECT_EQ(d->project_widget->label->text(), QStringLiteral("Project (project.tvp)"));
 }
 
-// The collector manager opens without a parent, and had no window icon.
-TEST_F(PellixManagerTest, TheWindowCarriesTheProgramsIcon)
-{
-    const QIcon program(Config::icon_path());
-    ASSERT_FALSE(program.isNull()) << "no " << Config::icon_path().toStdString();
-    const auto d = dialog(seams());
-    ASSERT_FALSE(d->windowIcon().isNull());
-    EXPECT_EQ(d->windowIcon().pixmap(32).toImage(), program.pixmap(32).toImage());
-}
-
 TEST_F(PellixManagerTest, ButtonsFollowTheSelectionsOnly)
 {
     {
@@ -195,6 +185,16 @@ TEST_F(PellixManagerTest, DiscoveryListsCollectorsByTheirFirstSettingsRecord)
 
     d->device_widget->device_combobox->setCurrentIndex(1);
     EXPECT_EQ(log_of(*d).last(), "09:05:03: Device loaded Morva2 (" + lower + ")");
+}
+
+// The collector manager opens without a parent, and had no window icon.
+TEST_F(PellixManagerTest, TheWindowCarriesTheProgramsIcon)
+{
+    const QIcon program(Config::icon_path());
+    ASSERT_FALSE(program.isNull()) << "no " << Config::icon_path().toStdString();
+    const auto d = dialog(seams());
+    ASSERT_FALSE(d->windowIcon().isNull());
+    EXPECT_EQ(d->windowIcon().pixmap(32).toImage(), program.pixmap(32).toImage());
 }
 
 TEST_F(PellixManagerTest, TheDeviceBoxShowsEachCollectorWhole)
