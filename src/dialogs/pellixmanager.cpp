@@ -2,6 +2,7 @@
 
 #include "api/database/base/base.h"
 #include "api/files/pellix/loader/loader.h"
+#include "config/config.h"
 #include "controls/project.h"
 #include "controls/records.h"
 #include "utils/log.h"
@@ -236,6 +237,7 @@ PellixManagerDialog::PellixManagerDialog(QWidget* parent, PellixManagerSeams sea
 {
     open_project();
     setWindowTitle(tr("Devices"));
+    setWindowIcon(QIcon(Config::icon_path()));
     main_layout = new QVBoxLayout;
     setLayout(main_layout);
     structure_splitter = new QSplitter(this);

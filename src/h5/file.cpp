@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -26,11 +27,24 @@ std::string quoted(const QString& path)
     return "\"" + path.toStdString() + "\"";
 }
 
-// File access: strong close, the library's defaults otherwise.
+// The metadata cache's ceiling. The cache counts its entries by their size in the file, while the
+// object headers it keeps decoded (with every attribute read of every measurement) weigh over ten
+// times as much in memory: at the library's ceiling of 32 MB, a report over a large project kept
+// half a gigabyte. This one reads as fast.
+constexpr std::size_t metadata_cache_ceiling = 4 * 1024 * 1024;
+
+// File access: strong close, a smaller metadata cache, the library's defaults otherwise.
 detail::PlistId access_properties()
 {
     detail::PlistId fapl(detail::check(H5Pcreate(H5P_FILE_ACCESS), "cannot make file access properties"));
     detail::check(H5Pset_fclose_degree(fapl.get(), H5F_CLOSE_STRONG), "cannot set the file close degree");
+    H5AC_cache_config_t cache{};
+    cache.version = H5AC__CURR_CACHE_CONFIG_VERSION;
+    detail::check(H5Pget_mdc_config(fapl.get(), &cache), "cannot read the metadata cache settings");
+    cache.max_size = std::min(cache.max_size, metadata_cache_ceiling);
+    cache.initial_size = std::min(cache.initial_size, cache.max_size);
+    cache.min_size = std::min(cache.min_size, cache.initial_size);
+    detail::check(H5Pset_mdc_config(fapl.get(), &cache), "cannot set the metadata cache settings");
     return fapl;
 }
 

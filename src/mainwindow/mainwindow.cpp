@@ -235,11 +235,7 @@ QStringList MainWindow::project_filters()
 
 bool MainWindow::close_all_tabs()
 {
-    for (const QPointer<TabWidget>& tab : central_widget_->tab_area_connections().snapshot()) {
-        if (tab && !central_widget_->close_tab(tab))
-            return false;
-    }
-    return true;
+    return central_widget_->close_every_tab();
 }
 
 bool MainWindow::close_project_pressed()

@@ -111,7 +111,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Closes every tab in opening order; false at the first refusal.
+    // Asks about every unsaved tab first, then closes them all; false, with every tab kept, when
+    // one question is cancelled or a save fails.
     bool close_all_tabs();
     // Closes the open project (asking), then acts on the chosen path unless it is empty; an error
     // shows `failure`.

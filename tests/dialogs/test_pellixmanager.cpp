@@ -4,6 +4,7 @@
 #include "dialogs/pellixmanager.h"
 
 #include "api/files/pellix/loader/loader.h"
+#include "config/config.h"
 #include "controls/project.h"
 #include "fixtures/controller.h"
 #include "fixtures/pellix/collector.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -196,6 +199,16 @@ TEST_F(PellixManagerTest, DiscoveryListsCollectorsByTheirFirstSettingsRecord)
 
     d->device_widget->device_combobox->setCurrentIndex(1);
     EXPECT_EQ(log_of(*d).last(), "09:05:03: Device loaded Morva2 (" + lower + ")");
+}
+
+// The collector manager opens without a parent, and had no window icon.
+TEST_F(PellixManagerTest, TheWindowCarriesTheProgramsIcon)
+{
+    const QIcon program(Config::icon_path());
+    ASSERT_FALSE(program.isNull()) << "no " << Config::icon_path().toStdString();
+    const auto d = dialog(seams());
+    ASSERT_FALSE(d->windowIcon().isNull());
+    EXPECT_EQ(d->windowIcon().pixmap(32).toImage(), program.pixmap(32).toImage());
 }
 
 TEST_F(PellixManagerTest, TheDeviceBoxShowsEachCollectorWhole)

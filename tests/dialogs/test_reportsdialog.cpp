@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTreeView>
@@ -388,6 +389,48 @@ TEST_F(ReportsDialogTest, PreviewsShowTheKindsPictureOrNothing)
     EXPECT_EQ(type.image_label->size(), type.image_label->pixmap().size());
     const QImage basic(QStringLiteral("reportImage:basicWord.jpg"));
     EXPECT_FALSE(basic.isNull()) << "basicWord.jpg is read by its content";
+}
+
+// The values the report's progress bar was painted with, and its maximum then.
+class ProgressPaints : public QObject {
+public:
+    std::vector<std::pair<int, int>> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (const auto* bar = qobject_cast<QProgressBar*>(watched))
+                painted.emplace_back(bar->value(), bar->maximum());
+        return false;
+    }
+};
+
+// The progress window moved with the pictures alone: over measurements without arrays it stayed
+// at 0 % until the report was written.
+TEST_F(ReportsDialogTest, TheProgressMovesThroughMeasurementsWithoutPictures)
+{
+    const auto spec = add_branch();
+    add_measurements(project(), spec, 40);
+    const auto d = dialog(report_kinds());
+    d->source_groupbox->from_edit->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    ASSERT_TRUE(QDir().mkpath(test_home() + QStringLiteral("/progress")));
+    d->output_groupbox->path_edit->setText(test_home() + QStringLiteral("/progress/report.docx"));
+    ProgressPaints paints;
+    qApp->installEventFilter(&paints);
+    d->generate_report_button->click();
+    qApp->removeEventFilter(&paints);
+    ASSERT_EQ(prompts_->asked.back().text, QStringLiteral("Report successfully created"));
+
+    // One capture specification and its 40 measurements.
+    std::vector<int> values;
+    for (const auto& [value, maximum] : paints.painted)
+        if (maximum == 41)
+            values.push_back(value);
+    ASSERT_FALSE(values.empty());
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(values.back(), 41);
+    EXPECT_GE(std::count_if(values.begin(), values.end(), [](int v) { return v > 0 && v < 41; }), 10);
 }
 
 // Each kind written by the dialog from a plant with diagrams, markers, spectra and waveforms,

@@ -78,6 +78,23 @@ TEST_F(FileTest, ClosingTheFileClosesEveryHandleInIt)
     EXPECT_NO_THROW(file.close());
 }
 
+// The metadata cache grew to the library's ceiling of 32 MB of entries, which it counts at their
+// size in the file; decoded, the object headers it kept of every object read weighed over half a
+// gigabyte in a report over a large project (a heap profile of that report; too slow to repeat here).
+TEST_F(FileTest, TheMetadataCacheGrowsToFourMegabytesAtMost)
+{
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "opened" : "created");
+        if (reopened)
+            reopen();
+        H5AC_cache_config_t config{};
+        config.version = H5AC__CURR_CACHE_CONFIG_VERSION;
+        ASSERT_GE(H5Fget_mdc_config(file.id(), &config), 0);
+        EXPECT_LE(config.max_size, 4u * 1024 * 1024);
+        EXPECT_LE(config.min_size, config.max_size);
+    }
+}
+
 TEST_F(FileTest, CreationModes)
 {
     root.create_group("old");

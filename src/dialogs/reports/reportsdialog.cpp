@@ -34,27 +34,38 @@ std::shared_ptr<BaseProject> open_project()
     return project;
 }
 
+// The report's progress on a progress window, painted at once: no events are handled while the
+// document is being written. Painted again only when the shown percentage changes.
+class ProgressWindow : public ReportProgress {
+public:
+    explicit ProgressWindow(QProgressDialog& window) : window_(window) {}
 
-// Upper bound of the pictures a report draws: the diagrams of the chosen units and one plot per
-// chosen measurement.
-int picture_estimate(const ReportRequest& request)
-{
-    const ReportSelection selection(request);
-    int count = 0;
-    for (const auto& unit : request.database->units_list()) {
-        if (!selection.accepts(unit))
-            continue;
-        count += int(unit->diagrams_list().size());
-        for (const auto& point : unit->points_list()) {
-            if (!selection.accepts(point))
-                continue;
-            for (const auto& spec : point->capture_specifications_list())
-                if (selection.accepts(spec))
-                    count += int(selection.accepted_data(spec).size());
+    void begin(int steps) override
+    {
+        done_ = 0;
+        shown_ = 0;
+        window_.setMaximum(std::max(1, steps));
+        window_.setValue(0);
+        window_.repaint();
+    }
+    void step() override
+    {
+        ++done_;
+        if (done_ > window_.maximum())
+            window_.setMaximum(done_);
+        const int percent = int(qint64(done_) * 100 / window_.maximum());
+        window_.setValue(done_);
+        if (percent != shown_) {
+            shown_ = percent;
+            window_.repaint();
         }
     }
-    return count;
-}
+
+private:
+    QProgressDialog& window_;
+    int done_ = 0;
+    int shown_ = 0;
+};
 
 }  // namespace
 
@@ -133,7 +144,7 @@ void ReportsDialog::generate(const ReportKind& kind)
     RenderedReportPictures pictures;
     request.pictures = &pictures;
     // Painted directly: no events are handled while the document is being written.
-    QProgressDialog progress(tr("Writing the report..."), QString(), 0, std::max(1, picture_estimate(request)), this);
+    QProgressDialog progress(tr("Writing the report..."), QString(), 0, 1, this);
     progress.setWindowModality(Qt::NonModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
@@ -149,12 +160,8 @@ void ReportsDialog::generate(const ReportKind& kind)
         QThread::msleep(10);
     } while (waited.elapsed() < 1000);
     progress.repaint();
-    pictures.on_drawn = [&progress](int drawn) {
-        if (drawn > progress.maximum())
-            progress.setMaximum(drawn);
-        progress.setValue(drawn);
-        progress.repaint();
-    };
+    ProgressWindow steps(progress);
+    request.progress = &steps;
     kind.generate_report(request);
 }
 

@@ -150,6 +150,7 @@ void add_measurement_results(docx::Document& document, const BaseProject& projec
             document.last_paragraph().set_alignment(docx::Alignment::CENTER);
         }
         document.add_paragraph();
+        selection.step();
     }
 }
 
@@ -170,6 +171,7 @@ void write_basic_content(docx::Document& document, const ReportRequest& request,
                     continue;
                 add_heading(document, QStringLiteral("Замер: ") + spec->name(), docx::cm(1.89), spec->description());
                 const RangeEntry& range = add_settings_table(document, *spec, *request.pellix_description);
+                selection.step();
                 add_measurement_results(document, *request.project, spec, range, selection, *request.pictures);
             }
         }
@@ -179,6 +181,7 @@ void write_basic_content(docx::Document& document, const ReportRequest& request,
 void BasicWordReportGenerator::generate_report(const ReportRequest& request)
 {
     const ReportSelection selection(request);
+    selection.begin_progress(selection.basic_walk_steps());
     const auto document = create_report_document(request, TitleSpacing::NONE);
     write_basic_content(*document, request, selection);
     document->save();

@@ -237,12 +237,14 @@ TEST_F(MainWindowTest, ClosingTheProjectAsksAboutDirtyTabs)
 {
     MainWindow window;
     window.open_project(paths[0]);
+    open_unit_tab(window, false);
     open_unit_tab(window, true);
     prompts->answer_button(QMessageBox::Yes);
     prompts->answer_button(QMessageBox::Cancel);
     EXPECT_FALSE(window.close_project_pressed());
     EXPECT_NE(project_control().project(), nullptr);
-    EXPECT_EQ(window.central_widget()->tab_area_connections().size(), 1);
+    // The clean tab before the unsaved one stays too.
+    EXPECT_EQ(window.central_widget()->tab_area_connections().size(), 2);
 }
 
 TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
@@ -287,7 +289,9 @@ TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
     }
 }
 
-TEST_F(MainWindowTest, CancelOnTheSecondOfThreeDirtyTabsKeepsEverything)
+// A cancelled exit once lost the clean tabs (plots, comparisons, trends): they were closed before
+// the unsaved ones were asked about.
+TEST_F(MainWindowTest, CancelledExitKeepsEveryTabTheCleanOnesToo)
 {
     MainWindow window;
     window.open_project(paths[0]);
@@ -296,10 +300,12 @@ TEST_F(MainWindowTest, CancelOnTheSecondOfThreeDirtyTabsKeepsEverything)
     open_unit_tab(window, true);
     const QString history = dir.filePath(QStringLiteral("config/history.yaml"));
     QFile::remove(history);
+    prompts->answer_button(QMessageBox::Discard);
     prompts->answer_button(QMessageBox::Cancel);
     EXPECT_FALSE(window.close());
-    EXPECT_FALSE(window.central_widget()->tab_area_connections().contains(first));
-    EXPECT_EQ(window.central_widget()->tab_area_connections().size(), 2);
+    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 2);
+    EXPECT_TRUE(window.central_widget()->tab_area_connections().contains(first));
+    EXPECT_EQ(window.central_widget()->tab_area_connections().size(), 3);
     EXPECT_NE(project_control().project(), nullptr);
     EXPECT_FALSE(QFile::exists(history));
 
