@@ -1247,6 +1247,10 @@
         <translation>Ошибка вставки</translation>
     </message>
     <message>
+        <source>Pasting...</source>
+        <translation>Вставка...</translation>
+    </message>
+    <message>
         <source>Structure objects deletion</source>
         <translation>Удаление объектов структуры</translation>
     </message>

@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 
 namespace tervalis {
 
@@ -85,8 +86,14 @@ public:
     // then on and are deleted when control returns to the event loop. Announces nothing.
     void generate_models(const std::shared_ptr<BaseProject>& project = nullptr);
     // Flushes the project file; inside a deletion of a database, unit, point or capture
-    // specification the flush waits for that deletion's end (see saving_once).
+    // specification, or inside creating_many, the flush waits for its end (see saving_once).
     void save_changes();
+    // Runs `act`, which creates many objects: the names of a parent's children are read once and
+    // kept (every rename or deletion drops them), and the saves wait for save_deferred() or for the
+    // end, where what was done is saved, also after a failure, before the error passes on.
+    void creating_many(const std::function<void()>& act);
+    // Inside creating_many or a deletion: saves what was done so far. Otherwise does nothing.
+    void save_deferred();
 
     // Emit the three object signals.
     void object_created(const std::shared_ptr<BaseProject>& project, const ChangedObject& object);
@@ -235,8 +242,14 @@ private:
     void open_with(const std::function<std::shared_ptr<BaseProject>(const QString&)>& open, const QString& path);
     // The trees that show databases and units, in notification order.
     QList<StructureTreeModel*> structure_models() const;
-    // Refreshes the display of every row that shows the object's name.
+    // Refreshes the display of every row that shows the object's name (after a rename, which also
+    // drops the names kept by creating_many).
     void refresh_name(const BaseObject& object);
+    // The name of a new child of `parent`, of the kind `kind`, among the names `sibling_names`
+    // gives (read once per parent and kind inside creating_many); see the class comment.
+    QString new_name(const void* parent, const std::type_info& kind, const std::function<QStringList()>& sibling_names,
+                     const std::optional<QString>& given, const QString& default_name, bool truncate_number);
+    void forget_names();
 
     // The creation and deletion protocol around the store's operation `act`. A deletion announces
     // `children` (deleted by `act` with the object) before the object.
@@ -269,6 +282,8 @@ private:
     SetsTableModel* sets_model_ = nullptr;
     bool saves_deferred_ = false;
     bool save_pending_ = false;
+    struct KeptNames;
+    std::unique_ptr<KeptNames> kept_names_;
 };
 
 // Whether the route's stored connections are the capture specifications `specs`, numbered 0 to
