@@ -2,6 +2,9 @@
 // controller (names made unique, the project tree told, the file saved and every creation
 // announced), against the store creating the same n capture specifications directly and saving
 // once. Both should grow linearly; the paste within 3 times the store's figure.
+// Then a unit like the first of bench/large (100 points of 50 capture specifications, two
+// diagrams with a field for each point, a route through every capture specification) pasted into
+// its database, against the store making the same objects.
 
 #include "api/database/base/base.h"
 #include "api/database/pellixdescription/pellixdescription.h"
@@ -121,6 +124,93 @@ void BM_StoreCreateSpecs(benchmark::State& state)
     state.SetComplexityN(count);
 }
 
+// The first unit of bench/large, made through the controller.
+std::shared_ptr<BaseUnit> make_large_unit(ProjectControl& control, const std::shared_ptr<BaseDatabase>& database)
+{
+    const auto unit = control.create_unit(database, {.name = QStringLiteral("Unit 1")});
+    QList<std::shared_ptr<BaseCaptureSpecification>> steps;
+    for (int p = 1; p <= 100; ++p) {
+        const auto point = control.create_point(unit, {.name = QStringLiteral("Pt1 %1").arg(p)});
+        for (int k = 1; k <= 50; ++k)
+            steps.append(control.create_spec(point, {.name = QStringLiteral("S%1").arg(k)}));
+    }
+    for (int n = 0; n < 2; ++n) {
+        const auto diagram = control.create_diagram(unit);
+        for (const auto& point : unit->points_list())
+            control.create_field(diagram, point);
+    }
+    control.set_route_connections(control.create_route(unit, {.name = QStringLiteral("Long")}), steps);
+    return unit;
+}
+
+void BM_PasteUnit(benchmark::State& state)
+{
+    application();
+    QTemporaryDir config_dir;
+    ScopedInstance<Config> config(std::make_unique<Config>(config_dir.path()));
+    ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
+    ScopedInstance<ProjectControl> control(std::make_unique<ProjectControl>());
+    ScopedInstance<ClipboardControl> clipboard(std::make_unique<ClipboardControl>());
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        project_control().create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
+        const auto database = project_control().create_database();
+        clipboard_control().copy_structure_objects({make_large_unit(project_control(), database)});
+        // The document is read once, when the user first opens a menu on it.
+        clipboard_control().can_paste_structure(database);
+        state.ResumeTiming();
+
+        clipboard_control().paste_structure(database);
+
+        state.PauseTiming();
+        if (database->units_list().size() != 2)
+            state.SkipWithError("the unit was not pasted");
+        project_control().close_project();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
+void BM_StoreCreateUnit(benchmark::State& state)
+{
+    application();
+    QTemporaryDir config_dir;
+    ScopedInstance<Config> config(std::make_unique<Config>(config_dir.path()));
+    ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        ProjectControl control;
+        control.create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
+        BaseProject& project = *control.project();
+        const auto database = control.create_database();
+        state.ResumeTiming();
+
+        const auto unit = project.create_unit(database, {.name = QStringLiteral("Unit 2")});
+        QList<std::shared_ptr<BaseCaptureSpecification>> steps;
+        for (int p = 1; p <= 100; ++p) {
+            const auto point = project.create_point(unit, {.name = QStringLiteral("Pt1 %1").arg(p)});
+            for (int k = 1; k <= 50; ++k)
+                steps.append(project.create_capture_spec(point, {.name = QStringLiteral("S%1").arg(k)}));
+        }
+        for (int n = 0; n < 2; ++n) {
+            const auto diagram = project.create_diagram(unit, {.name = QStringLiteral("Dgm%1").arg(n + 1)});
+            for (const auto& point : unit->points_list())
+                project.create_field(diagram, point, {});
+        }
+        const auto route = project.create_route(unit, {.name = QStringLiteral("Long")});
+        for (qsizetype i = 0; i < steps.size(); ++i)
+            project.create_route_connection(route, steps[i], int(i));
+        project.save();
+
+        state.PauseTiming();
+        control.close_project();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_PasteSpecs)
     ->Arg(250)
     ->Arg(500)
@@ -135,5 +225,7 @@ BENCHMARK(BM_StoreCreateSpecs)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Complexity();
+BENCHMARK(BM_PasteUnit)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoreCreateUnit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -47,21 +47,37 @@ std::optional<qsizetype> position_in(const QList<std::shared_ptr<T>>& list, cons
 
 // ---- Reading ----------------------------------------------------------------------------------
 
-// A place in a read document, for the error messages ("units[0].points[1].name").
+// A place in a read document, for the error messages ("units[0].points[1].name"). A path refers
+// to the one it was made from, which must outlive it (paths are made on the way down a read), and
+// is spelt out only for a message: a picture's million values make no texts.
 class Path {
 public:
     Path() = default;
-    Path member(const char* key) const { return Path(text_.isEmpty() ? QString::fromLatin1(key) : text_ + u'.' + QLatin1String(key)); }
-    Path item(qsizetype index) const { return Path(text_ + u'[' + QString::number(index) + u']'); }
+    Path member(const char* key) const { return Path(this, key, -1); }
+    Path item(qsizetype index) const { return Path(this, nullptr, index); }
 
     [[noreturn]] void fail(const QString& what) const
     {
-        throw ClipboardError(text_.isEmpty() ? what : QStringLiteral("%1: %2").arg(text_, what));
+        const QString place = text();
+        throw ClipboardError(place.isEmpty() ? what : QStringLiteral("%1: %2").arg(place, what));
     }
 
 private:
-    explicit Path(QString text) : text_(std::move(text)) {}
-    QString text_;
+    Path(const Path* parent, const char* key, qsizetype index) : parent_(parent), key_(key), index_(index) {}
+
+    QString text() const
+    {
+        if (!parent_)
+            return QString();
+        const QString above = parent_->text();
+        if (key_)
+            return above.isEmpty() ? QString::fromLatin1(key_) : above + u'.' + QLatin1String(key_);
+        return above + u'[' + QString::number(index_) + u']';
+    }
+
+    const Path* parent_ = nullptr;
+    const char* key_ = nullptr;
+    qsizetype index_ = -1;
 };
 
 const json::Object& object_at(const json::Value& value, const Path& path)
@@ -397,8 +413,9 @@ json::Value parse(const QByteArray& bytes)
 template <class T>
 std::shared_ptr<T> child_at(const QList<std::shared_ptr<T>>& list, const json::Object& document, const char* key)
 {
-    const Path path = Path().member(key);
-    const qint64 index = integer_in(required(document, key, Path()), 0, std::numeric_limits<qint64>::max(), path);
+    const Path top;
+    const Path path = top.member(key);
+    const qint64 index = integer_in(required(document, key, top), 0, std::numeric_limits<qint64>::max(), path);
     if (index >= list.size())
         path.fail(QStringLiteral("there is nothing at position %1").arg(index));
     return list[qsizetype(index)];
@@ -428,7 +445,9 @@ struct PastedUnit {
     QHash<qint64, std::shared_ptr<BaseCaptureSpecification>> specs;
 };
 
-// The creations of a paste, one object a step, in document order. A step whose parent was not
+constexpr qsizetype connections_a_step = 100;
+
+// The creations of a paste, one object a step (route connections a block a step), in document order. A step whose parent was not
 // made skips its object, and so do the fields and route connections that refer to an object that
 // was not made. The records must outlive the plan.
 class PastePlan {
@@ -463,10 +482,17 @@ public:
                 if (*unit)
                     *route = control_.create_route(*unit, route_record.options, true);
             });
-            for (const ConnectionRecord& connection : route_record.connections)
-                steps_.append([this, route, pasted, &connection] {
-                    if (const auto spec = pasted->specs.value(connection.spec_id); *route && spec)
-                        control_.create_route_connection(*route, spec, connection.order);
+            // A route's connections go in blocks: each one alone would show the tree the whole route again.
+            const QList<ConnectionRecord>& connections = route_record.connections;
+            for (qsizetype first = 0; first < connections.size(); first += connections_a_step)
+                steps_.append([this, route, pasted, &connections, first] {
+                    if (!*route)
+                        return;
+                    RouteSteps block;
+                    for (const ConnectionRecord& connection : connections.mid(first, connections_a_step))
+                        if (const auto spec = pasted->specs.value(connection.spec_id))
+                            block.append({spec, connection.order});
+                    control_.create_route_connections(*route, block);
                 });
         }
     }
@@ -844,10 +870,11 @@ std::unique_ptr<QMimeData> ClipboardControl::data_list_mime_data(const BaseProje
 DataListRecord ClipboardControl::data_list_from_mime_data(const BaseProject& project, const QMimeData& mime_data) const
 {
     const json::Value value = parse(mime_data.data(QString::fromLatin1(structure_data_list_mime_str)));
-    const json::Object& document = object_at(value, Path());
+    const Path top;
+    const json::Object& document = object_at(value, top);
     DataListRecord result;
-    const Path keys_path = Path().member("data_indices");
-    const json::Array& keys = array_at(required(document, "data_indices", Path()), keys_path);
+    const Path keys_path = top.member("data_indices");
+    const json::Array& keys = array_at(required(document, "data_indices", top), keys_path);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].type() == json::Type::Integer)
             result.data_indices.append(QString::number(keys[i].to_integer()));

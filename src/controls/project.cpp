@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <typeindex>
 #include <utility>
@@ -760,6 +761,48 @@ void ProjectControl::delete_route_connection(const std::shared_ptr<BaseRouteConn
                   [&] { project.delete_route_connection(route_connection, false); });
 }
 
+void ProjectControl::append_connections(const std::shared_ptr<BaseRoute>& route, const RouteSteps& steps,
+                                        QList<std::shared_ptr<BaseRouteConnection>>& made)
+{
+    BaseProject& project = open_project();
+    if (steps.isEmpty())
+        return;
+    const int first = int(route->route_connections_count());
+    RowChange change(true);
+    change.add(routes_model_, required_index(*routes_model_, *route), first, first + int(steps.size()) - 1);
+    change.open();
+    for (const auto& [spec, order] : steps)
+        made.append(project.create_route_connection(route, spec, order));
+    change.close();
+}
+
+QList<std::shared_ptr<BaseRouteConnection>> ProjectControl::create_route_connections(
+    const std::shared_ptr<BaseRoute>& route, const RouteSteps& steps)
+{
+    open_project();
+    const qsizetype room = std::max<qsizetype>(0, max_objects - route->route_connections_count());
+    QList<std::shared_ptr<BaseRouteConnection>> made;
+    const auto announce = [&] {
+        save_changes();
+        for (const std::shared_ptr<BaseRouteConnection>& connection : made)
+            object_created(project_, std::shared_ptr<BaseObject>(connection));
+    };
+    try {
+        append_connections(route, steps.mid(0, std::min(room, steps.size())), made);
+    } catch (...) {
+        if (!made.isEmpty()) {
+            try {
+                announce();
+            } catch (const std::exception& e) {
+                log::exception(e, QStringLiteral("ProjectControl"));
+            }
+        }
+        throw;
+    }
+    announce();
+    return made;
+}
+
 void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& route,
                                            const QList<std::shared_ptr<BaseCaptureSpecification>>& specs)
 {
@@ -781,18 +824,6 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
 
     // Rows go in and out in two blocks: new connections are appended behind the old ones, which
     // are then the first rows.
-    const auto create = [&](const QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>>& steps,
-                            QList<std::shared_ptr<BaseRouteConnection>>& made) {
-        if (steps.isEmpty())
-            return;
-        const int first = int(route->route_connections_count());
-        RowChange change(true);
-        change.add(routes_model_, required_index(*routes_model_, *route), first, first + int(steps.size()) - 1);
-        change.open();
-        for (const auto& [spec, order] : steps)
-            made.append(project.create_route_connection(route, spec, order));
-        change.close();
-    };
     const auto remove = [&](const QList<std::shared_ptr<BaseRouteConnection>>& connections, qsizetype& removed) {
         if (connections.isEmpty())
             return;
@@ -811,16 +842,16 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
     };
 
     // A deleted connection can no longer be read: what undoing needs is taken first.
-    QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>> old_steps;
+    RouteSteps old_steps;
     for (const std::shared_ptr<BaseRouteConnection>& connection : old)
         old_steps.append({connection->capture_specification(), connection->order_index()});
-    QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>> new_steps;
+    RouteSteps new_steps;
     for (qsizetype i = 0; i < specs.size(); ++i)
         new_steps.append({specs[i], int(i)});
     QList<std::shared_ptr<BaseRouteConnection>> created;
     qsizetype deleted = 0;
     try {
-        create(new_steps, created);
+        append_connections(route, new_steps, created);
         remove(old, deleted);
         save_changes();
     } catch (...) {
@@ -829,7 +860,7 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
             qsizetype undone = 0;
             remove(created, undone);
             QList<std::shared_ptr<BaseRouteConnection>> restored;
-            create(old_steps.mid(0, deleted), restored);
+            append_connections(route, old_steps.mid(0, deleted), restored);
             save_changes();
         } catch (const std::exception& e) {
             log::exception(e, QStringLiteral("ProjectControl"));

@@ -40,6 +40,7 @@
 #include <memory>
 #include <optional>
 #include <typeinfo>
+#include <utility>
 
 namespace tervalis {
 
@@ -48,6 +49,9 @@ class RoutesTreeModel;
 class DiagramsTreeModel;
 class SetsTableModel;
 class StructureTreeModel;
+
+// Route connections to make: the capture specification and the order number of each.
+using RouteSteps = QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>>;
 
 // How the controller makes and opens project files (the HDF5 store by default; tests put in their
 // own). Each returns the open project or throws.
@@ -162,6 +166,12 @@ public:
                                                                  const std::shared_ptr<BaseCaptureSpecification>& spec,
                                                                  std::optional<int> order);
     void delete_route_connection(const std::shared_ptr<BaseRouteConnection>& route_connection);
+    // Appends the connections, in their order, as create_route_connection would one by one, but
+    // as one row block with one save; those beyond the per-parent limit are not made. Returns
+    // those made. After a failure those made before it are saved and announced, then the error
+    // passes on.
+    QList<std::shared_ptr<BaseRouteConnection>> create_route_connections(const std::shared_ptr<BaseRoute>& route,
+                                                                         const RouteSteps& steps);
     // Makes the route's connections the capture specifications `specs`, in this order, numbered
     // 0 to M - 1. Checks everything first (capture specifications of the route's unit, at most
     // max_objects, identifiers and order numbers within their 16-bit width; Error otherwise) and
@@ -261,6 +271,10 @@ private:
                        const QList<std::shared_ptr<BaseObject>>& children = {});
     template <class Object, class Apply>
     void change_object(const std::shared_ptr<Object>& object, bool renames, Apply&& apply);
+    // Appends the connections to the route as one row block of the routes tree, collecting in
+    // `made` those made (also when a later one fails).
+    void append_connections(const std::shared_ptr<BaseRoute>& route, const RouteSteps& steps,
+                            QList<std::shared_ptr<BaseRouteConnection>>& made);
     // Deletes measurements of one parent with one save and one announcement; measurements deleted
     // before a failure are still saved and announced.
     void delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys);

@@ -54,10 +54,14 @@ private:
     ScopedInstance<ClipboardControl> clipboard_instance_;
 };
 
-// Stops after `stop_after` steps, as the user's Cancel does between two slices; or fails there.
+// Stops after `stop_after` steps, as the user's Cancel does between two slices, when the file
+// holds `at_stop` of what it saved; or fails there.
 class StoppingSteps final : public StepRunner {
 public:
-    explicit StoppingSteps(qsizetype stop_after, bool fail = false) : stop_after_(stop_after), fail_(fail) {}
+    StoppingSteps(qsizetype stop_after, std::function<void()> at_stop = {}, bool fail = false)
+        : stop_after_(stop_after), at_stop_(std::move(at_stop)), fail_(fail)
+    {
+    }
 
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
                   const std::function<void()>& checkpoint) override
@@ -68,14 +72,14 @@ public:
         if (fail_)
             throw Error(QStringLiteral("no room left on the device"));
         checkpoint();
-        ++checkpoints;
+        if (at_stop_)
+            at_stop_();
         return last;
     }
 
-    int checkpoints = 0;
-
 private:
     qsizetype stop_after_;
+    std::function<void()> at_stop_;
     bool fail_;
 };
 
@@ -179,9 +183,10 @@ TEST_F(PasteMany, AStoppedPasteKeepsWhatItMadeSaved)
 {
     copy_specs(QStringList(10, QStringLiteral("Spc1")));
     QSignalSpy created(&control(), &ProjectControl::object_created_signal);
-    StoppingSteps steps(4);
+    QStringList at_stop;
+    StoppingSteps steps(4, [&] { at_stop = saved_points(path()); });
     EXPECT_FALSE(clipboard().paste_structure(one, steps));
-    EXPECT_EQ(steps.checkpoints, 1);
+    EXPECT_EQ(at_stop, (QStringList{"from:Spc1", "one:Spc1,Spc2,Spc3,Spc4", "two:"}));
     EXPECT_EQ(names(one), (QStringList{QStringLiteral("Spc1"), QStringLiteral("Spc2"), QStringLiteral("Spc3"),
                                        QStringLiteral("Spc4")}));
     EXPECT_EQ(created.size(), 4);
@@ -221,7 +226,7 @@ TEST_F(PasteMany, AUnitStoppedOnItsWayKeepsItsFirstPoints)
 TEST_F(PasteMany, APasteThatFailsSavesWhatItMadeFirst)
 {
     copy_specs(QStringList(6, QStringLiteral("Spc1")));
-    StoppingSteps steps(3, true);
+    StoppingSteps steps(3, {}, true);
     EXPECT_THROW(clipboard().paste_structure(one, steps), Error);
     reopen();
     const auto reopened = control().project()->databases_list().first()->units_list().first()->points_list();
