@@ -256,9 +256,12 @@ void StructureTreeModel::end_remove_rows()
     const OpenChange change = std::move(*open_);
     open_.reset();
     cache_.erase(change.parent_key);
-    for (const std::shared_ptr<BaseObject>& removed : change.before.mid(change.first, change.last - change.first + 1))
-        if (removed)
+    for (const std::shared_ptr<BaseObject>& removed : change.before.mid(change.first, change.last - change.first + 1)) {
+        if (removed) {
+            names_.erase(removed.get());
             forget(removed.get());
+        }
+    }
     endRemoveRows();
 }
 
@@ -294,9 +297,12 @@ void StructureTreeModel::forget(const void* key)
         return;
     const QList<std::shared_ptr<BaseObject>> items = std::move(found->second.items);
     cache_.erase(found);
-    for (const std::shared_ptr<BaseObject>& item : items)
-        if (item)
+    for (const std::shared_ptr<BaseObject>& item : items) {
+        if (item) {
+            names_.erase(item.get());
             forget(item.get());
+        }
+    }
 }
 
 void StructureTreeModel::reset()
@@ -304,12 +310,15 @@ void StructureTreeModel::reset()
     abandon_rows();
     beginResetModel();
     cache_.clear();
+    names_.clear();
     placeholder_parent_ = QModelIndex();
     endResetModel();
 }
 
 void StructureTreeModel::refresh(const QModelIndex& index, int role)
 {
+    if (role == Qt::DisplayRole && node_kind(index) == NodeKind::OBJECT)
+        names_.erase(static_cast<const BaseObject*>(index.internalPointer()));
     emit dataChanged(index, index, {role});
 }
 
@@ -319,17 +328,32 @@ void StructureTreeModel::detach()
     beginResetModel();
     detached_ = true;
     cache_.clear();
+    names_.clear();
     placeholder_parent_ = QModelIndex();
     endResetModel();
 }
 
-QString StructureTreeModel::object_name(const BaseObject& object)
+QString StructureTreeModel::shown_name(const BaseObject& object) const
 {
+    const auto found = names_.find(&object);
+    if (found != names_.end())
+        return found->second.text;
+    QString name;
     if (const auto* database = dynamic_cast<const BaseDatabase*>(&object))
-        return database->name();
-    if (const auto* described = dynamic_cast<const BaseDescribedObject*>(&object))
-        return described->name();
-    return {};
+        name = database->name();
+    else if (const auto* described = dynamic_cast<const BaseDescribedObject*>(&object))
+        name = described->name();
+    else
+        return name;
+    // Kept only for an object its owner holds (not for a deleted one).
+    if (const std::optional<std::shared_ptr<BaseObject>> holder = owner(object)) {
+        const BaseObject* owner_object = holder->get();
+        const Children& siblings = children(
+            owner_object ? static_cast<const void*>(owner_object) : static_cast<const void*>(project_.get()), owner_object);
+        if (const std::optional<int> row = siblings.row_of(&object))
+            names_.emplace(&object, Name{siblings.items[*row], name});
+    }
+    return name;
 }
 
 }  // namespace tervalis

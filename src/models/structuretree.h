@@ -10,7 +10,8 @@
 // The tree never watches the project: rows change only through the notifications below, which
 // the project controller makes around every structural change. Between them the tree keeps, per
 // parent, the child list it last read (holding the objects, so an index never points at a freed
-// object) and the rows of those children; a notification drops what it makes stale.
+// object) and the rows of those children, and the names it showed; a notification drops what it
+// makes stale (refresh() of the display role a row's name).
 
 #include "api/database/base/forward.h"
 #include "utils/error.h"
@@ -62,6 +63,9 @@ public:
 
     // The object of a row; nullptr for the project row and an invalid index.
     std::shared_ptr<BaseObject> item_object(const QModelIndex& index) const;
+    // The name of a database or of a described object as its row shows it: read once and kept
+    // until refresh() of the row's display role, its removal or a reset; empty for any other object.
+    QString shown_name(const BaseObject& object) const;
     bool is_project_index(const QModelIndex& index) const;
 
     // Row notifications, for the controller. One change is open at a time: begin, change the
@@ -92,8 +96,6 @@ protected:
     // What a row of a database, a unit or a lower kind shows.
     virtual QVariant object_data(const BaseObject& object, int role) const = 0;
 
-    // The name of a database or of a described object; empty for any other object.
-    static QString object_name(const BaseObject& object);
 
     template <class T>
     static QList<std::shared_ptr<BaseObject>> as_objects(const QList<std::shared_ptr<T>>& list)
@@ -136,6 +138,12 @@ private:
     std::shared_ptr<BaseProject> project_;
     bool detached_ = false;
     mutable std::unordered_map<const void*, Children> cache_;
+    // A kept name holds its object, so that no other object can come at its address.
+    struct Name {
+        std::shared_ptr<BaseObject> object;
+        QString text;
+    };
+    mutable std::unordered_map<const BaseObject*, Name> names_;
     std::optional<OpenChange> open_;
     QModelIndex placeholder_parent_;
     const char placeholder_ = 0;

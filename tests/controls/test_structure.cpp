@@ -336,6 +336,10 @@ TEST_F(Structure, ARenameRefreshesEveryRowThatShowsTheName)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.renamed);
+        // The trees keep the names they showed.
+        for (int i = 0; i < int(trees(c).size()); ++i)
+            for (const auto& object : k.rows[i])
+                trees(c)[i]->item_index(*object)->data();
         QList<std::shared_ptr<QSignalSpy>> refreshed;
         for (StructureTreeModel* model : trees(c))
             refreshed.append(std::make_shared<QSignalSpy>(model, &QAbstractItemModel::dataChanged));
@@ -349,6 +353,9 @@ TEST_F(Structure, ARenameRefreshesEveryRowThatShowsTheName)
                 EXPECT_EQ(emission.at(0).value<QModelIndex>(), *trees(c)[i]->item_index(*k.rows[i][j]));
                 EXPECT_EQ(emission.at(1).value<QModelIndex>(), emission.at(0).value<QModelIndex>());
                 EXPECT_EQ(emission.at(2).value<QList<int>>(), QList<int>{Qt::DisplayRole});
+                // And show the new name (a field its point's).
+                EXPECT_EQ(emission.at(0).value<QModelIndex>().data().toString(),
+                          describe(k.rows[i][j]).section(QLatin1Char(':'), -1));
             }
         }
     }
