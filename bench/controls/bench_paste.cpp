@@ -124,22 +124,26 @@ void BM_StoreCreateSpecs(benchmark::State& state)
     state.SetComplexityN(count);
 }
 
-// The first unit of bench/large, made through the controller.
-std::shared_ptr<BaseUnit> make_large_unit(ProjectControl& control, const std::shared_ptr<BaseDatabase>& database)
+// The first unit of bench/large, made through the store as the controller would name it.
+std::shared_ptr<BaseUnit> make_large_unit(BaseProject& project, const std::shared_ptr<BaseDatabase>& database,
+                                          const QString& name)
 {
-    const auto unit = control.create_unit(database, {.name = QStringLiteral("Unit 1")});
+    const auto unit = project.create_unit(database, {.name = name});
     QList<std::shared_ptr<BaseCaptureSpecification>> steps;
     for (int p = 1; p <= 100; ++p) {
-        const auto point = control.create_point(unit, {.name = QStringLiteral("Pt1 %1").arg(p)});
+        const auto point = project.create_point(unit, {.name = QStringLiteral("Pt1 %1").arg(p)});
         for (int k = 1; k <= 50; ++k)
-            steps.append(control.create_spec(point, {.name = QStringLiteral("S%1").arg(k)}));
+            steps.append(project.create_capture_spec(point, {.name = QStringLiteral("S%1").arg(k)}));
     }
     for (int n = 0; n < 2; ++n) {
-        const auto diagram = control.create_diagram(unit);
+        const auto diagram = project.create_diagram(unit, {.name = QStringLiteral("Dgm%1").arg(n + 1)});
         for (const auto& point : unit->points_list())
-            control.create_field(diagram, point);
+            project.create_field(diagram, point, {});
     }
-    control.set_route_connections(control.create_route(unit, {.name = QStringLiteral("Long")}), steps);
+    const auto route = project.create_route(unit, {.name = QStringLiteral("Long")});
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        project.create_route_connection(route, steps[i], int(i));
+    project.save();
     return unit;
 }
 
@@ -156,7 +160,8 @@ void BM_PasteUnit(benchmark::State& state)
         QTemporaryDir dir;
         project_control().create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
         const auto database = project_control().create_database();
-        clipboard_control().copy_structure_objects({make_large_unit(project_control(), database)});
+        clipboard_control().copy_structure_objects(
+            {make_large_unit(*project_control().project(), database, QStringLiteral("Unit 1"))});
         // The document is read once, when the user first opens a menu on it.
         clipboard_control().can_paste_structure(database);
         state.ResumeTiming();
@@ -187,22 +192,7 @@ void BM_StoreCreateUnit(benchmark::State& state)
         const auto database = control.create_database();
         state.ResumeTiming();
 
-        const auto unit = project.create_unit(database, {.name = QStringLiteral("Unit 2")});
-        QList<std::shared_ptr<BaseCaptureSpecification>> steps;
-        for (int p = 1; p <= 100; ++p) {
-            const auto point = project.create_point(unit, {.name = QStringLiteral("Pt1 %1").arg(p)});
-            for (int k = 1; k <= 50; ++k)
-                steps.append(project.create_capture_spec(point, {.name = QStringLiteral("S%1").arg(k)}));
-        }
-        for (int n = 0; n < 2; ++n) {
-            const auto diagram = project.create_diagram(unit, {.name = QStringLiteral("Dgm%1").arg(n + 1)});
-            for (const auto& point : unit->points_list())
-                project.create_field(diagram, point, {});
-        }
-        const auto route = project.create_route(unit, {.name = QStringLiteral("Long")});
-        for (qsizetype i = 0; i < steps.size(); ++i)
-            project.create_route_connection(route, steps[i], int(i));
-        project.save();
+        make_large_unit(project, database, QStringLiteral("Unit 2"));
 
         state.PauseTiming();
         control.close_project();

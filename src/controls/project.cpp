@@ -394,7 +394,15 @@ void ProjectControl::save_deferred()
 {
     if (!saves_deferred_ || !save_pending_)
         return;
-    open_project().save();
+    // The save as save_changes makes it outside a deferral.
+    saves_deferred_ = false;
+    try {
+        save_changes();
+    } catch (...) {
+        saves_deferred_ = true;
+        throw;
+    }
+    saves_deferred_ = true;
     save_pending_ = false;
 }
 
