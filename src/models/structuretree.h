@@ -10,8 +10,9 @@
 // The tree never watches the project: rows change only through the notifications below, which
 // the project controller makes around every structural change. Between them the tree keeps, per
 // parent, the child list it last read (holding the objects, so an index never points at a freed
-// object) and the rows of those children, and the names it showed; a notification drops what it
-// makes stale (refresh() of the display role a row's name).
+// object) and the rows of those children, and the names and icons it showed; a notification drops
+// what it makes stale (refresh() of a role what the row shows in it; a change of the rows below an
+// object the icons of the object and its owners, which may sum up those rows).
 
 #include "api/database/base/forward.h"
 #include "utils/error.h"
@@ -66,6 +67,8 @@ public:
     // The name of a database or of a described object as its row shows it: read once and kept
     // until refresh() of the row's display role, its removal or a reset; empty for any other object.
     QString shown_name(const BaseObject& object) const;
+    // Likewise the row's icon (object_data's decoration).
+    QVariant shown_icon(const BaseObject& object) const;
     bool is_project_index(const QModelIndex& index) const;
 
     // Row notifications, for the controller. One change is open at a time: begin, change the
@@ -138,12 +141,17 @@ private:
     std::shared_ptr<BaseProject> project_;
     bool detached_ = false;
     mutable std::unordered_map<const void*, Children> cache_;
-    // A kept name holds its object, so that no other object can come at its address.
-    struct Name {
+    // What a row showed. The entry holds its object, so that no other object can come at its address.
+    struct Shown {
         std::shared_ptr<BaseObject> object;
-        QString text;
+        std::optional<QString> name;
+        std::optional<QVariant> icon;
     };
-    mutable std::unordered_map<const BaseObject*, Name> names_;
+    mutable std::unordered_map<const BaseObject*, Shown> shown_;
+    // The entry of an object its owner holds (made when missing); nullptr for any other object.
+    Shown* shown(const BaseObject& object) const;
+    // After a change of the rows below the node `key`: the icons of the node and of its owners.
+    void forget_icons_up(const void* key);
     std::optional<OpenChange> open_;
     QModelIndex placeholder_parent_;
     const char placeholder_ = 0;
