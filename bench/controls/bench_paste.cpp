@@ -47,6 +47,16 @@ CaptureSpecOptions copied_options()
     return options;
 }
 
+// The single instances a paste needs, for the length of one benchmark.
+struct Instances {
+    QGuiApplication& app = application();
+    QTemporaryDir config_dir;
+    ScopedInstance<Config> config{std::make_unique<Config>(config_dir.path())};
+    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
+    ScopedInstance<ProjectControl> control{std::make_unique<ProjectControl>()};
+    ScopedInstance<ClipboardControl> clipboard{std::make_unique<ClipboardControl>()};
+};
+
 // A project with a point holding one capture specification and an empty point beside it.
 struct Fixture {
     QTemporaryDir dir;
@@ -71,13 +81,8 @@ struct Fixture {
 
 void BM_PasteSpecs(benchmark::State& state)
 {
-    application();
+    const Instances instances;
     const int count = int(state.range(0));
-    QTemporaryDir config_dir;
-    ScopedInstance<Config> config(std::make_unique<Config>(config_dir.path()));
-    ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
-    ScopedInstance<ProjectControl> control(std::make_unique<ProjectControl>());
-    ScopedInstance<ClipboardControl> clipboard(std::make_unique<ClipboardControl>());
     for (auto _ : state) {
         state.PauseTiming();
         auto fixture = std::make_unique<Fixture>(project_control());
@@ -98,16 +103,12 @@ void BM_PasteSpecs(benchmark::State& state)
 
 void BM_StoreCreateSpecs(benchmark::State& state)
 {
-    application();
+    const Instances instances;
     const int count = int(state.range(0));
-    QTemporaryDir config_dir;
-    ScopedInstance<Config> config(std::make_unique<Config>(config_dir.path()));
-    ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
-    ProjectControl control;
     for (auto _ : state) {
         state.PauseTiming();
-        auto fixture = std::make_unique<Fixture>(control);
-        BaseProject& project = *control.project();
+        auto fixture = std::make_unique<Fixture>(project_control());
+        BaseProject& project = *project_control().project();
         CaptureSpecOptions options = copied_options();
         state.ResumeTiming();
 
@@ -149,12 +150,7 @@ std::shared_ptr<BaseUnit> make_large_unit(BaseProject& project, const std::share
 
 void BM_PasteUnit(benchmark::State& state)
 {
-    application();
-    QTemporaryDir config_dir;
-    ScopedInstance<Config> config(std::make_unique<Config>(config_dir.path()));
-    ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
-    ScopedInstance<ProjectControl> control(std::make_unique<ProjectControl>());
-    ScopedInstance<ClipboardControl> clipboard(std::make_unique<ClipboardControl>());
+    const Instances instances;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -179,23 +175,19 @@ void BM_PasteUnit(benchmark::State& state)
 
 void BM_StoreCreateUnit(benchmark::State& state)
 {
-    application();
-    QTemporaryDir config_dir;
-    ScopedInstance<Config> config(std::make_unique<Config>(config_dir.path()));
-    ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
+    const Instances instances;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        ProjectControl control;
-        control.create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
-        BaseProject& project = *control.project();
-        const auto database = control.create_database();
+        project_control().create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
+        BaseProject& project = *project_control().project();
+        const auto database = project_control().create_database();
         state.ResumeTiming();
 
         make_large_unit(project, database, QStringLiteral("Unit 2"));
 
         state.PauseTiming();
-        control.close_project();
+        project_control().close_project();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
