@@ -1263,6 +1263,10 @@
         <translation>Ошибка вставки</translation>
     </message>
     <message>
+        <source>Pasting...</source>
+        <translation>Вставка...</translation>
+    </message>
+    <message>
         <source>Structure objects deletion</source>
         <translation>Удаление объектов структуры</translation>
     </message>

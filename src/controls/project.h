@@ -39,6 +39,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
+#include <utility>
 
 namespace tervalis {
 
@@ -47,6 +49,9 @@ class RoutesTreeModel;
 class DiagramsTreeModel;
 class SetsTableModel;
 class StructureTreeModel;
+
+// Route connections to make: the capture specification and the order number of each.
+using RouteSteps = QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>>;
 
 // How the controller makes and opens project files (the HDF5 store by default; tests put in their
 // own). Each returns the open project or throws.
@@ -90,9 +95,16 @@ public:
     // then on and are deleted when control returns to the event loop. Announces nothing.
     void generate_models(const std::shared_ptr<BaseProject>& project = nullptr);
     // Flushes the project file; inside a deletion of a database, unit, point or capture
-    // specification the flush waits for that deletion's end (see saving_once). A save that fails
-    // because the path no longer names the project's file emits project_file_lost_signal first.
+    // specification, or inside creating_many, the flush waits for its end (see saving_once). A save
+    // that fails because the path no longer names the project's file emits project_file_lost_signal
+    // first.
     void save_changes();
+    // Runs `act`, which creates many objects: the names of a parent's children are read once and
+    // kept (every rename or deletion drops them), and the saves wait for save_deferred() or for the
+    // end, where what was done is saved, also after a failure, before the error passes on.
+    void creating_many(const std::function<void()>& act);
+    // Inside creating_many or a deletion: saves what was done so far. Otherwise does nothing.
+    void save_deferred();
 
     // Emit the three object signals.
     void object_created(const std::shared_ptr<BaseProject>& project, const ChangedObject& object);
@@ -161,6 +173,12 @@ public:
                                                                  const std::shared_ptr<BaseCaptureSpecification>& spec,
                                                                  std::optional<int> order);
     void delete_route_connection(const std::shared_ptr<BaseRouteConnection>& route_connection);
+    // Appends the connections, in their order, as create_route_connection would one by one, but
+    // as one row block with one save; those beyond the per-parent limit are not made. Returns
+    // those made. After a failure those made before it are saved and announced, then the error
+    // passes on.
+    QList<std::shared_ptr<BaseRouteConnection>> create_route_connections(const std::shared_ptr<BaseRoute>& route,
+                                                                         const RouteSteps& steps);
     // Makes the route's connections the capture specifications `specs`, in this order, numbered
     // 0 to M - 1. Checks everything first (capture specifications of the route's unit, at most
     // max_objects, identifiers and order numbers within their 16-bit width; Error otherwise) and
@@ -244,8 +262,14 @@ private:
     void open_with(const std::function<std::shared_ptr<BaseProject>(const QString&)>& open, const QString& path);
     // The trees that show databases and units, in notification order.
     QList<StructureTreeModel*> structure_models() const;
-    // Refreshes the display of every row that shows the object's name.
+    // Refreshes the display of every row that shows the object's name (after a rename, which also
+    // drops the names kept by creating_many).
     void refresh_name(const BaseObject& object);
+    // The name of a new child of `parent`, of the kind `kind`, among the names `sibling_names`
+    // gives (read once per parent and kind inside creating_many); see the class comment.
+    QString new_name(const void* parent, const std::type_info& kind, const std::function<QStringList()>& sibling_names,
+                     const std::optional<QString>& given, const QString& default_name, bool truncate_number);
+    void forget_names();
 
     // The creation and deletion protocol around the store's operation `act`. A deletion announces
     // `children` (deleted by `act` with the object) before the object.
@@ -257,6 +281,10 @@ private:
                        const QList<std::shared_ptr<BaseObject>>& children = {});
     template <class Object, class Apply>
     void change_object(const std::shared_ptr<Object>& object, bool renames, Apply&& apply);
+    // Appends the connections to the route as one row block of the routes tree, collecting in
+    // `made` those made (also when a later one fails).
+    void append_connections(const std::shared_ptr<BaseRoute>& route, const RouteSteps& steps,
+                            QList<std::shared_ptr<BaseRouteConnection>>& made);
     // Deletes measurements of one parent with one save and one announcement; measurements deleted
     // before a failure are still saved and announced.
     void delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys);
@@ -278,6 +306,8 @@ private:
     SetsTableModel* sets_model_ = nullptr;
     bool saves_deferred_ = false;
     bool save_pending_ = false;
+    struct KeptNames;
+    std::unique_ptr<KeptNames> kept_names_;
 };
 
 // Whether the route's stored connections are the capture specifications `specs`, numbered 0 to
