@@ -214,6 +214,26 @@ DataStanding BaseProject::get_data_standing(const std::shared_ptr<BaseCaptureSpe
     return standing;
 }
 
+QList<DataSummary> BaseProject::get_data_summaries(const std::shared_ptr<BaseObject>& parent_object,
+                                                   const QStringList& indices, const DataSummaryParts& parts) const
+{
+    QList<DataSummary> summaries;
+    summaries.reserve(indices.size());
+    for (const QString& index : indices) {
+        DataSummary summary;
+        summary.datetime = get_data_parameter(parent_object, index, QStringLiteral("datetime"));
+        if (parts.codes) {
+            const DataInfo info = get_data_info(parent_object, index);
+            summary.capt_type = info.capt_type;
+            summary.capt_range_type = info.capt_range_type;
+        }
+        if (parts.scalar_data)
+            summary.raw_scalar_data = get_raw_scalar_data(parent_object, index);
+        summaries.append(std::move(summary));
+    }
+    return summaries;
+}
+
 std::optional<ScalarValues> BaseProject::get_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
                                                          const QString& index) const
 {
@@ -234,33 +254,40 @@ ScalarValues recorded_scalar_values(const ScalarValues& given)
     return recorded;
 }
 
-ScalarValues presented_scalar_values(const BaseCaptureSpecification& spec, ScalarValues recorded)
+ScalarPresentation::ScalarPresentation(const BaseCaptureSpecification& spec)
 {
     const std::shared_ptr<BasePoint> point = spec.parent();
     const std::shared_ptr<BaseUnit> unit = point ? point->parent() : nullptr;
     const std::shared_ptr<BaseDatabase> database = unit ? unit->parent() : nullptr;
     const int units_type = spec.capt_units_type();
     if (!database || !has_representation(units_type))
-        return recorded;
+        return;
 
     const auto slot = std::size_t(units_type);
     const int representation = database->collector_units_types()[slot];
-    const double zero_level = database->collector_zero_db_levels()[slot];
+    zero_level_ = database->collector_zero_db_levels()[slot];
     // Another representation type leaves the values as recorded.
-    const double factor = representation == ROOT_MEAN_SQUARE ? 1.0 / sqrt_2
-                          : representation == PEAK_TO_PEAK   ? 2.0
-                                                             : 1.0;
-    const auto& names = range_entry(spec.capt_type(), spec.capt_range_type()).values_names;
+    factor_ = representation == ROOT_MEAN_SQUARE ? 1.0 / sqrt_2
+              : representation == PEAK_TO_PEAK   ? 2.0
+                                                 : 1.0;
+    range_ = &range_entry(spec.capt_type(), spec.capt_range_type());
+}
+
+ScalarValues ScalarPresentation::operator()(ScalarValues recorded) const
+{
+    if (!range_)
+        return recorded;
+    const auto& names = range_->values_names;
     for (std::size_t i = 0; i < recorded.size(); ++i) {
         std::optional<double>& value = recorded[i];
         if (!names[i] || !value)
             continue;
         if (names[i]->modifier == ScalarModifier::REPRESENTATION) {
-            *value *= factor;
+            *value *= factor_;
         } else if (names[i]->modifier == ScalarModifier::DECIBEL) {
             // Defined for a positive value against a positive zero level; otherwise absent.
-            const bool defined = *value > 0.0 && zero_level > 0.0;
-            const double decibels = defined ? 20.0 * std::log10(*value / zero_level) : 0.0;
+            const bool defined = *value > 0.0 && zero_level_ > 0.0;
+            const double decibels = defined ? 20.0 * std::log10(*value / zero_level_) : 0.0;
             if (defined && std::isfinite(decibels))
                 value = decibels;
             else
@@ -268,6 +295,11 @@ ScalarValues presented_scalar_values(const BaseCaptureSpecification& spec, Scala
         }
     }
     return recorded;
+}
+
+ScalarValues presented_scalar_values(const BaseCaptureSpecification& spec, ScalarValues recorded)
+{
+    return ScalarPresentation(spec)(std::move(recorded));
 }
 
 DataRating rate_scalar_values(const BaseCaptureSpecification& spec, const ScalarValues& recorded)

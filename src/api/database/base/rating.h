@@ -16,6 +16,8 @@
 
 namespace tervalis {
 
+struct RangeEntry;
+
 // The six values as the project reads them back after storing `given`: each as a 32-bit float,
 // an absent value or a NaN as absent.
 ScalarValues recorded_scalar_values(const ScalarValues& given);
@@ -27,6 +29,21 @@ ScalarValues recorded_scalar_values(const ScalarValues& given);
 // acceleration, velocity and displacement, and for a capture specification without point, unit
 // or database above it. Throws UnknownCodeError for a capture or range type the tables lack.
 ScalarValues presented_scalar_values(const BaseCaptureSpecification& spec, ScalarValues recorded);
+
+// presented_scalar_values for many measurements of one capture specification: its settings and
+// its database's are read once, when the presentation is made (which throws where
+// presented_scalar_values throws).
+class ScalarPresentation {
+public:
+    explicit ScalarPresentation(const BaseCaptureSpecification& spec);
+    ScalarValues operator()(ScalarValues recorded) const;
+
+private:
+    // None: the values stay as recorded.
+    const RangeEntry* range_ = nullptr;
+    double factor_ = 1.0;
+    double zero_level_ = 0.0;
+};
 
 // What the rules find for one measurement.
 struct DataRating {
