@@ -23,6 +23,7 @@
 
 #include <hdf5.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
@@ -157,7 +158,7 @@ struct OpenProject {
 
 // The trend tab as the Dynamic menu fills it: the tab, the key list, the trend, the first paint.
 // With `open_tab` the tab is open and painted before the clock starts: the part that grows with
-// the measurements.
+// the measurements. The counters: the trend's reading and curve, and the paint, in ms.
 void trend_tab(benchmark::State& state, bool open_tab)
 {
     application();
@@ -172,6 +173,7 @@ void trend_tab(benchmark::State& state, bool open_tab)
         tab->resize(1300, 800);
         return tab;
     };
+    double add_ms = 0, paint_ms = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::optional<OpenProject> open(path);
@@ -183,8 +185,13 @@ void trend_tab(benchmark::State& state, bool open_tab)
         state.ResumeTiming();
         if (!tab)
             tab = make_tab();
+        QElapsedTimer clock;
+        clock.start();
         tab->add_scalar_trend(open->spec, project_control().get_data_indices_list(open->spec), 0);
+        add_ms += double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
         benchmark::DoNotOptimize(tab->grab().width());
+        paint_ms += double(clock.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         if (tab->plot()->data().size() != 1 || tab->plot()->data().front()->x_data().size() != std::size_t(count))
             state.SkipWithError("the trend does not show every measurement");
@@ -193,6 +200,8 @@ void trend_tab(benchmark::State& state, bool open_tab)
         open.reset();
         state.ResumeTiming();
     }
+    state.counters["add_ms"] = add_ms / double(state.iterations());
+    state.counters["paint_ms"] = paint_ms / double(state.iterations());
     state.SetComplexityN(count);
 }
 
@@ -206,11 +215,12 @@ void BM_TrendInOpenTab(benchmark::State& state)
     trend_tab(state, true);
 }
 
-// On a shared machine the least of the repetitions is the figure least disturbed by others:
-// run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
+// 10 measurements show what does not grow with them. On a shared machine the least of the
+// repetitions is the figure least disturbed by others: run with --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true.
 void sizes(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark->Arg(10)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark->Complexity(benchmark::oN);
     benchmark->ComputeStatistics("min",
                                  [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
