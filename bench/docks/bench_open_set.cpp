@@ -4,7 +4,8 @@
 //
 // The project: TERVALIS_BENCH_PROJECT names a project file to use (bench/large writes one; its
 // first comparison set is taken), or else one is written: 3 databases of 16 units, 1,600
-// capture specifications of 3 measurements each, 30 spectra of 3,200 lines and 300 sets.
+// capture specifications of 6 measurements each, 30 spectra of 3,200 lines on the capture
+// specification last in the file's order, and 300 sets.
 
 #include "api/database/base/base.h"
 #include "api/database/pellixdescription/capturecodes.h"
@@ -61,14 +62,16 @@ QString written_project(const QTemporaryDir& dir)
                 const auto point = control.create_point(unit, {.name = QStringLiteral("Pt %1").arg(p)});
                 for (int s = 0; s < 3; ++s) {
                     const auto spec = control.create_spec(point, {.name = QStringLiteral("S%1").arg(s)});
-                    for (int m = 0; m < 3; ++m) {
+                    for (int m = 0; m < 6; ++m) {
                         DataOptions options;
                         options.id = m + 1;
                         options.datetime = start.addDays(m).addSecs(p * 60 + s);
                         project.create_data(spec, ScalarValues{1.0, 1.1, 0.9, 1.4, 0.5, 2.0}, std::nullopt, options);
                     }
                 }
-                if (!spectra)
+                // Last in the file's order of names (database 2, unit 9, point 9), where a search
+                // of the file for a referenced object ends.
+                if (d == 2 && u == 9 && p == 9)
                     spectra = control.create_spec(point, {.name = QStringLiteral("Spectrum"),
                                                           .capt_type = code(CaptureType::SPECTRUM),
                                                           .capt_units_type = 1,
