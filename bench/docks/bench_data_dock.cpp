@@ -20,13 +20,13 @@
 #include "widgets/treecombobox.h"
 
 #include "benchapp.h"
+#include "specproject.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTableView>
 
-#include <map>
 #include <memory>
 #include <variant>
 
@@ -42,19 +42,11 @@ QApplication& application()
 // One database, unit, point and capture specification with `count` measurements of mixed status.
 const QString& project_file(int count)
 {
-    static std::map<int, std::unique_ptr<tervalis::testing::TemporaryProject>> fixtures;
-    auto& fixture = fixtures[count];
-    if (!fixture) {
-        ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
-        fixture = std::make_unique<tervalis::testing::TemporaryProject>(tervalis::testing::TreeShape{1, 1, 1, 1});
-        auto& project = fixture->project();
-        const auto spec = tervalis::testing::first_spec(project);
-        const QStringList keys = tervalis::testing::add_measurements(project, spec, count);
+    return bench::spec_project(count, [](hdf5::Project& project, const auto& spec, int measurements) {
+        const QStringList keys = tervalis::testing::add_measurements(project, spec, measurements);
         for (int i = 0; i < keys.size(); i += 3)
             project.set_data_alert_status(spec, keys[i], AlertStatus(i % 5));
-        fixture->close();
-    }
-    return fixture->path();
+    });
 }
 
 void BM_StoreKeysAndStanding(benchmark::State& state)

@@ -18,6 +18,7 @@
 #include "utils/instance.h"
 
 #include "benchapp.h"
+#include "specproject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +28,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,16 +48,10 @@ const char* const spec_data_path = "/DATABASES/0/UNITS/0/POINTS/0/SPECS/0/DATA";
 // apart, stored in a shuffled order of their times.
 const QString& project_file(int count)
 {
-    static std::map<int, std::unique_ptr<tervalis::testing::TemporaryProject>> fixtures;
-    auto& fixture = fixtures[count];
-    if (!fixture) {
-        ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
-        fixture = std::make_unique<tervalis::testing::TemporaryProject>(tervalis::testing::TreeShape{1, 1, 1, 1});
-        auto& project = fixture->project();
-        const auto spec = tervalis::testing::first_spec(project);
+    return bench::spec_project(count, [](hdf5::Project& project, const auto& spec, int measurements) {
         const QDateTime start(QDate(2024, 3, 5), QTime(7, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            const int slot = int((qint64(i) * 4999) % count);
+        for (int i = 0; i < measurements; ++i) {
+            const int slot = int((qint64(i) * 4999) % measurements);
             const double level = 1.0 + 0.001 * (i % 50);
             DataOptions options;
             options.id = i + 1;
@@ -65,9 +59,7 @@ const QString& project_file(int count)
             project.create_data(spec, ScalarValues{level, level * 1.1, level * 0.9, level * 1.4, level * 0.5, level * 2},
                                 std::nullopt, options);
         }
-        fixture->close();
-    }
-    return fixture->path();
+    });
 }
 
 // The bare loop: the keys, then per measurement one group open, the scalar values, the date and
