@@ -5,7 +5,7 @@
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "config/config.h"
 #include "controls/project.h"
-#include "dialogs/markerlist.h"
+#include "widgets/plot/markerlist.h"
 #include "utils/instance.h"
 
 #include "benchapp.h"

@@ -15,7 +15,7 @@
 #include "controls/clipboard.h"
 #include "controls/project.h"
 #include "controls/selection.h"
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 #include "docks/sets.h"
 #include "fixtures/controller.h"
 #include "mainwindow/central/centralwidget.h"

@@ -12,7 +12,7 @@
 #include "controls/clipboard.h"
 #include "controls/project.h"
 #include "controls/selection.h"
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 #include "dialogs/reports/outputgroupbox.h"
 #include "dialogs/reports/reportsdialog.h"
 #include "dialogs/reports/reporttypegroupbox.h"

@@ -7,7 +7,7 @@
 
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "utils/instance.h"
-#include "utils/report/basicword.h"
+#include "reports/basicword.h"
 
 #include <benchmark/benchmark.h>
 

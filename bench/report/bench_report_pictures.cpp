@@ -10,8 +10,8 @@
 #include "controls/project.h"
 #include "plotkit/plotkit.h"
 #include "utils/instance.h"
-#include "utils/report/basicword.h"
-#include "utils/report/picturerenderer.h"
+#include "reports/basicword.h"
+#include "reports/picturerenderer.h"
 
 #include <benchmark/benchmark.h>
 

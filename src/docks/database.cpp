@@ -11,7 +11,7 @@
 #include "controls/clipboard.h"
 #include "controls/project.h"
 #include "controls/selection.h"
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 #include "dialogs/projectfilter.h"
 #include "models/project.h"
 #include "models/treeproxy.h"

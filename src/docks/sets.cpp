@@ -2,7 +2,7 @@
 
 #include "api/database/base/project.h"
 #include "controls/project.h"
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 #include "docks/guarded.h"
 #include "models/setsproxy.h"
 #include "models/setstable.h"

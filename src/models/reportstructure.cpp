@@ -3,7 +3,7 @@
 #include "api/database/base/base.h"
 #include "controls/project.h"
 #include "utils/log.h"
-#include "utils/report/base.h"
+#include "reports/base.h"
 
 #include <QCoreApplication>
 #include <QIcon>

@@ -1,10 +1,10 @@
-#include "utils/report/base.h"
+#include "reports/base.h"
 
 #include "utils/instance.h"
-#include "utils/report/basictableword.h"
-#include "utils/report/basicword.h"
-#include "utils/report/tableseparateword.h"
-#include "utils/report/tableword.h"
+#include "reports/basictableword.h"
+#include "reports/basicword.h"
+#include "reports/tableseparateword.h"
+#include "reports/tableword.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

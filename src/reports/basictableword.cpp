@@ -1,8 +1,8 @@
-#include "utils/report/basictableword.h"
+#include "reports/basictableword.h"
 
-#include "utils/report/basicword.h"
-#include "utils/report/latestvalue.h"
-#include "utils/report/opening.h"
+#include "reports/basicword.h"
+#include "reports/latestvalue.h"
+#include "reports/opening.h"
 
 namespace tervalis {
 

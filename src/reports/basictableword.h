@@ -2,7 +2,7 @@
 
 // The measurement protocol followed by the table of the latest values.
 
-#include "utils/report/base.h"
+#include "reports/base.h"
 
 namespace tervalis {
 

@@ -1,9 +1,9 @@
-#include "utils/report/basicword.h"
+#include "reports/basicword.h"
 
 #include "utils/pyfloat.h"
-#include "utils/report/measurementtexts.h"
-#include "utils/report/numbertext.h"
-#include "utils/report/opening.h"
+#include "reports/measurementtexts.h"
+#include "reports/numbertext.h"
+#include "reports/opening.h"
 
 #include <QCoreApplication>
 

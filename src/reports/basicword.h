@@ -4,8 +4,8 @@
 // capture specification with its settings table and its measurement results.
 
 #include "api/database/pellixdescription/pellixdescription.h"
-#include "utils/report/base.h"
-#include "utils/report/docx.h"
+#include "reports/base.h"
+#include "reports/docx.h"
 
 namespace tervalis {
 

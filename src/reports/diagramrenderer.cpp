@@ -1,9 +1,9 @@
-#include "utils/report/diagramrenderer.h"
+#include "reports/diagramrenderer.h"
 
 #include "api/database/base/diagram.h"
 #include "api/database/base/point.h"
 #include "utils/error.h"
-#include "utils/report/plotrenderer.h"
+#include "reports/plotrenderer.h"
 #include "widgets/diagramviewer.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "utils/report/docx.h"
+#include "reports/docx.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>

@@ -1,8 +1,8 @@
-#include "utils/report/latestvalue.h"
+#include "reports/latestvalue.h"
 
-#include "utils/report/measurementtexts.h"
-#include "utils/report/numbertext.h"
-#include "utils/report/opening.h"
+#include "reports/measurementtexts.h"
+#include "reports/numbertext.h"
+#include "reports/opening.h"
 
 namespace tervalis {
 

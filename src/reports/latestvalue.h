@@ -4,8 +4,8 @@
 // summary of the basic table report and the two table reports.
 
 #include "api/database/pellixdescription/pellixdescription.h"
-#include "utils/report/base.h"
-#include "utils/report/docx.h"
+#include "reports/base.h"
+#include "reports/docx.h"
 
 #include <functional>
 

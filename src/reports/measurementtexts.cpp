@@ -1,6 +1,6 @@
-#include "utils/report/measurementtexts.h"
+#include "reports/measurementtexts.h"
 
-#include "utils/report/base.h"
+#include "reports/base.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "utils/report/numbertext.h"
+#include "reports/numbertext.h"
 
 #include "utils/pyfloat.h"
 

@@ -1,4 +1,4 @@
-#include "utils/report/opening.h"
+#include "reports/opening.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // The opening every report shares: page, styles, page header and title block, and the
 // paragraph forms the report walks use.
 
-#include "utils/report/base.h"
-#include "utils/report/docx.h"
+#include "reports/base.h"
+#include "reports/docx.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "utils/report/picturerenderer.h"
+#include "reports/picturerenderer.h"
 
-#include "utils/report/diagramrenderer.h"
-#include "utils/report/plotrenderer.h"
+#include "reports/diagramrenderer.h"
+#include "reports/plotrenderer.h"
 #include "widgets/plot/dataobjects.h"
 #include "widgets/plot/datasource.h"
 

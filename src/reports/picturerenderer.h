@@ -3,7 +3,7 @@
 // The pictures of a report as the program draws them: diagrams with their points, and plots of
 // stored measurements read through the project controller.
 
-#include "utils/report/base.h"
+#include "reports/base.h"
 
 #include <functional>
 

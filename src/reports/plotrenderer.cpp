@@ -1,4 +1,4 @@
-#include "utils/report/plotrenderer.h"
+#include "reports/plotrenderer.h"
 
 #include "plotkit/axis_item.h"
 #include "plotkit/exporters.h"

@@ -1,7 +1,7 @@
-#include "utils/report/tableseparateword.h"
+#include "reports/tableseparateword.h"
 
-#include "utils/report/latestvalue.h"
-#include "utils/report/opening.h"
+#include "reports/latestvalue.h"
+#include "reports/opening.h"
 
 namespace tervalis {
 

@@ -2,7 +2,7 @@
 
 // Per reported unit: its heading, its diagrams and a table of its latest values.
 
-#include "utils/report/base.h"
+#include "reports/base.h"
 
 namespace tervalis {
 

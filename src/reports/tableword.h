@@ -2,7 +2,7 @@
 
 // The diagrams of every unit, then one table of the latest values.
 
-#include "utils/report/base.h"
+#include "reports/base.h"
 
 namespace tervalis {
 

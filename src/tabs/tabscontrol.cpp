@@ -1,4 +1,4 @@
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 
 #include "api/database/base/base.h"
 #include "controls/project.h"

@@ -1,4 +1,4 @@
-#include "app/identity.h"
+#include "utils/identity.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "config/config.h"
 #include "controls/project.h"
 #include "controls/selection.h"
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 #include "mainwindow/mainwindow.h"
 #include "support/logcapture.h"
 #include "support/testing.h"

@@ -7,7 +7,7 @@
 #include "api/database/hdf5/layout.h"
 #include "controls/clipboard.h"
 #include "controls/selection.h"
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 #include "tabs/registry.h"
 #include "dialogs/datafilter.h"
 #include "docks/data.h"

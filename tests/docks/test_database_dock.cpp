@@ -7,7 +7,7 @@
 #include "api/database/base/unit.h"
 #include "controls/clipboard.h"
 #include "controls/selection.h"
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 #include "docks/database.h"
 #include "fixtures/controller.h"
 #include "models/project.h"

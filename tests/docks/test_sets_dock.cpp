@@ -1,6 +1,6 @@
 // The Sets dock: newest first on every model, the context menu, open, rename and batch deletion.
 
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 #include "docks/sets.h"
 #include "fixtures/controller.h"
 #include "mainwindow/central/central_fixture.h"

@@ -313,7 +313,7 @@ std::optional<QJsonObject> python_docx_summaries(const QStringList& paths)
     if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         return std::nullopt;
     QProcess reader;
-    reader.start(python, QStringList{source_dir() + QStringLiteral("/tests/utils/report/docx_summary.py")} + paths);
+    reader.start(python, QStringList{source_dir() + QStringLiteral("/tests/reports/docx_summary.py")} + paths);
     if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
         ADD_FAILURE() << "docx_summary.py failed: " << reader.readAllStandardError().toStdString();
         return QJsonObject();

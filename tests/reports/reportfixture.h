@@ -8,7 +8,7 @@
 
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "utils/instance.h"
-#include "utils/report/base.h"
+#include "reports/base.h"
 
 #include <QStringList>
 

@@ -5,8 +5,8 @@
 #include "api/database/hdf5/hdf5.h"
 #include "fixtures/projects.h"
 #include "support/logcapture.h"
-#include "utils/report/diagramrenderer.h"
-#include "utils/report/plotrenderer.h"
+#include "reports/diagramrenderer.h"
+#include "reports/plotrenderer.h"
 #include "widgets/diagramviewer.h"
 
 #include <QApplication>

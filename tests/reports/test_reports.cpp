@@ -1,10 +1,10 @@
 #include "reportfixture.h"
 
 #include "support/testing.h"
-#include "utils/report/basictableword.h"
-#include "utils/report/basicword.h"
-#include "utils/report/tableseparateword.h"
-#include "utils/report/tableword.h"
+#include "reports/basictableword.h"
+#include "reports/basicword.h"
+#include "reports/tableseparateword.h"
+#include "reports/tableword.h"
 
 #include <QDir>
 #include <QFile>

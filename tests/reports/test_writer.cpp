@@ -1,8 +1,8 @@
 #include "docxreader.h"
 
 #include "support/testing.h"
-#include "utils/report/docx.h"
-#include "utils/report/numbertext.h"
+#include "reports/docx.h"
+#include "reports/numbertext.h"
 
 #include <QBuffer>
 #include <QDir>

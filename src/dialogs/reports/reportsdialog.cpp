@@ -6,7 +6,7 @@
 #include "dialogs/reports/reporttypegroupbox.h"
 #include "dialogs/reports/sourcegroupbox.h"
 #include "utils/log.h"
-#include "utils/report/picturerenderer.h"
+#include "reports/picturerenderer.h"
 #include "widgets/prompts.h"
 #include "widgets/waitcursor.h"
 

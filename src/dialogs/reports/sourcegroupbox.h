@@ -4,7 +4,7 @@
 // points and capture specifications.
 
 #include "models/reportstructure.h"
-#include "utils/report/base.h"
+#include "reports/base.h"
 
 #include <QGroupBox>
 #include <QHash>

@@ -3,7 +3,7 @@
 // The comparison tab: stored spectra and waveforms of any capture specifications in one plot,
 // listed beside it, taken in by drops and from the Data panel, saved as a comparison set.
 
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 #include "tabs/plot/savedsettab.h"
 
 namespace tervalis {

@@ -3,7 +3,7 @@
 // The trend tab: scalar value 0 of the measurements of capture specifications over their dates
 // and times, one curve per capture specification, listed beside the plot, saved as a trend set.
 
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 #include "tabs/plot/savedsettab.h"
 
 namespace tervalis {

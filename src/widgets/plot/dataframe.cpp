@@ -2,7 +2,7 @@
 
 #include "api/database/base/base.h"
 #include "api/database/pellixdescription/pellixdescription.h"
-#include "dialogs/plotstyle.h"
+#include "widgets/plot/plotstyle.h"
 #include "utils/log.h"
 #include "widgets/plot/linewidget.h"
 

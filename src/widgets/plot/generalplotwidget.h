@@ -7,7 +7,7 @@
 
 #include "api/database/base/sets.h"
 #include "config/config.h"
-#include "dialogs/markerlist.h"
+#include "widgets/plot/markerlist.h"
 #include "plotkit/export_dialog.h"
 #include "plotkit/graphics_view.h"
 #include "plotkit/linear_region_item.h"

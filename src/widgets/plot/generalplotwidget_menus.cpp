@@ -5,7 +5,7 @@
 #include "api/database/base/spec.h"
 #include "controls/clipboard.h"
 #include "controls/project.h"
-#include "dialogs/markeredit.h"
+#include "widgets/plot/markeredit.h"
 #include "plotkit/axis_item.h"
 #include "plotkit/events.h"
 #include "plotkit/export_dialog.h"

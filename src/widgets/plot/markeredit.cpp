@@ -1,4 +1,4 @@
-#include "dialogs/markeredit.h"
+#include "widgets/plot/markeredit.h"
 
 #include "controls/project.h"
 #include "utils/error.h"

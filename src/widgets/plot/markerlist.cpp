@@ -1,8 +1,8 @@
-#include "dialogs/markerlist.h"
+#include "widgets/plot/markerlist.h"
 
 #include "api/database/base/base.h"
 #include "controls/project.h"
-#include "dialogs/markeredit.h"
+#include "widgets/plot/markeredit.h"
 #include "tabs/base.h"
 #include "utils/error.h"
 #include "utils/log.h"

@@ -1,4 +1,4 @@
-#include "dialogs/plotstyle.h"
+#include "widgets/plot/plotstyle.h"
 
 #include "utils/log.h"
 #include "widgets/numberentry.h"

@@ -6,7 +6,7 @@
 #include "api/database/base/fakes.h"
 #include "controls/data/memory_project.h"
 #include "controls/project.h"
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 #include "mainwindow/central/central.h"
 #include "support/scriptedprompts.h"
 #include "tabs/registry.h"

@@ -5,7 +5,7 @@
 #include "controls/clipboard.h"
 #include "controls/project.h"
 #include "controls/selection.h"
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 #include "docks/data.h"
 #include "docks/database.h"
 #include "docks/diagrams.h"

@@ -5,7 +5,7 @@
 // measurements, the program's tab registry, scripted prompts and a clipboard control.
 
 #include "controls/clipboard.h"
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 #include "fixtures/controller.h"
 #include "support/scriptedprompts.h"
 #include "tabs/registry.h"

@@ -1,12 +1,12 @@
 // Stored markers on plot widgets of stored measurements, through the real controller.
 
-#include "../../dialogs/markerproject.h"
+#include "markerproject.h"
 #include "curves.h"
 #include "popups.h"
 #include "trends.h"
 #include "controls/clipboard.h"
-#include "dialogs/markeredit.h"
-#include "dialogs/markerlist.h"
+#include "widgets/plot/markeredit.h"
+#include "widgets/plot/markerlist.h"
 #include "support/scriptedprompts.h"
 #include "utils/pyfloat.h"
 #include "widgets/plot/datasource.h"

@@ -1,7 +1,7 @@
 // The marker edit and marker list dialogs on a project file through the real controller.
 
-#include "dialogs/markeredit.h"
-#include "dialogs/markerlist.h"
+#include "widgets/plot/markeredit.h"
+#include "widgets/plot/markerlist.h"
 #include "markerproject.h"
 #include "support/scriptedprompts.h"
 

@@ -1,7 +1,7 @@
 // The data list beside a plot, its caption frames and their line samples.
 
 #include "curves.h"
-#include "dialogs/plotstyle.h"
+#include "widgets/plot/plotstyle.h"
 #include "fixtures/controller.h"
 #include "widgets/plot/datalist.h"
 #include "widgets/plot/dataframe.h"

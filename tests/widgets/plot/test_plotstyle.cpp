@@ -1,6 +1,6 @@
 // The plot-style dialog: what it shows of a style and what it hands back.
 
-#include "dialogs/plotstyle.h"
+#include "widgets/plot/plotstyle.h"
 #include "support/scriptedprompts.h"
 #include "support/testing.h"
 
