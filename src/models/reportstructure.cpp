@@ -3,7 +3,6 @@
 #include "api/database/base/base.h"
 #include "controls/project.h"
 #include "utils/log.h"
-#include "reports/base.h"
 
 #include <QCoreApplication>
 #include <QIcon>

@@ -1,10 +1,10 @@
 #include "reports/base.h"
 
-#include "utils/instance.h"
 #include "reports/basictableword.h"
 #include "reports/basicword.h"
 #include "reports/tableseparateword.h"
 #include "reports/tableword.h"
+#include "utils/instance.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -153,17 +153,6 @@ void ReportSelection::step() const
 {
     if (request_.progress)
         request_.progress->step();
-}
-
-QString spec_path(const BaseCaptureSpecification& spec)
-{
-    QStringList names{spec.name()};
-    if (const auto point = spec.parent()) {
-        names.prepend(point->name());
-        if (const auto unit = point->parent())
-            names.prepend(unit->name());
-    }
-    return names.join(QStringLiteral(" / "));
 }
 
 }  // namespace tervalis

@@ -147,7 +147,4 @@ private:
     std::optional<QSet<const void*>> specs_;
 };
 
-// "unit / point / specification", naming a capture specification in an error.
-QString spec_path(const BaseCaptureSpecification& spec);
-
 }  // namespace tervalis

@@ -1,9 +1,9 @@
 #include "reports/basicword.h"
 
-#include "utils/pyfloat.h"
 #include "reports/measurementtexts.h"
 #include "reports/numbertext.h"
 #include "reports/opening.h"
+#include "utils/pyfloat.h"
 
 #include <QCoreApplication>
 

@@ -2,8 +2,8 @@
 
 #include "api/database/base/diagram.h"
 #include "api/database/base/point.h"
-#include "utils/error.h"
 #include "reports/plotrenderer.h"
+#include "utils/error.h"
 #include "widgets/diagramviewer.h"
 
 #include <QCoreApplication>

@@ -21,11 +21,12 @@ TabsControl& tabs_control()
     return SingleInstance<TabsControl>::get();
 }
 
-CentralWidget& TabsControl::central() const
+TabHost& TabsControl::central() const
 {
-    if (!central_widget_)
+    auto* host = dynamic_cast<TabHost*>(central_widget_.data());
+    if (!host)
         throw Error(QStringLiteral("The tabs control has no central area"));
-    return *central_widget_;
+    return *host;
 }
 
 QList<TabWidget*> TabsControl::tabs_of(NodeKind kind) const
@@ -34,7 +35,7 @@ QList<TabWidget*> TabsControl::tabs_of(NodeKind kind) const
     const TabContentKind* content_kind = default_tabs().find(kind);
     if (!content_kind)
         return tabs;
-    for (TabWidget* tab : central().tab_area_connections().keys())
+    for (TabWidget* tab : central().open_tabs())
         if (&tab->tab_content()->content_kind() == content_kind)
             tabs.append(tab);
     return tabs;

@@ -4,7 +4,7 @@
 // measurements to an open comparison and scalar trends to an open trend tab. It keeps no tabs:
 // every call reads the open tabs from the central area, which the main window hands it once.
 
-#include "mainwindow/central/central.h"
+#include "tabs/widgets/tab.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +18,16 @@ namespace tervalis {
 
 class BaseCaptureSpecification;
 class BaseProject;
+
+// What the central area offers the tabs control.
+class TabHost {
+public:
+    virtual ~TabHost() = default;
+    // Every open tab, in the order the tabs were first recorded.
+    virtual QList<TabWidget*> open_tabs() const = 0;
+    // The open tab of that kind with an equal node, made current, or a new one.
+    virtual TabWidget* open_tab(std::shared_ptr<BaseNode> node, const TabContentKind* tab_content) = 0;
+};
 
 // What the comparison content offers the tabs control.
 class ComparisonTarget {
@@ -46,8 +56,9 @@ class TabsControl : public QObject {
 public:
     TabsControl() = default;
 
-    CentralWidget* central_widget() const { return central_widget_; }
-    void set_central_widget(CentralWidget* central_widget) { central_widget_ = central_widget; }
+    // The central area: a widget that is a TabHost.
+    QWidget* central_widget() const { return central_widget_; }
+    void set_central_widget(QWidget* central_widget) { central_widget_ = central_widget; }
 
     // The open trend or comparison tabs, in opening order; empty while that content kind is not
     // built.
@@ -76,14 +87,14 @@ public:
                                           std::pair<double, double> freq_range);
 
 private:
-    CentralWidget& central() const;
+    TabHost& central() const;
     QList<TabWidget*> tabs_of(NodeKind kind) const;
     // A tab of the node kind `Node`, numbered among the open tabs of `kind`.
     template <typename Node>
     TabWidget* open_numbered_tab(NodeKind kind, const std::shared_ptr<BaseProject>& project,
                                  std::optional<int> set_index);
 
-    QPointer<CentralWidget> central_widget_;
+    QPointer<QWidget> central_widget_;
 };
 
 // The program's tabs control.

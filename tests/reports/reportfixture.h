@@ -7,8 +7,8 @@
 #include "fixtures/projects.h"
 
 #include "api/database/pellixdescription/pellixdescription.h"
-#include "utils/instance.h"
 #include "reports/base.h"
+#include "utils/instance.h"
 
 #include <QStringList>
 

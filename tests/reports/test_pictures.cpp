@@ -4,9 +4,9 @@
 
 #include "api/database/hdf5/hdf5.h"
 #include "fixtures/projects.h"
-#include "support/logcapture.h"
 #include "reports/diagramrenderer.h"
 #include "reports/plotrenderer.h"
+#include "support/logcapture.h"
 #include "widgets/diagramviewer.h"
 
 #include <QApplication>

@@ -2,11 +2,11 @@
 // skipped, saying so, where its program is not installed.
 #include "reportfixture.h"
 
-#include "support/testing.h"
 #include "reports/basictableword.h"
 #include "reports/basicword.h"
 #include "reports/tableseparateword.h"
 #include "reports/tableword.h"
+#include "support/testing.h"
 
 #include <QDir>
 #include <QJsonArray>

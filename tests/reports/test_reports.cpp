@@ -1,10 +1,10 @@
 #include "reportfixture.h"
 
-#include "support/testing.h"
 #include "reports/basictableword.h"
 #include "reports/basicword.h"
 #include "reports/tableseparateword.h"
 #include "reports/tableword.h"
+#include "support/testing.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "docxreader.h"
 
-#include "support/testing.h"
 #include "reports/docx.h"
 #include "reports/numbertext.h"
+#include "support/testing.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,11 +2,11 @@
 
 #include "api/database/base/base.h"
 #include "controls/project.h"
-#include "widgets/plot/markeredit.h"
-#include "tabs/base.h"
 #include "utils/error.h"
 #include "utils/log.h"
 #include "utils/pyfloat.h"
+#include "widgets/icons.h"
+#include "widgets/plot/markeredit.h"
 #include "widgets/prompts.h"
 
 #include <QAction>

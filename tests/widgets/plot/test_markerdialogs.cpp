@@ -1,9 +1,9 @@
 // The marker edit and marker list dialogs on a project file through the real controller.
 
-#include "widgets/plot/markeredit.h"
-#include "widgets/plot/markerlist.h"
 #include "markerproject.h"
 #include "support/scriptedprompts.h"
+#include "widgets/plot/markeredit.h"
+#include "widgets/plot/markerlist.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The plot-style dialog: what it shows of a style and what it hands back.
 
-#include "widgets/plot/plotstyle.h"
 #include "support/scriptedprompts.h"
 #include "support/testing.h"
+#include "widgets/plot/plotstyle.h"
 
 #include <QComboBox>
 #include <QPushButton>
