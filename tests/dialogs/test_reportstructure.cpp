@@ -1,8 +1,8 @@
 // The report's check tree: its rows, ticks and measurement counts.
 
 #include "api/database/base/base.h"
+#include "dialogs/reports/reportstructure.h"
 #include "fixtures/controller.h"
-#include "models/reportstructure.h"
 #include "support/logcapture.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "models/reportstructure.h"
+#include "dialogs/reports/reportstructure.h"
 
 #include "api/database/base/base.h"
 #include "controls/project.h"
