@@ -47,6 +47,9 @@ herr_t guarded(const char* function, hid_t minor, F&& body)
     try {
         body();
         return 0;
+    } catch (const WriteError& e) {
+        note_refused_write(e);
+        push(function, minor, e.what());
     } catch (const std::exception& e) {
         push(function, minor, e.what());
     } catch (...) {

@@ -2,7 +2,10 @@
 
 #include "h5/detail.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tervalis::h5 {
@@ -25,6 +28,9 @@ herr_t collect(unsigned, const H5E_error2_t* error, void* data)
     return 0;
 }
 
+// The refused write the driver last reported, until the next stack is taken.
+thread_local std::optional<WriteError> reported_write;
+
 std::string message_text(hid_t id)
 {
     char text[256] = {};
@@ -36,14 +42,18 @@ std::string message_text(hid_t id)
 
 namespace detail {
 
-std::string take_error_stack()
+std::string take_error_stack(std::optional<WriteError>* refused)
 {
     // The entries are copied first: the calls that name the messages may reset the stack.
     std::vector<Entry> entries;
     H5Ewalk2(H5E_DEFAULT, H5E_WALK_DOWNWARD, collect, &entries);
     H5Eclear2(H5E_DEFAULT);
+    // A report the library dropped (its stack since cleared) belongs to no later failure.
+    std::optional<WriteError> reported = std::exchange(reported_write, std::nullopt);
     std::string text;
     for (const Entry& e : entries) {
+        if (refused && reported && e.description == reported->what())
+            *refused = reported;
         if (!text.empty())
             text += '\n';
         text += "  " + e.function + "(): " + e.description + " [" + message_text(e.major) + ": " +
@@ -52,9 +62,17 @@ std::string take_error_stack()
     return text;
 }
 
+void note_refused_write(const WriteError& error)
+{
+    reported_write = error;
+}
+
 void init_library()
 {
     static const bool done = [] {
+        // The library's own clean-up at exit closes what is still open, and after a close that
+        // failed (a full disk) it follows freed memory. Every file is closed by its owner.
+        H5dont_atexit();
         H5open();
         H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
         return true;
@@ -116,4 +134,13 @@ const Types& types()
 }
 
 }  // namespace detail
+
+bool WriteError::disk_full() const
+{
+#ifdef EDQUOT
+    if (code_ == EDQUOT)
+        return true;
+#endif
+    return code_ == ENOSPC;
+}
 }  // namespace tervalis::h5

@@ -87,6 +87,13 @@ std::string quoted(const std::string& path)
     throw Error(what + ": " + std::strerror(error));
 }
 
+// A write, sync or size change the system refused.
+[[noreturn]] void fail_write(const std::string& what, int error)
+{
+    const std::string reason = std::strerror(error);
+    throw WriteError(what + ": " + reason, error, reason);
+}
+
 void sync_data(int fd, const std::string& path)
 {
 #ifdef __linux__
@@ -95,7 +102,7 @@ void sync_data(int fd, const std::string& path)
     const int status = ::fsync(fd);
 #endif
     if (status != 0)
-        fail_errno("cannot write " + quoted(path) + " to disk", errno);
+        fail_write("cannot write " + quoted(path) + " to disk", errno);
 }
 
 void sync_folder(const std::string& path)
@@ -117,7 +124,7 @@ void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
-            fail_errno("cannot write " + quoted(path), done < 0 ? errno : EIO);
+            fail_write("cannot write " + quoted(path), done < 0 ? errno : EIO);
         bytes += done;
         count -= static_cast<std::size_t>(done);
         offset += static_cast<std::uint64_t>(done);
@@ -145,7 +152,7 @@ std::size_t read_some(int fd, void* data, std::size_t count, std::uint64_t offse
 void resize(int fd, std::uint64_t size, const std::string& path)
 {
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
-        fail_errno("cannot change the size of " + quoted(path), errno);
+        fail_write("cannot change the size of " + quoted(path), errno);
 }
 
 std::mutex registry_mutex;
@@ -394,6 +401,21 @@ void JournaledFile::read(std::uint64_t offset, std::size_t count, void* buffer) 
     }
 }
 
+template <class Act>
+void JournaledFile::breaking_on_failure(Act&& act)
+{
+    try {
+        act();
+    } catch (const std::exception& e) {
+        if (broken_.empty()) {
+            const auto* refused = dynamic_cast<const WriteError*>(&e);
+            broken_error_ = refused ? refused->code() : EIO;
+            broken_ = e.what();
+        }
+        throw;
+    }
+}
+
 void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* buffer)
 {
     if (discarded_ || count == 0)
@@ -402,8 +424,10 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
     const std::uint64_t end = offset + count;
     if (end > base_) {
         const std::uint64_t from = std::max(offset, base_);
-        write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_);
+        // Part of it may be on disk.
         physical_ = std::max(physical_, end);
+        breaking_on_failure(
+            [&] { write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_); });
     }
     if (offset < base_) {
         const std::uint64_t held_end = std::min(end, base_);
@@ -441,6 +465,12 @@ void JournaledFile::truncate(std::uint64_t size)
 {
     if (discarded_ || size == size_)
         return;
+    // The file's size first: a refusal leaves everything as it was.
+    const std::uint64_t physical = std::max(size, base_);
+    if (physical != physical_) {
+        breaking_on_failure([&] { resize(fd_, physical, path_); });
+        physical_ = physical;
+    }
     if (size < size_) {
         for (auto it = held_.lower_bound(size); it != held_.end();)
             it = held_.erase(it);
@@ -451,11 +481,6 @@ void JournaledFile::truncate(std::uint64_t size)
         }
         cut_ = std::min(cut_, size);
     }
-    const std::uint64_t physical = std::max(size, base_);
-    if (physical != physical_) {
-        resize(fd_, physical, path_);
-        physical_ = physical;
-    }
     size_ = size;
 }
 
@@ -463,9 +488,17 @@ void JournaledFile::commit()
 {
     if (discarded_ || deferred_ || fd_ < 0 || journal_fd_ < 0)
         return;
+    if (!broken_.empty())
+        throw WriteError("cannot save " + quoted(path_) + ": an earlier write failed (" + broken_ +
+                             "); the file keeps its last save, and is rolled back to it when opened again",
+                         broken_error_, std::strerror(broken_error_));
     if (held_.empty() && cut_ == base_ && size_ == base_)
         return;
+    breaking_on_failure([&] { write_commit(); });
+}
 
+void JournaledFile::write_commit()
+{
     // The old contents of everything the in-place writes and the truncation change.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
     std::uint64_t held_bytes = 0;
@@ -542,11 +575,14 @@ void JournaledFile::close()
     if (fd_ < 0)
         return;
     if (journal_fd_ >= 0) {
+        // After a failed write only the journal knows the last commit: it stays for the next
+        // open to roll the file back.
+        const bool keep_journal = !broken_.empty();
         try {
-            if (discarded_)
-                sync_data(fd_, path_);
-            else
+            if (!discarded_)
                 commit();
+            else if (!keep_journal)
+                sync_data(fd_, path_);
         } catch (...) {
             // The journal stays: the next open rolls the file back.
             ::close(journal_fd_);
@@ -556,7 +592,8 @@ void JournaledFile::close()
         }
         ::close(journal_fd_);
         journal_fd_ = -1;
-        ::unlink(journal_.c_str());
+        if (!keep_journal)
+            ::unlink(journal_.c_str());
     }
     {
         const std::lock_guard<std::mutex> guard(registry_mutex);

@@ -9,6 +9,10 @@
 // the journal, syncs it, writes in place, syncs the file and starts the next interval with an
 // empty journal. Opening a file that has a journal first writes the journal's complete records
 // back and cuts the file to the recorded size; a torn last record was never acted upon.
+//
+// Once the system refused a write to the file or its journal, or a commit failed, no commit
+// is made any more (the library goes on flushing after a failed write, and cannot flush whole
+// again): the file keeps its last commit, and the next open rolls it back to it.
 
 #include <sys/types.h>
 
@@ -85,6 +89,15 @@ private:
     std::uint64_t journal_size_ = 0;
     // Held writes below base_, by offset, never overlapping.
     std::map<std::uint64_t, std::vector<unsigned char>> held_;
+    // Why no commit is made any more, and the system's error number; empty while commits may be
+    // made.
+    std::string broken_;
+    int broken_error_ = 0;
+
+    // Runs act; a failure makes it the reason no commit is made any more.
+    template <class Act>
+    void breaking_on_failure(Act&& act);
+    void write_commit();
 };
 
 // The journal's on-disk form, for tests that build journals by hand.

@@ -1,6 +1,7 @@
 #include "h5_fixture.h"
 
 #include "h5/journal.h"
+#include "support/filesystems.h"
 #include "support/testing.h"
 
 #include <hdf5.h>
@@ -8,6 +9,10 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace tervalis::testing {
 namespace {
@@ -60,6 +65,32 @@ TEST_F(FileTest, LibraryErrorBecomesAnExceptionWithTheErrorStack)
     void* data = nullptr;
     H5Eget_auto2(H5E_DEFAULT, &print, &data);
     EXPECT_EQ(print, nullptr);
+}
+
+TEST_F(FileTest, AWriteTheSystemRefusesIsAWriteErrorWithTheSystemsReason)
+{
+    reopen();
+    const std::vector<double> values(200000, 1.5);
+    try {
+        const FileSizeLimit limit(std::uint64_t(QFileInfo(path).size()) + 4096);
+        root.create_dataset("big", h5::Type::FLOAT64, {values.size()}).write(values);
+        file.flush();
+        FAIL() << "the file grew past its limit";
+    } catch (const h5::WriteError& e) {
+        EXPECT_EQ(e.code(), EFBIG);
+        EXPECT_EQ(e.reason(), std::strerror(EFBIG));
+        EXPECT_FALSE(e.disk_full());
+        EXPECT_NE(std::string(e.what()).find(std::strerror(EFBIG)), std::string::npos) << e.what();
+    }
+    // A later failure of another kind is no refused write.
+    try {
+        root.create_group("g");
+        root.create_group("g");
+        FAIL() << "creating an existing group succeeded";
+    } catch (const h5::WriteError& e) {
+        FAIL() << "a refused write: " << e.what();
+    } catch (const h5::Error&) {
+    }
 }
 
 TEST_F(FileTest, ClosingTheFileClosesEveryHandleInIt)

@@ -3,6 +3,7 @@
 #include "h5/error.h"
 #include "h5/journal.h"
 
+#include "support/filesystems.h"
 #include "support/testing.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <random>
 #include <string>
 
@@ -284,6 +286,55 @@ TEST_F(JournalTest, DiscardUndoesEverythingSinceTheLastCommit)
     file->write(0, 3, "xyz");
     file->close();
     EXPECT_EQ(difference(contents(path), before), "");
+}
+
+TEST_F(JournalTest, AfterAWriteTheSystemRefusedNoCommitIsMadeAndTheNextOpenRollsBack)
+{
+    // The fault: the library goes on to commit after a failed write, which put a file on disk
+    // whose new parts were never written.
+    const std::string before = contents(path);
+    auto file = JournaledFile::open(path);
+    file->write(0, 2, "cc");
+    try {
+        const FileSizeLimit limit(8192 + 100);
+        file->write(8192, 200, std::string(200, 'n').data());
+        FAIL() << "the write past the limit succeeded";
+    } catch (const h5::WriteError& e) {
+        EXPECT_EQ(e.code(), EFBIG);
+    }
+    // Written again, it is still no commit: the library cannot be trusted to write all again.
+    file->write(8192, 200, std::string(200, 'm').data());
+    try {
+        file->commit();
+        FAIL() << "committed after a refused write";
+    } catch (const h5::WriteError& e) {
+        EXPECT_EQ(e.code(), EFBIG);
+        EXPECT_NE(std::string(e.what()).find("rolled back to it when opened again"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(contents(path).substr(0, before.size()), before);
+    EXPECT_THROW(file->close(), h5::WriteError);
+    JournaledFile::open(path)->close();
+    EXPECT_EQ(contents(path), before);
+}
+
+TEST_F(JournalTest, ACommitThatFailsInPlaceLeavesTheFileToTheJournal)
+{
+    const std::string before = contents(path);
+    auto file = JournaledFile::open(path);
+    file->write(0, 2, "cc");
+    file->write(8000, 4, "zzzz");
+    {
+        // The journal (a header and two short records) fits; the write at 8000 does not.
+        const FileSizeLimit limit(4096);
+        EXPECT_THROW(file->commit(), h5::WriteError);
+    }
+    // Whatever reached the file, no later commit builds on it, and discarding keeps the journal.
+    EXPECT_THROW(file->commit(), h5::WriteError);
+    file->discard();
+    file->close();
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
+    JournaledFile::open(path)->close();
+    EXPECT_EQ(contents(path), before);
 }
 
 }  // namespace
