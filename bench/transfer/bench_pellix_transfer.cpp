@@ -1,5 +1,6 @@
 // The collector manager's walks: (a) a download of 2,000 measurements of 3,200 lines against
-// reading the folder and storing the same batches directly; (b) first and repeated uploads of
+// its limit: reading the folder and storing the same measurements by the store's own calls with
+// one save; (b) first and repeated uploads of
 // 2,500, 5,000 and 10,000 capture specifications, writing and reading back included.
 
 #include "api/converters/dbpellix/dbpellix.h"
@@ -125,22 +126,22 @@ void BM_Download(benchmark::State& state)
         handler.load_database();
         int stored = 0;
         if (direct) {
-            const auto run_database = project_control().project()->databases_list()[0];
+            BaseProject& project = *project_control().project();
+            const auto run_database = project.databases_list()[0];
             const auto db = handler.database_by_glid(run_database->glid());
             for (const auto& unit_entry : db->normal_units)
                 for (const auto& point_entry : unit_entry->points)
                     for (const auto& spec_entry : point_entry->capture_specs) {
-                        QList<NewMeasurement> batch;
-                        for (const auto& info : spec_entry->data_info) {
-                            pellix::DataArguments a = pellix::get_data_arguments(*info);
-                            batch.append({a.scalar_data, std::move(a.data), std::move(a.options)});
-                        }
                         const auto spec = run_database->unit_by_pellix_id(unit_entry->id())
                                               ->point_by_pellix_id(point_entry->id())
                                               ->spec_by_pellix_id(spec_entry->id());
-                        project_control().create_multiple_data(spec, batch);
-                        stored += int(batch.size());
+                        for (const auto& info : spec_entry->data_info) {
+                            const pellix::DataArguments a = pellix::get_data_arguments(*info);
+                            if (project.create_data(spec, a.scalar_data, a.data, a.options))
+                                ++stored;
+                        }
                     }
+            project.save();
         } else {
             QuietProgress progress;
             PellixTransfer transfer(project_control(), [](const QString&, bool) {}, progress);
@@ -151,7 +152,7 @@ void BM_Download(benchmark::State& state)
         if (stored != 2000)
             state.SkipWithError("not every measurement was stored");
     }
-    state.SetLabel(direct ? "reading the folder and create_multiple_data" : "download");
+    state.SetLabel(direct ? "reading the folder, the store's create_data and one save" : "download");
 }
 BENCHMARK(BM_Download)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
