@@ -828,7 +828,7 @@ QString PellixTransfer::failure_text(const std::exception& e) const
     if (const auto* write = dynamic_cast<const h5::WriteError*>(&e)) {
         if (write->disk_full())
             return tr("The project's disk is full (%1)").arg(path);
-        return tr("The project file %1 could not be written: %2").arg(path, QString::fromStdString(write->reason()));
+        return tr("The project file %1 could not be written: %2").arg(path, QString::fromLocal8Bit(write->reason()));
     }
     return tr("Data loading failed") + QLatin1Char(' ') + first_line(e);
 }

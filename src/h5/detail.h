@@ -64,10 +64,10 @@ using FileId = Id<H5Fclose, true>;
 // Text of the calling thread's HDF5 error stack, outermost call first, one entry a line;
 // empty when the stack is empty. Clears the stack. When the file driver reported a write the
 // system refused into this stack, `refused` (when given) receives it.
-std::string take_error_stack(std::optional<WriteError>* refused = nullptr);
+std::string take_error_stack(std::optional<SystemError>* refused = nullptr);
 
-// Called by the file driver as it reports a refused write into the stack.
-void note_refused_write(const WriteError& error);
+// Called by the file driver as it reports into the stack a write that the system refused.
+void note_refused_write(const SystemError& error);
 
 // Turns off the library's automatic error printing; called before the first use.
 void init_library();
@@ -83,12 +83,12 @@ std::string object_path(hid_t id);
 template <typename Describe>
 [[noreturn]] void fail_with(Describe what)
 {
-    std::optional<WriteError> refused;
+    std::optional<SystemError> refused;
     const std::string stack = take_error_stack(&refused);
     const std::string text = what();
     const std::string message = stack.empty() ? text : text + "\n" + stack;
     if (refused)
-        throw WriteError(message, refused->code(), refused->reason());
+        throw WriteError(message, refused->code());
     throw Error(message);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,7 +30,7 @@ herr_t collect(unsigned, const H5E_error2_t* error, void* data)
 }
 
 // The refused write the driver last reported, until the next stack is taken.
-thread_local std::optional<WriteError> reported_write;
+thread_local std::optional<SystemError> reported_write;
 
 std::string message_text(hid_t id)
 {
@@ -42,14 +43,14 @@ std::string message_text(hid_t id)
 
 namespace detail {
 
-std::string take_error_stack(std::optional<WriteError>* refused)
+std::string take_error_stack(std::optional<SystemError>* refused)
 {
     // The entries are copied first: the calls that name the messages may reset the stack.
     std::vector<Entry> entries;
     H5Ewalk2(H5E_DEFAULT, H5E_WALK_DOWNWARD, collect, &entries);
     H5Eclear2(H5E_DEFAULT);
     // A report the library dropped (its stack since cleared) belongs to no later failure.
-    std::optional<WriteError> reported = std::exchange(reported_write, std::nullopt);
+    std::optional<SystemError> reported = std::exchange(reported_write, std::nullopt);
     std::string text;
     for (const Entry& e : entries) {
         if (refused && reported && e.description == reported->what())
@@ -62,7 +63,7 @@ std::string take_error_stack(std::optional<WriteError>* refused)
     return text;
 }
 
-void note_refused_write(const WriteError& error)
+void note_refused_write(const SystemError& error)
 {
     reported_write = error;
 }
@@ -135,7 +136,14 @@ const Types& types()
 
 }  // namespace detail
 
-bool WriteError::disk_full() const
+SystemError::SystemError(const std::string& message, int code) : Error(message), code_(code) {}
+
+std::string SystemError::reason() const
+{
+    return std::strerror(code_);
+}
+
+bool SystemError::disk_full() const
 {
 #ifdef EDQUOT
     if (code_ == EDQUOT)

@@ -3,7 +3,6 @@
 #include "utils/error.h"
 
 #include <string>
-#include <utility>
 
 namespace tervalis::h5 {
 
@@ -14,6 +13,29 @@ public:
     using tervalis::Error::Error;
     explicit Error(const char* message) : tervalis::Error(std::string(message)) {}
     QString kind() const override { return QStringLiteral("HDF5Error"); }
+};
+
+// A file operation that the system refused: code() is its error number and reason() its text.
+class SystemError : public Error {
+public:
+    SystemError(const std::string& message, int code);
+    QString kind() const override { return QStringLiteral("SystemError"); }
+
+    int code() const { return code_; }
+    std::string reason() const;
+    // No room left on the file's volume, or none left to its owner.
+    bool disk_full() const;
+
+private:
+    int code_;
+};
+
+// A failed call of the library in which the system refused to write the file or its journal (a
+// full disk, a volume gone, a size limit).
+class WriteError : public SystemError {
+public:
+    using SystemError::SystemError;
+    QString kind() const override { return QStringLiteral("WriteError"); }
 };
 
 // A member, attribute or file that is not there.
@@ -29,26 +51,6 @@ class ValueError : public Error {
 public:
     using Error::Error;
     QString kind() const override { return QStringLiteral("ValueError"); }
-};
-
-// A write to a file that the system refused (a full disk, a volume gone, a size limit): code()
-// is the system's error number and reason() its text, without the library's error stack.
-class WriteError : public Error {
-public:
-    WriteError(const std::string& message, int code, std::string reason)
-        : Error(message), code_(code), reason_(std::move(reason))
-    {
-    }
-    QString kind() const override { return QStringLiteral("WriteError"); }
-
-    int code() const { return code_; }
-    const std::string& reason() const { return reason_; }
-    // No room left on the file's volume, or none left to its owner.
-    bool disk_full() const;
-
-private:
-    int code_;
-    std::string reason_;
 };
 
 }  // namespace tervalis::h5

@@ -84,14 +84,7 @@ std::string quoted(const std::string& path)
 
 [[noreturn]] void fail_errno(const std::string& what, int error)
 {
-    throw Error(what + ": " + std::strerror(error));
-}
-
-// A write, sync or size change the system refused.
-[[noreturn]] void fail_write(const std::string& what, int error)
-{
-    const std::string reason = std::strerror(error);
-    throw WriteError(what + ": " + reason, error, reason);
+    throw SystemError(what + ": " + std::strerror(error), error);
 }
 
 void sync_data(int fd, const std::string& path)
@@ -102,7 +95,7 @@ void sync_data(int fd, const std::string& path)
     const int status = ::fsync(fd);
 #endif
     if (status != 0)
-        fail_write("cannot write " + quoted(path) + " to disk", errno);
+        fail_errno("cannot write " + quoted(path) + " to disk", errno);
 }
 
 void sync_folder(const std::string& path)
@@ -124,7 +117,7 @@ void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
-            fail_write("cannot write " + quoted(path), done < 0 ? errno : EIO);
+            fail_errno("cannot write " + quoted(path), done < 0 ? errno : EIO);
         bytes += done;
         count -= static_cast<std::size_t>(done);
         offset += static_cast<std::uint64_t>(done);
@@ -152,7 +145,7 @@ std::size_t read_some(int fd, void* data, std::size_t count, std::uint64_t offse
 void resize(int fd, std::uint64_t size, const std::string& path)
 {
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
-        fail_write("cannot change the size of " + quoted(path), errno);
+        fail_errno("cannot change the size of " + quoted(path), errno);
 }
 
 std::mutex registry_mutex;
@@ -408,7 +401,7 @@ void JournaledFile::breaking_on_failure(Act&& act)
         act();
     } catch (const std::exception& e) {
         if (broken_.empty()) {
-            const auto* refused = dynamic_cast<const WriteError*>(&e);
+            const auto* refused = dynamic_cast<const SystemError*>(&e);
             broken_error_ = refused ? refused->code() : EIO;
             broken_ = e.what();
         }
@@ -489,9 +482,9 @@ void JournaledFile::commit()
     if (discarded_ || deferred_ || fd_ < 0 || journal_fd_ < 0)
         return;
     if (!broken_.empty())
-        throw WriteError("cannot save " + quoted(path_) + ": an earlier write failed (" + broken_ +
-                             "); the file keeps its last save, and is rolled back to it when opened again",
-                         broken_error_, std::strerror(broken_error_));
+        throw SystemError("cannot save " + quoted(path_) + ": an earlier write failed (" + broken_ +
+                              "); the file keeps its last save, and is rolled back to it when opened again",
+                          broken_error_);
     if (held_.empty() && cut_ == base_ && size_ == base_)
         return;
     breaking_on_failure([&] { write_commit(); });

@@ -299,7 +299,7 @@ TEST_F(JournalTest, AfterAWriteTheSystemRefusedNoCommitIsMadeAndTheNextOpenRolls
         const FileSizeLimit limit(8192 + 100);
         file->write(8192, 200, std::string(200, 'n').data());
         FAIL() << "the write past the limit succeeded";
-    } catch (const h5::WriteError& e) {
+    } catch (const h5::SystemError& e) {
         EXPECT_EQ(e.code(), EFBIG);
     }
     // Written again, it is still no commit: the library cannot be trusted to write all again.
@@ -307,12 +307,12 @@ TEST_F(JournalTest, AfterAWriteTheSystemRefusedNoCommitIsMadeAndTheNextOpenRolls
     try {
         file->commit();
         FAIL() << "committed after a refused write";
-    } catch (const h5::WriteError& e) {
+    } catch (const h5::SystemError& e) {
         EXPECT_EQ(e.code(), EFBIG);
         EXPECT_NE(std::string(e.what()).find("rolled back to it when opened again"), std::string::npos) << e.what();
     }
     EXPECT_EQ(contents(path).substr(0, before.size()), before);
-    EXPECT_THROW(file->close(), h5::WriteError);
+    EXPECT_THROW(file->close(), h5::SystemError);
     JournaledFile::open(path)->close();
     EXPECT_EQ(contents(path), before);
 }
@@ -326,10 +326,10 @@ TEST_F(JournalTest, ACommitThatFailsInPlaceLeavesTheFileToTheJournal)
     {
         // The journal (a header and two short records) fits; the write at 8000 does not.
         const FileSizeLimit limit(4096);
-        EXPECT_THROW(file->commit(), h5::WriteError);
+        EXPECT_THROW(file->commit(), h5::SystemError);
     }
     // Whatever reached the file, no later commit builds on it, and discarding keeps the journal.
-    EXPECT_THROW(file->commit(), h5::WriteError);
+    EXPECT_THROW(file->commit(), h5::SystemError);
     file->discard();
     file->close();
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));

@@ -502,13 +502,18 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // After a failed save: the project cannot be closed whole, and opened again it is what
-    // it was before the download.
+    // After a failed save, while the file still cannot be written: the project closes with an
+    // error, and opened again it is what it was before the download.
     void expect_as_before(const QString& file, const QByteArray& before)
     {
         EXPECT_EQ(file_bytes(file).left(before.size()), before);
         EXPECT_THROW(control().close_project(), Error);
-        control().close_project();
+        if (control().project())
+            control().close_project();
+    }
+
+    void expect_opened_as_before(const QString& file, const QByteArray& before)
+    {
         control().load_project(file);
         EXPECT_EQ(file_bytes(file), before);
         find_specs();
@@ -737,7 +742,9 @@ TEST_F(PellixDownloadTest, AProjectFileThatCannotGrowIsSaidFirstAndOpensAgainAsB
     {
         const FileSizeLimit limit(std::uint64_t(before.size()));
         result = download();
+        expect_as_before(path(), before);
     }
+    expect_opened_as_before(path(), before);
     EXPECT_EQ(result.outcome, DownloadOutcome::FAILED);
     EXPECT_EQ(result.accounted(), result.records);
     EXPECT_EQ(result.stored, 0);
@@ -750,7 +757,6 @@ TEST_F(PellixDownloadTest, AProjectFileThatCannotGrowIsSaidFirstAndOpensAgainAsB
     EXPECT_TRUE(lines.contains(QStringLiteral("E 3 measurement(s) stored but not saved"))) << lines.join('\n').toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("End of data loading")));
     expect_plain_lines();
-    expect_as_before(path(), before);
 
     // With room again, a download stores it all.
     EXPECT_EQ(download().stored, 3);
@@ -777,6 +783,7 @@ TEST_F(PellixDownloadTest, AFullDiskUnderTheProjectIsSaidFirstAndOpensAgainAsBef
     EXPECT_EQ(lines[first + 1], QStringLiteral("E Nothing of the download was saved: the project is as it was before it"));
     expect_plain_lines();
     expect_as_before(moved, before);
+    expect_opened_as_before(moved, before);
     control().close_project();
 }
 
