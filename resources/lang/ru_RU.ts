@@ -149,6 +149,14 @@
 <context>
     <name>Logging</name>
     <message>
+        <source>The collector&apos;s folder %1 cannot be synced: %2</source>
+        <translation>Папку прибора %1 не удаётся сбросить на носитель: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be removed: %2</source>
+        <translation>%1 не удаётся удалить: %2</translation>
+    </message>
+    <message>
         <source>Locale setting error: %1 is not available</source>
         <translation>Ошибка установки локали: %1 недоступна</translation>
     </message>
@@ -231,6 +239,10 @@
     <message>
         <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
         <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
+    </message>
+    <message>
+        <source>The project file "%1" was removed or replaced while open: the program keeps it as it was last saved and writes it no more</source>
+        <translation>Файл проекта «%1» был удалён или заменён, пока проект был открыт: программа хранит его таким, каким он был сохранён последний раз, и больше в него не пишет</translation>
     </message>
     <message>
         <source>Unknown units type %1: the curve has no units</source>
@@ -329,8 +341,12 @@
         <translation>Не удаётся перетащить измерения</translation>
     </message>
     <message>
-        <source>The acquisition time of the measurement is not a local time</source>
-        <translation>Время регистрации измерения не является допустимым местным временем</translation>
+        <source>its date and time &quot;%1&quot; cannot be read</source>
+        <translation>не читаются его дата и время «%1»</translation>
+    </message>
+    <message>
+        <source>The measurement %1 of %2 is left out of the report: %3</source>
+        <translation>Измерение %1 задания %2 не включено в отчёт: %3</translation>
     </message>
 </context>
 <context>
@@ -1247,6 +1263,10 @@
         <translation>Ошибка вставки</translation>
     </message>
     <message>
+        <source>Pasting...</source>
+        <translation>Вставка...</translation>
+    </message>
+    <message>
         <source>Structure objects deletion</source>
         <translation>Удаление объектов структуры</translation>
     </message>
@@ -1304,6 +1324,13 @@
     <message>
         <source>Units</source>
         <translation>Агрегаты</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::DecimalSpinBox</name>
+    <message>
+        <source>Type a number from %1 to %2, with at most %3 digits after &quot;.&quot; or &quot;,&quot;</source>
+        <translation>Введите число от %1 до %2, не более %3 знаков после «.» или «,»</translation>
     </message>
 </context>
 <context>
@@ -1658,10 +1685,6 @@
         <translation>Закрыть текущий проект?</translation>
     </message>
     <message>
-        <source>Project closing error</source>
-        <translation>Ошибка закрытия проекта</translation>
-    </message>
-    <message>
         <source>Project creating error</source>
         <translation>Ошибка создания проекта</translation>
     </message>
@@ -1676,6 +1699,30 @@
     <message>
         <source>Project file loading error</source>
         <translation>Ошибка загрузки файла проекта</translation>
+    </message>
+    <message>
+        <source>it is locked: another program has it open</source>
+        <translation>он заблокирован: его открыла другая программа</translation>
+    </message>
+    <message>
+        <source>The project file "%1" could not be written as it was closed: its last changes were not saved. It will open as it was last saved.</source>
+        <translation>Файл проекта «%1» не удалось записать при закрытии: последние изменения не сохранены. Он откроется таким, каким был сохранён последний раз.</translation>
+    </message>
+    <message>
+        <source>The project file "%1" was removed or replaced while open</source>
+        <translation>Файл проекта «%1» был удалён или заменён, пока проект был открыт</translation>
+    </message>
+    <message>
+        <source>The change just made was not saved. Save the project, as it was last saved, to a file of your choice and go on there?</source>
+        <translation>Последнее изменение не сохранено. Сохранить проект в том виде, в каком он был сохранён последний раз, в выбранный вами файл и продолжить работу в нём?</translation>
+    </message>
+    <message>
+        <source>Save the project, as it was last saved, to a file of your choice before it is closed? Otherwise it is lost.</source>
+        <translation>Сохранить проект в том виде, в каком он был сохранён последний раз, в выбранный вами файл, прежде чем он будет закрыт? Иначе он будет потерян.</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to "%1"</source>
+        <translation>Не удалось сохранить проект в «%1»</translation>
     </message>
 </context>
 <context>
@@ -1765,6 +1812,30 @@
 </context>
 <context>
     <name>tervalis::PellixManagerDialog</name>
+    <message>
+        <source>%1 entries do not fit the collector&apos;s counter %2</source>
+        <translation>%1 записей не помещаются в счётчик прибора %2</translation>
+    </message>
+    <message>
+        <source>Database upload failed: the collector&apos;s files are as they were</source>
+        <translation>Ошибка загрузки базы данных: файлы прибора остались прежними</translation>
+    </message>
+    <message>
+        <source>Database upload failed while its files were put in place: the collector&apos;s next reading finishes the upload</source>
+        <translation>Ошибка загрузки базы данных при замене файлов: загрузка завершится при следующем чтении прибора</translation>
+    </message>
+    <message>
+        <source>The collector&apos;s %1 holds no record</source>
+        <translation>Файл прибора %1 не содержит ни одной записи</translation>
+    </message>
+    <message>
+        <source>The collector&apos;s files are no longer in %1</source>
+        <translation>Файлов прибора больше нет в %1</translation>
+    </message>
+    <message>
+        <source>The record %1 cannot be written to the collector</source>
+        <translation>Запись %1 не удаётся записать в прибор</translation>
+    </message>
     <message>
         <source>Frequency cannot be more than 10 kHz</source>
         <translation>Частота не может превышать 10 кГц</translation>
@@ -1932,6 +2003,10 @@
     <message>
         <source>The project file %1 could not be written: %2</source>
         <translation>Не удалось записать файл проекта %1: %2</translation>
+    </message>
+    <message>
+        <source>The project file %1 was removed or replaced while open</source>
+        <translation>Файл проекта %1 был удалён или заменён, пока проект был открыт</translation>
     </message>
     <message>
         <source>Measurement records on the collector: %1</source>
@@ -2296,10 +2371,6 @@
         <source>No project is open</source>
         <translation>Нет открытого проекта</translation>
     </message>
-    <message>
-        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
-        <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
-    </message>
 </context>
 <context>
     <name>tervalis::ReportTypeGroupbox</name>
@@ -2355,8 +2426,8 @@
         <translation>В проекте нет базы данных для отчёта</translation>
     </message>
     <message>
-        <source>The folder %1 cannot be made</source>
-        <translation>Не удаётся создать папку %1</translation>
+        <source>The folder %1 does not exist</source>
+        <translation>Папка %1 не существует</translation>
     </message>
     <message>
         <source>Writing the report...</source>
@@ -2621,165 +2692,9 @@
         <source>Database</source>
         <translation>База данных</translation>
     </message>
-    <message>
-        <source>The measurement %1 of the capture specification %2 has an unreadable date and time: "%3"</source>
-        <translation>У измерения %1 задания на измерение %2 нечитаемые дата и время: «%3»</translation>
-    </message>
 </context>
 <context>
     <name>tervalis::SpecTabContent</name>
-    <message>
-        <source>m/s²</source>
-        <translation>м/с²</translation>
-    </message>
-    <message>
-        <source>mm/s</source>
-        <translation>мм/с</translation>
-    </message>
-    <message>
-        <source>µm</source>
-        <translation>мкм</translation>
-    </message>
-    <message>
-        <source>amp</source>
-        <translation>А</translation>
-    </message>
-    <message>
-        <source>Pa</source>
-        <translation>Па</translation>
-    </message>
-    <message>
-        <source>°C</source>
-        <translation>°C</translation>
-    </message>
-    <message>
-        <source>Custom</source>
-        <translation>Произвольные</translation>
-    </message>
-    <message>
-        <source>Polished Metal</source>
-        <translation>Полированный металл</translation>
-    </message>
-    <message>
-        <source>Galvanized Metal</source>
-        <translation>Оцинкованный металл</translation>
-    </message>
-    <message>
-        <source>Oxidized Brass</source>
-        <translation>Окисленная латунь</translation>
-    </message>
-    <message>
-        <source>Oxidized Copper</source>
-        <translation>Окисленная медь</translation>
-    </message>
-    <message>
-        <source>Oxidized Steel</source>
-        <translation>Окисленная сталь</translation>
-    </message>
-    <message>
-        <source>Plastic, Paint</source>
-        <translation>Пластик, краска</translation>
-    </message>
-    <message>
-        <source>Without Averaging</source>
-        <translation>Без усреднения</translation>
-    </message>
-    <message>
-        <source>Linear</source>
-        <translation>Линейное</translation>
-    </message>
-    <message>
-        <source>Peak</source>
-        <translation>Пиковое</translation>
-    </message>
-    <message>
-        <source>Exponential</source>
-        <translation>Экспоненциальное</translation>
-    </message>
-    <message>
-        <source>Not specified</source>
-        <translation>Не задан</translation>
-    </message>
-    <message>
-        <source>Above the Limit</source>
-        <translation>Выше порога</translation>
-    </message>
-    <message>
-        <source>Below the Limit</source>
-        <translation>Ниже порога</translation>
-    </message>
-    <message>
-        <source>In Range</source>
-        <translation>В диапазоне</translation>
-    </message>
-    <message>
-        <source>Out of Range</source>
-        <translation>Вне диапазона</translation>
-    </message>
-    <message>
-        <source>Outside the Sector</source>
-        <translation>Вне сектора</translation>
-    </message>
-    <message>
-        <source>Relative Alert</source>
-        <translation>Относительная авария</translation>
-    </message>
-    <message>
-        <source>Relative Warning</source>
-        <translation>Относительное предупреждение</translation>
-    </message>
-    <message>
-        <source>Alert</source>
-        <translation>Авария</translation>
-    </message>
-    <message>
-        <source>Warning</source>
-        <translation>Предупреждение</translation>
-    </message>
-    <message>
-        <source>Caution</source>
-        <translation>Внимание</translation>
-    </message>
-    <message>
-        <source>Warning Above</source>
-        <translation>Предупреждение сверху</translation>
-    </message>
-    <message>
-        <source>Alert Above</source>
-        <translation>Авария сверху</translation>
-    </message>
-    <message>
-        <source>Alert Below</source>
-        <translation>Авария снизу</translation>
-    </message>
-    <message>
-        <source>Warning Below</source>
-        <translation>Предупреждение снизу</translation>
-    </message>
-    <message>
-        <source>Alert Amplitude</source>
-        <translation>Авария по амплитуде</translation>
-    </message>
-    <message>
-        <source>Warning Amplitude</source>
-        <translation>Предупреждение по амплитуде</translation>
-    </message>
-    <message>
-        <source>Phase Minimum</source>
-        <translation>Минимум фазы</translation>
-    </message>
-    <message>
-        <source>Phase Maximum</source>
-        <translation>Максимум фазы</translation>
-    </message>
-    <message>
-        <source>Length (Samples)</source>
-        <translation>Длина (отсчётов)</translation>
-    </message>
-    <message>
-        <source>Resolution (Points)</source>
-        <translation>Разрешение (линий)</translation>
-    </message>
     <message>
         <source>Parameters</source>
         <translation>Параметры</translation>
@@ -2958,6 +2873,13 @@
     </message>
 </context>
 <context>
+    <name>tervalis::WholeSpinBox</name>
+    <message>
+        <source>Type a whole number from %1 to %2</source>
+        <translation>Введите целое число от %1 до %2</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::json</name>
     <message>
         <source>null</source>
@@ -3050,6 +2972,73 @@
     <message>
         <source>the bytes are not UTF-8</source>
         <translation>данные не в кодировке UTF-8</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::pellix::CollectorFiles</name>
+    <message>
+        <source>%1 on the collector cannot be replaced: %2</source>
+        <translation>Файл %1 на приборе не удаётся заменить: %2</translation>
+    </message>
+    <message>
+        <source>The collector was removed during the upload (%1)</source>
+        <translation>Прибор был отключён во время загрузки (%1)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written to the collector: %2</source>
+        <translation>Файл %1 не удаётся записать в прибор: %2</translation>
+    </message>
+    <message>
+        <source>The collector&apos;s volume %1 is read-only</source>
+        <translation>Том прибора %1 доступен только для чтения</translation>
+    </message>
+    <message>
+        <source>Not enough free space on %1: %2 needed, %3 free</source>
+        <translation>Недостаточно свободного места на %1: нужно %2, свободно %3</translation>
+    </message>
+    <message>
+        <source>the file opened is not the one in the collector&apos;s folder</source>
+        <translation>открыт не тот файл, что лежит в папке прибора</translation>
+    </message>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 Б</translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 кБ</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 МБ</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 ГБ</translation>
+    </message>
+    <message>
+        <source>%1 cannot be removed: %2</source>
+        <translation>%1 не удаётся удалить: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be put in place: %2</source>
+        <translation>%1 не удаётся поставить на место: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>The upload stopped on %1 was finished: its %n file(s) are in place</source>
+        <translation>
+            <numerusform>Прерванная загрузка на %1 завершена: %n файл на месте</numerusform>
+            <numerusform>Прерванная загрузка на %1 завершена: %n файла на месте</numerusform>
+            <numerusform>Прерванная загрузка на %1 завершена: %n файлов на месте</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could not be finished: its staged files were incomplete and are removed</source>
+        <translation>Прерванную загрузку на %1 не удалось завершить: подготовленные файлы неполны и удалены</translation>
+    </message>
+    <message>
+        <source>Files left on %1 by a failed upload are removed</source>
+        <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены</translation>
     </message>
 </context>
 </TS>

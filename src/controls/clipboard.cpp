@@ -47,21 +47,37 @@ std::optional<qsizetype> position_in(const QList<std::shared_ptr<T>>& list, cons
 
 // ---- Reading ----------------------------------------------------------------------------------
 
-// A place in a read document, for the error messages ("units[0].points[1].name").
+// A place in a read document, for the error messages ("units[0].points[1].name"). A path refers
+// to the one it was made from, which must outlive it (paths are made on the way down a read), and
+// is spelt out only for a message: a picture's million values make no texts.
 class Path {
 public:
     Path() = default;
-    Path member(const char* key) const { return Path(text_.isEmpty() ? QString::fromLatin1(key) : text_ + u'.' + QLatin1String(key)); }
-    Path item(qsizetype index) const { return Path(text_ + u'[' + QString::number(index) + u']'); }
+    Path member(const char* key) const { return Path(this, key, -1); }
+    Path item(qsizetype index) const { return Path(this, nullptr, index); }
 
     [[noreturn]] void fail(const QString& what) const
     {
-        throw ClipboardError(text_.isEmpty() ? what : QStringLiteral("%1: %2").arg(text_, what));
+        const QString place = text();
+        throw ClipboardError(place.isEmpty() ? what : QStringLiteral("%1: %2").arg(place, what));
     }
 
 private:
-    explicit Path(QString text) : text_(std::move(text)) {}
-    QString text_;
+    Path(const Path* parent, const char* key, qsizetype index) : parent_(parent), key_(key), index_(index) {}
+
+    QString text() const
+    {
+        if (!parent_)
+            return QString();
+        const QString above = parent_->text();
+        if (key_)
+            return above.isEmpty() ? QString::fromLatin1(key_) : above + u'.' + QLatin1String(key_);
+        return above + u'[' + QString::number(index_) + u']';
+    }
+
+    const Path* parent_ = nullptr;
+    const char* key_ = nullptr;
+    qsizetype index_ = -1;
 };
 
 const json::Object& object_at(const json::Value& value, const Path& path)
@@ -397,8 +413,9 @@ json::Value parse(const QByteArray& bytes)
 template <class T>
 std::shared_ptr<T> child_at(const QList<std::shared_ptr<T>>& list, const json::Object& document, const char* key)
 {
-    const Path path = Path().member(key);
-    const qint64 index = integer_in(required(document, key, Path()), 0, std::numeric_limits<qint64>::max(), path);
+    const Path top;
+    const Path path = top.member(key);
+    const qint64 index = integer_in(required(document, key, top), 0, std::numeric_limits<qint64>::max(), path);
     if (index >= list.size())
         path.fail(QStringLiteral("there is nothing at position %1").arg(index));
     return list[qsizetype(index)];
@@ -408,6 +425,122 @@ void set_clipboard_data(QClipboard* clipboard, std::unique_ptr<QMimeData> mime_d
 {
     clipboard->setMimeData(mime_data.release());
 }
+
+// ---- Pasting ----------------------------------------------------------------------------------
+
+// An object that an earlier step of a paste makes: none until then, and none when its creation
+// was refused at the per-parent limit.
+template <class T>
+using Made = std::shared_ptr<std::shared_ptr<T>>;
+
+template <class T>
+Made<T> made(std::shared_ptr<T> object = nullptr)
+{
+    return std::make_shared<std::shared_ptr<T>>(std::move(object));
+}
+
+// The new points and capture specifications of one pasted unit by the sync ids of their records.
+struct PastedUnit {
+    QHash<qint64, std::shared_ptr<BasePoint>> points;
+    QHash<qint64, std::shared_ptr<BaseCaptureSpecification>> specs;
+};
+
+constexpr qsizetype connections_a_step = 100;
+
+// The creations of a paste, one object a step (route connections a block a step), in document order. A step whose parent was not
+// made skips its object, and so do the fields and route connections that refer to an object that
+// was not made. The records must outlive the plan.
+class PastePlan {
+public:
+    explicit PastePlan(ProjectControl& control) : control_(control) {}
+
+    qsizetype size() const { return steps_.size(); }
+    void run_step(qsizetype index) const { steps_[index](); }
+
+    void add_unit(const std::shared_ptr<BaseDatabase>& database, const UnitRecord& record)
+    {
+        const Made<BaseUnit> unit = made<BaseUnit>();
+        const auto pasted = std::make_shared<PastedUnit>();
+        steps_.append([this, database, unit, &record] { *unit = control_.create_unit(database, record.options, true); });
+        for (const PointRecord& point : record.points)
+            add_point(unit, point, pasted);
+        for (const DiagramRecord& diagram_record : record.diagrams) {
+            const Made<BaseDiagram> diagram = made<BaseDiagram>();
+            steps_.append([this, unit, diagram, &diagram_record] {
+                if (*unit)
+                    *diagram = control_.create_diagram(*unit, diagram_record.options, true);
+            });
+            for (const FieldRecord& field : diagram_record.fields)
+                steps_.append([this, diagram, pasted, &field] {
+                    if (const auto point = pasted->points.value(field.point_id); *diagram && point)
+                        control_.create_field(*diagram, point, field.options);
+                });
+        }
+        for (const RouteRecord& route_record : record.routes) {
+            const Made<BaseRoute> route = made<BaseRoute>();
+            steps_.append([this, unit, route, &route_record] {
+                if (*unit)
+                    *route = control_.create_route(*unit, route_record.options, true);
+            });
+            // A route's connections go in blocks: each one alone would show the tree the whole route again.
+            const QList<ConnectionRecord>& connections = route_record.connections;
+            for (qsizetype first = 0; first < connections.size(); first += connections_a_step)
+                steps_.append([this, route, pasted, &connections, first] {
+                    if (!*route)
+                        return;
+                    RouteSteps block;
+                    for (const ConnectionRecord& connection : connections.mid(first, connections_a_step))
+                        if (const auto spec = pasted->specs.value(connection.spec_id))
+                            block.append({spec, connection.order});
+                    control_.create_route_connections(*route, block);
+                });
+        }
+    }
+
+    // Inside a pasted unit the new objects are entered under their sync ids.
+    void add_point(const Made<BaseUnit>& unit, const PointRecord& record,
+                   const std::shared_ptr<PastedUnit>& pasted = nullptr)
+    {
+        const Made<BasePoint> point = made<BasePoint>();
+        steps_.append([this, unit, point, pasted, &record] {
+            if (!*unit)
+                return;
+            *point = control_.create_point(*unit, record.options, true);
+            if (*point && pasted)
+                pasted->points.insert(*record.sync_id, *point);
+        });
+        for (const SpecRecord& spec : record.specs)
+            add_spec(point, spec, pasted);
+    }
+
+    void add_spec(const Made<BasePoint>& point, const SpecRecord& record,
+                  const std::shared_ptr<PastedUnit>& pasted = nullptr)
+    {
+        steps_.append([this, point, pasted, &record] {
+            if (!*point)
+                return;
+            const auto spec = control_.create_spec(*point, record.options, true);
+            if (spec && pasted)
+                pasted->specs.insert(*record.sync_id, spec);
+        });
+    }
+
+    // Runs the steps through `runner`, the names of each parent read once and the file saved at
+    // each checkpoint; returns how many ran.
+    qsizetype run(StepRunner& runner) const
+    {
+        qsizetype done = 0;
+        control_.creating_many([&] {
+            done = runner.run(
+                size(), [this](qsizetype index) { run_step(index); }, [this] { control_.save_deferred(); });
+        });
+        return done;
+    }
+
+private:
+    ProjectControl& control_;
+    QList<std::function<void()>> steps_;
+};
 
 }  // namespace
 
@@ -663,68 +796,52 @@ bool ClipboardControl::can_paste_structure(const std::shared_ptr<BaseObject>& pa
 
 void ClipboardControl::paste_structure(const std::shared_ptr<BaseObject>& parent_object) const
 {
+    ImmediateSteps steps;
+    paste_structure(parent_object, steps);
+}
+
+bool ClipboardControl::paste_structure(const std::shared_ptr<BaseObject>& parent_object, StepRunner& runner) const
+{
+    // Held for the whole paste: the plan refers to its records.
     const std::shared_ptr<const StructureDocument> document = clipboard_document();
     if (!document)
-        return;
+        return true;
+    PastePlan plan(project_control());
     if (const auto database = std::dynamic_pointer_cast<BaseDatabase>(parent_object)) {
         for (const UnitRecord& record : document->units)
-            paste_unit(database, record);
+            plan.add_unit(database, record);
     } else if (const auto unit = std::dynamic_pointer_cast<BaseUnit>(parent_object)) {
         for (const PointRecord& record : document->points)
-            paste_point(unit, record);
+            plan.add_point(made(unit), record);
     } else if (const auto point = std::dynamic_pointer_cast<BasePoint>(parent_object)) {
         for (const SpecRecord& record : document->specs)
-            paste_spec(point, record);
+            plan.add_spec(made(point), record);
     }
+    return plan.size() == 0 || plan.run(runner) == plan.size();
 }
 
 void ClipboardControl::paste_unit(const std::shared_ptr<BaseDatabase>& parent, const UnitRecord& record) const
 {
-    ProjectControl& control = project_control();
-    const auto unit = control.create_unit(parent, record.options, true);
-    if (!unit)
-        return;
-    QHash<qint64, std::shared_ptr<BasePoint>> points;
-    QHash<qint64, std::shared_ptr<BaseCaptureSpecification>> specs;
-    for (const PointRecord& point_record : record.points) {
-        const auto point = control.create_point(unit, point_record.options, true);
-        if (!point)
-            continue;
-        points.insert(*point_record.sync_id, point);
-        for (const SpecRecord& spec_record : point_record.specs)
-            if (const auto spec = control.create_spec(point, spec_record.options, true))
-                specs.insert(*spec_record.sync_id, spec);
-    }
-    for (const DiagramRecord& diagram_record : record.diagrams) {
-        const auto diagram = control.create_diagram(unit, diagram_record.options, true);
-        if (!diagram)
-            continue;
-        for (const FieldRecord& field_record : diagram_record.fields)
-            if (const auto point = points.value(field_record.point_id))
-                control.create_field(diagram, point, field_record.options);
-    }
-    for (const RouteRecord& route_record : record.routes) {
-        const auto route = control.create_route(unit, route_record.options, true);
-        if (!route)
-            continue;
-        for (const ConnectionRecord& connection_record : route_record.connections)
-            if (const auto spec = specs.value(connection_record.spec_id))
-                control.create_route_connection(route, spec, connection_record.order);
-    }
+    PastePlan plan(project_control());
+    plan.add_unit(parent, record);
+    ImmediateSteps steps;
+    plan.run(steps);
 }
 
 void ClipboardControl::paste_point(const std::shared_ptr<BaseUnit>& parent, const PointRecord& record) const
 {
-    const auto point = project_control().create_point(parent, record.options, true);
-    if (!point)
-        return;
-    for (const SpecRecord& spec_record : record.specs)
-        paste_spec(point, spec_record);
+    PastePlan plan(project_control());
+    plan.add_point(made(parent), record);
+    ImmediateSteps steps;
+    plan.run(steps);
 }
 
 void ClipboardControl::paste_spec(const std::shared_ptr<BasePoint>& parent, const SpecRecord& record) const
 {
-    project_control().create_spec(parent, record.options, true);
+    PastePlan plan(project_control());
+    plan.add_spec(made(parent), record);
+    ImmediateSteps steps;
+    plan.run(steps);
 }
 
 std::unique_ptr<QMimeData> ClipboardControl::data_list_mime_data(const BaseProject& project,
@@ -753,10 +870,11 @@ std::unique_ptr<QMimeData> ClipboardControl::data_list_mime_data(const BaseProje
 DataListRecord ClipboardControl::data_list_from_mime_data(const BaseProject& project, const QMimeData& mime_data) const
 {
     const json::Value value = parse(mime_data.data(QString::fromLatin1(structure_data_list_mime_str)));
-    const json::Object& document = object_at(value, Path());
+    const Path top;
+    const json::Object& document = object_at(value, top);
     DataListRecord result;
-    const Path keys_path = Path().member("data_indices");
-    const json::Array& keys = array_at(required(document, "data_indices", Path()), keys_path);
+    const Path keys_path = top.member("data_indices");
+    const json::Array& keys = array_at(required(document, "data_indices", top), keys_path);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].type() == json::Type::Integer)
             result.data_indices.append(QString::number(keys[i].to_integer()));

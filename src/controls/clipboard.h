@@ -14,6 +14,7 @@
 
 #include "api/database/base/forward.h"
 #include "api/database/base/options.h"
+#include "controls/steps.h"
 #include "utils/error.h"
 #include "utils/json.h"
 
@@ -134,10 +135,15 @@ public:
     // from the document read before.
     bool can_paste_structure(const std::shared_ptr<BaseObject>& parent_object) const;
     // Creates the records for the parent's kind under it, in document order, each through the
-    // controller. An invalid document throws ClipboardError and creates nothing. A creation refused
-    // at the per-parent limit skips that record's children and the fields and route connections
-    // that refer to them.
+    // controller, which reads the names of a parent's children once and saves once at the end. An
+    // invalid document throws ClipboardError and creates nothing. A creation refused at the
+    // per-parent limit skips that record's children and the fields and route connections that
+    // refer to them. After a failure, what was pasted before it stays pasted and saved.
     void paste_structure(const std::shared_ptr<BaseObject>& parent_object) const;
+    // The same, one object a step through `runner`, saved at each of its checkpoints. When the
+    // user stops it, what was pasted so far stays pasted and saved (a unit perhaps without some of
+    // its points, diagrams or routes) and false is returned.
+    bool paste_structure(const std::shared_ptr<BaseObject>& parent_object, StepRunner& runner) const;
     void paste_unit(const std::shared_ptr<BaseDatabase>& parent, const UnitRecord& record) const;
     void paste_point(const std::shared_ptr<BaseUnit>& parent, const PointRecord& record) const;
     void paste_spec(const std::shared_ptr<BasePoint>& parent, const SpecRecord& record) const;

@@ -65,7 +65,8 @@ QHash<int, std::shared_ptr<T>> first_by_pellix_id(const QList<std::shared_ptr<T>
 std::uint16_t count_field(qsizetype count, const char* field)
 {
     if (count > std::numeric_limits<std::uint16_t>::max())
-        throw ConversionError(QStringLiteral("%1 entries do not fit the collector's counter %2")
+        throw ConversionError(QCoreApplication::translate("tervalis::PellixManagerDialog",
+                                                          "%1 entries do not fit the collector's counter %2")
                                   .arg(count)
                                   .arg(QLatin1String(field)));
     return std::uint16_t(count);
@@ -633,9 +634,19 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
     m_progress.set_label(tr("Uploading database"));
     m_progress.set_value(0);
     UploadOutcome changed = UploadOutcome::NOTHING_DONE;
+    // The cause first, then what the collector holds.
+    const auto failed = [this](const std::exception& e, const QString& cause, bool as_it_was) {
+        log::exception(e, QStringLiteral("Database upload failed"));
+        log(cause, true);
+        log(as_it_was ? tr("Database upload failed: the collector's files are as they were")
+                      : tr("Database upload failed while its files were put in place: the collector's next reading "
+                           "finishes the upload"),
+            true);
+        return UploadOutcome::FAILED;
+    };
     try {
         if (handler.global_settings.entries().isEmpty())
-            throw FileError(QStringLiteral("GLOBALS.DAT holds no record"));
+            throw FileError(tr("The collector's %1 holds no record").arg(handler.global_settings.file_name()));
         const global_settings_struct& settings = handler.global_settings.entries().first()->container();
         if (needs_update(settings.device, settings.version, settings.subversion)) {
             log(tr("Device update required") + QLatin1Char(' ') + device_text, true);
@@ -720,11 +731,10 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         m_progress.set_cancel_allowed(false);
         m_progress.set_label(tr("Writing the collector's files"));
         changed = UploadOutcome::FAILED;
-        // An unplugged volume leaves its folder empty or gone: the files would be written
-        // elsewhere than on the collector.
-        if (!find_file(handler.folder_path(), handler.global_settings.file_name()))
-            throw FileError(QStringLiteral("The collector's files are no longer in %1").arg(handler.folder_path()));
-        PellixHandler::save_files(files, [&](qsizetype written) {
+        // A folder whose files went since they were read is no longer the collector's.
+        if (!find_file(handler.folder_path(), handler.global_settings.file_name()) && handler.is_folder_as_read())
+            throw FileError(tr("The collector's files are no longer in %1").arg(handler.folder_path()));
+        handler.save_files(files, [&](qsizetype written) {
             const qsizetype step = written - 1 - first_stepped;
             if (step >= 0)
                 for (int value : write_steps()[step])
@@ -743,6 +753,13 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
     } catch (const Cancelled&) {
         log(tr("Database upload cancelled"));
         return changed == UploadOutcome::NOTHING_DONE ? UploadOutcome::NOTHING_DONE : UploadOutcome::CANCELLED;
+    } catch (const CollectorWriteError& e) {
+        return failed(e, e.message(), e.left() == CollectorWriteError::Left::AS_IT_WAS);
+    } catch (const EncodeError& e) {
+        return failed(e, tr("The record %1 cannot be written to the collector").arg(e.path()), true);
+    } catch (const Error& e) {
+        // Raised before anything was written.
+        return failed(e, e.message(), true);
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Database upload failed"));
         log(tr("Database upload failed") + QLatin1Char(' ') + error_text(e), true);
@@ -830,6 +847,8 @@ QString PellixTransfer::failure_text(const std::exception& e) const
             return tr("The project's disk is full (%1)").arg(path);
         return tr("The project file %1 could not be written: %2").arg(path, QString::fromLocal8Bit(write->reason()));
     }
+    if (dynamic_cast<const h5::FileGoneError*>(&e))
+        return tr("The project file %1 was removed or replaced while open").arg(path);
     return tr("Data loading failed") + QLatin1Char(' ') + first_line(e);
 }
 

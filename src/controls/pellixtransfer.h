@@ -40,7 +40,7 @@ using TransferLog = std::function<void(const QString& message, bool error)>;
 enum class UploadOutcome {
     NOTHING_DONE,  // a check refused the upload; the collector's records are as they were read
     CANCELLED,     // stopped before writing; the records in memory are changed
-    FAILED,        // an error, logged; the records in memory are changed, the files whole
+    FAILED,        // an error, logged; the records in memory are changed, the files as they were or new
     COMPLETED,     // written, and the uploaded capture specifications locked
 };
 
@@ -73,12 +73,13 @@ class PellixTransfer {
 public:
     PellixTransfer(ProjectControl& control, TransferLog log, TransferProgress& progress);
 
-    // Uploads database into the handler's records and writes the changed record files. Each
-    // file is encoded before the first is written, then each is replaced whole; the capture
-    // specifications are locked only once every file is written. device_text names the
+    // Uploads database into the handler's records and writes the changed record files all or
+    // nothing, into the folder the handler read (PellixHandler::save_files); the capture
+    // specifications are locked only once every file is in place. device_text names the
     // collector in the log. A record of the database that the collector holds and that cannot be
-    // read refuses the upload, which would make it again. Errors are logged and end the upload as
-    // FAILED; after anything but NOTHING_DONE the caller reads the collector again.
+    // read refuses the upload, which would make it again. Errors end the upload as FAILED with two
+    // error lines, the cause and what the collector holds; after anything but NOTHING_DONE the
+    // caller reads the collector again.
     UploadOutcome upload(pellix::PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
                          const QString& device_text);
 

@@ -9,8 +9,12 @@
 #include "models/setstable.h"
 #include "utils/instance.h"
 
+#include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <map>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -97,15 +101,48 @@ QStringList names_of(const QList<std::shared_ptr<T>>& objects)
     return names;
 }
 
-// The name of a new object among siblings named `names`.
-QString child_name(const std::optional<QString>& given, const QStringList& names, const QString& default_name,
-                   bool truncate_number)
+// The names of one parent's children of one kind, and for each base the number below which every
+// numbered name of that base is taken (which stays true while names are only added).
+struct SiblingNames {
+    QSet<QString> taken;
+    QHash<QString, int> next_number;
+};
+
+// unique_name's search among `taken`. With `next_number`, a numbered search starts at the number
+// kept for its base and keeps the number after the one it found.
+QString free_name(const QString& name_base, const QSet<QString>& taken, bool truncate_number, bool number_required,
+                  QHash<QString, int>* next_number)
 {
-    if (!given)
-        return ProjectControl::unique_name(default_name, names, truncate_number, true);
-    if (names.contains(*given))
-        return ProjectControl::unique_name(*given, names, truncate_number);
-    return *given;
+    // Lengths count code points, so a character outside the basic plane counts once.
+    QList<uint> base = name_base.toUcs4();
+    if (truncate_number) {
+        qsizetype digits = base.size();
+        while (digits > 0 && base[digits - 1] >= '0' && base[digits - 1] <= '9')
+            --digits;
+        if (digits < base.size()) {
+            base.resize(digits);
+            number_required = true;
+        }
+    }
+    const auto text = [&] { return QString::fromUcs4(reinterpret_cast<const char32_t*>(base.constData()), base.size()); };
+    const QString base_text = text();
+    if (!number_required && !taken.contains(base_text))
+        return base_text;
+    // A base is cut at its end as its numbers grow longer, and stays cut, so that a numbered
+    // name depends on the base and the number alone.
+    const auto numbered = [&](int number) {
+        const QString digits = QString::number(number);
+        while (!base.isEmpty() && base.size() + digits.size() > max_name_length)
+            base.removeLast();
+        return text() + digits;
+    };
+    int number = next_number ? std::max(1, next_number->value(base_text, 1)) : 1;
+    QString candidate = numbered(number);
+    while (taken.contains(candidate))
+        candidate = numbered(++number);
+    if (next_number)
+        next_number->insert(base_text, number + 1);
+    return candidate;
 }
 
 // The fields of the point's unit's diagrams that place the point, diagram by diagram.
@@ -202,10 +239,23 @@ void ProjectControl::close_project()
 {
     if (!project_)
         return;
-    project_->close();
-    project_.reset();
-    generate_models();
-    emit project_changed_signal(nullptr);
+    const std::shared_ptr<BaseProject> closing = std::exchange(project_, nullptr);
+    const auto closed = [this] {
+        generate_models();
+        emit project_changed_signal(nullptr);
+    };
+    try {
+        closing->close();
+    } catch (...) {
+        closed();
+        throw;
+    }
+    closed();
+}
+
+void ProjectControl::save_copy(const QString& path) const
+{
+    open_project().save_copy(path);
 }
 
 void ProjectControl::generate_models(const std::shared_ptr<BaseProject>& project)
@@ -244,7 +294,14 @@ void ProjectControl::save_changes()
         save_pending_ = true;
         return;
     }
-    open_project().save();
+    BaseProject& project = open_project();
+    try {
+        project.save();
+    } catch (...) {
+        if (project.file_lost())
+            emit project_file_lost_signal(project_);
+        throw;
+    }
 }
 
 template <class Act>
@@ -297,30 +354,81 @@ void ProjectControl::object_deleted(const std::shared_ptr<BaseProject>& project,
 QString ProjectControl::unique_name(QString name_base, const QStringList& names, bool truncate_number,
                                     bool number_required)
 {
-    // Lengths count code points, so a character outside the basic plane counts once.
-    QList<uint> base = name_base.toUcs4();
-    if (truncate_number) {
-        qsizetype digits = base.size();
-        while (digits > 0 && base[digits - 1] >= '0' && base[digits - 1] <= '9')
-            --digits;
-        if (digits < base.size()) {
-            base.resize(digits);
-            number_required = true;
-        }
-    }
-    const auto text = [&] { return QString::fromUcs4(reinterpret_cast<const char32_t*>(base.constData()), base.size()); };
-    const auto numbered = [&](int number) {
-        const QString digits = QString::number(number);
-        while (!base.isEmpty() && base.size() + digits.size() > max_name_length)
-            base.removeLast();
-        return text() + digits;
+    return free_name(name_base, QSet<QString>(names.begin(), names.end()), truncate_number, number_required, nullptr);
+}
+
+struct ProjectControl::KeptNames {
+    std::map<std::pair<const void*, std::type_index>, SiblingNames> names;
+};
+
+QString ProjectControl::new_name(const void* parent, const std::type_info& kind,
+                                 const std::function<QStringList()>& sibling_names,
+                                 const std::optional<QString>& given, const QString& default_name,
+                                 bool truncate_number)
+{
+    const auto read = [&] {
+        const QStringList names = sibling_names();
+        return SiblingNames{QSet<QString>(names.begin(), names.end()), {}};
     };
-    const QSet<QString> taken(names.begin(), names.end());
-    int number = number_required ? 1 : 0;
-    QString candidate = number_required ? numbered(number) : text();
-    while (taken.contains(candidate))
-        candidate = numbered(++number);
-    return candidate;
+    SiblingNames scratch;
+    SiblingNames* names = &scratch;
+    if (kept_names_) {
+        const std::pair<const void*, std::type_index> key{parent, std::type_index(kind)};
+        auto found = kept_names_->names.find(key);
+        if (found == kept_names_->names.end())
+            found = kept_names_->names.emplace(key, read()).first;
+        names = &found->second;
+    } else {
+        scratch = read();
+    }
+    QString name;
+    if (!given)
+        name = free_name(default_name, names->taken, truncate_number, true, &names->next_number);
+    else if (names->taken.contains(*given))
+        name = free_name(*given, names->taken, truncate_number, false, &names->next_number);
+    else
+        name = *given;
+    names->taken.insert(name);
+    return name;
+}
+
+void ProjectControl::forget_names()
+{
+    if (kept_names_)
+        kept_names_->names.clear();
+}
+
+void ProjectControl::creating_many(const std::function<void()>& act)
+{
+    open_project();
+    if (kept_names_) {
+        saving_once(act);
+        return;
+    }
+    kept_names_ = std::make_unique<KeptNames>();
+    try {
+        saving_once(act);
+    } catch (...) {
+        kept_names_.reset();
+        throw;
+    }
+    kept_names_.reset();
+}
+
+void ProjectControl::save_deferred()
+{
+    if (!saves_deferred_ || !save_pending_)
+        return;
+    // The save as save_changes makes it outside a deferral.
+    saves_deferred_ = false;
+    try {
+        save_changes();
+    } catch (...) {
+        saves_deferred_ = true;
+        throw;
+    }
+    saves_deferred_ = true;
+    save_pending_ = false;
 }
 
 QList<StructureTreeModel*> ProjectControl::structure_models() const
@@ -330,6 +438,7 @@ QList<StructureTreeModel*> ProjectControl::structure_models() const
 
 void ProjectControl::refresh_name(const BaseObject& object)
 {
+    forget_names();
     for (StructureTreeModel* model : structure_models())
         if (const std::optional<QModelIndex> index = model->item_index(object))
             model->refresh(*index, Qt::DisplayRole);
@@ -345,12 +454,19 @@ template <class Parent, class Act>
 auto ProjectControl::insert_object(const Parent& parent, qsizetype row, const QList<StructureTreeModel*>& models,
                                    Act&& act)
 {
-    RowChange change(true);
-    for (StructureTreeModel* model : models)
-        change.add(model, required_index(*model, parent), int(row));
-    change.open();
-    auto object = act();
-    change.close();
+    decltype(act()) object;
+    try {
+        RowChange change(true);
+        for (StructureTreeModel* model : models)
+            change.add(model, required_index(*model, parent), int(row));
+        change.open();
+        object = act();
+        change.close();
+    } catch (...) {
+        // The name it was given is not taken after all.
+        forget_names();
+        throw;
+    }
     save_changes();
     object_created(project_, std::shared_ptr<BaseObject>(object));
     return object;
@@ -361,6 +477,7 @@ void ProjectControl::remove_object(const std::shared_ptr<Object>& object, const 
                                    const QList<StructureTreeModel*>& models, Act&& act,
                                    const QList<std::shared_ptr<BaseObject>>& children)
 {
+    forget_names();
     RowChange change(false);
     for (StructureTreeModel* model : models) {
         const std::optional<int> row = model->item_row(*object);
@@ -430,7 +547,8 @@ std::shared_ptr<BaseDatabase> ProjectControl::create_database(DatabaseOptions op
     const QList<std::shared_ptr<BaseDatabase>> siblings = project.databases_list();
     if (!has_room_for_child(siblings.size()))
         return nullptr;
-    options.name = child_name(options.name, names_of(siblings), tr("DB"), truncate_number);
+    options.name = new_name(&project, typeid(BaseDatabase), [&] { return names_of(siblings); }, options.name, tr("DB"),
+                            truncate_number);
     return insert_object(project, siblings.size(), structure_models(),
                          [&] { return project.create_database(options); });
 }
@@ -458,7 +576,8 @@ std::shared_ptr<BaseUnit> ProjectControl::create_unit(const std::shared_ptr<Base
     const QList<std::shared_ptr<BaseUnit>> siblings = database->units_list();
     if (!has_room_for_child(siblings.size()))
         return nullptr;
-    options.name = child_name(options.name, names_of(siblings), tr("Unt"), truncate_number);
+    options.name = new_name(database.get(), typeid(BaseUnit), [&] { return names_of(siblings); }, options.name, tr("Unt"),
+                            truncate_number);
     return insert_object(*database, siblings.size(), structure_models(),
                          [&] { return project.create_unit(database, options); });
 }
@@ -490,7 +609,8 @@ std::shared_ptr<BasePoint> ProjectControl::create_point(const std::shared_ptr<Ba
     const QList<std::shared_ptr<BasePoint>> siblings = unit->points_list();
     if (!has_room_for_child(siblings.size()))
         return nullptr;
-    options.name = child_name(options.name, names_of(siblings), tr("Pnt"), truncate_number);
+    options.name = new_name(unit.get(), typeid(BasePoint), [&] { return names_of(siblings); }, options.name, tr("Pnt"),
+                            truncate_number);
     return insert_object(*unit, siblings.size(), {project_model_}, [&] { return project.create_point(unit, options); });
 }
 
@@ -521,7 +641,8 @@ std::shared_ptr<BaseCaptureSpecification> ProjectControl::create_spec(const std:
     const QList<std::shared_ptr<BaseCaptureSpecification>> siblings = point->capture_specifications_list();
     if (!has_room_for_child(siblings.size()))
         return nullptr;
-    options.name = child_name(options.name, names_of(siblings), tr("Spc"), truncate_number);
+    options.name = new_name(point.get(), typeid(BaseCaptureSpecification), [&] { return names_of(siblings); }, options.name, tr("Spc"),
+                            truncate_number);
     return insert_object(*point, siblings.size(), {project_model_},
                          [&] { return project.create_capture_spec(point, options); });
 }
@@ -571,7 +692,8 @@ std::shared_ptr<BaseDiagram> ProjectControl::create_diagram(const std::shared_pt
     const QList<std::shared_ptr<BaseDiagram>> siblings = unit->diagrams_list();
     if (!has_room_for_child(siblings.size()))
         return nullptr;
-    options.name = child_name(options.name, names_of(siblings), tr("Dgm"), truncate_number);
+    options.name = new_name(unit.get(), typeid(BaseDiagram), [&] { return names_of(siblings); }, options.name, tr("Dgm"),
+                            truncate_number);
     return insert_object(*unit, siblings.size(), {diagrams_model_},
                          [&] { return project.create_diagram(unit, options); });
 }
@@ -630,7 +752,8 @@ std::shared_ptr<BaseRoute> ProjectControl::create_route(const std::shared_ptr<Ba
     const QList<std::shared_ptr<BaseRoute>> siblings = unit->routes_list();
     if (!has_room_for_child(siblings.size()))
         return nullptr;
-    options.name = child_name(options.name, names_of(siblings), tr("Rt"), truncate_number);
+    options.name = new_name(unit.get(), typeid(BaseRoute), [&] { return names_of(siblings); }, options.name, tr("Rt"),
+                            truncate_number);
     return insert_object(*unit, siblings.size(), {routes_model_}, [&] { return project.create_route(unit, options); });
 }
 
@@ -671,6 +794,48 @@ void ProjectControl::delete_route_connection(const std::shared_ptr<BaseRouteConn
                   [&] { project.delete_route_connection(route_connection, false); });
 }
 
+void ProjectControl::append_connections(const std::shared_ptr<BaseRoute>& route, const RouteSteps& steps,
+                                        QList<std::shared_ptr<BaseRouteConnection>>& made)
+{
+    BaseProject& project = open_project();
+    if (steps.isEmpty())
+        return;
+    const int first = int(route->route_connections_count());
+    RowChange change(true);
+    change.add(routes_model_, required_index(*routes_model_, *route), first, first + int(steps.size()) - 1);
+    change.open();
+    for (const auto& [spec, order] : steps)
+        made.append(project.create_route_connection(route, spec, order));
+    change.close();
+}
+
+QList<std::shared_ptr<BaseRouteConnection>> ProjectControl::create_route_connections(
+    const std::shared_ptr<BaseRoute>& route, const RouteSteps& steps)
+{
+    open_project();
+    const qsizetype room = std::max<qsizetype>(0, max_objects - route->route_connections_count());
+    QList<std::shared_ptr<BaseRouteConnection>> made;
+    const auto announce = [&] {
+        save_changes();
+        for (const std::shared_ptr<BaseRouteConnection>& connection : made)
+            object_created(project_, std::shared_ptr<BaseObject>(connection));
+    };
+    try {
+        append_connections(route, steps.mid(0, std::min(room, steps.size())), made);
+    } catch (...) {
+        if (!made.isEmpty()) {
+            try {
+                announce();
+            } catch (const std::exception& e) {
+                log::exception(e, QStringLiteral("ProjectControl"));
+            }
+        }
+        throw;
+    }
+    announce();
+    return made;
+}
+
 void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& route,
                                            const QList<std::shared_ptr<BaseCaptureSpecification>>& specs)
 {
@@ -692,18 +857,6 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
 
     // Rows go in and out in two blocks: new connections are appended behind the old ones, which
     // are then the first rows.
-    const auto create = [&](const QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>>& steps,
-                            QList<std::shared_ptr<BaseRouteConnection>>& made) {
-        if (steps.isEmpty())
-            return;
-        const int first = int(route->route_connections_count());
-        RowChange change(true);
-        change.add(routes_model_, required_index(*routes_model_, *route), first, first + int(steps.size()) - 1);
-        change.open();
-        for (const auto& [spec, order] : steps)
-            made.append(project.create_route_connection(route, spec, order));
-        change.close();
-    };
     const auto remove = [&](const QList<std::shared_ptr<BaseRouteConnection>>& connections, qsizetype& removed) {
         if (connections.isEmpty())
             return;
@@ -722,16 +875,16 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
     };
 
     // A deleted connection can no longer be read: what undoing needs is taken first.
-    QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>> old_steps;
+    RouteSteps old_steps;
     for (const std::shared_ptr<BaseRouteConnection>& connection : old)
         old_steps.append({connection->capture_specification(), connection->order_index()});
-    QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>> new_steps;
+    RouteSteps new_steps;
     for (qsizetype i = 0; i < specs.size(); ++i)
         new_steps.append({specs[i], int(i)});
     QList<std::shared_ptr<BaseRouteConnection>> created;
     qsizetype deleted = 0;
     try {
-        create(new_steps, created);
+        append_connections(route, new_steps, created);
         remove(old, deleted);
         save_changes();
     } catch (...) {
@@ -740,7 +893,7 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
             qsizetype undone = 0;
             remove(created, undone);
             QList<std::shared_ptr<BaseRouteConnection>> restored;
-            create(old_steps.mid(0, deleted), restored);
+            append_connections(route, old_steps.mid(0, deleted), restored);
             save_changes();
         } catch (const std::exception& e) {
             log::exception(e, QStringLiteral("ProjectControl"));

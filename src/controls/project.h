@@ -39,6 +39,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
+#include <utility>
 
 namespace tervalis {
 
@@ -47,6 +49,9 @@ class RoutesTreeModel;
 class DiagramsTreeModel;
 class SetsTableModel;
 class StructureTreeModel;
+
+// Route connections to make: the capture specification and the order number of each.
+using RouteSteps = QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>>;
 
 // How the controller makes and opens project files (the HDF5 store by default; tests put in their
 // own). Each returns the open project or throws.
@@ -77,21 +82,34 @@ public:
     // project is open, nullptr is announced and the error passes on.
     void create_project(const QString& path);
     void load_project(const QString& path);
-    // Closes the open project (nothing without one), drops the models and announces nullptr. When
-    // the store fails to close, nothing changes and the error passes on.
+    // Closes the open project (nothing without one), drops the models and announces nullptr. The
+    // store releases its file even when closing fails (its last changes are then not in the file):
+    // no project is open afterwards either way, and the error passes on.
     void close_project();
+    // Writes the open project, as its last save left it, to a new file at `path` (replacing a file
+    // there): the way on for a project whose file was lost (project_file_lost_signal), which the
+    // program still holds. Changes nothing of the open project.
+    void save_copy(const QString& path) const;
     // Replaces the four models by new ones on `project`, or on the open project when it is
     // nullptr; without any project the models become nullptr. The old models show nothing from
     // then on and are deleted when control returns to the event loop. Announces nothing.
     void generate_models(const std::shared_ptr<BaseProject>& project = nullptr);
     // Flushes the project file; inside a deletion of a database, unit, point or capture
-    // specification, or inside in_one_save, the flush waits for its end (see saving_once).
+    // specification, or inside in_one_save or creating_many, the flush waits for its end (see
+    // saving_once). A save that fails because the path no longer names the project's file emits
+    // project_file_lost_signal first.
     void save_changes();
     // Runs act with every save of the edits it makes held back to one at its end, so that the file
     // takes them all at once: a program killed on the way leaves it as it was before. When act
     // throws, what it did is still saved (a failing save is logged) and its error passes on; a
     // failing save at the end passes on.
     void in_one_save(const std::function<void()>& act);
+    // Runs `act`, which creates many objects: the names of a parent's children are read once and
+    // kept (every rename or deletion drops them), and the saves wait for save_deferred() or for the
+    // end, where what was done is saved, also after a failure, before the error passes on.
+    void creating_many(const std::function<void()>& act);
+    // Inside creating_many or a deletion: saves what was done so far. Otherwise does nothing.
+    void save_deferred();
 
     // Emit the three object signals.
     void object_created(const std::shared_ptr<BaseProject>& project, const ChangedObject& object);
@@ -160,6 +178,12 @@ public:
                                                                  const std::shared_ptr<BaseCaptureSpecification>& spec,
                                                                  std::optional<int> order);
     void delete_route_connection(const std::shared_ptr<BaseRouteConnection>& route_connection);
+    // Appends the connections, in their order, as create_route_connection would one by one, but
+    // as one row block with one save; those beyond the per-parent limit are not made. Returns
+    // those made. After a failure those made before it are saved and announced, then the error
+    // passes on.
+    QList<std::shared_ptr<BaseRouteConnection>> create_route_connections(const std::shared_ptr<BaseRoute>& route,
+                                                                         const RouteSteps& steps);
     // Makes the route's connections the capture specifications `specs`, in this order, numbered
     // 0 to M - 1. Checks everything first (capture specifications of the route's unit, at most
     // max_objects, identifiers and order numbers within their 16-bit width; Error otherwise) and
@@ -230,6 +254,9 @@ public:
 
 signals:
     void project_changed_signal(std::shared_ptr<tervalis::BaseProject> project);
+    // The project's file was removed or replaced while open (BaseProject::file_lost): emitted
+    // inside the edit whose save failed, so a receiver acts on it later (queued).
+    void project_file_lost_signal(std::shared_ptr<tervalis::BaseProject> project);
     void object_created_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
     void object_changed_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
     void object_deleted_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
@@ -241,8 +268,14 @@ private:
     void open_with(const std::function<std::shared_ptr<BaseProject>(const QString&)>& open, const QString& path);
     // The trees that show databases and units, in notification order.
     QList<StructureTreeModel*> structure_models() const;
-    // Refreshes the display of every row that shows the object's name.
+    // Refreshes the display of every row that shows the object's name (after a rename, which also
+    // drops the names kept by creating_many).
     void refresh_name(const BaseObject& object);
+    // The name of a new child of `parent`, of the kind `kind`, among the names `sibling_names`
+    // gives (read once per parent and kind inside creating_many); see the class comment.
+    QString new_name(const void* parent, const std::type_info& kind, const std::function<QStringList()>& sibling_names,
+                     const std::optional<QString>& given, const QString& default_name, bool truncate_number);
+    void forget_names();
 
     // The creation and deletion protocol around the store's operation `act`. A deletion announces
     // `children` (deleted by `act` with the object) before the object.
@@ -254,6 +287,10 @@ private:
                        const QList<std::shared_ptr<BaseObject>>& children = {});
     template <class Object, class Apply>
     void change_object(const std::shared_ptr<Object>& object, bool renames, Apply&& apply);
+    // Appends the connections to the route as one row block of the routes tree, collecting in
+    // `made` those made (also when a later one fails).
+    void append_connections(const std::shared_ptr<BaseRoute>& route, const RouteSteps& steps,
+                            QList<std::shared_ptr<BaseRouteConnection>>& made);
     // Deletes measurements of one parent with one save and one announcement; measurements deleted
     // before a failure are still saved and announced.
     void delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys);
@@ -275,6 +312,8 @@ private:
     SetsTableModel* sets_model_ = nullptr;
     bool saves_deferred_ = false;
     bool save_pending_ = false;
+    struct KeptNames;
+    std::unique_ptr<KeptNames> kept_names_;
 };
 
 // Whether the route's stored connections are the capture specifications `specs`, numbered 0 to

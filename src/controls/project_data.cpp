@@ -160,8 +160,10 @@ bool ProjectControl::update_spec_data_reliability(const std::shared_ptr<BaseCapt
 {
     BaseProject& project = open_project();
     bool changes_made = false;
+    // The settings are read once, not for every measurement.
+    const RatingRules rules = rating_rules(*spec);
     for (const QString& key : project.get_data_index_list(spec)) {
-        const bool reliable = rate_scalar_values(*spec, project.get_raw_scalar_data(spec, key)).reliable;
+        const bool reliable = rate_scalar_values(rules, project.get_raw_scalar_data(spec, key)).reliable;
         if (project.get_data_reliability_status(spec, key) != reliable) {
             project.set_data_reliability_status(spec, key, reliable);
             changes_made = true;
@@ -175,8 +177,9 @@ bool ProjectControl::update_spec_data_alert(const std::shared_ptr<BaseCaptureSpe
 {
     BaseProject& project = open_project();
     bool changes_made = false;
+    const RatingRules rules = rating_rules(*spec);
     for (const QString& key : project.get_data_index_list(spec)) {
-        const AlertStatus status = rate_scalar_values(*spec, project.get_raw_scalar_data(spec, key)).alert_status;
+        const AlertStatus status = rate_scalar_values(rules, project.get_raw_scalar_data(spec, key)).alert_status;
         if (project.get_data_alert_status(spec, key) != status) {
             project.set_data_alert_status(spec, key, status);
             changes_made = true;

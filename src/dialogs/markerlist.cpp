@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -25,6 +26,17 @@
 
 namespace tervalis {
 namespace {
+
+// Wide enough for every column at its default size beside a vertical scroll bar, so that no
+// column hides behind a horizontal one.
+void fit_columns(QTableWidget& table)
+{
+    const QHeaderView& header = *table.horizontalHeader();
+    int width = 2 * table.frameWidth() + table.verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < table.columnCount(); ++column)
+        width += std::max(header.defaultSectionSize(), header.sectionSizeHint(column));
+    table.setMinimumWidth(width);
+}
 
 QAction* add_action(QToolBar* toolbar, const char* icon, const QString& text)
 {
@@ -96,6 +108,7 @@ MarkerListDialog::MarkerListDialog(QList<MarkerDataEntry> data_list, QWidget* pa
     markers_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     markers_table_->horizontalHeader()->setStretchLastSection(true);
     markers_table_->verticalHeader()->hide();
+    fit_columns(*markers_table_);
     central_layout_->addWidget(markers_table_);
 
     marker_toolbar_ = new QToolBar(this);

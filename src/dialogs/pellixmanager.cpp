@@ -2,6 +2,7 @@
 
 #include "api/database/base/base.h"
 #include "api/files/pellix/loader/loader.h"
+#include "config/config.h"
 #include "controls/project.h"
 #include "controls/records.h"
 #include "utils/log.h"
@@ -154,7 +155,6 @@ PellixManagerSeams PellixManagerSeams::system()
         return roots;
     };
     seams.clock = [] { return QTime::currentTime(); };
-    seams.open_for_write = pellix::default_open_for_write();
     seams.progress = [](PellixManagerDialog& dialog) { return std::make_unique<ProgressWindow>(&dialog); };
     return seams;
 }
@@ -238,6 +238,7 @@ PellixManagerDialog::PellixManagerDialog(QWidget* parent, PellixManagerSeams sea
 {
     open_project();
     setWindowTitle(tr("Devices"));
+    setWindowIcon(QIcon(Config::icon_path()));
     main_layout = new QVBoxLayout;
     setLayout(main_layout);
     structure_splitter = new QSplitter(this);
@@ -338,8 +339,10 @@ void PellixManagerDialog::device_changed(int index)
     if (!root_path.isEmpty()) {
         try {
             const WaitCursor wait;
-            device_handler = std::make_unique<pellix::PellixHandler>(root_path, m_seams.open_for_write);
+            device_handler = std::make_unique<pellix::PellixHandler>(root_path, m_seams.writes);
             device_handler->load_database();
+            if (const auto& note = device_handler->stopped_write_note())
+                add_log_message(note->line, note->failed);
             add_log_message(tr("Device loaded") + QLatin1Char(' ') + box->currentText());
             if (device_handler->global_settings.entries().isEmpty())
                 throw pellix::FileError(QStringLiteral("%1 holds no settings record")
@@ -417,10 +420,15 @@ void PellixManagerDialog::upload_database()
                 progress);
             outcome = transfer.upload(*device_handler, database, device_widget->device_combobox->currentText());
         }
-        // The records in memory are no longer those of the files: read them again.
+        // The records in memory are no longer those of the files: read them again, or look for
+        // the collectors again when this one was removed.
         if (outcome != UploadOutcome::NOTHING_DONE) {
+            const bool removed = !device_handler->is_folder_as_read();
             device_handler.reset();
-            device_changed(device_widget->device_combobox->currentIndex());
+            if (removed)
+                reload_usb_list();
+            else
+                device_changed(device_widget->device_combobox->currentIndex());
         }
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Database upload"));
@@ -470,6 +478,7 @@ void PellixManagerDialog::add_log_message(const QString& message, bool error)
     if (error)
         item->setForeground(QBrush(QColor(QStringLiteral("#b01c1c"))));
     log_list->addItem(item);
+    log_list->scrollToItem(item);
 }
 
 void PellixManagerDialog::reject()

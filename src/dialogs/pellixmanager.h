@@ -39,12 +39,12 @@ struct PellixManagerSeams {
     std::function<QStringList()> volumes;
     // The time of day of log lines.
     std::function<QTime()> clock;
-    // How the collector's record files are opened for writing.
-    pellix::OpenForWrite open_for_write;
+    // How the collector's record files are written.
+    pellix::WriteSeams writes;
     // The progress of one upload or download; by default a progress window over the dialog.
     std::function<std::unique_ptr<TransferProgress>(PellixManagerDialog& dialog)> progress;
 
-    // The root paths of usb_storages(), the system clock, QSaveFile and the progress window.
+    // The root paths of usb_storages(), the system clock, the system's files and the progress window.
     static PellixManagerSeams system();
 };
 

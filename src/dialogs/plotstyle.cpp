@@ -1,6 +1,7 @@
 #include "dialogs/plotstyle.h"
 
 #include "utils/log.h"
+#include "widgets/numberentry.h"
 #include "widgets/prompts.h"
 
 #include <QComboBox>
@@ -8,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace tervalis {
@@ -53,7 +53,7 @@ PlotStyleDialog::PlotStyleDialog(const CurveStyle& style_settings, QWidget* pare
 
     width_label_ = new QLabel(tr("Line Width"), this);
     grid_layout_->addWidget(width_label_, 1, 0);
-    width_spinbox_ = new QSpinBox(this);
+    width_spinbox_ = new WholeSpinBox(this);
     width_spinbox_->setValue(style_settings_.width);
     grid_layout_->addWidget(width_spinbox_, 1, 1);
 
@@ -74,7 +74,7 @@ PlotStyleDialog::PlotStyleDialog(const CurveStyle& style_settings, QWidget* pare
 
     symbol_size_label_ = new QLabel(tr("Symbol Size"), this);
     grid_layout_->addWidget(symbol_size_label_, 4, 0);
-    symbol_size_spinbox_ = new QSpinBox(this);
+    symbol_size_spinbox_ = new WholeSpinBox(this);
     symbol_size_spinbox_->setValue(style_settings_.symbol_size);
     grid_layout_->addWidget(symbol_size_spinbox_, 4, 1);
 

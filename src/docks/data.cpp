@@ -15,6 +15,7 @@
 #include "tabs/registry.h"
 #include "tabs/widgets/tab.h"
 #include "utils/log.h"
+#include "widgets/plot/dataobjects.h"
 #include "widgets/prompts.h"
 #include "widgets/treecombobox.h"
 
@@ -301,7 +302,8 @@ QMenu* DataDock::build_menu(const QPoint& point)
     const std::shared_ptr<BaseCaptureSpecification> spec =
         data_table_model_ ? data_table_model_->spec() : nullptr;
     const QStringList keys = selected_keys();
-    if (!keys.isEmpty() && spec) {
+    // Only what a comparison can draw is offered to one.
+    if (!keys.isEmpty() && spec && has_array_curve(spec->capt_type())) {
         QMenu* comparison = menu->addMenu(tr("Comparison"));
         connect(comparison->addAction(tr("New Tab")), &QAction::triggered, this,
                 [this, spec, keys] { open_comparison(spec, keys); });

@@ -22,6 +22,7 @@
 #include "tabs/registry.h"
 #include "tabs/widgets/tab.h"
 #include "utils/log.h"
+#include "widgets/progresssteps.h"
 #include "widgets/prompts.h"
 
 #include <QAction>
@@ -447,7 +448,11 @@ void DatabaseDock::copy_objects(const QList<std::shared_ptr<BaseObject>>& object
 
 void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
 {
-    run_guarded(this, log_name, tr("Paste error"), [&] { clipboard_control().paste_structure(parent); });
+    run_guarded(this, log_name, tr("Paste error"), [&] {
+        ProgressSteps steps(this, tr("Paste"), tr("Pasting..."));
+        if (!clipboard_control().paste_structure(parent, steps))
+            log::info(QStringLiteral("The paste was stopped by the user"));
+    });
 }
 
 void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& objects_list)

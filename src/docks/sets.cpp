@@ -55,7 +55,7 @@ void SetsDock::set_model(SetsTableModel* model)
     QItemSelectionModel* old_selection = table_view_->selectionModel();
     proxy_model_ = nullptr;
     if (model) {
-        proxy_model_ = new SetsTableProxyModel({true, true});
+        proxy_model_ = new SetsTableProxyModel({true, true}, this);
         proxy_model_->setSourceModel(model);
     }
     table_view_->setModel(proxy_model_);

@@ -81,6 +81,7 @@ void UnitItemsDock::set_model(StructureTreeModel* model)
         top_combobox()->set_root_index(units->mapFromSource(*project_index));
     top_combobox()->setCurrentIndex(-1);
     list_model_ = kind_.make_list_proxy();
+    list_model_->setParent(this);
     list_model_->setSourceModel(model);
     list_view_->setEnabled(true);
 }

@@ -71,9 +71,6 @@ void note_refused_write(const SystemError& error)
 void init_library()
 {
     static const bool done = [] {
-        // The library's own clean-up at exit closes what is still open, and after a close that
-        // failed (a full disk) it follows freed memory. Every file is closed by its owner.
-        H5dont_atexit();
         H5open();
         H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
         return true;

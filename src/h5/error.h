@@ -53,4 +53,19 @@ public:
     QString kind() const override { return QStringLiteral("ValueError"); }
 };
 
+// A file that another program holds open.
+class LockedError : public Error {
+public:
+    using Error::Error;
+    QString kind() const override { return QStringLiteral("LockedError"); }
+};
+
+// An open file that its path no longer names: it was removed, renamed or replaced by another
+// file while open.
+class FileGoneError : public Error {
+public:
+    using Error::Error;
+    QString kind() const override { return QStringLiteral("FileGoneError"); }
+};
+
 }  // namespace tervalis::h5

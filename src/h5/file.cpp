@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -26,11 +27,24 @@ std::string quoted(const QString& path)
     return "\"" + path.toStdString() + "\"";
 }
 
-// File access: strong close, the library's defaults otherwise.
+// The metadata cache's ceiling. The cache counts its entries by their size in the file, while the
+// object headers it keeps decoded (with every attribute read of every measurement) weigh over ten
+// times as much in memory: at the library's ceiling of 32 MB, a report over a large project kept
+// half a gigabyte. This one reads as fast.
+constexpr std::size_t metadata_cache_ceiling = 4 * 1024 * 1024;
+
+// File access: strong close, a smaller metadata cache, the library's defaults otherwise.
 detail::PlistId access_properties()
 {
     detail::PlistId fapl(detail::check(H5Pcreate(H5P_FILE_ACCESS), "cannot make file access properties"));
     detail::check(H5Pset_fclose_degree(fapl.get(), H5F_CLOSE_STRONG), "cannot set the file close degree");
+    H5AC_cache_config_t cache{};
+    cache.version = H5AC__CURR_CACHE_CONFIG_VERSION;
+    detail::check(H5Pget_mdc_config(fapl.get(), &cache), "cannot read the metadata cache settings");
+    cache.max_size = std::min(cache.max_size, metadata_cache_ceiling);
+    cache.initial_size = std::min(cache.initial_size, cache.max_size);
+    cache.min_size = std::min(cache.min_size, cache.initial_size);
+    detail::check(H5Pset_mdc_config(fapl.get(), &cache), "cannot set the metadata cache settings");
     return fapl;
 }
 
@@ -71,6 +85,53 @@ void remove_stale_temporaries(const QString& target)
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlink(path.constData());
         ::close(fd);
+    }
+}
+
+// A fresh name beside the target ("TARGET.tmp-XXXXXXXX"); the caller creates it exclusively, so
+// it never takes another's file.
+QString fresh_temporary(const QString& target)
+{
+    for (int attempt = 0;; ++attempt) {
+        const QString name = target + QStringLiteral(".tmp-%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                      QLatin1Char('0'));
+        if (!QFileInfo::exists(name) || attempt >= 16)
+            return name;
+    }
+}
+
+// Puts the complete temporary file, open as `fd` and locked (so that no other creation takes it
+// for a stale one), in place of `target`, on disk first; closes `fd` in any case.
+void put_in_place(int fd, const QString& temporary, const QString& target)
+{
+    if (::fsync(fd) != 0) {
+        const int failure = errno;
+        ::close(fd);
+        throw Error("cannot write " + quoted(temporary) + " to disk: " + std::strerror(failure));
+    }
+    // A file another program holds open is not replaced under it.
+    const QByteArray native = QFile::encodeName(temporary);
+    const QByteArray replaced_path = QFile::encodeName(target);
+    const int replaced = ::open(replaced_path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (replaced >= 0 && ::flock(replaced, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(replaced);
+        ::close(fd);
+        throw LockedError("cannot replace " + quoted(target) + ": it is locked: another program has it open");
+    }
+    std::error_code error;
+    std::filesystem::rename(native.toStdString(), replaced_path.toStdString(), error);
+    ::close(fd);
+    if (!error)  // the replaced file's journal is none of the new file's
+        ::unlink(JournaledFile::journal_path(replaced_path.toStdString()).c_str());
+    if (replaced >= 0)
+        ::close(replaced);
+    if (error)
+        throw Error("cannot put the new file in place of " + quoted(target) + ": " + error.message());
+    if (const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
     }
 }
 }  // namespace
@@ -134,6 +195,8 @@ Group File::root() const
 
 void File::flush()
 {
+    if (lost())
+        throw FileGoneError("cannot write " + quoted(path_) + ": " + journal_->frozen());
     if (H5Fflush(id(), H5F_SCOPE_LOCAL) < 0)
         detail::fail("cannot write " + quoted(path_) + " to disk");
 }
@@ -143,12 +206,63 @@ void File::close()
     if (!id_.valid())
         return;
     const hid_t id = id_.get();
+    // The last handle of the file writes out what the library holds. The library cannot close a
+    // file whose last writes fail (it keeps a broken file behind, which fails at exit): the
+    // journal keeps those writes in memory then, and the file stays as its last flush left it.
+    const std::shared_ptr<JournaledFile> journal =
+        journal_ && H5Fget_obj_count(id, H5F_OBJ_FILE) == 1 ? journal_ : nullptr;
+    if (journal) {
+        journal->lost();
+        journal->set_closing(true);
+    }
     id_.release();
     const herr_t status = H5Fclose(id);
+    if (journal)
+        journal->set_closing(false);
     journal_.reset();
     detail::forget_closed_members();
     if (status < 0)
         detail::fail("cannot close " + quoted(path_));
+    if (!journal)
+        return;
+    if (journal->lost())
+        throw FileGoneError("cannot close " + quoted(path_) + ": " + journal->frozen() +
+                            "; its last changes were not saved");
+    if (!journal->frozen().empty())
+        throw Error("cannot close " + quoted(path_) +
+                    ": its last changes were not saved, the next open rolls it back to its last save: " +
+                    journal->frozen());
+}
+
+bool File::lost() const
+{
+    return journal_ && id_.valid() && journal_->lost();
+}
+
+void File::copy_saved(const QString& target) const
+{
+    if (!journal_ || !id_.valid())
+        throw Error("cannot copy " + quoted(path_) + ": it is not open for writing");
+    remove_stale_temporaries(target);
+    const QString temporary = fresh_temporary(target);
+    const QByteArray native = QFile::encodeName(temporary);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw Error("cannot create " + quoted(temporary) + ": " + std::strerror(errno));
+    try {
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        journal_->write_committed(fd, native.toStdString());
+    } catch (...) {
+        ::close(fd);
+        ::unlink(native.constData());
+        throw;
+    }
+    try {
+        put_in_place(fd, temporary, target);
+    } catch (...) {
+        ::unlink(native.constData());
+        throw;
+    }
 }
 
 void File::abandon()
@@ -174,15 +288,8 @@ std::optional<std::string> File::path_of(const Reference& ref) const
 NewFile::NewFile(const QString& target) : target_(target)
 {
     remove_stale_temporaries(target);
-    // A fresh name beside the target; exclusive creation never reuses another's file.
-    for (int attempt = 0;; ++attempt) {
-        temporary_ = target + QStringLiteral(".tmp-%1").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                             QLatin1Char('0'));
-        if (QFileInfo::exists(temporary_) && attempt < 16)
-            continue;
-        file_ = File::create(temporary_, File::Create::EXCLUSIVE);
-        return;
-    }
+    temporary_ = fresh_temporary(target);
+    file_ = File::create(temporary_, File::Create::EXCLUSIVE);
 }
 
 NewFile::~NewFile()
@@ -200,40 +307,16 @@ NewFile::~NewFile()
 File NewFile::commit()
 {
     file_.close();
-    // Locked, so that no other creation takes it for a stale one, and on disk before it
-    // replaces the target.
     const QByteArray native = QFile::encodeName(temporary_);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fsync(fd) != 0) {
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int failure = errno;
         if (fd >= 0)
             ::close(fd);
         throw Error("cannot write " + quoted(temporary_) + " to disk: " + std::strerror(failure));
     }
-    // A file another program holds open is not replaced under it.
-    const QByteArray target = QFile::encodeName(target_);
-    const int replaced = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (replaced >= 0 && ::flock(replaced, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        ::close(replaced);
-        ::close(fd);
-        throw Error("cannot replace " + quoted(target_) + ": it is locked, another program has it open");
-    }
-    std::error_code error;
-    std::filesystem::rename(native.toStdString(), target.toStdString(), error);
-    ::close(fd);
-    if (!error)  // the replaced file's journal is none of the new file's
-        ::unlink(JournaledFile::journal_path(target.toStdString()).c_str());
-    if (replaced >= 0)
-        ::close(replaced);
-    if (error)
-        throw Error("cannot put the new file in place of " + quoted(target_) + ": " + error.message());
+    put_in_place(fd, temporary_, target_);
     temporary_.clear();
-    if (const int folder = ::open(QFile::encodeName(QFileInfo(target_).absolutePath()).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
     return File::open(target_);
 }
 

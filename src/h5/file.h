@@ -43,11 +43,22 @@ public:
     const QString& path() const { return path_; }
 
     Group root() const;
+    // Fails with FileGoneError, writing nothing, once the path no longer names the file.
     void flush();
-    // Closing a closed file does nothing.
+    // Closing a closed file does nothing. A file whose last writes fail is closed all the same,
+    // as its last flush left it (the next open rolls it back there), and then this fails; so it
+    // does, with FileGoneError, for a file that its path no longer names, which is closed as it
+    // is.
     void close();
     // Closes the file, undoing every change since the last flush.
     void abandon();
+
+    // Whether the path no longer names the open file: it was removed, renamed or replaced by
+    // another file while open. Such a file is written no more, and its journal stays.
+    bool lost() const;
+    // Writes the file as its last flush left it to `target`, under a temporary name beside it
+    // that replaces a file at `target` once complete (as NewFile does).
+    void copy_saved(const QString& target) const;
 
     Object dereference(const Reference& ref) const;
     std::optional<std::string> path_of(const Reference& ref) const;

@@ -87,8 +87,22 @@ std::string quoted(const std::string& path)
     throw SystemError(what + ": " + std::strerror(error), error);
 }
 
+JournaledFile::Fault& fault()
+{
+    static auto* installed = new JournaledFile::Fault;
+    return *installed;
+}
+
+// The error the test seam injects into this call, 0 for none.
+int injected(const std::string& path, JournaledFile::Io io)
+{
+    return fault() ? fault()(path, io) : 0;
+}
+
 void sync_data(int fd, const std::string& path)
 {
+    if (const int error = injected(path, JournaledFile::Io::SYNC))
+        fail_errno("cannot write " + quoted(path) + " to disk", error);
 #ifdef __linux__
     const int status = ::fdatasync(fd);
 #else
@@ -111,6 +125,8 @@ void sync_folder(const std::string& path)
 
 void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset, const std::string& path)
 {
+    if (const int error = injected(path, JournaledFile::Io::WRITE); error && count > 0)
+        fail_errno("cannot write " + quoted(path), error);
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (count > 0) {
         const ssize_t done = ::pwrite(fd, bytes, count, static_cast<off_t>(offset));
@@ -144,6 +160,8 @@ std::size_t read_some(int fd, void* data, std::size_t count, std::uint64_t offse
 
 void resize(int fd, std::uint64_t size, const std::string& path)
 {
+    if (const int error = injected(path, JournaledFile::Io::RESIZE))
+        fail_errno("cannot change the size of " + quoted(path), error);
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
         fail_errno("cannot change the size of " + quoted(path), errno);
 }
@@ -157,7 +175,50 @@ std::map<std::pair<dev_t, ino_t>, std::weak_ptr<JournaledFile>>& registry()
 
 JournaledFile::Figures figures_seen;
 
+struct Record {
+    std::uint64_t offset;
+    const unsigned char* bytes;
+    std::size_t length;
+};
+
+// The complete records of one interval (`salt`) in a journal's bytes from `at`, up to the first
+// torn one or one of another interval.
+std::vector<Record> complete_records(const std::vector<unsigned char>& bytes, std::size_t at, std::uint64_t salt)
+{
+    std::string seed;
+    put64(seed, salt);
+    const std::uint32_t seeded = crc32(0, seed.data(), seed.size());
+    std::vector<Record> records;
+    while (at <= bytes.size() && bytes.size() - at >= record_overhead) {
+        const unsigned char* p = bytes.data() + at;
+        const std::uint64_t offset = get64(p);
+        const std::uint64_t length = get64(p + 8);
+        if (length > bytes.size() - at - record_overhead)
+            break;
+        const std::size_t body = 16 + static_cast<std::size_t>(length);
+        if (get32(p + body) != crc32(seeded, p, body))
+            break;
+        records.push_back({offset, p + 16, static_cast<std::size_t>(length)});
+        at += body + 4;
+    }
+    return records;
+}
+
+// Writes the records back over `fd`. A commit that failed and was tried again recorded, the
+// second time, what the first one had written: the first record of a range holds what the last
+// commit left, so it goes last.
+void write_back(int fd, const std::vector<Record>& records, const std::string& path)
+{
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+        write_all(fd, it->bytes, it->length, it->offset, path);
+}
+
 }  // namespace
+
+void JournaledFile::set_fault(Fault hook)
+{
+    fault() = std::move(hook);
+}
 
 namespace journal {
 
@@ -235,7 +296,7 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
     if (::flock(file->fd_, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK)
-            throw Error("cannot open " + quoted(path) + ": it is locked, another program has it open");
+            throw LockedError("cannot open " + quoted(path) + ": it is locked: another program has it open");
         // File systems without locks take the file unlocked.
         if (error != ENOSYS && error != ENOLCK && error != EOPNOTSUPP)
             fail_errno("cannot lock " + quoted(path), error);
@@ -307,28 +368,11 @@ void JournaledFile::roll_back()
     }
     const std::uint64_t salt = get64(bytes.data() + sizeof magic);
     const std::uint64_t saved_size = get64(bytes.data() + sizeof magic + 8);
-    std::string seed;
-    put64(seed, salt);
-    const std::uint32_t seeded = crc32(0, seed.data(), seed.size());
-
-    std::size_t records = 0;
-    std::size_t at = header_end;
-    while (bytes.size() - at >= record_overhead) {
-        const unsigned char* p = bytes.data() + at;
-        const std::uint64_t offset = get64(p);
-        const std::uint64_t length = get64(p + 8);
-        if (length > bytes.size() - at - record_overhead)
-            break;
-        const std::size_t body = 16 + static_cast<std::size_t>(length);
-        if (get32(p + body) != crc32(seeded, p, body))
-            break;
-        write_all(fd_, p + 16, static_cast<std::size_t>(length), offset, path_);
-        ++records;
-        at += body + 4;
-    }
+    const std::vector<Record> records = complete_records(bytes, header_end, salt);
+    write_back(fd_, records, path_);
     struct stat info {};
     ::fstat(fd_, &info);
-    const bool changed = records > 0 || static_cast<std::uint64_t>(info.st_size) != saved_size;
+    const bool changed = !records.empty() || static_cast<std::uint64_t>(info.st_size) != saved_size;
     resize(fd_, saved_size, path_);
     sync_data(fd_, path_);
     ::unlink(journal_.c_str());
@@ -358,7 +402,7 @@ void JournaledFile::begin_interval()
     const std::string head = journal::header(salt_, base_, static_cast<std::uint64_t>(device_),
                                              static_cast<std::uint64_t>(inode_));
     write_all(journal_fd_, head.data(), head.size(), 0, journal_);
-    journal_size_ = head.size();
+    journal_size_ = header_bytes_ = head.size();
     sync_data(journal_fd_, journal_);
     if (created)
         sync_folder(journal_);
@@ -394,76 +438,63 @@ void JournaledFile::read(std::uint64_t offset, std::size_t count, void* buffer) 
     }
 }
 
-template <class Act>
-void JournaledFile::breaking_on_failure(Act&& act)
-{
-    try {
-        act();
-    } catch (const std::exception& e) {
-        if (broken_.empty()) {
-            const auto* refused = dynamic_cast<const SystemError*>(&e);
-            broken_error_ = refused ? refused->code() : EIO;
-            broken_ = e.what();
-        }
-        throw;
-    }
-}
-
 void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* buffer)
 {
     if (discarded_ || count == 0)
         return;
     const auto* in = static_cast<const unsigned char*>(buffer);
     const std::uint64_t end = offset + count;
-    if (end > base_) {
+    if (!holding_ && end > base_) {
         const std::uint64_t from = std::max(offset, base_);
-        // Part of it may be on disk.
-        physical_ = std::max(physical_, end);
-        breaking_on_failure(
-            [&] { write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_); });
-    }
-    if (offset < base_) {
-        const std::uint64_t held_end = std::min(end, base_);
-        const std::size_t length = static_cast<std::size_t>(held_end - offset);
-        auto first = held_.upper_bound(offset);
-        if (first != held_.begin() && std::prev(first)->first + std::prev(first)->second.size() > offset)
-            --first;
-        auto last = first;
-        while (last != held_.end() && last->first < held_end)
-            ++last;
-        if (first != last && std::next(first) == last && first->first <= offset &&
-            first->first + first->second.size() >= held_end) {
-            // Within one held range: in place.
-            std::memcpy(first->second.data() + (offset - first->first), in, length);
-        } else {
-            std::uint64_t start = offset;
-            std::uint64_t stop = held_end;
-            if (first != last) {
-                start = std::min(start, first->first);
-                const auto back = std::prev(last);
-                stop = std::max(stop, back->first + back->second.size());
-            }
-            std::vector<unsigned char> merged(static_cast<std::size_t>(stop - start));
-            for (auto it = first; it != last; ++it)
-                std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
-            std::memcpy(merged.data() + (offset - start), in, length);
-            held_.erase(first, last);
-            held_.emplace(start, std::move(merged));
+        try {
+            write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_);
+            physical_ = std::max(physical_, end);
+        } catch (const std::exception&) {
+            // The commit tells whether the file can be written; the library must not fail its
+            // flush halfway (the 1.10 cache can flush no more after that).
+            holding_ = true;
         }
     }
+    const std::uint64_t held_end = holding_ ? end : std::min(end, base_);
+    if (offset < held_end)
+        hold(offset, held_end, in);
     size_ = std::max(size_, end);
+}
+
+void JournaledFile::hold(std::uint64_t offset, std::uint64_t held_end, const unsigned char* in)
+{
+    const std::size_t length = static_cast<std::size_t>(held_end - offset);
+    auto first = held_.upper_bound(offset);
+    if (first != held_.begin() && std::prev(first)->first + std::prev(first)->second.size() > offset)
+        --first;
+    auto last = first;
+    while (last != held_.end() && last->first < held_end)
+        ++last;
+    if (first != last && std::next(first) == last && first->first <= offset &&
+        first->first + first->second.size() >= held_end) {
+        // Within one held range: in place.
+        std::memcpy(first->second.data() + (offset - first->first), in, length);
+        return;
+    }
+    std::uint64_t start = offset;
+    std::uint64_t stop = held_end;
+    if (first != last) {
+        start = std::min(start, first->first);
+        const auto back = std::prev(last);
+        stop = std::max(stop, back->first + back->second.size());
+    }
+    std::vector<unsigned char> merged(static_cast<std::size_t>(stop - start));
+    for (auto it = first; it != last; ++it)
+        std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
+    std::memcpy(merged.data() + (offset - start), in, length);
+    held_.erase(first, last);
+    held_.emplace(start, std::move(merged));
 }
 
 void JournaledFile::truncate(std::uint64_t size)
 {
     if (discarded_ || size == size_)
         return;
-    // The file's size first: a refusal leaves everything as it was.
-    const std::uint64_t physical = std::max(size, base_);
-    if (physical != physical_) {
-        breaking_on_failure([&] { resize(fd_, physical, path_); });
-        physical_ = physical;
-    }
     if (size < size_) {
         for (auto it = held_.lower_bound(size); it != held_.end();)
             it = held_.erase(it);
@@ -474,24 +505,36 @@ void JournaledFile::truncate(std::uint64_t size)
         }
         cut_ = std::min(cut_, size);
     }
+    const std::uint64_t physical = std::max(size, base_);
+    if (physical != physical_) {
+        if (!holding_) {
+            try {
+                resize(fd_, physical, path_);
+                physical_ = physical;
+            } catch (const std::exception&) {
+                holding_ = true;
+            }
+        }
+        if (holding_)  // past it the file reads as zeros
+            physical_ = std::min(physical_, physical);
+    }
     size_ = size;
 }
 
 void JournaledFile::commit()
 {
-    if (discarded_ || deferred_ || fd_ < 0 || journal_fd_ < 0)
+    if (discarded_ || deferred_ || !frozen_.empty() || fd_ < 0 || journal_fd_ < 0)
         return;
-    if (!broken_.empty())
-        throw SystemError("cannot save " + quoted(path_) + ": an earlier write failed (" + broken_ +
-                              "); the file keeps its last save, and is rolled back to it when opened again",
-                          broken_error_);
-    if (held_.empty() && cut_ == base_ && size_ == base_)
+    if (!holding_ && held_.empty() && cut_ == base_ && size_ == base_)
         return;
-    breaking_on_failure([&] { write_commit(); });
+    or_freeze([&] { commit_held(); });
 }
 
-void JournaledFile::write_commit()
+void JournaledFile::commit_held()
 {
+    // Held since a write failed: what the file holds past the size it reads with goes first.
+    if (holding_)
+        resize(fd_, physical_, path_);
     // The old contents of everything the in-place writes and the truncation change.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
     std::uint64_t held_bytes = 0;
@@ -512,9 +555,12 @@ void JournaledFile::write_commit()
         for (const auto& [offset, length] : ranges) {
             old.resize(static_cast<std::size_t>(length));
             const std::size_t got = read_some(fd_, old.data(), old.size(), offset, path_);
-            if (got != old.size())
+            // Shorter only where a failed attempt of this interval cut it, having recorded it.
+            if (got != old.size() && !recorded())
                 throw Error("cannot read " + quoted(path_) + ": it is shorter than at its last save");
-            records += journal::record(salt_, offset, old);
+            old.resize(got);
+            if (!old.empty())
+                records += journal::record(salt_, offset, old);
         }
         write_all(journal_fd_, records.data(), records.size(), journal_size_, journal_);
         journal_size_ += records.size();
@@ -544,12 +590,27 @@ void JournaledFile::write_commit()
         at = std::max(at, end);
     }
     zero_until(zero_end);
-    if (physical_ != size_)
+    if (holding_ || physical_ != size_)
         resize(fd_, size_, path_);
     sync_data(fd_, path_);
 
     held_.clear();
+    holding_ = false;
     begin_interval();
+}
+
+template <class Act>
+bool JournaledFile::or_freeze(Act&& act)
+{
+    try {
+        act();
+        return true;
+    } catch (const std::exception& e) {
+        if (!closing_)
+            throw;
+        freeze(e.what());
+    }
+    return false;
 }
 
 void JournaledFile::discard()
@@ -557,7 +618,7 @@ void JournaledFile::discard()
     if (discarded_ || fd_ < 0)
         return;
     held_.clear();
-    if (physical_ != base_)
+    if (physical_ != base_ && frozen_.empty())
         resize(fd_, base_, path_);
     size_ = cut_ = physical_ = base_;
     discarded_ = true;
@@ -567,28 +628,9 @@ void JournaledFile::close()
 {
     if (fd_ < 0)
         return;
-    if (journal_fd_ >= 0) {
-        // After a failed write only the journal knows the last commit: it stays for the next
-        // open to roll the file back.
-        const bool keep_journal = !broken_.empty();
-        try {
-            if (!discarded_)
-                commit();
-            else if (!keep_journal)
-                sync_data(fd_, path_);
-        } catch (...) {
-            // The journal stays: the next open rolls the file back.
-            ::close(journal_fd_);
-            journal_fd_ = -1;
-            ::close(std::exchange(fd_, -1));
-            throw;
-        }
-        ::close(journal_fd_);
-        journal_fd_ = -1;
-        if (!keep_journal)
-            ::unlink(journal_.c_str());
-    }
-    {
+    const auto release = [this] {
+        if (journal_fd_ >= 0)
+            ::close(std::exchange(journal_fd_, -1));
         const std::lock_guard<std::mutex> guard(registry_mutex);
         const auto found = registry().find({device_, inode_});
         if (found != registry().end()) {
@@ -596,8 +638,77 @@ void JournaledFile::close()
             if (!held || held.get() == this)
                 registry().erase(found);
         }
+        ::close(std::exchange(fd_, -1));
+    };
+    if (journal_fd_ >= 0 && frozen_.empty() && !lost()) {
+        try {
+            or_freeze([&] {
+                if (discarded_)
+                    sync_data(fd_, path_);
+                else
+                    commit();
+            });
+        } catch (...) {
+            // The journal stays: the next open rolls the file back.
+            release();
+            throw;
+        }
     }
-    ::close(std::exchange(fd_, -1));
+    // A frozen file stays as its last commit left it, or its journal rolls it back there; and
+    // the journal of a file its path no longer names may be another file's by now.
+    if (journal_fd_ >= 0 && frozen_.empty())
+        ::unlink(journal_.c_str());
+    release();
+}
+
+bool JournaledFile::lost()
+{
+    if (lost_ || fd_ < 0)
+        return lost_;
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0)
+        lost_ = info.st_dev != device_ || info.st_ino != inode_;
+    else
+        lost_ = errno == ENOENT || errno == ENOTDIR;
+    if (lost_) {
+        freeze("the file " + quoted(path_) + " was removed or replaced while open");
+        log::warning(QCoreApplication::translate("Logging",
+                                                 "The project file \"%1\" was removed or replaced while open: the "
+                                                 "program keeps it as it was last saved and writes it no more")
+                         .arg(QString::fromStdString(path_)));
+    }
+    return lost_;
+}
+
+void JournaledFile::freeze(const std::string& reason)
+{
+    if (frozen_.empty())
+        frozen_ = reason.empty() ? std::string("the file is written no more") : reason;
+    holding_ = true;
+}
+
+void JournaledFile::write_committed(int out, const std::string& name) const
+{
+    if (fd_ < 0)
+        throw Error("cannot copy " + quoted(path_) + ": it is closed");
+    std::vector<unsigned char> chunk(std::size_t(1) << 20);
+    for (std::uint64_t at = 0; at < base_;) {
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), base_ - at));
+        const std::size_t got = read_some(fd_, chunk.data(), count, at, path_);
+        if (got != count && !recorded())
+            throw Error("cannot read " + quoted(path_) + ": it is shorter than at its last save");
+        std::memset(chunk.data() + got, 0, count - got);
+        write_all(out, chunk.data(), count, at, name);
+        at += count;
+    }
+    // What a failed commit of this interval wrote in place, its records undo.
+    if (recorded()) {
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(journal_size_));
+        bytes.resize(read_some(journal_fd_, bytes.data(), bytes.size(), 0, journal_));
+        write_back(out, complete_records(bytes, header_bytes_, salt_), name);
+        resize(out, base_, name);
+    }
+    sync_data(out, name);
 }
 
 JournaledFile::Figures JournaledFile::figures()

@@ -5,19 +5,23 @@
 //
 // Bytes past the size the file had at the last commit are written at once (a rollback cuts
 // them off); writes over older bytes, and a truncation below that size, are held in memory
-// until commit(). A commit appends the old contents of everything it is about to overwrite to
-// the journal, syncs it, writes in place, syncs the file and starts the next interval with an
-// empty journal. Opening a file that has a journal first writes the journal's complete records
-// back and cuts the file to the recorded size; a torn last record was never acted upon.
+// until commit(). Once writing at once fails, every write and size change waits in memory for
+// the commit, which then tells whether the file can be written (and tries again next time).
+// A commit appends the old contents of everything it is about to overwrite to the journal,
+// syncs it, writes in place, syncs the file and starts the next interval with an empty journal.
+// Opening a file that has a journal first writes the journal's complete records back, the
+// first record of a range last, and cuts the file to the recorded size; a torn last record was
+// never acted upon.
 //
-// Once the system refused a write to the file or its journal, or a commit failed, no commit
-// is made any more (the library goes on flushing after a failed write, and cannot flush whole
-// again): the file keeps its last commit, and the next open rolls it back to it.
+// A frozen file is written no more: what is written to it then is kept in memory, where reads
+// find it, commits do nothing, and closing it keeps its journal. It is frozen when its path no
+// longer names it (it was removed or replaced while open), or when a write fails while it closes.
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +42,12 @@ public:
     static bool recover(const std::string& path);
     static std::string journal_path(const std::string& path) { return path + "-journal"; }
 
+    // Test seam: each write, size change and sync of a file or journal asks `fault` first; an error
+    // number other than 0 fails it with that error, as a full, read-only or pulled volume does.
+    enum class Io { WRITE, RESIZE, SYNC };
+    using Fault = std::function<int(const std::string& path, Io io)>;
+    static void set_fault(Fault fault);
+
     ~JournaledFile();
     JournaledFile(const JournaledFile&) = delete;
     JournaledFile& operator=(const JournaledFile&) = delete;
@@ -56,9 +66,23 @@ public:
     void defer_commits(bool defer) { deferred_ = defer; }
     // Undoes everything since the last commit; later writes are dropped until close().
     void discard();
-    // Commits (unless discarded), removes the journal and releases the file. Closing twice
-    // does nothing.
+    // Commits (unless discarded), removes the journal and releases the file. A frozen file, or one
+    // that its path no longer names, is released as it is, with its journal. Closing twice does
+    // nothing.
     void close();
+
+    // Whether the path no longer names this file (removed, renamed or replaced by another one).
+    // Once it is found so, the file is frozen and stays lost.
+    bool lost();
+    // Freezes the file; `reason` tells why. A second freeze keeps the first reason.
+    void freeze(const std::string& reason);
+    // Why the file is frozen; empty while it is not.
+    const std::string& frozen() const { return frozen_; }
+    // While closing, a failure to write freezes the file instead of failing: the library cannot
+    // close a file whose last writes fail.
+    void set_closing(bool closing) { closing_ = closing; }
+    // Writes the file as its last commit left it to `fd`, from its start, and syncs it.
+    void write_committed(int fd, const std::string& name) const;
 
     // What one commit held at most, over the life of the process.
     struct Figures {
@@ -72,6 +96,13 @@ private:
     void begin_interval();
     void roll_back();
     void zero_cut(std::uint64_t offset, std::size_t count, unsigned char* buffer) const;
+    void hold(std::uint64_t offset, std::uint64_t end, const unsigned char* in);
+    // Whether a commit of this interval recorded old contents (and so may have written in place).
+    bool recorded() const { return journal_fd_ >= 0 && journal_size_ > header_bytes_; }
+    void commit_held();
+    // Runs `act`; while closing, its failure freezes the file instead. False when it failed.
+    template <class Act>
+    bool or_freeze(Act&& act);
 
     std::string path_;
     std::string journal_;
@@ -81,23 +112,19 @@ private:
     ino_t inode_ = 0;
     bool discarded_ = false;
     bool deferred_ = false;
+    bool closing_ = false;
+    bool holding_ = false;  // every write is held, past base_ too
+    bool lost_ = false;
+    std::string frozen_;
     std::uint64_t salt_ = 0;
     std::uint64_t base_ = 0;      // size at the last commit
     std::uint64_t size_ = 0;      // size as written since
     std::uint64_t cut_ = 0;       // lowest held truncation; base_ when none
     std::uint64_t physical_ = 0;  // size on disk: the larger of size_ and base_
     std::uint64_t journal_size_ = 0;
-    // Held writes below base_, by offset, never overlapping.
+    std::uint64_t header_bytes_ = 0;  // of this interval's journal
+    // Held writes below base_ (anywhere while holding_), by offset, never overlapping.
     std::map<std::uint64_t, std::vector<unsigned char>> held_;
-    // Why no commit is made any more, and the system's error number; empty while commits may be
-    // made.
-    std::string broken_;
-    int broken_error_ = 0;
-
-    // Runs act; a failure makes it the reason no commit is made any more.
-    template <class Act>
-    void breaking_on_failure(Act&& act);
-    void write_commit();
 };
 
 // The journal's on-disk form, for tests that build journals by hand.

@@ -6,6 +6,7 @@
 #include "h5/compat.h"
 
 #include <array>
+#include <atomic>
 
 namespace tervalis::h5 {
 
@@ -27,8 +28,12 @@ template <typename Exists>
                 (stack.empty() ? "" : "\n" + stack));
 }
 
+std::atomic<std::uint64_t> attribute_lookups{0};
+std::atomic<std::uint64_t> member_lookups{0};
+
 bool attribute_exists(hid_t object, const char* name)
 {
+    attribute_lookups.fetch_add(1, std::memory_order_relaxed);
     const htri_t exists = H5Aexists(object, name);
     if (exists < 0)
         detail::fail_named("look for attribute", object, name);
@@ -164,8 +169,14 @@ bool Object::has_attribute(const Name& name) const
     return attribute_exists(id(), name.c_str());
 }
 
+Lookups lookups()
+{
+    return {attribute_lookups.load(std::memory_order_relaxed), member_lookups.load(std::memory_order_relaxed)};
+}
+
 hid_t Object::open_attribute_id(const Name& name) const
 {
+    attribute_lookups.fetch_add(1, std::memory_order_relaxed);
     const hid_t attribute = H5Aopen(id(), name.c_str(), H5P_DEFAULT);
     if (attribute < 0)
         fail_by_name("open", "attribute", id(), name.c_str(), [&] { return has_attribute(name); });
@@ -259,6 +270,7 @@ Group::Group(Object&& object) : Object(std::move(object))
 
 bool Group::contains(const Name& name) const
 {
+    member_lookups.fetch_add(1, std::memory_order_relaxed);
     const std::string path = name.c_str();
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         const htri_t exists = H5Lexists(id(), path.substr(0, slash).c_str(), H5P_DEFAULT);

@@ -75,6 +75,14 @@ private:
 class Group;
 class Dataset;
 
+// How many attributes and group members were looked up by name over the life of the process,
+// for tests and benchmarks that check how much an operation reads.
+struct Lookups {
+    std::uint64_t attributes = 0;
+    std::uint64_t members = 0;
+};
+Lookups lookups();
+
 // Element types of whole-dataset reads and writes.
 template <typename T>
 concept DatasetElement = std::same_as<T, double> || std::same_as<T, float> || std::same_as<T, std::uint8_t>;

@@ -15,6 +15,7 @@
 #include "docks/diagrams.h"
 #include "docks/routes.h"
 #include "docks/sets.h"
+#include "h5/error.h"
 #include "mainwindow/central/central.h"
 #include "models/project.h"
 #include "utils/log.h"
@@ -24,14 +25,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidgetItem>
+
+#include <utility>
 
 namespace tervalis {
 
@@ -46,6 +51,12 @@ void logged(const QString& context, Act&& act)
     } catch (const std::exception& e) {
         log::exception(e, context);
     }
+}
+
+QString first_line(const std::exception& e)
+{
+    const QString text = QString::fromUtf8(e.what());
+    return text.left(text.indexOf(QLatin1Char('\n')));
 }
 
 }  // namespace
@@ -157,6 +168,10 @@ MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     init_menu_signals();
     update_project_history_menu();
     connect(&project_control(), &ProjectControl::project_changed_signal, this, &MainWindow::project_changed);
+    connect(&project_control(), &ProjectControl::project_file_lost_signal, this, [this] {
+        if (!std::exchange(file_lost_pending_, true))
+            QTimer::singleShot(0, this, &MainWindow::project_file_lost);
+    });
     connect(database_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
     connect(routes_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
     connect(diagrams_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
@@ -220,11 +235,7 @@ QStringList MainWindow::project_filters()
 
 bool MainWindow::close_all_tabs()
 {
-    for (const QPointer<TabWidget>& tab : central_widget_->tab_area_connections().snapshot()) {
-        if (tab && !central_widget_->close_tab(tab))
-            return false;
-    }
-    return true;
+    return central_widget_->close_every_tab();
 }
 
 bool MainWindow::close_project_pressed()
@@ -236,13 +247,80 @@ bool MainWindow::close_project_pressed()
         return false;
     if (!close_all_tabs())
         return false;
+    close_project_telling();
+    return !project_control().project();
+}
+
+void MainWindow::close_project_telling()
+{
+    const std::shared_ptr<BaseProject> project = project_control().project();
+    if (!project)
+        return;
+    const QString path = QDir::toNativeSeparators(project->file_path());
+    bool lost = false;
+    logged(QStringLiteral("Close project"), [&] {
+        lost = project->file_lost();
+        if (lost)
+            save_lost_project(false);
+    });
     try {
         project_control().close_project();
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Close project"));
-        prompts().warning(this, QString(), tr("Project closing error"), QString::fromUtf8(e.what()));
+        // A lost file's user has been asked already.
+        if (!lost)
+            prompts().warning(this, QString(),
+                              tr("The project file \"%1\" could not be written as it was closed: its last changes "
+                                 "were not saved. It will open as it was last saved.")
+                                  .arg(path),
+                              first_line(e));
     }
-    return !project_control().project();
+}
+
+void MainWindow::project_file_lost()
+{
+    // Once the edit that found it is over, its message box too: going on in a new file reopens
+    // the project.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(100, this, &MainWindow::project_file_lost);
+        return;
+    }
+    logged(QStringLiteral("Project file lost"), [this] { save_lost_project(true); });
+    file_lost_pending_ = false;
+}
+
+bool MainWindow::save_lost_project(bool reopen)
+{
+    const std::shared_ptr<BaseProject> project = project_control().project();
+    if (!project || !project->file_lost())
+        return false;
+    const QString lost = tr("The project file \"%1\" was removed or replaced while open")
+                             .arg(QDir::toNativeSeparators(project->file_path()));
+    const QString offer = reopen ? tr("The change just made was not saved. Save the project, as it was last saved, "
+                                      "to a file of your choice and go on there?")
+                                 : tr("Save the project, as it was last saved, to a file of your choice before it "
+                                      "is closed? Otherwise it is lost.");
+    if (prompts().question(this, QString(), lost + QStringLiteral(".\n\n") + offer,
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                           QMessageBox::Warning) != QMessageBox::Yes)
+        return false;
+    const QString path = prompts().save_file(this, QString(), QString(), project_filters());
+    if (path.isEmpty())
+        return false;
+    try {
+        project_control().save_copy(path);
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("Save project copy"));
+        prompts().warning(this, QString(), tr("The project could not be saved to \"%1\"").arg(QDir::toNativeSeparators(path)),
+                          first_line(e));
+        return false;
+    }
+    if (reopen && close_all_tabs()) {
+        // What the lost file did not take is in the log; the copy holds the last save.
+        logged(QStringLiteral("Close project"), [] { project_control().close_project(); });
+        open_project(path);
+    }
+    return true;
 }
 
 void MainWindow::project_command(const std::function<QString()>& choose, void (MainWindow::*act)(const QString&),
@@ -286,7 +364,11 @@ void MainWindow::take_project(void (ProjectControl::*open)(const QString&), cons
         config().project_opened(path_str);
         update_project_history_menu();
     } catch (const std::exception& e) {
-        prompts().warning(this, QString(), failure);
+        // A reason the user can act on is told; others are in the log.
+        const bool locked = dynamic_cast<const h5::LockedError*>(&e) != nullptr;
+        prompts().warning(this, QString(),
+                          locked ? failure + QStringLiteral(": ") + tr("it is locked: another program has it open")
+                                 : failure);
         log::error(QString::fromUtf8(e.what()));
     }
 }
@@ -431,8 +513,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         config().save_window_state(int(kept_window_state(windowState()).toInt()),
                                    {geometry.x(), geometry.y(), geometry.width(), geometry.height()});
     });
-    if (project_control().project())
-        logged(QStringLiteral("Close project"), [] { project_control().close_project(); });
+    close_project_telling();
     event->accept();
 }
 

@@ -111,7 +111,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Closes every tab in opening order; false at the first refusal.
+    // Asks about every unsaved tab first, then closes them all; false, with every tab kept, when
+    // one question is cancelled or a save fails.
     bool close_all_tabs();
     // Closes the open project (asking), then acts on the chosen path unless it is empty; an error
     // shows `failure`.
@@ -119,11 +120,21 @@ private:
                          const QString& failure);
     // Opens or creates through the controller and records the path; an error shows `failure`.
     void take_project(void (ProjectControl::*open)(const QString&), const QString& path_str, const QString& failure);
+    // Closes the open project through the controller; a project whose file was lost is first
+    // offered to be saved elsewhere, and a close that could not write tells what was not saved.
+    void close_project_telling();
+    // The open project's file was lost: the offer below, one at a time, from the main event loop.
+    void project_file_lost();
+    // When the open project's file was lost: says so and offers to save the project, as it was
+    // last saved, to a file of the user's choice (and, with `reopen`, to go on there). True when
+    // it was saved.
+    bool save_lost_project(bool reopen);
     // The project commands' file filters.
     static QStringList project_filters();
 
     std::optional<QString> project_argument_;
     bool launched_ = false;
+    bool file_lost_pending_ = false;
     QMenu* file_menu_;
     QAction* create_project_action_;
     QAction* open_project_action_;

@@ -84,7 +84,7 @@ QVariant ProjectTreeModel::object_data(const BaseObject& object, int role) const
     const auto* spec = dynamic_cast<const BaseCaptureSpecification*>(&object);
     switch (role) {
     case Qt::DisplayRole:
-        return object_name(object);
+        return shown_name(object);
     case Qt::DecorationRole:
         if (dynamic_cast<const BaseDatabase*>(&object))
             return QIcon(QStringLiteral("icon:database.svg"));

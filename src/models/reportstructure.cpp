@@ -3,9 +3,10 @@
 #include "api/database/base/base.h"
 #include "controls/project.h"
 #include "utils/log.h"
+#include "utils/report/base.h"
 
+#include <QCoreApplication>
 #include <QIcon>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -24,6 +25,18 @@ QString name_of(const BaseObject& object)
     return {};
 }
 
+QString unreadable(const QString& text)
+{
+    return QCoreApplication::translate("Logging", "its date and time \"%1\" cannot be read").arg(text);
+}
+
+// One log line for a measurement that the period cannot place.
+void leave_out(const BaseCaptureSpecification& spec, const QString& key, const QString& reason)
+{
+    log::warning(QCoreApplication::translate("Logging", "The measurement %1 of %2 is left out of the report: %3")
+                     .arg(key, spec_path(spec), reason));
+}
+
 }  // namespace
 
 qint64 wall_clock(const QDate& date, const QTime& time)
@@ -33,16 +46,11 @@ qint64 wall_clock(const QDate& date, const QTime& time)
 
 std::optional<qint64> stored_wall_clock(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})$"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
+    const std::optional<StoredDateTime> stored = read_stored_datetime(text);
+    if (!stored)
         return std::nullopt;
-    const auto part = [&](int n) { return match.capturedView(n).toInt(); };
-    const QDate date(part(1), part(2), part(3));
-    const QTime time(part(4), part(5), part(6));
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    return wall_clock(date, time);
+    const QTime& time = stored->clock.time;
+    return wall_clock(stored->clock.date, QTime(time.hour(), time.minute(), time.second()));
 }
 
 ReportStructureSelectionModel::ReportStructureSelectionModel(std::shared_ptr<BaseDatabase> database, QObject* parent,
@@ -98,9 +106,19 @@ QList<StoredTime> ReportStructureSelectionModel::read_stored_times(const BasePro
 {
     QList<StoredTime> result;
     for (const QString& key : project.get_data_index_list(spec)) {
-        const ParameterValue value = project.get_data_parameter(spec, key, QStringLiteral("datetime"));
-        const QString* text = std::get_if<QString>(&value);
-        result.append({key, text ? *text : QString()});
+        QString text;
+        try {
+            const ParameterValue value = project.get_data_parameter(spec, key, QStringLiteral("datetime"));
+            if (const QString* stored = std::get_if<QString>(&value))
+                text = *stored;
+        } catch (const Error& e) {
+            leave_out(*spec, key, e.message().section(u'\n', 0, 0));
+            continue;
+        }
+        if (stored_wall_clock(text))
+            result.append({key, text});
+        else
+            leave_out(*spec, key, unreadable(text));
     }
     return result;
 }
@@ -309,11 +327,10 @@ const std::vector<qint64>& ReportStructureSelectionModel::times(const std::share
     std::vector<qint64> values;
     values.reserve(stored.size());
     for (const StoredTime& time : stored) {
-        const std::optional<qint64> value = stored_wall_clock(time.text);
-        if (!value)
-            throw Error(tr("The measurement %1 of the capture specification %2 has an unreadable date and time: \"%3\"")
-                            .arg(time.key, name_of(*spec), time.text));
-        values.push_back(*value);
+        if (const std::optional<qint64> value = stored_wall_clock(time.text))
+            values.push_back(*value);
+        else
+            leave_out(*spec, time.key, unreadable(time.text));
     }
     std::sort(values.begin(), values.end());
     return times_.emplace(spec.get(), std::move(values)).first->second;

@@ -33,7 +33,8 @@ struct StoredTime {
 };
 // Milliseconds of a wall-clock date and time (no time zone), to compare acquisition times.
 qint64 wall_clock(const QDate& date, const QTime& time);
-// The wall clock of a stored time, which must be exactly "yyyy-MM-ddTHH:mm:ss"; nullopt otherwise.
+// The wall clock of a stored time in any form the store reads (read_stored_datetime), to the
+// second: the fraction is cut and a zone leaves the fields as written. nullopt for any other text.
 std::optional<qint64> stored_wall_clock(const QString& text);
 
 // Reads the stored times of a capture specification's measurements.
@@ -48,8 +49,9 @@ public:
                                            StoredTimesReader reader = {});
     ~ReportStructureSelectionModel() override;
 
-    // The stored times through the controller's open project (Error without one; the store's
-    // lookup errors pass on).
+    // The stored times through the controller's open project (Error without one; a failing list
+    // of the measurements passes on). A measurement whose time cannot be read is left out, with one
+    // log line naming it.
     static QList<StoredTime> read_stored_times(const std::shared_ptr<BaseCaptureSpecification>& spec);
     static QList<StoredTime> read_stored_times(const BaseProject& project,
                                                const std::shared_ptr<BaseCaptureSpecification>& spec);
@@ -80,10 +82,10 @@ public:
     std::optional<QModelIndex> item_index(const BaseObject& item) const;
 
     // Counts every capture specification's measurements stamped from `from` to `to`, both
-    // included, compared as wall-clock times; each count is stored and its cell announced in tree
-    // order. A stored time that is not exactly "yyyy-MM-ddTHH:mm:ss", or a failing read, stops the
-    // pass there with an Error: the capture specifications before it keep their new counts, the
-    // others their previous ones.
+    // included, compared as wall-clock times to the second; each count is stored and its cell
+    // announced in tree order. A stored time that cannot be read is not counted (one log line
+    // names it). A failing read stops the pass there with an Error: the capture specifications
+    // before it keep their new counts, the others their previous ones.
     void set_datetime(const QDateTime& from, const QDateTime& to);
     // Hands in a capture specification's acquisition times (their date and time of day), in place
     // of reading them at the next count.

@@ -155,7 +155,8 @@ QVariant StructureTreeModel::data(const QModelIndex& index, int role) const
         case NodeKind::OBJECT:
             break;
         }
-        return object_data(*static_cast<const BaseObject*>(index.internalPointer()), role);
+        const auto& object = *static_cast<const BaseObject*>(index.internalPointer());
+        return role == Qt::DecorationRole ? shown_icon(object) : object_data(object, role);
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("StructureTreeModel::data"));
         return {};
@@ -239,6 +240,7 @@ void StructureTreeModel::end_insert_rows()
     if (!open_)
         return;
     cache_.erase(open_->parent_key);
+    forget_icons_up(open_->parent_key);
     open_.reset();
     endInsertRows();
 }
@@ -256,9 +258,13 @@ void StructureTreeModel::end_remove_rows()
     const OpenChange change = std::move(*open_);
     open_.reset();
     cache_.erase(change.parent_key);
-    for (const std::shared_ptr<BaseObject>& removed : change.before.mid(change.first, change.last - change.first + 1))
-        if (removed)
+    forget_icons_up(change.parent_key);
+    for (const std::shared_ptr<BaseObject>& removed : change.before.mid(change.first, change.last - change.first + 1)) {
+        if (removed) {
+            shown_.erase(removed.get());
             forget(removed.get());
+        }
+    }
     endRemoveRows();
 }
 
@@ -271,16 +277,16 @@ void StructureTreeModel::abandon_rows()
     // The rows as promised: empty rows in place of those that were to come, or without those that
     // were to go.
     const int count = change.last - change.first + 1;
-    QList<std::shared_ptr<BaseObject>> shown = change.before.mid(0, change.first);
+    QList<std::shared_ptr<BaseObject>> rows = change.before.mid(0, change.first);
     if (change.insert) {
         for (int i = 0; i < count; ++i)
-            shown.append(nullptr);
-        shown.append(change.before.mid(change.first));
+            rows.append(nullptr);
+        rows.append(change.before.mid(change.first));
         placeholder_parent_ = change.parent;
     } else {
-        shown.append(change.before.mid(change.last + 1));
+        rows.append(change.before.mid(change.last + 1));
     }
-    cache_[change.parent_key] = Children{std::move(shown), {}};
+    cache_[change.parent_key] = Children{std::move(rows), {}};
     if (change.insert)
         endInsertRows();
     else
@@ -294,9 +300,12 @@ void StructureTreeModel::forget(const void* key)
         return;
     const QList<std::shared_ptr<BaseObject>> items = std::move(found->second.items);
     cache_.erase(found);
-    for (const std::shared_ptr<BaseObject>& item : items)
-        if (item)
+    for (const std::shared_ptr<BaseObject>& item : items) {
+        if (item) {
+            shown_.erase(item.get());
             forget(item.get());
+        }
+    }
 }
 
 void StructureTreeModel::reset()
@@ -304,12 +313,22 @@ void StructureTreeModel::reset()
     abandon_rows();
     beginResetModel();
     cache_.clear();
+    shown_.clear();
     placeholder_parent_ = QModelIndex();
     endResetModel();
 }
 
 void StructureTreeModel::refresh(const QModelIndex& index, int role)
 {
+    if (node_kind(index) == NodeKind::OBJECT) {
+        if (const auto found = shown_.find(static_cast<const BaseObject*>(index.internalPointer()));
+            found != shown_.end()) {
+            if (role == Qt::DisplayRole)
+                found->second.name.reset();
+            else if (role == Qt::DecorationRole)
+                found->second.icon.reset();
+        }
+    }
     emit dataChanged(index, index, {role});
 }
 
@@ -319,17 +338,65 @@ void StructureTreeModel::detach()
     beginResetModel();
     detached_ = true;
     cache_.clear();
+    shown_.clear();
     placeholder_parent_ = QModelIndex();
     endResetModel();
 }
 
-QString StructureTreeModel::object_name(const BaseObject& object)
+StructureTreeModel::Shown* StructureTreeModel::shown(const BaseObject& object) const
 {
-    if (const auto* database = dynamic_cast<const BaseDatabase*>(&object))
-        return database->name();
-    if (const auto* described = dynamic_cast<const BaseDescribedObject*>(&object))
-        return described->name();
-    return {};
+    const auto found = shown_.find(&object);
+    if (found != shown_.end())
+        return &found->second;
+    // Kept only for an object its owner holds (not for a deleted one).
+    const std::optional<std::shared_ptr<BaseObject>> holder = owner(object);
+    if (!holder)
+        return nullptr;
+    const BaseObject* owner_object = holder->get();
+    const Children& siblings = children(
+        owner_object ? static_cast<const void*>(owner_object) : static_cast<const void*>(project_.get()), owner_object);
+    const std::optional<int> row = siblings.row_of(&object);
+    if (!row)
+        return nullptr;
+    return &shown_.emplace(&object, Shown{siblings.items[*row], {}, {}}).first->second;
+}
+
+QString StructureTreeModel::shown_name(const BaseObject& object) const
+{
+    const auto* database = dynamic_cast<const BaseDatabase*>(&object);
+    const auto* described = database ? nullptr : dynamic_cast<const BaseDescribedObject*>(&object);
+    if (!database && !described)
+        return {};
+    Shown* entry = shown(object);
+    if (entry && entry->name)
+        return *entry->name;
+    const QString name = database ? database->name() : described->name();
+    if (entry)
+        entry->name = name;
+    return name;
+}
+
+QVariant StructureTreeModel::shown_icon(const BaseObject& object) const
+{
+    Shown* entry = shown(object);
+    if (entry && entry->icon)
+        return *entry->icon;
+    const QVariant icon = object_data(object, Qt::DecorationRole);
+    if (entry)
+        entry->icon = icon;
+    return icon;
+}
+
+void StructureTreeModel::forget_icons_up(const void* key)
+{
+    if (key == static_cast<const void*>(project_.get()))
+        return;
+    for (const BaseObject* object = static_cast<const BaseObject*>(key); object;) {
+        if (const auto found = shown_.find(object); found != shown_.end())
+            found->second.icon.reset();
+        const std::optional<std::shared_ptr<BaseObject>> holder = owner(*object);
+        object = holder ? holder->get() : nullptr;
+    }
 }
 
 }  // namespace tervalis

@@ -10,7 +10,9 @@
 // The tree never watches the project: rows change only through the notifications below, which
 // the project controller makes around every structural change. Between them the tree keeps, per
 // parent, the child list it last read (holding the objects, so an index never points at a freed
-// object) and the rows of those children; a notification drops what it makes stale.
+// object) and the rows of those children, and the names and icons it showed; a notification drops
+// what it makes stale (refresh() of a role what the row shows in it; a change of the rows below an
+// object the icons of the object and its owners, which may sum up those rows).
 
 #include "api/database/base/forward.h"
 #include "utils/error.h"
@@ -62,6 +64,11 @@ public:
 
     // The object of a row; nullptr for the project row and an invalid index.
     std::shared_ptr<BaseObject> item_object(const QModelIndex& index) const;
+    // The name of a database or of a described object as its row shows it: read once and kept
+    // until refresh() of the row's display role, its removal or a reset; empty for any other object.
+    QString shown_name(const BaseObject& object) const;
+    // Likewise the row's icon (object_data's decoration).
+    QVariant shown_icon(const BaseObject& object) const;
     bool is_project_index(const QModelIndex& index) const;
 
     // Row notifications, for the controller. One change is open at a time: begin, change the
@@ -92,8 +99,6 @@ protected:
     // What a row of a database, a unit or a lower kind shows.
     virtual QVariant object_data(const BaseObject& object, int role) const = 0;
 
-    // The name of a database or of a described object; empty for any other object.
-    static QString object_name(const BaseObject& object);
 
     template <class T>
     static QList<std::shared_ptr<BaseObject>> as_objects(const QList<std::shared_ptr<T>>& list)
@@ -136,6 +141,17 @@ private:
     std::shared_ptr<BaseProject> project_;
     bool detached_ = false;
     mutable std::unordered_map<const void*, Children> cache_;
+    // What a row showed. The entry holds its object, so that no other object can come at its address.
+    struct Shown {
+        std::shared_ptr<BaseObject> object;
+        std::optional<QString> name;
+        std::optional<QVariant> icon;
+    };
+    mutable std::unordered_map<const BaseObject*, Shown> shown_;
+    // The entry of an object its owner holds (made when missing); nullptr for any other object.
+    Shown* shown(const BaseObject& object) const;
+    // After a change of the rows below the node `key`: the icons of the node and of its owners.
+    void forget_icons_up(const void* key);
     std::optional<OpenChange> open_;
     QModelIndex placeholder_parent_;
     const char placeholder_ = 0;

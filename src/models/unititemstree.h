@@ -60,7 +60,7 @@ protected:
         case Qt::DisplayRole:
             if (entry)
                 return Levels::entry_name(*entry);
-            return object_name(object);
+            return shown_name(object);
         case Qt::DecorationRole:
             if (dynamic_cast<const BaseDatabase*>(&object))
                 return QIcon(QStringLiteral("icon:database.svg"));

@@ -106,7 +106,22 @@ void InfLineLabel::updatePosition()
     const QPointF anchor = centre > line_->value() ? anchors_.first : anchors_.second;
     const QSizeF size = text_size_;
     const QPointF at = line.pointAt(position_);
-    box_ = QRectF(at - QPointF(anchor.x() * size.width(), anchor.y() * size.height()), size);
+    const auto placed = [&](const QPointF& a) {
+        return QRectF(at - QPointF(a.x() * size.width(), a.y() * size.height()), size);
+    };
+    box_ = placed(anchor);
+    // A label that would stick out of the view across its line goes to the line's other side,
+    // where that keeps more of it inside.
+    const QRectF inside(line_->mapFromItem(view, QPointF(0, 0)), view->size());
+    const QPointF mirrored = line_->isVertical() ? QPointF(1 - anchor.x(), anchor.y())
+                                                 : QPointF(anchor.x(), 1 - anchor.y());
+    const QRectF other = placed(mirrored);
+    const auto shown = [&](const QRectF& box) {
+        const QRectF part = box.intersected(inside);
+        return line_->isVertical() ? part.width() : part.height();
+    };
+    if (shown(other) > shown(box_))
+        box_ = other;
     update();
 }
 

@@ -27,7 +27,8 @@ struct InfLineLabelOptions {
     QPen border = QPen(Qt::NoPen);
     // The first anchor is put on the line while the view's centre lies beyond the line (at a
     // greater value), the second otherwise. None: beside a vertical line, above or below a
-    // horizontal one, facing the view's centre.
+    // horizontal one, facing the view's centre. A label that would stick out of the view across
+    // its line is drawn on the line's other side (the anchor mirrored) when more of it fits there.
     std::optional<AnchorPair> anchors{};
 };
 

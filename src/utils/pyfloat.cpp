@@ -7,7 +7,10 @@
 
 namespace tervalis {
 
-QString float_repr(double value, NonFiniteWords words)
+namespace {
+
+template <typename Number>
+QString repr_text(Number value, NonFiniteWords words)
 {
     const bool json = words == NonFiniteWords::Json;
     if (std::isnan(value))
@@ -18,7 +21,7 @@ QString float_repr(double value, NonFiniteWords words)
         return json ? QStringLiteral("-Infinity") : QStringLiteral("-inf");
     }
 
-    // Shortest round-trip digits in the form [-]d[.ddd]e(+|-)dd.
+    // Shortest round-trip digits of the value's own type in the form [-]d[.ddd]e(+|-)dd.
     char sci[32];
     const char* const sci_end = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
     const char* p = sci;
@@ -72,6 +75,18 @@ QString float_repr(double value, NonFiniteWords words)
             out[n++] = digits[i];
     }
     return QString::fromLatin1(out, n);
+}
+
+}  // namespace
+
+QString float_repr(double value, NonFiniteWords words)
+{
+    return repr_text(value, words);
+}
+
+QString float32_repr(float value, NonFiniteWords words)
+{
+    return repr_text(value, words);
 }
 
 }  // namespace tervalis

@@ -15,4 +15,8 @@ enum class NonFiniteWords { Repr, Json };
 // 0.1f gives "0.10000000149011612".
 QString float_repr(double value, NonFiniteWords words = NonFiniteWords::Repr);
 
+// The same form from the shortest digits that read back as the same 32-bit float: a value kept
+// as a float32 reads as it was typed (0.1f gives "0.1", 12.3f "12.3", 1e-05f "1e-05").
+QString float32_repr(float value, NonFiniteWords words = NonFiniteWords::Repr);
+
 }  // namespace tervalis

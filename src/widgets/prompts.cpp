@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QIcon>
 #include <QInputDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -63,10 +64,13 @@ Prompts& prompts()
 
 QMessageBox::StandardButton QtPrompts::question(QWidget* parent, const QString& title, const QString& text,
                                                 QMessageBox::StandardButtons buttons,
-                                                QMessageBox::StandardButton default_button, QMessageBox::Icon icon)
+                                                QMessageBox::StandardButton default_button, QMessageBox::Icon icon,
+                                                const QString& window_icon)
 {
     QMessageBox box(icon, title, text, buttons, parent);
     box.setDefaultButton(default_button);
+    if (!window_icon.isEmpty())
+        box.setWindowIcon(QIcon(window_icon));
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -18,11 +18,13 @@ public:
     virtual ~Prompts() = default;
 
     // A question with the given buttons; answers the button pressed (Cancel or Escape's
-    // button when the box is closed).
+    // button when the box is closed). `window_icon` names the box's window icon file (a path or
+    // a search-path reference); empty: the parent's.
     virtual QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
                                                  QMessageBox::StandardButtons buttons,
                                                  QMessageBox::StandardButton default_button,
-                                                 QMessageBox::Icon icon = QMessageBox::Question) = 0;
+                                                 QMessageBox::Icon icon = QMessageBox::Question,
+                                                 const QString& window_icon = QString()) = 0;
     virtual void warning(QWidget* parent, const QString& title, const QString& text,
                          const QString& detail = QString()) = 0;
     virtual void information(QWidget* parent, const QString& title, const QString& text,
@@ -55,8 +57,8 @@ class QtPrompts : public Prompts {
 public:
     QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
                                          QMessageBox::StandardButtons buttons,
-                                         QMessageBox::StandardButton default_button,
-                                         QMessageBox::Icon icon) override;
+                                         QMessageBox::StandardButton default_button, QMessageBox::Icon icon,
+                                         const QString& window_icon) override;
     void warning(QWidget* parent, const QString& title, const QString& text, const QString& detail) override;
     void information(QWidget* parent, const QString& title, const QString& text, const QString& detail) override;
     void critical(QWidget* parent, const QString& title, const QString& text, const QString& detail) override;

@@ -2,6 +2,7 @@
 
 #include "api/database/base/fakes.h"
 #include "fixtures/controller.h"
+#include "h5/error.h"
 #include "models/project.h"
 #include "models/setstable.h"
 
@@ -107,6 +108,55 @@ TEST(ProjectLifecycle, AFailureToOpenLeavesNoProjectAndPassesTheErrorOn)
         EXPECT_EQ(announced_projects(changed), QList<BaseProject*>{nullptr});
     }
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+// A project whose file could not take its last writes: the store closes it all the same.
+class UnwritableProject final : public FakeProject {
+public:
+    void close() override
+    {
+        FakeProject::close();
+        throw Error(QStringLiteral("cannot close: its last changes were not saved"));
+    }
+};
+
+TEST(ProjectLifecycle, AFailedCloseLeavesNoProjectAndPassesTheErrorOn)
+{
+    ProjectFiles files = ProjectFiles::store();
+    files.load = [](const QString&) -> std::shared_ptr<BaseProject> { return std::make_shared<UnwritableProject>(); };
+    ProjectControl control(files);
+    control.load_project(QStringLiteral("unwritable.tvp"));
+    QSignalSpy changed(&control, &ProjectControl::project_changed_signal);
+    EXPECT_THROW(control.close_project(), Error);
+    EXPECT_EQ(control.project(), nullptr);
+    for (QAbstractItemModel* model : models_of(control))
+        EXPECT_EQ(model, nullptr);
+    EXPECT_EQ(announced_projects(changed), QList<BaseProject*>{nullptr});
+    ControllerTest::drop_deferred();
+}
+
+TEST_F(Lifecycle, ASaveThatFindsTheFileRemovedSaysSoAndTheLastSaveCanBeCopiedOut)
+{
+    add_branch();
+    const std::shared_ptr<BaseProject> project = control().project();
+    ASSERT_TRUE(QFile::remove(path()));
+    QSignalSpy lost(&control(), &ProjectControl::project_file_lost_signal);
+    EXPECT_THROW(control().create_database({.name = QStringLiteral("unsaved")}), h5::FileGoneError);
+    ASSERT_EQ(lost.count(), 1);
+    EXPECT_EQ(lost.at(0).at(0).value<std::shared_ptr<BaseProject>>(), project);
+    EXPECT_TRUE(project->file_lost());
+
+    const QString copy = path() + QStringLiteral(".copy.tvp");
+    control().save_copy(copy);
+    EXPECT_EQ(control().project(), project);
+    EXPECT_THROW(control().close_project(), h5::FileGoneError);
+    EXPECT_EQ(control().project(), nullptr);
+    EXPECT_FALSE(QFile::exists(path()));
+    control().load_project(copy);
+    QStringList names;
+    for (const auto& database : control().project()->databases_list())
+        names << database->name();
+    EXPECT_EQ(names, QStringList{QStringLiteral("d")});
 }
 
 }  // namespace

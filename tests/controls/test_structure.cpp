@@ -153,6 +153,39 @@ TEST_F(Structure, ANewDiagramFieldRouteOrConnectionIsTheLastRowOfItsTree)
     EXPECT_EQ(diagram->fields_list()[0]->point_x(), 7);
 }
 
+// A block of connections keeps their order numbers, comes into the routes tree as one block of
+// rows behind the connections there, and is announced connection by connection.
+TEST_F(Structure, ABlockOfRouteConnectionsIsOneBlockOfRows)
+{
+    if (!store_keeps_diagrams_and_routes())
+        GTEST_SKIP() << "The store does not keep diagrams and routes yet";
+    ProjectControl& c = control();
+    const auto s0 = add_branch(QStringLiteral("d"), QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("s0"));
+    const auto s1 = c.create_spec(s0->parent(), {.name = QStringLiteral("s1")});
+    const auto route = c.create_route(s0->parent()->parent());
+    c.create_route_connection(route, s0, 0);
+    QSignalSpy inserted(c.routes_model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy created(&c, &ProjectControl::object_created_signal);
+
+    const auto made = c.create_route_connections(route, {{s1, 3}, {s0, std::nullopt}, {s1, 1}});
+    ASSERT_EQ(made.size(), 3);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 3);
+    EXPECT_EQ(described(created), (QStringList{"connection:s1", "connection:s0", "connection:s1"}));
+    std::vector<std::optional<int>> orders;
+    for (const auto& connection : route->route_connections_list())
+        orders.push_back(connection->order_index());
+    EXPECT_EQ(orders, (std::vector<std::optional<int>>{0, 3, std::nullopt, 1}));
+    EXPECT_EQ(route->route_connections_list().mid(1), made);
+    const auto index = c.routes_model()->item_index(*route);
+    ASSERT_TRUE(index);
+    EXPECT_EQ(c.routes_model()->rowCount(*index), 4);
+
+    EXPECT_TRUE(c.create_route_connections(route, {}).isEmpty());
+    EXPECT_EQ(inserted.count(), 1);
+}
+
 TEST_F(Structure, DeletingAUnitDeletesItsPointsAndSpecificationsFirst)
 {
     const auto spec = add_branch(QStringLiteral("d"), QStringLiteral("u"), QStringLiteral("p0"), QStringLiteral("s0"));
@@ -164,30 +197,6 @@ TEST_F(Structure, DeletingAUnitDeletesItsPointsAndSpecificationsFirst)
     EXPECT_EQ(described(deleted), (QStringList{"s0", "s1", "p0", "p1", "u", "d"}));
     reopen();
     EXPECT_TRUE(control().project()->databases_list().isEmpty());
-}
-
-// The points of the first unit and the capture specifications of each, as the last save left the
-// file: read from a copy of its bytes (the file holds only saved states between saves).
-QStringList saved_points(const QString& path)
-{
-    const QString copy = path + QStringLiteral(".copy.tvp");
-    QFile::remove(copy);
-    QFile::remove(copy + QStringLiteral("-journal"));
-    EXPECT_TRUE(QFile::copy(path, copy));
-    const auto saved = hdf5::Project::load_project(copy);
-    QStringList points;
-    for (const auto& database : saved->databases_list()) {
-        for (const auto& unit : database->units_list()) {
-            for (const auto& point : unit->points_list()) {
-                QStringList specs;
-                for (const auto& spec : point->capture_specifications_list())
-                    specs.append(spec->name());
-                points.append(point->name() + QLatin1Char(':') + specs.join(QLatin1Char(',')));
-            }
-        }
-    }
-    saved->close();
-    return points;
 }
 
 TEST_F(Structure, AStructureDeletionSavesOnceAtItsEnd)
@@ -327,6 +336,10 @@ TEST_F(Structure, ARenameRefreshesEveryRowThatShowsTheName)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.renamed);
+        // The trees keep the names they showed.
+        for (int i = 0; i < int(trees(c).size()); ++i)
+            for (const auto& object : k.rows[i])
+                trees(c)[i]->item_index(*object)->data();
         QList<std::shared_ptr<QSignalSpy>> refreshed;
         for (StructureTreeModel* model : trees(c))
             refreshed.append(std::make_shared<QSignalSpy>(model, &QAbstractItemModel::dataChanged));
@@ -340,6 +353,9 @@ TEST_F(Structure, ARenameRefreshesEveryRowThatShowsTheName)
                 EXPECT_EQ(emission.at(0).value<QModelIndex>(), *trees(c)[i]->item_index(*k.rows[i][j]));
                 EXPECT_EQ(emission.at(1).value<QModelIndex>(), emission.at(0).value<QModelIndex>());
                 EXPECT_EQ(emission.at(2).value<QList<int>>(), QList<int>{Qt::DisplayRole});
+                // And show the new name (a field its point's).
+                EXPECT_EQ(emission.at(0).value<QModelIndex>().data().toString(),
+                          describe(k.rows[i][j]).section(QLatin1Char(':'), -1));
             }
         }
     }

@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -155,6 +158,24 @@ TEST_F(MarkerListTest, RowsShowNamesCoordinatesAndDescriptions)
         EXPECT_EQ(dialog.markers_table()->item(1, c)->toolTip(), QString());
     }
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Markers"));
+}
+
+// The dialog opened so narrow that its "Y" column sat behind a horizontal scroll bar.
+TEST_F(MarkerListTest, OpensWideEnoughForEveryColumn)
+{
+    for (int i = 0; i < 40; ++i)  // enough rows for a vertical scroll bar
+        add_marker(i % 10, QStringLiteral("Marker %1").arg(i));
+    MarkerListDialog dialog({{spec, key}});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QTableWidget& table = *dialog.markers_table();
+    EXPECT_FALSE(table.horizontalScrollBar()->isVisible());
+    const QHeaderView& header = *table.horizontalHeader();
+    for (int c = 0; c < table.columnCount(); ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_GE(header.sectionSize(c), header.sectionSizeHint(c));
+        EXPECT_LE(header.sectionViewportPosition(c) + header.sectionSize(c), table.viewport()->width());
+    }
 }
 
 TEST_F(MarkerListTest, RowsFollowTheControllersKeyOrder)

@@ -4,6 +4,7 @@
 #include "dialogs/pellixmanager.h"
 
 #include "api/files/pellix/loader/loader.h"
+#include "config/config.h"
 #include "controls/project.h"
 #include "fixtures/controller.h"
 #include "fixtures/pellix/collector.h"
@@ -17,10 +18,13 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -122,6 +126,19 @@ TEST_F(PellixManagerTest, LogLinesCarryTheTimeAndErrorsTheErrorColour)
     EXPECT_EQ(d->project_widget->label->text(), QStringLiteral("Project (project.tvp)"));
 }
 
+// The list once stayed at its first lines while new ones were added below.
+TEST_F(PellixManagerTest, TheLogScrollsToItsNewestLine)
+{
+    const auto d = dialog(seams());
+    d->resize(640, 480);
+    for (int i = 0; i < 100; ++i)
+        d->add_log_message(QStringLiteral("line %1").arg(i), i % 7 == 0);
+    QCoreApplication::processEvents();
+    const QListWidget& log = *d->log_list;
+    EXPECT_TRUE(log.viewport()->rect().contains(log.visualItemRect(log.item(99))));
+    EXPECT_FALSE(log.viewport()->rect().intersects(log.visualItemRect(log.item(0))));
+}
+
 TEST_F(PellixManagerTest, ButtonsFollowTheSelectionsOnly)
 {
     {
@@ -184,6 +201,16 @@ TEST_F(PellixManagerTest, DiscoveryListsCollectorsByTheirFirstSettingsRecord)
     EXPECT_EQ(log_of(*d).last(), "09:05:03: Device loaded Morva2 (" + lower + ")");
 }
 
+// The collector manager opens without a parent, and had no window icon.
+TEST_F(PellixManagerTest, TheWindowCarriesTheProgramsIcon)
+{
+    const QIcon program(Config::icon_path());
+    ASSERT_FALSE(program.isNull()) << "no " << Config::icon_path().toStdString();
+    const auto d = dialog(seams());
+    ASSERT_FALSE(d->windowIcon().isNull());
+    EXPECT_EQ(d->windowIcon().pixmap(32).toImage(), program.pixmap(32).toImage());
+}
+
 TEST_F(PellixManagerTest, TheDeviceBoxShowsEachCollectorWhole)
 {
     const QString folder = volume() + QStringLiteral("/media/an-engineer/COLLECTOR-WITH-A-LONG-LABEL");
@@ -219,6 +246,18 @@ TEST_F(PellixManagerTest, VersionRequiredByModel)
     const QString entry = "Morva2 (" + root + ")";
     EXPECT_EQ(log_of(*d), (QStringList{"09:05:03: Device loaded " + entry, "09:05:03: Device update required " + entry}));
     EXPECT_EQ(d->log_list->item(1)->foreground().color(), QColor(QStringLiteral("#b01c1c")));
+}
+
+TEST_F(PellixManagerTest, WhatAFailedUploadLeftIsRemovedWhenTheCollectorIsReadAndSaidSo)
+{
+    const QString root = volume();
+    collector::write_settings(root);
+    collector::write_file(root, QStringLiteral("TRAINS.TVS"), QByteArray(100, 'x'));
+    const auto d = dialog(seams());
+    EXPECT_EQ(log_of(*d), (QStringList{"09:05:03: Files left on " + root + " by a failed upload are removed",
+                                       "09:05:03: Device loaded Pellix2 (" + root + ")"}));
+    EXPECT_EQ(d->log_list->item(0)->foreground().style(), Qt::NoBrush);
+    EXPECT_EQ(QDir(root).entryList(QDir::Files), QStringList{"GLOBALS.DAT"});
 }
 
 TEST_F(PellixManagerTest, TableShowsEachCollectorDatabaseByItsOrigin)
@@ -356,30 +395,105 @@ TEST_F(PellixManagerTransferTest, ACollectorUnpluggedSinceItWasReadIsSaidAtDownl
     EXPECT_EQ(progress.values, QList<int>{}) << "no download was started";
 }
 
-TEST_F(PellixManagerTransferTest, FailedWriteReadsTheCollectorAgainAndLocksNothing)
+// Once the files written before the failure stayed, and the table showed the database as present.
+TEST_F(PellixManagerTransferTest, FailedWriteLeavesTheCollectorAsItWasSaysWhyAndReadsItAgain)
 {
     PellixManagerSeams s = seams();
-    s.open_for_write = [this](const QString& path) {
+    s.writes.open = [this](const QString& path) {
         // The fourth file of the upload (DIAGRAMM.DAT after GLOBALS, TRAINS and POINTS) fails.
         ++opened;
-        return std::make_unique<QSaveFile>(opened >= 4 ? root + QStringLiteral("/no/such/folder/file") : path);
+        return std::make_unique<QFile>(opened == 4 ? root + QStringLiteral("/no/such/folder/file") : path);
     };
     const auto d = dialog(s);
+    const QStringList before = log_of(*d);
     d->upload_database();
     EXPECT_FALSE(spec->is_locked());
-    QStringList lines = log_of(*d);
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("09:05:03: Database upload failed ")));
-    EXPECT_EQ(d->log_list->item(d->log_list->count() - 2)->foreground().color(), QColor(QStringLiteral("#b01c1c")));
-    EXPECT_EQ(lines.last(), "09:05:03: Device loaded Pellix2 (" + root + ")");
-    // Read back from the files: those written before the failure hold the unit and its point,
-    // MEASURES.DAT was left as it was.
+    const QStringList lines = log_of(*d).mid(before.size());
+    ASSERT_GE(lines.size(), 3);
+    // The cause first, then what the collector holds, then the collector read again.
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+              (QStringList{"09:05:03: DIAGRAMM.DAT cannot be written to the collector: No such file or directory",
+                           "09:05:03: Database upload failed: the collector's files are as they were",
+                           "09:05:03: Device loaded Pellix2 (" + root + ")"}));
+    for (const int back : {2, 3})
+        EXPECT_EQ(d->log_list->item(d->log_list->count() - back)->foreground().color(), QColor(QStringLiteral("#b01c1c")));
     ASSERT_TRUE(d->device_handler);
-    EXPECT_EQ(d->device_widget->table->rowCount(), 2);
-    EXPECT_EQ(d->device_handler->points.entries().size(), 1);
+    EXPECT_EQ(d->device_widget->table->rowCount(), 1);
+    EXPECT_TRUE(d->device_handler->points.entries().isEmpty());
     EXPECT_TRUE(d->device_handler->capture_specs.entries().isEmpty());
     reopen();
     EXPECT_FALSE(project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list()[0]->is_locked());
+}
+
+// Once the upload wrote on into the bare mount point, said it was completed and kept showing the
+// collector's table.
+TEST_F(PellixManagerTransferTest, ACollectorRemovedDuringTheUploadIsSaidSoAndTheCollectorsAreListedAgain)
+{
+    const QString away = root + QStringLiteral("-away");
+    PellixManagerSeams s = seams();
+    s.writes.open = [this, away](const QString& path) {
+        if (++opened == 2) {
+            EXPECT_TRUE(QDir().rename(root, away));
+        }
+        return std::make_unique<QFile>(path);
+    };
+    const auto d = dialog(s);
+    ASSERT_EQ(d->device_widget->device_combobox->count(), 1);
+    d->upload_database();
+    const QStringList lines = log_of(*d);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{"09:05:03: The collector was removed during the upload (" + root + ")",
+                           "09:05:03: Database upload failed: the collector's files are as they were"}));
+    EXPECT_FALSE(lines.contains(QStringLiteral("09:05:03: Database upload completed")));
+    EXPECT_FALSE(QFileInfo::exists(root)) << "nothing is written where the collector was";
+    EXPECT_FALSE(spec->is_locked());
+    EXPECT_EQ(d->device_widget->device_combobox->count(), 0);
+    EXPECT_FALSE(d->device_handler);
+    EXPECT_EQ(d->device_widget->table->rowCount(), 0);
+    EXPECT_FALSE(d->project_widget->upload_database_button->isEnabled());
+    EXPECT_FALSE(d->device_widget->load_data_button->isEnabled());
+    EXPECT_TRUE(QDir().rename(away, root));
+}
+
+// Our own words in the error lines of a failed upload are Russian; only names, paths and the
+// system's reason stay as they are.
+TEST_F(PellixManagerTransferTest, InRussianTheErrorLinesOfAFailedUploadHoldNoEnglishOfOurOwn)
+{
+    const RussianTranslation russian;
+    ASSERT_TRUE(russian.loaded());
+    const QString away = root + QStringLiteral("-away");
+    const QString system_reason = QStringLiteral("No such file or directory");
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed" : "write failed");
+        opened = 0;
+        PellixManagerSeams s = seams();
+        s.writes.open = [this, away, removed](const QString& path) {
+            ++opened;
+            if (removed && opened == 2) {
+                EXPECT_TRUE(QDir().rename(root, away));
+            }
+            return std::make_unique<QFile>(!removed && opened == 4 ? root + QStringLiteral("/no/such/folder/file")
+                                                                   : path);
+        };
+        const auto d = dialog(s);
+        const int before = d->log_list->count();
+        d->upload_database();
+        QStringList errors;
+        for (int i = before; i < d->log_list->count(); ++i)
+            if (d->log_list->item(i)->foreground().style() != Qt::NoBrush)
+                errors.append(d->log_list->item(i)->text());
+        ASSERT_EQ(errors.size(), 2);
+        for (QString line : errors) {
+            SCOPED_TRACE(line.toStdString());
+            line.remove(root).remove(QStringLiteral("DIAGRAMM.DAT")).remove(system_reason);
+            EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
+            EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("[А-Яа-я]{4}"))));
+        }
+        if (removed) {
+            EXPECT_TRUE(QDir().rename(away, root));
+        }
+    }
 }
 
 }  // namespace

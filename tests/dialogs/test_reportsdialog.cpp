@@ -12,6 +12,7 @@
 #include "dialogs/reports/reportsdialog.h"
 #include "dialogs/reports/reporttypegroupbox.h"
 #include "dialogs/reports/sourcegroupbox.h"
+#include "h5/object.h"
 #include "models/reportstructure.h"
 #include "widgets/prompts.h"
 
@@ -25,9 +26,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTreeView>
+
+#include <cstring>
 
 namespace tervalis::testing {
 namespace {
@@ -66,6 +70,7 @@ protected:
         ControllerTest::SetUp();
         recorded = {};
         use_program_resources();
+        ASSERT_TRUE(QDir().mkpath(documents_folder()));
     }
 
     void TearDown() override
@@ -152,6 +157,8 @@ TEST_F(ReportsDialogTest, ATypedPathIsWrittenToAndARelativeOneLiesInDocuments)
         QString written;
     };
     const QString folder = test_home() + QStringLiteral("/typed/deeper");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(documents(QStringLiteral("sub"))));
     for (const Case& c : {Case{folder + QStringLiteral("/plant"), folder + QStringLiteral("/plant.docx")},
                           Case{QStringLiteral("sub/r.docx"), documents(QStringLiteral("sub/r.docx"))}}) {
         d->output_groupbox->path_edit->setText(c.typed);
@@ -159,6 +166,67 @@ TEST_F(ReportsDialogTest, ATypedPathIsWrittenToAndARelativeOneLiesInDocuments)
         EXPECT_TRUE(QFileInfo::exists(c.written)) << c.written.toStdString();
         EXPECT_EQ(prompts_->asked.back().text, QStringLiteral("Report successfully created"));
     }
+}
+
+// Fault: a typing slip in the folder quietly made a new folder tree.
+TEST_F(ReportsDialogTest, AMissingTargetFolderIsAnErrorNamingItAndIsNeverMade)
+{
+    add_plant(store(), {.units = 1, .points = 1, .measurements = 1, .lines = 20, .waveforms = false});
+    const auto d = dialog(report_kinds());
+    const QString missing = test_home() + QStringLiteral("/typo");
+    for (const QString& typed : {missing + QStringLiteral("/report.docx"), missing + QStringLiteral("/deeper/r")}) {
+        SCOPED_TRACE(typed.toStdString());
+        prompts_->asked.clear();
+        d->output_groupbox->path_edit->setText(typed);
+        d->generate_report_button->click();
+        ASSERT_EQ(prompts_->asked.size(), 1U);
+        EXPECT_EQ(prompts_->asked[0].kind, ScriptedPrompts::Kind::WARNING);
+        EXPECT_EQ(prompts_->asked[0].text, QStringLiteral("Report creation error"));
+        EXPECT_TRUE(prompts_->asked[0].detail.contains(QDir::toNativeSeparators(QFileInfo(typed).absolutePath())))
+            << prompts_->asked[0].detail.toStdString();
+        EXPECT_TRUE(prompts_->asked[0].detail.contains(QStringLiteral("does not exist")));
+        EXPECT_FALSE(QFileInfo::exists(missing));
+    }
+}
+
+// Fault: one measurement time with a fraction of a second counted nothing and failed every report
+// kind; a time that cannot be read leaves that measurement out and the report is made.
+TEST_F(ReportsDialogTest, FractionalSecondTimesAreCountedAndReportedByEveryKind)
+{
+    add_plant(store(), {.units = 1, .points = 1, .measurements = 3, .lines = 20, .waveforms = false,
+                        .first = QDateTime(QDate(2025, 3, 7), QTime(9, 0, 0, 250))});
+    const auto spec = project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list()[0];
+    const QStringList keys = project().get_data_index_list(spec);
+    ASSERT_EQ(keys.size(), 3);
+    ASSERT_EQ(std::get<QString>(project().get_data_parameter(spec, keys[0], QStringLiteral("datetime"))),
+              QStringLiteral("2025-03-07T09:00:00.250000"));
+    auto stored = std::dynamic_pointer_cast<hdf5::CaptureSpec>(spec);
+    stored->h5_group().open_group("DATA").open(keys[2].toStdString()).write_attribute("datetime", h5::Value("soon"));
+
+    LogCapture log;
+    const auto d = dialog(report_kinds());
+    SourceGroupbox& source = *d->source_groupbox;
+    EXPECT_EQ(source.structure_model->spec_data_number(*spec), 2);
+    const std::optional<DataSelection> listed = source.enabled_data();
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->value(spec.get()), keys.mid(0, 2));
+    const QStringList left_out = log.lines_starting_with(QStringLiteral("WARNING"));
+    ASSERT_EQ(left_out.size(), 1) << left_out.join(u'\n').toStdString();
+    EXPECT_TRUE(left_out[0].contains(keys[2])) << left_out[0].toStdString();
+
+    const QString folder = test_home() + QStringLiteral("/fractions");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        d->report_type_groupbox->type_combobox->setCurrentIndex(kind);
+        d->output_groupbox->path_edit->setText(folder + QStringLiteral("/kind%1.docx").arg(kind));
+        d->generate_report_button->click();
+        EXPECT_EQ(prompts_->asked.back().text, QStringLiteral("Report successfully created"))
+            << prompts_->asked.back().detail.toStdString();
+    }
+    const QStringList outline = read_docx(folder + QStringLiteral("/kind0.docx")).outline();
+    EXPECT_EQ(outline.filter(QStringLiteral("07.03.25 09:00:00\n")).size(), 1) << outline.join(u'|').toStdString();
+    EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING")).size(), 1);
 }
 
 TEST_F(ReportsDialogTest, ThePeriodIsTodayToTheLastSecondAndCountsMatchTheLists)
@@ -231,7 +299,6 @@ TEST_F(ReportsDialogTest, TheKindGetsTheDatabaseListsAndMappingAndSuccessIsSaid)
     EXPECT_EQ(request.enabled_specs->size(), 4);
     EXPECT_EQ(request.enabled_data->size(), 8);
     EXPECT_NE(request.pictures, nullptr);
-    EXPECT_TRUE(QFileInfo(documents_folder()).isDir()) << "the target folder is made";
     ASSERT_EQ(prompts_->asked.size(), 1U);
     EXPECT_EQ(prompts_->asked[0].kind, ScriptedPrompts::Kind::INFORMATION);
     EXPECT_EQ(prompts_->asked[0].title, QStringLiteral("Report"));
@@ -249,21 +316,32 @@ TEST_F(ReportsDialogTest, FailuresWarnAndAreLoggedWithTheirKind)
     const std::vector<Case> cases = {
         {"the kind throws", [](ReportsDialog&) { recorded.fail = true; }, "(ReportError) the kind failed"},
         {"no path", [](ReportsDialog& d) { d.output_groupbox->path_edit->clear(); }, "No report file is given"},
-        {"the folder cannot be made",
+        {"no such folder",
          [](ReportsDialog& d) { d.output_groupbox->path_edit->setText(QStringLiteral("/proc/none/r.docx")); },
-         "cannot be made"},
+         "The folder /proc/none does not exist"},
+        {"the file cannot be written",
+         [](ReportsDialog& d) {
+             recorded.fail = false;
+             d.output_groupbox->path_edit->setText(QStringLiteral("/proc/r.docx"));
+         },
+         "Cannot write the document"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         recorded = {};
         prompts_->asked.clear();
-        const auto d = dialog();
+        const auto d = dialog(std::strcmp(c.name, "the file cannot be written") == 0 ? report_kinds()
+                                                                                      : QList{recording_kind()});
         c.arrange(*d);
         LogCapture log;
         d->generate_report_button->click();
         ASSERT_EQ(prompts_->asked.size(), 1U);
         EXPECT_EQ(prompts_->asked[0].kind, ScriptedPrompts::Kind::WARNING);
         EXPECT_EQ(prompts_->asked[0].text, QStringLiteral("Report creation error"));
+        // Fault: the reason was in the log only; the message's detail now holds its first line.
+        EXPECT_TRUE(prompts_->asked[0].detail.contains(QString::fromLatin1(c.logged).remove(QStringLiteral("(ReportError) "))))
+            << prompts_->asked[0].detail.toStdString();
+        EXPECT_FALSE(prompts_->asked[0].detail.contains(u'\n'));
         const QStringList errors = log.lines_starting_with(QStringLiteral("ERROR"));
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(QString::fromLatin1(c.logged))) << errors[0].toStdString();
@@ -313,6 +391,48 @@ TEST_F(ReportsDialogTest, PreviewsShowTheKindsPictureOrNothing)
     EXPECT_FALSE(basic.isNull()) << "basicWord.jpg is read by its content";
 }
 
+// The values the report's progress bar was painted with, and its maximum then.
+class ProgressPaints : public QObject {
+public:
+    std::vector<std::pair<int, int>> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (const auto* bar = qobject_cast<QProgressBar*>(watched))
+                painted.emplace_back(bar->value(), bar->maximum());
+        return false;
+    }
+};
+
+// The progress window moved with the pictures alone: over measurements without arrays it stayed
+// at 0 % until the report was written.
+TEST_F(ReportsDialogTest, TheProgressMovesThroughMeasurementsWithoutPictures)
+{
+    const auto spec = add_branch();
+    add_measurements(project(), spec, 40);
+    const auto d = dialog(report_kinds());
+    d->source_groupbox->from_edit->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    ASSERT_TRUE(QDir().mkpath(test_home() + QStringLiteral("/progress")));
+    d->output_groupbox->path_edit->setText(test_home() + QStringLiteral("/progress/report.docx"));
+    ProgressPaints paints;
+    qApp->installEventFilter(&paints);
+    d->generate_report_button->click();
+    qApp->removeEventFilter(&paints);
+    ASSERT_EQ(prompts_->asked.back().text, QStringLiteral("Report successfully created"));
+
+    // One capture specification and its 40 measurements.
+    std::vector<int> values;
+    for (const auto& [value, maximum] : paints.painted)
+        if (maximum == 41)
+            values.push_back(value);
+    ASSERT_FALSE(values.empty());
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(values.back(), 41);
+    EXPECT_GE(std::count_if(values.begin(), values.end(), [](int v) { return v > 0 && v < 41; }), 10);
+}
+
 // Each kind written by the dialog from a plant with diagrams, markers, spectra and waveforms,
 // read back by the package check, python-docx and LibreOffice.
 TEST_F(ReportsDialogTest, EveryKindIsWrittenWithItsPlotsAndDiagrams)
@@ -320,6 +440,7 @@ TEST_F(ReportsDialogTest, EveryKindIsWrittenWithItsPlotsAndDiagrams)
     add_plant(store(), {.units = 2, .points = 2, .measurements = 2, .lines = 400});
     const auto d = dialog(report_kinds());
     QStringList paths;
+    ASSERT_TRUE(QDir().mkpath(test_home() + QStringLiteral("/reports")));
     for (int kind = 0; kind < 4; ++kind) {
         d->report_type_groupbox->type_combobox->setCurrentIndex(kind);
         paths.append(test_home() + QStringLiteral("/reports/kind%1.docx").arg(kind));

@@ -2,6 +2,7 @@
 // dialog, over a store-built project.
 
 #include "api/database/base/spec.h"
+#include "api/database/pellixdescription/capturecodes.h"
 #include "api/database/hdf5/hdf5.h"
 #include "api/database/hdf5/layout.h"
 #include "controls/clipboard.h"
@@ -374,6 +375,7 @@ TEST_F(DataDockTest, MenuFollowsTheSelection)
     EXPECT_FALSE(menu->actions().at(0)->isEnabled());  // View data
     EXPECT_FALSE(menu->actions().at(1)->isEnabled());  // Delete data
 
+    spec->set_capt_type(code(CaptureType::SPECTRUM));
     view()->selectRow(0);
     menu.reset(dock->build_menu(QPoint(-5, -5)));
     ASSERT_EQ(menu->actions().size(), 4);
@@ -382,11 +384,35 @@ TEST_F(DataDockTest, MenuFollowsTheSelection)
     EXPECT_TRUE(menu->actions().at(3)->isEnabled());
 }
 
+// "Comparison > New Tab" was offered for every measurement kind: an overall level opened an empty
+// comparison tab without a word.
+TEST_F(DataDockTest, ComparisonIsOfferedOnlyForWhatAComparisonDraws)
+{
+    const std::pair<CaptureType, bool> cases[] = {
+        {CaptureType::OVERALL_LEVEL, false}, {CaptureType::TEMPERATURE, false}, {CaptureType::MANUAL, false},
+        {CaptureType::SPECTRUM, true},       {CaptureType::WAVEFORM, true},
+    };
+    choose(spec);
+    view()->selectRow(0);
+    for (const auto& [type, offered] : cases) {
+        SCOPED_TRACE(int(type));
+        spec->set_capt_type(code(type));
+        std::unique_ptr<QMenu> menu(dock->build_menu(QPoint(-5, -5)));
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        const QStringList expected = offered ? QStringList{"Comparison", "|", "View data", "Delete data"}
+                                             : QStringList{"View data", "Delete data"};
+        EXPECT_EQ(entries, expected);
+    }
+}
+
 class DataDockComparisonTest : public DataDockTest {
 protected:
     void SetUp() override
     {
         DataDockTest::SetUp();
+        spec->set_capt_type(code(CaptureType::SPECTRUM));
         central = new CentralWidget;
         tabs_control().set_central_widget(central);
     }

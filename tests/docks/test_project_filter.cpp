@@ -8,6 +8,7 @@
 #include "dialogs/projectfilter.h"
 #include "docks/database.h"
 #include "fixtures/controller.h"
+#include "h5/object.h"
 #include "models/project.h"
 #include "models/projectfilter.h"
 
@@ -16,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QTreeView>
 
@@ -105,6 +107,41 @@ TEST_F(ProjectFilterTest, FollowsTheControllersEdits)
     EXPECT_EQ(shown(), QStringLiteral("Fan(Motor side(Velocity 2)),Pump(Bearing)"));
     proxy.apply_filter_settings();
     EXPECT_EQ(shown(), QStringLiteral("Fan(Motor side(Velocity 2))"));
+}
+
+// Fault: applying the filter to an expanded tree removed and inserted rows parent by parent, and
+// every removal searched the view's persistent indexes (one for each expanded row), so the large
+// project's expanded tree took seconds. Now the filter changes the layout once; the rows that stay
+// keep their expansion and the current row, and no name is read again from the file.
+TEST_F(ProjectFilterTest, AFilterOnAnExpandedTreeChangesTheLayoutOnceAndReadsNoName)
+{
+    QTreeView view;
+    view.setModel(&proxy);
+    view.expandAll();
+    const auto row_of = [&](const QStringList& names) {
+        QModelIndex index = proxy.index(0, 0, proxy.index(0, 0));
+        for (const QString& name : names) {
+            const QModelIndexList found = proxy.match(proxy.index(0, 0, index), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+            index = found.isEmpty() ? QModelIndex() : found.first();
+        }
+        return index;
+    };
+    view.setCurrentIndex(row_of({QStringLiteral("Pump"), QStringLiteral("Bearing")}));
+    QSignalSpy removed(&proxy, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&proxy, &QAbstractItemModel::rowsInserted);
+    QSignalSpy layout(&proxy, &QAbstractItemModel::layoutChanged);
+    const h5::Lookups before = h5::lookups();
+
+    proxy.set_filter_settings({QStringLiteral("o")});
+
+    EXPECT_EQ(h5::lookups().attributes, before.attributes);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(layout.count(), 1);
+    EXPECT_EQ(shown(), QStringLiteral("Fan(Motor side),Pump(Bearing(Velocity),Housing)"));
+    EXPECT_TRUE(view.isExpanded(row_of({QStringLiteral("Pump")})));
+    EXPECT_TRUE(view.isExpanded(row_of({QStringLiteral("Pump"), QStringLiteral("Bearing")})));
+    EXPECT_EQ(view.currentIndex(), row_of({QStringLiteral("Pump"), QStringLiteral("Bearing")}));
 }
 
 class FilterCommandTest : public ProjectFilterTest {

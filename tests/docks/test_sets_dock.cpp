@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QThread>
 
+#include <memory>
+
 namespace tervalis::testing {
 namespace {
 
@@ -82,6 +84,17 @@ TEST_F(SetsDockTest, NewestFirstAsSoonAsTheProjectOpens)
     drop_deferred();
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(first_selection.isNull());
+}
+
+// The current proxy had no parent: a replaced one was deleted, the last one never was.
+TEST_F(SetsDockTest, ThePanelTakesItsCurrentProxyWithItLeakFault)
+{
+    auto panel = std::make_unique<SetsDock>();
+    panel->set_model(control().sets_model());
+    QPointer<SetsTableProxyModel> proxy = panel->proxy_model();
+    ASSERT_FALSE(proxy.isNull());
+    panel.reset();
+    EXPECT_TRUE(proxy.isNull());
 }
 
 TEST_F(SetsDockTest, MenuBelowTheRowsDeletesTheSelectedSetsAfterOneQuestion)

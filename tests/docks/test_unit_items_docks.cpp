@@ -233,6 +233,17 @@ TYPED_TEST(UnitItemsDockTest, CurrentRowReachesTheDockOnceAfterTwoModels)
     EXPECT_TRUE(selection.isNull());
 }
 
+// The current list proxy had no parent: a replaced one was deleted, the last one never was.
+TYPED_TEST(UnitItemsDockTest, ThePanelTakesItsCurrentProxyWithItLeakFault)
+{
+    auto panel = std::make_unique<typename TypeParam::Dock>();
+    panel->set_model(TypeParam::model(this->control()));
+    QPointer<QSortFilterProxyModel> proxy = panel->list_model();
+    ASSERT_FALSE(proxy.isNull());
+    panel.reset();
+    EXPECT_TRUE(proxy.isNull());
+}
+
 TYPED_TEST(UnitItemsDockTest, UnknownUnitOrNoModelChangesNothing)
 {
     auto& dock = this->dock;

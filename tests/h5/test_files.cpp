@@ -9,9 +9,13 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace tervalis::testing {
@@ -93,6 +97,71 @@ TEST_F(FileTest, AWriteTheSystemRefusesIsAWriteErrorWithTheSystemsReason)
     }
 }
 
+// What Debian's h5py reads of the file at `path`: each object's name, a dataset's with the sum
+// of its values; empty, with the reason in `error`, when it cannot open the file.
+QString read_by_h5py(const QString& path, QString& error)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys, h5py\n"
+                                                       "with h5py.File(sys.argv[1], 'r') as f:\n"
+                                                       "    def seen(name, item):\n"
+                                                       "        s = isinstance(item, h5py.Dataset) and ' %g' % item[()].sum() or ''\n"
+                                                       "        print(name + s)\n"
+                                                       "    f.visititems(seen)\n"),
+                  path});
+    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+        error = QString::fromLocal8Bit(python.readAllStandardError());
+        return QString();
+    }
+    return QString::fromLocal8Bit(python.readAllStandardOutput()).trimmed();
+}
+
+TEST(File, AWriteTheSystemRefusedBeforeAFlushNeverLeavesAFilePointingToBytesNeverWritten)
+{
+    const struct {
+        const char* name;
+        bool room_before_closing;  // else the close cannot write either
+        const char* seen;          // by h5py once the file was opened again
+    } cases[] = {
+        {"the disk stays full", false, "saved"},
+        {"room again for a second flush", true, "big 300000\nsaved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("test.h5"));
+        h5::File::create(path).close();
+        h5::File file = h5::File::open(path);
+        file.root().create_group("saved");
+        file.flush();
+        {
+            auto limit = std::make_unique<FileSizeLimit>(std::uint64_t(QFileInfo(path).size()) + 4096);
+            file.root().create_dataset("big", h5::Type::FLOAT64, {200000}).write(std::vector<double>(200000, 1.5));
+            EXPECT_THROW(file.flush(), h5::WriteError);
+            if (c.room_before_closing) {
+                limit.reset();
+                EXPECT_NO_THROW(file.flush());
+            }
+            try {
+                file.close();
+                EXPECT_TRUE(c.room_before_closing) << "closed whole on a full disk";
+            } catch (const h5::Error& e) {
+                EXPECT_FALSE(c.room_before_closing) << e.what();
+            }
+        }
+        file = h5::File::open(path);
+        if (c.room_before_closing) {
+            EXPECT_EQ(file.root().open_dataset("big").read<double>(), std::vector<double>(200000, 1.5));
+        } else {
+            EXPECT_EQ(file.root().member_names(), std::vector<std::string>{"saved"});
+        }
+        file.close();
+        QString error;
+        EXPECT_EQ(read_by_h5py(path, error), QString::fromLatin1(c.seen)) << error.toStdString();
+    }
+}
+
 TEST_F(FileTest, ClosingTheFileClosesEveryHandleInIt)
 {
     h5::Group group = root.create_group("g");
@@ -104,6 +173,23 @@ TEST_F(FileTest, ClosingTheFileClosesEveryHandleInIt)
     EXPECT_THROW(dataset.read_attribute("a"), h5::Error);
     EXPECT_THROW(file.flush(), h5::Error);
     EXPECT_NO_THROW(file.close());
+}
+
+// The metadata cache grew to the library's ceiling of 32 MB of entries, which it counts at their
+// size in the file; decoded, the object headers it kept of every object read weighed over half a
+// gigabyte in a report over a large project (a heap profile of that report; too slow to repeat here).
+TEST_F(FileTest, TheMetadataCacheGrowsToFourMegabytesAtMost)
+{
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "opened" : "created");
+        if (reopened)
+            reopen();
+        H5AC_cache_config_t config{};
+        config.version = H5AC__CURR_CACHE_CONFIG_VERSION;
+        ASSERT_GE(H5Fget_mdc_config(file.id(), &config), 0);
+        EXPECT_LE(config.max_size, 4u * 1024 * 1024);
+        EXPECT_LE(config.min_size, config.max_size);
+    }
 }
 
 TEST_F(FileTest, CreationModes)
@@ -191,6 +277,67 @@ TEST(NewFile, DroppedWithoutCommitLeavesTheTargetAlone)
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("project.tvp")});
     EXPECT_EQ(h5::File::open(target).root().member_names(), std::vector<std::string>{"old"});
+}
+
+// A project file in a temporary folder holding the group "saved", open read-write.
+struct OpenFile {
+    OpenFile()
+    {
+        h5::File::create(path).close();
+        file = h5::File::open(path);
+        file.root().create_group("saved");
+        file.flush();
+    }
+    std::string journal() const { return h5::JournaledFile::journal_path(QFile::encodeName(path).toStdString()); }
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("project.tvp"));
+    h5::File file;
+};
+
+TEST(File, AFileRemovedOrReplacedWhileOpenIsWrittenNoMoreAndItsLastFlushCanBeCopied)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> lose;
+        const char* left;  // where the file is afterwards, beside the path
+    } cases[] = {
+        {"removed", [](const QString& path) { QFile::remove(path); }, nullptr},
+        {"renamed", [](const QString& path) { QFile::rename(path, path + QStringLiteral(".moved")); }, ".moved"},
+        {"replaced",
+         [](const QString& path) {
+             QFile other(path + QStringLiteral(".other"));
+             ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+             other.write("another file");
+             other.close();
+             ASSERT_EQ(::rename(QFile::encodeName(other.fileName()).constData(), QFile::encodeName(path).constData()), 0);
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFile open;
+        const QByteArray saved = contents(open.path);
+        const QByteArray journal = contents(QString::fromStdString(open.journal()));
+        EXPECT_FALSE(open.file.lost());
+        c.lose(open.path);
+        const QByteArray at_path = contents(open.path);
+        open.file.root().create_group("unsaved");
+        EXPECT_THROW(open.file.flush(), h5::FileGoneError);
+        EXPECT_TRUE(open.file.lost());
+
+        const QString copy = open.dir.filePath(QStringLiteral("copy.tvp"));
+        open.file.copy_saved(copy);
+        EXPECT_THROW(open.file.close(), h5::FileGoneError);
+        // Nothing was written, the journal beside the path was kept.
+        EXPECT_EQ(contents(open.path), at_path);
+        if (c.left) {
+            EXPECT_EQ(contents(open.path + QString::fromLatin1(c.left)), saved);
+        }
+        EXPECT_EQ(contents(QString::fromStdString(open.journal())), journal);
+        EXPECT_EQ(contents(copy), saved);
+        EXPECT_EQ(h5::File::open(copy).root().member_names(), std::vector<std::string>{"saved"});
+    }
 }
 
 }  // namespace

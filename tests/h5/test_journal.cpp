@@ -3,7 +3,6 @@
 #include "h5/error.h"
 #include "h5/journal.h"
 
-#include "support/filesystems.h"
 #include "support/testing.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +11,16 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace tervalis::testing {
 namespace {
@@ -82,6 +84,16 @@ protected:
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("p.tvp")).toStdString();
         put(path, std::string(4096, 'a') + std::string(4096, 'b'));
+    }
+    void TearDown() override { JournaledFile::set_fault({}); }
+
+    // From now on the file's calls of these kinds fail with `error`.
+    void fail(std::initializer_list<JournaledFile::Io> kinds, int error)
+    {
+        const std::vector<JournaledFile::Io> failing(kinds);
+        JournaledFile::set_fault([=, file = path](const std::string& at, JournaledFile::Io io) {
+            return at == file && std::find(failing.begin(), failing.end(), io) != failing.end() ? error : 0;
+        });
     }
 
     QTemporaryDir dir;
@@ -288,53 +300,78 @@ TEST_F(JournalTest, DiscardUndoesEverythingSinceTheLastCommit)
     EXPECT_EQ(difference(contents(path), before), "");
 }
 
-TEST_F(JournalTest, AfterAWriteTheSystemRefusedNoCommitIsMadeAndTheNextOpenRollsBack)
+// A volume that is full or gone: the writes fail, and the library must not see its flush fail
+// halfway (HDF5 1.10 can flush that file no more).
+TEST_F(JournalTest, WritesThatFailWaitForTheCommitWhichTellsWhetherTheFileCanBeWritten)
 {
-    // The fault: the library goes on to commit after a failed write, which put a file on disk
-    // whose new parts were never written.
     const std::string before = contents(path);
     auto file = JournaledFile::open(path);
-    file->write(0, 2, "cc");
-    try {
-        const FileSizeLimit limit(8192 + 100);
-        file->write(8192, 200, std::string(200, 'n').data());
-        FAIL() << "the write past the limit succeeded";
-    } catch (const h5::SystemError& e) {
-        EXPECT_EQ(e.code(), EFBIG);
-    }
-    // Written again, it is still no commit: the library cannot be trusted to write all again.
-    file->write(8192, 200, std::string(200, 'm').data());
-    try {
-        file->commit();
-        FAIL() << "committed after a refused write";
-    } catch (const h5::SystemError& e) {
-        EXPECT_EQ(e.code(), EFBIG);
-        EXPECT_NE(std::string(e.what()).find("rolled back to it when opened again"), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(contents(path).substr(0, before.size()), before);
-    EXPECT_THROW(file->close(), h5::SystemError);
-    JournaledFile::open(path)->close();
-    EXPECT_EQ(contents(path), before);
+    fail({JournaledFile::Io::WRITE, JournaledFile::Io::RESIZE}, ENOSPC);
+    file->write(8192, 4, "more");  // past the end: would go to the file at once
+    file->truncate(9000);
+    file->write(10, 2, "zz");
+    std::string wanted = before;
+    wanted.replace(10, 2, "zz");
+    wanted += "more" + std::string(9000 - 8196, '\0');
+    EXPECT_EQ(difference(logical(*file), wanted), "");
+    EXPECT_THROW(file->commit(), h5::Error);
+    EXPECT_EQ(difference(logical(*file), wanted), "");
+    EXPECT_EQ(difference(contents(path), before), "");
+
+    JournaledFile::set_fault({});
+    file->commit();
+    EXPECT_EQ(difference(contents(path), wanted), "");
+    file->close();
+    EXPECT_EQ(difference(contents(path), wanted), "");
 }
 
-TEST_F(JournalTest, ACommitThatFailsInPlaceLeavesTheFileToTheJournal)
+// A commit whose in-place writes were done but not synced, tried again: the second journal
+// record of a range holds what the first attempt wrote.
+TEST_F(JournalTest, ACommitTriedAgainAfterAFailureRollsBackToTheLastCommit)
+{
+    const std::string before = contents(path);
+    in_killed_child([&] {
+        auto file = JournaledFile::open(path);
+        file->write(0, 3, "XYZ");
+        file->truncate(5000);
+        fail({JournaledFile::Io::SYNC}, EIO);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                file->commit();
+                _exit(4);
+            } catch (const h5::Error&) {
+            }
+        }
+        // A copy of the last commit undoes what the attempts wrote in place.
+        JournaledFile::set_fault({});
+        const int copy = ::open((path + ".copy").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        file->write_committed(copy, path + ".copy");
+        ::close(copy);
+        return file;
+    });
+    EXPECT_EQ(difference(contents(path + ".copy"), before), "");
+    JournaledFile::open(path)->close();
+    EXPECT_EQ(difference(contents(path), before), "");
+}
+
+TEST_F(JournalTest, AFrozenFileHoldsEveryWriteAndClosingKeepsItAndItsJournal)
 {
     const std::string before = contents(path);
     auto file = JournaledFile::open(path);
     file->write(0, 2, "cc");
-    file->write(8000, 4, "zzzz");
-    {
-        // The journal (a header and two short records) fits; the write at 8000 does not.
-        const FileSizeLimit limit(4096);
-        EXPECT_THROW(file->commit(), h5::SystemError);
-    }
-    // Whatever reached the file, no later commit builds on it, and discarding keeps the journal.
-    EXPECT_THROW(file->commit(), h5::SystemError);
-    file->discard();
+    file->freeze("test");
+    file->write(8000, 400, std::string(400, 'x').data());
+    file->truncate(8300);
+    std::string wanted = before;
+    wanted.replace(0, 2, "cc");
+    wanted.replace(8000, 192, std::string(192, 'x'));
+    wanted += std::string(108, 'x');
+    EXPECT_EQ(difference(logical(*file), wanted), "");
+    file->commit();
     file->close();
+    EXPECT_EQ(difference(contents(path), before), "");
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
-    JournaledFile::open(path)->close();
-    EXPECT_EQ(contents(path), before);
+    EXPECT_EQ(file->frozen(), "test");
 }
 
 }  // namespace

@@ -168,5 +168,38 @@ TEST_F(ProjectTree, IconsShowTheWorstAlertStatusBelowARow)
         EXPECT_EQ(corner(model.data(c.index, Qt::DecorationRole)), c.square) << c.row;
 }
 
+// The tree keeps the icons it showed: a unit's sums up thousands of capture specifications and
+// was worked out again at every paint. A refresh of the icon or a change of the rows below a row
+// shows the change.
+TEST_F(ProjectTree, IconsFollowTheirRefreshAndTheRowsBelow)
+{
+    const auto unit = fixture.project().databases_list()[0]->units_list()[0];
+    const auto point = unit->points_list()[0];
+    const auto specs = point->capture_specifications_list();
+    specs[0]->set_alert_status(AlertStatus(2));
+    const AlertColors colors = config.get().alert_colors();
+    const QModelIndex unit_row = model.index(0, 0, model.index(0, 0, model.index(0, 0)));
+    const QModelIndex point_row = model.index(0, 0, unit_row);
+    const QModelIndex spec_row = model.index(1, 0, point_row);
+    EXPECT_EQ(corner(model.data(unit_row, Qt::DecorationRole)), colors.attention);
+    EXPECT_EQ(corner(model.data(point_row, Qt::DecorationRole)), colors.attention);
+    EXPECT_EQ(corner(model.data(spec_row, Qt::DecorationRole)), QColor());
+
+    // As the controller tells a new status of a capture specification.
+    specs[1]->set_alert_status(AlertStatus(4));
+    for (const QModelIndex& row : {spec_row, point_row, unit_row})
+        model.refresh(row, Qt::DecorationRole);
+    EXPECT_EQ(corner(model.data(unit_row, Qt::DecorationRole)), colors.alert);
+    EXPECT_EQ(corner(model.data(point_row, Qt::DecorationRole)), colors.alert);
+    EXPECT_EQ(corner(model.data(spec_row, Qt::DecorationRole)), colors.alert);
+
+    // The worst capture specification goes: its point and unit show what is left.
+    model.begin_remove_rows(point_row, 1, 1);
+    fixture.project().delete_capture_spec(specs[1]);
+    model.end_remove_rows();
+    EXPECT_EQ(corner(model.data(unit_row, Qt::DecorationRole)), colors.attention);
+    EXPECT_EQ(corner(model.data(point_row, Qt::DecorationRole)), colors.attention);
+}
+
 }  // namespace
 }  // namespace tervalis::testing

@@ -3,6 +3,7 @@
 #include "api/database/base/base.h"
 #include "fixtures/controller.h"
 #include "models/reportstructure.h"
+#include "support/logcapture.h"
 
 #include <QSignalSpy>
 
@@ -238,39 +239,58 @@ TEST_F(ReportStructure, CountsByPeriodBothBoundsIncluded)
     EXPECT_EQ(reads, 3);
 }
 
-TEST_F(ReportStructure, UnreadableTimeStopsTheCountThere)
+// Fault: one time with a fraction of a second stopped every count of its database.
+TEST_F(ReportStructure, FractionalSecondsAndZonesAreCountedLikeTheStoreReadsThem)
 {
     struct Case {
-        const char* what;
-        QString text;
+        const char* text;
+        bool in_period;  // 2025-03-07 10:00:00 to 12:00:00, compared to the second
     };
     const std::vector<Case> cases = {
-        {"not a time", "yesterday"},
-        {"a zone offset", "2025-03-07T10:00:00+01:00"},
-        {"UTC", "2025-03-07T10:00:00Z"},
-        {"fractions", "2025-03-07T10:00:00.500"},
-        {"no seconds", "2025-03-07T10:00"},
-        {"no such day", "2025-02-30T10:00:00"},
-        {"empty", ""},
+        {"2025-03-07T10:00:00.250000", true},  // as the store writes a fraction
+        {"2025-03-07T12:00:00.999999", true},  // cut to its second, never rounded past the end
+        {"2025-03-07T09:59:59.999", false},
+        {"2025-03-07 11:00:00", true},
+        {"2025-03-07T11:00:00+05:00", true},   // the fields as written, as the report prints them
+        {"2025-03-07T11:00:00Z", true},
+        {"2025-03-07T12:00:01", false},
     };
+    const QDateTime from(QDate(2025, 3, 7), QTime(10, 0));
+    const QDateTime to(QDate(2025, 3, 7), QTime(12, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(stored_wall_clock(QString::fromLatin1(c.text)).has_value());
+        stored = {{"s1", {QString::fromLatin1(c.text)}}};
+        auto model = make();
+        model->set_datetime(from, to);
+        EXPECT_EQ(model->spec_data_number(*s1), c.in_period ? 1 : 0);
+    }
+}
+
+// A time that truly cannot be read leaves that measurement out, says so once, and the count goes on.
+TEST_F(ReportStructure, UnreadableTimeIsLeftOutWithOneLogLine)
+{
+    const std::vector<const char*> unreadable = {"yesterday", "2025-03-07T10:00", "2025-02-30T10:00:00",
+                                                 "2025-03-07T10:00:00.", ""};
     const QDateTime from(QDate(2025, 3, 1), QTime(0, 0));
     const QDateTime to(QDate(2025, 3, 31), QTime(0, 0));
-    for (const Case& c : cases) {
-        stored = {{"s0", {"2025-03-07T10:00:00"}}, {"s1", {"2025-03-07T10:00:00", c.text}}, {"s2", {"2025-03-07T10:00:00"}}};
+    for (const char* text : unreadable) {
+        SCOPED_TRACE(text);
+        stored = {{"s0", {"2025-03-07T10:00:00"}},
+                  {"s1", {"2025-03-07T10:00:00", QString::fromLatin1(text), "2025-03-08T10:00:00.5"}},
+                  {"s2", {"2025-03-07T10:00:00"}}};
         auto model = make();
-        QObject context;
-        QStringList* changes = record_changes(*model, &context, Qt::DisplayRole);
-        try {
-            model->set_datetime(from, to);
-            ADD_FAILURE() << c.what << ": no error";
-        } catch (const Error& e) {
-            EXPECT_TRUE(e.message().contains("s1")) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains("key1")) << e.message().toStdString();
-        }
-        EXPECT_EQ(*changes, QStringList{"s0"}) << c.what;
-        EXPECT_EQ(model->spec_data_number(*s0), 1) << c.what;
-        EXPECT_EQ(model->spec_data_number(*s1), 0) << c.what;
-        EXPECT_EQ(model->spec_data_number(*s2), 0) << c.what;
+        LogCapture log;
+        model->set_datetime(from, to);
+        model->set_datetime(from, to.addDays(-1));
+        EXPECT_EQ(model->spec_data_number(*s0), 1);
+        EXPECT_EQ(model->spec_data_number(*s1), 2);
+        EXPECT_EQ(model->spec_data_number(*s2), 1);
+        const QStringList lines = log.lines();
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("WARNING:")));
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("key1"))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("u0 / p0 / s1"))) << lines[0].toStdString();
     }
 }
 

@@ -36,12 +36,55 @@ TEST(InfLineLabelTest, AnchorFollowsTheSideOfTheViewCentre)
     line->setValue(8);
     EXPECT_DOUBLE_EQ(label->box().right(), line->pixelLine().x1());
 
-    shown.plot->setXRange(7, 17);  // the centre moves past the line
+    shown.plot->setXRange(4, 14);  // the centre moves past the line
     EXPECT_DOUBLE_EQ(label->box().left(), line->pixelLine().x1());
 
     label->setAnchors({QPointF(1, 0), QPointF(1, 0)});
     EXPECT_EQ(label->anchors().first, QPointF(1, 0));
     EXPECT_DOUBLE_EQ(label->box().right(), line->pixelLine().x1());
+}
+
+// A cursor's label anchored to the left of its line vanished out of the view with the line at its
+// left edge (x = 0).
+TEST(InfLineLabelTest, ALabelThatWouldLeaveTheViewIsDrawnOnTheOtherSide)
+{
+    struct Case {
+        const char* what;
+        double angle;
+        double value;
+        AnchorPair anchors;
+        bool flipped;
+    };
+    const Case cases[] = {
+        {"left of a line at the left edge", 90, 0, {QPointF(1, 0), QPointF(1, 0)}, true},
+        {"right of a line at the right edge", 90, 10, {QPointF(0, 0), QPointF(0, 0)}, true},
+        {"left of a line in the middle", 90, 5, {QPointF(1, 0), QPointF(1, 0)}, false},
+        {"below a line at the bottom", 0, 0, {QPointF(0.5, 0), QPointF(0.5, 0)}, true},
+        {"above a line at the top", 0, 10, {QPointF(0.5, 1), QPointF(0.5, 1)}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownPlot shown;
+        InfiniteLineOptions options;
+        options.angle = c.angle;
+        options.pos = c.angle == 90 ? QPointF(c.value, 0) : QPointF(0, c.value);
+        options.label = QStringLiteral("x: 10000.00, y: 0.50");
+        options.labelOpts.position = 0.5;
+        options.labelOpts.anchors = c.anchors;
+        auto* line = new InfiniteLine(options);
+        shown.plot->addItem(line);
+        const InfLineLabel* label = line->label();
+        const QRectF inside = label->mapRectFromItem(shown.view, shown.view->boundingRect());
+        EXPECT_TRUE(inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(label->box()))
+            << label->box().x() << " " << label->box().y() << " in " << inside.x() << " " << inside.y();
+        // The anchors themselves stay as they were given.
+        EXPECT_EQ(label->anchors(), c.anchors);
+        const QLineF pixels = line->pixelLine();
+        const double across = c.angle == 90 ? (c.anchors.first.x() == 1 ? label->box().left() : label->box().right())
+                                            : (c.anchors.first.y() == 1 ? label->box().top() : label->box().bottom());
+        const double at = c.angle == 90 ? pixels.x1() : pixels.y1();
+        EXPECT_EQ(std::abs(across - at) < 0.5, c.flipped);
+    }
 }
 
 TEST(TargetItemTest, KeepsItsPixelSizeAtAnyZoom)

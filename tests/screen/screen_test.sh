@@ -31,6 +31,15 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 
+# A window that never comes: the shot gives up with 1, and a leak checker built in finds nothing
+# left behind on the way.
+"$shot" "no such window" "$work/none.png" 0 2>"$work/none.log"
+none_rc=$?
+[ $none_rc -eq 1 ] || { echo "FAIL: the shot of a missing window exited $none_rc"; cat "$work/none.log"; exit 1; }
+if grep -q "LeakSanitizer" "$work/none.log"; then
+    echo "FAIL: the shot of a missing window leaked"; cat "$work/none.log"; exit 1
+fi
+
 "$writer" "$work/sample.tvp" || { echo "FAIL: the sample project was not written"; exit 1; }
 
 mkdir -p "$work/home"

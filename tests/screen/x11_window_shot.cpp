@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -66,7 +67,9 @@ int main(int argc, char** argv)
     }
     const QString title = QString::fromUtf8(argv[1]);
     const int timeout = argc > 3 ? std::atoi(argv[3]) : 60;
-    Display* display = XOpenDisplay(nullptr);
+    // Closed on every way out.
+    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* display = connection.get();
     if (!display) {
         std::fprintf(stderr, "cannot open the display\n");
         return 1;
@@ -120,7 +123,6 @@ int main(int argc, char** argv)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
-    XCloseDisplay(display);
     if (!saved) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;

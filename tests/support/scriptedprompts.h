@@ -25,12 +25,13 @@ public:
         QString directory;
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton default_button;
+        QString window_icon{};  // a question's window icon file
     };
     static Asked make(Kind kind, const QString& title, const QString& text, const QString& detail = QString(),
                       const QString& directory = QString(), QMessageBox::StandardButtons buttons = {},
                       QMessageBox::StandardButton default_button = QMessageBox::NoButton)
     {
-        return Asked{kind, title, text, detail, directory, buttons, default_button};
+        return Asked{kind, title, text, detail, directory, buttons, default_button, QString()};
     }
 
     // An answer: a button, a text (nullopt: cancelled), a list of files, or a colour.
@@ -54,9 +55,11 @@ public:
 
     QMessageBox::StandardButton question(QWidget*, const QString& title, const QString& text,
                                          QMessageBox::StandardButtons buttons,
-                                         QMessageBox::StandardButton default_button, QMessageBox::Icon) override
+                                         QMessageBox::StandardButton default_button, QMessageBox::Icon,
+                                         const QString& window_icon) override
     {
         asked.push_back(make(Kind::QUESTION, title, text, QString(), QString(), buttons, default_button));
+        asked.back().window_icon = window_icon;
         if (auto* b = next<QMessageBox::StandardButton>())
             return *b;
         return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;

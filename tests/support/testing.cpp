@@ -1,5 +1,8 @@
 #include "support/testing.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +75,18 @@ OtherProcess::~OtherProcess()
         ::close(release_);
     if (child_ > 0)
         waitpid(child_, nullptr, 0);
+}
+
+RussianTranslation::RussianTranslation() : translator_(new QTranslator)
+{
+    loaded_ = translator_->load(bin_dir() + QStringLiteral("/lang/ru_RU.qm")) &&
+              QCoreApplication::installTranslator(translator_);
+}
+
+RussianTranslation::~RussianTranslation()
+{
+    QCoreApplication::removeTranslator(translator_);
+    delete translator_;
 }
 
 }  // namespace tervalis::testing

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QTranslator;
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -51,6 +53,18 @@ private:
     int child_ = -1;
     int release_ = -1;
     bool holding_ = false;
+};
+
+// Installs a Russian translator for the life of the guard; loaded() is false without the file.
+class RussianTranslation {
+public:
+    RussianTranslation();
+    ~RussianTranslation();
+    bool loaded() const { return loaded_; }
+
+private:
+    QTranslator* translator_;
+    bool loaded_;
 };
 
 // NaN-aware equality of two numbers.

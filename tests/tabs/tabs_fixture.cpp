@@ -88,16 +88,4 @@ const TabContentKind editor_kind{.id = "Editor", .project_affected = true, .dupl
 const TabContentKind saving_editor_kind{.id = "SavingEditor", .project_affected = true, .editable = true,
                                         .save_without_dirty = true, .create = &create_fake<saving_editor_kind>};
 
-RussianTranslation::RussianTranslation() : translator_(new QTranslator)
-{
-    loaded_ = translator_->load(bin_dir() + QStringLiteral("/lang/ru_RU.qm")) &&
-              QCoreApplication::installTranslator(translator_);
-}
-
-RussianTranslation::~RussianTranslation()
-{
-    QCoreApplication::removeTranslator(translator_);
-    delete translator_;
-}
-
 }  // namespace tervalis::testing

@@ -4,10 +4,10 @@
 // unit), and fake content kinds for the frame and path-bar tests.
 
 #include "api/database/base/fakes.h"
+#include "support/testing.h"
 #include "tabs/base.h"
 
 #include <QMap>
-#include <QTranslator>
 #include <QStringList>
 
 #include <functional>
@@ -97,17 +97,5 @@ extern const TabContentKind viewer_kind;
 extern const TabContentKind viewer_saving_kind;
 extern const TabContentKind editor_kind;
 extern const TabContentKind saving_editor_kind;
-
-// Installs a Russian translator for the life of the guard; loaded() is false without the file.
-class RussianTranslation {
-public:
-    RussianTranslation();
-    ~RussianTranslation();
-    bool loaded() const { return loaded_; }
-
-private:
-    QTranslator* translator_;
-    bool loaded_;
-};
 
 }  // namespace tervalis::testing

@@ -34,27 +34,38 @@ std::shared_ptr<BaseProject> open_project()
     return project;
 }
 
+// The report's progress on a progress window, painted at once: no events are handled while the
+// document is being written. Painted again only when the shown percentage changes.
+class ProgressWindow : public ReportProgress {
+public:
+    explicit ProgressWindow(QProgressDialog& window) : window_(window) {}
 
-// Upper bound of the pictures a report draws: the diagrams of the chosen units and one plot per
-// chosen measurement.
-int picture_estimate(const ReportRequest& request)
-{
-    const ReportSelection selection(request);
-    int count = 0;
-    for (const auto& unit : request.database->units_list()) {
-        if (!selection.accepts(unit))
-            continue;
-        count += int(unit->diagrams_list().size());
-        for (const auto& point : unit->points_list()) {
-            if (!selection.accepts(point))
-                continue;
-            for (const auto& spec : point->capture_specifications_list())
-                if (selection.accepts(spec))
-                    count += int(selection.accepted_data(spec).size());
+    void begin(int steps) override
+    {
+        done_ = 0;
+        shown_ = 0;
+        window_.setMaximum(std::max(1, steps));
+        window_.setValue(0);
+        window_.repaint();
+    }
+    void step() override
+    {
+        ++done_;
+        if (done_ > window_.maximum())
+            window_.setMaximum(done_);
+        const int percent = int(qint64(done_) * 100 / window_.maximum());
+        window_.setValue(done_);
+        if (percent != shown_) {
+            shown_ = percent;
+            window_.repaint();
         }
     }
-    return count;
-}
+
+private:
+    QProgressDialog& window_;
+    int done_ = 0;
+    int shown_ = 0;
+};
 
 }  // namespace
 
@@ -101,7 +112,9 @@ void ReportsDialog::generate_report_pressed()
         prompts().information(this, tr("Report"), tr("Report successfully created"));
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Report creation error"));
-        prompts().warning(this, tr("Report"), tr("Report creation error"));
+        // The reason's first line: the file that cannot be written, the measurement that cannot be read.
+        prompts().warning(this, tr("Report"), tr("Report creation error"),
+                          QString::fromUtf8(e.what()).section(u'\n', 0, 0));
     }
 }
 
@@ -122,15 +135,16 @@ void ReportsDialog::generate(const ReportKind& kind)
     request.enabled_points = model.enabled_points().items();
     request.enabled_specs = model.enabled_specs().items();
 
+    // A folder that is not there is a slip to be told of, never a folder tree to make.
     const QString folder = QFileInfo(request.file_path).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw ReportError(tr("The folder %1 cannot be made").arg(QDir::toNativeSeparators(folder)));
+    if (!QFileInfo(folder).isDir())
+        throw ReportError(tr("The folder %1 does not exist").arg(QDir::toNativeSeparators(folder)));
 
     WaitCursor wait;
     RenderedReportPictures pictures;
     request.pictures = &pictures;
     // Painted directly: no events are handled while the document is being written.
-    QProgressDialog progress(tr("Writing the report..."), QString(), 0, std::max(1, picture_estimate(request)), this);
+    QProgressDialog progress(tr("Writing the report..."), QString(), 0, 1, this);
     progress.setWindowModality(Qt::NonModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
@@ -146,12 +160,8 @@ void ReportsDialog::generate(const ReportKind& kind)
         QThread::msleep(10);
     } while (waited.elapsed() < 1000);
     progress.repaint();
-    pictures.on_drawn = [&progress](int drawn) {
-        if (drawn > progress.maximum())
-            progress.setMaximum(drawn);
-        progress.setValue(drawn);
-        progress.repaint();
-    };
+    ProgressWindow steps(progress);
+    request.progress = &steps;
     kind.generate_report(request);
 }
 

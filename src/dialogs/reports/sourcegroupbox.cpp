@@ -130,13 +130,10 @@ std::optional<DataSelection> SourceGroupbox::enabled_data()
         for (const auto& point : unit->points_list())
             for (const auto& spec : point->capture_specifications_list()) {
                 QStringList& keys = result[spec.get()];
+                // The stored times hold readable times only (read_stored_times).
                 for (const StoredTime& time : stored_times(spec)) {
                     const std::optional<qint64> stamp = stored_wall_clock(time.text);
-                    if (!stamp)
-                        throw Error(tr("The measurement %1 of the capture specification %2 has an unreadable date "
-                                       "and time: \"%3\"")
-                                        .arg(time.key, spec_path(*spec), time.text));
-                    if (first <= *stamp && *stamp <= last)
+                    if (stamp && first <= *stamp && *stamp <= last)
                         keys.append(time.key);
                 }
             }

@@ -1,5 +1,6 @@
 #include "mainwindow/central/centralwidget.h"
 
+#include "config/config.h"
 #include "controls/project.h"
 #include "mainwindow/central/draggabletabbar.h"
 #include "mainwindow/central/tabwidgetarea.h"
@@ -289,26 +290,48 @@ QMessageBox::StandardButton CentralWidget::dirty_tab_dialog(TabWidget* tab_widge
     const QString title = QCoreApplication::translate("CentralWidget", "Close tab") + QLatin1Char(' ') + name;
     const QString text =
         QCoreApplication::translate("CentralWidget", "Save changes in") + QLatin1Char(' ') + name + QLatin1Char('?');
+    const std::optional<QString> icon = tab_widget->icon();
     return prompts().question(window(), title, text,
                               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save,
-                              QMessageBox::NoIcon);
+                              QMessageBox::NoIcon, icon && !icon->isEmpty() ? *icon : Config::icon_path());
+}
+
+bool CentralWidget::may_close(TabWidget* tab_widget)
+{
+    if (!tab_widget->dirty())
+        return true;
+    QPointer<TabWidget> guard(tab_widget);
+    const QMessageBox::StandardButton answer = dirty_tab_dialog(tab_widget);
+    if (!guard || !tab_area_connections_.contains(tab_widget))
+        return true;
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Save && (!tab_widget->save_changes() || !guard))
+        return !guard;
+    return true;
 }
 
 bool CentralWidget::close_tab(TabWidget* tab_widget)
 {
     if (!tab_widget || !tab_area_connections_.contains(tab_widget))
         return true;
-    if (tab_widget->dirty()) {
-        QPointer<TabWidget> guard(tab_widget);
-        const QMessageBox::StandardButton answer = dirty_tab_dialog(tab_widget);
-        if (!guard || !tab_area_connections_.contains(tab_widget))
-            return true;
-        if (answer == QMessageBox::Cancel)
+    QPointer<TabWidget> guard(tab_widget);
+    if (!may_close(tab_widget))
+        return false;
+    if (guard)
+        remove_tab(guard);
+    return true;
+}
+
+bool CentralWidget::close_every_tab()
+{
+    const QList<QPointer<TabWidget>> tabs = tab_area_connections_.snapshot();
+    for (const QPointer<TabWidget>& tab : tabs)
+        if (tab && tab_area_connections_.contains(tab) && !may_close(tab))
             return false;
-        if (answer == QMessageBox::Save && (!tab_widget->save_changes() || !guard))
-            return !guard;
-    }
-    remove_tab(tab_widget);
+    for (const QPointer<TabWidget>& tab : tabs)
+        if (tab)
+            remove_tab(tab);
     return true;
 }
 

@@ -93,11 +93,15 @@ public:
     // The area holding the frame and the frame's position there; (nullptr, nullopt) when none.
     std::pair<TabWidgetArea*, std::optional<int>> index_by_tab(const TabWidget* tab) const;
 
-    // The unsaved-edits question for the tab, made current first: Save, Discard or Cancel.
+    // The unsaved-edits question for the tab, made current first: Save, Discard or Cancel. Its
+    // window icon is the tab's, or the program's when the tab has none.
     QMessageBox::StandardButton dirty_tab_dialog(TabWidget* tab_widget);
     // True once the tab left its area and tab_area_connections; false when it stays (Cancel, or
     // a failed save). A dirty tab is asked about first.
     bool close_tab(TabWidget* tab_widget);
+    // Asks about every dirty tab in opening order first, then closes every tab; closes none when
+    // a question is cancelled or a save fails. The main window's close and Close Project.
+    bool close_every_tab();
     // Takes the tab out unasked and deletes it later; clears the active tab when it was that one.
     void remove_tab(TabWidget* tab_widget);
 
@@ -161,6 +165,9 @@ private:
                    TabWidgetArea* area, int index);
     // A tab asked from inside: at the end of the asking tab's area, unless a duplicate is open.
     void open_in_area_of(TabWidget* tab_widget, std::shared_ptr<BaseNode> node, const TabContentKind* tab_content);
+    // Whether the tab may go: clean, its edits discarded or saved, or gone meanwhile; false on
+    // Cancel or a failed save. A dirty tab is asked about, made current first.
+    bool may_close(TabWidget* tab_widget);
     // Closes the tabs in order, stopping at the first refusal.
     void close_tabs(const QList<QPointer<TabWidget>>& tabs);
     // The area's pages at these indices, guarded.

@@ -4,10 +4,10 @@
 #include "controls/project.h"
 #include "tabs/nodes/database/database.h"
 #include "tabs/template.h"
+#include "widgets/numberentry.h"
 #include "widgets/projectedit.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSplitter>
@@ -57,10 +57,9 @@ DatabaseTabContent::DatabaseTabContent(std::shared_ptr<BaseNode> node, QWidget* 
     form.add_separator();
     form.add_wide(heading(tr("0dB levels"), this));
     for (const QString& label : row_labels) {
-        auto* box = new QDoubleSpinBox(this);
-        box->setMaximum(std::numeric_limits<qint32>::max());
+        auto* box = new DecimalSpinBox(this);
         box->setDecimals(6);
-        box->setMinimum(0.0);
+        box->set_limits(0.0, std::numeric_limits<qint32>::max());
         box->setSingleStep(0.000001);
         zero_db_edits.append(box);
         form.add_row(label, box);
@@ -96,7 +95,7 @@ void DatabaseTabContent::update_content()
         codes_[row].load(codes.at(row_positions[row]));
         show_stored_index(value_types_comboboxes[qsizetype(row)], codes_[row].loaded);
         levels_[row].load(levels.at(row_positions[row]));
-        QDoubleSpinBox* box = zero_db_edits[qsizetype(row)];
+        DecimalSpinBox* box = zero_db_edits[qsizetype(row)];
         const bool blocked = box->blockSignals(true);
         box->setValue(levels_[row].loaded);
         box->blockSignals(blocked);

@@ -14,7 +14,6 @@
 #include <memory>
 
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QSplitter;
 class QTableView;
@@ -22,6 +21,7 @@ class QTableView;
 namespace tervalis {
 
 class DatabaseNameLineEdit;
+class DecimalSpinBox;
 class ParametersArea;
 
 class DatabaseTabContent : public BaseTabContent {
@@ -51,7 +51,7 @@ public:
     DatabaseNameLineEdit* name_edit = nullptr;
     // In row order.
     QList<QComboBox*> value_types_comboboxes;
-    QList<QDoubleSpinBox*> zero_db_edits;
+    QList<DecimalSpinBox*> zero_db_edits;
     QTableView* units_table = nullptr;
 
 public slots:

@@ -6,17 +6,15 @@
 #include "tabs/template.h"
 #include "utils/log.h"
 #include "widgets/diagramscroller.h"
+#include "widgets/numberentry.h"
 #include "widgets/projectedit.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace tervalis {
 
@@ -54,9 +52,8 @@ UnitTabContent::UnitTabContent(std::shared_ptr<BaseNode> node, QWidget* parent)
     name_edit = form.add_name_row();
     description_edit = form.add_description_row();
     form.add_separator();
-    stationary_time_edit = new QSpinBox(this);
-    stationary_time_edit->setMinimum(stationary_time_minimum);
-    stationary_time_edit->setMaximum(stationary_time_maximum);
+    stationary_time_edit = new WholeSpinBox(this);
+    stationary_time_edit->set_limits(stationary_time_minimum, stationary_time_maximum);
     form.add_row(tr("Stationary Time (Hours)"), stationary_time_edit);
     form.keep_rows_visible();
 
@@ -82,10 +79,8 @@ void UnitTabContent::update_content()
     name_edit->setText(name_.loaded);
     description_edit->setText(description_.loaded);
     const bool blocked = stationary_time_edit->blockSignals(true);
-    // A stored time outside the usual range is shown as it is.
-    stationary_time_edit->setRange(std::min(stationary_time_minimum, stationary_time_.loaded),
-                                   std::max(stationary_time_maximum, stationary_time_.loaded));
-    stationary_time_edit->setValue(stationary_time_.loaded);
+    // A stored time outside the usual range is shown as it is until it is edited.
+    stationary_time_edit->show_stored_value(stationary_time_.loaded);
     stationary_time_edit->blockSignals(blocked);
     update_diagrams_list();
 }

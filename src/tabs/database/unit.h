@@ -12,7 +12,6 @@
 #include <memory>
 
 class QGroupBox;
-class QSpinBox;
 class QTableView;
 
 namespace tervalis {
@@ -21,6 +20,7 @@ class DescriptionTextEdit;
 class DiagramScroller;
 class NameLineEdit;
 class ParametersArea;
+class WholeSpinBox;
 
 // The unit's points (left) and its diagram strip (right).
 class PointsWidget : public QSplitter {
@@ -68,7 +68,7 @@ public:
     NameLineEdit* name_edit = nullptr;
     DescriptionTextEdit* description_edit = nullptr;
     // 0 to 100 hours, wider when the stored time lies outside.
-    QSpinBox* stationary_time_edit = nullptr;
+    WholeSpinBox* stationary_time_edit = nullptr;
     QGroupBox* points_groupbox = nullptr;
     PointsWidget* points_widget = nullptr;
 

@@ -113,6 +113,48 @@ QStringList ReportSelection::accepted_data(const std::shared_ptr<BaseCaptureSpec
     return accepted;
 }
 
+void ReportSelection::for_each_accepted_spec(
+    const std::function<void(const std::shared_ptr<BaseCaptureSpecification>&)>& act) const
+{
+    for (const auto& unit : request_.database->units_list()) {
+        if (!accepts(unit))
+            continue;
+        for (const auto& point : unit->points_list()) {
+            if (!accepts(point))
+                continue;
+            for (const auto& spec : point->capture_specifications_list())
+                if (accepts(spec))
+                    act(spec);
+        }
+    }
+}
+
+int ReportSelection::basic_walk_steps() const
+{
+    int steps = 0;
+    for_each_accepted_spec([&](const auto& spec) { steps += 1 + int(accepted_data(spec).size()); });
+    return steps;
+}
+
+int ReportSelection::table_walk_steps() const
+{
+    int steps = 0;
+    for_each_accepted_spec([&](const auto&) { ++steps; });
+    return steps;
+}
+
+void ReportSelection::begin_progress(int steps) const
+{
+    if (request_.progress)
+        request_.progress->begin(steps);
+}
+
+void ReportSelection::step() const
+{
+    if (request_.progress)
+        request_.progress->step();
+}
+
 QString spec_path(const BaseCaptureSpecification& spec)
 {
     QStringList names{spec.name()};

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,6 +50,17 @@ public:
                           PlotKind kind) override;
 };
 
+// How far a report has come, for a progress bar: the number of its steps, counted before the
+// document is written, then each step done. The steps are the capture specifications and the
+// measurements a basic walk writes, the capture specifications a value table walks, and the
+// diagrams the table report opens with.
+class ReportProgress {
+public:
+    virtual ~ReportProgress() = default;
+    virtual void begin(int steps) = 0;
+    virtual void step() = 0;
+};
+
 // The measurements to report per capture specification, keyed by the capture specification object.
 using DataSelection = QHash<const BaseCaptureSpecification*, QStringList>;
 
@@ -64,6 +76,8 @@ struct ReportRequest {
     std::optional<QList<std::shared_ptr<BaseCaptureSpecification>>> enabled_specs;
     std::optional<DataSelection> enabled_data;
     ReportPictures* pictures = nullptr;
+    // None: no progress is told.
+    ReportProgress* progress = nullptr;
 };
 
 // The clock of the page header. Tests install their own through ScopedInstance<ReportClock>;
@@ -114,7 +128,19 @@ public:
     // The stored keys of the capture specification that the selection accepts, in the project's order.
     QStringList accepted_data(const std::shared_ptr<BaseCaptureSpecification>& spec) const;
 
+    // The steps of a basic walk (each accepted capture specification and each of its accepted
+    // measurements) and of a value table (each accepted capture specification), counted by
+    // walking the database.
+    int basic_walk_steps() const;
+    int table_walk_steps() const;
+    // Tell the request's progress, when it has one.
+    void begin_progress(int steps) const;
+    void step() const;
+
 private:
+    // Every accepted capture specification under accepted units and points, in the walks' order.
+    void for_each_accepted_spec(const std::function<void(const std::shared_ptr<BaseCaptureSpecification>&)>& act) const;
+
     const ReportRequest& request_;
     std::optional<QSet<const void*>> units_;
     std::optional<QSet<const void*>> points_;

@@ -29,7 +29,7 @@ const auto& checked_entry(const List& list, int index, const char* member, const
 
 QString switched_value(bool enabled, float value)
 {
-    return enabled ? float_repr(double(value)) : OFF;
+    return enabled ? float32_repr(value) : OFF;
 }
 
 void fill_settings(docx::Paragraph& paragraph, const BaseCaptureSpecification& spec, const CaptureTypeEntry& capture,
@@ -61,7 +61,7 @@ void fill_parameters(docx::Paragraph& paragraph, const BaseCaptureSpecification&
         if (i > 0)
             paragraph.add_run(QStringLiteral("\n"));
         if (const auto& field = units.parameters[i])
-            paragraph.add_run(field->name + QStringLiteral(": ") + float_repr(double(values[i])));
+            paragraph.add_run(field->name + QStringLiteral(": ") + float32_repr(values[i]));
     }
 }
 
@@ -132,7 +132,8 @@ void add_measurement_results(docx::Document& document, const BaseProject& projec
     for (const QString& key : keys) {
         docx::Paragraph& values =
             document.add_paragraph(measurement_time_text(measurement_time(project, spec, key)));
-        const ScalarValues scalars = project.get_scalar_data(spec, key).value_or(ScalarValues{});
+        const ScalarValues scalars =
+            named_scalar_values(range, project.get_scalar_data(spec, key).value_or(ScalarValues{}));
         for (std::size_t i = 0; i < scalars.size(); ++i) {
             const std::optional<double>& value = scalars[i];
             if (!value || std::isnan(*value) || !range.values_names[i])
@@ -149,6 +150,7 @@ void add_measurement_results(docx::Document& document, const BaseProject& projec
             document.last_paragraph().set_alignment(docx::Alignment::CENTER);
         }
         document.add_paragraph();
+        selection.step();
     }
 }
 
@@ -169,6 +171,7 @@ void write_basic_content(docx::Document& document, const ReportRequest& request,
                     continue;
                 add_heading(document, QStringLiteral("Замер: ") + spec->name(), docx::cm(1.89), spec->description());
                 const RangeEntry& range = add_settings_table(document, *spec, *request.pellix_description);
+                selection.step();
                 add_measurement_results(document, *request.project, spec, range, selection, *request.pictures);
             }
         }
@@ -178,6 +181,7 @@ void write_basic_content(docx::Document& document, const ReportRequest& request,
 void BasicWordReportGenerator::generate_report(const ReportRequest& request)
 {
     const ReportSelection selection(request);
+    selection.begin_progress(selection.basic_walk_steps());
     const auto document = create_report_document(request, TitleSpacing::NONE);
     write_basic_content(*document, request, selection);
     document->save();

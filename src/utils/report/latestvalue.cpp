@@ -69,14 +69,17 @@ int add_unit_rows(const std::function<docx::Table&()>& table, int first_row, con
             if (!selection.accepts(spec))
                 continue;
             const QStringList accepted = selection.accepted_data(spec);
-            if (accepted.isEmpty())
+            if (accepted.isEmpty()) {
+                selection.step();
                 continue;
+            }
             docx::Table& rows = table();
             rows.add_row();
             fill_latest_value_row(rows, row, columns, *request.project, *request.pellix_description, spec, accepted,
                                   unit_added, point_added);
             ++point_size;
             ++row;
+            selection.step();
         }
         if (point_size > 0)
             table().merge_vertically(columns.point, row - point_size, row - 1);

@@ -3,8 +3,8 @@
 #include "utils/report/base.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <variant>
 
 namespace tervalis {
@@ -32,19 +32,10 @@ QString alert_word(AlertStatus status, const QString& otherwise)
 QDateTime measurement_time(const BaseProject& project, const std::shared_ptr<BaseCaptureSpecification>& spec,
                            const QString& data_key)
 {
-    static const QRegularExpression form(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})[T ](\d{2}):(\d{2}):(\d{2})(?:\.(\d+))?(?:Z|[+-]\d{2}:?\d{2})?$)"));
     const ParameterValue value = project.get_data_parameter(spec, data_key, QStringLiteral("datetime"));
     const QString* text = std::get_if<QString>(&value);
-    const QRegularExpressionMatch match = text ? form.match(*text) : QRegularExpressionMatch();
-    if (match.hasMatch()) {
-        const auto field = [&](int i) { return match.captured(i).toInt(); };
-        const int msec = match.captured(7).leftJustified(3, u'0', true).toInt();
-        const QDate date(field(1), field(2), field(3));
-        const QTime time(field(4), field(5), field(6), msec);
-        if (date.isValid() && time.isValid())
-            return QDateTime(date, time, Qt::UTC);
-    }
+    if (const std::optional<StoredDateTime> stored = text ? read_stored_datetime(*text) : std::nullopt)
+        return QDateTime(stored->clock.date, stored->clock.time, Qt::UTC);
     throw ReportError(QCoreApplication::translate("ReportGenerator",
                                                   "Measurement %1 of \"%2\" has no valid date and time")
                           .arg(data_key, spec_path(*spec)));
@@ -53,6 +44,19 @@ QDateTime measurement_time(const BaseProject& project, const std::shared_ptr<Bas
 QString measurement_time_text(const QDateTime& time)
 {
     return time.toString(QStringLiteral("dd.MM.yy HH:mm:ss"));
+}
+
+ScalarValues named_scalar_values(const RangeEntry& range, ScalarValues values)
+{
+    if (range.values_names[0])
+        return values;
+    const auto named = std::find_if(range.values_names.begin(), range.values_names.end(),
+                                    [](const std::optional<ScalarData>& name) { return name.has_value(); });
+    if (named != range.values_names.end()) {
+        values[std::size_t(named - range.values_names.begin())] = values[0];
+        values[0].reset();
+    }
+    return values;
 }
 
 QString result_alarm_word(const BaseProject& project, const std::shared_ptr<BaseCaptureSpecification>& spec,

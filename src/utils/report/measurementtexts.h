@@ -3,6 +3,7 @@
 // What the reports read of a stored measurement, in the forms they write it.
 
 #include "api/database/base/base.h"
+#include "api/database/pellixdescription/pellixdescription.h"
 
 #include <QDateTime>
 #include <QString>
@@ -19,6 +20,12 @@ QDateTime measurement_time(const BaseProject& project, const std::shared_ptr<Bas
 
 // "dd.MM.yy HH:mm:ss" of a measurement_time.
 QString measurement_time_text(const QDateTime& time);
+
+// The scalar values as the results section names them, by position. The first value is the one
+// the alert and reliability rules judge; where the range names no first value (a temperature
+// capture names only its last position, "Temperature"), the first value stands in the first named
+// position in place of that position's own, so every report kind shows the value judged.
+ScalarValues named_scalar_values(const RangeEntry& range, ScalarValues values);
 
 // The word of a measurement result: parameters mismatch, unreliable data, then the alert status
 // ("нет информации" for DISABLED and any other value).

@@ -1,6 +1,7 @@
 #pragma once
 
-// Number texts of the reports. Settings values are written by float_repr (utils/pyfloat.h).
+// Number texts of the reports. Settings values, kept as 32-bit floats, are written by
+// float32_repr (utils/pyfloat.h).
 
 #include <QString>
 

@@ -22,6 +22,7 @@ docx::Table& add_unit_section(docx::Document& document, ReportPictures& pictures
 void TableSeparateWordGenerator::generate_report(const ReportRequest& request)
 {
     const ReportSelection selection(request);
+    selection.begin_progress(selection.table_walk_steps());
     const auto document = create_report_document(request, TitleSpacing::BLANK_BEFORE_TITLE);
     const LatestValueColumns columns{std::nullopt, 0, 1, 2, 3};
     for (const auto& unit : request.database->units_list()) {

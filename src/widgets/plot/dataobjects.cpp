@@ -2,6 +2,7 @@
 
 #include "api/database/base/point.h"
 #include "api/database/base/spec.h"
+#include "api/database/pellixdescription/capturecodes.h"
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "utils/log.h"
 #include "widgets/plot/numerics.h"
@@ -123,6 +124,11 @@ void BaseDataObject::set_arrays(plotkit::Samples x, plotkit::Samples y)
     x_ = std::move(x);
     y_ = std::move(y);
     x_search_.reset();
+}
+
+bool has_array_curve(int capt_type)
+{
+    return capt_type == code(CaptureType::SPECTRUM) || capt_type == code(CaptureType::WAVEFORM);
 }
 
 ArrayDataObject::ArrayDataObject(std::shared_ptr<BaseDataSource> source, const StyleOptions& options,

@@ -93,6 +93,10 @@ private:
     mutable std::unique_ptr<SampleSearch> x_search_;
 };
 
+// Whether a measurement of this capture type is drawn as an array curve: a spectrum or a waveform
+// (what a comparison shows).
+bool has_array_curve(int capt_type);
+
 // The curve of one stored array measurement, read once from its source.
 class ArrayDataObject : public BaseDataObject {
 public:

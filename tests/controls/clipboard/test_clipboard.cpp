@@ -252,6 +252,17 @@ TEST_F(Clipboard, InvalidDocumentsCreateNothing)
     const auto unit = [](const QByteArray& members) {
         return R"({"name": "u", "points": [], "diagrams": [], "routes": [])" + members + "}";
     };
+    // A black picture of the diagram size but for one value of the second pixel of row 2.
+    const auto picture_with = [](const QByteArray& value) {
+        QByteArrayList rows;
+        for (int r = 0; r < image_height; ++r) {
+            QByteArrayList pixels(image_width, "[0, 0, 0]");
+            if (r == 2)
+                pixels[1] = "[0, 0, " + value + "]";
+            rows.append("[" + pixels.join(", ") + "]");
+        }
+        return "[" + rows.join(", ") + "]";
+    };
     const struct {
         const char* what;
         QByteArray bytes;
@@ -293,6 +304,10 @@ TEST_F(Clipboard, InvalidDocumentsCreateNothing)
          units(R"({"points": [], "routes": [], "diagrams": [{"name": "g", "description": "", )"
                R"("image": [[[0, 0, 0]]], "fields": []}]})"),
          "units[0].diagrams[0].image: 377 rows are expected, not 1"},
+        {"picture value beyond a byte",
+         units(R"({"points": [], "routes": [], "diagrams": [{"name": "g", "description": "", "image": )" +
+               picture_with("300") + R"(, "fields": []}]})"),
+         "units[0].diagrams[0].image[2][1][2]: 300 is outside 0 to 255"},
     };
     QSignalSpy created(&control(), &ProjectControl::object_created_signal);
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include "controls/project.h"
 #include "fixtures/controller.h"
+#include "h5/object.h"
 #include "models/setstable.h"
 
 namespace tervalis::testing {
@@ -43,6 +44,29 @@ TEST_F(DataOnStore, MeasurementsMarkersAndSetsReachTheFile)
     control().delete_multiple_data(reopened, keys);
     EXPECT_TRUE(control().get_data_indices_list(reopened).isEmpty());
     EXPECT_EQ(control().sets_model()->rowCount(), 0);
+}
+
+// Fault: re-rating read the capture specification's settings and its database's again for every
+// measurement, a dozen lookups each beside the measurement's own, so that 8,000 measurements took
+// 2.2 s. The settings are read once; each further measurement costs only its own few lookups.
+TEST_F(DataOnStore, ReRatingReadsTheSettingsOnceNotForEveryMeasurement)
+{
+    if (!store_keeps_data())
+        GTEST_SKIP() << "The store keeps no measurements";
+    const auto fifty = add_branch();
+    const auto hundred = control().create_spec(fifty->parent(), {.name = QStringLiteral("t")});
+    add_measurements(project(), fifty, 50);
+    add_measurements(project(), hundred, 100);
+    const auto lookups_rating = [&](const std::shared_ptr<BaseCaptureSpecification>& spec) {
+        const h5::Lookups before = h5::lookups();
+        control().update_spec_data_reliability(spec);
+        control().update_spec_data_alert(spec);
+        const h5::Lookups after = h5::lookups();
+        return double(after.attributes - before.attributes + after.members - before.members);
+    };
+    const double per_measurement = (lookups_rating(hundred) - lookups_rating(fifty)) / 50;
+    // Its raw values and its stored flag for each of the two rules: 4 (32 before).
+    EXPECT_LE(per_measurement, 6.0);
 }
 
 }  // namespace

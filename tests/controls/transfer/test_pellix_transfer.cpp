@@ -8,6 +8,8 @@
 #include "fixtures/controller.h"
 #include "fixtures/pellix/collector.h"
 #include "fixtures/pellix/progress.h"
+#include "fixtures/pellix/volume.h"
+#include "h5/journal.h"
 #include "support/filesystems.h"
 #include "support/logcapture.h"
 #include "utils/instance.h"
@@ -16,6 +18,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -65,6 +69,16 @@ void copy_folder(const QString& from, const QString& to)
         ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)));
 }
 
+// The folder once the files an upload writes hold what the handler's records encode.
+QHash<QString, QByteArray> uploaded(QHash<QString, QByteArray> files, const PellixHandler& handler)
+{
+    for (const pellix::RecordFile* file : QList<const pellix::RecordFile*>{
+             &handler.global_settings, &handler.units, &handler.points, &handler.diagrams, &handler.fields,
+             &handler.routes, &handler.spec_route_links, &handler.capture_specs})
+        files.insert(file->file_name(), file->encode());
+    return files;
+}
+
 // Gives the index-th record of the file a month 13, which no date has.
 template <class R>
 void spoil_date(const QString& folder, const QString& name, int index)
@@ -75,16 +89,18 @@ void spoil_date(const QString& folder, const QString& name, int index)
     collector::write_file(folder, name, bytes);
 }
 
-// An opener that fails from its fail_at-th file on (counted from 1).
-pellix::OpenForWrite failing_at(int fail_at, const QString& missing_folder)
+// Writes whose fail_at-th staged file (counted from 1) cannot be opened.
+pellix::WriteSeams failing_at(int fail_at, const QString& missing_folder)
 {
     auto opened = std::make_shared<int>(0);
-    return [=](const QString& path) {
+    pellix::WriteSeams seams;
+    seams.open = [=](const QString& path) {
         ++*opened;
-        if (*opened >= fail_at)
-            return std::make_unique<QSaveFile>(QDir(missing_folder).filePath(QStringLiteral("no/such/folder/x")));
-        return std::make_unique<QSaveFile>(path);
+        if (*opened == fail_at)
+            return std::make_unique<QFile>(QDir(missing_folder).filePath(QStringLiteral("no/such/folder/x")));
+        return std::make_unique<QFile>(path);
     };
+    return seams;
 }
 
 class PellixTransferTest : public ControllerTest {
@@ -117,19 +133,19 @@ protected:
         control().create_route_connection(route, specs[2], 1);
     }
 
-    std::unique_ptr<PellixHandler> load(pellix::OpenForWrite open = pellix::default_open_for_write())
+    std::unique_ptr<PellixHandler> load(pellix::WriteSeams seams = {})
     {
-        auto handler = std::make_unique<PellixHandler>(folder.path(), std::move(open));
+        auto handler = std::make_unique<PellixHandler>(folder.path(), std::move(seams));
         handler->load_database();
         return handler;
     }
 
-    UploadOutcome upload(pellix::OpenForWrite open = pellix::default_open_for_write())
+    UploadOutcome upload(pellix::WriteSeams seams = {})
     {
         lines.clear();
         progress.values.clear();
         progress.asked = 0;
-        const auto handler = load(std::move(open));
+        const auto handler = load(std::move(seams));
         return transfer.upload(*handler, database, QStringLiteral("Pellix2 (/media/c)"));
     }
 
@@ -275,39 +291,26 @@ TEST_F(PellixTransferTest, UploadOntoACollectorFolderKeepsEveryRecordItDoesNotCh
     EXPECT_EQ(read_file(folder.path(), "TRAINS.DAT"), after.value("TRAINS.DAT"));
 }
 
-TEST_F(PellixTransferTest, WriteFailureAtTheFourthFileLeavesEachFileWholeAndLocksNothing)
+// Once GLOBALS, TRAINS and POINTS were replaced when DIAGRAMM.DAT failed: the collector held
+// points whose counts and links pointed nowhere.
+TEST_F(PellixTransferTest, WriteFailureAtTheFourthFileLeavesTheCollectorAsItWasNotHalfWrittenAndLocksNothing)
 {
     make_project();
     // Another project's collector: a unit is created, so GLOBALS.DAT is written first.
     collector::write_folder(folder.path());
     const QHash<QString, QByteArray> before = snapshot(folder.path());
-    QTemporaryDir done_folder;
-    copy_folder(folder.path(), done_folder.path());
 
     EXPECT_EQ(upload(failing_at(4, folder.path())), UploadOutcome::FAILED);
-    ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("E Database upload failed "))) << lines.last().toStdString();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{"E DIAGRAMM.DAT cannot be written to the collector: No such file or directory",
+                           "E Database upload failed: the collector's files are as they were"}));
     EXPECT_EQ(progress.values, (QList<int>{0, 10, 20, 40}));
     EXPECT_TRUE(locked().isEmpty());
+    EXPECT_EQ(snapshot(folder.path()), before) << "byte for byte, and no file left beside them";
     reopen();
     for (const auto& spec : project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list())
         EXPECT_FALSE(spec->is_locked());
-
-    // What a complete upload writes, for comparison.
-    {
-        PellixHandler handler(done_folder.path());
-        handler.load_database();
-        ScriptedProgress quiet;
-        PellixTransfer complete(control(), [](const QString&, bool) {}, quiet);
-        ASSERT_EQ(complete.upload(handler, project().databases_list()[0], QString()), UploadOutcome::COMPLETED);
-    }
-    const QHash<QString, QByteArray> done = snapshot(done_folder.path());
-    const QHash<QString, QByteArray> after = snapshot(folder.path());
-    EXPECT_EQ(after.keys().size(), before.keys().size()) << "no file left beside them";
-    for (const QString& name : written_files.mid(0, 3))
-        EXPECT_EQ(after.value(name), done.value(name)) << name.toStdString();
-    for (const QString& name : written_files.mid(3))
-        EXPECT_EQ(after.value(name), before.value(name)) << name.toStdString();
 }
 
 TEST_F(PellixTransferTest, CancelBeforeWritingLeavesTheFolderAsItWas)
@@ -348,9 +351,214 @@ TEST_F(PellixTransferTest, AVolumeUnpluggedSinceItWasReadFailsTheUploadAndGetsNo
         const QStringList left = QDir(folder.path()).entryList(QDir::Files);
         lines.clear();
         EXPECT_EQ(transfer.upload(*handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
-        EXPECT_EQ(lines.last(), "E Database upload failed The collector's files are no longer in " + folder.path());
+        const QString cause = QDir(folder.path()).exists()
+                                  ? "E The collector's files are no longer in " + folder.path()
+                                  : "E The collector was removed during the upload (" + folder.path() + ")";
+        EXPECT_EQ(lines.mid(lines.size() - 2),
+                  (QStringList{cause, "E Database upload failed: the collector's files are as they were"}));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), left);
         EXPECT_TRUE(locked().isEmpty());
+    }
+}
+
+// Once the upload wrote on into the bare mount point, logged it as completed and locked every
+// capture specification the collector did not get.
+TEST_F(PellixTransferTest, ACollectorRemovedPartWayThroughTheUploadGetsNothingMoreAndNothingIsLocked)
+{
+    make_project();
+    QTemporaryDir base;
+    const QString mount = QDir(base.path()).filePath(QStringLiteral("c"));
+    const QString away = QDir(base.path()).filePath(QStringLiteral("away"));
+    const auto remove_collector = [&] { EXPECT_TRUE(QDir().rename(mount, away)); };
+    const QString removed = "E The collector was removed during the upload (" + mount + ")";
+
+    struct Case {
+        const char* when;
+        bool while_staging;
+        int at;  // the staged file opened, or the move made, when the collector goes
+    };
+    for (const Case& c : {Case{"staging the 4th file", true, 4}, Case{"after 3 moves", false, 3}}) {
+        SCOPED_TRACE(c.when);
+        ASSERT_TRUE(QDir().mkpath(mount));
+        collector::write_folder(mount);
+        const QHash<QString, QByteArray> before = snapshot(mount);
+        pellix::WriteSeams seams;
+        auto count = std::make_shared<int>(0);
+        if (c.while_staging) {
+            seams.open = [=](const QString& path) {
+                if (++*count == c.at)
+                    remove_collector();
+                return std::make_unique<QFile>(path);
+            };
+        } else {
+            seams.move = [=](const QString& from, const QString& to) -> std::optional<QString> {
+                if ((*count)++ == c.at) {
+                    remove_collector();
+                    return QStringLiteral("No such file or directory");
+                }
+                return pellix::default_move_file()(from, to);
+            };
+        }
+        PellixHandler handler(mount, seams);
+        handler.load_database();
+        lines.clear();
+        EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
+        EXPECT_EQ(lines.mid(lines.size() - 2),
+                  (QStringList{removed, c.while_staging
+                                            ? "E Database upload failed: the collector's files are as they were"
+                                            : "E Database upload failed while its files were put in place: the "
+                                              "collector's next reading finishes the upload"}));
+        EXPECT_FALSE(lines.contains(QStringLiteral("Database upload completed")));
+        EXPECT_FALSE(QFileInfo::exists(mount)) << "nothing is written where the collector was";
+        EXPECT_TRUE(locked().isEmpty());
+        EXPECT_FALSE(handler.is_folder_as_read());
+
+        // The collector back: read again, it holds what it held, or the whole upload.
+        const QHash<QString, QByteArray> expected = c.while_staging ? before : uploaded(before, handler);
+        PellixHandler again(away);
+        again.load_database();
+        ASSERT_TRUE(again.stopped_write_note());
+        EXPECT_EQ(snapshot(away), expected);
+        EXPECT_EQ(again.database_by_glid(database->glid()) != nullptr, !c.while_staging);
+        EXPECT_TRUE(QDir(away).entryList({QStringLiteral("*.TVS"), QStringLiteral("*.TVM")}).isEmpty());
+        ASSERT_TRUE(QDir(away).removeRecursively());
+    }
+}
+
+// Uploads onto a small real volume, mounted for the test where the system allows it.
+class PellixTransferVolumeTest : public PellixTransferTest {
+protected:
+    // Mounts the volume with another project's collector on it; the test skips when it cannot.
+    void mount(collector::ScratchVolume::Kind kind, qint64 bytes = 2 * 1024 * 1024)
+    {
+        volume = std::make_unique<collector::ScratchVolume>(bytes, kind);
+        if (!volume->skip_reason().isEmpty())
+            GTEST_SKIP() << volume->skip_reason().toStdString();
+        if (!database)
+            make_project();
+        collector::write_folder(volume->path());
+        before = snapshot(volume->path());
+    }
+
+    UploadOutcome upload_to_volume(pellix::WriteSeams seams = {})
+    {
+        PellixHandler handler(volume->path(), std::move(seams));
+        handler.load_database();
+        lines.clear();
+        return transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"));
+    }
+
+    // The last two lines: the cause, and that the collector is as it was.
+    void expect_failed_as_it_was(const QString& cause)
+    {
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.mid(lines.size() - 2),
+                  (QStringList{"E " + cause, "E Database upload failed: the collector's files are as they were"}));
+        EXPECT_TRUE(locked().isEmpty());
+    }
+
+    std::unique_ptr<collector::ScratchVolume> volume;
+    QHash<QString, QByteArray> before;
+};
+
+TEST_F(PellixTransferVolumeTest, ATooFullVolumeSaysHowMuchRoomIsNeededAndKeepsTheCollectorAsItWas)
+{
+    mount(collector::ScratchVolume::Kind::ANY);
+    if (IsSkipped())
+        return;
+    // About 200 kB left: the new diagram file alone needs more.
+    const std::optional<pellix::VolumeSpace> space = pellix::volume_space(volume->path());
+    ASSERT_TRUE(space);
+    QFile filler(QDir(volume->path()).filePath(QStringLiteral("FILLER.BIN")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray bytes(space->available - 200 * 1000, 'x');
+    ASSERT_EQ(filler.write(bytes), bytes.size());
+    filler.close();
+    before = snapshot(volume->path());
+
+    EXPECT_EQ(upload_to_volume(), UploadOutcome::FAILED);
+    ASSERT_GE(lines.size(), 2);
+    const QString cause = lines[lines.size() - 2];
+    EXPECT_TRUE(cause.startsWith("E Not enough free space on " + volume->path() + ": ")) << cause.toStdString();
+    EXPECT_TRUE(cause.contains(QRegularExpression(QStringLiteral(": 1\\.\\d MB needed, \\d+ kB free$"))))
+        << cause.toStdString();
+    expect_failed_as_it_was(cause.mid(2));
+    EXPECT_EQ(snapshot(volume->path()), before);
+}
+
+// Once six files were new and MEASURES.DAT old.
+TEST_F(PellixTransferVolumeTest, AFileThatCannotBeReplacedKeepsTheCollectorAsItWasNotHalfWritten)
+{
+    mount(collector::ScratchVolume::Kind::ANY);
+    if (IsSkipped())
+        return;
+    const QString measures = QDir(volume->path()).filePath(QStringLiteral("MEASURES.DAT"));
+    if (const std::optional<QString> failed = volume->set_immutable(measures, true))
+        GTEST_SKIP() << volume->type().toStdString() << " cannot make a file immutable: " << failed->toStdString();
+
+    EXPECT_EQ(upload_to_volume(), UploadOutcome::FAILED);
+    expect_failed_as_it_was(QStringLiteral("MEASURES.DAT on the collector cannot be replaced: Operation not permitted"));
+    EXPECT_EQ(snapshot(volume->path()), before);
+    EXPECT_FALSE(volume->set_immutable(measures, false));
+}
+
+TEST_F(PellixTransferVolumeTest, AReadOnlyVolumeIsCalledReadOnly)
+{
+    mount(collector::ScratchVolume::Kind::ANY);
+    if (IsSkipped())
+        return;
+    ASSERT_FALSE(volume->remount_read_only());
+    EXPECT_EQ(upload_to_volume(), UploadOutcome::FAILED);
+    expect_failed_as_it_was("The collector's volume " + volume->path() + " is read-only");
+    EXPECT_EQ(snapshot(volume->path()), before);
+}
+
+// The volume unmounted while the files are staged, or while they are moved: nothing lands on the
+// bare mount point, nothing is locked, and once mounted again the collector holds what it held
+// or the whole upload.
+TEST_F(PellixTransferVolumeTest, AVolumeUnmountedDuringTheUploadIsAsItWasOrWhollyNewWhenMountedAgain)
+{
+    for (const bool while_staging : {true, false}) {
+        SCOPED_TRACE(while_staging ? "staging" : "moving");
+        mount(collector::ScratchVolume::Kind::IMAGE, 4 * 1024 * 1024);
+        if (IsSkipped())
+            return;
+        auto count = std::make_shared<int>(0);
+        pellix::WriteSeams seams;
+        collector::ScratchVolume& v = *volume;
+        if (while_staging) {
+            seams.open = [&v, count](const QString& path) {
+                if (++*count == 4) {
+                    EXPECT_FALSE(v.unmount());
+                }
+                return std::make_unique<QFile>(path);
+            };
+        } else {
+            seams.move = [&v, count](const QString& from, const QString& to) -> std::optional<QString> {
+                if (std::optional<QString> failed = pellix::default_move_file()(from, to))
+                    return failed;
+                if (++*count == 3) {
+                    EXPECT_FALSE(v.unmount());
+                }
+                return std::nullopt;
+            };
+        }
+        PellixHandler handler(volume->path(), seams);
+        handler.load_database();
+        lines.clear();
+        EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[lines.size() - 2], "E The collector was removed during the upload (" + volume->path() + ")");
+        EXPECT_TRUE(QDir(volume->path()).isEmpty()) << "nothing is written on the bare mount point";
+        EXPECT_TRUE(locked().isEmpty());
+
+        const QHash<QString, QByteArray> expected = while_staging ? before : uploaded(before, handler);
+        ASSERT_FALSE(volume->mount_again());
+        PellixHandler again(volume->path());
+        again.load_database();
+        EXPECT_TRUE(again.stopped_write_note());
+        EXPECT_EQ(snapshot(volume->path()), expected);
+        volume.reset();
     }
 }
 
@@ -503,13 +711,17 @@ protected:
     }
 
     // After a failed save, while the file still cannot be written: the project closes with an
-    // error, and opened again it is what it was before the download.
+    // error, leaving the file as it was before the download or its journal beside it to roll it
+    // back there when it is opened again.
     void expect_as_before(const QString& file, const QByteArray& before)
     {
-        EXPECT_EQ(file_bytes(file).left(before.size()), before);
         EXPECT_THROW(control().close_project(), Error);
         if (control().project())
             control().close_project();
+        if (file_bytes(file) != before) {
+            const std::string journal = h5::JournaledFile::journal_path(QFile::encodeName(file).toStdString());
+            EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(journal))) << "changed, and no journal undoes it";
+        }
     }
 
     void expect_opened_as_before(const QString& file, const QByteArray& before)
@@ -783,6 +995,37 @@ TEST_F(PellixDownloadTest, AFullDiskUnderTheProjectIsSaidFirstAndOpensAgainAsBef
     EXPECT_EQ(lines[first + 1], QStringLiteral("E Nothing of the download was saved: the project is as it was before it"));
     expect_plain_lines();
     expect_as_before(moved, before);
+    expect_opened_as_before(moved, before);
+    control().close_project();
+}
+
+TEST_F(PellixDownloadTest, AProjectFileRenamedDuringTheDownloadIsSaidFirstAndGetsNothing)
+{
+    QSignalSpy lost(&control(), &ProjectControl::project_file_lost_signal);
+    control().close_project();
+    const QByteArray before = file_bytes(path());
+    control().load_project(path());
+    find_specs();
+    const QString moved = path() + QStringLiteral(".moved");
+    progress.on_step = [&] {
+        if (!QFileInfo::exists(moved)) {
+            ASSERT_TRUE(QFile::rename(path(), moved));
+        }
+    };
+    const DownloadResult result = download();
+    progress.on_step = nullptr;
+    EXPECT_EQ(result.outcome, DownloadOutcome::FAILED);
+    EXPECT_EQ(result.stored, 0);
+    EXPECT_EQ(result.not_saved, 3);
+    EXPECT_EQ(result.accounted(), result.records);
+    const qsizetype first = first_starting(QStringLiteral("E The project file "));
+    ASSERT_GE(first, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[first], "E The project file " + QDir::toNativeSeparators(path()) + " was removed or replaced while open");
+    EXPECT_EQ(lines[first + 1], QStringLiteral("E Nothing of the download was saved: the project is as it was before it"));
+    expect_plain_lines();
+    EXPECT_EQ(lost.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(path())) << "nothing made a file where it was";
+    EXPECT_THROW(control().close_project(), Error);
     expect_opened_as_before(moved, before);
     control().close_project();
 }

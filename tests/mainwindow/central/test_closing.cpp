@@ -3,6 +3,8 @@
 
 #include "mainwindow/central/central_fixture.h"
 
+#include "config/config.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -181,6 +183,80 @@ TEST_F(ClosingTest, MenuEntriesNameTheTabAndTheArea)
     EXPECT_EQ(close[0][0].toInt(), 1);
     EXPECT_EQ(close[0][1].toInt(), 2);
     EXPECT_EQ(captions(1), (QStringList{"A", "B"}));
+}
+
+// The question about unsaved edits once carried the main window's icon whatever the tab.
+TEST_F(ClosingTest, TheUnsavedQuestionCarriesTheTabsIconNotTheWindows)
+{
+    TabWidget* unit_tab = add_unit_tab(0, QStringLiteral("A"));
+    TabWidget* bare = central->add_tab(std::make_shared<BaseNode>(), editor_kind, area(0));
+    ASSERT_TRUE(unit_tab->icon().has_value());
+    ASSERT_FALSE(bare->icon().has_value());
+    for (TabWidget* tab : {unit_tab, bare}) {
+        content(tab).set_dirty(true);
+        prompts->answer_button(QMessageBox::Discard);
+        EXPECT_TRUE(central->close_tab(tab));
+    }
+    ASSERT_EQ(prompts->asked.size(), 2u);
+    EXPECT_EQ(prompts->asked[0].window_icon, *unit_tab->icon());
+    EXPECT_EQ(prompts->asked[1].window_icon, Config::icon_path());
+}
+
+// Closing every tab (Exit, Close Project) once closed the clean tabs as it went and asked about
+// the dirty ones in turn, so a Cancel left only the tabs not reached yet.
+TEST_F(ClosingTest, CloseEveryTabAsksFirstAndClosesNothingWhenCancelled)
+{
+    struct Case {
+        const char* what;
+        std::vector<QMessageBox::StandardButton> answers;
+        bool second_save_fails;
+        bool closed;
+        int saves_b;
+        int saves_d;
+    };
+    const Case cases[] = {
+        {"Cancel on the second", {QMessageBox::Discard, QMessageBox::Cancel}, false, false, 0, 0},
+        {"Save then Cancel", {QMessageBox::Save, QMessageBox::Cancel}, false, false, 1, 0},
+        {"a save that fails", {QMessageBox::Discard, QMessageBox::Save}, true, false, 0, 1},
+        {"Discard both", {QMessageBox::Discard, QMessageBox::Discard}, false, true, 0, 0},
+        {"Save both", {QMessageBox::Save, QMessageBox::Save}, false, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts->asked.clear();
+        prompts->answers.clear();
+        // A and B in the main area, C and D in a second one.
+        if (central->tab_widget_areas().size() < 2)
+            area(0)->split_right_button()->click();
+        QList<QPointer<TabWidget>> tabs;
+        for (const char* name : {"A", "B", "C", "D"})
+            tabs.append(add_unit_tab(tabs.size() < 2 ? 0 : 1, QString::fromLatin1(name)));
+        content(tabs[1]).set_dirty(true);
+        content(tabs[3]).set_dirty(true);
+        content(tabs[3]).save_result = !c.second_save_fails;
+        for (const QMessageBox::StandardButton answer : c.answers)
+            prompts->answer_button(answer);
+
+        EXPECT_EQ(central->close_every_tab(), c.closed);
+        ASSERT_EQ(prompts->asked.size(), 2u);
+        EXPECT_EQ(prompts->asked[0].title, QStringLiteral("Close tab B*"));
+        EXPECT_EQ(prompts->asked[1].title, QStringLiteral("Close tab D*"));
+        EXPECT_EQ(content(tabs[1]).saves, c.saves_b);
+        EXPECT_EQ(content(tabs[3]).saves, c.saves_d);
+        EXPECT_EQ(central->tab_area_connections().size(), c.closed ? 0 : 4);
+        if (c.closed) {
+            EXPECT_EQ(area(0)->count() + area(1)->count(), 0);
+            EXPECT_EQ(central->active_tab_widget(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(captions(0), (QStringList{QStringLiteral("A"), c.saves_b ? QStringLiteral("B") : QStringLiteral("B*")}));
+        EXPECT_EQ(captions(1), (QStringList{QStringLiteral("C"), QStringLiteral("D*")}));
+        for (const QPointer<TabWidget>& tab : tabs)
+            content(tab).set_dirty(false);
+        central->close_all_tabs(area(0), 0);
+        central->close_all_tabs(area(1), 0);
+        drop_deferred();
+    }
 }
 
 TEST_F(ClosingTest, TheCaptionCarriesTheUnsavedMark)

@@ -11,6 +11,7 @@
 #include "docks/diagrams.h"
 #include "docks/routes.h"
 #include "docks/sets.h"
+#include "h5/journal.h"
 #include "models/project.h"
 #include "models/setsproxy.h"
 #include "models/setstable.h"
@@ -19,6 +20,7 @@
 #include "mainwindow/mainwindow.h"
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
+#include "support/testing.h"
 #include "tabs/nodes/database/unit.h"
 #include "tabs/registry.h"
 #include "widgets/treecombobox.h"
@@ -235,12 +237,14 @@ TEST_F(MainWindowTest, ClosingTheProjectAsksAboutDirtyTabs)
 {
     MainWindow window;
     window.open_project(paths[0]);
+    open_unit_tab(window, false);
     open_unit_tab(window, true);
     prompts->answer_button(QMessageBox::Yes);
     prompts->answer_button(QMessageBox::Cancel);
     EXPECT_FALSE(window.close_project_pressed());
     EXPECT_NE(project_control().project(), nullptr);
-    EXPECT_EQ(window.central_widget()->tab_area_connections().size(), 1);
+    // The clean tab before the unsaved one stays too.
+    EXPECT_EQ(window.central_widget()->tab_area_connections().size(), 2);
 }
 
 TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
@@ -285,7 +289,9 @@ TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
     }
 }
 
-TEST_F(MainWindowTest, CancelOnTheSecondOfThreeDirtyTabsKeepsEverything)
+// A cancelled exit once lost the clean tabs (plots, comparisons, trends): they were closed before
+// the unsaved ones were asked about.
+TEST_F(MainWindowTest, CancelledExitKeepsEveryTabTheCleanOnesToo)
 {
     MainWindow window;
     window.open_project(paths[0]);
@@ -294,10 +300,12 @@ TEST_F(MainWindowTest, CancelOnTheSecondOfThreeDirtyTabsKeepsEverything)
     open_unit_tab(window, true);
     const QString history = dir.filePath(QStringLiteral("config/history.yaml"));
     QFile::remove(history);
+    prompts->answer_button(QMessageBox::Discard);
     prompts->answer_button(QMessageBox::Cancel);
     EXPECT_FALSE(window.close());
-    EXPECT_FALSE(window.central_widget()->tab_area_connections().contains(first));
-    EXPECT_EQ(window.central_widget()->tab_area_connections().size(), 2);
+    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 2);
+    EXPECT_TRUE(window.central_widget()->tab_area_connections().contains(first));
+    EXPECT_EQ(window.central_widget()->tab_area_connections().size(), 3);
     EXPECT_NE(project_control().project(), nullptr);
     EXPECT_FALSE(QFile::exists(history));
 
@@ -307,6 +315,87 @@ TEST_F(MainWindowTest, CancelOnTheSecondOfThreeDirtyTabsKeepsEverything)
     EXPECT_TRUE(window.close());
     EXPECT_EQ(project_control().project(), nullptr);
     EXPECT_TRUE(QFile::exists(history));
+}
+
+QStringList database_names()
+{
+    QStringList names;
+    for (const auto& database : project_control().project()->databases_list())
+        names << database->name();
+    return names;
+}
+
+TEST_F(MainWindowTest, OpeningAProjectAnotherProgramHoldsSaysItIsLocked)
+{
+    OtherProcess other([&] { return std::shared_ptr<void>(ProjectFiles::store().load(paths[0])); });
+    ASSERT_TRUE(other.holding());
+    MainWindow window;
+    window.open_project(paths[0]);
+    EXPECT_EQ(project_control().project(), nullptr);
+    ASSERT_FALSE(prompts->asked.empty());
+    EXPECT_EQ(prompts->asked.back().text,
+              QStringLiteral("Project file loading error: it is locked: another program has it open"));
+}
+
+TEST_F(MainWindowTest, AProjectFileRemovedWhileOpenIsNoticedAtTheNextSaveAndWorkGoesOnInAFileOfTheUsersChoice)
+{
+    MainWindow window;
+    window.open_project(paths[0]);
+    project_control().create_database({.name = QStringLiteral("kept")});
+    ASSERT_TRUE(QFile::remove(paths[0]));
+    // Two edits fail, as their actions say; one offer follows them.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(project_control().create_database({.name = QStringLiteral("unsaved")}), Error);
+    const QString rescued = dir.filePath(QStringLiteral("rescued.tvp"));
+    prompts->answer_button(QMessageBox::Yes);
+    prompts->answer_text(rescued);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
+    EXPECT_TRUE(prompts->asked.front().text.startsWith(
+        QStringLiteral("The project file \"%1\" was removed or replaced while open.").arg(paths[0])))
+        << prompts->asked.front().text.toStdString();
+    ASSERT_NE(project_control().project(), nullptr);
+    EXPECT_EQ(project_control().project()->file_path(), rescued);
+    EXPECT_EQ(database_names(), QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(recent(window).first(), rescued);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervalis - rescued.tvp"));
+    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 0);
+}
+
+TEST_F(MainWindowTest, ExitWithTheProjectFileRemovedOffersToSaveItsLastSave)
+{
+    MainWindow window;
+    window.open_project(paths[0]);
+    project_control().create_database({.name = QStringLiteral("kept")});
+    ASSERT_TRUE(QFile::remove(paths[0]));
+    const QString rescued = dir.filePath(QStringLiteral("rescued.tvp"));
+    prompts->answer_button(QMessageBox::Yes);
+    prompts->answer_text(rescued);
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(project_control().project(), nullptr);
+    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
+    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 0);
+    project_control().load_project(rescued);
+    EXPECT_EQ(database_names(), QStringList{QStringLiteral("kept")});
+}
+
+TEST_F(MainWindowTest, ExitAfterAFailedWriteSaysTheLastChangesWereNotSaved)
+{
+    MainWindow window;
+    window.open_project(paths[0]);
+    const std::string native = QFile::encodeName(paths[0]).toStdString();
+    h5::JournaledFile::set_fault(
+        [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? EROFS : 0; });
+    EXPECT_THROW(project_control().create_database(), Error);
+    EXPECT_TRUE(window.close());
+    h5::JournaledFile::set_fault({});
+    EXPECT_EQ(project_control().project(), nullptr);
+    ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+    EXPECT_TRUE(prompts->asked.back().text.contains(QStringLiteral("its last changes were not saved")))
+        << prompts->asked.back().text.toStdString();
+    // The open rolls it back to its last save.
+    project_control().load_project(paths[0]);
+    EXPECT_TRUE(database_names().isEmpty());
 }
 
 TEST_F(MainWindowTest, AddItemOnItselfCopiesEachChildOnce)

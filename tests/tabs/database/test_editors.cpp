@@ -12,6 +12,7 @@
 #include "models/specscheckbox.h"
 #include "tabs/nodes/database/database.h"
 #include "tabs/nodes/database/diagram.h"
+#include "widgets/numberentry.h"
 #include "tabs/nodes/database/point.h"
 #include "tabs/nodes/database/route.h"
 #include "tabs/nodes/database/unit.h"
@@ -21,6 +22,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -200,6 +202,24 @@ TEST_F(EditorsTest, UnitKeepsAStationaryTimeOutsideTheBoxAndALongNameNotEdited)
     EXPECT_TRUE(frame->save_changes());
     EXPECT_EQ(plant().unit->stationary_time(), 12);
     EXPECT_EQ(plant().unit->name(), QStringLiteral("Pump-0001A"));
+}
+
+// Fault: the widened range of a stored stationary time stayed, so 150 could be typed and saved.
+TEST_F(EditorsTest, UnitStationaryTimeKeepsTheEditorsLimitsOnceEdited)
+{
+    control().change_unit_parameters(plant().unit, {.stationary_time = 150});
+    const auto frame = open(std::make_shared<UnitNode>(plant().unit));
+    auto& editor = content_of<UnitTabContent>(*frame);
+    QSpinBox* box = editor.stationary_time_edit;
+    EXPECT_EQ(box->value(), 150);
+    box->setFocus();
+    box->findChild<QLineEdit*>()->setSelection(1, 1);
+    QTest::keyClicks(box, QStringLiteral("4"));  // 140
+    box->interpretText();
+    EXPECT_EQ(box->value(), 100);
+    EXPECT_EQ(box->maximum(), 100);
+    EXPECT_TRUE(frame->save_changes());
+    EXPECT_EQ(plant().unit->stationary_time(), 100);
 }
 
 // Counts the strip's refills and redraws.

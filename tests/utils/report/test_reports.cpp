@@ -206,7 +206,7 @@ TEST_P(SettingsTable, WritesOneLinePerSettingAndNamedLevel)
         EXPECT_EQ(alerts[3], *description().alert_level_names[std::size_t(c.alert_type)][0] + QStringLiteral(": 10.0"));
         EXPECT_TRUE(alerts[5].endsWith(QStringLiteral(": -2.5")));
     }
-    EXPECT_EQ(settings_cell(document, 2), QStringLiteral("Нижний: 0.10000000149011612\nВерхний: Отключен"));
+    EXPECT_EQ(settings_cell(document, 2), QStringLiteral("Нижний: 0.1\nВерхний: Отключен"));
     const QStringList settings = lines_of(settings_cell(document, 0));
     EXPECT_EQ(settings.size(), c.settings_lines) << settings.join(u'/').toStdString();
     if (!QString::fromLatin1(c.resolution_value).isEmpty()) {
@@ -234,11 +234,47 @@ TEST_F(Reports, ParameterSlotsGiveOneLineEachAndAveragingTwo)
     const UnitsEntry& units = description().parameters_dict.at(5).range_types.at(0).unit_types.at(0);
     ASSERT_TRUE(units.parameters[0] && units.parameters[1] && !units.parameters[2]);
     EXPECT_EQ(settings_cell(document, 1), units.parameters[0]->name + QStringLiteral(": 10.0\n") +
-                                              units.parameters[1]->name + QStringLiteral(": 6.300000190734863\n"));
+                                              units.parameters[1]->name + QStringLiteral(": 6.3\n"));
     const QStringList settings = lines_of(settings_cell(document, 0));
     ASSERT_EQ(settings.size(), 6);
     EXPECT_EQ(settings[4], QStringLiteral("Тип усреднения: ") + description().averaging_types_names[1]);
     EXPECT_EQ(settings[5], QStringLiteral("Количество усреднений: 0"));
+}
+
+// Fault: levels and limits, kept as 32-bit floats, printed with the noise of their widening
+// ("12.300000190734863"); they read as typed, in the number form of the other report numbers.
+TEST_F(Reports, Float32LevelsAndLimitsPrintAsTyped)
+{
+    struct Case {
+        float typed;
+        const char* text;
+    };
+    const Case cases[] = {{12.3f, "12.3"},  {1e-05f, "1e-05"},   {0.1f, "0.1"},         {-2.5f, "-2.5"},
+                          {100.0f, "100.0"}, {0.0001f, "0.0001"}, {3.0e16f, "3e+16"},   {16777216.0f, "16777216.0"},
+                          {1.0f / 3.0f, "0.33333334"}};
+    const auto point = f.add_point(f.add_unit(QStringLiteral("U")), QStringLiteral("P"));
+    for (const Case& c : cases) {
+        CaptureSpecOptions options = spec_options(1);
+        options.alert_type = 1;
+        options.alert_levels_enabled = {true, false, false, false};
+        options.alert_levels = {c.typed, 0.0f, 0.0f, 0.0f};
+        options.alert_relative_levels_enabled = {true, false};
+        options.alert_relative_levels = {c.typed, 0.0f};
+        options.max_valid_enabled = true;
+        options.max_valid_value = c.typed;
+        f.add_spec(point, QString::fromLatin1(c.text), options);
+    }
+    const ReadDocument document = f.write(&BasicWordReportGenerator::generate_report);
+    const std::vector<const ReadTable*> tables = document.tables();
+    ASSERT_EQ(tables.size(), std::size(cases));
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const QString text = QString::fromLatin1(cases[i].text);
+        SCOPED_TRACE(cases[i].text);
+        EXPECT_TRUE(tables[i]->rows[2][1].text().endsWith(QStringLiteral("Верхний: ") + text));
+        const QStringList alerts = lines_of(tables[i]->rows[3][1].paragraphs.at(1).text());
+        EXPECT_EQ(alerts[1], description().alert_relative_level_names[0] + QStringLiteral(": ") + text);
+        EXPECT_EQ(alerts[3], *description().alert_level_names[1][0] + QStringLiteral(": ") + text);
+    }
 }
 
 struct BadIndex {
@@ -398,12 +434,38 @@ TEST_F(Reports, MissingFirstValuesLeaveTheValueCellEmpty)
               QStringList({QStringLiteral("NaN\n") + first_value_name(1), QString()}));
     EXPECT_EQ(row_texts(table, 3).mid(2, 2),
               QStringList({QStringLiteral("dB\n") + first_value_name(5, 3), QString()}));
+    // The temperature is the first value, the one judged: absent here, so no temperature line.
     const QStringList outline = document.outline();
     const qsizetype results = outline.indexOf(QStringLiteral("Результаты измерений:"));
-    const QString temperature_name =
-        description().parameters_dict.at(7).range_types.at(0).values_names[5]->name;
-    EXPECT_EQ(outline[results + 1],
-              QStringLiteral("07.03.25 09:00:00\n%1: 36.60\nСигнализация: нет информации").arg(temperature_name));
+    EXPECT_EQ(outline[results + 1], QStringLiteral("07.03.25 09:00:00\nСигнализация: нет информации"));
+}
+
+// Fault: a temperature judged on 65 printed "Temperature: 0.00" in the basic report and 65.0 in
+// the table reports.
+TEST_F(Reports, ATemperatureIsTheValueItsStatusWasJudgedOnInEveryKind)
+{
+    const auto point = f.add_point(f.add_unit(QStringLiteral("U")), QStringLiteral("P"));
+    CaptureSpecOptions options = spec_options(7, 5);
+    options.alert_type = 1;
+    options.alert_levels_enabled = {true, false, false, false};
+    options.alert_levels = {50.0f, 0.0f, 0.0f, 0.0f};
+    const auto spec = f.add_spec(point, QStringLiteral("Temp"), options);
+    const QString key = f.add_measurement(spec, {at(7, 9), 1, {65.0, 0.0, std::nan(""), 0.0, 0.0, 0.0}, false});
+    ASSERT_EQ(f.project().get_data_alert_status(spec, key), AlertStatus::ALERT);
+    const QString name = description().parameters_dict.at(7).range_types.at(0).values_names[5]->name;
+
+    for (const auto generate : {&BasicWordReportGenerator::generate_report, &BasicTableWordReportGenerator::generate_report}) {
+        const QStringList outline = f.write(generate).outline();
+        const qsizetype results = outline.indexOf(QStringLiteral("Результаты измерений:"));
+        ASSERT_GE(results, 0);
+        EXPECT_EQ(outline[results + 1], QStringLiteral("07.03.25 09:00:00\n%1: 65.00\nСигнализация: авария").arg(name));
+    }
+    for (const auto generate : {&BasicTableWordReportGenerator::generate_report, &TableWordGenerator::generate_report,
+                                &TableSeparateWordGenerator::generate_report}) {
+        const ReadDocument document = f.write(generate);
+        const QStringList row = row_texts(*document.tables().back(), 1);
+        EXPECT_EQ(row.mid(row.size() - 2), QStringList({QStringLiteral("65.0"), QStringLiteral("авария")}));
+    }
 }
 
 TEST_F(Reports, TableReportMergesPointsAndUnitsOverRowsThatContinueAcrossUnits)

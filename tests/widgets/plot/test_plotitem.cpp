@@ -304,6 +304,24 @@ TEST(CustomPlotItemTest, LabelAnchorsAndRegionFollowTheCursors)
     EXPECT_FALSE(region->isVisibleTo(&plot));
 }
 
+// The left cursor's label is drawn left of its line; at x = 0 it went out of the plot.
+TEST(CustomPlotItemTest, CursorLabelsStayInsideThePlotAtItsEdges)
+{
+    ShownPlotItem shown(full_options(Mode::Cursors));
+    const auto curve = ramp(11);
+    shown.add(curve);
+    CustomPlotItem& plot = *shown.plot;
+    plot.set_cursor(curve, 0, 0);
+    plot.set_cursor(curve, 1, 10);
+    const QRectF inside = plot.getViewBox()->sceneBoundingRect().adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        const plotkit::InfLineLabel* label = plot.cursors()[std::size_t(i)]->line_data_item()->label();
+        ASSERT_FALSE(label->box().isEmpty());
+        EXPECT_TRUE(inside.contains(label->mapRectToScene(label->box())));
+    }
+}
+
 TEST(CustomPlotItemTest, DraggingACursorFollowsItAndAnnouncesTheEnd)
 {
     ShownPlotItem shown(full_options(Mode::Cursors));

@@ -234,33 +234,49 @@ ScalarValues recorded_scalar_values(const ScalarValues& given)
     return recorded;
 }
 
-ScalarValues presented_scalar_values(const BaseCaptureSpecification& spec, ScalarValues recorded)
+namespace {
+
+// The presentation part of the rules.
+RatingRules presentation_rules(const BaseCaptureSpecification& spec)
 {
+    RatingRules rules;
     const std::shared_ptr<BasePoint> point = spec.parent();
     const std::shared_ptr<BaseUnit> unit = point ? point->parent() : nullptr;
     const std::shared_ptr<BaseDatabase> database = unit ? unit->parent() : nullptr;
     const int units_type = spec.capt_units_type();
     if (!database || !has_representation(units_type))
-        return recorded;
+        return rules;
 
     const auto slot = std::size_t(units_type);
     const int representation = database->collector_units_types()[slot];
-    const double zero_level = database->collector_zero_db_levels()[slot];
+    rules.converted = true;
+    rules.zero_level = database->collector_zero_db_levels()[slot];
     // Another representation type leaves the values as recorded.
-    const double factor = representation == ROOT_MEAN_SQUARE ? 1.0 / sqrt_2
-                          : representation == PEAK_TO_PEAK   ? 2.0
-                                                             : 1.0;
+    rules.factor = representation == ROOT_MEAN_SQUARE ? 1.0 / sqrt_2 : representation == PEAK_TO_PEAK ? 2.0 : 1.0;
     const auto& names = range_entry(spec.capt_type(), spec.capt_range_type()).values_names;
+    for (std::size_t i = 0; i < names.size() && i < rules.representation.size(); ++i) {
+        rules.representation[i] = names[i] && names[i]->modifier == ScalarModifier::REPRESENTATION;
+        rules.decibel[i] = names[i] && names[i]->modifier == ScalarModifier::DECIBEL;
+    }
+    return rules;
+}
+
+}  // namespace
+
+ScalarValues presented_scalar_values(const RatingRules& rules, ScalarValues recorded)
+{
+    if (!rules.converted)
+        return recorded;
     for (std::size_t i = 0; i < recorded.size(); ++i) {
         std::optional<double>& value = recorded[i];
-        if (!names[i] || !value)
+        if (!value)
             continue;
-        if (names[i]->modifier == ScalarModifier::REPRESENTATION) {
-            *value *= factor;
-        } else if (names[i]->modifier == ScalarModifier::DECIBEL) {
+        if (rules.representation[i]) {
+            *value *= rules.factor;
+        } else if (rules.decibel[i]) {
             // Defined for a positive value against a positive zero level; otherwise absent.
-            const bool defined = *value > 0.0 && zero_level > 0.0;
-            const double decibels = defined ? 20.0 * std::log10(*value / zero_level) : 0.0;
+            const bool defined = *value > 0.0 && rules.zero_level > 0.0;
+            const double decibels = defined ? 20.0 * std::log10(*value / rules.zero_level) : 0.0;
             if (defined && std::isfinite(decibels))
                 value = decibels;
             else
@@ -270,11 +286,35 @@ ScalarValues presented_scalar_values(const BaseCaptureSpecification& spec, Scala
     return recorded;
 }
 
+ScalarValues presented_scalar_values(const BaseCaptureSpecification& spec, ScalarValues recorded)
+{
+    return presented_scalar_values(presentation_rules(spec), std::move(recorded));
+}
+
+RatingRules rating_rules(const BaseCaptureSpecification& spec)
+{
+    RatingRules rules = presentation_rules(spec);
+    rules.min_valid_enabled = spec.min_valid_enabled();
+    rules.min_valid_value = spec.min_valid_value();
+    rules.max_valid_enabled = spec.max_valid_enabled();
+    rules.max_valid_value = spec.max_valid_value();
+    rules.alert_type = spec.alert_type();
+    rules.alert_levels_enabled = spec.alert_levels_enabled();
+    rules.alert_levels = spec.alert_levels();
+    return rules;
+}
+
+DataRating rate_scalar_values(const RatingRules& rules, const ScalarValues& recorded)
+{
+    const ScalarNumbers judged = scalar_numbers(presented_scalar_values(rules, recorded));
+    return {is_reliable(judged[0], rules.min_valid_enabled, rules.min_valid_value, rules.max_valid_enabled,
+                        rules.max_valid_value),
+            get_alert_status(judged, rules.alert_type, rules.alert_levels_enabled, rules.alert_levels)};
+}
+
 DataRating rate_scalar_values(const BaseCaptureSpecification& spec, const ScalarValues& recorded)
 {
-    const ScalarNumbers judged = scalar_numbers(presented_scalar_values(spec, recorded));
-    return {is_reliable(spec, judged[0]),
-            get_alert_status(judged, spec.alert_type(), spec.alert_levels_enabled(), spec.alert_levels())};
+    return rate_scalar_values(rating_rules(spec), recorded);
 }
 
 std::shared_ptr<BaseDatabase> BaseProject::database_by_glid(quint64 glid) const

@@ -13,6 +13,7 @@
 #include "api/database/base/parameters.h"
 #include "api/database/base/sets.h"
 #include "api/database/base/values.h"
+#include "utils/error.h"
 
 #include <QDateTime>
 #include <QList>
@@ -177,6 +178,14 @@ public:
     virtual void update_project() = 0;
     // Makes every change durable in the file; the project stays open.
     virtual void save() {}
+    // Whether the path no longer names the open project file: it was removed or replaced while
+    // open. Its file is then written no more, and save() fails.
+    virtual bool file_lost() const { return false; }
+    // Writes the project as its last save left it to a new file at `file` (replacing one there).
+    virtual void save_copy(const QString& file)
+    {
+        throw Error(QStringLiteral("The project cannot be copied to \"%1\"").arg(file));
+    }
     // A new database identifier below 2^56 that no database of the project has; stores nothing.
     quint64 generate_database_glid() const;
 

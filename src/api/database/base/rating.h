@@ -14,6 +14,8 @@
 #include "api/database/base/forward.h"
 #include "api/database/base/values.h"
 
+#include <array>
+
 namespace tervalis {
 
 // The six values as the project reads them back after storing `given`: each as a 32-bit float,
@@ -39,5 +41,27 @@ struct DataRating {
 // Rates a measurement of `spec` by its recorded values: both rules judge
 // presented_scalar_values(spec, recorded), an absent value as NaN (which trips nothing).
 DataRating rate_scalar_values(const BaseCaptureSpecification& spec, const ScalarValues& recorded);
+
+// What presenting and rating read of a capture specification and its database, read once for
+// rating many measurements of it alike: rate_scalar_values(rating_rules(spec), recorded) is
+// rate_scalar_values(spec, recorded) while the settings stay. Throws as presented_scalar_values.
+struct RatingRules {
+    // Values are converted only for a units type with a representation under a database.
+    bool converted = false;
+    double factor = 1.0;
+    double zero_level = 0.0;
+    std::array<bool, 6> representation{};
+    std::array<bool, 6> decibel{};
+    bool min_valid_enabled = false;
+    float min_valid_value = 0;
+    bool max_valid_enabled = false;
+    float max_valid_value = 0;
+    int alert_type = 0;
+    AlertLevelSwitches alert_levels_enabled{};
+    AlertLevels alert_levels{};
+};
+RatingRules rating_rules(const BaseCaptureSpecification& spec);
+ScalarValues presented_scalar_values(const RatingRules& rules, ScalarValues recorded);
+DataRating rate_scalar_values(const RatingRules& rules, const ScalarValues& recorded);
 
 }  // namespace tervalis

@@ -1,5 +1,7 @@
 #include "api/database/base/values.h"
 
+#include <QRegularExpression>
+
 namespace tervalis {
 
 ScalarNumbers scalar_numbers(const ScalarValues& values)
@@ -24,6 +26,31 @@ QDateTime to_whole_second(const QDateTime& value)
     QDateTime whole = value;
     whole.setTime(QTime(value.time().hour(), value.time().minute(), value.time().second()));
     return whole;
+}
+
+std::optional<StoredDateTime> read_stored_datetime(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral(
+        R"(^(\d{4})-(\d{2})-(\d{2})[T ](\d{2}):(\d{2}):(\d{2})(?:\.(\d+))?(Z|([+-])(\d{2}):?(\d{2}))?$)"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const auto number = [&](int group) { return match.capturedView(group).toInt(); };
+    const QDate date(number(1), number(2), number(3));
+    const QString fraction = match.captured(7);
+    const int msec = fraction.isEmpty() ? 0 : (fraction + QStringLiteral("00")).left(3).toInt();
+    const QTime time(number(4), number(5), number(6), msec);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    StoredDateTime result{{date, time}, std::nullopt};
+    const QStringView zone = match.capturedView(8);
+    if (zone == QLatin1String("Z"))
+        result.utc_offset = 0;
+    else if (!zone.isEmpty()) {
+        const int offset = (number(10) * 60 + number(11)) * 60;
+        result.utc_offset = match.capturedView(9) == QLatin1String("-") ? -offset : offset;
+    }
+    return result;
 }
 
 ClockTime leading_clock_time(const QString& text)

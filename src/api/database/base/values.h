@@ -138,6 +138,16 @@ struct ClockTime {
 // The date and time without its fraction of a second, in the same time spec.
 QDateTime to_whole_second(const QDateTime& value);
 
+// A stored date and time text as its fields: "yyyy-MM-ddTHH:mm:ss" (or a blank for the "T"), an
+// optional fraction of any number of digits, cut to the millisecond, and an optional zone ("Z",
+// "+HH:MM", "+HHMM"). Every form the project store writes or reads.
+struct StoredDateTime {
+    ClockTime clock;                  // the fields as written, whatever the zone
+    std::optional<int> utc_offset;    // seconds east of UTC, when the text names a zone
+};
+// nullopt for any other text, and for a day or time that does not exist.
+std::optional<StoredDateTime> read_stored_datetime(const QString& text);
+
 // The clock reading a stored "datetime" text starts with: its first 19 characters as
 // yyyy-MM-ddTHH:mm:ss, whole seconds (a fraction or zone after them is ignored); invalid when
 // they do not read so.

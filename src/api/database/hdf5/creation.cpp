@@ -35,13 +35,11 @@ int free_member_number(const h5::Group& container, int from)
             return number;
 }
 
-Identifier next_identifier(const h5::Object& parent, const char* counter, const std::vector<int>& sibling_ids,
-                           const char* kind)
+Identifier next_identifier(const h5::Object& parent, const char* counter, int largest_sibling_id, const char* kind)
 {
     const std::int64_t stored = parent.read_attribute(counter).to_int();
-    const std::int64_t largest = sibling_ids.empty() ? -1 : *std::max_element(sibling_ids.begin(), sibling_ids.end());
-    const bool from_counter = largest < stored;
-    const std::int64_t value = from_counter ? stored : largest + 1;
+    const bool from_counter = largest_sibling_id < stored;
+    const std::int64_t value = from_counter ? stored : std::int64_t{largest_sibling_id} + 1;
     if (value > layout::max_pellix_id)
         throw StoreError(QStringLiteral("No identifier is left for a new %1: the next one would be %2, above %3")
                              .arg(QString::fromLatin1(kind))
@@ -85,11 +83,11 @@ void take_back(h5::Group& container, const QString& name)
     }
 }
 
-h5::Group create_member_group(h5::Group& container, const NewAttributes& attributes,
-                              const std::vector<const char*>& groups,
-                              const std::function<void(h5::Group&)>& finish)
+namespace {
+
+h5::Group create_group_named(h5::Group& container, const QString& name, const NewAttributes& attributes,
+                             const std::vector<const char*>& groups, const std::function<void(h5::Group&)>& finish)
 {
-    const QString name = free_member_name(container);
     return create_whole<h5::Group>(
         container, name, [](h5::Group& parent, const QString& member) { return parent.create_group(member); },
         [&](h5::Group& group) {
@@ -99,6 +97,25 @@ h5::Group create_member_group(h5::Group& container, const NewAttributes& attribu
             if (finish)
                 finish(group);
         });
+}
+
+}  // namespace
+
+h5::Group create_member_group(h5::Group& container, const NewAttributes& attributes,
+                              const std::vector<const char*>& groups,
+                              const std::function<void(h5::Group&)>& finish)
+{
+    return create_group_named(container, free_member_name(container), attributes, groups, finish);
+}
+
+h5::Group create_member_group(h5::Group& container, ChildNumbers& numbers, const NewAttributes& attributes,
+                              const std::vector<const char*>& groups,
+                              const std::function<void(h5::Group&)>& finish)
+{
+    const int member = free_member_number(container, numbers.free_member);
+    h5::Group group = create_group_named(container, QString::number(member), attributes, groups, finish);
+    numbers.free_member = member + 1;
+    return group;
 }
 
 h5::Dataset create_member_dataset(h5::Group& container, const NewAttributes& attributes)

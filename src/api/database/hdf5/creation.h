@@ -4,6 +4,7 @@
 // counters, and attributes that are checked before the first write and taken back with the
 // member when a later step fails.
 
+#include "api/database/hdf5/childnumbers.h"
 #include "h5/object.h"
 
 #include <QList>
@@ -70,9 +71,9 @@ struct Identifier {
 };
 // Throws the HDF5 layer's NotFoundError when the parent has no counter, and StoreError when the
 // identifier would pass layout::max_pellix_id; writes nothing either way. `kind` names the new
-// object for the message.
-Identifier next_identifier(const h5::Object& parent, const char* counter, const std::vector<int>& sibling_ids,
-                           const char* kind);
+// object for the message. `largest_sibling_id` is -1 without siblings.
+Identifier next_identifier(const h5::Object& parent, const char* counter, int largest_sibling_id, const char* kind);
+
 // The smallest positive identifier not among `sibling_ids`, for the kinds without a counter.
 // Throws StoreError when it would pass layout::max_pellix_id.
 int smallest_free_identifier(const std::vector<int>& sibling_ids, const char* kind);
@@ -108,6 +109,10 @@ Member create_whole(h5::Group& container, const QString& name, Make make, Fill f
 // sub-groups (in that order), then runs `finish` on it. When any step fails the group is removed
 // again and the error passes on, so a failed creation leaves no group behind.
 h5::Group create_member_group(h5::Group& container, const NewAttributes& attributes,
+                              const std::vector<const char*>& groups,
+                              const std::function<void(h5::Group&)>& finish = {});
+// The same, the name searched from `numbers.free_member` on, which then moves past it.
+h5::Group create_member_group(h5::Group& container, ChildNumbers& numbers, const NewAttributes& attributes,
                               const std::vector<const char*>& groups,
                               const std::function<void(h5::Group&)>& finish = {});
 // The same for an attribute-only dataset (32-bit float, null dataspace).

@@ -3,6 +3,7 @@
 // A collector database of the project: a group under "DATABASES".
 
 #include "api/database/base/database.h"
+#include "api/database/hdf5/childnumbers.h"
 #include "api/database/hdf5/h5object.h"
 
 #include <QList>
@@ -34,6 +35,7 @@ public:
 private:
     std::shared_ptr<Project> project_;
     QList<std::shared_ptr<Unit>> units_;
+    detail::ChildNumbers unit_numbers_;
 
     friend class Project;
 };

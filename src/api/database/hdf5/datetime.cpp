@@ -3,8 +3,6 @@
 #include "api/database/hdf5/errors.h"
 #include "utils/instance.h"
 
-#include <QRegularExpression>
-
 #include <cstdlib>
 
 namespace tervalis::hdf5 {
@@ -65,25 +63,15 @@ QString datetime_text(const QDateTime& value)
 
 QDateTime parse_datetime(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})[T ](\d{2}):(\d{2}):(\d{2})(?:\.(\d+))?(Z|([+-])(\d{2}):?(\d{2}))?$)"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
+    const std::optional<StoredDateTime> stored = read_stored_datetime(text);
+    if (!stored)
         not_a_datetime(text);
-    const auto number = [&](int group) { return match.captured(group).toInt(); };
-    const QDate date(number(1), number(2), number(3));
-    const QString fraction = match.captured(7);
-    const int msec = fraction.isEmpty() ? 0 : (fraction + QStringLiteral("00")).left(3).toInt();
-    const QTime time(number(4), number(5), number(6), msec);
-    if (!date.isValid() || !time.isValid())
-        not_a_datetime(text);
-    const QString zone = match.captured(8);
-    if (zone.isEmpty())
+    const auto& [date, time] = stored->clock;
+    if (!stored->utc_offset)
         return QDateTime(date, time);
-    if (zone == QLatin1String("Z"))
+    if (*stored->utc_offset == 0 && text.endsWith(QLatin1Char('Z')))
         return QDateTime(date, time, Qt::UTC);
-    const int offset = (number(10) * 60 + number(11)) * 60;
-    return QDateTime(date, time, Qt::OffsetFromUTC, match.captured(9) == QLatin1String("-") ? -offset : offset);
+    return QDateTime(date, time, Qt::OffsetFromUTC, *stored->utc_offset);
 }
 
 }  // namespace tervalis::hdf5

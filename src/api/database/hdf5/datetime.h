@@ -28,9 +28,9 @@ QString creation_datetime_text(const QDateTime& value);
 QString creation_datetime_text(const ClockTime& value);
 // The text the setters write: the fraction of a second dropped (cut, never rounded).
 QString datetime_text(const QDateTime& value);
-// Parses "YYYY-MM-DDTHH:MM:SS" with an optional fraction (any number of digits, cut to the
-// millisecond) and an optional zone ("Z", "+HH:MM", "+HHMM"); a text without a zone gives local
-// time. Throws StoreError for any other text.
+// Parses every form read_stored_datetime reads ("YYYY-MM-DDTHH:MM:SS", an optional fraction cut
+// to the millisecond, an optional zone "Z", "+HH:MM" or "+HHMM"); a text without a zone gives
+// local time. Throws StoreError for any other text.
 QDateTime parse_datetime(const QString& text);
 
 }  // namespace tervalis::hdf5

@@ -27,8 +27,9 @@ std::shared_ptr<BaseDiagram> Project::create_diagram(const std::shared_ptr<BaseU
     if (options.image_array)
         Diagram::check_image(*options.image_array);
     const char* counter = "diagram_index_counter";
-    const detail::Identifier id =
-        detail::next_identifier(parent->h5_object(), counter, detail::pellix_ids(parent->diagrams_), "diagram");
+    detail::ChildNumbers& numbers = parent->diagram_numbers_;
+    const detail::Identifier id = detail::next_identifier(
+        parent->h5_object(), counter, numbers.largest([&] { return detail::pellix_ids(parent->diagrams_); }), "diagram");
     NewAttributes attributes{
         {"pellix_id", Type::UINT16, id.value},
         {"last_change_datetime", Type::TEXT, creation_datetime_text(store_now())},
@@ -38,7 +39,7 @@ std::shared_ptr<BaseDiagram> Project::create_diagram(const std::shared_ptr<BaseU
     };
     detail::check_attributes(attributes);
     h5::Group diagrams = parent->h5_group().open_group(layout::DIAGRAMS);
-    h5::Group group = detail::create_member_group(diagrams, attributes, {layout::FIELDS}, [&](h5::Group& created) {
+    h5::Group group = detail::create_member_group(diagrams, numbers, attributes, {layout::FIELDS}, [&](h5::Group& created) {
         h5::Dataset image = created.create_dataset(
             "image", Type::UINT8, {std::size_t(image_height), std::size_t(image_width), std::size_t(image_channels)});
         if (options.image_array) {
@@ -50,6 +51,7 @@ std::shared_ptr<BaseDiagram> Project::create_diagram(const std::shared_ptr<BaseU
     });
     auto diagram = std::make_shared<Diagram>(parent, std::move(group));
     parent->diagrams_.append(diagram);
+    numbers.created(id.value);
     return diagram;
 }
 
@@ -61,6 +63,7 @@ void Project::delete_diagram(const std::shared_ptr<BaseDiagram>& diagram, bool r
             delete_field(field, true);
     unlink(*stored);
     detail::remove_from(stored->unit_->diagrams_, stored.get());
+    stored->unit_->diagram_numbers_.forget();
     release(*stored, true);
 }
 

@@ -1,5 +1,6 @@
 #include "api/database/hdf5/point.h"
 
+#include "api/database/hdf5/creation.h"
 #include "api/database/hdf5/spec.h"
 #include "api/database/hdf5/unit.h"
 
@@ -29,6 +30,14 @@ QList<std::shared_ptr<BaseCaptureSpecification>> Point::capture_specifications_l
 {
     return QList<std::shared_ptr<BaseCaptureSpecification>>(capture_specifications_.begin(),
                                                             capture_specifications_.end());
+}
+
+std::vector<int> Point::spec_ids() const
+{
+    std::vector<int> ids = detail::pellix_ids(capture_specifications_);
+    for (int id : detail::pellix_ids(spec_links_))
+        ids.push_back(id);
+    return ids;
 }
 
 int Point::channel_id() const

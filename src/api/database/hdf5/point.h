@@ -4,11 +4,13 @@
 // specification link (a group under the point's "SPEC_LINKS").
 
 #include "api/database/base/point.h"
+#include "api/database/hdf5/childnumbers.h"
 #include "api/database/hdf5/h5object.h"
 
 #include <QList>
 
 #include <memory>
+#include <vector>
 
 namespace tervalis::hdf5 {
 
@@ -39,11 +41,15 @@ public:
     // The capture specifications and the capture specification links as store objects, new lists.
     QList<std::shared_ptr<CaptureSpec>> capture_specifications() const { return capture_specifications_; }
     QList<std::shared_ptr<SpecLink>> spec_links() const { return spec_links_; }
+    // The identifiers of the capture specifications, then of the links: they share one numbering.
+    std::vector<int> spec_ids() const;
 
 private:
     std::shared_ptr<Unit> unit_;
     QList<std::shared_ptr<CaptureSpec>> capture_specifications_;
     QList<std::shared_ptr<SpecLink>> spec_links_;
+    // The identifiers cover the capture specifications and the links, the member numbers "SPECS".
+    detail::ChildNumbers spec_numbers_;
 
     friend class Project;
 };

@@ -115,6 +115,16 @@ void Project::save()
     h5_file().flush();
 }
 
+bool Project::file_lost() const
+{
+    return h5_file_.lost();
+}
+
+void Project::save_copy(const QString& file)
+{
+    h5_file().copy_saved(file);
+}
+
 void Project::close()
 {
     for (const std::shared_ptr<Database>& database : std::as_const(databases_))

@@ -57,10 +57,15 @@ public:
     // The databases as store objects, a new list.
     QList<std::shared_ptr<Database>> databases() const { return databases_; }
 
-    // Flushes the file to disk; fails on a closed project.
+    // Flushes the file to disk; fails on a closed project, and with h5::FileGoneError once the
+    // path no longer names the open file.
     void save() override;
+    bool file_lost() const override;
+    void save_copy(const QString& file) override;
     // Clears every child list and link of the tree, then closes the file, which makes every
-    // object of the tree unusable; a second call does nothing.
+    // object of the tree unusable; a second call does nothing. The file is closed even when its
+    // last writes fail (it then stays at its last save) or its path no longer names it; this then
+    // fails, saying so.
     void close() override;
     bool is_open() const { return h5_file_.is_open(); }
     // The root attribute "project_version", 1 when it is missing.

@@ -22,8 +22,9 @@ std::shared_ptr<BaseRoute> Project::create_route(const std::shared_ptr<BaseUnit>
 {
     const auto parent = own<Unit>(unit, "unit");
     const char* counter = "route_index_counter";
-    const detail::Identifier id =
-        detail::next_identifier(parent->h5_object(), counter, detail::pellix_ids(parent->routes_), "route");
+    detail::ChildNumbers& numbers = parent->route_numbers_;
+    const detail::Identifier id = detail::next_identifier(
+        parent->h5_object(), counter, numbers.largest([&] { return detail::pellix_ids(parent->routes_); }), "route");
     NewAttributes attributes{
         {"pellix_id", Type::UINT16, id.value},
         {"last_change_datetime", Type::TEXT, creation_datetime_text(store_now())},
@@ -33,10 +34,11 @@ std::shared_ptr<BaseRoute> Project::create_route(const std::shared_ptr<BaseUnit>
     detail::check_attributes(attributes);
     h5::Group routes = parent->h5_group().open_group(layout::ROUTES);
     h5::Group group =
-        detail::create_member_group(routes, attributes, {layout::CONNECTIONS},
+        detail::create_member_group(routes, numbers, attributes, {layout::CONNECTIONS},
                                     [&](h5::Group&) { detail::advance_counter(parent->h5_object(), counter, id); });
     auto route = std::make_shared<Route>(parent, std::move(group));
     parent->routes_.append(route);
+    numbers.created(id.value);
     return route;
 }
 
@@ -48,6 +50,7 @@ void Project::delete_route(const std::shared_ptr<BaseRoute>& route, bool recursi
             delete_route_connection(connection, true);
     unlink(*stored);
     detail::remove_from(stored->unit_->routes_, stored.get());
+    stored->unit_->route_numbers_.forget();
     release(*stored, true);
 }
 

@@ -19,11 +19,9 @@ std::shared_ptr<SpecLink> Project::create_spec_link(const std::shared_ptr<BasePo
     const auto linked = own<CaptureSpec>(spec, "capture specification");
     if (linked->point()->unit().get() != holder->unit().get())
         throw StoreError(QStringLiteral("A specification link stands only for a capture specification of its unit"));
-    std::vector<int> siblings = detail::pellix_ids(holder->capture_specifications_);
-    for (int id : detail::pellix_ids(holder->spec_links_))
-        siblings.push_back(id);
+    const int id = detail::smallest_free_identifier(holder->spec_ids(), "specification link");
     NewAttributes attributes{
-        {"pellix_id", Type::UINT16, detail::smallest_free_identifier(siblings, "specification link")},
+        {"pellix_id", Type::UINT16, id},
         {"linked_spec_id", Type::REFERENCE, linked->h5_object().reference()},
     };
     detail::check_attributes(attributes);
@@ -31,6 +29,7 @@ std::shared_ptr<SpecLink> Project::create_spec_link(const std::shared_ptr<BasePo
     auto link = std::make_shared<SpecLink>(holder, linked, detail::create_member_group(links, attributes, {}));
     linked->spec_link_ = link;
     holder->spec_links_.append(link);
+    holder->spec_numbers_.created(id);
     return link;
 }
 
@@ -39,6 +38,7 @@ void Project::delete_spec_link(const std::shared_ptr<BaseSpecLink>& spec_link, b
     const auto stored = own<SpecLink>(spec_link, "specification link");
     unlink(*stored);
     detail::remove_from(stored->point_->spec_links_, stored.get());
+    stored->point_->spec_numbers_.forget();
     release(*stored, true);
 }
 

@@ -59,8 +59,9 @@ std::shared_ptr<BaseUnit> Project::create_unit(const std::shared_ptr<BaseDatabas
 {
     const auto parent = own<Database>(database, "database");
     const char* counter = "unit_index_counter";
-    const detail::Identifier id = detail::next_identifier(parent->h5_object(), counter, pellix_ids(parent->units_),
-                                                          "unit");
+    detail::ChildNumbers& numbers = parent->unit_numbers_;
+    const detail::Identifier id = detail::next_identifier(
+        parent->h5_object(), counter, numbers.largest([&] { return pellix_ids(parent->units_); }), "unit");
     NewAttributes attributes{
         {"pellix_id", Type::UINT16, id.value},
         {"last_change_datetime", Type::TEXT, creation_datetime_text(store_now())},
@@ -74,10 +75,11 @@ std::shared_ptr<BaseUnit> Project::create_unit(const std::shared_ptr<BaseDatabas
     detail::check_attributes(attributes);
     h5::Group units = parent->h5_group().open_group(layout::UNITS);
     h5::Group group =
-        detail::create_member_group(units, attributes, {layout::POINTS, layout::DIAGRAMS, layout::ROUTES},
+        detail::create_member_group(units, numbers, attributes, {layout::POINTS, layout::DIAGRAMS, layout::ROUTES},
                                     [&](h5::Group&) { detail::advance_counter(parent->h5_object(), counter, id); });
     auto unit = std::make_shared<Unit>(parent, std::move(group));
     parent->units_.append(unit);
+    numbers.created(id.value);
     return unit;
 }
 
@@ -94,6 +96,7 @@ void Project::delete_unit(const std::shared_ptr<BaseUnit>& unit, bool recursive)
     }
     unlink(*stored);
     remove_from(stored->database_->units_, stored.get());
+    stored->database_->unit_numbers_.forget();
     release(*stored, true);
 }
 
@@ -101,8 +104,9 @@ std::shared_ptr<BasePoint> Project::create_point(const std::shared_ptr<BaseUnit>
 {
     const auto parent = own<Unit>(unit, "unit");
     const char* counter = "point_index_counter";
-    const detail::Identifier id = detail::next_identifier(parent->h5_object(), counter, pellix_ids(parent->points_),
-                                                          "point");
+    detail::ChildNumbers& numbers = parent->point_numbers_;
+    const detail::Identifier id = detail::next_identifier(
+        parent->h5_object(), counter, numbers.largest([&] { return pellix_ids(parent->points_); }), "point");
     NewAttributes attributes{
         {"pellix_id", Type::UINT16, id.value},
         {"sync_point_id", Type::REFERENCE, h5_file().root().reference()},
@@ -118,10 +122,11 @@ std::shared_ptr<BasePoint> Project::create_point(const std::shared_ptr<BaseUnit>
     detail::check_attributes(attributes);
     h5::Group points = parent->h5_group().open_group(layout::POINTS);
     h5::Group group =
-        detail::create_member_group(points, attributes, {layout::SPECS, layout::SPEC_LINKS},
+        detail::create_member_group(points, numbers, attributes, {layout::SPECS, layout::SPEC_LINKS},
                                     [&](h5::Group&) { detail::advance_counter(parent->h5_object(), counter, id); });
     auto point = std::make_shared<Point>(parent, std::move(group));
     parent->points_.append(point);
+    numbers.created(id.value);
     return point;
 }
 
@@ -138,6 +143,7 @@ void Project::delete_point(const std::shared_ptr<BasePoint>& point, bool recursi
     }
     unlink(*stored);
     remove_from(stored->unit_->points_, stored.get());
+    stored->unit_->point_numbers_.forget();
     release(*stored, true);
 }
 
@@ -146,10 +152,9 @@ std::shared_ptr<BaseCaptureSpecification> Project::create_capture_spec(const std
 {
     const auto parent = own<Point>(point, "point");
     const char* counter = "spec_index_counter";
-    std::vector<int> siblings = pellix_ids(parent->capture_specifications_);
-    for (int id : pellix_ids(parent->spec_links_))
-        siblings.push_back(id);
-    const detail::Identifier id = detail::next_identifier(parent->h5_object(), counter, siblings,
+    detail::ChildNumbers& numbers = parent->spec_numbers_;
+    const detail::Identifier id = detail::next_identifier(parent->h5_object(), counter,
+                                                          numbers.largest([&] { return parent->spec_ids(); }),
                                                           "capture specification");
     NewAttributes attributes{
         {"pellix_id", Type::UINT16, id.value},
@@ -178,11 +183,12 @@ std::shared_ptr<BaseCaptureSpecification> Project::create_capture_spec(const std
     };
     detail::check_attributes(attributes);
     h5::Group specs = parent->h5_group().open_group(layout::SPECS);
-    h5::Group group = detail::create_member_group(specs, attributes, {layout::DATA}, [&](h5::Group&) {
+    h5::Group group = detail::create_member_group(specs, numbers, attributes, {layout::DATA}, [&](h5::Group&) {
         detail::advance_counter(parent->h5_object(), counter, id);
     });
     auto spec = std::make_shared<CaptureSpec>(parent, std::move(group));
     parent->capture_specifications_.append(spec);
+    numbers.created(id.value);
     return spec;
 }
 
@@ -199,6 +205,7 @@ void Project::delete_capture_spec(const std::shared_ptr<BaseCaptureSpecification
     }
     unlink(*stored);
     remove_from(stored->point_->capture_specifications_, stored.get());
+    stored->point_->spec_numbers_.forget();
     release(*stored, true);
 }
 

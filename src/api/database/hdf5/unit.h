@@ -5,6 +5,7 @@
 #include "api/database/base/diagram.h"
 #include "api/database/base/route.h"
 #include "api/database/base/unit.h"
+#include "api/database/hdf5/childnumbers.h"
 #include "api/database/hdf5/h5object.h"
 
 #include <QList>
@@ -42,6 +43,9 @@ private:
     QList<std::shared_ptr<Point>> points_;
     QList<std::shared_ptr<Diagram>> diagrams_;
     QList<std::shared_ptr<Route>> routes_;
+    detail::ChildNumbers point_numbers_;
+    detail::ChildNumbers diagram_numbers_;
+    detail::ChildNumbers route_numbers_;
 
     friend class Project;
 };

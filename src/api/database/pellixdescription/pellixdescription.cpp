@@ -111,15 +111,24 @@ std::vector<AlertLevelNames> build_alert_level_names()
 
 }  // namespace
 
-PellixDescription::PellixDescription(QObject* parent)
+DescriptionNames description_names()
+{
+    return {texts(UNIT_TYPES_NAMES),     texts(SURFACE_TYPES_NAMES),        texts(AVERAGING_TYPES_NAMES),
+            texts(ALERT_TYPE_NAMES),     texts(ALERT_RELATIVE_LEVEL_NAMES), build_alert_level_names(),
+            texts(RESOLUTION_TYPE_NAMES)};
+}
+
+PellixDescription::PellixDescription(QObject* parent) : PellixDescription(description_names(), parent) {}
+
+PellixDescription::PellixDescription(DescriptionNames names, QObject* parent)
     : QObject(parent),
-      unit_types_names(texts(UNIT_TYPES_NAMES)),
-      surface_types_names(texts(SURFACE_TYPES_NAMES)),
-      averaging_types_names(texts(AVERAGING_TYPES_NAMES)),
-      alert_type_names(texts(ALERT_TYPE_NAMES)),
-      alert_relative_level_names(texts(ALERT_RELATIVE_LEVEL_NAMES)),
-      alert_level_names(build_alert_level_names()),
-      resolution_type_names(texts(RESOLUTION_TYPE_NAMES)),
+      unit_types_names(std::move(names.unit_types_names)),
+      surface_types_names(std::move(names.surface_types_names)),
+      averaging_types_names(std::move(names.averaging_types_names)),
+      alert_type_names(std::move(names.alert_type_names)),
+      alert_relative_level_names(std::move(names.alert_relative_level_names)),
+      alert_level_names(std::move(names.alert_level_names)),
+      resolution_type_names(std::move(names.resolution_type_names)),
       // 2^8 .. 2^20 samples.
       sample_size_values{256, 512, 1024, 2048, 4096, 8192, 16384, 32768, 65536, 131072, 262144, 524288,
                          1048576},

@@ -107,6 +107,19 @@ using ParametersDict = CodeMap<CaptureType, CaptureTypeEntry>;
 // Names of the four absolute alert level slots of one alert type; empty where unused.
 using AlertLevelNames = std::array<std::optional<QString>, 4>;
 
+// The name tables, translated when called (context "PellixDescription"): the description holds
+// them as they were when it was built, and a view that is built later may take them anew.
+struct DescriptionNames {
+    QStringList unit_types_names;
+    QStringList surface_types_names;
+    QStringList averaging_types_names;
+    QStringList alert_type_names;
+    QStringList alert_relative_level_names;
+    std::vector<AlertLevelNames> alert_level_names;
+    QStringList resolution_type_names;
+};
+DescriptionNames description_names();
+
 class PellixDescription : public QObject {
     Q_OBJECT
 
@@ -123,6 +136,9 @@ public:
     const std::vector<int> sample_size_values;     // samples, by stored index
     const std::vector<int> resolution_values;      // spectrum lines, by stored index
     const ParametersDict parameters_dict;          // by CaptureType code
+
+private:
+    PellixDescription(DescriptionNames names, QObject* parent);
 };
 
 // The program's description; installed by the start-up routine after the translator

@@ -6,6 +6,7 @@
 #include "tabs/template.h"
 #include "utils/error.h"
 #include "utils/log.h"
+#include "widgets/numberentry.h"
 #include "widgets/projectedit.h"
 #include "widgets/prompts.h"
 
@@ -13,14 +14,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -43,73 +42,6 @@ constexpr double FLOAT_LIMIT = 3.4028234663852886e+38;
 constexpr int INT_LIMIT = 2147483647;
 // Marks an item that shows a stored value its list does not offer.
 constexpr int EXTRA_ROLE = Qt::UserRole + 1;
-constexpr const char* CONTEXT = "tervalis::SpecTabContent";
-
-constexpr const char* UNIT_TYPES_NAMES[] = {
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "m/s²"), QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "mm/s"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "µm"),   QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "amp"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Pa"),   QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "°C"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Custom"),
-};
-constexpr const char* SURFACE_TYPES_NAMES[] = {
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Polished Metal"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Galvanized Metal"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Oxidized Brass"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Oxidized Copper"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Oxidized Steel"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Plastic, Paint"),
-};
-constexpr const char* AVERAGING_TYPES_NAMES[] = {
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Without Averaging"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Linear"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Peak"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Exponential"),
-};
-constexpr const char* ALERT_TYPE_NAMES[] = {
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Not specified"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Above the Limit"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Below the Limit"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "In Range"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Out of Range"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Outside the Sector"),
-};
-constexpr const char* ALERT_RELATIVE_LEVEL_NAMES[] = {
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Relative Alert"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Relative Warning"),
-};
-// By alert type; nullptr where the alert type has no such level.
-constexpr const char* ALERT_LEVEL_NAMES[6][4] = {
-    {nullptr, nullptr, nullptr, nullptr},
-    {QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Alert"), QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Warning"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Caution"), nullptr},
-    {QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Caution"), QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Warning"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Alert"), nullptr},
-    {QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Warning Above"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Alert Above"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Alert Below"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Warning Below")},
-    {QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Alert Above"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Warning Above"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Warning Below"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Alert Below")},
-    {QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Alert Amplitude"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Warning Amplitude"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Phase Minimum"),
-     QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Phase Maximum")},
-};
-constexpr const char* RESOLUTION_TYPE_NAMES[] = {
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Length (Samples)"),
-    QT_TRANSLATE_NOOP("tervalis::SpecTabContent", "Resolution (Points)"),
-};
-
-template <std::size_t N>
-QStringList translated(const char* const (&sources)[N])
-{
-    QStringList result;
-    for (const char* source : sources)
-        result.append(QCoreApplication::translate(CONTEXT, source));
-    return result;
-}
 
 std::optional<int> current_code(const QComboBox* box)
 {
@@ -168,34 +100,24 @@ QString choice_text(double value)
 }
 
 // A rule result reaches a spin box only when it is a number.
-void set_finite(QDoubleSpinBox* box, double value)
+void set_finite(DecimalSpinBox* box, double value)
 {
     if (std::isfinite(value))
         box->setValue(value);
 }
 
-// A stored value: the box's range widens to hold it, so that it is shown as it is.
-void show_value(QDoubleSpinBox* box, double value)
+// A stored value is shown as it is, also beyond the table's limits, until it is edited.
+void show_value(DecimalSpinBox* box, double value)
 {
-    if (!std::isfinite(value))
-        return;
-    if (value < box->minimum())
-        box->setMinimum(value);
-    if (value > box->maximum())
-        box->setMaximum(value);
-    box->setValue(value);
+    if (std::isfinite(value))
+        box->show_stored_value(value);
 }
 
-void show_value(QSpinBox* box, double value)
+void show_value(WholeSpinBox* box, double value)
 {
-    if (!std::isfinite(value))
-        return;
-    const int whole = static_cast<int>(std::clamp(std::trunc(value), double(-INT_LIMIT), double(INT_LIMIT)));
-    if (whole < box->minimum())
-        box->setMinimum(whole);
-    if (whole > box->maximum())
-        box->setMaximum(whole);
-    box->setValue(whole);
+    if (std::isfinite(value))
+        box->show_stored_value(
+            static_cast<int>(std::clamp(std::trunc(value), double(-INT_LIMIT), double(INT_LIMIT))));
 }
 
 QLabel* heading(const QString& text, QWidget* parent)
@@ -213,22 +135,23 @@ QFrame* separator(QWidget* parent)
     return line;
 }
 
-QDoubleSpinBox* float_box(QWidget* parent)
+DecimalSpinBox* float_box(QWidget* parent)
 {
-    auto* box = new QDoubleSpinBox(parent);
-    box->setRange(-FLOAT_LIMIT, FLOAT_LIMIT);
+    auto* box = new DecimalSpinBox(parent);
+    box->set_limits(-FLOAT_LIMIT, FLOAT_LIMIT);
     return box;
 }
 
-QLineEdit* placeholder(QWidget* parent)
+// `text` is the name of alert type 0.
+QLineEdit* placeholder(const QString& text, QWidget* parent)
 {
-    auto* edit = new QLineEdit(QCoreApplication::translate(CONTEXT, ALERT_TYPE_NAMES[0]), parent);
+    auto* edit = new QLineEdit(text, parent);
     edit->setEnabled(false);
     return edit;
 }
 
 // A ticked setting shows its box in place of the placeholder.
-void show_checked(QLineEdit* placeholder, QDoubleSpinBox* edit, int checked)
+void show_checked(QLineEdit* placeholder, DecimalSpinBox* edit, int checked)
 {
     placeholder->setVisible(checked == 0);
     edit->setVisible(checked != 0);
@@ -324,19 +247,15 @@ const std::shared_ptr<BaseCaptureSpecification>& SpecTabContent::spec() const
 
 void SpecTabContent::build_tables()
 {
-    unit_types_names = translated(UNIT_TYPES_NAMES);
-    surface_types_names = translated(SURFACE_TYPES_NAMES);
-    averaging_types_names = translated(AVERAGING_TYPES_NAMES);
-    alert_type_names = translated(ALERT_TYPE_NAMES);
-    alert_relative_level_names = translated(ALERT_RELATIVE_LEVEL_NAMES);
-    for (int type = 0; type < 6; ++type) {
-        std::array<std::optional<QString>, 4> names;
-        for (int level = 0; level < 4; ++level)
-            if (const char* source = ALERT_LEVEL_NAMES[type][level])
-                names[level] = QCoreApplication::translate(CONTEXT, source);
-        alert_level_names[type] = names;
-    }
-    resolution_type_names = translated(RESOLUTION_TYPE_NAMES);
+    DescriptionNames names = description_names();
+    unit_types_names = std::move(names.unit_types_names);
+    surface_types_names = std::move(names.surface_types_names);
+    averaging_types_names = std::move(names.averaging_types_names);
+    alert_type_names = std::move(names.alert_type_names);
+    alert_relative_level_names = std::move(names.alert_relative_level_names);
+    for (int type = 0; type < static_cast<int>(names.alert_level_names.size()); ++type)
+        alert_level_names[type] = names.alert_level_names[static_cast<std::size_t>(type)];
+    resolution_type_names = std::move(names.resolution_type_names);
 
     using enum ParameterDependence;
     parameters_dependency_functions = {
@@ -404,8 +323,8 @@ void SpecTabContent::build_form()
     averaging_type_label = new QLabel(QCoreApplication::translate("tervalis::SpecTabContent", "Averaging Type"), this);
     averaging_type_combobox = new QComboBox(this);
     averaging_numbers_label = new QLabel(QCoreApplication::translate("tervalis::SpecTabContent", "Number of Averages"), this);
-    averaging_number_spinbox = new QSpinBox(this);
-    averaging_number_spinbox->setRange(0, 10240);
+    averaging_number_spinbox = new WholeSpinBox(this);
+    averaging_number_spinbox->set_limits(0, 10240);
     const std::pair<QLabel*, QWidget*> settings[] = {
         {capt_type_label, capt_type_combobox},           {range_type_label, range_type_combobox},
         {unit_label, units_combobox},                     {surface_type_label, surface_type_combobox},
@@ -428,7 +347,7 @@ void SpecTabContent::build_form()
         parameters_grid->addWidget(label, i + 3, 0);
         parameter_labels.append(label);
 
-        QDoubleSpinBox* float_edit = float_box(this);
+        DecimalSpinBox* float_edit = float_box(this);
         float_edit->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
         float_edit->setAccelerated(true);
         connect(float_edit, &QDoubleSpinBox::valueChanged, this,
@@ -438,8 +357,8 @@ void SpecTabContent::build_form()
         parameters_grid->addWidget(float_edit, i + 3, 1);
         parameter_float_edits.append(float_edit);
 
-        auto* int_edit = new QSpinBox(this);
-        int_edit->setRange(-INT_LIMIT, INT_LIMIT);
+        auto* int_edit = new WholeSpinBox(this);
+        int_edit->set_limits(-INT_LIMIT, INT_LIMIT);
         int_edit->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
         int_edit->setAccelerated(true);
         connect(int_edit, &QSpinBox::valueChanged, this, [this, i] { parameter_changed(i, ParameterInputType::INT); });
@@ -460,14 +379,14 @@ void SpecTabContent::build_form()
     QGridLayout* ranges_grid = group(ranges_group_widget, 2);
     ranges_grid->addWidget(separator(this), 0, 0, 1, 2);
     ranges_grid->addWidget(heading(QCoreApplication::translate("tervalis::SpecTabContent", "Reliable data range"), this), 1, 0, 1, 2);
-    const auto limit_row = [&](int at, const QString& caption, QCheckBox*& checkbox, QDoubleSpinBox*& edit,
+    const auto limit_row = [&](int at, const QString& caption, QCheckBox*& checkbox, DecimalSpinBox*& edit,
                                QLineEdit*& label) {
         checkbox = new QCheckBox(caption, this);
         ranges_grid->addWidget(checkbox, at, 0);
         edit = float_box(this);
         edit->hide();
         ranges_grid->addWidget(edit, at, 1);
-        label = placeholder(this);
+        label = placeholder(alert_type_names.value(0), this);
         ranges_grid->addWidget(label, at, 1);
     };
     limit_row(2, QCoreApplication::translate("tervalis::SpecTabContent", "Lower Limit"), lower_level_checkbox, lower_level_edit, lower_level_label);
@@ -482,15 +401,15 @@ void SpecTabContent::build_form()
     QGridLayout* levels_grid = group(alert_levels_group_widget, 4);
     levels_grid->addWidget(heading(QCoreApplication::translate("tervalis::SpecTabContent", "Alert Levels"), this), 0, 0, 1, 2);
     const auto level_row = [&](int at, const QString& caption, QList<QCheckBox*>& checkboxes,
-                               QList<QDoubleSpinBox*>& edits, QList<QLineEdit*>& labels) {
+                               QList<DecimalSpinBox*>& edits, QList<QLineEdit*>& labels) {
         auto* checkbox = new QCheckBox(caption, this);
         levels_grid->addWidget(checkbox, at, 0);
         checkboxes.append(checkbox);
-        QDoubleSpinBox* edit = float_box(this);
+        DecimalSpinBox* edit = float_box(this);
         edit->hide();
         levels_grid->addWidget(edit, at, 1);
         edits.append(edit);
-        QLineEdit* label = placeholder(this);
+        QLineEdit* label = placeholder(alert_type_names.value(0), this);
         levels_grid->addWidget(label, at, 1);
         labels.append(label);
     };
@@ -874,8 +793,7 @@ void SpecTabContent::update_averages_number_edit()
         return;
     if (const auto* bounds = std::get_if<CountRange>(numbers)) {
         averaging_number_spinbox->setEnabled(true);
-        averaging_number_spinbox->setMinimum(bounds->least);
-        averaging_number_spinbox->setMaximum(bounds->greatest);
+        averaging_number_spinbox->set_limits(bounds->least, bounds->greatest);
     } else {
         averaging_number_spinbox->setEnabled(false);
         averaging_number_spinbox->setValue(std::get<int>(*numbers));
@@ -911,8 +829,8 @@ void SpecTabContent::update_parameter(int index)
 {
     const UnitsEntry* entry = units_entry();
     QLabel* label = parameter_labels[index];
-    QDoubleSpinBox* float_edit = parameter_float_edits[index];
-    QSpinBox* int_edit = parameter_int_edits[index];
+    DecimalSpinBox* float_edit = parameter_float_edits[index];
+    WholeSpinBox* int_edit = parameter_int_edits[index];
     QComboBox* choice_edit = parameter_combobox_edits[index];
     label->setVisible(false);
     float_edit->setVisible(false);
@@ -947,8 +865,8 @@ void SpecTabContent::update_parameter(int index)
         int_edit->blockSignals(true);
         if (f.fixed_value)
             int_edit->setValue(static_cast<int>(*f.fixed_value));
-        int_edit->setMinimum(f.min_value ? static_cast<int>(*f.min_value) : -INT_LIMIT);
-        int_edit->setMaximum(f.max_value ? static_cast<int>(*f.max_value) : INT_LIMIT);
+        int_edit->set_limits(f.min_value ? static_cast<int>(*f.min_value) : -INT_LIMIT,
+                             f.max_value ? static_cast<int>(*f.max_value) : INT_LIMIT);
         int_edit->blockSignals(false);
         break;
     case ParameterInputType::DOUBLE:
@@ -957,8 +875,7 @@ void SpecTabContent::update_parameter(int index)
         float_edit->blockSignals(true);
         if (f.fixed_value)
             float_edit->setValue(*f.fixed_value);
-        float_edit->setMinimum(f.min_value.value_or(-FLOAT_LIMIT));
-        float_edit->setMaximum(f.max_value.value_or(FLOAT_LIMIT));
+        float_edit->set_limits(f.min_value.value_or(-FLOAT_LIMIT), f.max_value.value_or(FLOAT_LIMIT));
         float_edit->blockSignals(false);
         if (f.fixed_value) {
             float_edit->blockSignals(true);
@@ -1023,17 +940,17 @@ void SpecTabContent::fmax_freq_combobox_update()
 
 void SpecTabContent::harm_x2_update()
 {
-    QSpinBox* second = parameter_int_edits[1];
+    WholeSpinBox* second = parameter_int_edits[1];
     second->setValue(spec_rules::doubled_harmonic(parameter_int_edits[0]->value(), second->minimum(), second->maximum()));
 }
 
 void SpecTabContent::env_range_update()
 {
     const double max_value = spec_rules::envelope_cap(parameter_int_edits[1]->value());
-    QDoubleSpinBox* range = parameter_float_edits[0];
+    DecimalSpinBox* range = parameter_float_edits[0];
     if (range->value() > max_value)
         range->setValue(max_value);
-    range->setMaximum(max_value);
+    range->set_highest(max_value);
 }
 
 void SpecTabContent::waveform_fmin_update()
@@ -1090,13 +1007,13 @@ void SpecTabContent::waveform_period_update()
     const double tmin = spec_rules::shortest_period(*samples, parameter_int_edits[1]->value());
     if (!std::isfinite(tmin))
         return;
-    QDoubleSpinBox* period = parameter_float_edits[2];
+    DecimalSpinBox* period = parameter_float_edits[2];
     if (period->value() < tmin) {
         period->setValue(tmin);
-        period->setMinimum(tmin);
+        period->set_lowest(tmin);
         waveform_range_update();
     } else {
-        period->setMinimum(tmin);
+        period->set_lowest(tmin);
     }
 }
 
@@ -1217,7 +1134,7 @@ void SpecTabContent::update_content()
         show_unknown_parameters();
     }
 
-    const auto show_setting = [](QCheckBox* checkbox, QDoubleSpinBox* edit, QLineEdit* label, bool enabled,
+    const auto show_setting = [](QCheckBox* checkbox, DecimalSpinBox* edit, QLineEdit* label, bool enabled,
                                  double value) {
         checkbox->blockSignals(true);
         edit->blockSignals(true);
@@ -1494,10 +1411,8 @@ CaptureSpecChange SpecTabContent::pending_change(bool capture_settings) const
 
 bool SpecTabContent::save_changes()
 {
-    for (QDoubleSpinBox* box : parameter_float_edits)
-        if (box->hasFocus())
-            box->clearFocus();
-    for (QSpinBox* box : parameter_int_edits)
+    // Leaving a box ends its edit: a typed value is taken, within the box's limits.
+    for (QAbstractSpinBox* box : findChildren<QAbstractSpinBox*>())
         if (box->hasFocus())
             box->clearFocus();
     const bool locked = spec_->is_locked();

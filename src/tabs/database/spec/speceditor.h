@@ -26,19 +26,19 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 class QSplitter;
 class QWidget;
 
 namespace tervalis {
 
+class DecimalSpinBox;
 class DescriptionTextEdit;
 class NameLineEdit;
 class ParametersArea;
+class WholeSpinBox;
 
 class SpecTabContent : public BaseTabContent {
     Q_OBJECT
@@ -181,26 +181,26 @@ public:
     QLabel* averaging_type_label = nullptr;
     QComboBox* averaging_type_combobox = nullptr;
     QLabel* averaging_numbers_label = nullptr;
-    QSpinBox* averaging_number_spinbox = nullptr;
+    WholeSpinBox* averaging_number_spinbox = nullptr;
 
     QList<QLabel*> parameter_labels;
-    QList<QDoubleSpinBox*> parameter_float_edits;
-    QList<QSpinBox*> parameter_int_edits;
+    QList<DecimalSpinBox*> parameter_float_edits;
+    QList<WholeSpinBox*> parameter_int_edits;
     QList<QComboBox*> parameter_combobox_edits;
 
     QCheckBox* lower_level_checkbox = nullptr;
-    QDoubleSpinBox* lower_level_edit = nullptr;
+    DecimalSpinBox* lower_level_edit = nullptr;
     QLineEdit* lower_level_label = nullptr;
     QCheckBox* upper_level_checkbox = nullptr;
-    QDoubleSpinBox* upper_level_edit = nullptr;
+    DecimalSpinBox* upper_level_edit = nullptr;
     QLineEdit* upper_level_label = nullptr;
 
     QComboBox* alert_type_combobox = nullptr;
     QList<QCheckBox*> relative_alert_level_checkboxes;
-    QList<QDoubleSpinBox*> relative_alert_level_edits;
+    QList<DecimalSpinBox*> relative_alert_level_edits;
     QList<QLineEdit*> relative_alert_level_labels;
     QList<QCheckBox*> alert_level_checkboxes;
-    QList<QDoubleSpinBox*> alert_level_edits;
+    QList<DecimalSpinBox*> alert_level_edits;
     QList<QLineEdit*> alert_level_labels;
 
 public slots:

@@ -42,7 +42,7 @@ void upload(const UploadProject& p, PellixHandler& handler)
     handler.routes.add_container(convert_route(*p.route))->set_parent(unit_entry);
     for (const auto& step : p.steps)
         handler.spec_route_links.add_container(convert_route_connection(*step));
-    PellixHandler::save_files(handler.files());
+    handler.save_files(handler.files());
 }
 
 void expect_header(const Entry& entry, std::uint64_t glid, int id, std::array<std::uint16_t, 5> parents,
@@ -73,6 +73,7 @@ TEST(ConversionRoundTrip, RecordsReadBackAsTheObjectsHoldThem)
     QTemporaryDir folder;
     {
         PellixHandler handler(folder.path());
+        handler.load_database();
         upload(p, handler);
     }
 

@@ -6,6 +6,7 @@
 #include "tabs/nodes/database/spec.h"
 #include "tabs/registry.h"
 #include "tabs/widgets/tab.h"
+#include "widgets/numberentry.h"
 #include "widgets/projectedit.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 #include <QStandardItemModel>
 
 #include <cmath>
@@ -389,6 +391,76 @@ TEST_F(SpecEditorTest, ChangedFormReachesTheProject)
     EXPECT_EQ(spec->alert_relative_levels_enabled(), (RelativeLevelSwitches{true, false}));
     EXPECT_EQ(spec->alert_relative_levels()[0], 20.0f);
     EXPECT_FALSE(editor.dirty());
+}
+
+// Replaces a box's text by typed keys and leaves the box, as a person tabbing on would.
+void type_into(QAbstractSpinBox* box, const QString& keys)
+{
+    box->setFocus();
+    box->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(box, keys);
+    box->clearFocus();
+    box->interpretText();
+    emit box->editingFinished();
+}
+
+// Fault: in the Russian interface a typed "." was dropped, so an alert level of 0.5 became 5.
+TEST_F(SpecEditorTest, EitherDecimalSeparatorIsTypedInBothLanguages)
+{
+    for (const QLocale& language : {QLocale(QLocale::Russian, QLocale::Russia), QLocale(QLocale::English)}) {
+        SCOPED_TRACE(language.name().toStdString());
+        const QLocale previous;
+        QLocale::setDefault(language);
+        CaptureSpecOptions options;
+        options.alert_type = 1;
+        options.alert_levels_enabled = {true, true, false, false};
+        options.min_valid_enabled = true;
+        const auto spec = make_spec(options);
+        SpecTabContent& editor = open(spec);
+        type_into(editor.alert_level_edits[0], QStringLiteral("0.5"));
+        type_into(editor.alert_level_edits[1], QStringLiteral("0,25"));
+        type_into(editor.lower_level_edit, QStringLiteral("-1.75"));
+        QLocale::setDefault(previous);
+        ASSERT_TRUE(frame_->save_changes());
+        EXPECT_EQ(spec->alert_levels()[0], 0.5f);
+        EXPECT_EQ(spec->alert_levels()[1], 0.25f);
+        EXPECT_EQ(spec->min_valid_value(), -1.75f);
+    }
+}
+
+// Fault: a limit widened to show a stored value stayed widened, so Upper (Hz) 45000 could be typed
+// where the table allows 40000 and was saved; the number of averages likewise.
+TEST_F(SpecEditorTest, AWidenedLimitHoldsOnlyForTheUneditedStoredValue)
+{
+    CaptureSpecOptions options;
+    options.capt_type = 1;  // overall level over a frequency range: Upper (Hz) 0.5 to 40000
+    options.capt_range_type = 1;
+    options.capt_parameters = {10, 45000, 0};
+    options.average_type = 1;
+    options.average_count = 20000;
+    const auto spec = make_spec(options);
+    SpecTabContent& editor = open(spec);
+    QDoubleSpinBox* upper = editor.parameter_float_edits[1];
+    EXPECT_EQ(editor.parameter_labels[1]->text(), QStringLiteral("Upper (Hz)"));
+    EXPECT_DOUBLE_EQ(upper->value(), 45000);
+    EXPECT_EQ(editor.averaging_number_spinbox->value(), 20000);
+    EXPECT_FALSE(editor.dirty());
+    editor.name_edit->setText(QStringLiteral("Renamed"));
+    ASSERT_TRUE(frame_->save_changes());
+    EXPECT_EQ(spec->capt_parameters()[1], 45000.0f);
+    EXPECT_EQ(spec->average_count(), 20000);
+
+    // Once edited, the table's limits hold.
+    upper->setFocus();
+    upper->findChild<QLineEdit*>()->setSelection(1, 1);
+    QTest::keyClicks(upper, QStringLiteral("4"));  // 44000
+    upper->interpretText();
+    type_into(editor.averaging_number_spinbox, QStringLiteral("15000"));
+    ASSERT_TRUE(frame_->save_changes());
+    EXPECT_EQ(spec->capt_parameters()[1], 40000.0f);
+    EXPECT_EQ(spec->average_count(), 1500);  // its last "0" was refused, with a sign
+    EXPECT_DOUBLE_EQ(upper->maximum(), 40000);
+    EXPECT_EQ(editor.averaging_number_spinbox->maximum(), 10240);
 }
 
 TEST_F(SpecEditorTest, RelativeResolutionFollowsTheUpperFrequency)

@@ -66,44 +66,19 @@ QString resolve_file_path(const QString& folder, const QString& name)
     return QDir(folder).filePath(name.toUpper());
 }
 
-OpenForWrite default_open_for_write()
+RecordFile::RecordFile(const QString& folder_path, const QString& file_name, WriteSeams seams)
+    : m_folder_path(folder_path), m_file_name(file_name), m_seams(std::move(seams))
 {
-    return [](const QString& path) { return std::make_unique<QSaveFile>(path); };
 }
 
-void write_whole_file(const QString& path, const QByteArray& bytes, const OpenForWrite& open)
+QString RecordFile::name_in_folder() const
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw FileError(QStringLiteral("The folder %1 cannot be made").arg(folder));
-    const std::unique_ptr<QSaveFile> file = open(path);
-    const auto fail = [&] {
-        const QString reason = file->errorString();
-        file->cancelWriting();
-        throw FileError(QStringLiteral("%1 cannot be written: %2").arg(path, reason));
-    };
-    if (!file->open(QIODevice::WriteOnly))
-        fail();
-    if (file->write(bytes) != bytes.size() || !file->flush())
-        fail();
-    // Commits only a complete file: it is synced to the device and then moved over the old one.
-    if (!file->commit())
-        throw FileError(QStringLiteral("%1 cannot be written: %2").arg(path, file->errorString()));
-}
-
-RecordFile::RecordFile(const QString& folder_path, const QString& file_name, OpenForWrite open)
-    : m_folder_path(folder_path), m_file_name(file_name), m_open(std::move(open))
-{
+    return QFileInfo(file_path()).fileName();
 }
 
 void RecordFile::save_file()
 {
-    write(encode());
-}
-
-void RecordFile::write(const QByteArray& bytes) const
-{
-    write_whole_file(file_path(), bytes, m_open);
+    write_files(m_folder_path, identity_of(m_folder_path), {{name_in_folder(), encode()}}, m_seams);
 }
 
 void RecordFile::load_file()

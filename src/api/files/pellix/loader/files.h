@@ -5,12 +5,12 @@
 
 #include "api/files/pellix/loader/constants.h"
 #include "api/files/pellix/loader/entries.h"
+#include "api/files/pellix/loader/staging.h"
 #include "utils/error.h"
 
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <QSet>
 #include <QString>
 
@@ -25,28 +25,12 @@
 
 namespace tervalis::pellix {
 
-// A collector file that cannot be read or written.
-class FileError : public Error {
-public:
-    using Error::Error;
-    QString kind() const override { return QStringLiteral("FileError"); }
-};
-
 // Collector volumes match file names without regard to case. The existing file of folder
 // whose name matches name so, the exact name first; none when there is none.
 std::optional<QString> find_file(const QString& folder, const QString& name);
 // Where the file named name in folder is read and written: the existing file find_file
 // gives, else a new file with the name in upper case.
 QString resolve_file_path(const QString& folder, const QString& name);
-
-// Opens a file for replacing it whole. The seam through which tests make writing fail.
-using OpenForWrite = std::function<std::unique_ptr<QSaveFile>(const QString& path)>;
-OpenForWrite default_open_for_write();
-
-// Replaces the file at path with bytes through open: the folder and its parents are made,
-// the bytes written beside the file, flushed to the device and moved over it. Throws
-// FileError, leaving any file at path as it was.
-void write_whole_file(const QString& path, const QByteArray& bytes, const OpenForWrite& open);
 
 namespace detail {
 
@@ -82,7 +66,7 @@ std::optional<KeptIds> kept_ids(const KeptBytes& kept);
 // What every record file does, whatever its records.
 class RecordFile {
 public:
-    RecordFile(const QString& folder_path, const QString& file_name, OpenForWrite open);
+    RecordFile(const QString& folder_path, const QString& file_name, WriteSeams seams);
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
     virtual ~RecordFile() = default;
@@ -100,8 +84,11 @@ public:
     // changed and new records built, kept bytes in their place. Throws EncodeError, naming
     // the file, the record and the field.
     virtual QByteArray encode() const = 0;
-    // Writes encode() whole through write_whole_file.
+    // Replaces the file with encode() as write_files does, in the folder as it is now: a folder
+    // that is missing is not made. Throws EncodeError or CollectorWriteError.
     void save_file();
+    // The file's name in the folder: the existing file's, else the name in upper case.
+    QString name_in_folder() const;
 
     virtual qsizetype record_count() const = 0;
     // The bytes that made no record at the last read, in file order.
@@ -114,7 +101,6 @@ protected:
     virtual void load_bytes(const std::optional<QByteArray>& bytes) = 0;
     // Keeps and logs the bytes at offset that make no record.
     KeptBytes kept_bytes(qsizetype offset, QByteArrayView bytes, const QString& reason, bool tail) const;
-    void write(const QByteArray& bytes) const;
 
     QList<KeptBytes> m_kept;
 
@@ -123,7 +109,7 @@ private:
 
     QString m_folder_path;
     QString m_file_name;
-    OpenForWrite m_open;
+    WriteSeams m_seams;
 };
 
 // A record file whose entries are of class E (or of classes derived from it). Entries that
@@ -140,8 +126,8 @@ public:
     // The file named file_name in folder_path, or default_name when file_name is empty.
     // Nothing is read.
     File(const QString& folder_path, const QString& default_name, const QString& file_name = QString(),
-         OpenForWrite open = default_open_for_write())
-        : RecordFile(folder_path, file_name.isEmpty() ? default_name : file_name, std::move(open))
+         WriteSeams seams = {})
+        : RecordFile(folder_path, file_name.isEmpty() ? default_name : file_name, std::move(seams))
     {
     }
 
@@ -323,9 +309,8 @@ class NamedFile : public File<E, Made> {
 public:
     static constexpr const char* default_name = Name.text;
 
-    explicit NamedFile(const QString& folder_path, const QString& file_name = QString(),
-                       OpenForWrite open = default_open_for_write())
-        : File<E, Made>(folder_path, QLatin1String(default_name), file_name, std::move(open))
+    explicit NamedFile(const QString& folder_path, const QString& file_name = QString(), WriteSeams seams = {})
+        : File<E, Made>(folder_path, QLatin1String(default_name), file_name, std::move(seams))
     {
     }
 };

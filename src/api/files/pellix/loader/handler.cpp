@@ -1,5 +1,7 @@
 #include "api/files/pellix/loader/handler.h"
 
+#include "utils/log.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -203,22 +205,23 @@ void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P
 
 }  // namespace
 
-PellixHandler::PellixHandler(const QString& folder_path, OpenForWrite open)
-    : global_settings(folder_path, QString(), open),
-      user_settings(folder_path, QString(), open),
-      spec_templates(folder_path, QString(), open),
-      units(folder_path, QString(), open),
-      balancing(folder_path, QString(), open),
-      points(folder_path, QString(), open),
-      diagrams(folder_path, QString(), open),
-      fields(folder_path, QString(), open),
-      routes(folder_path, QString(), open),
-      spec_route_links(folder_path, QString(), open),
-      capture_specs(folder_path, QString(), open),
-      data_info(folder_path, QString(), open),
-      scalar_data(folder_path, QString(), open),
-      array_data(folder_path, QString(), open),
-      m_folder_path(folder_path)
+PellixHandler::PellixHandler(const QString& folder_path, WriteSeams seams)
+    : global_settings(folder_path, QString(), seams),
+      user_settings(folder_path, QString(), seams),
+      spec_templates(folder_path, QString(), seams),
+      units(folder_path, QString(), seams),
+      balancing(folder_path, QString(), seams),
+      points(folder_path, QString(), seams),
+      diagrams(folder_path, QString(), seams),
+      fields(folder_path, QString(), seams),
+      routes(folder_path, QString(), seams),
+      spec_route_links(folder_path, QString(), seams),
+      capture_specs(folder_path, QString(), seams),
+      data_info(folder_path, QString(), seams),
+      scalar_data(folder_path, QString(), seams),
+      array_data(folder_path, QString(), seams),
+      m_folder_path(folder_path),
+      m_seams(std::move(seams))
 {
 }
 
@@ -230,6 +233,21 @@ QList<RecordFile*> PellixHandler::files()
 
 void PellixHandler::load_database()
 {
+    m_identity = identity_of(m_folder_path);
+    m_stopped_write_note.reset();
+    if (m_identity) {
+        QStringList names;
+        for (const RecordFile* file : files())
+            names.append(file->file_name());
+        try {
+            if (std::optional<QString> line = finish_stopped_write(m_folder_path, names, m_seams))
+                m_stopped_write_note = StoppedWriteNote{std::move(*line)};
+        } catch (const FileError& e) {
+            // The files are read as they are.
+            log::warning(e.message());
+            m_stopped_write_note = StoppedWriteNote{e.message(), true};
+        }
+    }
     // The folder is listed once for all its files.
     const detail::FolderListing listing(m_folder_path);
     for (RecordFile* file : files())
@@ -371,17 +389,18 @@ void PellixHandler::load_database()
     }
 }
 
+bool PellixHandler::is_folder_as_read() const
+{
+    return m_identity && identity_of(m_folder_path) == m_identity;
+}
+
 void PellixHandler::save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written)
 {
-    QList<QByteArray> encoded;
+    QList<NewFile> encoded;
     encoded.reserve(files.size());
     for (const RecordFile* file : files)
-        encoded.append(file->encode());
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        files[i]->write(encoded[i]);
-        if (written)
-            written(i + 1);
-    }
+        encoded.append({file->name_in_folder(), file->encode()});
+    write_files(m_folder_path, m_identity, encoded, m_seams, written);
 }
 
 QList<std::shared_ptr<Database>> PellixHandler::databases_db() const

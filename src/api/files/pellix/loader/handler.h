@@ -13,14 +13,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tervalis::pellix {
 
 class PellixHandler {
 public:
     // Makes the record files of the folder; nothing is read and the folder need not exist.
-    // open is how every file of the handler is opened for writing.
-    explicit PellixHandler(const QString& folder_path, OpenForWrite open = default_open_for_write());
+    // seams are how every file of the handler is written.
+    explicit PellixHandler(const QString& folder_path, WriteSeams seams = {});
     PellixHandler(const PellixHandler&) = delete;
     PellixHandler& operator=(const PellixHandler&) = delete;
 
@@ -28,8 +29,18 @@ public:
 
     // Reads every record file and links their entries into one tree per glid. A record
     // whose parent is not found stays out of the trees; it stays in its file. Throws
-    // FileError for a file that cannot be read.
+    // FileError for a file that cannot be read. First finishes or undoes what a stopped
+    // save_files left in the folder (finish_stopped_write), and keeps the folder's identity.
     void load_database();
+    // The line logged about what a stopped save left in the folder at the last load_database:
+    // finished or removed, or (failed) why neither could be done; none when nothing was left.
+    struct StoppedWriteNote {
+        QString line;
+        bool failed = false;
+    };
+    const std::optional<StoppedWriteNote>& stopped_write_note() const { return m_stopped_write_note; }
+    // Whether the folder is still the one the last load_database read (the volume not removed).
+    bool is_folder_as_read() const;
 
     // The databases of the folder (in the order their glids first occur in the units, the
     // global settings and the user settings), then those callers add.
@@ -53,12 +64,11 @@ public:
     // The record files in the order they are read.
     QList<RecordFile*> files();
 
-    // Saves the files together: all are encoded before the first is written, so a record
-    // that cannot be encoded leaves every file as it was; then each is replaced whole, so a
-    // failure part way leaves each file either as it was or as saved. written, when given, is
-    // told the number of files written after each one. Throws EncodeError or FileError.
-    static void save_files(const QList<RecordFile*>& files,
-                           const std::function<void(qsizetype written)>& written = {});
+    // Saves the files of the handler together, all or nothing (write_files): all are encoded
+    // before the first is written, so a record that cannot be encoded leaves every file as it
+    // was, and only into the folder that load_database read. written, when given, is told the
+    // number of files staged after each one. Throws EncodeError or CollectorWriteError.
+    void save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written = {});
 
     // The databases made on the collector (glid 2^63 and above) and those the project made
     // (below 2^63), each in the order of databases.
@@ -106,6 +116,9 @@ private:
     detail::Lookups<detail::ListFinder> lookups() const;
 
     QString m_folder_path;
+    WriteSeams m_seams;
+    std::optional<DiskIdentity> m_identity;
+    std::optional<StoppedWriteNote> m_stopped_write_note;
     detail::ListFinder m_list_finder;
 };
 

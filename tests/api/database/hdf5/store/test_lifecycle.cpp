@@ -2,9 +2,25 @@
 
 #include "store_test.h"
 
+#include "h5/journal.h"
+#include "support/filesystems.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 namespace tervalis::testing {
 namespace {
@@ -339,6 +355,157 @@ TEST(ProjectFile, DroppingAProjectClosesItsFile)
     // A project without a tree closes its file when it goes.
     Project::create_project(fixture.path());
     EXPECT_EQ(open_h5_files(), 0);
+}
+
+QStringList database_names(const BaseProject& project)
+{
+    QStringList names;
+    for (const std::shared_ptr<BaseDatabase>& database : project.databases_list())
+        names.append(database->name());
+    return names;
+}
+
+// Every write, size change and sync of the file fails, as on a pulled stick, a full disk or a
+// read-only share (its journal beside it stays writable).
+void fail_writes(const QString& path)
+{
+    const std::string native = QFile::encodeName(path).toStdString();
+    h5::JournaledFile::set_fault(
+        [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? EROFS : 0; });
+}
+
+// The file's immutable flag, where the file system and the process's rights allow it and it
+// stops writes to a file already open; an empty text when it was set so, the reason otherwise.
+std::string set_immutable(const QString& path, bool on)
+{
+#ifdef __linux__
+    // Written below to see that the flag holds; an immutable file opens for reading only.
+    const int fd = ::open(QFile::encodeName(path).constData(), (on ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    int flags = 0;
+    std::string failure;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        failure = std::string("the file system keeps no file flags: ") + std::strerror(errno);
+    else if (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL; ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)
+        failure = std::string("the immutable flag cannot be set: ") + std::strerror(errno);
+    else if (char first = 0; on && ::pread(fd, &first, 1, 0) == 1 && ::pwrite(fd, &first, 1, 0) == 1) {
+        failure = "this file system lets an open file be written when it is immutable";
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    ::close(fd);
+    return failure;
+#else
+    (void)path;
+    (void)on;
+    return "no immutable flag on this system";
+#endif
+}
+
+TEST(ProjectFile, ASaveThatFailedSucceedsOnceTheFileCanBeWrittenAgain)
+{
+    // Fault: after one failed flush, HDF5 1.10 could flush the file no more, nor close it.
+    TemporaryProject fixture;
+    auto& project = fixture.project();
+    project.create_database({.name = QStringLiteral("saved")});
+    project.save();
+    fail_writes(fixture.path());
+    for (const char* name : {"first", "second"}) {
+        project.create_database({.name = QString::fromLatin1(name)});
+        EXPECT_THROW(project.save(), h5::Error);
+    }
+    h5::JournaledFile::set_fault({});
+    project.create_database({.name = QStringLiteral("after")});
+    EXPECT_NO_THROW(project.save());
+    EXPECT_EQ(database_names(fixture.reopen()), (QStringList{"saved", "first", "second", "after"}));
+}
+
+// In a child process: opens the project, saves a database, makes the file unwritable with
+// `unwritable` (an empty text, or why it cannot), adds another, whose save fails, closes and
+// ends through exit(), whose handlers close the library. Then the project opens at its last save.
+void exit_after_a_failed_write(const std::function<std::string(const QString& path)>& unwritable,
+                               const std::function<void(const QString& path)>& writable)
+{
+    TemporaryProject fixture;
+    fixture.close();
+    const QString path = fixture.path();
+    const QString skip = QDir(fixture.folder()).filePath(QStringLiteral("skip.txt"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        try {
+            const auto project = Project::load_project(path);
+            project->create_database({.name = QStringLiteral("saved")});
+            project->save();
+            if (const std::string why = unwritable(path); !why.empty()) {
+                QFile note(skip);
+                note.open(QIODevice::WriteOnly);
+                note.write(why.c_str());
+                _exit(0);
+            }
+            project->create_database({.name = QStringLiteral("lost")});
+            try {
+                project->save();
+                code = 3;
+            } catch (const Error&) {
+            }
+            try {
+                project->close();
+                code = 4;
+            } catch (const Error& e) {
+                if (!std::string(e.what()).starts_with("cannot close") ||
+                    std::string(e.what()).find("its last changes were not saved") == std::string::npos)
+                    code = 5;
+            }
+        } catch (...) {
+            code = 6;
+        }
+        std::exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    writable(path);
+    if (QFileInfo::exists(skip))
+        GTEST_SKIP() << file_bytes(skip).toStdString();
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the child ended by signal " << WTERMSIG(status) << " ("
+                                      << strsignal(WTERMSIG(status)) << ")";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The journal was kept; the open rolls the file back to the last save.
+    EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    const auto reopened = Project::load_project(path);
+    EXPECT_EQ(database_names(*reopened), QStringList{QStringLiteral("saved")});
+    reopened->close();
+}
+
+TEST(ProjectFile, ExitAfterAFailedWriteEndsWithoutASignalAndReopensAtTheLastSave)
+{
+    exit_after_a_failed_write(
+        [](const QString& path) {
+            fail_writes(path);
+            return std::string();
+        },
+        [](const QString&) {});
+}
+
+// A real refusal of the system, which writes part of what it is given first.
+TEST(ProjectFile, ExitAfterAWritePastTheFileSizeLimitEndsWithoutASignal)
+{
+    exit_after_a_failed_write(
+        [](const QString& path) {
+            // Kept to the child's end, through the library's own clean-up at exit.
+            new FileSizeLimit(std::uint64_t(QFileInfo(path).size()));
+            return std::string();
+        },
+        [](const QString&) {});
+}
+
+TEST(ProjectFile, ExitAfterAFailedWriteToAnImmutableFileEndsWithoutASignal)
+{
+    exit_after_a_failed_write([](const QString& path) { return set_immutable(path, true); },
+                              [](const QString& path) { set_immutable(path, false); });
 }
 
 }  // namespace

@@ -66,15 +66,36 @@ std::vector<Kind> kinds()
     };
 }
 
-// A parent of the kind with children of the given identifiers and its counter set as given.
-std::shared_ptr<BaseObject> prepared_parent(Project& project, const Kind& kind, const std::vector<int>& siblings,
-                                            Type counter_type, std::int64_t counter)
+// The database, unit or point stored at `path`, or nullptr.
+std::shared_ptr<BaseObject> object_at(const Project& project, const std::string& path)
 {
+    const auto at = [&](const auto& object) { return storage(object).h5_object().path() == path; };
+    for (const auto& database : project.databases_list()) {
+        if (at(database))
+            return database;
+        for (const auto& unit : database->units_list()) {
+            if (at(unit))
+                return unit;
+            for (const auto& point : unit->points_list())
+                if (at(point))
+                    return point;
+        }
+    }
+    return nullptr;
+}
+
+// A parent of the kind with children of the given identifiers and its counter set as given, as
+// a file written by another program: the project is opened again before the parent is returned.
+std::shared_ptr<BaseObject> prepared_parent(TemporaryProject& fixture, const Kind& kind,
+                                            const std::vector<int>& siblings, Type counter_type, std::int64_t counter)
+{
+    Project& project = fixture.project();
     const auto parent = kind.make_parent(project);
     for (int id : siblings)
         storage(kind.create(project, parent)).set_value("pellix_id", id);
     storage(parent).h5_object().create_attribute(kind.counter, counter_type, counter);
-    return parent;
+    const std::string path = storage(parent).h5_object().path();
+    return object_at(fixture.reopen(), path);
 }
 
 TEST(StoreStructure, IdentifiersComeFromTheCounterUnlessASiblingIsAhead)
@@ -98,11 +119,12 @@ TEST(StoreStructure, IdentifiersComeFromTheCounterUnlessASiblingIsAhead)
         {"the last free identifier", {}, Type::UINT16, 65533, 65533, 65534, Type::UINT16},
     };
     TemporaryProject fixture({1, 1, 0, 0});
-    auto& project = fixture.project();
     for (const Kind& kind : kinds()) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(kind.name) + ": " + c.name);
-            const auto parent = prepared_parent(project, kind, c.siblings, c.counter_type, c.counter);
+            const auto parent = prepared_parent(fixture, kind, c.siblings, c.counter_type, c.counter);
+            ASSERT_TRUE(parent);
+            auto& project = fixture.project();
             const auto child = kind.create(project, parent);
             EXPECT_EQ(storage(child).get_value("pellix_id")->to_int(), c.id);
             EXPECT_EQ(stored_type(storage(child), "pellix_id"), Type::UINT16);
@@ -128,6 +150,65 @@ TEST(StoreStructure, IdentifiersAreNotHandedOutAgainAfterADeletion)
     EXPECT_EQ(project.create_point(unit)->pellix_id(), 4);
 }
 
+// Fault: each creation read the identifier of every sibling and tried the member names from "0"
+// on, so creating n children of one parent grew as n^2 (a paste of 1,000 took seconds in the
+// store alone). The later children cost no more lookups than the first, and a deletion between
+// creations still frees its member name without giving its identifier out again.
+TEST(StoreStructure, CreatingManyChildrenOfOneParentReadsAsLittleForTheLastAsForTheFirst)
+{
+    TemporaryProject fixture({1, 1, 0, 0});
+    auto& project = fixture.project();
+    for (const Kind& kind : kinds()) {
+        SCOPED_TRACE(kind.name);
+        const auto parent = kind.make_parent(project);
+        const auto lookups_creating = [&](int count) {
+            const h5::Lookups before = h5::lookups();
+            for (int i = 0; i < count; ++i)
+                kind.create(project, parent);
+            const h5::Lookups after = h5::lookups();
+            return (after.attributes - before.attributes) + (after.members - before.members);
+        };
+        const std::uint64_t first = lookups_creating(20);
+        lookups_creating(300);
+        EXPECT_LE(lookups_creating(20), first);
+
+        const auto second = kind.make_parent(project);
+        std::vector<std::shared_ptr<BaseObject>> children;
+        for (int i = 0; i < 3; ++i)
+            children.push_back(kind.create(project, second));
+        const std::shared_ptr<BaseObject> last = kind.create(project, second);
+        const int last_id = storage(last).get_value("pellix_id")->to_int();
+        // Deleted through the project's own operation of the kind.
+        if (const auto unit = std::dynamic_pointer_cast<BaseUnit>(children[1]))
+            project.delete_unit(unit);
+        else if (const auto point = std::dynamic_pointer_cast<BasePoint>(children[1]))
+            project.delete_point(point);
+        else if (const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(children[1]))
+            project.delete_capture_spec(spec);
+        else if (const auto diagram = std::dynamic_pointer_cast<BaseDiagram>(children[1]))
+            project.delete_diagram(diagram);
+        else if (const auto route = std::dynamic_pointer_cast<BaseRoute>(children[1]))
+            project.delete_route(route);
+        const auto next = kind.create(project, second);
+        EXPECT_EQ(group_name(storage(next)), QStringLiteral("1"));
+        EXPECT_EQ(storage(next).get_value("pellix_id")->to_int(), last_id + 1);
+        EXPECT_EQ(group_name(storage(kind.create(project, second))), QStringLiteral("4"));
+    }
+}
+
+// Capture specifications and the point's links share one numbering: a capture specification
+// made after a link is numbered above it.
+TEST(StoreStructure, ACaptureSpecificationMadeAfterALinkIsNumberedAboveIt)
+{
+    TemporaryProject fixture({1, 1, 2, 2});
+    auto& project = fixture.project();
+    const auto points = first_unit(project)->points();
+    project.create_capture_spec(points[0]);
+    const auto link = project.create_spec_link(points[0], points[1]->capture_specifications().first());
+    EXPECT_EQ(link->pellix_id(), 3);
+    EXPECT_EQ(project.create_capture_spec(points[0])->pellix_id(), 4);
+}
+
 TEST(StoreStructure, ReservedIdentifiersAreNeverHandedOut)
 {
     const struct {
@@ -142,11 +223,12 @@ TEST(StoreStructure, ReservedIdentifiersAreNeverHandedOut)
         {"counter beyond 16 bits", {}, Type::INT64, 70000},
     };
     TemporaryProject fixture({1, 1, 0, 0});
-    auto& project = fixture.project();
     for (const Kind& kind : kinds()) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(kind.name) + ": " + c.name);
-            const auto parent = prepared_parent(project, kind, c.siblings, c.counter_type, c.counter);
+            const auto parent = prepared_parent(fixture, kind, c.siblings, c.counter_type, c.counter);
+            ASSERT_TRUE(parent);
+            auto& project = fixture.project();
             const Snapshot before = snapshot(project);
             const qsizetype count = kind.count(parent);
             EXPECT_THROW(kind.create(project, parent), hdf5::StoreError);

@@ -42,11 +42,12 @@ public:
     QString file(const QString& name) const { return QDir(path()).filePath(name); }
 
     // Every file of the folder with its bytes.
-    std::map<QString, QByteArray> contents() const
+    std::map<QString, QByteArray> contents() const { return contents_of(path()); }
+    static std::map<QString, QByteArray> contents_of(const QString& folder)
     {
         std::map<QString, QByteArray> all;
-        for (const QString& name : QDir(path()).entryList(QDir::Files))
-            all[name] = read_file(file(name));
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            all[name] = read_file(QDir(folder).filePath(name));
         return all;
     }
 
@@ -54,11 +55,18 @@ private:
     QTemporaryDir m_dir;
 };
 
-inline std::unique_ptr<PellixHandler> loaded(const QString& folder, OpenForWrite open = default_open_for_write())
+inline std::unique_ptr<PellixHandler> loaded(const QString& folder, WriteSeams seams = {})
 {
-    auto handler = std::make_unique<PellixHandler>(folder, std::move(open));
+    auto handler = std::make_unique<PellixHandler>(folder, std::move(seams));
     handler->load_database();
     return handler;
+}
+
+// The files an upload saves, in its order.
+inline QList<RecordFile*> upload_files(PellixHandler& handler)
+{
+    return {&handler.global_settings, &handler.units,  &handler.points,           &handler.diagrams,
+            &handler.fields,          &handler.routes, &handler.spec_route_links, &handler.capture_specs};
 }
 
 // The entry of list with the id; fails the test when there is none.

@@ -121,7 +121,7 @@ TEST(Deletion, ADatabaseGoesButItsSettingsStay)
     EXPECT_EQ(counts(*handler), expected);
 
     // Saved, the files hold what is left.
-    PellixHandler::save_files(handler->files());
+    handler->save_files(handler->files());
     const auto again = loaded(folder.path());
     EXPECT_EQ(counts(*again), expected);
     ASSERT_NE(again->database_by_glid(device_glid), nullptr);  // made again by its settings

@@ -144,6 +144,7 @@ TEST(RecordFiles, AddDeleteAndClearChangeOnlyTheRecordsInMemory)
 {
     Folder folder(std::nullopt);
     const QString nested = QDir(folder.path()).filePath(QStringLiteral("a/b"));
+    ASSERT_TRUE(QDir().mkpath(nested));
     Points points(nested);
     points.load_file();
     EXPECT_TRUE(points.entries().isEmpty());

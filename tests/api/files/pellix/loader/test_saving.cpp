@@ -31,13 +31,6 @@ void patch(const Folder& folder)
     }
 }
 
-// The files an upload saves, in its order.
-QList<RecordFile*> upload_files(PellixHandler& handler)
-{
-    return {&handler.global_settings, &handler.units,  &handler.points,           &handler.diagrams,
-            &handler.fields,          &handler.routes, &handler.spec_route_links, &handler.capture_specs};
-}
-
 TEST(Saving, UnchangedFilesAreWrittenBackByteForByte)
 {
     for (const bool lower_case : {false, true}) {
@@ -46,7 +39,7 @@ TEST(Saving, UnchangedFilesAreWrittenBackByteForByte)
             patch(folder);
         const auto before = folder.contents();
         const auto handler = loaded(folder.path());
-        PellixHandler::save_files(handler->files());
+        handler->save_files(handler->files());
         EXPECT_EQ(folder.contents(), before) << "lower case " << lower_case;
     }
 }
@@ -59,7 +52,7 @@ TEST(Saving, OnlyChangedRecordsAreBuilt)
     const auto handler = loaded(folder.path());
     handler->points.entries()[1]->container().ident = QStringLiteral("НОВЫЙ");
     handler->units.entries()[0]->set_value("ident", Value("НАСОС-9"));
-    PellixHandler::save_files(upload_files(*handler));
+    handler->save_files(upload_files(*handler));
     const auto after = folder.contents();
 
     const QByteArray& points = after.at("POINTS.DAT");
@@ -107,7 +100,7 @@ TEST(Saving, AnUndecodableRecordAndAShortTailAreKeptInPlace)
     spec_route_link_struct link = default_route_link();
     link.header = header(project_glid, 5, {1, 1}, 5);
     const auto added = handler->spec_route_links.add_container(link);
-    PellixHandler::save_files(upload_files(*handler));
+    handler->save_files(upload_files(*handler));
     const auto after = folder.contents();
 
     const QByteArray& points = after.at("POINTS.DAT");
@@ -184,47 +177,6 @@ TEST(Saving, PicturesAndSamplesAreDecodedOnlyWhenAskedFor)
     EXPECT_EQ(again->diagrams.entries()[1]->container().ident, QStringLiteral("ДРУГАЯ"));
 }
 
-// Writes half of a file and then fails, like a volume that is pulled out or full.
-class FailingSaveFile : public QSaveFile {
-public:
-    using QSaveFile::QSaveFile;
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        QSaveFile::writeData(data, len / 2);
-        setErrorString(QStringLiteral("injected failure"));
-        return -1;
-    }
-};
-
-TEST(Saving, AFailedWriteLeavesEveryFileWholeOldOrNew)
-{
-    Folder folder;
-    const auto before = folder.contents();
-    int opened = 0;
-    const auto handler = loaded(folder.path(), [&](const QString& path) -> std::unique_ptr<QSaveFile> {
-        if (++opened == 3)
-            return std::make_unique<FailingSaveFile>(path);
-        return std::make_unique<QSaveFile>(path);
-    });
-    handler->points.entries()[0]->container().ident = QStringLiteral("ИЗМ");
-    handler->global_settings.entries()[0]->container().no_tl = 7;
-    handler->units.entries()[0]->container().nopt = 9;
-    handler->capture_specs.entries()[0]->container().level1 = 1.0f;
-    const QByteArray new_globals = handler->global_settings.encode();
-    const QByteArray new_units = handler->units.encode();
-
-    EXPECT_THROW(PellixHandler::save_files(upload_files(*handler)), FileError);
-    auto after = folder.contents();
-    EXPECT_EQ(after.at("GLOBALS.DAT"), new_globals);
-    EXPECT_EQ(after.at("TRAINS.DAT"), new_units);
-    after["GLOBALS.DAT"] = before.at("GLOBALS.DAT");
-    after["TRAINS.DAT"] = before.at("TRAINS.DAT");
-    // The failed file and those after it are as they were, and nothing else is left behind.
-    EXPECT_EQ(after, before);
-}
-
 TEST(Saving, ARecordThatCannotBeEncodedLeavesEveryFileAsItWas)
 {
     Folder folder;
@@ -233,7 +185,7 @@ TEST(Saving, ARecordThatCannotBeEncodedLeavesEveryFileAsItWas)
     handler->global_settings.entries()[0]->container().no_tl = 7;
     handler->units.entries()[3]->container().ident = QStringLiteral("ДЛИННОЕ ИМЯ");
     try {
-        PellixHandler::save_files(upload_files(*handler));
+        handler->save_files(upload_files(*handler));
         ADD_FAILURE() << "saved";
     } catch (const EncodeError& e) {
         EXPECT_EQ(e.path(), "TRAINS.DAT[3].ident");

@@ -1,0 +1,213 @@
+// Pasting n copies of a capture specification onto an empty point through the clipboard and the
+// controller (names made unique, the project tree told, the file saved and every creation
+// announced), against the store creating the same n capture specifications directly and saving
+// once. Both should grow linearly; the paste within 3 times the store's figure.
+// Then a unit like the first of bench/large (100 points of 50 capture specifications, two
+// diagrams with a field for each point, a route through every capture specification) pasted into
+// its database, against the store making the same objects.
+
+#include "api/database/base/base.h"
+#include "api/database/pellixdescription/pellixdescription.h"
+#include "config/config.h"
+#include "controls/clipboard.h"
+#include "controls/project.h"
+#include "utils/instance.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+using namespace tervalis;
+
+QGuiApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_paste";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    return *app;
+}
+
+CaptureSpecOptions copied_options()
+{
+    CaptureSpecOptions options;
+    options.name = QStringLiteral("Spc1");
+    options.description = QStringLiteral("Bearing, horizontal");
+    options.alert_levels_enabled = {true, true, false, false};
+    return options;
+}
+
+// The single instances a paste needs, for the length of one benchmark.
+struct Instances {
+    QGuiApplication& app = application();
+    QTemporaryDir config_dir;
+    ScopedInstance<Config> config{std::make_unique<Config>(config_dir.path())};
+    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
+    ScopedInstance<ProjectControl> control{std::make_unique<ProjectControl>()};
+    ScopedInstance<ClipboardControl> clipboard{std::make_unique<ClipboardControl>()};
+};
+
+// A project with a point holding one capture specification and an empty point beside it.
+struct Fixture {
+    QTemporaryDir dir;
+    ProjectControl* control = nullptr;
+    std::shared_ptr<BasePoint> source;
+    std::shared_ptr<BasePoint> target;
+
+    explicit Fixture(ProjectControl& project_control) : control(&project_control)
+    {
+        control->create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
+        const auto unit = control->create_unit(control->create_database());
+        source = control->create_point(unit);
+        target = control->create_point(unit);
+        control->create_spec(source, copied_options());
+    }
+    ~Fixture()
+    {
+        control->close_project();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+void BM_PasteSpecs(benchmark::State& state)
+{
+    const Instances instances;
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fixture = std::make_unique<Fixture>(project_control());
+        const auto spec = fixture->source->capture_specifications_list().first();
+        clipboard_control().copy_structure_objects(QList<std::shared_ptr<BaseObject>>(count, spec));
+        state.ResumeTiming();
+
+        clipboard_control().paste_structure(fixture->target);
+
+        state.PauseTiming();
+        if (fixture->target->capture_specifications_list().size() != count)
+            state.SkipWithError("the paste made a wrong number of capture specifications");
+        fixture.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+}
+
+void BM_StoreCreateSpecs(benchmark::State& state)
+{
+    const Instances instances;
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fixture = std::make_unique<Fixture>(project_control());
+        BaseProject& project = *project_control().project();
+        CaptureSpecOptions options = copied_options();
+        state.ResumeTiming();
+
+        for (int i = 1; i <= count; ++i) {
+            options.name = QStringLiteral("Spc%1").arg(i);
+            project.create_capture_spec(fixture->target, options);
+        }
+        project.save();
+
+        state.PauseTiming();
+        fixture.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+}
+
+// The first unit of bench/large, made through the store as the controller would name it.
+std::shared_ptr<BaseUnit> make_large_unit(BaseProject& project, const std::shared_ptr<BaseDatabase>& database,
+                                          const QString& name)
+{
+    const auto unit = project.create_unit(database, {.name = name});
+    QList<std::shared_ptr<BaseCaptureSpecification>> steps;
+    for (int p = 1; p <= 100; ++p) {
+        const auto point = project.create_point(unit, {.name = QStringLiteral("Pt1 %1").arg(p)});
+        for (int k = 1; k <= 50; ++k)
+            steps.append(project.create_capture_spec(point, {.name = QStringLiteral("S%1").arg(k)}));
+    }
+    for (int n = 0; n < 2; ++n) {
+        const auto diagram = project.create_diagram(unit, {.name = QStringLiteral("Dgm%1").arg(n + 1)});
+        for (const auto& point : unit->points_list())
+            project.create_field(diagram, point, {});
+    }
+    const auto route = project.create_route(unit, {.name = QStringLiteral("Long")});
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        project.create_route_connection(route, steps[i], int(i));
+    project.save();
+    return unit;
+}
+
+void BM_PasteUnit(benchmark::State& state)
+{
+    const Instances instances;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        project_control().create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
+        const auto database = project_control().create_database();
+        clipboard_control().copy_structure_objects(
+            {make_large_unit(*project_control().project(), database, QStringLiteral("Unit 1"))});
+        // The document is read once, when the user first opens a menu on it.
+        clipboard_control().can_paste_structure(database);
+        state.ResumeTiming();
+
+        clipboard_control().paste_structure(database);
+
+        state.PauseTiming();
+        if (database->units_list().size() != 2)
+            state.SkipWithError("the unit was not pasted");
+        project_control().close_project();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
+void BM_StoreCreateUnit(benchmark::State& state)
+{
+    const Instances instances;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        project_control().create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
+        BaseProject& project = *project_control().project();
+        const auto database = project_control().create_database();
+        state.ResumeTiming();
+
+        make_large_unit(project, database, QStringLiteral("Unit 2"));
+
+        state.PauseTiming();
+        project_control().close_project();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_PasteSpecs)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Complexity();
+BENCHMARK(BM_StoreCreateSpecs)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Complexity();
+BENCHMARK(BM_PasteUnit)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StoreCreateUnit)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The Database dock on the large project of bench/large (3 databases, 50 units, about 1,000 points,
+// 7,600 capture specifications), and re-rating its capture specification of 8,001 measurements:
+// - the name filter applied on the fully expanded tree and on the collapsed one, until the view
+//   is laid out and painted (target: under 0.3 s expanded);
+// - a change of that capture specification's reliable range through the controller, with the Data
+//   dock showing it, until the table is painted again.
+// The project is the file TERVALIS_LARGE_PROJECT names, or one large_project_writer (beside this
+// program) writes into a temporary folder first. Each run works on a copy of it: set TMPDIR to a
+// folder with 100 MB to spare.
+
+#include "api/database/base/base.h"
+#include "api/database/pellixdescription/pellixdescription.h"
+#include "config/config.h"
+#include "controls/project.h"
+#include "controls/selection.h"
+#include "docks/data.h"
+#include "docks/database.h"
+#include "fixtures/controller.h"
+#include "models/project.h"
+#include "models/projectfilter.h"
+#include "utils/instance.h"
+
+#include "benchapp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <memory>
+
+namespace {
+
+using namespace tervalis;
+
+QApplication& application()
+{
+    return bench::offscreen_application("bench_large_project",
+                                        tervalis::testing::bin_dir() + QStringLiteral("/images"));
+}
+
+// A copy of the large project, made once.
+const QString& project_file()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString copy = QDir(dir.path()).filePath(QStringLiteral("large.tvp"));
+        QString source = qEnvironmentVariable("TERVALIS_LARGE_PROJECT");
+        if (source.isEmpty()) {
+            source = QDir(dir.path()).filePath(QStringLiteral("written.tvp"));
+            const QString writer = QCoreApplication::applicationDirPath() + QStringLiteral("/large_project_writer");
+            if (QProcess::execute(writer, {source}) != 0)
+                return QString();
+        }
+        return QFile::copy(source, copy) ? copy : QString();
+    }();
+    return path;
+}
+
+// The controller with the large project open and the two docks showing it.
+struct Session {
+    QTemporaryDir config_dir;
+    ScopedInstance<Config> config{std::make_unique<Config>(config_dir.path())};
+    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
+    ScopedInstance<SelectionControl> selection{std::make_unique<SelectionControl>()};
+    ScopedInstance<ProjectControl> control{std::make_unique<ProjectControl>()};
+    DatabaseDock database_dock;
+    DataDock data_dock;
+
+    Session()
+    {
+        database_dock.resize(400, 900);
+        database_dock.show();
+        data_dock.resize(400, 900);
+        data_dock.show();
+        project_control().load_project(project_file());
+        database_dock.set_model(project_control().project_model());
+        data_dock.set_project(project_control().project(), project_control().project_model());
+    }
+    ~Session()
+    {
+        database_dock.set_model(nullptr);
+        data_dock.set_project(nullptr, nullptr);
+        project_control().close_project();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void filter(const QString& text) { database_dock.proxy_model()->set_filter_settings({text}); }
+    void paint() { benchmark::DoNotOptimize(database_dock.structure_view()->grab().width()); }
+};
+
+const QStringList filter_texts{QStringLiteral("vel"), QStringLiteral("S1"), QStringLiteral("none of them")};
+
+// The filter text filter_texts[range(0)] on the tree expanded (range(1) == 1) or collapsed, from
+// no filter at all.
+void BM_NameFilter(benchmark::State& state)
+{
+    application();
+    if (project_file().isEmpty()) {
+        state.SkipWithError("no large project");
+        return;
+    }
+    Session session;
+    const QString text = filter_texts.at(int(state.range(0)));
+    const bool expanded = state.range(1) == 1;
+    double filtering = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.filter(QString());
+        if (expanded)
+            session.database_dock.structure_view()->expandAll();
+        else
+            session.database_dock.structure_view()->collapseAll();
+        session.paint();
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        session.filter(text);
+        filtering += double(clock.nsecsElapsed()) / 1e6;
+        session.paint();
+    }
+    state.counters["filter_ms"] = benchmark::Counter(filtering, benchmark::Counter::kAvgIterations);
+    state.SetLabel((text + (expanded ? QStringLiteral(", expanded") : QStringLiteral(", collapsed"))).toStdString());
+}
+BENCHMARK(BM_NameFilter)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The capture specification of 8,001 measurements with a lower bound of its reliable range
+// switched on and off again: every measurement is rated again, half of them change.
+void BM_ReRateAfterAReliableRangeChange(benchmark::State& state)
+{
+    application();
+    if (project_file().isEmpty()) {
+        state.SkipWithError("no large project");
+        return;
+    }
+    Session session;
+    std::shared_ptr<BaseCaptureSpecification> big;
+    for (const auto& database : project_control().project()->databases_list())
+        for (const auto& unit : database->units_list())
+            for (const auto& point : unit->points_list())
+                for (const auto& spec : point->capture_specifications_list())
+                    if (!big && spec->data_count() > 1000)
+                        big = spec;
+    if (!big) {
+        state.SkipWithError("no capture specification of many measurements");
+        return;
+    }
+    session.data_dock.spec_external_selection(big);
+    QTableView* table = session.data_dock.table_view();
+    bool enabled = false;
+    for (auto _ : state) {
+        enabled = !enabled;
+        project_control().change_spec_parameters(big, {.min_valid_value = 1.0f, .min_valid_enabled = enabled});
+        benchmark::DoNotOptimize(table->grab().width());
+    }
+}
+BENCHMARK(BM_ReRateAfterAReliableRangeChange)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+}  // namespace

@@ -1,0 +1,98 @@
+#pragma once
+
+// Replacing a set of a collector folder's files all or nothing. Each new file is staged beside
+// its target under a name the collector does not read and synced; a manifest of the staged set
+// (names, sizes and checksums of the new files and of those they replace) is written last; then the staged files are moved over their targets.
+// The folder is the one read, checked by its identity before every write and every move, and it
+// is never made. A failure while staging removes the staged files; moves stopped part way (the
+// volume gone) are finished, or undone, when the folder is read again.
+
+#include "api/files/pellix/loader/volume.h"
+#include "utils/error.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tervalis::pellix {
+
+// A collector file that cannot be read or written.
+class FileError : public Error {
+public:
+    using Error::Error;
+    QString kind() const override { return QStringLiteral("FileError"); }
+};
+
+// Replacing the collector's files failed. The message names the cause, in the user's language.
+class CollectorWriteError : public FileError {
+public:
+    // What the collector's record files are afterwards.
+    enum class Left {
+        AS_IT_WAS,   // byte for byte as before, and no staged file is left on a folder still there
+        UNFINISHED,  // the staged set and its manifest are on the collector: its next reading finishes the moves
+    };
+
+    CollectorWriteError(const QString& message, Left left, bool folder_gone)
+        : FileError(message), m_left(left), m_folder_gone(folder_gone)
+    {
+    }
+    QString kind() const override { return QStringLiteral("CollectorWriteError"); }
+
+    Left left() const { return m_left; }
+    // Whether the folder is gone, or is no longer the one read (the volume removed).
+    bool folder_gone() const { return m_folder_gone; }
+
+private:
+    Left m_left;
+    bool m_folder_gone;
+};
+
+// Makes the object through which a staged file at path is written; the writer opens it. The
+// seam through which tests make writing fail.
+using OpenForWrite = std::function<std::unique_ptr<QFile>(const QString& path)>;
+OpenForWrite default_open_for_write();
+// Moves the file at from over the file at to; returns the system's reason when it cannot.
+using MoveFile = std::function<std::optional<QString>(const QString& from, const QString& to)>;
+MoveFile default_move_file();
+
+struct WriteSeams {
+    OpenForWrite open = default_open_for_write();
+    MoveFile move = default_move_file();
+};
+
+// The new whole contents of a file of the folder, by its name there.
+struct NewFile {
+    QString name;
+    QByteArray bytes;
+};
+
+// The name a file's new contents are staged under beside it ("TRAINS.DAT" gives "TRAINS.TVS"),
+// and the name of the manifest: names the collector does not read.
+QString staged_name(const QString& file_name);
+QString manifest_name();
+
+// Replaces the files of folder with their new contents, all or nothing: staged in the order
+// given (staged is told how many are after each), moved in the reverse order, so that the files
+// of the records below come before those of the records above them. A file that already holds
+// its new contents is left as it is. identity is the folder's as
+// it was read (none when it did not exist): a folder that is gone or another one is written no
+// more. Throws CollectorWriteError.
+void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
+                 const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged = {});
+
+// What a stopped replacement left in folder: with a manifest whose whole staged set is there and
+// checks out, each over a target that nothing changed since (files already moved checking out in
+// their place), the moves are finished; else the staged files and the manifest are removed and
+// no record file is touched. record_names are the names whose staged files are
+// looked for. Returns the one line logged about it, none when nothing was left. Throws FileError
+// when the files cannot be moved or removed.
+std::optional<QString> finish_stopped_write(const QString& folder, const QStringList& record_names,
+                                            const WriteSeams& seams);
+
+}  // namespace tervalis::pellix

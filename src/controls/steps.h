@@ -1,0 +1,37 @@
+#pragma once
+
+// Long edits made of many small steps, and how they are run: all at once, or in slices with a
+// progress window between them (widgets/progresssteps.h).
+
+#include <QtGlobal>
+
+#include <functional>
+
+namespace tervalis {
+
+class StepRunner {
+public:
+    virtual ~StepRunner() = default;
+
+    // Runs step(0) to step(count - 1) in order and returns how many ran: all of them, unless the
+    // user stopped it. `checkpoint` runs after the last step and before the user gets any say
+    // between two steps; once it has run every file is whole, and stopping there is safe. An error
+    // of a step or of the checkpoint ends the run and passes on.
+    virtual qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
+                          const std::function<void()>& checkpoint) = 0;
+};
+
+// Runs every step, then the checkpoint.
+class ImmediateSteps final : public StepRunner {
+public:
+    qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
+                  const std::function<void()>& checkpoint) override
+    {
+        for (qsizetype i = 0; i < count; ++i)
+            step(i);
+        checkpoint();
+        return count;
+    }
+};
+
+}  // namespace tervalis

@@ -1,0 +1,38 @@
+#pragma once
+
+// Runs the steps of a long edit with a progress window and Cancel.
+//
+// The steps run at once for the first `at_once` (half a second); a short edit is over by then and
+// shows nothing. What is left runs from the event loop in slices of about `slice`, each ended by
+// the checkpoint, while an application-modal progress window shows how many steps ran. Events
+// (painting, Cancel, Escape, closing the window) are handled only between slices, after the
+// checkpoint, never while a step runs: Cancel stops the edit at the next slice boundary.
+
+#include "controls/steps.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <chrono>
+
+namespace tervalis {
+
+class ProgressSteps final : public StepRunner {
+public:
+    ProgressSteps(QWidget* parent, QString title, QString label,
+                  std::chrono::milliseconds at_once = std::chrono::milliseconds(500),
+                  std::chrono::milliseconds slice = std::chrono::milliseconds(100));
+
+    qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
+                  const std::function<void()>& checkpoint) override;
+
+private:
+    QPointer<QWidget> parent_;
+    QString title_;
+    QString label_;
+    std::chrono::milliseconds at_once_;
+    std::chrono::milliseconds slice_;
+};
+
+}  // namespace tervalis

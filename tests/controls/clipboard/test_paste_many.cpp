@@ -1,0 +1,251 @@
+// Pasting many objects: what a paste reads as it grows, the names and identifiers it gives, and
+// a paste that is stopped or fails on its way.
+
+#include "api/database/hdf5/h5object.h"
+#include "controls/clipboard.h"
+#include "fixtures/controller.h"
+#include "h5/object.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMimeData>
+#include <QSignalSpy>
+
+namespace tervalis::testing {
+namespace {
+
+class PasteMany : public ControllerTest {
+public:
+    PasteMany() : clipboard_instance_(std::make_unique<ClipboardControl>()) {}
+
+    ClipboardControl& clipboard() { return clipboard_instance_.get(); }
+
+    // A unit with the points "from", "one" and "two".
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        if (IsSkipped())
+            return;
+        unit = control().create_unit(control().create_database());
+        from = control().create_point(unit, {.name = QStringLiteral("from")});
+        one = control().create_point(unit, {.name = QStringLiteral("one")});
+        two = control().create_point(unit, {.name = QStringLiteral("two")});
+    }
+
+    // Capture specifications of `from` with these names (one for each name), copied to the
+    // clipboard in the order of the names.
+    void copy_specs(const QStringList& names)
+    {
+        QHash<QString, std::shared_ptr<BaseObject>> made;
+        QList<std::shared_ptr<BaseObject>> copied;
+        for (const QString& name : names) {
+            if (!made.contains(name))
+                made.insert(name, control().create_spec(from, {.name = name, .description = QStringLiteral("copy")}));
+            copied.append(made.value(name));
+        }
+        clipboard().copy_structure_objects(copied);
+    }
+
+    std::shared_ptr<BaseUnit> unit;
+    std::shared_ptr<BasePoint> from, one, two;
+
+private:
+    ScopedInstance<ClipboardControl> clipboard_instance_;
+};
+
+// Stops after `stop_after` steps, as the user's Cancel does between two slices, when the file
+// holds `at_stop` of what it saved; or fails there.
+class StoppingSteps final : public StepRunner {
+public:
+    StoppingSteps(qsizetype stop_after, std::function<void()> at_stop = {}, bool fail = false)
+        : stop_after_(stop_after), at_stop_(std::move(at_stop)), fail_(fail)
+    {
+    }
+
+    qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
+                  const std::function<void()>& checkpoint) override
+    {
+        const qsizetype last = std::min(count, stop_after_);
+        for (qsizetype i = 0; i < last; ++i)
+            step(i);
+        if (fail_)
+            throw Error(QStringLiteral("no room left on the device"));
+        checkpoint();
+        if (at_stop_)
+            at_stop_();
+        return last;
+    }
+
+private:
+    qsizetype stop_after_;
+    std::function<void()> at_stop_;
+    bool fail_;
+};
+
+std::uint64_t lookups_total()
+{
+    const h5::Lookups lookups = h5::lookups();
+    return lookups.attributes + lookups.members;
+}
+
+QStringList names(const std::shared_ptr<BasePoint>& point)
+{
+    QStringList result;
+    for (const auto& spec : point->capture_specifications_list())
+        result.append(spec->name());
+    return result;
+}
+
+std::vector<int> ids(const std::shared_ptr<BasePoint>& point)
+{
+    std::vector<int> result;
+    for (const auto& spec : point->capture_specifications_list())
+        result.push_back(spec->pellix_id());
+    return result;
+}
+
+QStringList groups(const std::shared_ptr<BasePoint>& point)
+{
+    QStringList result;
+    for (const auto& spec : point->capture_specifications_list()) {
+        const std::string path = dynamic_cast<const hdf5::H5Object&>(*spec).h5_object().path();
+        result.append(QString::fromStdString(path.substr(path.rfind('/') + 1)));
+    }
+    return result;
+}
+
+// Fault: every pasted capture specification read the names of all its siblings in the controller
+// and their identifiers and member names in the store, so a paste of n copies grew as n^2 (1,000
+// copies took 13.8 s, the window frozen). Twice the copies now read twice as much, not four times.
+TEST_F(PasteMany, PastingTwiceAsManyCopiesReadsTwiceAsMuchNotFourTimes)
+{
+    const auto spec = control().create_spec(from, {.name = QStringLiteral("Spc1")});
+    const auto lookups_pasting = [&](int copies, const std::shared_ptr<BasePoint>& target) {
+        clipboard().copy_structure_objects(QList<std::shared_ptr<BaseObject>>(copies, spec));
+        const std::uint64_t before = lookups_total();
+        clipboard().paste_structure(target);
+        return lookups_total() - before;
+    };
+    const std::uint64_t fewer = lookups_pasting(100, one);
+    const std::uint64_t more = lookups_pasting(200, two);
+    ASSERT_EQ(two->capture_specifications_count(), 200);
+    EXPECT_LE(double(more), 2.2 * double(fewer)) << fewer << " lookups for 100 copies, " << more << " for 200";
+}
+
+// Names read once and kept through the paste give what pasting the records one by one gives:
+// the same names, identifiers, groups and order, beside siblings that hold some of the names.
+TEST_F(PasteMany, PastingAtOnceNamesAndNumbersAsPastingOneByOne)
+{
+    const struct {
+        const char* name;
+        QStringList present;
+        QStringList copied;
+    } cases[] = {
+        {"one name many times", {QStringLiteral("Spc2"), QStringLiteral("Spc5")}, QStringList(12, QStringLiteral("Spc1"))},
+        {"a long name outgrowing its base", {QStringLiteral("Station")}, QStringList(12, QStringLiteral("Station"))},
+        {"names of one base with and without numbers",
+         {QStringLiteral("a"), QStringLiteral("a3")},
+         {QStringLiteral("a1"), QStringLiteral("a"), QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("b"),
+          QStringLiteral("a"), QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("b")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& spec : from->capture_specifications_list())
+            control().delete_spec(spec);
+        for (const auto& point : {one, two}) {
+            for (const auto& spec : point->capture_specifications_list())
+                control().delete_spec(spec);
+            for (const QString& name : c.present)
+                control().create_spec(point, {.name = name});
+        }
+        copy_specs(c.copied);
+        clipboard().paste_structure(one);
+        const StructureDocument document =
+            read_structure_document(QGuiApplication::clipboard()->mimeData()->data(database_structure_mime_str));
+        for (const SpecRecord& record : document.specs)
+            clipboard().paste_spec(two, record);
+
+        EXPECT_EQ(names(one), names(two));
+        EXPECT_EQ(ids(one), ids(two));
+        EXPECT_EQ(groups(one), groups(two));
+        EXPECT_EQ(one->capture_specifications_count(), c.present.size() + c.copied.size());
+    }
+    EXPECT_EQ(names(one), (QStringList{QStringLiteral("a"), QStringLiteral("a3"), QStringLiteral("a1"),
+                                       QStringLiteral("a2"), QStringLiteral("a4"), QStringLiteral("a5"),
+                                       QStringLiteral("b"), QStringLiteral("a6"), QStringLiteral("12"),
+                                       QStringLiteral("1"), QStringLiteral("b1")}));
+}
+
+// A paste stopped between two steps keeps what it made, saved and shown, announced once each; the
+// file and the tree agree.
+TEST_F(PasteMany, AStoppedPasteKeepsWhatItMadeSaved)
+{
+    copy_specs(QStringList(10, QStringLiteral("Spc1")));
+    QSignalSpy created(&control(), &ProjectControl::object_created_signal);
+    QStringList at_stop;
+    StoppingSteps steps(4, [&] { at_stop = saved_points(path()); });
+    EXPECT_FALSE(clipboard().paste_structure(one, steps));
+    EXPECT_EQ(at_stop, (QStringList{"from:Spc1", "one:Spc1,Spc2,Spc3,Spc4", "two:"}));
+    EXPECT_EQ(names(one), (QStringList{QStringLiteral("Spc1"), QStringLiteral("Spc2"), QStringLiteral("Spc3"),
+                                       QStringLiteral("Spc4")}));
+    EXPECT_EQ(created.size(), 4);
+    const auto index = control().project_model()->item_index(*one);
+    ASSERT_TRUE(index);
+    EXPECT_EQ(control().project_model()->rowCount(*index), 4);
+
+    reopen();
+    const auto reopened = control().project()->databases_list().first()->units_list().first()->points_list();
+    EXPECT_EQ(names(reopened[1]), (QStringList{QStringLiteral("Spc1"), QStringLiteral("Spc2"), QStringLiteral("Spc3"),
+                                               QStringLiteral("Spc4")}));
+}
+
+// A unit stopped on its way stands with the points and capture specifications made so far, without
+// the diagrams and routes that come last.
+TEST_F(PasteMany, AUnitStoppedOnItsWayKeepsItsFirstPoints)
+{
+    for (const auto& point : {one, two})
+        control().create_spec(point, {.name = QStringLiteral("s")});
+    control().create_diagram(unit);
+    control().create_route(unit);
+    clipboard().copy_structure_objects({unit});
+    // The unit, "from", "one" and its capture specification.
+    StoppingSteps steps(4);
+    EXPECT_FALSE(clipboard().paste_structure(unit->parent(), steps));
+    const auto pasted = unit->parent()->units_list().last();
+    ASSERT_NE(pasted.get(), unit.get());
+    const auto points = pasted->points_list();
+    ASSERT_EQ(points.size(), 2);
+    EXPECT_EQ(points[1]->name(), QStringLiteral("one"));
+    EXPECT_EQ(names(points[1]), QStringList{QStringLiteral("s")});
+    EXPECT_TRUE(pasted->diagrams_list().isEmpty());
+    EXPECT_TRUE(pasted->routes_list().isEmpty());
+}
+
+// A paste that fails on its way saves what it made before the error passes on.
+TEST_F(PasteMany, APasteThatFailsSavesWhatItMadeFirst)
+{
+    copy_specs(QStringList(6, QStringLiteral("Spc1")));
+    StoppingSteps steps(3, {}, true);
+    EXPECT_THROW(clipboard().paste_structure(one, steps), Error);
+    reopen();
+    const auto reopened = control().project()->databases_list().first()->units_list().first()->points_list();
+    EXPECT_EQ(names(reopened[1]), (QStringList{QStringLiteral("Spc1"), QStringLiteral("Spc2"), QStringLiteral("Spc3")}));
+}
+
+// The names kept while many objects are made follow the renames and deletions made meanwhile.
+TEST_F(PasteMany, KeptNamesFollowRenamesAndDeletions)
+{
+    control().creating_many([&] {
+        const auto first = control().create_spec(one, {.name = QStringLiteral("x")});
+        const auto other = control().create_spec(one, {.name = QStringLiteral("y")});
+        control().change_spec_parameters(other, {.name = QStringLiteral("x1")});
+        EXPECT_EQ(control().create_spec(one, {.name = QStringLiteral("x")})->name(), QStringLiteral("x2"));
+        control().delete_spec(first);
+        EXPECT_EQ(control().create_spec(one, {.name = QStringLiteral("x")})->name(), QStringLiteral("x"));
+    });
+    EXPECT_EQ(names(one), (QStringList{QStringLiteral("x1"), QStringLiteral("x2"), QStringLiteral("x")}));
+}
+
+}  // namespace
+}  // namespace tervalis::testing

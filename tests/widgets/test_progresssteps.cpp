@@ -1,0 +1,118 @@
+// The progress window of long edits: quick edits run at once without it, long ones in slices that
+// the user can stop between two slices, after the checkpoint.
+
+#include "widgets/progresssteps.h"
+
+#include "utils/error.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace tervalis {
+namespace {
+
+using std::chrono::milliseconds;
+
+QProgressDialog* progress_window()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+TEST(ProgressSteps, AQuickEditRunsAtOnceWithoutAWindow)
+{
+    QWidget parent;
+    ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."));
+    QStringList happened;
+    const qsizetype done = steps.run(
+        5, [&](qsizetype i) { happened.append(QStringLiteral("step %1").arg(i)); },
+        [&] {
+            happened.append(QStringLiteral("checkpoint"));
+            EXPECT_EQ(progress_window(), nullptr);
+        });
+    EXPECT_EQ(done, 5);
+    EXPECT_EQ(happened, (QStringList{"step 0", "step 1", "step 2", "step 3", "step 4", "checkpoint"}));
+}
+
+// Each step a slice of its own: the window comes after the first, and the user stops the edit
+// while the window handles events, which is only ever after a checkpoint.
+TEST(ProgressSteps, TheUserStopsALongEditBetweenTwoSlices)
+{
+    const struct {
+        const char* name;
+        std::function<void(QProgressDialog&)> stop;
+    } cases[] = {
+        {"Cancel", [](QProgressDialog& dialog) { QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton); }},
+        {"Escape", [](QProgressDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+        {"window closed", [](QProgressDialog& dialog) { dialog.close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), milliseconds(0),
+                            milliseconds(0));
+        QStringList happened;
+        bool shown_right = false;
+        const qsizetype done = steps.run(
+            1000,
+            [&](qsizetype i) {
+                happened.append(QStringLiteral("step"));
+                if (i != 3)
+                    return;
+                // Handled once the event loop runs again.
+                QTimer::singleShot(0, [&] {
+                    QProgressDialog* dialog = progress_window();
+                    ASSERT_NE(dialog, nullptr);
+                    shown_right = dialog->isModal() && dialog->windowModality() == Qt::ApplicationModal &&
+                                  dialog->windowTitle() == QStringLiteral("Paste") &&
+                                  dialog->labelText() == QStringLiteral("Pasting...") &&
+                                  dialog->findChild<QProgressBar*>()->value() > 0;
+                    happened.append(QStringLiteral("stop"));
+                    c.stop(*dialog);
+                });
+            },
+            [&] { happened.append(QStringLiteral("checkpoint")); });
+        EXPECT_TRUE(shown_right);
+        EXPECT_GE(done, 4);
+        EXPECT_LT(done, 1000);
+        EXPECT_EQ(happened.count(QStringLiteral("step")), done);
+        // Every slice is one step and its checkpoint; the user's stop comes after one, and no step after it.
+        const qsizetype stop = happened.indexOf(QStringLiteral("stop"));
+        ASSERT_GT(stop, 0);
+        EXPECT_EQ(happened.at(stop - 1), QStringLiteral("checkpoint"));
+        EXPECT_EQ(happened.mid(stop + 1), QStringList());
+        EXPECT_EQ(happened.count(QStringLiteral("checkpoint")), done);
+        EXPECT_EQ(progress_window(), nullptr);
+    }
+}
+
+TEST(ProgressSteps, AFailingStepEndsTheEditAndItsErrorPassesOn)
+{
+    QWidget parent;
+    ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), milliseconds(0),
+                        milliseconds(0));
+    int checkpoints = 0;
+    EXPECT_THROW(steps.run(
+                     10,
+                     [&](qsizetype i) {
+                         if (i == 5)
+                             throw Error(QStringLiteral("disk full"));
+                     },
+                     [&] { ++checkpoints; }),
+                 Error);
+    EXPECT_EQ(checkpoints, 5);
+    EXPECT_EQ(progress_window(), nullptr);
+}
+
+}  // namespace
+}  // namespace tervalis
