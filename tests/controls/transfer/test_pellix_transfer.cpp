@@ -976,9 +976,9 @@ TEST_F(PellixDownloadTest, AProjectFileThatCannotGrowIsSaidFirstAndOpensAgainAsB
 
 TEST_F(PellixDownloadTest, AFullDiskUnderTheProjectIsSaidFirstAndOpensAgainAsBefore)
 {
-    SmallVolume volume(2 * 1024 * 1024);
-    if (volume.path().isEmpty())
-        GTEST_SKIP() << "No small volume: " << volume.why_not().toStdString();
+    const collector::ScratchVolume volume(2 * 1024 * 1024, collector::ScratchVolume::Kind::ANY);
+    if (!volume.skip_reason().isEmpty())
+        GTEST_SKIP() << volume.skip_reason().toStdString();
     const QString moved = volume.path() + QStringLiteral("/project.tvp");
     control().close_project();
     ASSERT_TRUE(QFile::copy(path(), moved));
