@@ -1,7 +1,8 @@
 // The Data dock showing the measurements of one capture specification (spec chosen, sorted by
 // date newest first, a status filter applied and removed, the table grabbed) against the store's
-// key list and get_data_info of every key. 500, 2,000 and 8,000 measurements; target: at most
-// twice the store's figure at 8,000, growing linearly.
+// key list and get_data_standing of every key, which is what the table reads of each row. 500,
+// 2,000 and 8,000 measurements; target: at most twice the store's figure at 8,000, growing
+// linearly.
 
 #include "api/database/base/base.h"
 #include "api/database/hdf5/project.h"
@@ -19,14 +20,15 @@
 #include "widgets/treecombobox.h"
 
 #include "benchapp.h"
+#include "specproject.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTableView>
 
-#include <map>
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -40,22 +42,14 @@ QApplication& application()
 // One database, unit, point and capture specification with `count` measurements of mixed status.
 const QString& project_file(int count)
 {
-    static std::map<int, std::unique_ptr<tervalis::testing::TemporaryProject>> fixtures;
-    auto& fixture = fixtures[count];
-    if (!fixture) {
-        ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
-        fixture = std::make_unique<tervalis::testing::TemporaryProject>(tervalis::testing::TreeShape{1, 1, 1, 1});
-        auto& project = fixture->project();
-        const auto spec = tervalis::testing::first_spec(project);
-        const QStringList keys = tervalis::testing::add_measurements(project, spec, count);
+    return bench::spec_project(count, [](hdf5::Project& project, const auto& spec, int measurements) {
+        const QStringList keys = tervalis::testing::add_measurements(project, spec, measurements);
         for (int i = 0; i < keys.size(); i += 3)
             project.set_data_alert_status(spec, keys[i], AlertStatus(i % 5));
-        fixture->close();
-    }
-    return fixture->path();
+    });
 }
 
-void BM_StoreKeysAndInfo(benchmark::State& state)
+void BM_StoreKeysAndStanding(benchmark::State& state)
 {
     application();
     ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
@@ -63,8 +57,10 @@ void BM_StoreKeysAndInfo(benchmark::State& state)
     const auto spec = tervalis::testing::first_spec(*project);
     for (auto _ : state) {
         qint64 seen = 0;
-        for (const QString& key : project->get_data_index_list(spec))
-            seen += project->get_data_info(spec, key).date_time.isValid();
+        for (const QString& key : project->get_data_index_list(spec)) {
+            const DataStanding standing = project->get_data_standing(spec, key);
+            seen += int(standing.alert_status) + std::get<QString>(standing.datetime).size();
+        }
         benchmark::DoNotOptimize(seen);
     }
     project->close();
@@ -103,7 +99,7 @@ void BM_DockShowsTheSpec(benchmark::State& state)
     project_control().close_project();
 }
 
-BENCHMARK(BM_StoreKeysAndInfo)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StoreKeysAndStanding)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DockShowsTheSpec)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

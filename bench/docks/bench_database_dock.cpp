@@ -1,5 +1,6 @@
 // Opening a big project into the Database dock (controller open, models, set_model, the whole tree
-// expanded and laid out) against the store's open of the same file with every name read.
+// expanded and laid out) against the store's open of the same file with every name read. Neither
+// figure includes the closing of the project.
 // 1 database, 100 units, 2,000 points, 10,000 capture specifications; target: at most 1.5 times
 // the store's figure.
 
@@ -61,7 +62,10 @@ void BM_StoreOpenAndLoad(benchmark::State& state)
                 }
             }
         benchmark::DoNotOptimize(names);
+        state.PauseTiming();
         project->close();
+        project.reset();
+        state.ResumeTiming();
     }
 }
 

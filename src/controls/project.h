@@ -229,6 +229,10 @@ public:
     std::optional<ScalarValues> get_scalar_data(const std::shared_ptr<BaseObject>& data_parent,
                                                 const QString& data_index) const;
     QStringList get_data_indices_list(const std::shared_ptr<BaseObject>& data_parent) const;
+    // The summaries of many measurements, in the order of the keys, each looked up once in the
+    // store; fails as a whole where a single read fails.
+    QList<ShownSummary> get_data_summaries(const std::shared_ptr<BaseObject>& data_parent,
+                                           const QStringList& data_indices, const DataSummaryParts& parts = {}) const;
 
     // Markers: write, save, announce a MarkerLink. Options left unset keep the store's default
     // (create) or the stored value (edit).

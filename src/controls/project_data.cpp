@@ -62,6 +62,47 @@ StoredTime split_time(const QString& stored)
     return {match.captured(1), match.captured(2), match.captured(3), match.captured(4)};
 }
 
+// The usual stored form, "YYYY-MM-DDTHH:MM:SS" with an optional fraction and no zone, read
+// without the pattern, as data_time_value reads it; none for any other text or a time the local
+// clock skips.
+std::optional<QDateTime> plain_local_time(const QString& stored)
+{
+    constexpr qsizetype whole = 19;
+    const qsizetype length = stored.size();
+    if (length < whole || length == whole + 1 || (length > whole && stored[whole] != QLatin1Char('.')))
+        return std::nullopt;
+    const auto digit = [&](qsizetype at) {
+        const char16_t c = stored[at].unicode();
+        return c >= u'0' && c <= u'9' ? int(c - u'0') : -1;
+    };
+    for (qsizetype i = 0; i < length; ++i) {
+        const bool separator = i == 4 || i == 7 || i == 10 || i == 13 || i == 16 || i == whole;
+        if (!separator && digit(i) < 0)
+            return std::nullopt;
+    }
+    const auto is = [&](qsizetype at, char16_t c) { return stored[at].unicode() == c; };
+    if (!is(4, u'-') || !is(7, u'-') || !(is(10, u'T') || is(10, u' ')) || !is(13, u':') || !is(16, u':'))
+        return std::nullopt;
+    const auto number = [&](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i)
+            value = value * 10 + digit(i);
+        return value;
+    };
+    // Milliseconds: the first three digits of the fraction, padded with zeros.
+    int milliseconds = 0;
+    for (qsizetype i = whole + 1; i < whole + 4; ++i)
+        milliseconds = milliseconds * 10 + (i < length ? digit(i) : 0);
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2), milliseconds);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    QDateTime value(date, time);
+    if (!value.isValid())
+        return std::nullopt;
+    return value;
+}
+
 QString text_of(const ParameterValue& value, const char* what)
 {
     if (const auto* text = std::get_if<QString>(&value))
@@ -111,6 +152,8 @@ QString data_time_display(const QString& stored)
 
 QDateTime data_time_value(const QString& stored)
 {
+    if (std::optional<QDateTime> plain = plain_local_time(stored))
+        return *plain;
     const StoredTime parts = split_time(stored);
     QString text = parts.date + QLatin1Char('T') + parts.time;
     if (!parts.fraction.isEmpty())
@@ -195,9 +238,8 @@ void ProjectControl::update_spec_alert(const std::shared_ptr<BaseCaptureSpecific
     const QStringList keys = project.get_data_index_list(spec);
     QList<QDateTime> times;
     times.reserve(keys.size());
-    for (const QString& key : keys)
-        times.append(data_time_value(text_of(project.get_data_parameter(spec, key, QStringLiteral("datetime")),
-                                             "date and time")));
+    for (const DataSummary& summary : project.get_data_summaries(spec, keys, {.codes = false, .scalar_data = false}))
+        times.append(data_time_value(text_of(summary.datetime, "date and time")));
     AlertStatus status = AlertStatus::DISABLED;
     for (const qsizetype i : newest_first(times)) {
         if (project.get_data_parameters_validity_status(spec, keys[i])
@@ -323,6 +365,30 @@ std::optional<ScalarValues> ProjectControl::get_scalar_data(const std::shared_pt
 QStringList ProjectControl::get_data_indices_list(const std::shared_ptr<BaseObject>& data_parent) const
 {
     return open_project().get_data_index_list(data_parent);
+}
+
+QList<ShownSummary> ProjectControl::get_data_summaries(const std::shared_ptr<BaseObject>& data_parent,
+                                                       const QStringList& data_indices,
+                                                       const DataSummaryParts& parts) const
+{
+    const QList<DataSummary> stored = open_project().get_data_summaries(data_parent, data_indices, parts);
+    // The capture specification's settings are read once for all of them.
+    const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(data_parent);
+    std::optional<ScalarPresentation> presentation;
+    if (parts.scalar_data && spec && !stored.isEmpty())
+        presentation.emplace(*spec);
+    QList<ShownSummary> summaries;
+    summaries.reserve(stored.size());
+    for (const DataSummary& summary : stored) {
+        ShownSummary shown;
+        shown.date_time = data_time_value(text_of(summary.datetime, "date and time"));
+        shown.capt_type = summary.capt_type;
+        shown.capt_range_type = summary.capt_range_type;
+        if (presentation)
+            shown.scalar_data = (*presentation)(summary.raw_scalar_data);
+        summaries.append(std::move(shown));
+    }
+    return summaries;
 }
 
 void ProjectControl::create_marker(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,

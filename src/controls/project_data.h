@@ -7,6 +7,7 @@
 #include "api/database/base/enums.h"
 #include "api/database/base/forward.h"
 #include "api/database/base/options.h"
+#include "api/database/base/project.h"
 #include "api/database/base/values.h"
 
 #include <QDateTime>
@@ -32,6 +33,16 @@ struct MarkerInfo {
     MarkerType type = MarkerType::DATA_INDEX;
     QString name{};
     QString description{};
+};
+
+// A measurement's summary as the controller's single reads give it: the date and time as
+// get_data_datetime, the codes as get_data_info and the scalar values as get_scalar_data give
+// them. A part not read keeps its default.
+struct ShownSummary {
+    QDateTime date_time{};
+    int capt_type = 0;
+    int capt_range_type = 0;
+    std::optional<ScalarValues> scalar_data{};
 };
 
 // What a change of a capture specification alters of the rating of its measurements. A member

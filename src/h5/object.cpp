@@ -206,6 +206,112 @@ Value Object::read_attribute(const Name& name) const
     return detail::read_value(attribute.get());
 }
 
+namespace {
+
+// What a lean read finds of an attribute's type: its class and element size, and the number of
+// elements of a type of fixed size, from the stored size rather than from a copy of the
+// dataspace. NO_CLASS where that does not work out; the full read then decides.
+struct LeanType {
+    H5T_class_t type_class = H5T_NO_CLASS;
+    std::size_t size = 0;
+    std::size_t count = 0;
+};
+
+LeanType lean_type(hid_t attribute, hid_t type)
+{
+    LeanType lean;
+    const H5T_class_t type_class = H5Tget_class(type);
+    lean.size = H5Tget_size(type);
+    H5A_info_t info;
+    if (type_class < 0 || lean.size == 0 || H5Aget_info(attribute, &info) < 0) {
+        detail::take_error_stack();
+        return lean;
+    }
+    lean.count = std::size_t(info.data_size) / lean.size;
+    if (lean.count * lean.size == std::size_t(info.data_size))
+        lean.type_class = type_class;
+    return lean;
+}
+
+template <typename T>
+T read_single(hid_t attribute, hid_t memory_type)
+{
+    T value{};
+    check(H5Aread(attribute, memory_type, &value), "cannot read an attribute");
+    return value;
+}
+
+}  // namespace
+
+std::int64_t Object::read_int_attribute(const Name& name) const
+{
+    const detail::LocalAttributeId attribute(open_attribute_id(name));
+    const TypeId type(check(H5Aget_type(attribute.get()), "cannot get the type of an attribute"));
+    const LeanType lean = lean_type(attribute.get(), type.get());
+    if (lean.type_class == H5T_INTEGER && lean.count == 1) {
+        const hid_t a = attribute.get();
+        const bool is_signed = H5Tget_sign(type.get()) == H5T_SGN_2;
+        // Each width widened on its own: a conditional of both would take their common type.
+        switch (lean.size) {
+        case 1:
+            if (is_signed)
+                return read_single<std::int8_t>(a, H5T_NATIVE_INT8);
+            return read_single<std::uint8_t>(a, H5T_NATIVE_UINT8);
+        case 2:
+            if (is_signed)
+                return read_single<std::int16_t>(a, H5T_NATIVE_INT16);
+            return read_single<std::uint16_t>(a, H5T_NATIVE_UINT16);
+        case 4:
+            if (is_signed)
+                return read_single<std::int32_t>(a, H5T_NATIVE_INT32);
+            return read_single<std::uint32_t>(a, H5T_NATIVE_UINT32);
+        case 8:
+            if (is_signed)
+                return read_single<std::int64_t>(a, H5T_NATIVE_INT64);
+            if (const auto value = read_single<std::uint64_t>(a, H5T_NATIVE_UINT64);
+                value <= std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+                return std::int64_t(value);
+            break;
+        default: break;
+        }
+    }
+    return detail::read_value(attribute.get()).to_int();
+}
+
+std::vector<double> Object::read_doubles_attribute(const Name& name) const
+{
+    const detail::LocalAttributeId attribute(open_attribute_id(name));
+    const TypeId type(check(H5Aget_type(attribute.get()), "cannot get the type of an attribute"));
+    const LeanType lean = lean_type(attribute.get(), type.get());
+    if (lean.type_class == H5T_FLOAT && (lean.size == 4 || lean.size == 8)) {
+        std::vector<double> values(lean.count);
+        if (!values.empty())
+            check(H5Aread(attribute.get(), H5T_NATIVE_DOUBLE, values.data()), "cannot read an attribute");
+        return values;
+    }
+    return detail::read_value(attribute.get()).to_doubles();
+}
+
+QString Object::read_text_attribute(const Name& name) const
+{
+    const detail::LocalAttributeId attribute(open_attribute_id(name));
+    const TypeId type(check(H5Aget_type(attribute.get()), "cannot get the type of an attribute"));
+    if (H5Tget_class(type.get()) == H5T_STRING && H5Tis_variable_str(type.get()) > 0) {
+        const SpaceId space(check(H5Aget_space(attribute.get()), "cannot get the dataspace of an attribute"));
+        if (H5Sget_simple_extent_npoints(space.get()) == 1) {
+            const hid_t memory =
+                H5Tget_cset(type.get()) == H5T_CSET_UTF8 ? detail::types().text_utf8 : detail::types().text_ascii;
+            char* text = nullptr;
+            check(H5Aread(attribute.get(), memory, &text), "cannot read a text attribute");
+            QString value = QString::fromUtf8(text);
+            H5free_memory(text);
+            return value;
+        }
+    }
+    detail::take_error_stack();
+    return detail::read_value(attribute.get()).to_text();
+}
+
 std::vector<std::string> Object::attribute_names() const
 {
     std::vector<std::string> names;

@@ -46,6 +46,13 @@ struct Identity {
     friend bool operator==(const Identity&, const Identity&) = default;
 };
 
+// The address a classic object reference designates, which is what it holds: the same as the
+// Identity::address of that object.
+inline std::uint64_t referenced_address(const Reference& ref)
+{
+    return ref.value;
+}
+
 struct IdentityHash {
     std::size_t operator()(const Identity& id) const noexcept
     {
@@ -118,6 +125,12 @@ public:
     std::optional<Value> attribute(const Name& name) const;
     // The value of an attribute that must exist (NotFoundError otherwise).
     Value read_attribute(const Name& name) const;
+    // Reads of one attribute in the form the caller expects, with fewer library calls than
+    // read_attribute and no Value. Each gives and refuses exactly what read_attribute(name)
+    // followed by the conversion named gives and refuses (the same errors).
+    std::int64_t read_int_attribute(const Name& name) const;          // .to_int()
+    std::vector<double> read_doubles_attribute(const Name& name) const;  // .to_doubles()
+    QString read_text_attribute(const Name& name) const;              // .to_text()
     // Names of all attributes in ascending byte order.
     std::vector<std::string> attribute_names() const;
     // Every attribute with its value, in ascending byte order of the names.

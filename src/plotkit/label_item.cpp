@@ -36,11 +36,16 @@ void LabelItem::render_text()
         font.setPointSizeF(std::max(1.0, size.chopped(2).trimmed().toDouble()));
     font.setBold(options_.bold);
     font.setItalic(options_.italic);
-    item_->setFont(font);
+    // Each change of the document lays it out again: the font and the margin are set only when
+    // they change, and before the text, so that a label is laid out once.
+    if (font != item_->font())
+        item_->setFont(font);
     const QColor color = options_.color.isNone() ? config_options().foreground : options_.color.color();
     item_->setDefaultTextColor(color);
+    QTextDocument* document = item_->document();
+    if (document->documentMargin() != 1)
+        document->setDocumentMargin(1);
     item_->setHtml(text_);
-    item_->document()->setDocumentMargin(1);
     updateGeometry();
     place_text();
 }

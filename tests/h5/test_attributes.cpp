@@ -286,6 +286,100 @@ TEST_F(AttributeTest, AllAttributesReadAtOnceInByteOrder)
     EXPECT_EQ(root.attribute_names(), (std::vector<std::string>{"10", "2", "a", "b"}));
 }
 
+// What a read gave: its value as text, or the kind and text of its error.
+template <typename Read>
+std::string outcome(Read read)
+{
+    try {
+        return "value " + read();
+    } catch (const h5::NotFoundError& e) {
+        return std::string("not found: ") + e.what();
+    } catch (const h5::ValueError& e) {
+        return std::string("value error: ") + e.what();
+    } catch (const h5::Error& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+std::string text_of(double v)
+{
+    return std::isnan(v) ? "nan" : std::to_string(v);
+}
+
+TEST_F(AttributeTest, LeanReadsGiveAndRefuseWhatTheFullReadGives)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Type type;
+        Value value;
+    };
+    const Case cases[] = {
+        {"u8", Type::UINT8, 7},
+        {"i8", Type::INT8, -128},
+        {"u16", Type::UINT16, 65535},
+        {"i32", Type::INT32, std::numeric_limits<std::int32_t>::min()},
+        {"u32", Type::UINT32, std::numeric_limits<std::uint32_t>::max()},
+        {"i64", Type::INT64, std::numeric_limits<std::int64_t>::min()},
+        {"u64 in range", Type::UINT64, std::uint64_t{5}},
+        {"u64 beyond i64", Type::UINT64, std::numeric_limits<std::uint64_t>::max()},
+        {"one u8", Type::UINT8, std::vector<int>{9}},
+        {"two u8", Type::UINT8, std::vector<int>{1, 2}},
+        {"f32 scalar", Type::FLOAT32, 2.0},
+        {"six f32", Type::FLOAT32, std::vector<double>{1.5, nan, 0.1, 4.0, 5.0, 6.0}},
+        {"f64", Type::FLOAT64, 0.0003},
+        {"i16 array", Type::INT16, std::vector<int>{-3, 4}},
+        {"bool", Type::BOOL, true},
+        {"text", Type::TEXT, QStringLiteral("2024-03-05T07:08:09.750000")},
+        {"cyrillic", Type::TEXT, QStringLiteral("Подшипник")},
+        {"one text", Type::TEXT, QStringList{QStringLiteral("один")}},
+        {"two texts", Type::TEXT, QStringList{QStringLiteral("a"), QStringLiteral("b")}},
+        {"reference", Type::REFERENCE, root.reference()},
+    };
+    for (const Case& c : cases)
+        root.create_attribute(c.name, c.type, c.value);
+    // Forms the layer does not write but may find: no extent, ASCII text, a fixed-length text.
+    const h5::detail::SpaceId null_space(H5Screate(H5S_NULL));
+    H5Aclose(H5Acreate2(root.id(), "null", H5T_STD_I64LE, null_space.get(), H5P_DEFAULT, H5P_DEFAULT));
+    const h5::detail::SpaceId scalar(H5Screate(H5S_SCALAR));
+    const char* ascii = "plain";
+    const hid_t ascii_attribute =
+        H5Acreate2(root.id(), "ascii", h5::detail::types().text_ascii, scalar.get(), H5P_DEFAULT, H5P_DEFAULT);
+    H5Awrite(ascii_attribute, h5::detail::types().text_ascii, &ascii);
+    H5Aclose(ascii_attribute);
+    const h5::detail::TypeId fixed(H5Tcopy(H5T_C_S1));
+    H5Tset_size(fixed.get(), 8);
+    H5Tset_strpad(fixed.get(), H5T_STR_SPACEPAD);
+    const hid_t fixed_attribute = H5Acreate2(root.id(), "fixed", fixed.get(), scalar.get(), H5P_DEFAULT, H5P_DEFAULT);
+    H5Awrite(fixed_attribute, fixed.get(), "pad     ");
+    H5Aclose(fixed_attribute);
+    reopen();
+
+    std::vector<std::string> names{"null", "ascii", "fixed", "missing"};
+    for (const Case& c : cases)
+        names.emplace_back(c.name);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const char* n = name.c_str();
+        EXPECT_EQ(outcome([&] { return std::to_string(root.read_int_attribute(n)); }),
+                  outcome([&] { return std::to_string(root.read_attribute(n).to_int()); }));
+        const auto doubles = [](const std::vector<double>& values) {
+            std::string text;
+            for (double v : values)
+                text += text_of(v) + " ";
+            return text;
+        };
+        EXPECT_EQ(outcome([&] { return doubles(root.read_doubles_attribute(n)); }),
+                  outcome([&] { return doubles(root.read_attribute(n).to_doubles()); }));
+        EXPECT_EQ(outcome([&] { return root.read_text_attribute(n).toStdString(); }),
+                  outcome([&] { return root.read_attribute(n).to_text().toStdString(); }));
+    }
+    EXPECT_EQ(root.read_int_attribute("u8"), 7);
+    EXPECT_EQ(root.read_doubles_attribute("six f32").size(), 6u);
+    EXPECT_EQ(root.read_text_attribute("cyrillic"), QStringLiteral("Подшипник"));
+    EXPECT_EQ(root.read_text_attribute("fixed"), QStringLiteral("pad"));
+}
+
 TEST(Value, ConversionsOfTheReaders)
 {
     const Value big(std::numeric_limits<std::uint64_t>::max());

@@ -16,15 +16,6 @@ const TabContentKind DynamicTabContent::kind{.id = "DynamicTabContent",
 
 namespace {
 
-QList<std::shared_ptr<DataSource>> make_sources(const std::shared_ptr<BaseCaptureSpecification>& spec,
-                                                const QStringList& keys)
-{
-    QList<std::shared_ptr<DataSource>> sources;
-    for (const QString& key : keys)
-        sources.append(std::make_shared<DataSource>(spec, key));
-    return sources;
-}
-
 const BaseCaptureSpecification* first_spec(const BaseDataObject& curve)
 {
     const auto* trend = dynamic_cast<const ScalarDynamicObject*>(&curve);
@@ -63,7 +54,8 @@ bool DynamicTabContent::shows_trend(const BaseCaptureSpecification* spec) const
 void DynamicTabContent::add_scalar_trend(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                          const QStringList& keys, int scalar_index)
 {
-    if (const std::shared_ptr<BaseDataObject> curve = plot()->add_scalar_data(make_sources(spec, keys), scalar_index))
+    const QList<TrendSource> sources = read_trend_sources(spec, keys, true);
+    if (const std::shared_ptr<BaseDataObject> curve = plot()->add_scalar_data(sources, scalar_index))
         list_curve(curve);
 }
 
@@ -88,7 +80,7 @@ std::shared_ptr<BaseDataObject> DynamicTabContent::restore_entry(const CurveReco
     }
     if (keys.isEmpty())
         return nullptr;
-    return plot()->add_scalar_data(make_sources(entry.spec, keys), 0);
+    return plot()->add_scalar_data(read_trend_sources(entry.spec, keys, true), 0);
 }
 
 void DynamicTabContent::add_dropped(const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& keys)

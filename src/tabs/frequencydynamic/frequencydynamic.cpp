@@ -28,10 +28,8 @@ FrequencyDynamicTabContent::FrequencyDynamicTabContent(std::shared_ptr<BaseNode>
     layout->addWidget(container);
     connect(plot(), &GeneralPlotWidget::open_data_signal, this, &BaseTabContent::open_data_signal);
 
-    QList<std::shared_ptr<DataSource>> sources;
-    for (const QString& key : project_control().get_data_indices_list(band.spec()))
-        sources.append(std::make_shared<DataSource>(band.spec(), key));
-    plot()->add_frequency_dynamic_data(sources, band.freq_range());
+    const QStringList keys = project_control().get_data_indices_list(band.spec());
+    plot()->add_frequency_dynamic_data(read_trend_sources(band.spec(), keys, false), band.freq_range());
 }
 
 const FrequencyDynamicNode& FrequencyDynamicTabContent::frequency_node() const

@@ -234,16 +234,21 @@ void DynamicDataObject::set_points(QList<std::shared_ptr<DataSource>> sources, s
     y_label_ = std::move(y_label);
 }
 
-ScalarDynamicObject::ScalarDynamicObject(QList<std::shared_ptr<DataSource>> list, int index,
-                                         const StyleOptions& options)
+ScalarDynamicObject::ScalarDynamicObject(const QList<TrendSource>& list, int index, const StyleOptions& options)
     : DynamicDataObject(options), scalar_index(index),
-      capt_type(list.isEmpty() ? -1 : list.first()->capt_type()),
-      range_type(list.isEmpty() ? -1 : list.first()->range_type())
+      capt_type(list.isEmpty() ? -1 : list.first().source->capt_type()),
+      range_type(list.isEmpty() ? -1 : list.first().source->range_type())
 {
-    set_data(std::move(list));
+    set_data(list);
 }
 
-void ScalarDynamicObject::set_data(QList<std::shared_ptr<DataSource>> list)
+ScalarDynamicObject::ScalarDynamicObject(const QList<std::shared_ptr<DataSource>>& list, int index,
+                                         const StyleOptions& options)
+    : ScalarDynamicObject(read_trend_sources(list, true), index, options)
+{
+}
+
+void ScalarDynamicObject::set_data(const QList<TrendSource>& list)
 {
     if (list.isEmpty())
         return;
@@ -267,14 +272,16 @@ void ScalarDynamicObject::set_data(QList<std::shared_ptr<DataSource>> list)
     QList<std::shared_ptr<DataSource>> kept;
     std::vector<double> x;
     std::vector<double> y;
-    for (const std::shared_ptr<DataSource>& source : list) {
-        if (source->capt_type() != capt_type || source->range_type() != range_type)
+    x.reserve(std::size_t(list.size()));
+    y.reserve(std::size_t(list.size()));
+    for (const TrendSource& read : list) {
+        if (read.source->capt_type() != capt_type || read.source->range_type() != range_type)
             continue;
-        const std::optional<ScalarValues> values = source->scalar_data();
+        const std::optional<ScalarValues>& values = read.scalar_data;
         if (!values || !(*values)[std::size_t(scalar_index)])
             continue;
-        kept.append(source);
-        x.push_back(epoch_seconds(source->date_time()));
+        kept.append(read.source);
+        x.push_back(epoch_seconds(read.date_time));
         y.push_back(*(*values)[std::size_t(scalar_index)]);
     }
     if (kept.isEmpty())
@@ -297,20 +304,27 @@ QString ScalarDynamicObject::name() const
            QLatin1Char(')');
 }
 
-FrequencyDynamicObject::FrequencyDynamicObject(QList<std::shared_ptr<DataSource>> list,
-                                               std::pair<double, double> range, const StyleOptions& options)
+FrequencyDynamicObject::FrequencyDynamicObject(const QList<TrendSource>& list, std::pair<double, double> range,
+                                               const StyleOptions& options)
     : DynamicDataObject(options), frequency_range(range)
 {
-    set_data(std::move(list));
+    set_data(list);
 }
 
-void FrequencyDynamicObject::set_data(QList<std::shared_ptr<DataSource>> list)
+FrequencyDynamicObject::FrequencyDynamicObject(const QList<std::shared_ptr<DataSource>>& list,
+                                               std::pair<double, double> range, const StyleOptions& options)
+    : FrequencyDynamicObject(read_trend_sources(list, false), range, options)
+{
+}
+
+void FrequencyDynamicObject::set_data(const QList<TrendSource>& list)
 {
     const auto [lower, upper] = frequency_range;
     QList<std::shared_ptr<DataSource>> kept;
     std::vector<double> x;
     std::vector<double> y;
-    for (const std::shared_ptr<DataSource>& source : list) {
+    for (const TrendSource& read : list) {
+        const std::shared_ptr<DataSource>& source = read.source;
         if (source->capt_type() != code(CaptureType::SPECTRUM))
             continue;
         const std::optional<DisplayData> data = source->data();
@@ -334,7 +348,7 @@ void FrequencyDynamicObject::set_data(QList<std::shared_ptr<DataSource>> list)
                 largest = value;  // a NaN stays
         }
         kept.append(source);
-        x.push_back(epoch_seconds(source->date_time()));
+        x.push_back(epoch_seconds(read.date_time));
         y.push_back(largest);
     }
     if (kept.isEmpty())

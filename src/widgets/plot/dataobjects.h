@@ -176,12 +176,14 @@ private:
 };
 
 // The trend of scalar value `scalar_index` over measurements of one capture type and range type
-// (those of the first source).
+// (those of the first source). Made of sources read with their scalar values
+// (read_trend_sources), or of bare sources, which it reads so.
 class ScalarDynamicObject final : public DynamicDataObject {
     Q_DECLARE_TR_FUNCTIONS(tervalis::ScalarDynamicObject)
 
 public:
-    ScalarDynamicObject(QList<std::shared_ptr<DataSource>> data_source_list, int scalar_index,
+    ScalarDynamicObject(const QList<TrendSource>& sources, int scalar_index, const StyleOptions& options = {});
+    ScalarDynamicObject(const QList<std::shared_ptr<DataSource>>& data_source_list, int scalar_index,
                         const StyleOptions& options = {});
 
     const int scalar_index;
@@ -194,16 +196,19 @@ public:
     QString name() const override;
 
 private:
-    void set_data(QList<std::shared_ptr<DataSource>> data_source_list);
+    void set_data(const QList<TrendSource>& sources);
 };
 
 // The largest magnitude of each spectrum inside a frequency band, both bounds included. A
-// spectrum without a sample in the band gives no point and leaves the list.
+// spectrum without a sample in the band gives no point and leaves the list. Made of sources
+// read with their dates and times (read_trend_sources), or of bare sources, which it reads so.
 class FrequencyDynamicObject final : public DynamicDataObject {
     Q_DECLARE_TR_FUNCTIONS(tervalis::FrequencyDynamicObject)
 
 public:
-    FrequencyDynamicObject(QList<std::shared_ptr<DataSource>> data_source_list,
+    FrequencyDynamicObject(const QList<TrendSource>& sources, std::pair<double, double> frequency_range,
+                           const StyleOptions& options = {});
+    FrequencyDynamicObject(const QList<std::shared_ptr<DataSource>>& data_source_list,
                            std::pair<double, double> frequency_range, const StyleOptions& options = {});
 
     const std::pair<double, double> frequency_range;
@@ -212,7 +217,7 @@ public:
     QString name() const override;
 
 private:
-    void set_data(QList<std::shared_ptr<DataSource>> data_source_list);
+    void set_data(const QList<TrendSource>& sources);
 };
 
 }  // namespace tervalis

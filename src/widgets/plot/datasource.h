@@ -40,16 +40,24 @@ public:
     virtual int range_type() const = 0;
 };
 
+// The codes of a measurement's description that curves are made by; a units type not given is
+// read when it is first asked for.
+struct DataCodes {
+    int capt_type = 0;
+    int capt_range_type = 0;
+    std::optional<int> capt_units_type{};
+};
+
 // A measurement of the open project, read through project_control(). Making one for a key the
 // capture specification does not hold fails at once; errors of the controller reach the caller.
 class DataSource final : public BaseDataSource {
 public:
     DataSource(std::shared_ptr<BaseCaptureSpecification> spec, QString data_index);
+    // With the codes already read (read_trend_sources reads them for many).
+    DataSource(std::shared_ptr<BaseCaptureSpecification> spec, QString data_index, const DataCodes& codes);
 
     // The capture specification that holds the measurement.
     const std::shared_ptr<BaseCaptureSpecification> spec;
-    // The measurement's description, read once.
-    const DataInfo data_info;
 
     std::optional<DisplayData> data() const override;
     std::optional<ScalarValues> scalar_data() const override;
@@ -59,14 +67,29 @@ public:
     QString name() const override;
     std::optional<MarkerInfo> marker_info(const QString& marker_index) const override;
     QList<MarkerInfo> markers_info_list() const override;
-    int capt_type() const override { return data_info.capt_type; }
-    int units_type() const override { return data_info.capt_units_type; }
-    int range_type() const override { return data_info.capt_range_type; }
+    int capt_type() const override { return codes_.capt_type; }
+    int units_type() const override;
+    int range_type() const override { return codes_.capt_range_type; }
 
 private:
-    DataSource(std::shared_ptr<BaseCaptureSpecification> spec, QString data_index, DataInfo info);
-
     const QString data_index_;
+    mutable DataCodes codes_;
 };
+
+// A source of a trend curve with what the curve takes of it: its date and time and, where read,
+// its scalar values as shown (the source's date_time and scalar_data at the time of the read).
+struct TrendSource {
+    std::shared_ptr<DataSource> source;
+    QDateTime date_time{};
+    std::optional<ScalarValues> scalar_data{};
+};
+
+// New sources of the capture specification's measurements `keys`, in their order, read with
+// their dates and times and, with `scalar_data`, their scalar values in one batch of the store.
+QList<TrendSource> read_trend_sources(const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& keys,
+                                      bool scalar_data);
+// The same for sources made before: one batch for each run of sources of one capture
+// specification.
+QList<TrendSource> read_trend_sources(const QList<std::shared_ptr<DataSource>>& sources, bool scalar_data);
 
 }  // namespace tervalis

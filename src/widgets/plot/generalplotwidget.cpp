@@ -309,6 +309,19 @@ std::shared_ptr<BaseDataObject> GeneralPlotWidget::add_array_data(const std::sha
 std::shared_ptr<BaseDataObject> GeneralPlotWidget::add_scalar_data(
     const QList<std::shared_ptr<DataSource>>& data_sources, int scalar_index, std::optional<QString> color)
 {
+    return add_scalar_data(read_trend_sources(data_sources, true), scalar_index, std::move(color));
+}
+
+std::shared_ptr<BaseDataObject> GeneralPlotWidget::add_frequency_dynamic_data(
+    const QList<std::shared_ptr<DataSource>>& data_sources, std::pair<double, double> frequency_range,
+    std::optional<QString> color)
+{
+    return add_frequency_dynamic_data(read_trend_sources(data_sources, false), frequency_range, std::move(color));
+}
+
+std::shared_ptr<BaseDataObject> GeneralPlotWidget::add_scalar_data(const QList<TrendSource>& data_sources,
+                                                                   int scalar_index, std::optional<QString> color)
+{
     StyleOptions style;
     style.color = color ? *color : next_color();
     style.symbol = QStringLiteral("o");
@@ -319,8 +332,7 @@ std::shared_ptr<BaseDataObject> GeneralPlotWidget::add_scalar_data(
 }
 
 std::shared_ptr<BaseDataObject> GeneralPlotWidget::add_frequency_dynamic_data(
-    const QList<std::shared_ptr<DataSource>>& data_sources, std::pair<double, double> frequency_range,
-    std::optional<QString> color)
+    const QList<TrendSource>& data_sources, std::pair<double, double> frequency_range, std::optional<QString> color)
 {
     StyleOptions style;
     style.color = color ? *color : next_color();

@@ -160,8 +160,14 @@ public:
     std::shared_ptr<BaseDataObject> add_data(const std::shared_ptr<BaseDataObject>& data);
     std::shared_ptr<BaseDataObject> add_array_data(const std::shared_ptr<BaseDataSource>& data_source,
                                                    std::optional<QString> color = std::nullopt);
+    // Trends take sources read by read_trend_sources, or bare sources, which they read so.
+    std::shared_ptr<BaseDataObject> add_scalar_data(const QList<TrendSource>& sources, int scalar_index,
+                                                    std::optional<QString> color = std::nullopt);
     std::shared_ptr<BaseDataObject> add_scalar_data(const QList<std::shared_ptr<DataSource>>& data_sources,
                                                     int scalar_index, std::optional<QString> color = std::nullopt);
+    std::shared_ptr<BaseDataObject> add_frequency_dynamic_data(const QList<TrendSource>& sources,
+                                                               std::pair<double, double> frequency_range,
+                                                               std::optional<QString> color = std::nullopt);
     std::shared_ptr<BaseDataObject> add_frequency_dynamic_data(const QList<std::shared_ptr<DataSource>>& data_sources,
                                                                std::pair<double, double> frequency_range,
                                                                std::optional<QString> color = std::nullopt);

@@ -175,6 +175,40 @@ TEST(DataTime, DisplayTextAndValue)
     EXPECT_THROW(data_time_display(QStringLiteral("yesterday")), Error);
 }
 
+TEST(DataTime, EveryFormOfTheStoredTextReadsToTheSameValue)
+{
+    const QDateTime t(QDate(2024, 3, 5), QTime(14, 7, 9));
+    const struct {
+        const char* stored;
+        std::optional<QDateTime> value;  // none: refused
+    } cases[] = {
+        {"2024-03-05 14:07:09", t},
+        {"2024-03-05T14:07:09.5", t.addMSecs(500)},
+        {"2024-03-05T14:07:09.1239999", t.addMSecs(123)},
+        {"2024-03-05T14:07:09.000999", t},
+        {"2024-03-05T14:07:09Z", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), QTimeZone::utc())},
+        {"2024-03-05T14:07:09.250-0130", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 250), QTimeZone(-5400))},
+        {"2024-02-29T23:59:59", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59))},
+        {"2024-03-05T14:07:09.", std::nullopt},
+        {"2024-03-05T14:07:9", std::nullopt},
+        {"2024-03-05X14:07:09", std::nullopt},
+        {"+024-03-05T14:07:09", std::nullopt},
+        {"2023-02-29T14:07:09", std::nullopt},
+        {"2024-03-05T24:00:00", QDateTime(QDate(2024, 3, 6), QTime(0, 0))},  // as the ISO reading has it
+        {"2024-03-05T14:07:09.12a", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString stored = QString::fromLatin1(c.stored);
+        if (c.value)
+            EXPECT_EQ(data_time_value(stored), *c.value);
+        else
+            EXPECT_THROW(data_time_value(stored), Error);
+    }
+    // Digits of another script are no digits of the stored form.
+    EXPECT_THROW(data_time_value(QStringLiteral("٢٠٢٤-03-05T14:07:09")), Error);
+}
+
 TEST(DataTime, AClockReadingInASkippedHourIsTheMomentThatFarIntoTheDay)
 {
     const QByteArray saved = qgetenv("TZ");

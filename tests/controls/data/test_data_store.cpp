@@ -69,5 +69,46 @@ TEST_F(DataOnStore, ReRatingReadsTheSettingsOnceNotForEveryMeasurement)
     EXPECT_LE(per_measurement, 6.0);
 }
 
+TEST_F(DataOnStore, SummariesShowWhatTheSingleQueriesShow)
+{
+    if (!store_keeps_data())
+        GTEST_SKIP() << "The store keeps no measurements";
+    const auto spec = control().create_spec(add_branch()->parent(), {.name = QStringLiteral("velocity"),
+                                                                     .capt_type = 5,
+                                                                     .capt_units_type = 1});
+    CollectorUnitsTypes representation{};
+    representation.fill(0);  // root mean square: the overall level is shown divided by the root of 2
+    project().databases_list()[0]->set_collector_units_types(representation);
+    QList<NewMeasurement> batch(3);
+    for (int i = 0; i < batch.size(); ++i) {
+        batch[i].scalar_data = ScalarValues{1.5 + i, std::nullopt, 3.0, 4.0, 5.0, 6.0};
+        batch[i].arguments.id = i + 1;
+        batch[i].arguments.datetime = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, i * 250)).addDays(-i);
+        batch[i].arguments.capt_type = 5;
+        batch[i].arguments.capt_units_type = 1;
+        batch[i].arguments.capt_range_type = i == 1 ? 3 : 0;
+    }
+    control().create_multiple_data(spec, batch);
+    reopen();
+    const auto reopened = project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list()[1];
+    const QStringList keys = control().get_data_indices_list(reopened);
+    const QList<ShownSummary> summaries = control().get_data_summaries(reopened, keys);
+    ASSERT_EQ(summaries.size(), 3);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i].toStdString());
+        EXPECT_EQ(summaries[i].date_time, control().get_data_datetime(reopened, keys[i]));
+        EXPECT_EQ(summaries[i].scalar_data, control().get_scalar_data(reopened, keys[i]));
+        const DataInfo info = control().get_data_info(reopened, keys[i]);
+        EXPECT_EQ(summaries[i].capt_type, info.capt_type);
+        EXPECT_EQ(summaries[i].capt_range_type, info.capt_range_type);
+    }
+    EXPECT_NE((*summaries[0].scalar_data)[0], project().get_raw_scalar_data(reopened, keys[0])[0]);
+    EXPECT_EQ((*summaries[0].scalar_data)[1], std::nullopt);
+    // The time alone.
+    const QList<ShownSummary> times = control().get_data_summaries(reopened, keys, {.codes = false, .scalar_data = false});
+    EXPECT_EQ(times[2].date_time, summaries[2].date_time);
+    EXPECT_EQ(times[2].scalar_data, std::nullopt);
+}
+
 }  // namespace
 }  // namespace tervalis::testing

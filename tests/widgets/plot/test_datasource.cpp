@@ -141,9 +141,49 @@ TEST_F(PlotSourceTest, ScalarTrendKeepsFittingSourcesAlignedWithTheirPoints)
     EXPECT_EQ(trend.capt_type, 5);
 }
 
+TEST_F(PlotSourceTest, SourcesReadForATrendAnswerAsSourcesMadeOneByOne)
+{
+    const auto first = add({.scalars = {0, 0, 0, 0, 30.0, 0}});
+    const auto waveform = add({.capt_type = 6, .range_type = 2, .units_type = 2});
+    const auto earlier = add({.time = QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 750)), .scalars = {0, 0, 0, 0, 10.0, 0}});
+    const QList<std::shared_ptr<DataSource>> made{first, waveform, earlier};
+    QStringList keys;
+    for (const auto& source : made)
+        keys.append(source->data_index());
+
+    const QList<TrendSource> read = read_trend_sources(spec, keys, true);
+    ASSERT_EQ(read.size(), made.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(keys[i].toStdString());
+        EXPECT_EQ(read[i].source->spec, spec);
+        EXPECT_EQ(read[i].source->data_index(), keys[i]);
+        EXPECT_EQ(read[i].source->capt_type(), made[i]->capt_type());
+        EXPECT_EQ(read[i].source->range_type(), made[i]->range_type());
+        // Read when first asked for.
+        EXPECT_EQ(read[i].source->units_type(), made[i]->units_type());
+        EXPECT_EQ(read[i].date_time, made[i]->date_time());
+        EXPECT_EQ(read[i].scalar_data, made[i]->scalar_data());
+    }
+    EXPECT_EQ(read[1].source->units_type(), 2);
+    EXPECT_EQ(read_trend_sources(spec, keys, false)[2].scalar_data, std::nullopt);
+    // Sources made before keep their identity and get the same readings.
+    const QList<TrendSource> again = read_trend_sources(made, true);
+    ASSERT_EQ(again.size(), 3);
+    EXPECT_EQ(again[1].source, waveform);
+    EXPECT_EQ(again[2].date_time, read[2].date_time);
+
+    const ScalarDynamicObject by_keys(read, 4);
+    const ScalarDynamicObject by_sources(made, 4);
+    EXPECT_EQ(by_keys.data_source_list().size(), 2);
+    EXPECT_TRUE(same_values(by_keys.x_data(), by_sources.x_data()));
+    EXPECT_TRUE(same_values(by_keys.y_data(), by_sources.y_data()));
+    EXPECT_EQ(by_keys.name(), by_sources.name());
+    EXPECT_THROW(read_trend_sources(spec, {keys[0], QStringLiteral("240305_070000_99")}, true), Error);
+}
+
 TEST_F(PlotSourceTest, ScalarTrendWithoutFittingSourcesIsEmpty)
 {
-    const ScalarDynamicObject empty({}, 0);
+    const ScalarDynamicObject empty(QList<std::shared_ptr<DataSource>>{}, 0);
     EXPECT_TRUE(empty.data_source_list().isEmpty());
     EXPECT_EQ(empty.name(), QStringLiteral("None"));
     EXPECT_TRUE(empty.x_data().empty());
@@ -190,7 +230,7 @@ TEST_F(PlotSourceTest, FrequencyDynamicTakesTheLargestMagnitudeInTheBand)
     EXPECT_EQ(between.y_label(), QStringLiteral("None"));
     EXPECT_TRUE(FrequencyDynamicObject({a}, {-10, -5}).data_source_list().isEmpty());
     EXPECT_TRUE(FrequencyDynamicObject({a}, {40, 20}).data_source_list().isEmpty());
-    EXPECT_TRUE(FrequencyDynamicObject({}, {0, 100}).x_data().empty());
+    EXPECT_TRUE(FrequencyDynamicObject(QList<std::shared_ptr<DataSource>>{}, {0, 100}).x_data().empty());
 }
 
 }  // namespace

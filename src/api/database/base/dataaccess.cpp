@@ -214,6 +214,26 @@ DataStanding BaseProject::get_data_standing(const std::shared_ptr<BaseCaptureSpe
     return standing;
 }
 
+QList<DataSummary> BaseProject::get_data_summaries(const std::shared_ptr<BaseObject>& parent_object,
+                                                   const QStringList& indices, const DataSummaryParts& parts) const
+{
+    QList<DataSummary> summaries;
+    summaries.reserve(indices.size());
+    for (const QString& index : indices) {
+        DataSummary summary;
+        summary.datetime = get_data_parameter(parent_object, index, QStringLiteral("datetime"));
+        if (parts.codes) {
+            const DataInfo info = get_data_info(parent_object, index);
+            summary.capt_type = info.capt_type;
+            summary.capt_range_type = info.capt_range_type;
+        }
+        if (parts.scalar_data)
+            summary.raw_scalar_data = get_raw_scalar_data(parent_object, index);
+        summaries.append(std::move(summary));
+    }
+    return summaries;
+}
+
 std::optional<ScalarValues> BaseProject::get_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
                                                          const QString& index) const
 {
@@ -289,6 +309,13 @@ ScalarValues presented_scalar_values(const RatingRules& rules, ScalarValues reco
 ScalarValues presented_scalar_values(const BaseCaptureSpecification& spec, ScalarValues recorded)
 {
     return presented_scalar_values(presentation_rules(spec), std::move(recorded));
+}
+
+ScalarPresentation::ScalarPresentation(const BaseCaptureSpecification& spec) : rules_(presentation_rules(spec)) {}
+
+ScalarValues ScalarPresentation::operator()(ScalarValues recorded) const
+{
+    return presented_scalar_values(rules_, std::move(recorded));
 }
 
 RatingRules rating_rules(const BaseCaptureSpecification& spec)

@@ -35,6 +35,24 @@ struct DataStanding {
     ParameterValue datetime{};
 };
 
+// What get_data_summaries reads of each measurement besides its date and time.
+struct DataSummaryParts {
+    bool codes = true;        // the capture and range types of its description
+    bool scalar_data = true;  // its scalar values
+};
+
+// What a trend takes of one measurement, read together: its date and time and, where asked for,
+// the codes it is told apart by and its scalar values. A part not read keeps its default.
+struct DataSummary {
+    // As get_data_parameter gives "datetime".
+    ParameterValue datetime{};
+    // As get_data_info gives them.
+    int capt_type = 0;
+    int capt_range_type = 0;
+    // As get_raw_scalar_data gives them.
+    ScalarValues raw_scalar_data{};
+};
+
 class BaseProject {
 public:
     virtual ~BaseProject() = default;
@@ -129,6 +147,12 @@ public:
     // them, in one lookup of the measurement; fails where one of them fails.
     virtual DataStanding get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                            const QString& index) const;
+    // The summaries of the parent's measurements `indices`, in their order, each measurement
+    // looked up once. Fails, with nothing handed out, as the calls above fail for the first
+    // measurement that cannot be read.
+    virtual QList<DataSummary> get_data_summaries(const std::shared_ptr<BaseObject>& parent_object,
+                                                  const QStringList& indices,
+                                                  const DataSummaryParts& parts = {}) const;
 
     // Markers of a measurement under a capture specification. create_marker takes the smallest
     // free key, stores the position of a DATA_INDEX marker and returns the key, or nullopt

@@ -18,6 +18,8 @@
 
 namespace tervalis {
 
+struct RangeEntry;
+
 // The six values as the project reads them back after storing `given`: each as a 32-bit float,
 // an absent value or a NaN as absent.
 ScalarValues recorded_scalar_values(const ScalarValues& given);
@@ -63,5 +65,17 @@ struct RatingRules {
 RatingRules rating_rules(const BaseCaptureSpecification& spec);
 ScalarValues presented_scalar_values(const RatingRules& rules, ScalarValues recorded);
 DataRating rate_scalar_values(const RatingRules& rules, const ScalarValues& recorded);
+
+// presented_scalar_values for many measurements of one capture specification: its settings and
+// its database's are read once, when the presentation is made (which throws where
+// presented_scalar_values throws).
+class ScalarPresentation {
+public:
+    explicit ScalarPresentation(const BaseCaptureSpecification& spec);
+    ScalarValues operator()(ScalarValues recorded) const;
+
+private:
+    RatingRules rules_;
+};
 
 }  // namespace tervalis

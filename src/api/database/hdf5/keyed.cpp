@@ -35,7 +35,7 @@ std::optional<int> key_number(const QString& name)
 
 int stored_int(const h5::Object& object, const char* name)
 {
-    const std::int64_t value = object.read_attribute(name).to_int();
+    const std::int64_t value = object.read_int_attribute(name);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         throw StoreError(QStringLiteral("Attribute \"%1\" of \"%2\" holds %3, out of range")
                              .arg(QString::fromLatin1(name), QString::fromStdString(object.path()))

@@ -262,11 +262,11 @@ std::optional<RawData> Project::get_raw_data(const std::shared_ptr<BaseObject>& 
     return raw;
 }
 
-ScalarValues Project::get_raw_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
-                                          const QString& index) const
+namespace {
+
+ScalarValues stored_scalar_values(const h5::Group& measurement)
 {
-    const h5::Group measurement = measurement_group(parent_object, index);
-    const std::vector<double> stored = measurement.read_attribute("scalar_data").to_doubles();
+    const std::vector<double> stored = measurement.read_doubles_attribute("scalar_data");
     if (stored.size() != scalar_count)
         throw StoreError(QStringLiteral("\"%1\" holds %2 scalar values instead of %3")
                              .arg(QString::fromStdString(measurement.path()))
@@ -277,6 +277,14 @@ ScalarValues Project::get_raw_scalar_data(const std::shared_ptr<BaseObject>& par
         if (!std::isnan(stored[i]))
             values[i] = stored[i];
     return values;
+}
+
+}  // namespace
+
+ScalarValues Project::get_raw_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
+                                          const QString& index) const
+{
+    return stored_scalar_values(measurement_group(parent_object, index));
 }
 
 ParameterValue Project::get_data_parameter(const std::shared_ptr<BaseObject>& parent_object, const QString& index,
@@ -377,6 +385,27 @@ DataStanding Project::get_data_standing(const std::shared_ptr<BaseCaptureSpecifi
     }
     standing.datetime = parameter_value(measurement.read_attribute("datetime"), ParameterKind::TEXT);
     return standing;
+}
+
+QList<DataSummary> Project::get_data_summaries(const std::shared_ptr<BaseObject>& parent_object,
+                                               const QStringList& indices, const DataSummaryParts& parts) const
+{
+    const h5::Group measurements = data_group(parent_object);
+    QList<DataSummary> summaries;
+    summaries.reserve(indices.size());
+    for (const QString& index : indices) {
+        const h5::Group measurement = measurements.open_group(detail::member_key(index, data_key));
+        DataSummary summary;
+        summary.datetime = measurement.read_text_attribute("datetime");
+        if (parts.codes) {
+            summary.capt_type = detail::stored_int(measurement, "capt_type");
+            summary.capt_range_type = detail::stored_int(measurement, "capt_range_type");
+        }
+        if (parts.scalar_data)
+            summary.raw_scalar_data = stored_scalar_values(measurement);
+        summaries.append(std::move(summary));
+    }
+    return summaries;
 }
 
 void Project::set_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>& spec, const QString& index,

@@ -149,6 +149,9 @@ public:
                                       const QString& index) const override;
     DataStanding get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                    const QString& index) const override;
+    // The parent's "DATA" group opened once, each measurement's group once.
+    QList<DataSummary> get_data_summaries(const std::shared_ptr<BaseObject>& parent_object, const QStringList& indices,
+                                          const DataSummaryParts& parts = {}) const override;
     void set_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>& spec, const QString& index,
                                AlertStatus alert_status) override;
 

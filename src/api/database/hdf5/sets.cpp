@@ -13,7 +13,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
+#include <unordered_map>
 
 namespace tervalis::hdf5 {
 
@@ -115,27 +115,21 @@ DataType stored_data_type(const h5::Object& entry)
     return DataType(type);
 }
 
-// The capture specifications of a project by the paths of their groups, gathered at the first
-// lookup.
-class SpecsByPath {
+// The capture specifications of a project by the addresses of their groups, gathered at the
+// first lookup. A classic reference is the address of the object it designates, so a lookup
+// reads nothing of the file (asking the library for the referenced object's path walks the whole
+// file).
+class SpecsByAddress {
 public:
-    explicit SpecsByPath(const Project& project) : project_(project) {}
+    explicit SpecsByAddress(const Project& project) : project_(project) {}
 
-    // The capture specification `ref` designates; nullptr for a reference that resolves to no capture
-    // specification group of the tree: one to a deleted group (it has no path), to another kind
-    // of object, or one the file cannot resolve at all.
+    // The capture specification `ref` designates; nullptr for a reference to no capture
+    // specification group of the tree: one to a deleted group (it has left the tree), to another
+    // kind of object, or to an address that holds none.
     std::shared_ptr<CaptureSpec> find(const h5::Reference& ref)
     {
-        std::optional<std::string> path;
-        try {
-            path = project_.h5_file().path_of(ref);
-        } catch (const h5::Error&) {
-            return nullptr;
-        }
-        if (!path)
-            return nullptr;
         gather();
-        const auto found = specs_.find(*path);
+        const auto found = specs_.find(h5::referenced_address(ref));
         return found == specs_.end() ? nullptr : found->second;
     }
 
@@ -149,12 +143,12 @@ private:
             for (const std::shared_ptr<Unit>& unit : database->units())
                 for (const std::shared_ptr<Point>& point : unit->points())
                     for (const std::shared_ptr<CaptureSpec>& spec : point->capture_specifications())
-                        specs_.emplace(spec->h5_object().path(), spec);
+                        specs_.emplace(spec->h5_object().identity().address, spec);
     }
 
     const Project& project_;
     bool gathered_ = false;
-    std::map<std::string, std::shared_ptr<CaptureSpec>> specs_;
+    std::unordered_map<std::uint64_t, std::shared_ptr<CaptureSpec>> specs_;
 };
 
 // The attributes of one entry; StoreError for a capture specification that is not one of this
@@ -227,7 +221,7 @@ SetRecord Project::get_set(int set_index) const
     if (const std::optional<h5::Value> name = set.attribute("name"))
         record.name = name->to_text();
     record.set_type = stored_set_type(set);
-    SpecsByPath specs(*this);
+    SpecsByAddress specs(*this);
     const h5::Group data = set.open_group(layout::DATA);
     for (const std::string& name : entries_in_order(data)) {
         const h5::Object entry = data.open(name);
@@ -289,7 +283,7 @@ QList<int> Project::get_set_indices_list() const
 
 std::shared_ptr<CaptureSpec> Project::spec_by_ref(const h5::Reference& ref) const
 {
-    return SpecsByPath(*this).find(ref);
+    return SpecsByAddress(*this).find(ref);
 }
 
 }  // namespace tervalis::hdf5

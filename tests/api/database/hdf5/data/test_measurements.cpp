@@ -330,6 +330,77 @@ TEST_F(Measurements, ParametersAndDescriptionReadAsStored)
     EXPECT_TRUE(reopened.get_data_parameters_validity_status(spec(), key));
 }
 
+// A summary as text, for comparisons with a readable message.
+QString described(const DataSummary& summary)
+{
+    QStringList values;
+    for (const std::optional<double>& value : summary.raw_scalar_data)
+        values.append(value ? QString::number(*value) : QStringLiteral("none"));
+    const QString* datetime = std::get_if<QString>(&summary.datetime);
+    return QStringLiteral("%1 %2/%3 [%4]")
+        .arg(datetime ? *datetime : QStringLiteral("?"))
+        .arg(summary.capt_type)
+        .arg(summary.capt_range_type)
+        .arg(values.join(QLatin1Char(' ')));
+}
+
+QStringList described(const QList<DataSummary>& summaries)
+{
+    QStringList out;
+    for (const DataSummary& summary : summaries)
+        out.append(described(summary));
+    return out;
+}
+
+TEST_F(Measurements, SummariesReadWhatTheSingleReadsGiveInTheOrderAsked)
+{
+    DataOptions waveform = taken(at(9, 30), 2);
+    waveform.capt_type = 6;
+    waveform.capt_range_type = 2;
+    const QStringList keys{
+        measure(QDateTime(QDate(2024, 5, 1), QTime(8, 0, 0, 250))),
+        *project().create_data(spec(), {0.5, std::nullopt, nan_value, 4.0, 5.0, 6.0}, std::nullopt, waveform),
+        measure(at(7), 3),
+    };
+    auto& reopened = fixture.reopen();
+    // Asked out of the listing order, one key twice.
+    const QStringList asked{keys[2], keys[0], keys[1], keys[2]};
+    QStringList single;
+    for (const QString& key : asked) {
+        const DataInfo info = reopened.get_data_info(spec(), key);
+        single.append(described({reopened.get_data_parameter(spec(), key, QStringLiteral("datetime")), info.capt_type,
+                                 info.capt_range_type, reopened.get_raw_scalar_data(spec(), key)}));
+    }
+    EXPECT_EQ(described(reopened.get_data_summaries(spec(), asked)), single);
+    // The default built on the single reads gives the same.
+    EXPECT_EQ(described(reopened.BaseProject::get_data_summaries(spec(), asked)), single);
+    EXPECT_EQ(single[2], QStringLiteral("2024-05-01T09:30:00 6/2 [0.5 none none 4 5 6]"));
+
+    for (const DataSummaryParts parts : {DataSummaryParts{false, false}, DataSummaryParts{true, false}}) {
+        const QList<DataSummary> read = reopened.get_data_summaries(spec(), asked, parts);
+        const QList<DataSummary> by_default = reopened.BaseProject::get_data_summaries(spec(), asked, parts);
+        ASSERT_EQ(read.size(), asked.size());
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].datetime, reopened.get_data_parameter(spec(), asked[i], QStringLiteral("datetime")));
+            EXPECT_EQ(read[i].capt_type, parts.codes ? reopened.get_data_info(spec(), asked[i]).capt_type : 0);
+            EXPECT_EQ(read[i].raw_scalar_data, ScalarValues{});
+            EXPECT_EQ(described(read[i]), described(by_default[i]));
+        }
+    }
+    EXPECT_TRUE(reopened.get_data_summaries(spec(), {}).isEmpty());
+}
+
+TEST_F(Measurements, AMeasurementThatCannotBeReadFailsTheSummariesAsItsSingleReadFails)
+{
+    const QString good = measure(at(7));
+    const QString broken = measure(at(8), 2);
+    measurement(broken).create_attribute("scalar_data", Type::TEXT, QStringLiteral("1.5"));
+    EXPECT_THROW(project().get_raw_scalar_data(spec(), broken), h5::ValueError);
+    EXPECT_THROW(project().get_data_summaries(spec(), {good, broken}), h5::ValueError);
+    // Without the scalar values the same measurement reads.
+    EXPECT_EQ(project().get_data_summaries(spec(), {good, broken}, {.codes = true, .scalar_data = false}).size(), 2);
+}
+
 TEST_F(Measurements, ReliabilityAtCreationAndLaterRestsOnThePresentedValues)
 {
     const struct {
@@ -473,6 +544,7 @@ TEST_F(Measurements, AKeyThatNamesNoMeasurementFailsAndChangesNothing)
         {"get_raw_scalar_data", [](auto& p, const auto& s, const QString& k) { p.get_raw_scalar_data(s, k); }},
         {"get_data_parameter", [](auto& p, const auto& s, const QString& k) { p.get_data_parameter(s, k, "name"); }},
         {"get_data_info", [](auto& p, const auto& s, const QString& k) { p.get_data_info(s, k); }},
+        {"get_data_summaries", [](auto& p, const auto& s, const QString& k) { p.get_data_summaries(s, {k}); }},
         {"get_data_reliability_status",
          [](auto& p, const auto& s, const QString& k) { p.get_data_reliability_status(s, k); }},
         {"set_data_reliability_status",
