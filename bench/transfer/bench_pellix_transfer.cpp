@@ -1,6 +1,7 @@
 // The collector manager's walks: (a) a download of 2,000 measurements of 3,200 lines against
-// reading the folder and storing the same batches directly; (b) first and repeated uploads of
-// 2,500, 5,000 and 10,000 capture specifications, writing and reading back included.
+// its limit, reading the folder and storing the same measurements by the store's own calls with
+// one save; (b) first and repeated uploads of 2,500, 5,000 and 10,000 capture specifications,
+// writing and reading back included.
 
 #include "api/converters/dbpellix/dbpellix.h"
 #include "api/database/base/base.h"
@@ -10,6 +11,7 @@
 #include "controls/pellixtransfer.h"
 #include "controls/project.h"
 #include "fixtures/pellix/collector.h"
+#include "transfer/download_scene.h"
 #include "utils/instance.h"
 
 #include <benchmark/benchmark.h>
@@ -24,15 +26,8 @@
 namespace tervalis {
 namespace {
 
+using namespace bench;
 namespace collector = testing::collector;
-
-class QuietProgress : public TransferProgress {
-public:
-    void set_value(int) override {}
-    void set_label(const QString&) override {}
-    void set_cancel_allowed(bool) override {}
-    bool cancel_asked() override { return false; }
-};
 
 // A controller and its project in a temporary folder.
 struct Setting {
@@ -49,40 +44,6 @@ struct Setting {
     ScopedInstance<ProjectControl> control;
 };
 
-// units units of 10 points, each with specs_per_point spectrum capture specifications of 3,200
-// lines, made through the store.
-std::shared_ptr<BaseDatabase> make_database(int units, int specs_per_point)
-{
-    BaseProject& project = *project_control().project();
-    const auto database = project_control().create_database({.name = QStringLiteral("Plant")});
-    for (int u = 0; u < units; ++u) {
-        const auto unit = project.create_unit(database, {.name = QStringLiteral("U%1").arg(u)});
-        for (int p = 0; p < 10; ++p) {
-            const auto point = project.create_point(unit, {.name = QStringLiteral("P%1").arg(p)});
-            for (int s = 0; s < specs_per_point; ++s)
-                project.create_capture_spec(point, {.name = QStringLiteral("S%1").arg(s),
-                                                    .capt_type = 5,
-                                                    .capt_range_type = 1,
-                                                    .capt_resolution_type = 5});
-        }
-    }
-    project_control().save_changes();
-    return database;
-}
-
-UploadOutcome upload(const QString& folder, const std::shared_ptr<BaseDatabase>& database)
-{
-    QuietProgress progress;
-    PellixTransfer transfer(project_control(), [](const QString&, bool) {}, progress);
-    pellix::PellixHandler handler(folder);
-    handler.load_database();
-    const UploadOutcome outcome = transfer.upload(handler, database, QString());
-    // The dialog reads the collector again.
-    pellix::PellixHandler again(folder);
-    again.load_database();
-    return outcome;
-}
-
 double seconds_since(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -97,21 +58,7 @@ void BM_Download(benchmark::State& state)
     QTemporaryDir folder;
     collector::write_settings(folder.path());
     upload(folder.path(), database);
-    std::vector<collector::MeasurementRecord> records;
-    for (const auto& unit : database->units_list())
-        for (const auto& point : unit->points_list())
-            for (const auto& spec : point->capture_specifications_list())
-                for (int m = 1; m <= 5; ++m)
-                    records.push_back({database->glid(),
-                                       {std::uint16_t(unit->pellix_id()), std::uint16_t(point->pellix_id()),
-                                        std::uint16_t(spec->pellix_id())},
-                                       std::uint16_t(m),
-                                       QDateTime(QDate(2024, 3, 5), QTime(9, m, 0)),
-                                       {1, 2, 3, 4, 5, 6},
-                                       true,
-                                       13,
-                                       5});
-    collector::add_measurements(folder.path(), records);
+    take_measurements(folder.path(), *database, 5);
     const QString saved = setting.dir.filePath("saved.tvp");
     project_control().close_project();
     QFile::copy(setting.dir.filePath("project.tvp"), saved);
@@ -125,22 +72,22 @@ void BM_Download(benchmark::State& state)
         handler.load_database();
         int stored = 0;
         if (direct) {
-            const auto run_database = project_control().project()->databases_list()[0];
+            BaseProject& project = *project_control().project();
+            const auto run_database = project.databases_list()[0];
             const auto db = handler.database_by_glid(run_database->glid());
             for (const auto& unit_entry : db->normal_units)
                 for (const auto& point_entry : unit_entry->points)
                     for (const auto& spec_entry : point_entry->capture_specs) {
-                        QList<NewMeasurement> batch;
-                        for (const auto& info : spec_entry->data_info) {
-                            pellix::DataArguments a = pellix::get_data_arguments(*info);
-                            batch.append({a.scalar_data, std::move(a.data), std::move(a.options)});
-                        }
                         const auto spec = run_database->unit_by_pellix_id(unit_entry->id())
                                               ->point_by_pellix_id(point_entry->id())
                                               ->spec_by_pellix_id(spec_entry->id());
-                        project_control().create_multiple_data(spec, batch);
-                        stored += int(batch.size());
+                        for (const auto& info : spec_entry->data_info) {
+                            const pellix::DataArguments a = pellix::get_data_arguments(*info);
+                            if (project.create_data(spec, a.scalar_data, a.data, a.options))
+                                ++stored;
+                        }
                     }
+            project.save();
         } else {
             QuietProgress progress;
             PellixTransfer transfer(project_control(), [](const QString&, bool) {}, progress);
@@ -151,7 +98,7 @@ void BM_Download(benchmark::State& state)
         if (stored != 2000)
             state.SkipWithError("not every measurement was stored");
     }
-    state.SetLabel(direct ? "reading the folder and create_multiple_data" : "download");
+    state.SetLabel(direct ? "reading the folder, the store's create_data and one save" : "download");
 }
 BENCHMARK(BM_Download)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1981,6 +1981,106 @@
         <translation>Ошибка чтения данных</translation>
     </message>
     <message>
+        <source>Saving the project</source>
+        <translation>Сохранение проекта</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) stored before the failure were saved</source>
+        <translation>
+            <numerusform>%n измерение, записанное до сбоя, сохранено</numerusform>
+            <numerusform>%n измерения, записанные до сбоя, сохранены</numerusform>
+            <numerusform>%n измерений, записанных до сбоя, сохранены</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing of the download was saved: the project is as it was before it</source>
+        <translation>Ничего из прочитанного не сохранено: проект остался таким, каким был до чтения данных</translation>
+    </message>
+    <message>
+        <source>The project's disk is full (%1)</source>
+        <translation>Диск проекта заполнен (%1)</translation>
+    </message>
+    <message>
+        <source>The project file %1 could not be written: %2</source>
+        <translation>Не удалось записать файл проекта %1: %2</translation>
+    </message>
+    <message>
+        <source>The project file %1 was removed or replaced while open</source>
+        <translation>Файл проекта %1 был удалён или заменён, пока проект был открыт</translation>
+    </message>
+    <message>
+        <source>Measurement records on the collector: %1</source>
+        <translation>Записей измерений на приборе: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) already in the project</source>
+        <translation>
+            <numerusform>%n измерение уже есть в проекте</numerusform>
+            <numerusform>%n измерения уже есть в проекте</numerusform>
+            <numerusform>%n измерений уже есть в проекте</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) in databases made on the collector</source>
+        <translation>
+            <numerusform>%n измерение в базах данных, созданных на приборе</numerusform>
+            <numerusform>%n измерения в базах данных, созданных на приборе</numerusform>
+            <numerusform>%n измерений в базах данных, созданных на приборе</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n free measurement(s), under no capture specification</source>
+        <translation>
+            <numerusform>%n свободное измерение, без задания на измерение</numerusform>
+            <numerusform>%n свободных измерения, без задания на измерение</numerusform>
+            <numerusform>%n свободных измерений, без задания на измерение</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) under a database, unit, point or capture specification that the project lacks</source>
+        <translation>
+            <numerusform>%n измерение в базе данных, агрегате, точке или задании на измерение, которых нет в проекте</numerusform>
+            <numerusform>%n измерения в базе данных, агрегате, точке или задании на измерение, которых нет в проекте</numerusform>
+            <numerusform>%n измерений в базе данных, агрегате, точке или задании на измерение, которых нет в проекте</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) under a unit, point or capture specification that cannot be read</source>
+        <translation>
+            <numerusform>%n измерение в агрегате, точке или задании на измерение, запись которых не читается</numerusform>
+            <numerusform>%n измерения в агрегате, точке или задании на измерение, запись которых не читается</numerusform>
+            <numerusform>%n измерений в агрегате, точке или задании на измерение, запись которых не читается</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) under a unit, point or capture specification that the collector does not hold</source>
+        <translation>
+            <numerusform>%n измерение в агрегате, точке или задании на измерение, которых нет на приборе</numerusform>
+            <numerusform>%n измерения в агрегате, точке или задании на измерение, которых нет на приборе</numerusform>
+            <numerusform>%n измерений в агрегате, точке или задании на измерение, которых нет на приборе</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) stored but not saved</source>
+        <translation>
+            <numerusform>%n измерение записано, но не сохранено</numerusform>
+            <numerusform>%n измерения записаны, но не сохранены</numerusform>
+            <numerusform>%n измерений записаны, но не сохранены</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) not downloaded: the download stopped before them</source>
+        <translation>
+            <numerusform>%n измерение не прочитано: чтение данных остановлено раньше</numerusform>
+            <numerusform>%n измерения не прочитаны: чтение данных остановлено раньше</numerusform>
+            <numerusform>%n измерений не прочитаны: чтение данных остановлено раньше</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The collector is no longer connected</source>
+        <translation>Прибор больше не подключён</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>

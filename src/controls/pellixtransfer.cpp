@@ -5,15 +5,19 @@
 #include "api/database/pellixdescription/capturecodes.h"
 #include "api/files/pellix/loader/loader.h"
 #include "controls/project.h"
+#include "h5/error.h"
 #include "utils/log.h"
 
+#include <QDir>
 #include <QHash>
 #include <QSet>
 
 #include <array>
+#include <exception>
 #include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace tervalis {
@@ -338,6 +342,276 @@ struct UnreadableMeasurements {
     std::map<MeasurementPlace, int> in_spec;
 };
 
+int measurements_below(const CaptureSpecEntry& spec)
+{
+    return int(spec.data_info.size());
+}
+
+int measurements_below(const PointEntry& point)
+{
+    int count = 0;
+    for (const auto& spec : point.capture_specs)
+        count += measurements_below(*spec);
+    return count;
+}
+
+int measurements_below(const NormalUnitEntry& unit)
+{
+    int count = 0;
+    for (const auto& point : unit.points)
+        count += measurements_below(*point);
+    return count;
+}
+
+int measurements_below(const Database& database)
+{
+    int count = 0;
+    for (const auto& unit : database.normal_units)
+        count += measurements_below(*unit);
+    return count;
+}
+
+// Counts the measurement records that the walk over the capture specifications never meets:
+// free measurements, those of the collector's own databases that stand in no list, and those
+// whose unit, point or capture specification record cannot be read or is not there.
+void count_outside_the_trees(const PellixHandler& handler, DownloadResult& result)
+{
+    // The places of the records that cannot be read: (glid, depth, ids), the ids below the
+    // depth 0.
+    using Place = std::tuple<std::uint64_t, int, std::array<std::uint16_t, 3>>;
+    std::set<Place> unreadable;
+    const auto add_kept = [&](const RecordFile& file, int depth) {
+        for (const KeptBytes& kept : file.kept()) {
+            if (const std::optional<KeptIds> ids = kept_ids(kept)) {
+                std::array<std::uint16_t, 3> path{};
+                for (int level = 0; level + 1 < depth; ++level)
+                    path[std::size_t(level)] = ids->parentid[std::size_t(level)];
+                path[std::size_t(depth - 1)] = ids->id;
+                unreadable.insert({ids->glid, depth, path});
+            }
+        }
+    };
+    add_kept(handler.units, 1);
+    add_kept(handler.points, 2);
+    add_kept(handler.capture_specs, 3);
+    const auto parent_unreadable = [&](const DataInfoEntry& info) {
+        const auto& ids = info.parent_ids();
+        return unreadable.count({info.glid(), 1, {ids[0], 0, 0}}) || unreadable.count({info.glid(), 2, {ids[0], ids[1], 0}}) ||
+               unreadable.count({info.glid(), 3, {ids[0], ids[1], ids[2]}});
+    };
+    for (const auto& database : handler.databases) {
+        if (database->dummy_unit)
+            result.free_measurements += int(database->dummy_unit->detached_data_info.size());
+        if (!database->is_external())
+            result.in_collector_databases += measurements_below(*database);
+    }
+    for (const auto& info : handler.data_info.entries()) {
+        if (info->parent())
+            continue;
+        const QString place = QStringLiteral("%1/%2/%3/%4/%5")
+                                  .arg(info->glid())
+                                  .arg(info->parent_ids()[0])
+                                  .arg(info->parent_ids()[1])
+                                  .arg(info->parent_ids()[2])
+                                  .arg(info->id());
+        if (info->parent_ids()[0] == dummy_unit_id) {
+            ++result.free_measurements;
+        } else if ((info->glid() >> 63) != 0) {
+            ++result.in_collector_databases;
+        } else if (parent_unreadable(*info)) {
+            log::error(QStringLiteral("A measurement under a record that cannot be read ") + place);
+            ++result.unreadable_parent;
+        } else {
+            log::error(QStringLiteral("A measurement under a record the collector does not hold ") + place);
+            ++result.no_parent;
+        }
+    }
+}
+
+// The download's walk over the handler's project-made databases: gathers the new measurements
+// of each capture specification and hands them to the controller, counting every measurement
+// record it meets into the result.
+class DownloadWalk {
+    Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
+
+public:
+    DownloadWalk(const PellixHandler& handler, ProjectControl& control, TransferProgress& progress,
+                 std::function<void(const QString&, bool)> log, DownloadResult& result)
+        : m_handler(handler), m_control(control), m_progress(progress), m_log(std::move(log)), m_result(result),
+          m_unreadable(handler)
+    {
+    }
+
+    // Throws Cancelled when the user cancels; other errors pass on. What was stored is counted
+    // either way.
+    void run()
+    {
+        const std::shared_ptr<BaseProject> project = m_control.project();
+        if (!project)
+            throw Error(QStringLiteral("No project is open"));
+        const QList<std::shared_ptr<Database>> databases = m_handler.databases;
+        const double database_progress_size = 100.0 / parts(databases.size());
+        for (qsizetype dbi = 0; dbi < databases.size(); ++dbi) {
+            const Database& database = *databases[dbi];
+            if (!database.is_external())
+                continue;
+            const std::shared_ptr<BaseDatabase> project_database = project->database_by_glid(database.glid());
+            if (!project_database) {
+                log(tr("Database is missing in the project") + QStringLiteral(" (") + QString::number(database.glid()) +
+                    QLatin1Char(')'));
+                m_result.not_in_project += measurements_below(database);
+                continue;
+            }
+            const double database_base = database_progress_size * double(dbi);
+            const double unit_progress_size = database_progress_size / parts(database.normal_units.size());
+            const auto units = first_by_pellix_id(project_database->units_list());
+            for (qsizetype uni = 0; uni < database.normal_units.size(); ++uni) {
+                const NormalUnitEntry& unit_entry = *database.normal_units[uni];
+                const std::shared_ptr<BaseUnit> unit = units.value(unit_entry.id());
+                if (!unit) {
+                    log(named(tr("Unit is missing in database"), QString::number(unit_entry.id())));
+                    m_result.not_in_project += measurements_below(unit_entry);
+                    continue;
+                }
+                const double unit_base = database_base + unit_progress_size * double(uni);
+                const double point_progress_size = unit_progress_size / parts(unit_entry.points.size());
+                const auto points = first_by_pellix_id(unit->points_list());
+                for (qsizetype pti = 0; pti < unit_entry.points.size(); ++pti) {
+                    const PointEntry& point_entry = *unit_entry.points[pti];
+                    const std::shared_ptr<BasePoint> point = points.value(point_entry.id());
+                    if (!point) {
+                        log(named(tr("Point is missing in unit"), QString::number(point_entry.id())));
+                        m_result.not_in_project += measurements_below(point_entry);
+                        continue;
+                    }
+                    const double point_base = unit_base + point_progress_size * double(pti);
+                    const double spec_progress_size = point_progress_size / parts(point_entry.capture_specs.size());
+                    const auto specs = first_by_pellix_id(point->capture_specifications_list());
+                    for (qsizetype sci = 0; sci < point_entry.capture_specs.size(); ++sci) {
+                        const CaptureSpecEntry& spec_entry = *point_entry.capture_specs[sci];
+                        const std::shared_ptr<BaseCaptureSpecification> spec = specs.value(spec_entry.id());
+                        if (!spec) {
+                            log(named(tr("Capture specification is missing in point"),
+                                      QString::number(spec_entry.id())));
+                            m_result.not_in_project += measurements_below(spec_entry);
+                            continue;
+                        }
+                        const double spec_base = point_base + spec_progress_size * double(sci);
+                        download_spec(database, unit_entry, point_entry, spec_entry, spec, spec_base,
+                                      spec_progress_size);
+                        progress(point_base + spec_progress_size * double(sci + 1));
+                        check_cancel();
+                    }
+                    progress(unit_base + point_progress_size * double(pti + 1));
+                }
+                progress(database_base + unit_progress_size * double(uni + 1));
+            }
+            progress(database_progress_size * double(dbi + 1));
+        }
+    }
+
+private:
+    // The share of a capture specification's stretch of the bar that gathering its measurements
+    // takes; storing them takes the rest.
+    static constexpr double gathering_share = 0.3;
+
+    static double parts(qsizetype count) { return double(count == 0 ? 1 : count); }
+    void log(const QString& message, bool error = false) const { m_log(message, error); }
+    void progress(double value) { m_progress.set_value(int(value)); }
+    void check_cancel()
+    {
+        if (m_progress.cancel_asked())
+            throw Cancelled{};
+    }
+
+    void download_spec(const Database& database, const NormalUnitEntry& unit_entry, const PointEntry& point_entry,
+                       const CaptureSpecEntry& spec_entry, const std::shared_ptr<BaseCaptureSpecification>& spec,
+                       double spec_base, double spec_progress_size)
+    {
+        const QString place = ident_of(unit_entry.container().ident) + QLatin1Char('/') +
+                              ident_of(point_entry.container().ident) + QLatin1Char('/') +
+                              ident_of(spec_entry.container().ident);
+        const QString program_place = QString::number(database.glid()) + QLatin1Char('/') + place;
+        const double data_progress_size = spec_progress_size * gathering_share / parts(spec_entry.data_info.size());
+        const std::array<std::uint16_t, 4> spec_ids{unit_entry.id(), point_entry.id(), spec_entry.id(), 0};
+        // Counted with the other records that cannot be read; named here.
+        const auto unreadable_here = m_unreadable.in_spec.find({database.glid(), spec_ids});
+        const int unreadable_records = unreadable_here == m_unreadable.in_spec.end() ? 0 : unreadable_here->second;
+        for (int i = 0; i < unreadable_records; ++i) {
+            log::error(QStringLiteral("A measurement record cannot be read ") + program_place);
+            log(tr("Corrupted data") + QLatin1Char(' ') + place, true);
+        }
+        const QStringList stored = m_control.project()->get_data_index_list(spec);
+        const QSet<QString> known(stored.begin(), stored.end());
+        // The keys of the records met that the project holds or the batch takes.
+        QSet<QString> met;
+        QList<NewMeasurement> batch;
+        QStringList batch_keys;
+        for (qsizetype dii = 0; dii < spec_entry.data_info.size(); ++dii) {
+            check_cancel();
+            const DataInfoEntry& info = *spec_entry.data_info[dii];
+            std::array<std::uint16_t, 4> info_ids = spec_ids;
+            info_ids[3] = info.id();
+            const bool unreadable_part = m_unreadable.measurements.count({database.glid(), info_ids});
+            QString reason = QStringLiteral("A record of the measurement cannot be read");
+            const std::optional<ClockTime> time = unreadable_part ? std::nullopt : key_time(info, reason);
+            const QString key = time ? make_data_key(*time, info.id()) : QString();
+            if (!time) {
+                log::error(reason + QLatin1Char(' ') + program_place);
+                log(tr("Corrupted data") + QLatin1Char(' ') + place, true);
+                ++m_result.corrupted;
+            } else if (met.contains(key)) {
+                log::error(QStringLiteral("Duplicate data key ") + key + QLatin1Char(' ') + program_place);
+                log(tr("Duplicate data") + QLatin1Char(' ') + place + QStringLiteral(" (") + key + QLatin1Char(')'),
+                    true);
+                ++m_result.duplicate;
+            } else if (known.contains(key)) {
+                ++m_result.present;
+                met.insert(key);
+            } else {
+                try {
+                    DataArguments arguments = get_data_arguments(info);
+                    batch.append({arguments.scalar_data, std::move(arguments.data), std::move(arguments.options)});
+                    batch_keys.append(key);
+                    met.insert(key);
+                } catch (const ScalarDataError& e) {
+                    log::error(e.message() + QLatin1Char(' ') + program_place);
+                    log(tr("Corrupted data") + QLatin1Char(' ') + place, true);
+                    ++m_result.corrupted;
+                }
+            }
+            progress(spec_base + data_progress_size * double(dii + 1));
+        }
+        try {
+            m_control.create_multiple_data(spec, batch);
+        } catch (...) {
+            // What the batch stored before it failed stays.
+            const QStringList now = m_control.project()->get_data_index_list(spec);
+            const QSet<QString> held(now.begin(), now.end());
+            for (const QString& key : std::as_const(batch_keys))
+                if (held.contains(key))
+                    ++m_result.stored;
+            throw;
+        }
+        m_result.stored += int(batch.size());
+    }
+
+    const PellixHandler& m_handler;
+    ProjectControl& m_control;
+    TransferProgress& m_progress;
+    std::function<void(const QString&, bool)> m_log;
+    DownloadResult& m_result;
+    const UnreadableMeasurements m_unreadable;
+};
+
+// The first line of an error's text: what the program says of it, without the library's
+// details that follow.
+QString first_line(const std::exception& e)
+{
+    const QString text = QString::fromUtf8(e.what());
+    return text.left(text.indexOf(QLatin1Char('\n')));
+}
+
 // The upload's record files whose records are matched by id or rebuilt: a record there that
 // cannot be read would be made again beside itself.
 QList<const RecordFile*> matched_files(const PellixHandler& handler)
@@ -499,141 +773,124 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
     m_progress.set_cancel_allowed(true);
     m_progress.set_label(tr("Loading data"));
     m_progress.set_value(0);
-    const auto progress = [&](double value) { m_progress.set_value(int(value)); };
-    const auto counts = [&] {
-        log(tr("Stored: %1, duplicate: %2, corrupted: %3").arg(result.stored).arg(result.duplicate).arg(result.corrupted));
-    };
-    const auto parts = [](qsizetype count) { return double(count == 0 ? 1 : count); };
+    // A record that cannot be read counts as corrupted wherever it stands.
+    result.corrupted = int(handler.data_info.kept().size());
+    result.records = int(handler.data_info.entries().size()) + result.corrupted;
+    std::exception_ptr failure;
+    std::exception_ptr save_failure;
+    bool cancelled = false;
     try {
-        const std::shared_ptr<BaseProject> project = m_control.project();
-        if (!project)
-            throw Error(QStringLiteral("No project is open"));
-        const UnreadableMeasurements unreadable(handler);
-        const QList<std::shared_ptr<Database>> databases = handler.databases;
-        const double database_progress_size = 100.0 / parts(databases.size());
-        for (qsizetype dbi = 0; dbi < databases.size(); ++dbi) {
-            const Database& database = *databases[dbi];
-            if (!database.is_external())
-                continue;
-            const std::shared_ptr<BaseDatabase> project_database = project->database_by_glid(database.glid());
-            if (!project_database) {
-                log(tr("Database is missing in the project") + QStringLiteral(" (") + QString::number(database.glid()) +
-                    QLatin1Char(')'));
-                continue;
+        count_outside_the_trees(handler, result);
+        // One save for all: a download that stops on the way leaves the file as it was before.
+        m_control.in_one_save([&] {
+            try {
+                DownloadWalk(handler, m_control, m_progress, m_log, result).run();
+            } catch (const Cancelled&) {
+                cancelled = true;
+            } catch (...) {
+                failure = std::current_exception();
             }
-            const double database_base = database_progress_size * double(dbi);
-            const double unit_progress_size = database_progress_size / parts(database.normal_units.size());
-            const auto units = first_by_pellix_id(project_database->units_list());
-            for (qsizetype uni = 0; uni < database.normal_units.size(); ++uni) {
-                const NormalUnitEntry& unit_entry = *database.normal_units[uni];
-                const std::shared_ptr<BaseUnit> unit = units.value(unit_entry.id());
-                if (!unit) {
-                    log(named(tr("Unit is missing in database"), QString::number(unit_entry.id())));
-                    continue;
-                }
-                const QString unit_ident = ident_of(unit_entry.container().ident);
-                const double unit_base = database_base + unit_progress_size * double(uni);
-                const double point_progress_size = unit_progress_size / parts(unit_entry.points.size());
-                const auto points = first_by_pellix_id(unit->points_list());
-                for (qsizetype pti = 0; pti < unit_entry.points.size(); ++pti) {
-                    const PointEntry& point_entry = *unit_entry.points[pti];
-                    const std::shared_ptr<BasePoint> point = points.value(point_entry.id());
-                    if (!point) {
-                        log(named(tr("Point is missing in unit"), QString::number(point_entry.id())));
-                        continue;
-                    }
-                    const QString point_ident = ident_of(point_entry.container().ident);
-                    const double point_base = unit_base + point_progress_size * double(pti);
-                    const double spec_progress_size = point_progress_size / parts(point_entry.capture_specs.size());
-                    const auto specs = first_by_pellix_id(point->capture_specifications_list());
-                    for (qsizetype sci = 0; sci < point_entry.capture_specs.size(); ++sci) {
-                        const CaptureSpecEntry& spec_entry = *point_entry.capture_specs[sci];
-                        const std::shared_ptr<BaseCaptureSpecification> spec = specs.value(spec_entry.id());
-                        if (!spec) {
-                            log(named(tr("Capture specification is missing in point"),
-                                      QString::number(spec_entry.id())));
-                            continue;
-                        }
-                        const QString place = unit_ident + QLatin1Char('/') + point_ident + QLatin1Char('/') +
-                                              ident_of(spec_entry.container().ident);
-                        const QString program_place = QString::number(database.glid()) + QLatin1Char('/') + place;
-                        const double spec_base = point_base + spec_progress_size * double(sci);
-                        const double data_progress_size = spec_progress_size / parts(spec_entry.data_info.size());
-                        const std::array<std::uint16_t, 4> spec_ids{unit_entry.id(), point_entry.id(),
-                                                                    spec_entry.id(), 0};
-                        const auto unreadable_here = unreadable.in_spec.find({database.glid(), spec_ids});
-                        const int unreadable_records =
-                            unreadable_here == unreadable.in_spec.end() ? 0 : unreadable_here->second;
-                        for (int i = 0; i < unreadable_records; ++i) {
-                            log::error(QStringLiteral("A measurement record cannot be read ") + program_place);
-                            log(tr("Corrupted data") + QLatin1Char(' ') + place, true);
-                            ++result.corrupted;
-                        }
-                        const QStringList stored = project->get_data_index_list(spec);
-                        QSet<QString> known(stored.begin(), stored.end());
-                        QSet<QString> batched;
-                        QList<NewMeasurement> batch;
-                        for (qsizetype dii = 0; dii < spec_entry.data_info.size(); ++dii) {
-                            if (m_progress.cancel_asked()) {
-                                log(tr("Data loading cancelled"));
-                                counts();
-                                result.outcome = DownloadOutcome::CANCELLED;
-                                return result;
-                            }
-                            const DataInfoEntry& info = *spec_entry.data_info[dii];
-                            std::array<std::uint16_t, 4> info_ids = spec_ids;
-                            info_ids[3] = info.id();
-                            const bool unreadable_part = unreadable.measurements.count({database.glid(), info_ids});
-                            QString reason = QStringLiteral("A record of the measurement cannot be read");
-                            const std::optional<ClockTime> time =
-                                unreadable_part ? std::nullopt : key_time(info, reason);
-                            const QString key = time ? make_data_key(*time, info.id()) : QString();
-                            if (!time) {
-                                log::error(reason + QLatin1Char(' ') + program_place);
-                                log(tr("Corrupted data") + QLatin1Char(' ') + place, true);
-                                ++result.corrupted;
-                            } else if (batched.contains(key)) {
-                                log::error(QStringLiteral("Duplicate data key ") + key + QLatin1Char(' ') + program_place);
-                                log(tr("Duplicate data") + QLatin1Char(' ') + place + QStringLiteral(" (") + key +
-                                        QLatin1Char(')'),
-                                    true);
-                                ++result.duplicate;
-                            } else if (!known.contains(key)) {
-                                try {
-                                    DataArguments arguments = get_data_arguments(info);
-                                    batch.append({arguments.scalar_data, std::move(arguments.data),
-                                                  std::move(arguments.options)});
-                                    known.insert(key);
-                                    batched.insert(key);
-                                } catch (const ScalarDataError& e) {
-                                    log::error(e.message() + QLatin1Char(' ') + program_place);
-                                    log(tr("Corrupted data") + QLatin1Char(' ') + place, true);
-                                    ++result.corrupted;
-                                }
-                            }
-                            progress(spec_base + data_progress_size * double(dii + 1));
-                        }
-                        m_control.create_multiple_data(spec, batch);
-                        result.stored += int(batch.size());
-                        progress(point_base + spec_progress_size * double(sci + 1));
-                    }
-                    progress(unit_base + point_progress_size * double(pti + 1));
-                }
-                progress(database_base + unit_progress_size * double(uni + 1));
-            }
-            progress(database_progress_size * double(dbi + 1));
+            m_progress.set_cancel_allowed(false);
+            m_progress.set_label(tr("Saving the project"));
+        });
+    } catch (...) {
+        save_failure = std::current_exception();
+    }
+
+    if (cancelled)
+        log(tr("Data loading cancelled"));
+    // The cause first, then what was saved.
+    if (failure || save_failure) {
+        const std::exception_ptr cause = failure ? failure : save_failure;
+        try {
+            std::rethrow_exception(cause);
+        } catch (const std::exception& e) {
+            log::exception(e, QStringLiteral("Data loading failed"));
+            log(failure_text(e), true);
         }
+        if (failure && save_failure) {
+            try {
+                std::rethrow_exception(save_failure);
+            } catch (const std::exception& e) {
+                log::exception(e, QStringLiteral("Saving the downloaded measurements"));
+            }
+        }
+        if (save_failure) {
+            result.not_saved = result.stored;
+            result.stored = 0;
+        }
+        if (result.stored > 0)
+            log(tr("%n measurement(s) stored before the failure were saved", nullptr, result.stored));
+        else
+            log(tr("Nothing of the download was saved: the project is as it was before it"), true);
+        result.outcome = DownloadOutcome::FAILED;
+    } else if (cancelled) {
+        result.outcome = DownloadOutcome::CANCELLED;
+    } else {
         m_progress.set_value(100);
         log(tr("End of data loading"));
-        counts();
-        return result;
-    } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Data loading failed"));
-        log(tr("Data loading failed") + QLatin1Char(' ') + error_text(e), true);
-        counts();
-        result.outcome = DownloadOutcome::FAILED;
-        return result;
     }
+    // What the walk did not reach when it stopped.
+    result.not_reached = result.records - result.accounted();
+    if (result.not_reached != 0 && result.outcome == DownloadOutcome::COMPLETED)
+        log::error(QStringLiteral("The download's counts miss %1 measurement records").arg(result.not_reached));
+    log_counts(result);
+    return result;
+}
+
+QString PellixTransfer::failure_text(const std::exception& e) const
+{
+    const std::shared_ptr<BaseProject>& project = m_control.project();
+    const QString path = project ? QDir::toNativeSeparators(project->file_path()) : QString();
+    if (const auto* write = dynamic_cast<const h5::WriteError*>(&e)) {
+        if (write->disk_full())
+            return tr("The project's disk is full (%1)").arg(path);
+        return tr("The project file %1 could not be written: %2").arg(path, QString::fromLocal8Bit(write->reason()));
+    }
+    if (dynamic_cast<const h5::FileGoneError*>(&e))
+        return tr("The project file %1 was removed or replaced while open").arg(path);
+    return tr("Data loading failed") + QLatin1Char(' ') + first_line(e);
+}
+
+void PellixTransfer::log_counts(const DownloadResult& r) const
+{
+    log(tr("Measurement records on the collector: %1").arg(r.records));
+    log(tr("Stored: %1, duplicate: %2, corrupted: %3").arg(r.stored).arg(r.duplicate).arg(r.corrupted));
+    const struct {
+        int count;
+        QString text;
+        bool error;
+    } left[] = {
+        {r.present, tr("%n measurement(s) already in the project", nullptr, r.present), false},
+        {r.in_collector_databases,
+         tr("%n measurement(s) in databases made on the collector", nullptr, r.in_collector_databases), false},
+        {r.free_measurements, tr("%n free measurement(s), under no capture specification", nullptr, r.free_measurements),
+         false},
+        {r.not_in_project,
+         tr("%n measurement(s) under a database, unit, point or capture specification that the project lacks", nullptr,
+            r.not_in_project),
+         true},
+        {r.unreadable_parent,
+         tr("%n measurement(s) under a unit, point or capture specification that cannot be read", nullptr,
+            r.unreadable_parent),
+         true},
+        {r.no_parent,
+         tr("%n measurement(s) under a unit, point or capture specification that the collector does not hold",
+            nullptr, r.no_parent),
+         true},
+        {r.not_saved, tr("%n measurement(s) stored but not saved", nullptr, r.not_saved), true},
+        {r.not_reached, tr("%n measurement(s) not downloaded: the download stopped before them", nullptr, r.not_reached),
+         true},
+    };
+    for (const auto& line : left)
+        if (line.count > 0)
+            log(line.text, line.error);
+}
+
+int DownloadResult::accounted() const
+{
+    return stored + present + duplicate + corrupted + in_collector_databases + free_measurements + not_in_project +
+           unreadable_parent + no_parent + not_saved + not_reached;
 }
 
 }  // namespace tervalis

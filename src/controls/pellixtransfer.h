@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -45,11 +46,25 @@ enum class UploadOutcome {
 
 enum class DownloadOutcome { COMPLETED, CANCELLED, FAILED };
 
+// What a download made of the collector's measurement records: each record counts once, so the
+// counts add up to records.
 struct DownloadResult {
     DownloadOutcome outcome = DownloadOutcome::COMPLETED;
-    int stored = 0;
-    int duplicate = 0;
-    int corrupted = 0;
+    int records = 0;    // the measurement records on the collector
+    int stored = 0;     // stored and saved
+    int present = 0;    // already in the project
+    int duplicate = 0;  // with the key of a record before them
+    int corrupted = 0;  // a record of the measurement cannot be read, or it makes no measurement
+    // Left, by why:
+    int in_collector_databases = 0;  // in a database made on the collector
+    int free_measurements = 0;       // free measurements, under no capture specification
+    int not_in_project = 0;          // under a database, unit, point or capture specification the project lacks
+    int unreadable_parent = 0;       // under a unit, point or capture specification that cannot be read
+    int no_parent = 0;               // under a unit, point or capture specification the collector lacks
+    int not_saved = 0;               // stored, but the save failed
+    int not_reached = 0;             // the download stopped before them
+
+    int accounted() const;
 };
 
 class PellixTransfer {
@@ -69,14 +84,21 @@ public:
                          const QString& device_text);
 
     // Stores the measurements of the handler's project-made databases that the project lacks,
-    // one batch per capture specification. A record that cannot make a measurement, a
-    // measurement with a record that cannot be read, or one whose key came already, is skipped,
-    // logged and counted. Cancelling drops the batch being gathered; stored batches stay. Other
-    // errors are logged and end it as FAILED.
+    // one batch per capture specification, and saves the project once at the end: a download
+    // killed on the way leaves the project as it was before it. Every measurement record of the
+    // collector is counted, stored or left with its reason, and the counts are logged. A record
+    // that cannot make a measurement, a measurement with a record that cannot be read, or one
+    // whose key came already, is skipped and logged. Cancelling drops the batch being gathered
+    // and saves the batches stored. Another error ends it as FAILED: its cause is logged first,
+    // then what was saved.
     DownloadResult download(const pellix::PellixHandler& handler);
 
 private:
     void log(const QString& message, bool error = false) const { m_log(message, error); }
+    // The first line of a failed download: a project file that cannot be written names the
+    // system's reason; nothing of the library's details.
+    QString failure_text(const std::exception& e) const;
+    void log_counts(const DownloadResult& result) const;
 
     ProjectControl& m_control;
     TransferLog m_log;

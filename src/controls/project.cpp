@@ -331,6 +331,11 @@ void ProjectControl::saving_once(Act&& act)
     save_pending();
 }
 
+void ProjectControl::in_one_save(const std::function<void()>& act)
+{
+    saving_once(act);
+}
+
 void ProjectControl::object_created(const std::shared_ptr<BaseProject>& project, const ChangedObject& object)
 {
     emit object_created_signal(project, object);

@@ -95,10 +95,15 @@ public:
     // then on and are deleted when control returns to the event loop. Announces nothing.
     void generate_models(const std::shared_ptr<BaseProject>& project = nullptr);
     // Flushes the project file; inside a deletion of a database, unit, point or capture
-    // specification, or inside creating_many, the flush waits for its end (see saving_once). A save
-    // that fails because the path no longer names the project's file emits project_file_lost_signal
-    // first.
+    // specification, or inside in_one_save or creating_many, the flush waits for its end (see
+    // saving_once). A save that fails because the path no longer names the project's file emits
+    // project_file_lost_signal first.
     void save_changes();
+    // Runs act with every save of the edits it makes held back to one at its end, so that the file
+    // takes them all at once: a program killed on the way leaves it as it was before. When act
+    // throws, what it did is still saved (a failing save is logged) and its error passes on; a
+    // failing save at the end passes on.
+    void in_one_save(const std::function<void()>& act);
     // Runs `act`, which creates many objects: the names of a parent's children are read once and
     // kept (every rename or deletion drops them), and the saves wait for save_deferred() or for the
     // end, where what was done is saved, also after a failure, before the error passes on.
@@ -209,7 +214,8 @@ public:
 
     // Measurements: store or delete, save, announce one DataLink (a batch: one save and one link
     // with the list of keys, a key the store refused as an empty text), then derive a capture
-    // specification parent's alert status again.
+    // specification parent's alert status again. A batch that fails part way still saves and
+    // announces what it stored before the error passes on.
     void create_data(const std::shared_ptr<BaseObject>& parent_object, const NewMeasurement& measurement);
     void create_multiple_data(const std::shared_ptr<BaseObject>& parent_object, const QList<NewMeasurement>& data_list);
     void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index);

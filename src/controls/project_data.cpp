@@ -9,6 +9,7 @@
 #include "models/project.h"
 #include "models/setstable.h"
 #include "utils/error.h"
+#include "utils/log.h"
 
 #include <QRegularExpression>
 
@@ -289,9 +290,23 @@ void ProjectControl::create_multiple_data(const std::shared_ptr<BaseObject>& par
     BaseProject& project = open_project();
     QStringList keys;
     keys.reserve(data_list.size());
-    for (const NewMeasurement& measurement : data_list)
-        keys.append(project.create_data(parent_object, measurement.scalar_data, measurement.data, measurement.arguments)
-                        .value_or(QString()));
+    try {
+        for (const NewMeasurement& measurement : data_list)
+            keys.append(
+                project.create_data(parent_object, measurement.scalar_data, measurement.data, measurement.arguments)
+                    .value_or(QString()));
+    } catch (...) {
+        if (!keys.isEmpty()) {
+            try {
+                save_changes();
+                object_created(project_, DataLink{parent_object, keys});
+                upkeep_after_data_write(parent_object);
+            } catch (const std::exception& e) {
+                log::exception(e, QStringLiteral("ProjectControl"));
+            }
+        }
+        throw;
+    }
     save_changes();
     object_created(project_, DataLink{parent_object, keys});
     upkeep_after_data_write(parent_object);

@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -443,6 +444,17 @@ void PellixManagerDialog::load_data()
         add_log_message(tr("Start loading data"));
         if (!device_handler)
             return;
+        // The collector was read when it was chosen: one unplugged since is said so, and the
+        // list read again.
+        const QString folder = device_handler->folder_path();
+        const std::optional<QString> settings = pellix::find_file(folder, QStringLiteral("GLOBALS.dat"));
+        if (!settings || !QFileInfo(*settings).isFile()) {
+            add_log_message(tr("The collector is no longer connected") + QStringLiteral(" (") +
+                                QDir::toNativeSeparators(folder) + QLatin1Char(')'),
+                            true);
+            reload_usb_list();
+            return;
+        }
         const BusyScope busy(*this);
         BarProgress progress(*this);
         PellixTransfer transfer(

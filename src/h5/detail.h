@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -61,8 +62,12 @@ using LocalAttributeId = Id<H5Aclose, false>;
 using FileId = Id<H5Fclose, true>;
 
 // Text of the calling thread's HDF5 error stack, outermost call first, one entry a line;
-// empty when the stack is empty. Clears the stack.
-std::string take_error_stack();
+// empty when the stack is empty. Clears the stack. When the file driver reported a write the
+// system refused into this stack, `refused` (when given) receives it.
+std::string take_error_stack(std::optional<SystemError>* refused = nullptr);
+
+// Called by the file driver as it reports into the stack a write that the system refused.
+void note_refused_write(const SystemError& error);
 
 // Turns off the library's automatic error printing; called before the first use.
 void init_library();
@@ -78,9 +83,13 @@ std::string object_path(hid_t id);
 template <typename Describe>
 [[noreturn]] void fail_with(Describe what)
 {
-    const std::string stack = take_error_stack();
+    std::optional<SystemError> refused;
+    const std::string stack = take_error_stack(&refused);
     const std::string text = what();
-    throw Error(stack.empty() ? text : text + "\n" + stack);
+    const std::string message = stack.empty() ? text : text + "\n" + stack;
+    if (refused)
+        throw WriteError(message, refused->code());
+    throw Error(message);
 }
 
 // The same with a fixed text.

@@ -41,12 +41,17 @@ void push(const char* function, hid_t minor, const char* message)
     H5Epush2(H5E_DEFAULT, __FILE__, function, __LINE__, H5E_ERR_CLS, H5E_VFL, minor, "%s", message);
 }
 
+// A refusal of the system is noted for the writing calls (write, flush, truncate).
 template <typename F>
-herr_t guarded(const char* function, hid_t minor, F&& body)
+herr_t guarded(const char* function, hid_t minor, F&& body, bool writing = false)
 {
     try {
         body();
         return 0;
+    } catch (const SystemError& e) {
+        if (writing)
+            note_refused_write(e);
+        push(function, minor, e.what());
     } catch (const std::exception& e) {
         push(function, minor, e.what());
     } catch (...) {
@@ -168,22 +173,25 @@ herr_t write(H5FD_t* raw, H5FD_mem_t, hid_t, haddr_t address, size_t size, const
         push(__func__, H5E_OVERFLOW, "write past the end of the allocated space");
         return -1;
     }
-    return guarded(__func__, H5E_WRITEERROR, [&] { driver->file->write(address, size, buffer); });
+    return guarded(__func__, H5E_WRITEERROR, [&] { driver->file->write(address, size, buffer); }, true);
 }
 
 herr_t flush(H5FD_t* raw, hid_t, hbool_t)
 {
     auto* driver = reinterpret_cast<DriverFile*>(raw);
-    return guarded(__func__, H5E_WRITEERROR, [&] { driver->file->commit(); });
+    return guarded(__func__, H5E_WRITEERROR, [&] { driver->file->commit(); }, true);
 }
 
 herr_t truncate(H5FD_t* raw, hid_t, hbool_t)
 {
     auto* driver = reinterpret_cast<DriverFile*>(raw);
-    return guarded(__func__, H5E_SEEKERROR, [&] {
-        if (driver->eoa != driver->file->size())
-            driver->file->truncate(driver->eoa);
-    });
+    return guarded(
+        __func__, H5E_SEEKERROR,
+        [&] {
+            if (driver->eoa != driver->file->size())
+                driver->file->truncate(driver->eoa);
+        },
+        true);
 }
 
 // The journaled file holds its lock from open to close.

@@ -2,7 +2,11 @@
 
 #include "h5/detail.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tervalis::h5 {
@@ -25,6 +29,9 @@ herr_t collect(unsigned, const H5E_error2_t* error, void* data)
     return 0;
 }
 
+// The refused write the driver last reported, until the next stack is taken.
+thread_local std::optional<SystemError> reported_write;
+
 std::string message_text(hid_t id)
 {
     char text[256] = {};
@@ -36,20 +43,29 @@ std::string message_text(hid_t id)
 
 namespace detail {
 
-std::string take_error_stack()
+std::string take_error_stack(std::optional<SystemError>* refused)
 {
     // The entries are copied first: the calls that name the messages may reset the stack.
     std::vector<Entry> entries;
     H5Ewalk2(H5E_DEFAULT, H5E_WALK_DOWNWARD, collect, &entries);
     H5Eclear2(H5E_DEFAULT);
+    // A report the library dropped (its stack since cleared) belongs to no later failure.
+    std::optional<SystemError> reported = std::exchange(reported_write, std::nullopt);
     std::string text;
     for (const Entry& e : entries) {
+        if (refused && reported && e.description == reported->what())
+            *refused = reported;
         if (!text.empty())
             text += '\n';
         text += "  " + e.function + "(): " + e.description + " [" + message_text(e.major) + ": " +
                 message_text(e.minor) + "] (" + e.file + ":" + std::to_string(e.line) + ")";
     }
     return text;
+}
+
+void note_refused_write(const SystemError& error)
+{
+    reported_write = error;
 }
 
 void init_library()
@@ -116,4 +132,20 @@ const Types& types()
 }
 
 }  // namespace detail
+
+SystemError::SystemError(const std::string& message, int code) : Error(message), code_(code) {}
+
+std::string SystemError::reason() const
+{
+    return std::strerror(code_);
+}
+
+bool SystemError::disk_full() const
+{
+#ifdef EDQUOT
+    if (code_ == EDQUOT)
+        return true;
+#endif
+    return code_ == ENOSPC;
+}
 }  // namespace tervalis::h5

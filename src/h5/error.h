@@ -2,6 +2,8 @@
 
 #include "utils/error.h"
 
+#include <string>
+
 namespace tervalis::h5 {
 
 // Any failure of the HDF5 layer; the text ends with the HDF5 error stack where the
@@ -11,6 +13,29 @@ public:
     using tervalis::Error::Error;
     explicit Error(const char* message) : tervalis::Error(std::string(message)) {}
     QString kind() const override { return QStringLiteral("HDF5Error"); }
+};
+
+// A file operation that the system refused: code() is its error number and reason() its text.
+class SystemError : public Error {
+public:
+    SystemError(const std::string& message, int code);
+    QString kind() const override { return QStringLiteral("SystemError"); }
+
+    int code() const { return code_; }
+    std::string reason() const;
+    // No room left on the file's volume, or none left to its owner.
+    bool disk_full() const;
+
+private:
+    int code_;
+};
+
+// A failed call of the library in which the system refused to write the file or its journal (a
+// full disk, a volume gone, a size limit).
+class WriteError : public SystemError {
+public:
+    using SystemError::SystemError;
+    QString kind() const override { return QStringLiteral("WriteError"); }
 };
 
 // A member, attribute or file that is not there.

@@ -84,7 +84,7 @@ std::string quoted(const std::string& path)
 
 [[noreturn]] void fail_errno(const std::string& what, int error)
 {
-    throw Error(what + ": " + std::strerror(error));
+    throw SystemError(what + ": " + std::strerror(error), error);
 }
 
 JournaledFile::Fault& fault()

@@ -371,6 +371,30 @@ TEST_F(PellixManagerTransferTest, UploadAndDownloadTakeNoCommandsAndReadTheColle
     EXPECT_FALSE(d->isVisible());
 }
 
+TEST_F(PellixManagerTransferTest, ACollectorUnpluggedSinceItWasReadIsSaidAtDownloadAndTheListReadAgain)
+{
+    // The fault: the table kept its rows, both buttons stayed enabled, and Download said only
+    // that it started.
+    const auto d = dialog(seams());
+    ASSERT_TRUE(d->device_handler);
+    ASSERT_EQ(d->device_widget->table->rowCount(), 1);
+    volumes.clear();
+    ASSERT_TRUE(QDir(root).removeRecursively());
+
+    d->device_widget->load_data_button->click();
+    const QStringList lines = log_of(*d);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"09:05:03: Start loading data",
+                                                        "09:05:03: The collector is no longer connected (" + root + ")"}));
+    EXPECT_EQ(d->log_list->item(d->log_list->count() - 1)->foreground().color(), QColor(QStringLiteral("#b01c1c")));
+    EXPECT_EQ(d->device_widget->device_combobox->count(), 0);
+    EXPECT_FALSE(d->device_handler);
+    EXPECT_EQ(d->device_widget->table->rowCount(), 0);
+    EXPECT_FALSE(d->device_widget->load_data_button->isEnabled());
+    EXPECT_FALSE(d->project_widget->upload_database_button->isEnabled());
+    EXPECT_EQ(progress.values, QList<int>{}) << "no download was started";
+}
+
 // Once the files written before the failure stayed, and the table showed the database as present.
 TEST_F(PellixManagerTransferTest, FailedWriteLeavesTheCollectorAsItWasSaysWhyAndReadsItAgain)
 {

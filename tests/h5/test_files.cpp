@@ -1,6 +1,7 @@
 #include "h5_fixture.h"
 
 #include "h5/journal.h"
+#include "support/filesystems.h"
 #include "support/testing.h"
 
 #include <hdf5.h>
@@ -8,9 +9,14 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace tervalis::testing {
 namespace {
@@ -63,6 +69,97 @@ TEST_F(FileTest, LibraryErrorBecomesAnExceptionWithTheErrorStack)
     void* data = nullptr;
     H5Eget_auto2(H5E_DEFAULT, &print, &data);
     EXPECT_EQ(print, nullptr);
+}
+
+TEST_F(FileTest, AWriteTheSystemRefusesIsAWriteErrorWithTheSystemsReason)
+{
+    reopen();
+    const std::vector<double> values(200000, 1.5);
+    try {
+        const FileSizeLimit limit(std::uint64_t(QFileInfo(path).size()) + 4096);
+        root.create_dataset("big", h5::Type::FLOAT64, {values.size()}).write(values);
+        file.flush();
+        FAIL() << "the file grew past its limit";
+    } catch (const h5::WriteError& e) {
+        EXPECT_EQ(e.code(), EFBIG);
+        EXPECT_EQ(e.reason(), std::strerror(EFBIG));
+        EXPECT_FALSE(e.disk_full());
+        EXPECT_NE(std::string(e.what()).find(std::strerror(EFBIG)), std::string::npos) << e.what();
+    }
+    // A later failure of another kind is no refused write.
+    try {
+        root.create_group("g");
+        root.create_group("g");
+        FAIL() << "creating an existing group succeeded";
+    } catch (const h5::WriteError& e) {
+        FAIL() << "a refused write: " << e.what();
+    } catch (const h5::Error&) {
+    }
+}
+
+// What Debian's h5py reads of the file at `path`: each object's name, a dataset's with the sum
+// of its values; empty, with the reason in `error`, when it cannot open the file.
+QString read_by_h5py(const QString& path, QString& error)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys, h5py\n"
+                                                       "with h5py.File(sys.argv[1], 'r') as f:\n"
+                                                       "    def seen(name, item):\n"
+                                                       "        s = isinstance(item, h5py.Dataset) and ' %g' % item[()].sum() or ''\n"
+                                                       "        print(name + s)\n"
+                                                       "    f.visititems(seen)\n"),
+                  path});
+    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+        error = QString::fromLocal8Bit(python.readAllStandardError());
+        return QString();
+    }
+    return QString::fromLocal8Bit(python.readAllStandardOutput()).trimmed();
+}
+
+TEST(File, AWriteTheSystemRefusedBeforeAFlushNeverLeavesAFilePointingToBytesNeverWritten)
+{
+    const struct {
+        const char* name;
+        bool room_before_closing;  // else the close cannot write either
+        const char* seen;          // by h5py once the file was opened again
+    } cases[] = {
+        {"the disk stays full", false, "saved"},
+        {"room again for a second flush", true, "big 300000\nsaved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("test.h5"));
+        h5::File::create(path).close();
+        h5::File file = h5::File::open(path);
+        file.root().create_group("saved");
+        file.flush();
+        {
+            auto limit = std::make_unique<FileSizeLimit>(std::uint64_t(QFileInfo(path).size()) + 4096);
+            file.root().create_dataset("big", h5::Type::FLOAT64, {200000}).write(std::vector<double>(200000, 1.5));
+            EXPECT_THROW(file.flush(), h5::WriteError);
+            if (c.room_before_closing) {
+                limit.reset();
+                EXPECT_NO_THROW(file.flush());
+            }
+            try {
+                file.close();
+                EXPECT_TRUE(c.room_before_closing) << "closed whole on a full disk";
+            } catch (const h5::Error& e) {
+                EXPECT_FALSE(c.room_before_closing) << e.what();
+            }
+        }
+        file = h5::File::open(path);
+        if (c.room_before_closing) {
+            EXPECT_EQ(file.root().open_dataset("big").read<double>(), std::vector<double>(200000, 1.5));
+        } else {
+            EXPECT_EQ(file.root().member_names(), std::vector<std::string>{"saved"});
+        }
+        file.close();
+        QString error;
+        EXPECT_EQ(read_by_h5py(path, error), QString::fromLatin1(c.seen)) << error.toStdString();
+    }
 }
 
 TEST_F(FileTest, ClosingTheFileClosesEveryHandleInIt)

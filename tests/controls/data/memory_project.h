@@ -35,12 +35,16 @@ public:
     int saves = 0;
     int flag_writes = 0;
     int status_writes = 0;
+    // A measurement of this id is refused with an Error.
+    std::optional<qint64> refused_id;
 
     void save() override { ++saves; }
 
     std::optional<QString> create_data(const std::shared_ptr<BaseObject>& parent, const ScalarValues& scalar_data,
                                        const std::optional<DataArray>&, const DataOptions& options) override
     {
+        if (refused_id && options.id == *refused_id)
+            throw Error(QStringLiteral("The measurement %1 is refused").arg(options.id));
         const QString key = make_data_key(options.datetime, options.id);
         Measurement measurement;
         measurement.scalars = recorded_scalar_values(scalar_data);

@@ -360,6 +360,56 @@ TEST_F(DataControl, ABatchOfMeasurementsIsSavedAndAnnouncedOnce)
     EXPECT_TRUE(control->get_data_indices_list(spec).isEmpty());
 }
 
+// Three measurements of ids from `first`, a second apart.
+QList<NewMeasurement> three_measurements(int first)
+{
+    QList<NewMeasurement> batch;
+    for (int i = 0; i < 3; ++i) {
+        NewMeasurement item;
+        item.scalar_data = ScalarValues{25.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+        item.arguments.id = first + i;
+        item.arguments.datetime = ClockTime(QDate(2024, 4, 2), QTime(9, 0, first % 60 + i));
+        batch.append(std::move(item));
+    }
+    return batch;
+}
+
+TEST_F(DataControl, ABatchThatFailsPartWaySavesAndAnnouncesWhatItStored)
+{
+    // The fault: the measurements stored before the failing one were in the project but neither
+    // announced nor saved.
+    project->refused_id = 301;
+    QSignalSpy created(control.get(), &ProjectControl::object_created_signal);
+    project->saves = 0;
+    EXPECT_THROW(control->create_multiple_data(spec, three_measurements(300)), Error);
+    ASSERT_EQ(created.size(), 1);
+    EXPECT_EQ(data_keys(created[0][1].value<ChangedObject>()), project->get_data_index_list(spec));
+    EXPECT_EQ(project->get_data_index_list(spec).size(), 1);
+    EXPECT_GE(project->saves, 1);
+    EXPECT_EQ(spec->alert_status(), AlertStatus::WARNING) << "the alert upkeep ran";
+}
+
+TEST_F(DataControl, EditsInOneSaveAreSavedOnceAtItsEndAndAfterAFailure)
+{
+    project->saves = 0;
+    control->in_one_save([&] {
+        control->create_multiple_data(spec, three_measurements(400));
+        control->create_multiple_data(spec, three_measurements(410));
+        EXPECT_EQ(project->saves, 0);
+    });
+    EXPECT_EQ(project->saves, 1);
+    EXPECT_EQ(project->get_data_index_list(spec).size(), 6);
+
+    project->saves = 0;
+    EXPECT_THROW(control->in_one_save([&] {
+        control->create_multiple_data(spec, three_measurements(420));
+        throw Error(QStringLiteral("stopped"));
+    }),
+                 Error);
+    EXPECT_EQ(project->saves, 1);
+    EXPECT_EQ(project->get_data_index_list(spec).size(), 9);
+}
+
 TEST_F(DataControl, MarkersAreWrittenAndAnnouncedThroughTheController)
 {
     const QString key = add(1.0, 0, 1);

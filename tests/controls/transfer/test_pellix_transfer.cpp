@@ -9,6 +9,8 @@
 #include "fixtures/pellix/collector.h"
 #include "fixtures/pellix/progress.h"
 #include "fixtures/pellix/volume.h"
+#include "h5/journal.h"
+#include "support/filesystems.h"
 #include "support/logcapture.h"
 #include "utils/instance.h"
 
@@ -16,11 +18,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <csignal>
+
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace tervalis::testing {
 namespace {
@@ -680,6 +688,67 @@ protected:
     }
 
     QStringList keys(int spec) { return project().get_data_index_list(specs[spec]); }
+
+    // The database and its capture specifications S1, S2 and S3 of the project as opened.
+    void find_specs()
+    {
+        database = project().databases_list()[0];
+        specs.clear();
+        for (const auto& point : database->units_list()[0]->points_list())
+            specs.append(point->capture_specifications_list());
+    }
+
+    void reopen_project()
+    {
+        reopen();
+        find_specs();
+    }
+
+    static QByteArray file_bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // After a failed save, while the file still cannot be written: the project closes with an
+    // error, leaving the file as it was before the download or its journal beside it to roll it
+    // back there when it is opened again.
+    void expect_as_before(const QString& file, const QByteArray& before)
+    {
+        EXPECT_THROW(control().close_project(), Error);
+        if (control().project())
+            control().close_project();
+        if (file_bytes(file) != before) {
+            const std::string journal = h5::JournaledFile::journal_path(QFile::encodeName(file).toStdString());
+            EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(journal))) << "changed, and no journal undoes it";
+        }
+    }
+
+    void expect_opened_as_before(const QString& file, const QByteArray& before)
+    {
+        control().load_project(file);
+        EXPECT_EQ(file_bytes(file), before);
+        find_specs();
+        for (int spec = 0; spec < 3; ++spec)
+            EXPECT_TRUE(keys(spec).isEmpty()) << spec;
+    }
+
+    qsizetype first_starting(const QString& start) const
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(start))
+                return i;
+        return -1;
+    }
+
+    // The lines of a failed download hold no details of the file library.
+    void expect_plain_lines() const
+    {
+        for (const QString& line : lines) {
+            EXPECT_FALSE(line.contains(QStringLiteral("H5"))) << line.toStdString();
+            EXPECT_FALSE(line.contains(QStringLiteral("():"))) << line.toStdString();
+        }
+    }
 };
 
 TEST_F(PellixDownloadTest, StoresNewMeasurementsOnceAndSkipsDuplicatesAndCorruptedRecords)
@@ -713,29 +782,42 @@ TEST_F(PellixDownloadTest, StoresNewMeasurementsOnceAndSkipsDuplicatesAndCorrupt
 
     EXPECT_EQ(lines, (QStringList{"E Duplicate data Pump/P1/S1 (240305_090503_1)", "E Corrupted data Pump/P1/S2",
                                   "E Corrupted data Pump/P2/S3", "End of data loading",
-                                  "Stored: 3, duplicate: 1, corrupted: 2"}));
+                                  "Measurement records on the collector: 6", "Stored: 3, duplicate: 1, corrupted: 2"}));
     EXPECT_EQ(log.lines_starting_with(QStringLiteral("ERROR:")).size(), 3);
     EXPECT_EQ(progress.values.last(), 100);
 
     // A second run finds what it stored.
     const DownloadResult again = download();
     EXPECT_EQ(again.stored, 0);
-    EXPECT_EQ(again.duplicate, 0);
+    EXPECT_EQ(again.present, 3);
+    EXPECT_EQ(again.duplicate, 1);
     EXPECT_EQ(again.corrupted, 2);
+    EXPECT_EQ(again.accounted(), 6);
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+              (QStringList{"Measurement records on the collector: 6", "Stored: 0, duplicate: 1, corrupted: 2",
+                           "3 measurement(s) already in the project"}));
     EXPECT_EQ(keys(0).size(), 2);
     EXPECT_EQ(keys(2).size(), 1);
 }
 
-TEST_F(PellixDownloadTest, CancelKeepsTheBatchesStoredBefore)
+TEST_F(PellixDownloadTest, CancelSavesTheBatchesStoredBeforeAndCountsTheRest)
 {
-    // The questions come one a record: S1 has three, S2 one; the fifth is S3's first.
-    progress.cancel_at = 5;
+    // One question a record and one after each capture specification's batch: S1 has three
+    // records, S2 one; the seventh is S3's first.
+    progress.cancel_at = 7;
     const DownloadResult result = download();
     EXPECT_EQ(result.outcome, DownloadOutcome::CANCELLED);
     EXPECT_EQ(keys(0).size(), 2);
     EXPECT_TRUE(keys(2).isEmpty());
-    EXPECT_EQ(lines.mid(lines.size() - 2),
-              (QStringList{"Data loading cancelled", "Stored: 2, duplicate: 1, corrupted: 1"}));
+    EXPECT_EQ(result.not_reached, 2);
+    EXPECT_EQ(result.accounted(), result.records);
+    EXPECT_EQ(lines.mid(lines.size() - 4),
+              (QStringList{"Data loading cancelled", "Measurement records on the collector: 6",
+                           "Stored: 2, duplicate: 1, corrupted: 1",
+                           "E 2 measurement(s) not downloaded: the download stopped before them"}));
+    EXPECT_FALSE(progress.cancel_allowed) << "the save at the end cannot be cancelled";
+    reopen_project();
+    EXPECT_EQ(keys(0).size(), 2) << "saved";
 }
 
 TEST_F(PellixDownloadTest, AMeasurementWithARecordThatCannotBeReadCountsAsCorrupted)
@@ -755,7 +837,197 @@ TEST_F(PellixDownloadTest, AMeasurementWithARecordThatCannotBeReadCountsAsCorrup
     EXPECT_EQ(lines, (QStringList{"E Corrupted data Pump/P1/S1", "E Duplicate data Pump/P1/S1 (240305_090503_1)",
                                   "E Corrupted data Pump/P1/S2", "E Corrupted data Pump/P2/S3",
                                   "E Corrupted data Pump/P2/S3", "End of data loading",
-                                  "Stored: 2, duplicate: 1, corrupted: 4"}));
+                                  "Measurement records on the collector: 7", "Stored: 2, duplicate: 1, corrupted: 4"}));
+}
+
+TEST_F(PellixDownloadTest, EveryMeasurementRecordIsCountedEvenUnderARecordThatCannotBeRead)
+{
+    // The fault: the measurements under a capture specification record that could not be read
+    // were neither stored nor counted, so the counts did not add up to the collector's records.
+    const std::uint64_t glid = database->glid();
+    const QDateTime noon(QDate(2024, 3, 6), QTime(12, 0));
+    const QString s3_id = QString::number(specs[2]->pellix_id());
+    collector::add_measurements(folder.path(),
+                                {{glid, path_of(specs[1]), 6, noon},
+                                 {glid, path_of(specs[1]), 7, noon.addSecs(60)},
+                                 {glid, {99, 1, 1}, 8, noon},
+                                 {glid, {pellix::dummy_unit_id, 0, 0}, 9, noon},
+                                 {collector::device_glid, {1, 1, 1}, 10, noon},
+                                 {collector::device_glid, {1, 1, 1}, 11, noon}});
+    // S2's record, and the last measurement record, cannot be read; S3 is no longer in the project.
+    spoil_date<pellix::capture_spec_struct>(folder.path(), "MEASURES.DAT", 1);
+    spoil_date<pellix::data_info_struct>(folder.path(), "DATA.DAT", 11);
+    control().delete_spec(specs[2]);
+
+    const DownloadResult result = download();
+    EXPECT_EQ(result.outcome, DownloadOutcome::COMPLETED);
+    EXPECT_EQ(result.records, 12);
+    EXPECT_EQ(result.stored, 2);
+    EXPECT_EQ(result.duplicate, 1);
+    EXPECT_EQ(result.corrupted, 1);
+    EXPECT_EQ(result.unreadable_parent, 3);
+    EXPECT_EQ(result.not_in_project, 2);
+    EXPECT_EQ(result.no_parent, 1);
+    EXPECT_EQ(result.free_measurements, 1);
+    EXPECT_EQ(result.in_collector_databases, 1);
+    EXPECT_EQ(result.accounted(), result.records);
+    EXPECT_EQ(lines, (QStringList{"E Duplicate data Pump/P1/S1 (240305_090503_1)",
+                                  "Capture specification is missing in point (" + s3_id + ")",
+                                  "End of data loading",
+                                  "Measurement records on the collector: 12",
+                                  "Stored: 2, duplicate: 1, corrupted: 1",
+                                  "1 measurement(s) in databases made on the collector",
+                                  "1 free measurement(s), under no capture specification",
+                                  "E 2 measurement(s) under a database, unit, point or capture specification that the "
+                                  "project lacks",
+                                  "E 3 measurement(s) under a unit, point or capture specification that cannot be read",
+                                  "E 1 measurement(s) under a unit, point or capture specification that the collector "
+                                  "does not hold"}));
+}
+
+TEST_F(PellixDownloadTest, ABatchIsStoredWhileTheBarStandsBelowWhereItGoesNext)
+{
+    // The fault: the bar reached the end of a capture specification's stretch before its
+    // measurements were stored, and stood still while they were.
+    QList<qsizetype> at_store;
+    QObject::connect(&control(), &ProjectControl::object_created_signal, [&] { at_store.append(progress.values.size()); });
+    ASSERT_EQ(download().outcome, DownloadOutcome::COMPLETED);
+    ASSERT_EQ(at_store.size(), 3);
+    for (const qsizetype at : at_store) {
+        ASSERT_GT(at, 0);
+        ASSERT_LT(at, progress.values.size());
+        EXPECT_LT(progress.values[at - 1], progress.values[at]) << "at value " << at;
+    }
+    EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
+}
+
+TEST_F(PellixDownloadTest, ADownloadKilledPartWayLeavesTheProjectAsBeforeAndAnotherStoresItAll)
+{
+    // The fault: each capture specification's batch was saved by itself, so a download killed
+    // after some batches left them in the project.
+    control().close_project();
+    const QByteArray before = file_bytes(path());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Killed at the bar's first step after the last batch (S3's) was stored.
+        control().load_project(path());
+        const auto s3 = control().project()->databases_list()[0]->units_list()[0]->points_list()[1]
+                            ->capture_specifications_list()[0];
+        ScriptedProgress steps;
+        steps.on_step = [&] {
+            if (!control().project()->get_data_index_list(s3).isEmpty())
+                std::raise(SIGKILL);
+        };
+        PellixTransfer killed(control(), [](const QString&, bool) {}, steps);
+        killed.download(*load());
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with " << status;
+
+    control().load_project(path());
+    EXPECT_EQ(file_bytes(path()), before);
+    find_specs();
+    for (int spec = 0; spec < 3; ++spec)
+        EXPECT_TRUE(keys(spec).isEmpty()) << spec;
+
+    const DownloadResult result = download();
+    EXPECT_EQ(result.stored, 3);
+    EXPECT_EQ(keys(0), (QStringList{"240305_090503_1", "240305_090603_2"}));
+    EXPECT_EQ(keys(2), QStringList{"240305_090703_4"});
+    reopen_project();
+    const DownloadResult again = download();
+    EXPECT_EQ(again.stored, 0);
+    EXPECT_EQ(again.present, 3);
+    EXPECT_EQ(keys(0).size(), 2);
+}
+
+TEST_F(PellixDownloadTest, AProjectFileThatCannotGrowIsSaidFirstAndOpensAgainAsBefore)
+{
+    // The faults: a write failure showed the library's error stack and not what was saved; and
+    // the file library committed after the failed writes, leaving a project file that pointed to
+    // bytes never written.
+    const QByteArray before = file_bytes(path());
+    DownloadResult result;
+    {
+        const FileSizeLimit limit(std::uint64_t(before.size()));
+        result = download();
+        expect_as_before(path(), before);
+    }
+    expect_opened_as_before(path(), before);
+    EXPECT_EQ(result.outcome, DownloadOutcome::FAILED);
+    EXPECT_EQ(result.accounted(), result.records);
+    EXPECT_EQ(result.stored, 0);
+    EXPECT_EQ(result.not_saved, 3);
+    const qsizetype first = first_starting(QStringLiteral("E The project file "));
+    ASSERT_GE(first, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[first], "E The project file " + QDir::toNativeSeparators(path()) +
+                                " could not be written: File too large");
+    EXPECT_EQ(lines[first + 1], QStringLiteral("E Nothing of the download was saved: the project is as it was before it"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("E 3 measurement(s) stored but not saved"))) << lines.join('\n').toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("End of data loading")));
+    expect_plain_lines();
+
+    // With room again, a download stores it all.
+    EXPECT_EQ(download().stored, 3);
+}
+
+TEST_F(PellixDownloadTest, AFullDiskUnderTheProjectIsSaidFirstAndOpensAgainAsBefore)
+{
+    const collector::ScratchVolume volume(2 * 1024 * 1024, collector::ScratchVolume::Kind::ANY);
+    if (!volume.skip_reason().isEmpty())
+        GTEST_SKIP() << volume.skip_reason().toStdString();
+    const QString moved = volume.path() + QStringLiteral("/project.tvp");
+    control().close_project();
+    ASSERT_TRUE(QFile::copy(path(), moved));
+    control().load_project(moved);
+    const QByteArray before = file_bytes(moved);
+    ASSERT_TRUE(volume.fill_until(0));
+
+    const DownloadResult result = download();
+    EXPECT_EQ(result.outcome, DownloadOutcome::FAILED);
+    EXPECT_EQ(result.accounted(), result.records);
+    const qsizetype first = first_starting(QStringLiteral("E The project's disk is full"));
+    ASSERT_GE(first, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[first], "E The project's disk is full (" + QDir::toNativeSeparators(moved) + ")");
+    EXPECT_EQ(lines[first + 1], QStringLiteral("E Nothing of the download was saved: the project is as it was before it"));
+    expect_plain_lines();
+    expect_as_before(moved, before);
+    expect_opened_as_before(moved, before);
+    control().close_project();
+}
+
+TEST_F(PellixDownloadTest, AProjectFileRenamedDuringTheDownloadIsSaidFirstAndGetsNothing)
+{
+    QSignalSpy lost(&control(), &ProjectControl::project_file_lost_signal);
+    control().close_project();
+    const QByteArray before = file_bytes(path());
+    control().load_project(path());
+    find_specs();
+    const QString moved = path() + QStringLiteral(".moved");
+    progress.on_step = [&] {
+        if (!QFileInfo::exists(moved)) {
+            ASSERT_TRUE(QFile::rename(path(), moved));
+        }
+    };
+    const DownloadResult result = download();
+    progress.on_step = nullptr;
+    EXPECT_EQ(result.outcome, DownloadOutcome::FAILED);
+    EXPECT_EQ(result.stored, 0);
+    EXPECT_EQ(result.not_saved, 3);
+    EXPECT_EQ(result.accounted(), result.records);
+    const qsizetype first = first_starting(QStringLiteral("E The project file "));
+    ASSERT_GE(first, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[first], "E The project file " + QDir::toNativeSeparators(path()) + " was removed or replaced while open");
+    EXPECT_EQ(lines[first + 1], QStringLiteral("E Nothing of the download was saved: the project is as it was before it"));
+    expect_plain_lines();
+    EXPECT_EQ(lost.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(path())) << "nothing made a file where it was";
+    EXPECT_THROW(control().close_project(), Error);
+    expect_opened_as_before(moved, before);
+    control().close_project();
 }
 
 TEST_F(PellixTransferTest, DownloadFromACollectorWithoutProjectDatabasesGoesFromZeroToHundred)
@@ -764,7 +1036,8 @@ TEST_F(PellixTransferTest, DownloadFromACollectorWithoutProjectDatabasesGoesFrom
     const DownloadResult result = download();
     EXPECT_EQ(result.outcome, DownloadOutcome::COMPLETED);
     EXPECT_EQ(progress.values, (QList<int>{0, 100}));
-    EXPECT_EQ(lines, (QStringList{"End of data loading", "Stored: 0, duplicate: 0, corrupted: 0"}));
+    EXPECT_EQ(lines, (QStringList{"End of data loading", "Measurement records on the collector: 0",
+                                  "Stored: 0, duplicate: 0, corrupted: 0"}));
 }
 
 TEST_F(PellixTransferTest, DownloadStoresClockTimesOfHoursTheLocalClockSkipsOrRepeats)

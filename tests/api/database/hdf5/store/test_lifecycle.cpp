@@ -3,6 +3,7 @@
 #include "store_test.h"
 
 #include "h5/journal.h"
+#include "support/filesystems.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -484,6 +485,18 @@ TEST(ProjectFile, ExitAfterAFailedWriteEndsWithoutASignalAndReopensAtTheLastSave
     exit_after_a_failed_write(
         [](const QString& path) {
             fail_writes(path);
+            return std::string();
+        },
+        [](const QString&) {});
+}
+
+// A real refusal of the system, which writes part of what it is given first.
+TEST(ProjectFile, ExitAfterAWritePastTheFileSizeLimitEndsWithoutASignal)
+{
+    exit_after_a_failed_write(
+        [](const QString& path) {
+            // Kept to the child's end, through the library's own clean-up at exit.
+            new FileSizeLimit(std::uint64_t(QFileInfo(path).size()));
             return std::string();
         },
         [](const QString&) {});
