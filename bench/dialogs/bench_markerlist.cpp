@@ -5,8 +5,8 @@
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "config/config.h"
 #include "controls/project.h"
-#include "dialogs/markerlist.h"
 #include "utils/instance.h"
+#include "widgets/plot/markerlist.h"
 
 #include "benchapp.h"
 

@@ -11,11 +11,9 @@
 #include "api/database/pellixdescription/capturecodes.h"
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "config/config.h"
-#include "utils/thememanager.h"
 #include "controls/clipboard.h"
 #include "controls/project.h"
 #include "controls/selection.h"
-#include "controls/tabs/tabs.h"
 #include "docks/sets.h"
 #include "fixtures/controller.h"
 #include "mainwindow/central/centralwidget.h"
@@ -24,8 +22,10 @@
 #include "tabs/database/data/data.h"
 #include "tabs/nodes/database/data.h"
 #include "tabs/registry.h"
+#include "tabs/tabscontrol.h"
 #include "tabs/widgets/tab.h"
 #include "utils/instance.h"
+#include "utils/thememanager.h"
 
 #include "benchapp.h"
 

@@ -12,7 +12,6 @@
 #include "controls/clipboard.h"
 #include "controls/project.h"
 #include "controls/selection.h"
-#include "controls/tabs/tabs.h"
 #include "dialogs/reports/outputgroupbox.h"
 #include "dialogs/reports/reportsdialog.h"
 #include "dialogs/reports/reporttypegroupbox.h"
@@ -20,6 +19,7 @@
 #include "mainwindow/mainwindow.h"
 #include "plotkit/plotkit.h"
 #include "tabs/registry.h"
+#include "tabs/tabscontrol.h"
 #include "utils/instance.h"
 #include "widgets/prompts.h"
 

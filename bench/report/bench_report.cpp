@@ -6,8 +6,8 @@
 #include "fixtures/projects.h"
 
 #include "api/database/pellixdescription/pellixdescription.h"
+#include "reports/basicword.h"
 #include "utils/instance.h"
-#include "utils/report/basicword.h"
 
 #include <benchmark/benchmark.h>
 

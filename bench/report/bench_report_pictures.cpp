@@ -9,9 +9,9 @@
 #include "config/config.h"
 #include "controls/project.h"
 #include "plotkit/plotkit.h"
+#include "reports/basicword.h"
+#include "reports/picturerenderer.h"
 #include "utils/instance.h"
-#include "utils/report/basicword.h"
-#include "utils/report/picturerenderer.h"
 
 #include <benchmark/benchmark.h>
 

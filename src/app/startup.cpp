@@ -3,20 +3,20 @@
 #include "api/database/pellixdescription/pellixdescription.h"
 
 #include "app/arguments.h"
-#include "app/identity.h"
-#include "utils/log.h"
 #include "app/messagehandler.h"
 #include "config/config.h"
 #include "controls/clipboard.h"
 #include "controls/project.h"
 #include "controls/selection.h"
-#include "controls/tabs/tabs.h"
 #include "mainwindow/mainwindow.h"
 #include "plotkit/plotkit.h"
 #include "tabs/registry.h"
+#include "tabs/tabscontrol.h"
+#include "utils/identity.h"
 #include "utils/instance.h"
-#include "widgets/prompts.h"
+#include "utils/log.h"
 #include "utils/thememanager.h"
+#include "widgets/prompts.h"
 
 #include <QApplication>
 #include <QDir>

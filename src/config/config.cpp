@@ -1,6 +1,6 @@
 #include "config/config.h"
 
-#include "app/identity.h"
+#include "utils/identity.h"
 #include "utils/instance.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "config/files.h"
 
-#include "app/identity.h"
+#include "utils/identity.h"
 #include "utils/log.h"
 
 #include <yaml-cpp/eventhandler.h>

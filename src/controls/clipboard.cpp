@@ -3,6 +3,7 @@
 #include "api/database/base/base.h"
 #include "api/database/base/errors.h"
 #include "controls/project.h"
+#include "models/datalistdrag.h"
 #include "utils/instance.h"
 #include "utils/pyfloat.h"
 
@@ -33,16 +34,6 @@ template <std::size_t N>
 json::Array flags(const std::array<bool, N>& values)
 {
     return json::Array(values.begin(), values.end());
-}
-
-// Position of an object in a list, by identity; nullopt when it is not there.
-template <class T, class U>
-std::optional<qsizetype> position_in(const QList<std::shared_ptr<T>>& list, const U* object)
-{
-    for (qsizetype i = 0; i < list.size(); ++i)
-        if (list[i].get() == object)
-            return i;
-    return std::nullopt;
 }
 
 // ---- Reading ----------------------------------------------------------------------------------
@@ -848,23 +839,7 @@ std::unique_ptr<QMimeData> ClipboardControl::data_list_mime_data(const BaseProje
                                                                  const std::shared_ptr<BaseCaptureSpecification>& spec,
                                                                  const QStringList& data_indices) const
 {
-    const auto point = spec->parent();
-    const auto unit = point ? point->parent() : nullptr;
-    const auto database = unit ? unit->parent() : nullptr;
-    const auto db_index = position_in(project.databases_list(), database.get());
-    const auto unit_index = database ? position_in(database->units_list(), unit.get()) : std::nullopt;
-    const auto point_index = unit ? position_in(unit->points_list(), point.get()) : std::nullopt;
-    const auto spec_index = point ? position_in(point->capture_specifications_list(), spec.get()) : std::nullopt;
-    if (!db_index || !unit_index || !point_index || !spec_index)
-        throw Error(QStringLiteral("The capture specification \"%1\" is not in the project").arg(spec->name()));
-    const json::Object document{{QStringLiteral("db_index"), *db_index},
-                                {QStringLiteral("unit_index"), *unit_index},
-                                {QStringLiteral("point_index"), *point_index},
-                                {QStringLiteral("spec_index"), *spec_index},
-                                {QStringLiteral("data_indices"), json::Array(data_indices.begin(), data_indices.end())}};
-    auto mime_data = std::make_unique<QMimeData>();
-    mime_data->setData(QString::fromLatin1(structure_data_list_mime_str), json::write(document));
-    return mime_data;
+    return tervalis::data_list_mime_data(project, spec, data_indices);
 }
 
 DataListRecord ClipboardControl::data_list_from_mime_data(const BaseProject& project, const QMimeData& mime_data) const

@@ -15,6 +15,7 @@
 #include "api/database/base/forward.h"
 #include "api/database/base/options.h"
 #include "controls/steps.h"
+#include "models/datalistdrag.h"
 #include "utils/error.h"
 #include "utils/json.h"
 
@@ -34,7 +35,6 @@ namespace tervalis {
 
 inline constexpr char app_name[] = "tervalis";
 inline constexpr char database_structure_mime_str[] = "tervalis/database-structure";
-inline constexpr char structure_data_list_mime_str[] = "tervalis/structure-data-list";
 
 // Clipboard or drop data that is no valid document of its format; the message says why.
 class ClipboardError : public Error {

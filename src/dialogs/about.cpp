@@ -1,6 +1,6 @@
 #include "dialogs/about.h"
 
-#include "app/identity.h"
+#include "utils/identity.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

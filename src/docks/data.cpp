@@ -5,7 +5,7 @@
 #include "config/config.h"
 #include "controls/project.h"
 #include "controls/selection.h"
-#include "controls/tabs/tabs.h"
+#include "tabs/tabscontrol.h"
 #include "dialogs/datafilter.h"
 #include "docks/guarded.h"
 #include "models/datatable.h"

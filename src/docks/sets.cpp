@@ -2,10 +2,10 @@
 
 #include "api/database/base/project.h"
 #include "controls/project.h"
-#include "controls/tabs/tabs.h"
 #include "docks/guarded.h"
 #include "models/setsproxy.h"
 #include "models/setstable.h"
+#include "tabs/tabscontrol.h"
 #include "widgets/prompts.h"
 
 #include <QAction>

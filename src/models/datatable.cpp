@@ -1,7 +1,7 @@
 #include "models/datatable.h"
 
 #include "api/database/base/base.h"
-#include "controls/clipboard.h"
+#include "models/datalistdrag.h"
 #include "utils/log.h"
 
 #include <QCoreApplication>
@@ -214,7 +214,7 @@ QMimeData* DataTableModel::mimeData(const QModelIndexList& indexes) const
     for (int row : rows)
         keys.append(data_index_list_.at(row));
     try {
-        return clipboard_control().data_list_mime_data(*project_, spec_, keys).release();
+        return data_list_mime_data(*project_, spec_, keys).release();
     } catch (const std::exception& e) {
         log::exception(e, QCoreApplication::translate("Logging", "The measurements cannot be dragged"));
         return nullptr;

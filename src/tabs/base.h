@@ -21,6 +21,7 @@
 #include "controls/records.h"
 #include "controls/selection.h"
 #include "tabs/nodes/base.h"
+#include "widgets/icons.h"
 
 #include <QIcon>
 #include <QMetaType>
@@ -131,10 +132,6 @@ private:
     bool dirty_ = false;
     bool close_error_ = false;
 };
-
-// The icon of a reference as nodes and contents give it: an empty icon for none, and for a file
-// that cannot be found (logged once per reference).
-QIcon tab_icon(const std::optional<QString>& reference);
 
 // Registers the metatypes the tab signals carry.
 void register_tab_metatypes();

@@ -1,6 +1,6 @@
 #include "utils/pictures.h"
 
-#include "api/database/base/values.h"
+#include "utils/diagramsize.h"
 
 #include <QCoreApplication>
 #include <QImageReader>

@@ -11,10 +11,10 @@
 #include "config/config.h"
 #include "controls/project.h"
 #include "controls/selection.h"
-#include "controls/tabs/tabs.h"
 #include "mainwindow/mainwindow.h"
 #include "support/logcapture.h"
 #include "support/testing.h"
+#include "tabs/tabscontrol.h"
 #include "utils/instance.h"
 
 namespace tervalis {

@@ -10,10 +10,10 @@
 
 #include "dialogs/reports/outputgroupbox.h"
 #include "dialogs/reports/reportsdialog.h"
+#include "dialogs/reports/reportstructure.h"
 #include "dialogs/reports/reporttypegroupbox.h"
 #include "dialogs/reports/sourcegroupbox.h"
 #include "h5/object.h"
-#include "models/reportstructure.h"
 #include "widgets/prompts.h"
 
 #include <QComboBox>

@@ -2,17 +2,15 @@
 // dialog, over a store-built project.
 
 #include "api/database/base/spec.h"
-#include "api/database/pellixdescription/capturecodes.h"
 #include "api/database/hdf5/hdf5.h"
 #include "api/database/hdf5/layout.h"
+#include "api/database/pellixdescription/capturecodes.h"
 #include "controls/clipboard.h"
 #include "controls/selection.h"
-#include "controls/tabs/tabs.h"
-#include "tabs/registry.h"
 #include "dialogs/datafilter.h"
 #include "docks/data.h"
-#include "mainwindow/central/central_fixture.h"
 #include "fixtures/controller.h"
+#include "mainwindow/central/central_fixture.h"
 #include "models/datatable.h"
 #include "models/datatableproxy.h"
 #include "models/project.h"
@@ -20,6 +18,8 @@
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
 #include "tabs/nodes/database/data.h"
+#include "tabs/registry.h"
+#include "tabs/tabscontrol.h"
 #include "tabs/widgets/tab.h"
 #include "widgets/treecombobox.h"
 

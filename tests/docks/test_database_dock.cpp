@@ -7,12 +7,12 @@
 #include "api/database/base/unit.h"
 #include "controls/clipboard.h"
 #include "controls/selection.h"
-#include "controls/tabs/tabs.h"
 #include "docks/database.h"
 #include "fixtures/controller.h"
 #include "models/project.h"
 #include "support/scriptedprompts.h"
 #include "tabs/registry.h"
+#include "tabs/tabscontrol.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

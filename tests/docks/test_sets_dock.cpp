@@ -1,13 +1,13 @@
 // The Sets dock: newest first on every model, the context menu, open, rename and batch deletion.
 
-#include "controls/tabs/tabs.h"
 #include "docks/sets.h"
 #include "fixtures/controller.h"
 #include "mainwindow/central/central_fixture.h"
-#include "tabs/nodes/savedset.h"
 #include "models/setsproxy.h"
 #include "models/setstable.h"
 #include "support/scriptedprompts.h"
+#include "tabs/nodes/savedset.h"
+#include "tabs/tabscontrol.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

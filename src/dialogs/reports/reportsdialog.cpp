@@ -5,8 +5,8 @@
 #include "dialogs/reports/outputgroupbox.h"
 #include "dialogs/reports/reporttypegroupbox.h"
 #include "dialogs/reports/sourcegroupbox.h"
+#include "reports/picturerenderer.h"
 #include "utils/log.h"
-#include "utils/report/picturerenderer.h"
 #include "widgets/prompts.h"
 #include "widgets/waitcursor.h"
 

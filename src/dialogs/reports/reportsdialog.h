@@ -5,7 +5,7 @@
 //
 // The main window opens it with open_reports_dialog(description, window).
 
-#include "utils/report/base.h"
+#include "reports/base.h"
 
 #include <QDialog>
 #include <QList>

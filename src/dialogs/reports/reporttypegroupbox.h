@@ -2,7 +2,7 @@
 
 // The "Report" box of the report dialog: the report kinds and a preview of the chosen one.
 
-#include "utils/report/base.h"
+#include "reports/base.h"
 
 #include <QGroupBox>
 #include <QList>

@@ -3,8 +3,8 @@
 // The "Data" box of the report dialog: the database, the period and the check tree of units,
 // points and capture specifications.
 
-#include "models/reportstructure.h"
-#include "utils/report/base.h"
+#include "dialogs/reports/reportstructure.h"
+#include "reports/base.h"
 
 #include <QGroupBox>
 #include <QHash>

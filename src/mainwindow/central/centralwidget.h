@@ -13,6 +13,7 @@
 
 #include "controls/records.h"
 #include "tabs/base.h"
+#include "tabs/tabscontrol.h"
 #include "tabs/widgets/tab.h"
 
 #include <QHash>
@@ -55,7 +56,7 @@ private:
     QHash<const TabWidget*, TabWidgetArea*> areas_;
 };
 
-class CentralWidget : public QWidget {
+class CentralWidget : public QWidget, public TabHost {
     Q_OBJECT
 
 public:
@@ -86,7 +87,8 @@ public:
     // The open tab of exactly this kind with an equal node (unless the kind allows duplicates),
     // made current; else a new tab at the end of the main area, made current. nullptr without a
     // node or a kind (logged). An error of the content's construction passes on; no tab is made.
-    TabWidget* open_tab(std::shared_ptr<BaseNode> node, const TabContentKind* tab_content);
+    TabWidget* open_tab(std::shared_ptr<BaseNode> node, const TabContentKind* tab_content) override;
+    QList<TabWidget*> open_tabs() const override { return tab_area_connections_.keys(); }
 
     // Makes the tab its area's current page and gives its content the keyboard focus.
     void set_current_tab(TabWidget* tab_widget);

@@ -3,8 +3,8 @@
 // The comparison tab: stored spectra and waveforms of any capture specifications in one plot,
 // listed beside it, taken in by drops and from the Data panel, saved as a comparison set.
 
-#include "controls/tabs/tabs.h"
 #include "tabs/plot/savedsettab.h"
+#include "tabs/tabscontrol.h"
 
 namespace tervalis {
 

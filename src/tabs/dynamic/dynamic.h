@@ -3,8 +3,8 @@
 // The trend tab: scalar value 0 of the measurements of capture specifications over their dates
 // and times, one curve per capture specification, listed beside the plot, saved as a trend set.
 
-#include "controls/tabs/tabs.h"
 #include "tabs/plot/savedsettab.h"
+#include "tabs/tabscontrol.h"
 
 namespace tervalis {
 

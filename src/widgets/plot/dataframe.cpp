@@ -2,9 +2,9 @@
 
 #include "api/database/base/base.h"
 #include "api/database/pellixdescription/pellixdescription.h"
-#include "dialogs/plotstyle.h"
 #include "utils/log.h"
 #include "widgets/plot/linewidget.h"
+#include "widgets/plot/plotstyle.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

@@ -7,12 +7,12 @@
 
 #include "api/database/base/sets.h"
 #include "config/config.h"
-#include "dialogs/markerlist.h"
 #include "plotkit/export_dialog.h"
 #include "plotkit/graphics_view.h"
 #include "plotkit/linear_region_item.h"
 #include "plotkit/ranges.h"
 #include "widgets/plot/dataobjects.h"
+#include "widgets/plot/markerlist.h"
 #include "widgets/plot/modes.h"
 #include "widgets/plot/plottoolbar.h"
 

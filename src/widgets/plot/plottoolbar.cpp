@@ -1,7 +1,7 @@
 #include "widgets/plot/plottoolbar.h"
 
-#include "tabs/base.h"
 #include "utils/log.h"
+#include "widgets/icons.h"
 
 #include <QAction>
 #include <QActionGroup>

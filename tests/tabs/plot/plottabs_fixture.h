@@ -5,10 +5,11 @@
 // measurements, the program's tab registry, scripted prompts and a clipboard control.
 
 #include "controls/clipboard.h"
-#include "controls/tabs/tabs.h"
 #include "fixtures/controller.h"
+#include "mainwindow/central/central.h"
 #include "support/scriptedprompts.h"
 #include "tabs/registry.h"
+#include "tabs/tabscontrol.h"
 
 #include <QMimeData>
 

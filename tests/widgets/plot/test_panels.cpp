@@ -1,11 +1,11 @@
 // The data list beside a plot, its caption frames and their line samples.
 
 #include "curves.h"
-#include "dialogs/plotstyle.h"
 #include "fixtures/controller.h"
-#include "widgets/plot/datalist.h"
 #include "widgets/plot/dataframe.h"
+#include "widgets/plot/datalist.h"
 #include "widgets/plot/linewidget.h"
+#include "widgets/plot/plotstyle.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

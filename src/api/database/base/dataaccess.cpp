@@ -359,4 +359,15 @@ std::shared_ptr<BaseProject> project_of_object(const std::shared_ptr<BaseObject>
     throw Error(QStringLiteral("The database belongs to no project"));
 }
 
+QString spec_path(const BaseCaptureSpecification& spec)
+{
+    QStringList names{spec.name()};
+    if (const auto point = spec.parent()) {
+        names.prepend(point->name());
+        if (const auto unit = point->parent())
+            names.prepend(unit->name());
+    }
+    return names.join(QStringLiteral(" / "));
+}
+
 }  // namespace tervalis

@@ -234,4 +234,7 @@ protected:
 // The project an object belongs to: the first BaseProject found following parent() from it.
 std::shared_ptr<BaseProject> project_of_object(const std::shared_ptr<BaseObject>& database_object);
 
+// "unit / point / specification", naming a capture specification in an error.
+QString spec_path(const BaseCaptureSpecification& spec);
+
 }  // namespace tervalis

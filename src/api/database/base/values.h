@@ -11,6 +11,7 @@
 //   form the rules take), so a rule never fails on a missing value.
 
 #include "api/database/base/enums.h"
+#include "utils/diagramsize.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -156,11 +157,6 @@ ClockTime leading_clock_time(const QString& text);
 // Data key of a measurement: the acquisition time as "yyMMdd_HHmmss", "_", and the collector's
 // identifier of the measurement in decimal (240305_140709_17). Keys are unique under one parent.
 QString make_data_key(const ClockTime& datetime, qint64 id);
-
-// Diagram pictures are 496 x 377 pixels with red, green and blue channels.
-inline constexpr int image_width = 496;
-inline constexpr int image_height = 377;
-inline constexpr int image_channels = 3;
 
 // A picture as an array of unsigned 8-bit values: `shape` lists the lengths of its dimensions
 // (rows, columns and, for a picture with several channels, channels), `values` holds its elements
