@@ -457,55 +457,28 @@ public:
                 continue;
             const std::shared_ptr<BaseDatabase> project_database = project->database_by_glid(database.glid());
             if (!project_database) {
-                log(tr("Database is missing in the project") + QStringLiteral(" (") + QString::number(database.glid()) +
-                    QLatin1Char(')'));
+                log(named(tr("Database is missing in the project"), QString::number(database.glid())));
                 m_result.not_in_project += measurements_below(database);
                 continue;
             }
-            const double database_base = database_progress_size * double(dbi);
-            const double unit_progress_size = database_progress_size / parts(database.normal_units.size());
-            const auto units = first_by_pellix_id(project_database->units_list());
-            for (qsizetype uni = 0; uni < database.normal_units.size(); ++uni) {
-                const NormalUnitEntry& unit_entry = *database.normal_units[uni];
-                const std::shared_ptr<BaseUnit> unit = units.value(unit_entry.id());
-                if (!unit) {
-                    log(named(tr("Unit is missing in database"), QString::number(unit_entry.id())));
-                    m_result.not_in_project += measurements_below(unit_entry);
-                    continue;
-                }
-                const double unit_base = database_base + unit_progress_size * double(uni);
-                const double point_progress_size = unit_progress_size / parts(unit_entry.points.size());
-                const auto points = first_by_pellix_id(unit->points_list());
-                for (qsizetype pti = 0; pti < unit_entry.points.size(); ++pti) {
-                    const PointEntry& point_entry = *unit_entry.points[pti];
-                    const std::shared_ptr<BasePoint> point = points.value(point_entry.id());
-                    if (!point) {
-                        log(named(tr("Point is missing in unit"), QString::number(point_entry.id())));
-                        m_result.not_in_project += measurements_below(point_entry);
-                        continue;
-                    }
-                    const double point_base = unit_base + point_progress_size * double(pti);
-                    const double spec_progress_size = point_progress_size / parts(point_entry.capture_specs.size());
-                    const auto specs = first_by_pellix_id(point->capture_specifications_list());
-                    for (qsizetype sci = 0; sci < point_entry.capture_specs.size(); ++sci) {
-                        const CaptureSpecEntry& spec_entry = *point_entry.capture_specs[sci];
-                        const std::shared_ptr<BaseCaptureSpecification> spec = specs.value(spec_entry.id());
-                        if (!spec) {
-                            log(named(tr("Capture specification is missing in point"),
-                                      QString::number(spec_entry.id())));
-                            m_result.not_in_project += measurements_below(spec_entry);
-                            continue;
-                        }
-                        const double spec_base = point_base + spec_progress_size * double(sci);
-                        download_spec(database, unit_entry, point_entry, spec_entry, spec, spec_base,
-                                      spec_progress_size);
-                        progress(point_base + spec_progress_size * double(sci + 1));
+            each_in_project(database.normal_units, project_database->units_list(), tr("Unit is missing in database"),
+                            database_progress_size * double(dbi), database_progress_size,
+                            [&](const NormalUnitEntry& unit_entry, const std::shared_ptr<BaseUnit>& unit,
+                                double unit_base, double unit_size) {
+                each_in_project(unit_entry.points, unit->points_list(), tr("Point is missing in unit"), unit_base,
+                                unit_size,
+                                [&](const PointEntry& point_entry, const std::shared_ptr<BasePoint>& point,
+                                    double point_base, double point_size) {
+                    each_in_project(point_entry.capture_specs, point->capture_specifications_list(),
+                                    tr("Capture specification is missing in point"), point_base, point_size,
+                                    [&](const CaptureSpecEntry& spec_entry,
+                                        const std::shared_ptr<BaseCaptureSpecification>& spec, double spec_base,
+                                        double spec_size) {
+                        download_spec(database, unit_entry, point_entry, spec_entry, spec, spec_base, spec_size);
                         check_cancel();
-                    }
-                    progress(unit_base + point_progress_size * double(pti + 1));
-                }
-                progress(database_base + unit_progress_size * double(uni + 1));
-            }
+                    });
+                });
+            });
             progress(database_progress_size * double(dbi + 1));
         }
     }
@@ -516,6 +489,27 @@ private:
     static constexpr double gathering_share = 0.3;
 
     static double parts(qsizetype count) { return double(count == 0 ? 1 : count); }
+
+    // Runs act(entry, object, entry_base, entry_size) for each collector entry with the project
+    // object of its id, each entry taking an equal share of the bar's stretch [base, base + size);
+    // an entry the project lacks is logged with `missing` and its measurements counted as not in it.
+    template <class Entry, class Object, class Act>
+    void each_in_project(const QList<std::shared_ptr<Entry>>& entries, const QList<std::shared_ptr<Object>>& objects,
+                         const QString& missing, double base, double size, const Act& act)
+    {
+        const double part = size / parts(entries.size());
+        const auto known = first_by_pellix_id(objects);
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const Entry& entry = *entries[i];
+            if (const std::shared_ptr<Object> object = known.value(entry.id())) {
+                act(entry, object, base + part * double(i), part);
+            } else {
+                log(named(missing, QString::number(entry.id())));
+                m_result.not_in_project += measurements_below(entry);
+            }
+            progress(base + part * double(i + 1));
+        }
+    }
     void log(const QString& message, bool error = false) const { m_log(message, error); }
     void progress(double value) { m_progress.set_value(int(value)); }
     void check_cancel()
