@@ -1997,18 +1997,6 @@
         <translation>Ничего из прочитанного не сохранено: проект остался таким, каким был до чтения данных</translation>
     </message>
     <message>
-        <source>The project's disk is full (%1)</source>
-        <translation>Диск проекта заполнен (%1)</translation>
-    </message>
-    <message>
-        <source>The project file %1 could not be written: %2</source>
-        <translation>Не удалось записать файл проекта %1: %2</translation>
-    </message>
-    <message>
-        <source>The project file %1 was removed or replaced while open</source>
-        <translation>Файл проекта %1 был удалён или заменён, пока проект был открыт</translation>
-    </message>
-    <message>
         <source>Measurement records on the collector: %1</source>
         <translation>Записей измерений на приборе: %1</translation>
     </message>
@@ -2298,6 +2286,18 @@
     <message>
         <source>Rt</source>
         <translation>Мрш</translation>
+    </message>
+    <message>
+        <source>The project's disk is full (%1)</source>
+        <translation>Диск проекта заполнен (%1)</translation>
+    </message>
+    <message>
+        <source>The project file %1 could not be written: %2</source>
+        <translation>Не удалось записать файл проекта %1: %2</translation>
+    </message>
+    <message>
+        <source>The project file %1 was removed or replaced while open</source>
+        <translation>Файл проекта %1 был удалён или заменён, пока проект был открыт</translation>
     </message>
 </context>
 <context>

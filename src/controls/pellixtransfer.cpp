@@ -600,12 +600,6 @@ private:
 
 // The first line of an error's text: what the program says of it, without the library's
 // details that follow.
-QString first_line(const std::exception& e)
-{
-    const QString text = QString::fromUtf8(e.what());
-    return text.left(text.indexOf(QLatin1Char('\n')));
-}
-
 // The upload's record files whose records are matched by id or rebuilt: a record there that
 // cannot be read would be made again beside itself.
 QList<const RecordFile*> matched_files(const PellixHandler& handler)
@@ -834,15 +828,8 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
 
 QString PellixTransfer::failure_text(const std::exception& e) const
 {
-    const std::shared_ptr<BaseProject>& project = m_control.project();
-    const QString path = project ? QDir::toNativeSeparators(project->file_path()) : QString();
-    if (const auto* write = dynamic_cast<const h5::WriteError*>(&e)) {
-        if (write->disk_full())
-            return tr("The project's disk is full (%1)").arg(path);
-        return tr("The project file %1 could not be written: %2").arg(path, QString::fromLocal8Bit(write->reason()));
-    }
-    if (dynamic_cast<const h5::FileGoneError*>(&e))
-        return tr("The project file %1 was removed or replaced while open").arg(path);
+    if (const std::optional<QString> text = m_control.write_failure_text(e))
+        return *text;
     return tr("Data loading failed") + QLatin1Char(' ') + first_line(e);
 }
 

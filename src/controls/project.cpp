@@ -2,13 +2,15 @@
 
 #include "api/database/base/base.h"
 #include "api/database/hdf5/project.h"
-#include "utils/log.h"
+#include "h5/error.h"
 #include "models/diagramstree.h"
 #include "models/project.h"
 #include "models/routestree.h"
 #include "models/setstable.h"
 #include "utils/instance.h"
+#include "utils/log.h"
 
+#include <QDir>
 #include <QHash>
 #include <QSet>
 
@@ -302,6 +304,19 @@ void ProjectControl::save_changes()
             emit project_file_lost_signal(project_);
         throw;
     }
+}
+
+std::optional<QString> ProjectControl::write_failure_text(const std::exception& e) const
+{
+    const QString path = project_ ? QDir::toNativeSeparators(project_->file_path()) : QString();
+    if (const auto* write = dynamic_cast<const h5::WriteError*>(&e)) {
+        if (write->disk_full())
+            return tr("The project's disk is full (%1)").arg(path);
+        return tr("The project file %1 could not be written: %2").arg(path, QString::fromLocal8Bit(write->reason()));
+    }
+    if (dynamic_cast<const h5::FileGoneError*>(&e))
+        return tr("The project file %1 was removed or replaced while open").arg(path);
+    return std::nullopt;
 }
 
 template <class Act>

@@ -21,7 +21,7 @@ void run_guarded(QWidget* parent, const QString& log_name, const QString& title,
         act();
     } catch (const std::exception& e) {
         log::exception(e, log_name);
-        prompts().warning(parent, title, QString::fromUtf8(e.what()));
+        warn_failure(parent, title, e);
     }
 }
 

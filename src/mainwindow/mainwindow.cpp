@@ -53,12 +53,6 @@ void logged(const QString& context, Act&& act)
     }
 }
 
-QString first_line(const std::exception& e)
-{
-    const QString text = QString::fromUtf8(e.what());
-    return text.left(text.indexOf(QLatin1Char('\n')));
-}
-
 }  // namespace
 
 MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)

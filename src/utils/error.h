@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <stdexcept>
 
 namespace tervalis {
@@ -16,5 +17,12 @@ public:
     QString message() const { return QString::fromStdString(what()); }
     virtual QString kind() const { return QStringLiteral("Error"); }
 };
+
+// The first line of an error's text: what a message shows; the rest is for the details.
+inline QString first_line(const std::exception& e)
+{
+    const QString text = QString::fromUtf8(e.what());
+    return text.left(text.indexOf(QLatin1Char('\n')));
+}
 
 }  // namespace tervalis

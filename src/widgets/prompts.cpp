@@ -1,5 +1,7 @@
 #include "widgets/prompts.h"
 
+#include "controls/project.h"
+#include "utils/error.h"
 #include "utils/instance.h"
 
 #include <QColorDialog>
@@ -60,6 +62,16 @@ QString documents_folder()
 Prompts& prompts()
 {
     return SingleInstance<Prompts>::get();
+}
+
+void warn_failure(QWidget* parent, const QString& title, const std::exception& e)
+{
+    std::optional<QString> written;
+    if (SingleInstance<ProjectControl>::exists())
+        written = project_control().write_failure_text(e);
+    const QString text = written.value_or(first_line(e));
+    const QString full = QString::fromUtf8(e.what());
+    prompts().warning(parent, title, text, full == text ? QString() : full);
 }
 
 QMessageBox::StandardButton QtPrompts::question(QWidget* parent, const QString& title, const QString& text,

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 
 class QWidget;
@@ -76,6 +77,10 @@ public:
 
 // The installed prompts (start-up installs QtPrompts; tests install a scripted one).
 Prompts& prompts();
+
+// The warning of a command that failed with `e`: its first line, said in words where the open
+// project's file cannot be written, with the whole error text in the details.
+void warn_failure(QWidget* parent, const QString& title, const std::exception& e);
 
 // Turns translated filters into Qt's filter string. A filter may list its patterns split by
 // ";" or by blanks ("Pictures (*.png;*.jpg)"); Qt's form is "Pictures (*.png *.jpg)", and

@@ -1,6 +1,15 @@
+#include "controls/project.h"
+#include "fixtures/controller.h"
+#include "h5/error.h"
 #include "support/scriptedprompts.h"
 #include "support/testing.h"
 #include "widgets/prompts.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 namespace tervalis {
 namespace {
@@ -60,6 +69,60 @@ TEST(ScriptedPrompts, AnswersFromItsQueueAndRecords)
     EXPECT_EQ(scripted->asked[1].detail, QStringLiteral("P (*.tvp)"));
     EXPECT_EQ(scripted->asked[4].detail, QStringLiteral("why"));
     EXPECT_EQ(scripted->count(testing::ScriptedPrompts::Kind::QUESTION), 2);
+}
+
+class FailureWarning : public testing::ControllerTest {};
+
+TEST_F(FailureWarning, SaysAFileThatCannotBeWrittenInWordsAndKeepsTheLibrarysLinesForTheDetails)
+{
+    const QString path = QDir::toNativeSeparators(this->path());
+    const std::string stack = "cannot write \"f\" to disk\n  H5Fflush(): unable to flush [File accessibility]";
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        QString text;
+        QString detail;
+    };
+    const std::vector<Case> cases = {
+        {"full disk", [&] { throw h5::WriteError(stack, ENOSPC); },
+         QStringLiteral("The project's disk is full (%1)").arg(path), QString::fromStdString(stack)},
+        {"refused write", [&] { throw h5::WriteError(stack, EPERM); },
+         QStringLiteral("The project file %1 could not be written: %2")
+             .arg(path, QString::fromLocal8Bit(std::strerror(EPERM))),
+         QString::fromStdString(stack)},
+        {"file gone", [&] { throw h5::FileGoneError(std::string("cannot write: gone")); },
+         QStringLiteral("The project file %1 was removed or replaced while open").arg(path),
+         QStringLiteral("cannot write: gone")},
+        {"other, two lines", [] { throw Error(QStringLiteral("No such set\nat index 3")); },
+         QStringLiteral("No such set"), QStringLiteral("No such set\nat index 3")},
+        {"other, one line", [] { throw Error(QStringLiteral("No such set")); }, QStringLiteral("No such set"),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        testing::ScopedPrompts scripted;
+        try {
+            c.fail();
+        } catch (const std::exception& e) {
+            warn_failure(nullptr, QStringLiteral("Deletion error"), e);
+        }
+        ASSERT_EQ(scripted->asked.size(), 1u) << c.what;
+        EXPECT_EQ(scripted->asked[0].kind, testing::ScriptedPrompts::Kind::WARNING) << c.what;
+        EXPECT_EQ(scripted->asked[0].title, QStringLiteral("Deletion error")) << c.what;
+        EXPECT_EQ(scripted->asked[0].text, c.text) << c.what;
+        EXPECT_EQ(scripted->asked[0].detail, c.detail) << c.what;
+    }
+}
+
+TEST_F(FailureWarning, IsInRussianInTheRussianInterface)
+{
+    const testing::RussianTranslation russian;
+    if (!russian.loaded())
+        GTEST_SKIP() << "No Russian translation";
+    testing::ScopedPrompts scripted;
+    warn_failure(nullptr, QString(), h5::WriteError("cannot write", ENOSPC));
+    ASSERT_EQ(scripted->asked.size(), 1u);
+    EXPECT_EQ(scripted->asked[0].text,
+              QStringLiteral("Диск проекта заполнен (%1)").arg(QDir::toNativeSeparators(path())));
 }
 
 }  // namespace

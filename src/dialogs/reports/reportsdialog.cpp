@@ -114,7 +114,7 @@ void ReportsDialog::generate_report_pressed()
         log::exception(e, QStringLiteral("Report creation error"));
         // The reason's first line: the file that cannot be written, the measurement that cannot be read.
         prompts().warning(this, tr("Report"), tr("Report creation error"),
-                          QString::fromUtf8(e.what()).section(u'\n', 0, 0));
+                          first_line(e));
     }
 }
 

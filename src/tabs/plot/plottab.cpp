@@ -223,7 +223,7 @@ void PlotTabContent::run_user_action(const QString& title, const std::function<v
         action();
     } catch (const std::exception& e) {
         log::exception(e, title);
-        prompts().warning(this, title, QString::fromUtf8(e.what()));
+        warn_failure(this, title, e);
     }
 }
 
