@@ -319,6 +319,23 @@ std::optional<QString> ProjectControl::write_failure_text(const std::exception& 
     return std::nullopt;
 }
 
+void ProjectControl::save_then(const std::function<void()>& announce)
+{
+    try {
+        save_changes();
+    } catch (...) {
+        // The open project holds the change all the same, and its file takes it at the next save
+        // that succeeds: what shows it must know.
+        try {
+            announce();
+        } catch (const std::exception& e) {
+            log::exception(e, QStringLiteral("ProjectControl"));
+        }
+        throw;
+    }
+    announce();
+}
+
 template <class Act>
 void ProjectControl::saving_once(Act&& act)
 {
@@ -482,8 +499,7 @@ auto ProjectControl::insert_object(const Parent& parent, qsizetype row, const QL
         forget_names();
         throw;
     }
-    save_changes();
-    object_created(project_, std::shared_ptr<BaseObject>(object));
+    save_then([&] { object_created(project_, std::shared_ptr<BaseObject>(object)); });
     return object;
 }
 
@@ -503,10 +519,11 @@ void ProjectControl::remove_object(const std::shared_ptr<Object>& object, const 
     change.open();
     act();
     change.close();
-    save_changes();
-    for (const std::shared_ptr<BaseObject>& child : children)
-        object_deleted(project_, child);
-    object_deleted(project_, std::shared_ptr<BaseObject>(object));
+    save_then([&] {
+        for (const std::shared_ptr<BaseObject>& child : children)
+            object_deleted(project_, child);
+        object_deleted(project_, std::shared_ptr<BaseObject>(object));
+    });
 }
 
 template <class Object, class Apply>
@@ -528,8 +545,7 @@ void ProjectControl::change_object(const std::shared_ptr<Object>& object, bool r
     }
     if (renames)
         refresh_name(*object);
-    save_changes();
-    object_changed(project_, std::shared_ptr<BaseObject>(object));
+    save_then([&] { object_changed(project_, std::shared_ptr<BaseObject>(object)); });
 }
 
 void ProjectControl::delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys)
@@ -544,16 +560,14 @@ void ProjectControl::delete_data_batch(const std::shared_ptr<BaseObject>& parent
     } catch (...) {
         if (!deleted.isEmpty()) {
             try {
-                save_changes();
-                object_deleted(project_, DataLink{parent_object, deleted});
+                save_then([&] { object_deleted(project_, DataLink{parent_object, deleted}); });
             } catch (const std::exception& e) {
                 log::exception(e, QStringLiteral("ProjectControl"));
             }
         }
         throw;
     }
-    save_changes();
-    object_deleted(project_, DataLink{parent_object, keys});
+    save_then([&] { object_deleted(project_, DataLink{parent_object, keys}); });
 }
 
 std::shared_ptr<BaseDatabase> ProjectControl::create_database(DatabaseOptions options, bool truncate_number)
@@ -695,9 +709,10 @@ void ProjectControl::lock_specs(const QList<std::shared_ptr<BaseCaptureSpecifica
             locked.append(spec);
         }
     }
-    save_changes();
-    for (const auto& spec : locked)
-        emit object_event_signal(project_, spec, std::make_shared<LockEvent>(spec));
+    save_then([&] {
+        for (const auto& spec : locked)
+            emit object_event_signal(project_, spec, std::make_shared<LockEvent>(spec));
+    });
 }
 
 std::shared_ptr<BaseDiagram> ProjectControl::create_diagram(const std::shared_ptr<BaseUnit>& unit,
@@ -831,9 +846,10 @@ QList<std::shared_ptr<BaseRouteConnection>> ProjectControl::create_route_connect
     const qsizetype room = std::max<qsizetype>(0, max_objects - route->route_connections_count());
     QList<std::shared_ptr<BaseRouteConnection>> made;
     const auto announce = [&] {
-        save_changes();
-        for (const std::shared_ptr<BaseRouteConnection>& connection : made)
-            object_created(project_, std::shared_ptr<BaseObject>(connection));
+        save_then([&] {
+            for (const std::shared_ptr<BaseRouteConnection>& connection : made)
+                object_created(project_, std::shared_ptr<BaseObject>(connection));
+        });
     };
     try {
         append_connections(route, steps.mid(0, std::min(room, steps.size())), made);

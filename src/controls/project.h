@@ -306,6 +306,9 @@ private:
     // failure inside act still saves what was done before it passes on.
     template <class Act>
     void saving_once(Act&& act);
+    // Saves, then runs `announce`, which tells the models and views of the change; also when the
+    // save fails, whose error then passes on (an error of `announce` is then only logged).
+    void save_then(const std::function<void()>& announce);
     using Announce = void (ProjectControl::*)(const std::shared_ptr<BaseProject>&, const ChangedObject&);
     QModelIndex required_tree_index(const BaseObject& object) const;
     void upkeep_after_data_write(const std::shared_ptr<BaseObject>& parent_object);

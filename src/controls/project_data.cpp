@@ -183,20 +183,21 @@ void ProjectControl::change_spec_parameters(const std::shared_ptr<BaseCaptureSpe
     spec->apply(change);
     if (change.name)
         refresh_name(*spec);
-    save_changes();
-    object_changed(project_, std::shared_ptr<BaseObject>(spec));
-    for (const std::shared_ptr<BaseRoute>& route : spec->parent()->parent()->routes_list())
-        for (const std::shared_ptr<BaseRouteConnection>& connection : route->route_connections_list())
-            if (connection->capture_specification() == spec)
-                object_changed(project_, std::shared_ptr<BaseObject>(connection));
-    const bool reliability_changes_made = kinds.data_reliability_changed && update_spec_data_reliability(spec);
-    const bool alert_changes_made = kinds.alert_settings_changed && update_spec_data_alert(spec);
-    if (reliability_changes_made || alert_changes_made) {
-        emit object_event_signal(project_, spec,
-                                 std::make_shared<AlertSettingsChangedEvent>(spec, reliability_changes_made,
-                                                                             alert_changes_made));
-        update_spec_alert(spec);
-    }
+    save_then([&] {
+        object_changed(project_, std::shared_ptr<BaseObject>(spec));
+        for (const std::shared_ptr<BaseRoute>& route : spec->parent()->parent()->routes_list())
+            for (const std::shared_ptr<BaseRouteConnection>& connection : route->route_connections_list())
+                if (connection->capture_specification() == spec)
+                    object_changed(project_, std::shared_ptr<BaseObject>(connection));
+        const bool reliability_changes_made = kinds.data_reliability_changed && update_spec_data_reliability(spec);
+        const bool alert_changes_made = kinds.alert_settings_changed && update_spec_data_alert(spec);
+        if (reliability_changes_made || alert_changes_made) {
+            emit object_event_signal(project_, spec,
+                                     std::make_shared<AlertSettingsChangedEvent>(spec, reliability_changes_made,
+                                                                                 alert_changes_made));
+            update_spec_alert(spec);
+        }
+    });
 }
 
 bool ProjectControl::update_spec_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec)
@@ -250,12 +251,13 @@ void ProjectControl::update_spec_alert(const std::shared_ptr<BaseCaptureSpecific
     }
     if (spec->alert_status() != status) {
         spec->set_alert_status(status);
-        save_changes();
-        const std::shared_ptr<BasePoint> point = spec->parent();
-        const QList<QModelIndex> indices = {required_tree_index(*spec), required_tree_index(*point),
-                                            required_tree_index(*point->parent())};
-        for (const QModelIndex& index : indices)
-            project_model_->refresh(index, Qt::DecorationRole);
+        save_then([&] {
+            const std::shared_ptr<BasePoint> point = spec->parent();
+            const QList<QModelIndex> indices = {required_tree_index(*spec), required_tree_index(*point),
+                                                required_tree_index(*point->parent())};
+            for (const QModelIndex& index : indices)
+                project_model_->refresh(index, Qt::DecorationRole);
+        });
     }
     save_changes();
 }
@@ -279,9 +281,10 @@ void ProjectControl::create_data(const std::shared_ptr<BaseObject>& parent_objec
     BaseProject& project = open_project();
     const std::optional<QString> key =
         project.create_data(parent_object, measurement.scalar_data, measurement.data, measurement.arguments);
-    save_changes();
-    object_created(project_, DataLink{parent_object, key.value_or(QString())});
-    upkeep_after_data_write(parent_object);
+    save_then([&] {
+        object_created(project_, DataLink{parent_object, key.value_or(QString())});
+        upkeep_after_data_write(parent_object);
+    });
 }
 
 void ProjectControl::create_multiple_data(const std::shared_ptr<BaseObject>& parent_object,
@@ -298,26 +301,29 @@ void ProjectControl::create_multiple_data(const std::shared_ptr<BaseObject>& par
     } catch (...) {
         if (!keys.isEmpty()) {
             try {
-                save_changes();
-                object_created(project_, DataLink{parent_object, keys});
-                upkeep_after_data_write(parent_object);
+                save_then([&] {
+                    object_created(project_, DataLink{parent_object, keys});
+                    upkeep_after_data_write(parent_object);
+                });
             } catch (const std::exception& e) {
                 log::exception(e, QStringLiteral("ProjectControl"));
             }
         }
         throw;
     }
-    save_changes();
-    object_created(project_, DataLink{parent_object, keys});
-    upkeep_after_data_write(parent_object);
+    save_then([&] {
+        object_created(project_, DataLink{parent_object, keys});
+        upkeep_after_data_write(parent_object);
+    });
 }
 
 void ProjectControl::delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index)
 {
     open_project().delete_data(parent_object, data_index);
-    save_changes();
-    object_deleted(project_, DataLink{parent_object, data_index});
-    upkeep_after_data_write(parent_object);
+    save_then([&] {
+        object_deleted(project_, DataLink{parent_object, data_index});
+        upkeep_after_data_write(parent_object);
+    });
 }
 
 void ProjectControl::delete_multiple_data(const std::shared_ptr<BaseObject>& parent_object,
@@ -396,24 +402,21 @@ void ProjectControl::create_marker(const std::shared_ptr<BaseObject>& parent_obj
 {
     const std::optional<QString> key =
         open_project().create_marker(parent_object, data_index, marker_type, position, options);
-    save_changes();
-    object_created(project_, MarkerLink{parent_object, data_index, key.value_or(QString())});
+    save_then([&] { object_created(project_, MarkerLink{parent_object, data_index, key.value_or(QString())}); });
 }
 
 void ProjectControl::edit_marker(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
                                  const QString& marker_index, const MarkerOptions& options)
 {
     open_project().set_marker_parameters(parent_object, data_index, marker_index, options);
-    save_changes();
-    object_changed(project_, MarkerLink{parent_object, data_index, marker_index});
+    save_then([&] { object_changed(project_, MarkerLink{parent_object, data_index, marker_index}); });
 }
 
 void ProjectControl::delete_marker(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index,
                                    const QString& marker_index)
 {
     open_project().delete_marker(parent_object, data_index, marker_index);
-    save_changes();
-    object_deleted(project_, MarkerLink{parent_object, data_index, marker_index});
+    save_then([&] { object_deleted(project_, MarkerLink{parent_object, data_index, marker_index}); });
 }
 
 std::optional<MarkerInfo> ProjectControl::get_marker_info(const std::shared_ptr<BaseObject>& data_parent,
@@ -480,10 +483,11 @@ void ProjectControl::delete_sets(const QList<int>& set_indices)
         deleted.append(set_index);
     }
     if (!deleted.isEmpty()) {
-        save_changes();
-        sets_model_->update_indices();
-        for (const int set_index : deleted)
-            object_deleted(project_, SetLink{project_, set_index});
+        save_then([&] {
+            sets_model_->update_indices();
+            for (const int set_index : deleted)
+                object_deleted(project_, SetLink{project_, set_index});
+        });
     }
     if (failure)
         std::rethrow_exception(failure);
@@ -491,9 +495,10 @@ void ProjectControl::delete_sets(const QList<int>& set_indices)
 
 void ProjectControl::after_set_write(int set_index, Announce announce)
 {
-    save_changes();
-    sets_model_->update_indices();
-    (this->*announce)(project_, SetLink{project_, set_index});
+    save_then([&] {
+        sets_model_->update_indices();
+        (this->*announce)(project_, SetLink{project_, set_index});
+    });
 }
 
 }  // namespace tervalis

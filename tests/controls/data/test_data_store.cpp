@@ -2,8 +2,13 @@
 
 #include "controls/project.h"
 #include "fixtures/controller.h"
+#include "h5/journal.h"
 #include "h5/object.h"
 #include "models/setstable.h"
+
+#include <QFile>
+
+#include <cerrno>
 
 namespace tervalis::testing {
 namespace {
@@ -44,6 +49,41 @@ TEST_F(DataOnStore, MeasurementsMarkersAndSetsReachTheFile)
     control().delete_multiple_data(reopened, keys);
     EXPECT_TRUE(control().get_data_indices_list(reopened).isEmpty());
     EXPECT_EQ(control().sets_model()->rowCount(), 0);
+}
+
+// Fault: a change the file refused (a full or pulled volume) stayed in the open project, but
+// the save's error came before the announcement: the Sets panel kept listing a deleted set, and
+// failed to read it at every paint, and views never learnt of the change. It is announced all
+// the same, and the next save that succeeds writes it.
+TEST_F(DataOnStore, AChangeTheFileRefusedIsAnnouncedAndTheNextSaveThatSucceedsWritesIt)
+{
+    const auto spec = add_branch();
+    const int kept = control().create_set(SetType::ARRAY, QStringLiteral("kept"), {});
+    const int dropped = control().create_set(SetType::ARRAY, QStringLiteral("dropped"), {});
+    const auto unit = spec->parent()->parent();
+    QSignalSpy created(&control(), &ProjectControl::object_created_signal);
+    QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
+    const std::string native = QFile::encodeName(path()).toStdString();
+    h5::JournaledFile::set_fault(
+        [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? ENOSPC : 0; });
+    EXPECT_THROW(control().delete_set(dropped), Error);
+    EXPECT_THROW(control().delete_unit(unit), Error);
+    EXPECT_THROW(control().create_database({.name = QStringLiteral("later")}), Error);
+    h5::JournaledFile::set_fault({});
+    // The set, then the unit with its point and capture specification.
+    EXPECT_EQ(deleted.size(), 4);
+    EXPECT_EQ(created.size(), 1);
+    ASSERT_EQ(control().sets_model()->rowCount(), 1);
+    EXPECT_EQ(control().sets_model()->index(0, 1).data().toString(), QStringLiteral("kept"));
+
+    control().create_set(SetType::ARRAY, QStringLiteral("after"), {});
+    reopen();
+    QStringList databases;
+    for (const auto& database : project().databases_list())
+        databases.append(database->name() + QStringLiteral(":") + QString::number(database->units_list().size()));
+    EXPECT_EQ(databases, (QStringList{QStringLiteral("d:0"), QStringLiteral("later:0")}));
+    EXPECT_EQ(control().sets_model()->rowCount(), 2);
+    EXPECT_NE(kept, dropped);
 }
 
 // Fault: re-rating read the capture specification's settings and its database's again for every
