@@ -23,6 +23,24 @@
 namespace tervalis {
 namespace {
 
+// Runs `first`, then `then`, also when `first` fails: its error then passes on, and an error of
+// `then` after it is only logged.
+template <class First, class Then>
+void then_even_after_failure(First&& first, Then&& then)
+{
+    try {
+        first();
+    } catch (...) {
+        try {
+            then();
+        } catch (const std::exception& e) {
+            log::exception(e, QStringLiteral("ProjectControl"));
+        }
+        throw;
+    }
+    then();
+}
+
 // The row notifications of one structural change on every tree that shows it. Everything is
 // looked up before the first bracket opens; when the change does not reach close(), the open
 // brackets are closed as promised and their trees reset.
@@ -321,19 +339,9 @@ std::optional<QString> ProjectControl::write_failure_text(const std::exception& 
 
 void ProjectControl::save_then(const std::function<void()>& announce)
 {
-    try {
-        save_changes();
-    } catch (...) {
-        // The open project holds the change all the same, and its file takes it at the next save
-        // that succeeds: what shows it must know.
-        try {
-            announce();
-        } catch (const std::exception& e) {
-            log::exception(e, QStringLiteral("ProjectControl"));
-        }
-        throw;
-    }
-    announce();
+    // The open project holds the change all the same, and its file takes it at the next save that
+    // succeeds: what shows it must know.
+    then_even_after_failure([this] { save_changes(); }, announce);
 }
 
 template <class Act>
@@ -350,17 +358,7 @@ void ProjectControl::saving_once(Act&& act)
         if (std::exchange(save_pending_, false))
             save_changes();
     };
-    try {
-        act();
-    } catch (...) {
-        try {
-            save_pending();
-        } catch (const std::exception& e) {
-            log::exception(e, QStringLiteral("ProjectControl"));
-        }
-        throw;
-    }
-    save_pending();
+    then_even_after_failure(act, save_pending);
 }
 
 void ProjectControl::in_one_save(const std::function<void()>& act)
