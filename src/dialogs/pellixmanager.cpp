@@ -30,7 +30,10 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tervalis {
 namespace {
@@ -478,7 +481,13 @@ void PellixManagerDialog::add_log_message(const QString& message, bool error)
     if (error)
         item->setForeground(QBrush(QColor(QStringLiteral("#b01c1c"))));
     log_list->addItem(item);
-    log_list->scrollToItem(item);
+    // Scrolling to each new line lays the whole list out again: an upload of thousands of capture
+    // specifications then took minutes. The list is scrolled once the event loop runs.
+    if (!std::exchange(m_log_scroll_pending, true))
+        QTimer::singleShot(0, log_list, [this] {
+            m_log_scroll_pending = false;
+            log_list->scrollToBottom();
+        });
 }
 
 void PellixManagerDialog::reject()

@@ -121,6 +121,8 @@ private:
 
     PellixManagerSeams m_seams;
     bool m_busy = false;
+    // A scroll to the log's newest line waits for the event loop: one for many lines.
+    bool m_log_scroll_pending = false;
 };
 
 }  // namespace tervalis
