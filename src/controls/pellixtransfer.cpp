@@ -5,10 +5,8 @@
 #include "api/database/pellixdescription/capturecodes.h"
 #include "api/files/pellix/loader/loader.h"
 #include "controls/project.h"
-#include "h5/error.h"
 #include "utils/log.h"
 
-#include <QDir>
 #include <QHash>
 #include <QSet>
 
@@ -579,12 +577,16 @@ private:
         try {
             m_control.create_multiple_data(spec, batch);
         } catch (...) {
-            // What the batch stored before it failed stays.
-            const QStringList now = m_control.project()->get_data_index_list(spec);
-            const QSet<QString> held(now.begin(), now.end());
-            for (const QString& key : std::as_const(batch_keys))
-                if (held.contains(key))
-                    ++m_result.stored;
+            // What the batch stored before it failed stays. The batch's own error is the one to tell.
+            try {
+                const QStringList now = m_control.project()->get_data_index_list(spec);
+                const QSet<QString> held(now.begin(), now.end());
+                for (const QString& key : std::as_const(batch_keys))
+                    if (held.contains(key))
+                        ++m_result.stored;
+            } catch (const std::exception& e) {
+                log::exception(e, QStringLiteral("Counting the stored measurements"));
+            }
             throw;
         }
         m_result.stored += int(batch.size());
@@ -598,8 +600,6 @@ private:
     const UnreadableMeasurements m_unreadable;
 };
 
-// The first line of an error's text: what the program says of it, without the library's
-// details that follow.
 // The upload's record files whose records are matched by id or rebuilt: a record there that
 // cannot be read would be made again beside itself.
 QList<const RecordFile*> matched_files(const PellixHandler& handler)

@@ -912,27 +912,30 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
         new_steps.append({specs[i], int(i)});
     QList<std::shared_ptr<BaseRouteConnection>> created;
     qsizetype deleted = 0;
+    const auto announce = [&](qsizetype old_deleted, const QList<std::shared_ptr<BaseRouteConnection>>& made) {
+        for (qsizetype i = 0; i < old_deleted; ++i)
+            object_deleted(project_, std::shared_ptr<BaseObject>(old[i]));
+        for (const std::shared_ptr<BaseRouteConnection>& connection : made)
+            object_created(project_, std::shared_ptr<BaseObject>(connection));
+    };
     try {
         append_connections(route, new_steps, created);
         remove(old, deleted);
-        save_changes();
     } catch (...) {
-        // Back to the connections as they were, in their order.
+        // Back to the connections as they were, in their order: the deleted ones come back as
+        // new connections.
         try {
             qsizetype undone = 0;
             remove(created, undone);
             QList<std::shared_ptr<BaseRouteConnection>> restored;
             append_connections(route, old_steps.mid(0, deleted), restored);
-            save_changes();
+            save_then([&] { announce(deleted, restored); });
         } catch (const std::exception& e) {
             log::exception(e, QStringLiteral("ProjectControl"));
         }
         throw;
     }
-    for (const std::shared_ptr<BaseRouteConnection>& connection : old)
-        object_deleted(project_, std::shared_ptr<BaseObject>(connection));
-    for (const std::shared_ptr<BaseRouteConnection>& connection : created)
-        object_created(project_, std::shared_ptr<BaseObject>(connection));
+    save_then([&] { announce(old.size(), created); });
 }
 
 bool route_connections_are(const BaseRoute& route, const QList<std::shared_ptr<BaseCaptureSpecification>>& specs)

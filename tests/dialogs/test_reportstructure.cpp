@@ -1,9 +1,13 @@
 // The report's check tree: its rows, ticks and measurement counts.
 
 #include "api/database/base/base.h"
+#include "api/database/base/fakes.h"
 #include "dialogs/reports/reportstructure.h"
 #include "fixtures/controller.h"
+#include "h5/error.h"
 #include "support/logcapture.h"
+
+#include <cerrno>
 
 #include <QSignalSpy>
 
@@ -292,6 +296,41 @@ TEST_F(ReportStructure, UnreadableTimeIsLeftOutWithOneLogLine)
         EXPECT_TRUE(lines[0].contains(QStringLiteral("key1"))) << lines[0].toStdString();
         EXPECT_TRUE(lines[0].contains(QStringLiteral("u0 / p0 / s1"))) << lines[0].toStdString();
     }
+}
+
+// Fault: a read the system refused (an I/O error on the project's disk) left each measurement out
+// as if its time were unreadable, and the report then said it was made without them.
+TEST(ReportStoredTimes, AReadTheSystemRefusesFailsWhereAnUnreadableTimeIsLeftOut)
+{
+    struct Project : FakeProject {
+        std::function<ParameterValue(const QString&)> read;
+        ParameterValue get_data_parameter(const std::shared_ptr<BaseObject>&, const QString& key,
+                                          const QString&) const override
+        {
+            return read(key);
+        }
+    };
+    Project project;
+    project.measurements.insert(QStringLiteral("a"), {});
+    project.measurements.insert(QStringLiteral("b"), {});
+    const auto spec = std::make_shared<FakeCaptureSpec>();
+    project.read = [](const QString& key) -> ParameterValue {
+        if (key == QStringLiteral("b"))
+            throw h5::Error(std::string("cannot read the attribute \"datetime\""));
+        return QStringLiteral("2025-03-07T10:00:00");
+    };
+    {
+        LogCapture log;
+        const QList<StoredTime> times = ReportStructureSelectionModel::read_stored_times(project, spec);
+        ASSERT_EQ(times.size(), 1);
+        EXPECT_EQ(times[0].key, QStringLiteral("a"));
+    }
+    project.read = [](const QString& key) -> ParameterValue {
+        if (key == QStringLiteral("b"))
+            throw h5::SystemError("cannot read \"project.tvp\"", EIO);
+        return QStringLiteral("2025-03-07T10:00:00");
+    };
+    EXPECT_THROW(ReportStructureSelectionModel::read_stored_times(project, spec), h5::SystemError);
 }
 
 TEST_F(ReportStructure, HandedInTimesAreNotRead)

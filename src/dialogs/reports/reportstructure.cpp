@@ -2,6 +2,7 @@
 
 #include "api/database/base/base.h"
 #include "controls/project.h"
+#include "h5/error.h"
 #include "utils/log.h"
 
 #include <QCoreApplication>
@@ -110,8 +111,11 @@ QList<StoredTime> ReportStructureSelectionModel::read_stored_times(const BasePro
             const ParameterValue value = project.get_data_parameter(spec, key, QStringLiteral("datetime"));
             if (const QString* stored = std::get_if<QString>(&value))
                 text = *stored;
+        } catch (const h5::SystemError&) {
+            // The file failing is no reason to leave one measurement out: the report fails.
+            throw;
         } catch (const Error& e) {
-            leave_out(*spec, key, e.message().section(u'\n', 0, 0));
+            leave_out(*spec, key, first_line(e));
             continue;
         }
         if (stored_wall_clock(text))

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tervalis {
@@ -97,7 +98,11 @@ void DatabaseTabContent::update_content()
         levels_[row].load(levels.at(row_positions[row]));
         DecimalSpinBox* box = zero_db_edits[qsizetype(row)];
         const bool blocked = box->blockSignals(true);
-        box->setValue(levels_[row].loaded);
+        // A stored level outside the box's limits is shown as it is until it is edited.
+        if (std::isfinite(levels_[row].loaded))
+            box->show_stored_value(levels_[row].loaded);
+        else
+            box->setValue(levels_[row].loaded);
         box->blockSignals(blocked);
     }
 }

@@ -86,6 +86,30 @@ TEST_F(DataOnStore, AChangeTheFileRefusedIsAnnouncedAndTheNextSaveThatSucceedsWr
     EXPECT_NE(kept, dropped);
 }
 
+// The same for a route's new steps: the route holds them, and what showed the old ones learns so.
+TEST_F(DataOnStore, RouteStepsTheFileRefusedAreAnnounced)
+{
+    const auto spec = add_branch();
+    const auto unit = spec->parent()->parent();
+    const auto second = control().create_spec(spec->parent(), {.name = QStringLiteral("t")});
+    const auto route = control().create_route(unit, {.name = QStringLiteral("r")});
+    control().set_route_connections(route, {spec});
+    QSignalSpy created(&control(), &ProjectControl::object_created_signal);
+    QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
+    const std::string native = QFile::encodeName(path()).toStdString();
+    h5::JournaledFile::set_fault(
+        [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? ENOSPC : 0; });
+    EXPECT_THROW(control().set_route_connections(route, {second, spec}), Error);
+    h5::JournaledFile::set_fault({});
+    EXPECT_TRUE(route_connections_are(*route, {second, spec}));
+    EXPECT_EQ(deleted.size(), 1);
+    EXPECT_EQ(created.size(), 2);
+    control().save_changes();
+    reopen();
+    const auto reopened = project().databases_list()[0]->units_list()[0]->routes_list()[0];
+    EXPECT_EQ(reopened->route_connections_list().size(), 2);
+}
+
 // Fault: re-rating read the capture specification's settings and its database's again for every
 // measurement, a dozen lookups each beside the measurement's own, so that 8,000 measurements took
 // 2.2 s. The settings are read once; each further measurement costs only its own few lookups.

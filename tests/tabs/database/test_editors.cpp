@@ -119,6 +119,18 @@ TEST_F(EditorsTest, DatabaseTemperatureRowIsPositionFiveAndUntouchedPositionsKee
     EXPECT_EQ(plant().database->name(), QStringLiteral("Plant"));
 }
 
+// Fault: a stored 0 dB level below the box's limits showed as 0, unlike every other editor.
+TEST_F(EditorsTest, DatabaseShowsAStoredLevelOutsideTheBoxAsItIs)
+{
+    const CollectorZeroDbLevels stored_levels{0.0003f, -2.5f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f};
+    control().change_database_parameters(plant().database, {.collector_zero_db_levels = stored_levels});
+    const auto frame = open(std::make_shared<DatabaseNode>(plant().database));
+    auto& editor = content_of<DatabaseTabContent>(*frame);
+    EXPECT_DOUBLE_EQ(editor.zero_db_edits[1]->value(), -2.5);
+    EXPECT_TRUE(editor.zero_db_edits[1]->shows_stored_value());
+    EXPECT_FALSE(editor.dirty());
+}
+
 TEST_F(EditorsTest, DatabaseRowChangedBackWritesNothingAndANameEditIsSaved)
 {
     const auto frame = open(std::make_shared<DatabaseNode>(plant().database));

@@ -153,6 +153,7 @@ public:
         if (set.isEmpty())
             return;
         stage(manifest_file, manifest_file, manifest_of(set));
+        m_manifest_staged = true;
         if (const std::optional<QString> reason = sync_folder(m_folder))
             fail(write_failed(manifest_file, *reason));
 
@@ -201,16 +202,27 @@ private:
         return tr("%1 cannot be written to the collector: %2").arg(name, reason);
     }
 
-    // Stops staging: the staged files leave the folder, when it is still the one read.
+    // Stops staging: the staged files leave the folder, when it is still the one read. A whole
+    // manifest that stays (the folder gone, or the file not removable) stands for the staged set,
+    // which the next reading then finishes.
     [[noreturn]] void fail(const QString& message)
     {
         if (!folder_is_read())
-            throw gone(Left::AS_IT_WAS);
-        for (const QString& name : m_made) {
-            if (QFile file(path(name)); file.exists() && !file.remove())
-                log::warning(QCoreApplication::translate("Logging", "%1 cannot be removed: %2")
-                                 .arg(file.fileName(), file.errorString()));
-        }
+            throw gone(m_manifest_staged ? Left::UNFINISHED : Left::AS_IT_WAS);
+        const auto remove = [&](const QString& name) {
+            QFile file(path(name));
+            if (!file.exists() || file.remove())
+                return true;
+            log::warning(QCoreApplication::translate("Logging", "%1 cannot be removed: %2")
+                             .arg(file.fileName(), file.errorString()));
+            return false;
+        };
+        // The manifest first: without it the next reading removes whatever staged file is left.
+        if (m_made.contains(manifest_file) && !remove(manifest_file) && m_manifest_staged)
+            throw CollectorWriteError(message, Left::UNFINISHED, false);
+        for (const QString& name : m_made)
+            if (name != manifest_file)
+                remove(name);
         throw CollectorWriteError(message, Left::AS_IT_WAS, false);
     }
 
@@ -298,6 +310,7 @@ private:
     std::optional<DiskIdentity> m_identity;
     const WriteSeams& m_seams;
     QStringList m_made;
+    bool m_manifest_staged = false;
 };
 
 class StoppedWrite {

@@ -260,6 +260,48 @@ WriteSeams moves_stopped_after(int moved, const RemovableFolder& folder)
     return seams;
 }
 
+// Closes as a file does, then takes the collector's folder away: the volume pulled just after
+// the file was synced.
+class RemovedOnClose : public QFile {
+public:
+    RemovedOnClose(const QString& path, const RemovableFolder& folder) : QFile(path), folder_(folder) {}
+    void close() override
+    {
+        const bool was_open = isOpen();
+        QFile::close();
+        if (was_open)
+            folder_.remove();
+    }
+
+private:
+    const RemovableFolder& folder_;
+};
+
+// Fault: the volume pulled once the manifest was synced, before the first move, was told as
+// leaving the collector as it was, though its next reading finishes the upload from the manifest.
+TEST(Staging, ACollectorRemovedOnceItsManifestIsSyncedIsToldItsNextReadingFinishesTheUpload)
+{
+    const RemovableFolder c;
+    const auto handler = loaded(c.mount, opening([&](int, const QString& path) -> std::unique_ptr<QFile> {
+        if (QFileInfo(path).fileName() == manifest_name())
+            return std::make_unique<RemovedOnClose>(path, c);
+        return std::make_unique<QFile>(path);
+    }));
+    change(*handler);
+    const Contents done = saved(c.before, *handler);
+    try {
+        handler->save_files(upload_files(*handler));
+        ADD_FAILURE() << "saved";
+    } catch (const CollectorWriteError& e) {
+        EXPECT_TRUE(e.folder_gone());
+        EXPECT_EQ(e.left(), Left::UNFINISHED);
+    }
+    const auto again = loaded(c.away);
+    EXPECT_EQ(differing(Folder::contents_of(c.away), done), QStringList());
+    ASSERT_TRUE(again->stopped_write_note());
+    EXPECT_FALSE(again->stopped_write_note()->failed);
+}
+
 TEST(Staging, MovesStoppedPartWayAreFinishedByTheNextReading)
 {
     for (int moved = 0; moved < 8; ++moved) {
