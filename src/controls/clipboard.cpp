@@ -811,35 +811,12 @@ bool ClipboardControl::paste_structure(const std::shared_ptr<BaseObject>& parent
     return plan.size() == 0 || plan.run(runner) == plan.size();
 }
 
-void ClipboardControl::paste_unit(const std::shared_ptr<BaseDatabase>& parent, const UnitRecord& record) const
-{
-    PastePlan plan(project_control());
-    plan.add_unit(parent, record);
-    ImmediateSteps steps;
-    plan.run(steps);
-}
-
-void ClipboardControl::paste_point(const std::shared_ptr<BaseUnit>& parent, const PointRecord& record) const
-{
-    PastePlan plan(project_control());
-    plan.add_point(made(parent), record);
-    ImmediateSteps steps;
-    plan.run(steps);
-}
-
 void ClipboardControl::paste_spec(const std::shared_ptr<BasePoint>& parent, const SpecRecord& record) const
 {
     PastePlan plan(project_control());
     plan.add_spec(made(parent), record);
     ImmediateSteps steps;
     plan.run(steps);
-}
-
-std::unique_ptr<QMimeData> ClipboardControl::data_list_mime_data(const BaseProject& project,
-                                                                 const std::shared_ptr<BaseCaptureSpecification>& spec,
-                                                                 const QStringList& data_indices) const
-{
-    return tervalis::data_list_mime_data(project, spec, data_indices);
 }
 
 DataListRecord ClipboardControl::data_list_from_mime_data(const BaseProject& project, const QMimeData& mime_data) const

@@ -144,15 +144,8 @@ public:
     // user stops it, what was pasted so far stays pasted and saved (a unit perhaps without some of
     // its points, diagrams or routes) and false is returned.
     bool paste_structure(const std::shared_ptr<BaseObject>& parent_object, StepRunner& runner) const;
-    void paste_unit(const std::shared_ptr<BaseDatabase>& parent, const UnitRecord& record) const;
-    void paste_point(const std::shared_ptr<BaseUnit>& parent, const PointRecord& record) const;
     void paste_spec(const std::shared_ptr<BasePoint>& parent, const SpecRecord& record) const;
 
-    // A new mime data object holding the data-list document of `spec` of `project` and the keys, in
-    // their order with duplicates kept; Error when the capture specification is not in the project.
-    std::unique_ptr<QMimeData> data_list_mime_data(const BaseProject& project,
-                                                   const std::shared_ptr<BaseCaptureSpecification>& spec,
-                                                   const QStringList& data_indices) const;
     // The capture specification the document's positions name in `project` now, and its keys (a
     // key written as an integer comes back as its decimal text). Throws ClipboardError for data
     // that is no valid document or positions that name nothing.

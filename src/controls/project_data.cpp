@@ -380,9 +380,9 @@ QList<ShownSummary> ProjectControl::get_data_summaries(const std::shared_ptr<Bas
     const QList<DataSummary> stored = open_project().get_data_summaries(data_parent, data_indices, parts);
     // The capture specification's settings are read once for all of them.
     const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(data_parent);
-    std::optional<ScalarPresentation> presentation;
+    std::optional<RatingRules> presentation;
     if (parts.scalar_data && spec && !stored.isEmpty())
-        presentation.emplace(*spec);
+        presentation = presentation_rules(*spec);
     QList<ShownSummary> summaries;
     summaries.reserve(stored.size());
     for (const DataSummary& summary : stored) {
@@ -391,7 +391,7 @@ QList<ShownSummary> ProjectControl::get_data_summaries(const std::shared_ptr<Bas
         shown.capt_type = summary.capt_type;
         shown.capt_range_type = summary.capt_range_type;
         if (presentation)
-            shown.scalar_data = (*presentation)(summary.raw_scalar_data);
+            shown.scalar_data = presented_scalar_values(*presentation, summary.raw_scalar_data);
         summaries.append(std::move(shown));
     }
     return summaries;

@@ -449,11 +449,9 @@ void PellixManagerDialog::load_data()
             return;
         // The collector was read when it was chosen: one unplugged since is said so, and the
         // list read again.
-        const QString folder = device_handler->folder_path();
-        const std::optional<QString> settings = pellix::find_file(folder, QStringLiteral("GLOBALS.dat"));
-        if (!settings || !QFileInfo(*settings).isFile()) {
+        if (!device_handler->is_folder_as_read()) {
             add_log_message(tr("The collector is no longer connected") + QStringLiteral(" (") +
-                                QDir::toNativeSeparators(folder) + QLatin1Char(')'),
+                                QDir::toNativeSeparators(device_handler->folder_path()) + QLatin1Char(')'),
                             true);
             reload_usb_list();
             return;

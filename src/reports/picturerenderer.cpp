@@ -10,8 +10,6 @@ namespace tervalis {
 QByteArray RenderedReportPictures::counted(QByteArray picture)
 {
     ++drawn_;
-    if (on_drawn)
-        on_drawn(drawn_);
     return picture;
 }
 

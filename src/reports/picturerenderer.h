@@ -5,8 +5,6 @@
 
 #include "reports/base.h"
 
-#include <functional>
-
 namespace tervalis {
 
 class RenderedReportPictures : public ReportPictures {
@@ -17,8 +15,6 @@ public:
                           PlotKind kind) override;
 
     int drawn() const { return drawn_; }
-    // Called after each picture with the number drawn so far.
-    std::function<void(int)> on_drawn;
 
 private:
     QByteArray counted(QByteArray picture);

@@ -383,7 +383,7 @@ TEST_F(Clipboard, DataListRoundTrip)
         {{}, R"({"db_index": 1, "unit_index": 2, "point_index": 0, "spec_index": 1, "data_indices": []})"},
     };
     for (const auto& c : cases) {
-        const auto mime_data = clipboard().data_list_mime_data(project(), spec, c.keys);
+        const auto mime_data = data_list_mime_data(project(), spec, c.keys);
         EXPECT_EQ(mime_data->formats(), QStringList{QString::fromLatin1(structure_data_list_mime_str)});
         EXPECT_EQ(mime_data->data(QString::fromLatin1(structure_data_list_mime_str)), c.bytes);
         const DataListRecord list = clipboard().data_list_from_mime_data(project(), *mime_data);
@@ -399,7 +399,7 @@ TEST_F(Clipboard, DataListRoundTrip)
     EXPECT_EQ(list.data_indices, (QStringList{"7", "x"}));
 
     control().delete_unit(d1->units_list().at(0));
-    const auto moved = clipboard().data_list_mime_data(project(), spec, {});
+    const auto moved = data_list_mime_data(project(), spec, {});
     EXPECT_TRUE(moved->data(QString::fromLatin1(structure_data_list_mime_str)).contains(R"("unit_index": 1)"));
 }
 

@@ -60,7 +60,7 @@ QString PlotTabsTest::add(const std::shared_ptr<BaseCaptureSpecification>& spec,
 std::unique_ptr<QMimeData> PlotTabsTest::drag(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                               const QStringList& keys)
 {
-    return clipboard_control().data_list_mime_data(project(), spec, keys);
+    return data_list_mime_data(project(), spec, keys);
 }
 
 CentralWidget& PlotTabsTest::central()

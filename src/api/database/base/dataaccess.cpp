@@ -254,9 +254,6 @@ ScalarValues recorded_scalar_values(const ScalarValues& given)
     return recorded;
 }
 
-namespace {
-
-// The presentation part of the rules.
 RatingRules presentation_rules(const BaseCaptureSpecification& spec)
 {
     RatingRules rules;
@@ -280,8 +277,6 @@ RatingRules presentation_rules(const BaseCaptureSpecification& spec)
     }
     return rules;
 }
-
-}  // namespace
 
 ScalarValues presented_scalar_values(const RatingRules& rules, ScalarValues recorded)
 {
@@ -309,13 +304,6 @@ ScalarValues presented_scalar_values(const RatingRules& rules, ScalarValues reco
 ScalarValues presented_scalar_values(const BaseCaptureSpecification& spec, ScalarValues recorded)
 {
     return presented_scalar_values(presentation_rules(spec), std::move(recorded));
-}
-
-ScalarPresentation::ScalarPresentation(const BaseCaptureSpecification& spec) : rules_(presentation_rules(spec)) {}
-
-ScalarValues ScalarPresentation::operator()(ScalarValues recorded) const
-{
-    return presented_scalar_values(rules_, std::move(recorded));
 }
 
 RatingRules rating_rules(const BaseCaptureSpecification& spec)

@@ -63,19 +63,10 @@ struct RatingRules {
     AlertLevels alert_levels{};
 };
 RatingRules rating_rules(const BaseCaptureSpecification& spec);
+// The part of the rules that presents recorded values: for many measurements of one capture
+// specification, its settings and its database's read once.
+RatingRules presentation_rules(const BaseCaptureSpecification& spec);
 ScalarValues presented_scalar_values(const RatingRules& rules, ScalarValues recorded);
 DataRating rate_scalar_values(const RatingRules& rules, const ScalarValues& recorded);
-
-// presented_scalar_values for many measurements of one capture specification: its settings and
-// its database's are read once, when the presentation is made (which throws where
-// presented_scalar_values throws).
-class ScalarPresentation {
-public:
-    explicit ScalarPresentation(const BaseCaptureSpecification& spec);
-    ScalarValues operator()(ScalarValues recorded) const;
-
-private:
-    RatingRules rules_;
-};
 
 }  // namespace tervalis

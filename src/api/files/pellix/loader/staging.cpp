@@ -1,5 +1,6 @@
 #include "api/files/pellix/loader/staging.h"
 
+#include "api/files/pellix/loader/files.h"
 #include "utils/log.h"
 
 #include <QCoreApplication>
@@ -321,11 +322,10 @@ public:
                                          const WriteSeams& seams)
     {
         const QDir dir(folder);
-        const QStringList present = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        const detail::FolderListing listing(folder);
         const auto present_as = [&](const QString& name) -> std::optional<QString> {
-            for (const QString& file : present)
-                if (file.compare(name, Qt::CaseInsensitive) == 0)
-                    return file;
+            if (const std::optional<QFileInfo> file = listing.find(name))
+                return file->fileName();
             return std::nullopt;
         };
         QStringList strays;
