@@ -178,25 +178,29 @@ QDateTime data_time_value(const QString& stored)
 void ProjectControl::change_spec_parameters(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                             const CaptureSpecChange& change)
 {
-    open_project();
-    const SpecChangeKinds kinds = classify_spec_change(*spec, change);
-    spec->apply(change);
-    if (change.name)
-        refresh_name(*spec);
-    save_then([&] {
-        object_changed(project_, std::shared_ptr<BaseObject>(spec));
-        for (const std::shared_ptr<BaseRoute>& route : spec->parent()->parent()->routes_list())
-            for (const std::shared_ptr<BaseRouteConnection>& connection : route->route_connections_list())
-                if (connection->capture_specification() == spec)
-                    object_changed(project_, std::shared_ptr<BaseObject>(connection));
-        const bool reliability_changes_made = kinds.data_reliability_changed && update_spec_data_reliability(spec);
-        const bool alert_changes_made = kinds.alert_settings_changed && update_spec_data_alert(spec);
-        if (reliability_changes_made || alert_changes_made) {
-            emit object_event_signal(project_, spec,
-                                     std::make_shared<AlertSettingsChangedEvent>(spec, reliability_changes_made,
-                                                                                 alert_changes_made));
-            update_spec_alert(spec);
-        }
+    // One save for the settings and the ratings they change: a program stopped between two saves
+    // would keep the new limits beside the old ratings.
+    in_one_save([&] {
+        open_project();
+        const SpecChangeKinds kinds = classify_spec_change(*spec, change);
+        spec->apply(change);
+        if (change.name)
+            refresh_name(*spec);
+        save_then([&] {
+            object_changed(project_, std::shared_ptr<BaseObject>(spec));
+            for (const std::shared_ptr<BaseRoute>& route : spec->parent()->parent()->routes_list())
+                for (const std::shared_ptr<BaseRouteConnection>& connection : route->route_connections_list())
+                    if (connection->capture_specification() == spec)
+                        object_changed(project_, std::shared_ptr<BaseObject>(connection));
+            const bool reliability_changes_made = kinds.data_reliability_changed && update_spec_data_reliability(spec);
+            const bool alert_changes_made = kinds.alert_settings_changed && update_spec_data_alert(spec);
+            if (reliability_changes_made || alert_changes_made) {
+                emit object_event_signal(project_, spec,
+                                         std::make_shared<AlertSettingsChangedEvent>(spec, reliability_changes_made,
+                                                                                     alert_changes_made));
+                update_spec_alert(spec);
+            }
+        });
     });
 }
 

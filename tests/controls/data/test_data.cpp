@@ -287,7 +287,10 @@ TEST_F(DataControl, ChangingTheValidRangeRatesAgainAndAnnouncesWhatItRewrote)
     CaptureSpecChange change;
     change.max_valid_enabled = true;
     change.max_valid_value = 10.0f;
+    project->saves = 0;
     control->change_spec_parameters(spec, change);
+    // Fault: the settings, the ratings and the capture specification's status were saved apart.
+    EXPECT_EQ(project->saves, 1);
     EXPECT_TRUE(project->extra[low].reliable);
     EXPECT_FALSE(project->extra[high].reliable);
     EXPECT_EQ(project->flag_writes, 1);
