@@ -99,6 +99,16 @@ bool ReportSelection::accepts(const std::shared_ptr<BaseCaptureSpecification>& s
 
 QStringList ReportSelection::accepted_data(const std::shared_ptr<BaseCaptureSpecification>& spec) const
 {
+    // The count of the steps and the walk ask for the same lists: each is read once.
+    if (const auto kept = accepted_.constFind(spec.get()); kept != accepted_.constEnd())
+        return *kept;
+    QStringList accepted = read_accepted_data(spec);
+    accepted_.insert(spec.get(), accepted);
+    return accepted;
+}
+
+QStringList ReportSelection::read_accepted_data(const std::shared_ptr<BaseCaptureSpecification>& spec) const
+{
     const QStringList stored = request_.project->get_data_index_list(spec);
     if (!request_.enabled_data)
         return stored;

@@ -138,6 +138,7 @@ public:
     void step() const;
 
 private:
+    QStringList read_accepted_data(const std::shared_ptr<BaseCaptureSpecification>& spec) const;
     // Every accepted capture specification under accepted units and points, in the walks' order.
     void for_each_accepted_spec(const std::function<void(const std::shared_ptr<BaseCaptureSpecification>&)>& act) const;
 
@@ -145,6 +146,7 @@ private:
     std::optional<QSet<const void*>> units_;
     std::optional<QSet<const void*>> points_;
     std::optional<QSet<const void*>> specs_;
+    mutable QHash<const void*, QStringList> accepted_;
 };
 
 }  // namespace tervalis
