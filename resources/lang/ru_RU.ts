@@ -3040,5 +3040,9 @@
         <source>Files left on %1 by a failed upload are removed</source>
         <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены</translation>
     </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>Не удаётся прочитать %1: %2</translation>
+    </message>
 </context>
 </TS>

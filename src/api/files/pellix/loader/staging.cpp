@@ -100,17 +100,22 @@ std::optional<QList<Staged>> parse_manifest(const QByteArray& text, const QStrin
     return files;
 }
 
-// The bytes of a regular file, none when there is none or it cannot be read.
+// The bytes of a regular file, none when there is none. A file there that cannot be read fails
+// with FileError: taken as missing, it would make a staged set look incomplete.
 std::optional<QByteArray> read_whole(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     QFile file(path);
+    const auto unreadable = [&] {
+        return FileError(QCoreApplication::translate("tervalis::pellix::CollectorFiles", "%1 cannot be read: %2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+    };
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        throw unreadable();
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+        throw unreadable();
     return bytes;
 }
 

@@ -302,6 +302,38 @@ TEST(Staging, ACollectorRemovedOnceItsManifestIsSyncedIsToldItsNextReadingFinish
     EXPECT_FALSE(again->stopped_write_note()->failed);
 }
 
+// Fault: a file of a stopped set that could not be read counted as missing, so the set was taken
+// as incomplete and removed after some of its files were in place: a half-new collector. Now
+// the reading leaves everything as it is and says why; a later reading finishes the set.
+TEST(Staging, AFileOfAStoppedSetThatCannotBeReadLeavesTheSetForALaterReading)
+{
+    const RemovableFolder c;
+    const auto handler = loaded(c.mount, moves_stopped_after(3, c));
+    change(*handler);
+    const Contents done = saved(c.before, *handler);
+    EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
+    const QString moved = QDir(c.away).filePath(upload_names(*handler).last());
+    QFile::setPermissions(moved, QFileDevice::Permissions());
+    if (QFile file(moved); file.open(QIODevice::ReadOnly)) {
+        QFile::setPermissions(moved, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        GTEST_SKIP() << "permissions do not keep this user from reading";
+    }
+    const QStringList staged = leftovers(c.away);
+    {
+        tervalis::testing::LogCapture log;
+        PellixHandler again(c.away);
+        // The reading of the records then fails on that file as well.
+        EXPECT_THROW(again.load_database(), FileError);
+        ASSERT_TRUE(again.stopped_write_note());
+        EXPECT_TRUE(again.stopped_write_note()->failed);
+        EXPECT_TRUE(again.stopped_write_note()->line.contains(QStringLiteral("cannot be read")));
+    }
+    EXPECT_EQ(leftovers(c.away), staged);
+    QFile::setPermissions(moved, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const auto later = loaded(c.away);
+    EXPECT_EQ(differing(Folder::contents_of(c.away), done), QStringList());
+}
+
 TEST(Staging, MovesStoppedPartWayAreFinishedByTheNextReading)
 {
     for (int moved = 0; moved < 8; ++moved) {
