@@ -1,15 +1,14 @@
-// How every reader of a stored "datetime" text reads the awkward ones, in the tests' fixed zone
-// (Europe/Moscow: the clock skipped 02:00-03:00 on 2011-03-27 and repeated 01:00-02:00 on
-// 2014-10-26 and 02:00-03:00 on 2010-10-31).
+// The two meanings of a stored "datetime" text, and every reader built on them, across the awkward
+// texts, in the tests' fixed zone (Europe/Moscow: the clock skipped 02:00-03:00 on 2011-03-27 and
+// repeated 01:00-02:00 on 2014-10-26 and 02:00-03:00 on 2010-10-31).
 
 #include <gtest/gtest.h>
 
+#include "api/database/base/datetime.h"
 #include "api/database/base/fakes.h"
 #include "api/database/hdf5/datetime.h"
 #include "api/database/hdf5/errors.h"
 #include "controls/project_data.h"
-#include "dialogs/reports/reportstructure.h"
-#include "models/datatable.h"
 #include "reports/base.h"
 #include "reports/measurementtexts.h"
 
@@ -27,13 +26,6 @@ bool same(const QDateTime& a, const QDateTime& b)
     if (!a.isValid() || !b.isValid())
         return a.isValid() == b.isValid();
     return a == b && a.date() == b.date() && a.time() == b.time();
-}
-
-// The same, or for a reading in an hour the clock repeats (+04:00 then +03:00) its second time round:
-// which one Qt takes depends on the local times converted before.
-bool same_or_second_round(const QDateTime& a, const QDateTime& b, bool repeated)
-{
-    return same(a, b) || (repeated && same(a, QDateTime(b.date(), b.time(), Qt::OffsetFromUTC, 3 * 3600)));
 }
 
 QString shown(const QDateTime& value)
@@ -78,16 +70,42 @@ std::optional<QDateTime> controller_time(const QString& text)
     }
 }
 
-std::optional<ClockTime> report_time(const QString& text)
+ClockTime report_time(const QString& text)
 {
     TimeProject project;
     project.text = text;
     try {
-        const QDateTime time = measurement_time(project, std::make_shared<FakeCaptureSpec>(), QStringLiteral("k"));
-        EXPECT_EQ(time.timeSpec(), Qt::UTC);
-        return ClockTime(time.date(), time.time());
+        return measurement_time(project, std::make_shared<FakeCaptureSpec>(), QStringLiteral("k"));
     } catch (const ReportError&) {
-        return std::nullopt;
+        return {};
+    }
+}
+
+// The moment and the clock reading of one text, and every reader of the one or the other.
+void check(const QString& text, const std::optional<QDateTime>& moment, const ClockTime& clock)
+{
+    const std::optional<QDateTime> read = stored_date_time(text);
+    ASSERT_EQ(read.has_value(), moment.has_value());
+    if (read) {
+        EXPECT_TRUE(same(*read, *moment)) << shown(*read).toStdString();
+    }
+    EXPECT_EQ(stored_clock_time(text), clock) << shown(stored_clock_time(text)).toStdString();
+    // The store's getters and the controller's times: the moment, or their error.
+    const std::optional<QDateTime> store = store_time(text);
+    const std::optional<QDateTime> controller = controller_time(text);
+    ASSERT_EQ(store.has_value(), moment.has_value());
+    ASSERT_EQ(controller.has_value(), moment.has_value());
+    if (moment) {
+        EXPECT_TRUE(same(*store, *moment)) << shown(*store).toStdString();
+        EXPECT_TRUE(same(*controller, *moment)) << shown(*controller).toStdString();
+    }
+    // The reports: the clock reading, or their error.
+    EXPECT_EQ(report_time(text), clock);
+    // The Data dock: the reading to the second as local time, its fields as written.
+    const QDateTime dock = clock.whole_second().local_time();
+    EXPECT_EQ(dock.isValid(), clock.is_valid());
+    if (clock.is_valid()) {
+        EXPECT_EQ(ClockTime(dock.date(), dock.time()), clock.whole_second()) << shown(dock).toStdString();
     }
 }
 
@@ -104,106 +122,68 @@ TEST(StoredTimes, EveryReaderAcrossTheAwkwardTexts)
     const QDate repeated_earlier(2010, 10, 31);
     const std::nullopt_t none = std::nullopt;
     const ClockTime no_reading;
-    const QDateTime invalid;
 
     const struct Case {
         const char* text;
-        std::optional<QDateTime> store;       // hdf5::parse_datetime; none: throws
-        std::optional<QDateTime> controller;  // data_time_value; none: throws
-        ClockTime reading;                    // leading_clock_time (the data captions)
-        QDateTime dock;                       // parse_data_datetime
-        std::optional<ClockTime> period;      // stored_wall_clock, as its fields; none: refused
-        std::optional<ClockTime> report;      // measurement_time; none: throws
-        bool repeated = false;                // in an hour the clock repeats
+        std::optional<QDateTime> moment;  // none: refused
+        ClockTime clock;                  // invalid: refused
     } cases[] = {
-        {"2024-03-05T14:07:09", local(day, whole), local(day, whole), {day, whole}, local(day, whole),
-         ClockTime{day, whole}, ClockTime{day, whole}},
+        {"2024-03-05T14:07:09", local(day, whole), {day, whole}},
         // Fractions: six digits as a creation writes them, fewer, more; cut, never rounded.
-        {"2024-03-05T14:07:09.123456", local(day, QTime(14, 7, 9, 123)), local(day, QTime(14, 7, 9, 123)),
-         {day, whole}, local(day, whole), ClockTime{day, whole}, ClockTime{day, QTime(14, 7, 9, 123)}},
-        {"2024-03-05T14:07:09.999999", local(day, QTime(14, 7, 9, 999)), local(day, QTime(14, 7, 9, 999)),
-         {day, whole}, local(day, whole), ClockTime{day, whole}, ClockTime{day, QTime(14, 7, 9, 999)}},
-        {"2024-03-05T14:07:09.5", local(day, QTime(14, 7, 9, 500)), local(day, QTime(14, 7, 9, 500)),
-         {day, whole}, local(day, whole), ClockTime{day, whole}, ClockTime{day, QTime(14, 7, 9, 500)}},
-        {"2024-03-05T14:07:09.1239999", local(day, QTime(14, 7, 9, 123)), local(day, QTime(14, 7, 9, 123)),
-         {day, whole}, local(day, whole), ClockTime{day, whole}, ClockTime{day, QTime(14, 7, 9, 123)}},
-        {"2024-03-05T14:07:09.000999", local(day, whole), local(day, whole), {day, whole}, local(day, whole),
-         ClockTime{day, whole}, ClockTime{day, whole}},
-        {"2024-03-05 14:07:09", local(day, whole), local(day, whole), no_reading, invalid, ClockTime{day, whole},
-         ClockTime{day, whole}},
-        // Zones: the moment keeps them, the clock readings drop them.
-        {"2024-03-05T14:07:09Z", QDateTime(day, whole, Qt::UTC), QDateTime(day, whole, Qt::UTC), {day, whole},
-         local(day, whole), ClockTime{day, whole}, ClockTime{day, whole}},
-        {"2024-03-05T14:07:09+05:00", offset(day, whole, 5 * 3600), offset(day, whole, 5 * 3600), {day, whole},
-         local(day, whole), ClockTime{day, whole}, ClockTime{day, whole}},
-        {"2024-03-05T14:07:09.250-0130", offset(day, QTime(14, 7, 9, 250), -5400),
-         offset(day, QTime(14, 7, 9, 250), -5400), {day, whole}, local(day, whole), ClockTime{day, whole},
-         ClockTime{day, QTime(14, 7, 9, 250)}},
-        // An hour the local clock skips.
-        {"2011-03-27T02:30:00", invalid, local(skipped, QTime(3, 30)), {skipped, QTime(2, 30)},
-         offset(skipped, QTime(2, 30), 3 * 3600), ClockTime{skipped, QTime(2, 30)},
-         ClockTime{skipped, QTime(2, 30)}},
-        {"2011-03-27T02:30:00.250", invalid, local(skipped, QTime(3, 30, 0, 250)), {skipped, QTime(2, 30)},
-         offset(skipped, QTime(2, 30), 3 * 3600), ClockTime{skipped, QTime(2, 30)},
-         ClockTime{skipped, QTime(2, 30, 0, 250)}},
-        {"2011-03-27T01:59:59", local(skipped, QTime(1, 59, 59)), local(skipped, QTime(1, 59, 59)),
-         {skipped, QTime(1, 59, 59)}, local(skipped, QTime(1, 59, 59)), ClockTime{skipped, QTime(1, 59, 59)},
-         ClockTime{skipped, QTime(1, 59, 59)}},
+        {"2024-03-05T14:07:09.123456", local(day, QTime(14, 7, 9, 123)), {day, QTime(14, 7, 9, 123)}},
+        {"2024-03-05T14:07:09.999999", local(day, QTime(14, 7, 9, 999)), {day, QTime(14, 7, 9, 999)}},
+        {"2024-03-05T14:07:09.5", local(day, QTime(14, 7, 9, 500)), {day, QTime(14, 7, 9, 500)}},
+        {"2024-03-05T14:07:09.1239999", local(day, QTime(14, 7, 9, 123)), {day, QTime(14, 7, 9, 123)}},
+        {"2024-03-05T14:07:09.000999", local(day, whole), {day, whole}},
+        {"2024-03-05 14:07:09", local(day, whole), {day, whole}},
+        {"2024-03-05T14:07:09\n", local(day, whole), {day, whole}},
+        // Zones: the moment keeps them, the clock reading drops them.
+        {"2024-03-05T14:07:09Z", QDateTime(day, whole, Qt::UTC), {day, whole}},
+        {"2024-03-05T14:07:09+05:00", offset(day, whole, 5 * 3600), {day, whole}},
+        {"2024-03-05T14:07:09.250-0130", offset(day, QTime(14, 7, 9, 250), -5400), {day, QTime(14, 7, 9, 250)}},
+        // An hour the local clock skips: the fields at the offset before.
+        {"2011-03-27T02:30:00", offset(skipped, QTime(2, 30), 3 * 3600), {skipped, QTime(2, 30)}},
+        {"2011-03-27T02:30:00.250", offset(skipped, QTime(2, 30, 0, 250), 3 * 3600), {skipped, QTime(2, 30, 0, 250)}},
+        {"2011-03-27T01:59:59", local(skipped, QTime(1, 59, 59)), {skipped, QTime(1, 59, 59)}},
+        {"2011-03-27T03:00:00", offset(skipped, QTime(3, 0), 4 * 3600), {skipped, QTime(3, 0)}},
         // Hours the local clock repeats: the first time round.
-        {"2014-10-26T01:30:00", offset(repeated, QTime(1, 30), 4 * 3600), offset(repeated, QTime(1, 30), 4 * 3600),
-         {repeated, QTime(1, 30)}, offset(repeated, QTime(1, 30), 4 * 3600), ClockTime{repeated, QTime(1, 30)},
-         ClockTime{repeated, QTime(1, 30)}, true},
-        {"2010-10-31T02:30:00", offset(repeated_earlier, QTime(2, 30), 4 * 3600),
-         offset(repeated_earlier, QTime(2, 30), 4 * 3600), {repeated_earlier, QTime(2, 30)},
-         offset(repeated_earlier, QTime(2, 30), 4 * 3600), ClockTime{repeated_earlier, QTime(2, 30)},
-         ClockTime{repeated_earlier, QTime(2, 30)}, true},
+        {"2014-10-26T01:30:00", offset(repeated, QTime(1, 30), 4 * 3600), {repeated, QTime(1, 30)}},
+        {"2014-10-26T02:00:00", offset(repeated, QTime(2, 0), 3 * 3600), {repeated, QTime(2, 0)}},
+        {"2010-10-31T02:30:00", offset(repeated_earlier, QTime(2, 30), 4 * 3600), {repeated_earlier, QTime(2, 30)}},
         // Texts that are no stored time, or only start like one.
-        {"2024-03-05T14:07:09.", none, none, {day, whole}, local(day, whole), none, none},
-        {"2024-03-05T14:07:09xyz", none, none, {day, whole}, local(day, whole), none, none},
-        {"2024-03-05T14:07:09+3", none, none, {day, whole}, local(day, whole), none, none},
-        {"2024-03-05T24:00:00", none, local(QDate(2024, 3, 6), QTime(0, 0)), no_reading, invalid, none, none},
-        {"2024-03-05T14:07:09\n", local(day, whole), local(day, whole), {day, whole}, local(day, whole),
-         ClockTime{day, whole}, ClockTime{day, whole}},
-        {"2024-03-05T14:07:09+99:99", offset(day, whole, (99 * 60 + 99) * 60), none, {day, whole}, local(day, whole), ClockTime{day, whole},
-         ClockTime{day, whole}},
-        {"2024-03-05T14:07", none, none, no_reading, invalid, none, none},
-        {"2023-02-29T14:07:09", none, none, no_reading, invalid, none, none},
-        {"2024-13-05T14:07:09", none, none, no_reading, invalid, none, none},
-        {"+024-03-05T14:07:09", none, none, no_reading, invalid, none, none},
-        {"", none, none, no_reading, invalid, none, none},
-        {"yesterday", none, none, no_reading, invalid, none, none},
+        {"2024-03-05T14:07:09.", none, no_reading},
+        {"2024-03-05T14:07:09xyz", none, no_reading},
+        {"2024-03-05T14:07:09+3", none, no_reading},
+        {"2024-03-05T14:07:09+99:99", none, no_reading},
+        {"2024-03-05T14:07:09+24:00", none, no_reading},
+        {"2024-03-05T24:00:00", none, no_reading},
+        {"2024-03-05T14:07", none, no_reading},
+        {"2023-02-29T14:07:09", none, no_reading},
+        {"2024-13-05T14:07:09", none, no_reading},
+        {"+024-03-05T14:07:09", none, no_reading},
+        {"2024-03-05T14:07:09\n\n", none, no_reading},
+        {"", none, no_reading},
+        {"yesterday", none, no_reading},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const QString text = QString::fromLatin1(c.text);
-        const std::optional<QDateTime> store = store_time(text);
-        ASSERT_EQ(store.has_value(), c.store.has_value());
-        if (store) {
-            EXPECT_TRUE(same_or_second_round(*store, *c.store, c.repeated)) << shown(*store).toStdString();
-        }
-        const std::optional<QDateTime> controller = controller_time(text);
-        ASSERT_EQ(controller.has_value(), c.controller.has_value());
-        if (controller) {
-            EXPECT_TRUE(same_or_second_round(*controller, *c.controller, c.repeated)) << shown(*controller).toStdString();
-        }
-        EXPECT_EQ(leading_clock_time(text), c.reading) << shown(leading_clock_time(text)).toStdString();
-        EXPECT_TRUE(same_or_second_round(parse_data_datetime(text), c.dock, c.repeated)) << shown(parse_data_datetime(text)).toStdString();
-        const std::optional<qint64> period = stored_wall_clock(text);
-        ASSERT_EQ(period.has_value(), c.period.has_value());
-        if (period) {
-            EXPECT_EQ(*period, wall_clock(c.period->date, c.period->time));
-        }
-        const std::optional<ClockTime> report = report_time(text);
-        ASSERT_EQ(report.has_value(), c.report.has_value());
-        if (report) {
-            EXPECT_EQ(*report, *c.report) << shown(*report).toStdString();
-        }
+        check(QString::fromLatin1(c.text), c.moment, c.clock);
     }
     // Digits of another script are no digits of the stored form.
-    const QString arabic = QStringLiteral("٢٠٢٤-03-05T14:07:09");
-    EXPECT_FALSE(store_time(arabic));
-    EXPECT_FALSE(controller_time(arabic));
-    EXPECT_FALSE(leading_clock_time(arabic).is_valid());
-    EXPECT_FALSE(stored_wall_clock(arabic));
-    EXPECT_FALSE(report_time(arabic));
+    SCOPED_TRACE("Arabic-Indic digits");
+    check(QStringLiteral("٢٠٢٤-03-05T14:07:09"), none, no_reading);
+}
+
+// Which offset Qt gives a local time in a repeated hour follows the local times converted before.
+TEST(StoredTimes, ARepeatedHourReadsTheSameWhateverWasReadBefore)
+{
+    const QString repeated = QStringLiteral("2014-10-26T01:30:00");
+    for (const char* before : {"2014-07-26T01:30:00", "2014-12-26T01:30:00"}) {
+        SCOPED_TRACE(before);
+        data_time_value(QString::fromLatin1(before));
+        EXPECT_EQ(data_time_value(repeated).offsetFromUtc(), 4 * 3600);
+        QDateTime(QDate(2014, 12, 26), QTime(1, 30)).offsetFromUtc();
+        EXPECT_EQ(stored_clock_time(repeated).local_time().offsetFromUtc(), 4 * 3600);
+        EXPECT_EQ(hdf5::parse_datetime(repeated).offsetFromUtc(), 4 * 3600);
+    }
 }
