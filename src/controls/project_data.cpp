@@ -11,8 +11,6 @@
 #include "utils/error.h"
 #include "utils/log.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -43,64 +41,6 @@ bool differs(const std::optional<std::array<T, N>>& given, const std::array<T, N
         if (!same_value(stored[i], (*given)[i]))
             return true;
     return false;
-}
-
-struct StoredTime {
-    QString date;
-    QString time;
-    QString fraction;
-    QString zone;
-};
-
-StoredTime split_time(const QString& stored)
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^(\d{4}-\d{2}-\d{2})[T ](\d{2}:\d{2}:\d{2})(?:\.(\d+))?(Z|[+-]\d{2}:?\d{2})?$)"));
-    const QRegularExpressionMatch match = pattern.match(stored);
-    if (!match.hasMatch())
-        throw Error(QStringLiteral("Not a stored date and time: %1").arg(stored));
-    return {match.captured(1), match.captured(2), match.captured(3), match.captured(4)};
-}
-
-// The usual stored form, "YYYY-MM-DDTHH:MM:SS" with an optional fraction and no zone, read
-// without the pattern, as data_time_value reads it; none for any other text or a time the local
-// clock skips.
-std::optional<QDateTime> plain_local_time(const QString& stored)
-{
-    constexpr qsizetype whole = 19;
-    const qsizetype length = stored.size();
-    if (length < whole || length == whole + 1 || (length > whole && stored[whole] != QLatin1Char('.')))
-        return std::nullopt;
-    const auto digit = [&](qsizetype at) {
-        const char16_t c = stored[at].unicode();
-        return c >= u'0' && c <= u'9' ? int(c - u'0') : -1;
-    };
-    for (qsizetype i = 0; i < length; ++i) {
-        const bool separator = i == 4 || i == 7 || i == 10 || i == 13 || i == 16 || i == whole;
-        if (!separator && digit(i) < 0)
-            return std::nullopt;
-    }
-    const auto is = [&](qsizetype at, char16_t c) { return stored[at].unicode() == c; };
-    if (!is(4, u'-') || !is(7, u'-') || !(is(10, u'T') || is(10, u' ')) || !is(13, u':') || !is(16, u':'))
-        return std::nullopt;
-    const auto number = [&](qsizetype from, qsizetype count) {
-        int value = 0;
-        for (qsizetype i = from; i < from + count; ++i)
-            value = value * 10 + digit(i);
-        return value;
-    };
-    // Milliseconds: the first three digits of the fraction, padded with zeros.
-    int milliseconds = 0;
-    for (qsizetype i = whole + 1; i < whole + 4; ++i)
-        milliseconds = milliseconds * 10 + (i < length ? digit(i) : 0);
-    const QDate date(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2), number(17, 2), milliseconds);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    QDateTime value(date, time);
-    if (!value.isValid())
-        return std::nullopt;
-    return value;
 }
 
 QString text_of(const ParameterValue& value, const char* what)
@@ -138,40 +78,30 @@ QList<qsizetype> newest_first(const QList<QDateTime>& times)
 
 QString data_time_display(const QString& stored)
 {
-    const StoredTime parts = split_time(stored);
-    QString text = parts.date + QLatin1Char(' ') + parts.time;
-    const QString micro = parts.fraction.left(6).leftJustified(6, QLatin1Char('0'));
-    if (micro != QStringLiteral("000000"))
-        text += QLatin1Char('.') + micro;
-    if (parts.zone == QStringLiteral("Z"))
-        text += QStringLiteral("+00:00");
-    else if (!parts.zone.isEmpty())
-        text += parts.zone.contains(QLatin1Char(':')) ? parts.zone : parts.zone.left(3) + QLatin1Char(':') + parts.zone.mid(3);
+    const std::optional<StoredDateTime> parts = read_stored_datetime(stored);
+    if (!parts)
+        throw Error(QStringLiteral("Not a stored date and time: %1").arg(stored));
+    const auto& [date, time] = parts->clock;
+    QString text = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(),
+                                     time.hour(), time.minute(), time.second());
+    if (parts->microseconds != 0)
+        text += QString::asprintf(".%06d", parts->microseconds);
+    if (parts->utc_offset) {
+        // The zone as written, the colon put in: the sign and what follows it, or "Z".
+        const QString stripped = stored.endsWith(QLatin1Char('\n')) ? stored.chopped(1) : stored;
+        const QString zone = stripped.endsWith(QLatin1Char('Z'))
+                                 ? QStringLiteral("+00:00")
+                                 : stripped.mid(std::max(stripped.lastIndexOf(QLatin1Char('+')),
+                                                         stripped.lastIndexOf(QLatin1Char('-'))));
+        text += zone.contains(QLatin1Char(':')) ? zone : zone.left(3) + QLatin1Char(':') + zone.mid(3);
+    }
     return text;
 }
 
 QDateTime data_time_value(const QString& stored)
 {
-    if (std::optional<QDateTime> plain = plain_local_time(stored))
-        return *plain;
-    const StoredTime parts = split_time(stored);
-    QString text = parts.date + QLatin1Char('T') + parts.time;
-    if (!parts.fraction.isEmpty())
-        text += QLatin1Char('.') + parts.fraction.left(3).leftJustified(3, QLatin1Char('0'));
-    text += parts.zone;
-    const QDateTime value = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (value.isValid())
-        return value;
-    // A clock reading in an hour the local clock skips (a collector's time has no zone): the
-    // moment as far after the day's start as the reading says.
-    const QDate date = QDate::fromString(parts.date, Qt::ISODate);
-    const QTime time = QTime::fromString(parts.time, Qt::ISODate)
-                           .addMSecs(parts.fraction.left(3).leftJustified(3, QLatin1Char('0')).toInt());
-    if (parts.zone.isEmpty() && date.isValid() && time.isValid())
-        return QDateTime(date.addDays(-1), QTime(12, 0))
-            .toUTC()
-            .addMSecs(12 * 3600 * 1000 + time.msecsSinceStartOfDay())
-            .toLocalTime();
+    if (const std::optional<QDateTime> value = stored_date_time(stored))
+        return *value;
     throw Error(QStringLiteral("Not a stored date and time: %1").arg(stored));
 }
 

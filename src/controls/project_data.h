@@ -64,7 +64,7 @@ QList<qsizetype> newest_first(const QList<QDateTime>& times);
 // text: "YYYY-MM-DD HH:MM:SS", then "." and six digits when the fraction is not zero, then the
 // zone as "+HH:MM" when the text carries one. Throws Error for another text.
 QString data_time_display(const QString& stored);
-// The stored acquisition time as a value (to the millisecond); throws Error for another text.
+// stored_date_time of the stored acquisition time; throws Error for another text.
 QDateTime data_time_value(const QString& stored);
 
 }  // namespace tervalis

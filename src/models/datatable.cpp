@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QMimeData>
-#include <QTimeZone>
 
 #include <set>
 
@@ -24,19 +23,6 @@ QString logged_name(const std::shared_ptr<BaseCaptureSpecification>& spec)
 }
 
 }  // namespace
-
-QDateTime parse_data_datetime(const QString& text)
-{
-    const ClockTime reading = leading_clock_time(text);
-    if (!reading.is_valid())
-        return {};
-    QDateTime local(reading.date, reading.time, Qt::LocalTime);
-    if (local.isValid())
-        return local;
-    // A reading in the hour the local clock skips keeps its fields, at the offset before the skip.
-    const int offset = QDateTime(reading.date, QTime(0, 0), Qt::LocalTime).offsetFromUtc();
-    return QDateTime(reading.date, reading.time, QTimeZone(offset));
-}
 
 DataTableModel::DataTableModel(std::shared_ptr<BaseProject> project, QObject* parent)
     : QAbstractTableModel(parent), project_(std::move(project)), header_labels_{tr("Status"), tr("Date/Time")}
@@ -96,7 +82,7 @@ DataTableModel::Row DataTableModel::read_row(const QString& key) const
                            : !standing.parameters_valid ? wrong_parameters_status
                                                         : static_cast<int>(standing.alert_status);
         const QString* text = std::get_if<QString>(&standing.datetime);
-        return {status, text ? parse_data_datetime(*text) : QDateTime()};
+        return {status, text ? stored_clock_time(*text).whole_second().local_time() : QDateTime()};
     } catch (const std::exception&) {
         // Part by part, each failure logged.
         return {read_status(key), read_date_time(key)};
@@ -122,7 +108,7 @@ QDateTime DataTableModel::read_date_time(const QString& key) const
     try {
         const ParameterValue value = project_->get_data_parameter(spec_, key, QStringLiteral("datetime"));
         if (const QString* text = std::get_if<QString>(&value))
-            return parse_data_datetime(*text);
+            return stored_clock_time(*text).whole_second().local_time();
     } catch (const std::exception& e) {
         log::warning(QString::fromUtf8(e.what()));
     }

@@ -70,9 +70,4 @@ private:
     QStringList header_labels_;
 };
 
-// The time of a stored "datetime" text: its first 19 characters as yyyy-MM-ddTHH:mm:ss, local
-// time, whole seconds; invalid when they do not read so. A time the local clock skips keeps its
-// fields at a fixed offset.
-QDateTime parse_data_datetime(const QString& text);
-
 }  // namespace tervalis

@@ -10,9 +10,9 @@ QString newest_data_key(const BaseProject& project, const std::shared_ptr<BaseCa
                         const QStringList& accepted)
 {
     QString newest = accepted.front();
-    QDateTime newest_time = measurement_time(project, spec, newest);
+    ClockTime newest_time = measurement_time(project, spec, newest);
     for (qsizetype i = 1; i < accepted.size(); ++i) {
-        const QDateTime time = measurement_time(project, spec, accepted[i]);
+        const ClockTime time = measurement_time(project, spec, accepted[i]);
         if (time > newest_time) {
             newest = accepted[i];
             newest_time = time;

@@ -29,21 +29,22 @@ QString alert_word(AlertStatus status, const QString& otherwise)
 
 }  // namespace
 
-QDateTime measurement_time(const BaseProject& project, const std::shared_ptr<BaseCaptureSpecification>& spec,
+ClockTime measurement_time(const BaseProject& project, const std::shared_ptr<BaseCaptureSpecification>& spec,
                            const QString& data_key)
 {
     const ParameterValue value = project.get_data_parameter(spec, data_key, QStringLiteral("datetime"));
     const QString* text = std::get_if<QString>(&value);
-    if (const std::optional<StoredDateTime> stored = text ? read_stored_datetime(*text) : std::nullopt)
-        return QDateTime(stored->clock.date, stored->clock.time, Qt::UTC);
+    if (const ClockTime time = text ? stored_clock_time(*text) : ClockTime(); time.is_valid())
+        return time;
     throw ReportError(QCoreApplication::translate("ReportGenerator",
                                                   "Measurement %1 of \"%2\" has no valid date and time")
                           .arg(data_key, spec_path(*spec)));
 }
 
-QString measurement_time_text(const QDateTime& time)
+QString measurement_time_text(const ClockTime& time)
 {
-    return time.toString(QStringLiteral("dd.MM.yy HH:mm:ss"));
+    return time.date.toString(QStringLiteral("dd.MM.yy")) + QLatin1Char(' ') +
+           time.time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 ScalarValues named_scalar_values(const RangeEntry& range, ScalarValues values)

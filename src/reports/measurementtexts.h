@@ -5,21 +5,19 @@
 #include "api/database/base/base.h"
 #include "api/database/pellixdescription/pellixdescription.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <memory>
 
 namespace tervalis {
 
-// The stored "datetime" text read as wall-clock fields: no zone shift, the fraction cut to the
-// millisecond; carried as a UTC QDateTime so that no local-time rule touches the fields.
-// Throws ReportError naming the capture specification for a text that is no ISO 8601 time.
-QDateTime measurement_time(const BaseProject& project, const std::shared_ptr<BaseCaptureSpecification>& spec,
+// The clock reading of the stored "datetime" text (stored_clock_time). Throws ReportError naming
+// the capture specification for a text that is no stored time.
+ClockTime measurement_time(const BaseProject& project, const std::shared_ptr<BaseCaptureSpecification>& spec,
                            const QString& data_key);
 
 // "dd.MM.yy HH:mm:ss" of a measurement_time.
-QString measurement_time_text(const QDateTime& time);
+QString measurement_time_text(const ClockTime& time);
 
 // The scalar values as the results section names them, by position. The first value is the one
 // the alert and reliability rules judge; where the range names no first value (a temperature

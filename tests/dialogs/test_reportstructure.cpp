@@ -263,7 +263,7 @@ TEST_F(ReportStructure, FractionalSecondsAndZonesAreCountedLikeTheStoreReadsThem
     const QDateTime to(QDate(2025, 3, 7), QTime(12, 0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_TRUE(stored_wall_clock(QString::fromLatin1(c.text)).has_value());
+        EXPECT_TRUE(stored_clock_time(QString::fromLatin1(c.text)).is_valid());
         stored = {{"s1", {QString::fromLatin1(c.text)}}};
         auto model = make();
         model->set_datetime(from, to);

@@ -206,15 +206,6 @@ TEST_F(DataDockTest, AlertLevelsChangedThroughTheControllerShowWithoutAReload)
     EXPECT_EQ(resets.size(), 0);
 }
 
-TEST(DataDatetime, FirstNineteenCharactersToTheSecond)
-{
-    EXPECT_EQ(parse_data_datetime(QStringLiteral("2024-03-05T14:07:09.25")),
-              QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
-    EXPECT_EQ(parse_data_datetime(QStringLiteral("2024-03-05T14:07:09+03:00")),
-              QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
-    EXPECT_FALSE(parse_data_datetime(QStringLiteral("2024-03-05 14:07")).isValid());
-}
-
 TEST_F(DataDockTest, TimesShowTheirSecondsInEveryLanguage)
 {
     const auto* delegate = qobject_cast<QStyledItemDelegate*>(view()->itemDelegateForColumn(DATETIME));

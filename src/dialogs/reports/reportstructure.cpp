@@ -39,20 +39,6 @@ void leave_out(const BaseCaptureSpecification& spec, const QString& key, const Q
 
 }  // namespace
 
-qint64 wall_clock(const QDate& date, const QTime& time)
-{
-    return date.toJulianDay() * 86'400'000 + time.msecsSinceStartOfDay();
-}
-
-std::optional<qint64> stored_wall_clock(const QString& text)
-{
-    const std::optional<StoredDateTime> stored = read_stored_datetime(text);
-    if (!stored)
-        return std::nullopt;
-    const QTime& time = stored->clock.time;
-    return wall_clock(stored->clock.date, QTime(time.hour(), time.minute(), time.second()));
-}
-
 ReportStructureSelectionModel::ReportStructureSelectionModel(std::shared_ptr<BaseDatabase> database, QObject* parent,
                                                              StoredTimesReader reader)
     : QAbstractItemModel(parent),
@@ -118,7 +104,7 @@ QList<StoredTime> ReportStructureSelectionModel::read_stored_times(const BasePro
             leave_out(*spec, key, first_line(e));
             continue;
         }
-        if (stored_wall_clock(text))
+        if (stored_clock_time(text).is_valid())
             result.append({key, text});
         else
             leave_out(*spec, key, unreadable(text));
@@ -322,16 +308,17 @@ bool ReportStructureSelectionModel::setData(const QModelIndex& index, const QVar
     return true;
 }
 
-const std::vector<qint64>& ReportStructureSelectionModel::times(const std::shared_ptr<BaseCaptureSpecification>& spec)
+const std::vector<ClockTime>& ReportStructureSelectionModel::times(
+    const std::shared_ptr<BaseCaptureSpecification>& spec)
 {
     if (const auto found = times_.find(spec.get()); found != times_.end())
         return found->second;
     const QList<StoredTime> stored = reader_(spec);
-    std::vector<qint64> values;
+    std::vector<ClockTime> values;
     values.reserve(stored.size());
     for (const StoredTime& time : stored) {
-        if (const std::optional<qint64> value = stored_wall_clock(time.text))
-            values.push_back(*value);
+        if (const ClockTime value = stored_clock_time(time.text); value.is_valid())
+            values.push_back(value.whole_second());
         else
             leave_out(*spec, time.key, unreadable(time.text));
     }
@@ -341,20 +328,20 @@ const std::vector<qint64>& ReportStructureSelectionModel::times(const std::share
 
 void ReportStructureSelectionModel::set_stored_times(const BaseCaptureSpecification& spec, const QList<QDateTime>& times)
 {
-    std::vector<qint64> values;
+    std::vector<ClockTime> values;
     values.reserve(times.size());
     for (const QDateTime& time : times)
-        values.push_back(wall_clock(time.date(), time.time()));
+        values.emplace_back(time.date(), time.time());
     std::sort(values.begin(), values.end());
     times_[&spec] = std::move(values);
 }
 
 void ReportStructureSelectionModel::set_datetime(const QDateTime& from, const QDateTime& to)
 {
-    const qint64 first = wall_clock(from.date(), from.time());
-    const qint64 last = wall_clock(to.date(), to.time());
+    const ClockTime first(from.date(), from.time());
+    const ClockTime last(to.date(), to.time());
     for (const std::shared_ptr<BaseCaptureSpecification>& spec : specs_) {
-        const std::vector<qint64>& values = times(spec);
+        const std::vector<ClockTime>& values = times(spec);
         int count = 0;
         if (first <= last)
             count = static_cast<int>(std::upper_bound(values.begin(), values.end(), last) -

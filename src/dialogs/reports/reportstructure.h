@@ -10,6 +10,7 @@
 // first count (or handed in), kept sorted so that a later period is counted without file reads.
 // The model never writes to the project.
 
+#include "api/database/base/datetime.h"
 #include "api/database/base/forward.h"
 #include "models/objectlist.h"
 
@@ -31,11 +32,6 @@ struct StoredTime {
     QString key;
     QString text;
 };
-// Milliseconds of a wall-clock date and time (no time zone), to compare acquisition times.
-qint64 wall_clock(const QDate& date, const QTime& time);
-// The wall clock of a stored time in any form the store reads (read_stored_datetime), to the
-// second: the fraction is cut and a zone leaves the fields as written. nullopt for any other text.
-std::optional<qint64> stored_wall_clock(const QString& text);
 
 // Reads the stored times of a capture specification's measurements.
 using StoredTimesReader = std::function<QList<StoredTime>(const std::shared_ptr<BaseCaptureSpecification>& spec)>;
@@ -107,7 +103,7 @@ private:
     bool toggle(const Node& node, bool tick);  // true when the node changed
     bool is_ticked(const Node& node) const;
     void toggle_below(const Node& node, const QModelIndex& index, bool tick);
-    const std::vector<qint64>& times(const std::shared_ptr<BaseCaptureSpecification>& spec);
+    const std::vector<ClockTime>& times(const std::shared_ptr<BaseCaptureSpecification>& spec);
 
     std::shared_ptr<BaseDatabase> database_;
     StoredTimesReader reader_;
@@ -119,8 +115,8 @@ private:
     ObjectList<BasePoint> enabled_points_;
     ObjectList<BaseCaptureSpecification> enabled_specs_;
     std::unordered_map<const BaseCaptureSpecification*, int> spec_data_number_;
-    // Wall-clock milliseconds of each capture specification's measurements, sorted.
-    std::unordered_map<const BaseCaptureSpecification*, std::vector<qint64>> times_;
+    // The clock readings, to the second, of each capture specification's measurements, sorted.
+    std::unordered_map<const BaseCaptureSpecification*, std::vector<ClockTime>> times_;
 };
 
 }  // namespace tervalis

@@ -123,8 +123,8 @@ std::optional<DataSelection> SourceGroupbox::enabled_data()
         return std::nullopt;
     const QDateTime start = period_start();
     const QDateTime end = period_end();
-    const qint64 first = wall_clock(start.date(), start.time());
-    const qint64 last = wall_clock(end.date(), end.time());
+    const ClockTime first(start.date(), start.time());
+    const ClockTime last(end.date(), end.time());
     DataSelection result;
     for (const auto& unit : database->units_list())
         for (const auto& point : unit->points_list())
@@ -132,8 +132,8 @@ std::optional<DataSelection> SourceGroupbox::enabled_data()
                 QStringList& keys = result[spec.get()];
                 // The stored times hold readable times only (read_stored_times).
                 for (const StoredTime& time : stored_times(spec)) {
-                    const std::optional<qint64> stamp = stored_wall_clock(time.text);
-                    if (stamp && first <= *stamp && *stamp <= last)
+                    const ClockTime stamp = stored_clock_time(time.text).whole_second();
+                    if (stamp.is_valid() && first <= stamp && stamp <= last)
                         keys.append(time.key);
                 }
             }

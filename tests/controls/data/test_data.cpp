@@ -167,6 +167,12 @@ TEST(DataTime, DisplayTextAndValue)
         {"2024-03-05T14:07:09.000", "2024-03-05 14:07:09", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))},
         {"2024-03-05T14:07:09+03:00", "2024-03-05 14:07:09+03:00",
          QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), QTimeZone(3 * 3600))},
+        {"2024-03-05 14:07:09.5Z", "2024-03-05 14:07:09.500000+00:00",
+         QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 500), QTimeZone::utc())},
+        {"2024-03-05T14:07:09.1239999-0130", "2024-03-05 14:07:09.123999-01:30",
+         QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123), QTimeZone(-5400))},
+        {"2024-03-05T14:07:09-00:00", "2024-03-05 14:07:09-00:00",
+         QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), QTimeZone::utc())},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(data_time_display(QString::fromLatin1(c.stored)), QString::fromLatin1(c.shown)) << c.stored;
@@ -194,7 +200,7 @@ TEST(DataTime, EveryFormOfTheStoredTextReadsToTheSameValue)
         {"2024-03-05X14:07:09", std::nullopt},
         {"+024-03-05T14:07:09", std::nullopt},
         {"2023-02-29T14:07:09", std::nullopt},
-        {"2024-03-05T24:00:00", QDateTime(QDate(2024, 3, 6), QTime(0, 0))},  // as the ISO reading has it
+        {"2024-03-05T24:00:00", std::nullopt},  // no hour of the clock, as every reader of stored times has it
         {"2024-03-05T14:07:09.12a", std::nullopt},
     };
     for (const auto& c : cases) {

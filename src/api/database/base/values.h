@@ -10,6 +10,7 @@
 // - Absent scalar values: std::optional outward (ScalarValues), NaN inward (ScalarNumbers, the
 //   form the rules take), so a rule never fails on a missing value.
 
+#include "api/database/base/datetime.h"
 #include "api/database/base/enums.h"
 #include "utils/diagramsize.h"
 
@@ -121,38 +122,6 @@ inline double marker_index(const MarkerPosition& position)
         return *index;
     return std::numeric_limits<double>::quiet_NaN();
 }
-
-// A date and time as a clock shows it, with no time zone: a collector's time stamp. It never
-// passes through the local time zone, so a time in an hour that the local clock skips or repeats
-// keeps its value. Made from a QDateTime, it takes the local date and time the value stands for.
-struct ClockTime {
-    QDate date{};
-    QTime time{};
-
-    ClockTime() = default;
-    ClockTime(QDate d, QTime t) : date(d), time(t) {}
-    ClockTime(const QDateTime& value);
-    bool is_valid() const { return date.isValid() && time.isValid(); }
-    friend bool operator==(const ClockTime&, const ClockTime&) = default;
-};
-
-// The date and time without its fraction of a second, in the same time spec.
-QDateTime to_whole_second(const QDateTime& value);
-
-// A stored date and time text as its fields: "yyyy-MM-ddTHH:mm:ss" (or a blank for the "T"), an
-// optional fraction of any number of digits, cut to the millisecond, and an optional zone ("Z",
-// "+HH:MM", "+HHMM"). Every form the project store writes or reads.
-struct StoredDateTime {
-    ClockTime clock;                  // the fields as written, whatever the zone
-    std::optional<int> utc_offset;    // seconds east of UTC, when the text names a zone
-};
-// nullopt for any other text, and for a day or time that does not exist.
-std::optional<StoredDateTime> read_stored_datetime(const QString& text);
-
-// The clock reading a stored "datetime" text starts with: its first 19 characters as
-// yyyy-MM-ddTHH:mm:ss, whole seconds (a fraction or zone after them is ignored); invalid when
-// they do not read so.
-ClockTime leading_clock_time(const QString& text);
 
 // Data key of a measurement: the acquisition time as "yyMMdd_HHmmss", "_", and the collector's
 // identifier of the measurement in decimal (240305_140709_17). Keys are unique under one parent.

@@ -63,15 +63,10 @@ QString datetime_text(const QDateTime& value)
 
 QDateTime parse_datetime(const QString& text)
 {
-    const std::optional<StoredDateTime> stored = read_stored_datetime(text);
-    if (!stored)
+    const std::optional<QDateTime> value = stored_date_time(text);
+    if (!value)
         not_a_datetime(text);
-    const auto& [date, time] = stored->clock;
-    if (!stored->utc_offset)
-        return QDateTime(date, time);
-    if (*stored->utc_offset == 0 && text.endsWith(QLatin1Char('Z')))
-        return QDateTime(date, time, Qt::UTC);
-    return QDateTime(date, time, Qt::OffsetFromUTC, *stored->utc_offset);
+    return *value;
 }
 
 }  // namespace tervalis::hdf5

@@ -4,7 +4,7 @@
 // "2025-03-07T14:05:09", with ".123000" after the seconds where a creation records a
 // fraction of a second (the milliseconds followed by "000").
 
-#include "api/database/base/values.h"
+#include "api/database/base/datetime.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,9 +28,7 @@ QString creation_datetime_text(const QDateTime& value);
 QString creation_datetime_text(const ClockTime& value);
 // The text the setters write: the fraction of a second dropped (cut, never rounded).
 QString datetime_text(const QDateTime& value);
-// Parses every form read_stored_datetime reads ("YYYY-MM-DDTHH:MM:SS", an optional fraction cut
-// to the millisecond, an optional zone "Z", "+HH:MM" or "+HHMM"); a text without a zone gives
-// local time. Throws StoreError for any other text.
+// stored_date_time of the text; throws StoreError for any other text.
 QDateTime parse_datetime(const QString& text);
 
 }  // namespace tervalis::hdf5

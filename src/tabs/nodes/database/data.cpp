@@ -11,10 +11,10 @@
 namespace tervalis {
 namespace {
 
-// "dd.MM.yy HH:mm:ss" of the clock reading the text starts with.
+// "dd.MM.yy HH:mm:ss" of the clock reading of a stored time.
 std::optional<QString> caption_time(const QString& text)
 {
-    const ClockTime time = leading_clock_time(text);
+    const ClockTime time = stored_clock_time(text);
     if (!time.is_valid())
         return std::nullopt;
     return time.date.toString(QStringLiteral("dd.MM.yy")) + QLatin1Char(' ') +
