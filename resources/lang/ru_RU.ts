@@ -233,8 +233,12 @@
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
     </message>
     <message>
-        <source>The journal beside the project "%1" belongs to a file that was replaced: it was not applied and was kept as "%2"</source>
-        <translation>Журнал рядом с проектом «%1» относится к файлу, который был заменён: он не применён и сохранён как «%2»</translation>
+        <source>The journal beside the project "%1" is not this file's own: it was not applied and was kept as "%2"</source>
+        <translation>Журнал рядом с проектом «%1» относится не к этому файлу: он не применён и сохранён как «%2»</translation>
+    </message>
+    <message>
+        <source>The journal "%1" could not be set aside: %2</source>
+        <translation>Журнал «%1» не удалось отложить: %2</translation>
     </message>
     <message>
         <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
