@@ -183,6 +183,16 @@ int injected(const std::string& path, JournaledFile::Io io)
     return fault() ? fault()(path, io) : 0;
 }
 
+// ::open, unless the test seam fails it.
+int open_path(const std::string& path, int flags, mode_t mode = 0)
+{
+    if (const int error = injected(path, JournaledFile::Io::OPEN)) {
+        errno = error;
+        return -1;
+    }
+    return ::open(path.c_str(), flags, mode);
+}
+
 void sync_data(int fd, const std::string& path)
 {
     if (const int error = injected(path, JournaledFile::Io::SYNC))
@@ -387,14 +397,15 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
     if (std::shared_ptr<JournaledFile> open = find(path); open && open->fd_ >= 0)
         return open;
     std::shared_ptr<JournaledFile> file(new JournaledFile(path));
-    file->fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    file->fd_ = open_path(path, O_RDWR | O_CLOEXEC);
     if (file->fd_ < 0) {
         const int error = errno;
         if (error == ENOENT)
             throw NotFoundError("no file " + quoted(path));
-        if (error == EACCES || error == EPERM || error == EROFS)
-            throw Error("cannot open " + quoted(path) + " for writing: permission denied (" +
-                        std::strerror(error) + ")");
+        if (error == EACCES || error == EPERM)
+            throw SystemError("cannot open " + quoted(path) + " for writing: permission denied (" +
+                                  std::strerror(error) + ")",
+                              error);
         fail_errno("cannot open " + quoted(path) + " for reading and writing", error);
     }
     if (::flock(file->fd_, LOCK_EX | LOCK_NB) != 0) {
@@ -555,7 +566,7 @@ void JournaledFile::begin_interval()
     journal_size_ = header_bytes_ = 0;
     const bool created = journal_fd_ < 0;
     if (created) {
-        journal_fd_ = ::open(journal_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        journal_fd_ = open_path(journal_, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (journal_fd_ < 0)
             fail_errno("cannot create the journal " + quoted(journal_) + " beside the project", errno);
     }

@@ -56,9 +56,10 @@ public:
     static std::string journal_path(const std::string& path) { return path + "-journal"; }
     static std::string set_aside_path(const std::string& path) { return journal_path(path) + ".stale"; }
 
-    // Test seam: each write, size change and sync of a file or journal asks `fault` first; an error
-    // number other than 0 fails it with that error, as a full, read-only or pulled volume does.
-    enum class Io { WRITE, RESIZE, SYNC };
+    // Test seam: each opening, write, size change and sync of a file or journal asks `fault`
+    // first; an error number other than 0 fails it with that error, as a full, read-only or pulled
+    // volume or a refused permission does.
+    enum class Io { WRITE, RESIZE, SYNC, OPEN };
     using Fault = std::function<int(const std::string& path, Io io)>;
     static void set_fault(Fault fault);
 
