@@ -151,7 +151,7 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> sampled(std::uint64_t size)
 template <class Read>
 std::string fingerprint(std::uint64_t size, Read&& read)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     std::string head;
     for (int i = 0; i < 8; ++i)
         head.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
