@@ -894,6 +894,16 @@ bool JournaledFile::lost()
 
 void JournaledFile::set_aside_own_journal()
 {
+    // What a failed commit wrote in place is undone first: the file may live on under another name.
+    if (recorded()) {
+        try {
+            write_back(fd_, complete_records(journal_bytes(), header_bytes_, salt_), path_);
+            resize(fd_, base_, path_);
+            sync_data(fd_, path_);
+        } catch (const std::exception& e) {
+            log::exception(e);
+        }
+    }
     // Only while the journal's path still names this file's journal.
     struct stat mine {};
     struct stat named {};

@@ -19,8 +19,8 @@
 //
 // A frozen file is written no more: what is written to it then is kept in memory, where reads
 // find it, commits do nothing, and closing it keeps its journal. It is frozen when its path no
-// longer names it (it was removed or replaced while open; its journal is then set aside at once),
-// or when a write fails while it closes.
+// longer names it (it was removed or replaced while open; what a failed commit wrote in place is
+// then undone and its journal set aside at once), or when a write fails while it closes.
 
 #include <sys/types.h>
 

@@ -367,8 +367,9 @@ TEST_F(JournalTest, ATornSaveRollsBackAfterTheFileIsCopiedToANewInode)
 TEST_F(JournalTest, AFileRemovedOrReplacedWhileOpenSetsItsJournalAsideAtOnce)
 {
     const std::string journal = JournaledFile::journal_path(path);
-    for (const bool replaced : {false, true}) {
-        SCOPED_TRACE(replaced ? "replaced" : "removed");
+    const std::string moved = path + ".moved";
+    for (const char* lose : {"removed", "replaced", "renamed"}) {
+        SCOPED_TRACE(lose);
         QFile::remove(QString::fromStdString(journal + ".stale"));
         put(path, std::string(8192, 'a'));
         auto file = JournaledFile::open(path);
@@ -377,12 +378,17 @@ TEST_F(JournalTest, AFileRemovedOrReplacedWhileOpenSetsItsJournalAsideAtOnce)
         EXPECT_THROW(file->commit(), h5::Error);  // a torn save: its journal holds the old bytes
         JournaledFile::set_fault({});
         const std::string held = contents(journal);
-        ASSERT_EQ(::unlink(path.c_str()), 0);
+        const bool replaced = std::string(lose) == "replaced";
+        ASSERT_EQ(std::string(lose) == "renamed" ? ::rename(path.c_str(), moved.c_str()) : ::unlink(path.c_str()), 0);
         if (replaced)
             put(path, std::string(8192, 'o'));
         EXPECT_TRUE(file->lost());
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal)));
         EXPECT_EQ(contents(journal + ".stale"), held);
+        // What the torn save wrote was undone: under its new name the file is whole.
+        if (std::string(lose) == "renamed") {
+            EXPECT_EQ(contents(moved), std::string(8192, 'a'));
+        }
         file->close();
         if (replaced) {
             // The next open of the other file meets no journal.
