@@ -153,8 +153,7 @@ std::string fingerprint(std::uint64_t size, Read&& read)
 {
     QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     std::string head;
-    for (int i = 0; i < 8; ++i)
-        head.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
+    put64(head, size);
     hash.addData(QByteArrayView(head.data(), qsizetype(head.size())));
     std::vector<unsigned char> bytes;
     for (const auto& [from, to] : sampled(size)) {
