@@ -233,8 +233,12 @@
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
     </message>
     <message>
-        <source>The journal beside the project "%1" belongs to a file that was replaced: it was not applied and was kept as "%2"</source>
-        <translation>Журнал рядом с проектом «%1» относится к файлу, который был заменён: он не применён и сохранён как «%2»</translation>
+        <source>The journal beside the project "%1" is not this file's own: it was not applied and was kept as "%2"</source>
+        <translation>Журнал рядом с проектом «%1» относится не к этому файлу: он не применён и сохранён как «%2»</translation>
+    </message>
+    <message>
+        <source>The journal "%1" could not be set aside: %2</source>
+        <translation>Журнал «%1» не удалось отложить: %2</translation>
     </message>
     <message>
         <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
@@ -1705,8 +1709,8 @@
         <translation>он заблокирован: его открыла другая программа</translation>
     </message>
     <message>
-        <source>The project file "%1" could not be written as it was closed: its last changes were not saved. It will open as it was last saved.</source>
-        <translation>Файл проекта «%1» не удалось записать при закрытии: последние изменения не сохранены. Он откроется таким, каким был сохранён последний раз.</translation>
+        <source>The project file "%1" could not be written as it was closed: its last changes were not saved. Its journal stays beside it: opened again with its journal, where it can be written, the project returns to its last complete save.</source>
+        <translation>Файл проекта «%1» не удалось записать при закрытии: последние изменения не сохранены. Рядом с ним остаётся его журнал: если открыть проект снова вместе с журналом там, где в него можно писать, он вернётся к последнему завершённому сохранению.</translation>
     </message>
     <message>
         <source>The project file "%1" was removed or replaced while open</source>
@@ -2263,6 +2267,50 @@
 </context>
 <context>
     <name>tervalis::ProjectControl</name>
+    <message>
+        <source>The project file "%1" is locked: another program has it open</source>
+        <translation>Файл проекта «%1» заблокирован: его открыла другая программа</translation>
+    </message>
+    <message>
+        <source>The last project, "%1", is not there any more: it was moved, renamed or removed</source>
+        <translation>Последнего проекта «%1» больше нет на месте: его переместили, переименовали или удалили</translation>
+    </message>
+    <message>
+        <source>The project file "%1" does not exist</source>
+        <translation>Файл проекта «%1» не существует</translation>
+    </message>
+    <message>
+        <source>The file "%1" is not a project file</source>
+        <translation>Файл «%1» не является файлом проекта</translation>
+    </message>
+    <message>
+        <source>The project's disk is full (%1): opening the project needs room for its journal</source>
+        <translation>Диск проекта заполнен (%1): для открытия проекта нужно место для его журнала</translation>
+    </message>
+    <message>
+        <source>The project file "%1" is on a read-only volume: it opens only where it can be written</source>
+        <translation>Файл проекта «%1» находится на томе только для чтения: он открывается только там, где в него можно писать</translation>
+    </message>
+    <message>
+        <source>The project file "%1" cannot be opened: permission to write it or its folder is denied</source>
+        <translation>Файл проекта «%1» нельзя открыть: нет разрешения на запись в него или в его папку</translation>
+    </message>
+    <message>
+        <source>The project file "%1" could not be opened: %2</source>
+        <translation>Не удалось открыть файл проекта «%1»: %2</translation>
+    </message>
+    <message>
+        <source>The project file "%1" could not be read</source>
+        <translation>Не удалось прочитать файл проекта «%1»</translation>
+    </message>
+    <message>
+        <source>The project "%1" was left unfinished by the program that last wrote it, in the middle of writing a change: that change was undone, and the file holds what it held at its last complete save.</source>
+        <translation>Проект «%1» остался незавершённым: программа, которая последней записывала его, остановилась посреди записи изменения. Это изменение отменено, и файл содержит то, что было в нём при последнем завершённом сохранении.</translation>
+    </message>
+    <message>
+        <source>A journal of an unfinished save was found beside the project "%1", but it is not this file's own: it was not applied, the file was left as it is, and the journal was kept as "%2".</source>
+        <translation>Рядом с проектом «%1» найден журнал незавершённого сохранения, но он относится не к этому файлу: журнал не применён, файл оставлен как есть, а журнал сохранён как «%2».</translation>
+    </message>
     <message>
         <source>DB</source>
         <translation>БД</translation>

@@ -3,6 +3,7 @@
 #include "api/database/base/base.h"
 #include "api/database/hdf5/project.h"
 #include "h5/error.h"
+#include "h5/file.h"
 #include "models/diagramstree.h"
 #include "models/project.h"
 #include "models/routestree.h"
@@ -11,10 +12,13 @@
 #include "utils/log.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
+#include <exception>
 #include <map>
 #include <typeindex>
 #include <utility>
@@ -335,6 +339,86 @@ std::optional<QString> ProjectControl::write_failure_text(const std::exception& 
     if (dynamic_cast<const h5::FileGoneError*>(&e))
         return tr("The project file %1 was removed or replaced while open").arg(path);
     return std::nullopt;
+}
+
+namespace {
+// Why an open of `path` failed, in words.
+QString open_failure_reason(const std::exception& e, const QString& path, bool last_project)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (dynamic_cast<const h5::LockedError*>(&e))
+        return ProjectControl::tr("The project file \"%1\" is locked: another program has it open").arg(shown);
+    if (dynamic_cast<const h5::NotFoundError*>(&e) && !QFileInfo::exists(path))
+        return last_project ? ProjectControl::tr("The last project, \"%1\", is not there any more: it was moved, "
+                                                 "renamed or removed")
+                                  .arg(shown)
+                            : ProjectControl::tr("The project file \"%1\" does not exist").arg(shown);
+    if (dynamic_cast<const hdf5::NotAProjectError*>(&e) || dynamic_cast<const h5::NotHdf5Error*>(&e))
+        return ProjectControl::tr("The file \"%1\" is not a project file").arg(shown);
+    if (const auto* system = dynamic_cast<const h5::SystemError*>(&e)) {
+        if (system->disk_full())
+            return ProjectControl::tr("The project's disk is full (%1): opening the project needs room for its "
+                                      "journal")
+                .arg(shown);
+        if (system->code() == EROFS)
+            return ProjectControl::tr("The project file \"%1\" is on a read-only volume: it opens only where it "
+                                      "can be written")
+                .arg(shown);
+        if (system->code() == EACCES || system->code() == EPERM)
+            return ProjectControl::tr("The project file \"%1\" cannot be opened: permission to write it or its "
+                                      "folder is denied")
+                .arg(shown);
+        return ProjectControl::tr("The project file \"%1\" could not be opened: %2")
+            .arg(shown, QString::fromLocal8Bit(system->reason()));
+    }
+    return ProjectControl::tr("The project file \"%1\" could not be read").arg(shown);
+}
+
+std::optional<QString> recovery_text(const OpenRecovery& recovery, const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (recovery.kind) {
+    case OpenRecovery::Kind::ROLLED_BACK:
+        return ProjectControl::tr("The project \"%1\" was left unfinished by the program that last wrote it, in "
+                                  "the middle of writing a change: that change was undone, and the file holds what it "
+                                  "held at its last complete save.")
+            .arg(shown);
+    case OpenRecovery::Kind::JOURNAL_SET_ASIDE:
+        return ProjectControl::tr("A journal of an unfinished save was found beside the project \"%1\", but it is "
+                                  "not this file's own: it was not applied, the file was left as it is, and the "
+                                  "journal was kept as \"%2\".")
+            .arg(shown, QDir::toNativeSeparators(recovery.journal));
+    case OpenRecovery::Kind::NONE:
+        break;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+QString ProjectControl::open_failure_text(const std::exception& e, const QString& path, bool last_project) const
+{
+    const auto* recovered = dynamic_cast<const h5::OpenRecoveryError*>(&e);
+    if (!recovered)
+        return open_failure_reason(e, path, last_project);
+    // What failed is nested in it; what the journal did goes after it.
+    QString reason;
+    try {
+        std::rethrow_if_nested(*recovered);
+        reason = open_failure_reason(e, path, last_project);
+    } catch (const std::exception& failure) {
+        reason = open_failure_reason(failure, path, last_project);
+    } catch (...) {
+        reason = open_failure_reason(e, path, last_project);
+    }
+    const OpenRecovery recovery = hdf5::open_recovery_of(recovered->recovery());
+    return reason + QStringLiteral("\n\n") + recovery_text(recovery, path).value_or(QString());
+}
+
+std::optional<QString> ProjectControl::open_notice() const
+{
+    if (!project_)
+        return std::nullopt;
+    return recovery_text(project_->open_recovery(), project_->file_path());
 }
 
 void ProjectControl::save_then(const std::function<void()>& announce)

@@ -103,6 +103,12 @@ public:
     // write the system refused with its reason, or a file removed or replaced while open; nullopt
     // for any other error.
     std::optional<QString> write_failure_text(const std::exception& e) const;
+    // What a message says of a failed open of `path` (`last_project`: the last project, opened at
+    // start-up): why it failed, in words, and what its journal did before.
+    QString open_failure_text(const std::exception& e, const QString& path, bool last_project = false) const;
+    // What the user is told of what opening the open project found of an unfinished save; nullopt
+    // when it found none.
+    std::optional<QString> open_notice() const;
     // Runs act with every save of the edits it makes held back to one at its end, so that the file
     // takes them all at once: a program killed on the way leaves it as it was before. When act
     // throws, what it did is still saved (a failing save is logged) and its error passes on; a

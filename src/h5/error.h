@@ -53,6 +53,13 @@ public:
     QString kind() const override { return QStringLiteral("ValueError"); }
 };
 
+// A file that is no HDF5 file: it has the signature nowhere the library looks for it.
+class NotHdf5Error : public Error {
+public:
+    using Error::Error;
+    QString kind() const override { return QStringLiteral("NotHdf5Error"); }
+};
+
 // A file that another program holds open.
 class LockedError : public Error {
 public:

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -48,13 +49,36 @@ detail::PlistId access_properties()
     return fapl;
 }
 
+// Whether the file has the HDF5 signature where the library looks for it: at its start or at a
+// power of two from 512 bytes.
+bool has_signature(int fd)
+{
+    static const char signature[8] = {'\x89', 'H', 'D', 'F', '\r', '\n', '\x1a', '\n'};
+    for (off_t at = 0;; at = at == 0 ? 512 : at * 2) {
+        char bytes[sizeof signature];
+        const ssize_t got = ::pread(fd, bytes, sizeof bytes, at);
+        if (got < 0)
+            return true;  // unreadable: not for this check to say
+        if (got < ssize_t(sizeof bytes))
+            return false;
+        if (std::memcmp(bytes, signature, sizeof bytes) == 0)
+            return true;
+    }
+}
+
 // Opens the file read-only, without a lock of its own (the journaled handle holds it), and
 // runs the checks.
-void check_read_only(const QString& path, const File::Check& check, File (*make)(hid_t, const QString&))
+void check_read_only(const QString& path, const File::Check& check, File (*make)(hid_t, const QString&),
+                     int fd)
 {
     const detail::PlistId fapl = access_properties();
     detail::check(H5Pset_file_locking(fapl.get(), false, true), "cannot set the file locking");
     const hid_t id = H5Fopen(QFile::encodeName(path).constData(), H5F_ACC_RDONLY, fapl.get());
+    if (id < 0 && !has_signature(fd)) {
+        const std::string stack = detail::take_error_stack();
+        throw NotHdf5Error("cannot open " + quoted(path) + ": it is not an HDF5 file" +
+                           (stack.empty() ? "" : "\n" + stack));
+    }
     if (id < 0)
         detail::fail("cannot open " + quoted(path) + ": it is not a readable HDF5 file");
     File read_only = make(id, path);
@@ -146,9 +170,11 @@ File File::open(const QString& path, const Check& check)
     const bool shared = journal != nullptr;
     if (!shared)
         journal = JournaledFile::open(native);
+    const Recovery recovery = shared ? Recovery{} : journal->recovery();
     try {
         if (!shared)
-            check_read_only(path, check, [](hid_t id, const QString& p) { return File(id, p); });
+            check_read_only(
+                path, check, [](hid_t id, const QString& p) { return File(id, p); }, journal->handle());
         const detail::PlistId fapl = access_properties();
         detail::check(H5Pset_driver(fapl.get(), detail::journal_driver(), nullptr), "cannot set the file driver");
         // What the library writes while it opens the file (its superblock's flags) waits for the
@@ -160,6 +186,7 @@ File File::open(const QString& path, const Check& check)
         if (id < 0)
             detail::fail("cannot open " + quoted(path) + " for reading and writing");
         File file(id, path, journal);
+        file.recovery_ = recovery;
         // Open here already: the checks read what this process sees of it.
         if (shared && check)
             check(file);
@@ -173,8 +200,26 @@ File File::open(const QString& path, const Check& check)
                 // The first error is the one to report.
             }
         }
-        throw;
+        rethrow_failed_open(path, recovery);
     }
+}
+
+void rethrow_failed_open(const QString& path, const Recovery& recovery)
+{
+    if (recovery.kind == Recovery::Kind::NONE)
+        throw;
+    std::string text;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        text = e.what();
+    }
+    if (recovery.kind == Recovery::Kind::ROLLED_BACK)
+        text += "\n" + quoted(path) + " had been rolled back to its last save by its journal";
+    else
+        text += "\nthe journal beside " + quoted(path) + " is not the file's own: it was kept as \"" +
+                recovery.set_aside + "\"";
+    std::throw_with_nested(OpenRecoveryError(text, recovery));
 }
 
 File File::create(const QString& path, Create mode)

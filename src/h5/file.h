@@ -1,5 +1,7 @@
 #pragma once
 
+#include "h5/error.h"
+#include "h5/journal.h"
 #include "h5/object.h"
 
 #include <QString>
@@ -10,8 +12,6 @@
 #include <string>
 
 namespace tervalis::h5 {
-
-class JournaledFile;
 
 // An open HDF5 file, read-write, closed strongly: closing it closes every group, dataset
 // and attribute still open in it. Move-only. It is written through a rollback journal: the
@@ -30,10 +30,11 @@ public:
     using Check = std::function<void(const File& read_only)>;
 
     // Opens an existing file read-write. A missing path throws NotFoundError and creates
-    // nothing; a file that is not HDF5, cannot be written or is locked by another program
-    // throws Error. The file is checked read-only first (HDF5 signature, root group, then
-    // `check`), so that a refused file keeps every byte. A file this process already has open
-    // is shared.
+    // nothing; a file that is not HDF5 throws NotHdf5Error; one that cannot be written or is
+    // locked by another program throws Error. The file is checked read-only first (HDF5
+    // signature, root group, then `check`), so that a refused file keeps every byte (but for what
+    // its journal undid first: a failure after that is nested in an OpenRecoveryError). A file
+    // this process already has open is shared.
     static File open(const QString& path, const Check& check = {});
     // Creates a new, empty file.
     static File create(const QString& path, Create mode = Create::EXCLUSIVE);
@@ -41,6 +42,9 @@ public:
     hid_t id() const { return id_.get(); }
     bool is_open() const { return id_.valid(); }
     const QString& path() const { return path_; }
+    // What the open did about a journal an unfinished writer left beside the file; nothing for a
+    // file this process had open already.
+    const Recovery& recovery() const { return recovery_; }
 
     Group root() const;
     // Fails with FileGoneError, writing nothing, once the path no longer names the file.
@@ -72,7 +76,24 @@ private:
     detail::FileId id_;
     QString path_;
     std::shared_ptr<JournaledFile> journal_;
+    Recovery recovery_;
 };
+
+// A failed open after the journal beside the file was applied or set aside (recovery() says
+// which). The error that failed the open is nested in it, and its text begins this one's.
+class OpenRecoveryError : public Error {
+public:
+    OpenRecoveryError(const std::string& message, Recovery recovery) : Error(message), recovery_(std::move(recovery)) {}
+    QString kind() const override { return QStringLiteral("OpenRecoveryError"); }
+    const Recovery& recovery() const { return recovery_; }
+
+private:
+    Recovery recovery_;
+};
+
+// Inside the handler of a failed open of `path`: throws the failure on, nested in an
+// OpenRecoveryError when `recovery` did anything.
+[[noreturn]] void rethrow_failed_open(const QString& path, const Recovery& recovery);
 
 // A new file written under a temporary name beside its target ("TARGET.tmp-XXXXXXXX") and put
 // in the target's place only when complete. Dropped without commit(), it removes the temporary

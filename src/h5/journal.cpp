@@ -4,6 +4,7 @@
 #include "utils/log.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
@@ -22,11 +23,15 @@ namespace tervalis::h5 {
 
 namespace {
 
-// The first form has no file identity; the second names the file's device and inode.
+// The first form has no file identity; the second names the file's device and inode; the third
+// holds a fingerprint of the file's contents.
 constexpr char magic[8] = {'T', 'V', 'P', 'J', 'R', 'N', 'L', '1'};
 constexpr char magic_with_identity[8] = {'T', 'V', 'P', 'J', 'R', 'N', 'L', '2'};
+constexpr char magic_with_fingerprint[8] = {'T', 'V', 'P', 'J', 'R', 'N', 'L', '3'};
 constexpr std::size_t header_size = sizeof magic + 8 + 8 + 4;
 constexpr std::size_t identity_header_size = header_size + 8 + 8;
+constexpr std::size_t fingerprint_size = 32;
+constexpr std::size_t fingerprint_header_size = header_size + fingerprint_size;
 // offset, length, then the bytes and a checksum
 constexpr std::size_t record_overhead = 8 + 8 + 4;
 
@@ -82,6 +87,84 @@ std::string quoted(const std::string& path)
     return "\"" + path + "\"";
 }
 
+// Byte ranges, from -> to, merged.
+using Spans = std::map<std::uint64_t, std::uint64_t>;
+
+void add_span(Spans& spans, std::uint64_t from, std::uint64_t to)
+{
+    if (from >= to)
+        return;
+    auto it = spans.upper_bound(from);
+    if (it != spans.begin() && std::prev(it)->second >= from)
+        --it;
+    while (it != spans.end() && it->first <= to) {
+        from = std::min(from, it->first);
+        to = std::max(to, it->second);
+        it = spans.erase(it);
+    }
+    spans.emplace(from, to);
+}
+
+// The parts of [from, to) outside every span.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> outside(const Spans& spans, std::uint64_t from, std::uint64_t to)
+{
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> parts;
+    auto it = spans.upper_bound(from);
+    if (it != spans.begin() && std::prev(it)->second > from)
+        --it;
+    for (; from < to && it != spans.end() && it->first < to; ++it) {
+        if (it->first > from)
+            parts.emplace_back(from, it->first);
+        from = std::max(from, it->second);
+    }
+    if (from < to)
+        parts.emplace_back(from, to);
+    return parts;
+}
+
+// What a fingerprint reads of a file of `size` bytes: its first pages (the HDF5 superblock and
+// the root group's first records), pages spread over the rest, and its last page.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> sampled(std::uint64_t size)
+{
+    constexpr std::uint64_t first_pages = 65536;
+    constexpr std::uint64_t page = 4096;
+    constexpr std::uint64_t spread = 16;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> parts;
+    const std::uint64_t first = std::min(size, first_pages);
+    if (first > 0)
+        parts.emplace_back(0, first);
+    const auto add = [&](std::uint64_t from, std::uint64_t to) {
+        from = std::max(from, first);
+        to = std::min(to, size);
+        if (from < to)
+            parts.emplace_back(from, to);
+    };
+    for (std::uint64_t k = 1; k <= spread; ++k) {
+        const std::uint64_t at = size / (spread + 1) * k / page * page;
+        add(at, at + page);
+    }
+    add(size - std::min(size, page), size);
+    return parts;
+}
+
+// The fingerprint of a file of `size` bytes, whose sampled parts `read` gives.
+template <class Read>
+std::string fingerprint(std::uint64_t size, Read&& read)
+{
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    std::string head;
+    put64(head, size);
+    hash.addData(QByteArrayView(head.data(), qsizetype(head.size())));
+    std::vector<unsigned char> bytes;
+    for (const auto& [from, to] : sampled(size)) {
+        bytes.resize(static_cast<std::size_t>(to - from));
+        read(from, bytes.size(), bytes.data());
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    }
+    const QByteArray digest = hash.result();
+    return std::string(digest.constData(), std::size_t(digest.size()));
+}
+
 [[noreturn]] void fail_errno(const std::string& what, int error)
 {
     throw SystemError(what + ": " + std::strerror(error), error);
@@ -97,6 +180,16 @@ JournaledFile::Fault& fault()
 int injected(const std::string& path, JournaledFile::Io io)
 {
     return fault() ? fault()(path, io) : 0;
+}
+
+// ::open, unless the test seam fails it.
+int open_path(const std::string& path, int flags, mode_t mode = 0)
+{
+    if (const int error = injected(path, JournaledFile::Io::OPEN)) {
+        errno = error;
+        return -1;
+    }
+    return ::open(path.c_str(), flags, mode);
 }
 
 void sync_data(int fd, const std::string& path)
@@ -222,6 +315,26 @@ void JournaledFile::set_fault(Fault hook)
 
 namespace journal {
 
+namespace {
+std::string fingerprint_header(std::uint64_t salt, std::uint64_t size, const std::string& print)
+{
+    std::string out(magic_with_fingerprint, sizeof magic_with_fingerprint);
+    put64(out, salt);
+    put64(out, size);
+    out += print;
+    put32(out, crc32(0, out.data(), out.size()));
+    return out;
+}
+}  // namespace
+
+std::string header(std::uint64_t salt, std::string_view committed)
+{
+    const std::string print = fingerprint(committed.size(), [&](std::uint64_t at, std::size_t count, unsigned char* out) {
+        std::memcpy(out, committed.data() + at, count);
+    });
+    return fingerprint_header(salt, committed.size(), print);
+}
+
 std::string header(std::uint64_t salt, std::uint64_t size)
 {
     std::string out(magic, sizeof magic);
@@ -283,14 +396,15 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
     if (std::shared_ptr<JournaledFile> open = find(path); open && open->fd_ >= 0)
         return open;
     std::shared_ptr<JournaledFile> file(new JournaledFile(path));
-    file->fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    file->fd_ = open_path(path, O_RDWR | O_CLOEXEC);
     if (file->fd_ < 0) {
         const int error = errno;
         if (error == ENOENT)
             throw NotFoundError("no file " + quoted(path));
-        if (error == EACCES || error == EPERM || error == EROFS)
-            throw Error("cannot open " + quoted(path) + " for writing: permission denied (" +
-                        std::strerror(error) + ")");
+        if (error == EACCES || error == EPERM)
+            throw SystemError("cannot open " + quoted(path) + " for writing: permission denied (" +
+                                  std::strerror(error) + ")",
+                              error);
         fail_errno("cannot open " + quoted(path) + " for reading and writing", error);
     }
     if (::flock(file->fd_, LOCK_EX | LOCK_NB) != 0) {
@@ -344,44 +458,100 @@ void JournaledFile::roll_back()
                get32(bytes.data() + size - 4) == crc32(0, bytes.data(), size - 4);
     };
     std::size_t header_end = 0;
-    if (whole(magic_with_identity, identity_header_size))
-        header_end = identity_header_size;
-    else if (whole(magic, header_size))
-        header_end = header_size;
+    for (const auto& [form, size] : {std::pair{magic_with_fingerprint, fingerprint_header_size},
+                                     std::pair{magic_with_identity, identity_header_size}, std::pair{magic, header_size}})
+        if (header_end == 0 && whole(form, size))
+            header_end = size;
     if (header_end == 0) {
         ::unlink(journal_.c_str());
-        return;
-    }
-    // The journal of a file since replaced at this path is kept aside, never applied.
-    if (header_end == identity_header_size &&
-        (get64(bytes.data() + header_size - 4) != static_cast<std::uint64_t>(device_) ||
-         get64(bytes.data() + header_size + 4) != static_cast<std::uint64_t>(inode_))) {
-        const std::string aside = journal_ + ".stale";
-        if (::rename(journal_.c_str(), aside.c_str()) != 0)
-            fail_errno("cannot set aside the journal " + quoted(journal_) + " of another file", errno);
-        sync_folder(journal_);
-        log::warning(QCoreApplication::translate("Logging",
-                                                 "The journal beside the project \"%1\" belongs to a file that was "
-                                                 "replaced: it was not applied and was kept as \"%2\"")
-                         .arg(QString::fromStdString(path_), QString::fromStdString(aside)));
         return;
     }
     const std::uint64_t salt = get64(bytes.data() + sizeof magic);
     const std::uint64_t saved_size = get64(bytes.data() + sizeof magic + 8);
     const std::vector<Record> records = complete_records(bytes, header_end, salt);
-    write_back(fd_, records, path_);
     struct stat info {};
-    ::fstat(fd_, &info);
-    const bool changed = !records.empty() || static_cast<std::uint64_t>(info.st_size) != saved_size;
+    if (::fstat(fd_, &info) != 0)
+        fail_errno("cannot read the size of " + quoted(path_), errno);
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+
+    // A writer stopped between commits, or before its commit wrote anything: nothing to undo.
+    bool changes = size != saved_size;
+    std::vector<unsigned char> now;
+    for (const Record& record : records) {
+        if (changes)
+            break;
+        now.resize(record.length);
+        changes = read_some(fd_, now.data(), now.size(), record.offset, path_) != now.size() ||
+                  std::memcmp(now.data(), record.bytes, now.size()) != 0;
+    }
+    if (!changes) {
+        ::unlink(journal_.c_str());
+        sync_folder(journal_);
+        return;
+    }
+
+    // A commit cuts the file only where it recorded what it cuts.
+    Spans supplied;
+    for (const Record& record : records)
+        add_span(supplied, record.offset, record.offset + record.length);
+    bool own = outside(supplied, size, saved_size).empty();
+    if (header_end == fingerprint_header_size) {
+        // The file as the records would leave it must be the one the interval began with. The
+        // bytes the records supply prove nothing: the file must supply enough of the compared ones
+        // that a match is no chance (all of them in a file too small for that).
+        std::uint64_t compared = 0;
+        const std::string restored =
+            fingerprint(saved_size, [&](std::uint64_t at, std::size_t count, unsigned char* out) {
+                const std::size_t got =
+                    at < size ? read_some(fd_, out, static_cast<std::size_t>(std::min<std::uint64_t>(count, size - at)),
+                                          at, path_)
+                              : 0;
+                std::memset(out + got, 0, count - got);
+                for (const auto& [from, to] : outside(supplied, at, at + count))
+                    compared += from < size ? std::min(to, size) - from : 0;
+                for (auto it = records.rbegin(); it != records.rend(); ++it) {
+                    const std::uint64_t from = std::max(at, it->offset);
+                    const std::uint64_t to = std::min<std::uint64_t>(at + count, it->offset + it->length);
+                    if (from < to)
+                        std::memcpy(out + (from - at), it->bytes + (from - it->offset), static_cast<std::size_t>(to - from));
+                }
+            });
+        own = own && compared >= std::min<std::uint64_t>(512, saved_size) &&
+              std::memcmp(restored.data(), bytes.data() + sizeof magic + 16, fingerprint_size) == 0;
+    } else if (header_end == identity_header_size) {
+        own = own && get64(bytes.data() + header_size - 4) == static_cast<std::uint64_t>(device_) &&
+              get64(bytes.data() + header_size + 4) == static_cast<std::uint64_t>(inode_);
+    } else {
+        // The first form names no file: nothing shows that it is this one's.
+        own = false;
+    }
+    if (!own) {
+        set_aside();
+        return;
+    }
+    write_back(fd_, records, path_);
     resize(fd_, saved_size, path_);
     sync_data(fd_, path_);
     ::unlink(journal_.c_str());
     sync_folder(journal_);
-    if (changed)
-        log::warning(QCoreApplication::translate("Logging",
-                                                 "The project \"%1\" was not closed by the program that "
-                                                 "last wrote it: it was rolled back to its last save")
-                         .arg(QString::fromStdString(path_)));
+    recovery_.kind = Recovery::Kind::ROLLED_BACK;
+    log::warning(QCoreApplication::translate("Logging",
+                                             "The project \"%1\" was not closed by the program that "
+                                             "last wrote it: it was rolled back to its last save")
+                     .arg(QString::fromStdString(path_)));
+}
+
+void JournaledFile::set_aside()
+{
+    const std::string aside = set_aside_path(path_);
+    if (::rename(journal_.c_str(), aside.c_str()) != 0)
+        fail_errno("cannot set aside the journal " + quoted(journal_) + " of another file", errno);
+    sync_folder(journal_);
+    recovery_ = {Recovery::Kind::SET_ASIDE, aside};
+    log::warning(QCoreApplication::translate("Logging",
+                                             "The journal beside the project \"%1\" is not this file's own: it "
+                                             "was not applied and was kept as \"%2\"")
+                     .arg(QString::fromStdString(path_), QString::fromStdString(aside)));
 }
 
 void JournaledFile::begin_interval()
@@ -391,21 +561,30 @@ void JournaledFile::begin_interval()
         fail_errno("cannot read the size of " + quoted(path_), errno);
     base_ = size_ = cut_ = physical_ = static_cast<std::uint64_t>(info.st_size);
     salt_ = QRandomGenerator::global()->generate64();
+    recorded_.clear();
+    journal_size_ = header_bytes_ = 0;
     const bool created = journal_fd_ < 0;
     if (created) {
-        journal_fd_ = ::open(journal_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        journal_fd_ = open_path(journal_, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (journal_fd_ < 0)
             fail_errno("cannot create the journal " + quoted(journal_) + " beside the project", errno);
-    } else {
-        resize(journal_fd_, 0, journal_);
     }
-    const std::string head = journal::header(salt_, base_, static_cast<std::uint64_t>(device_),
-                                             static_cast<std::uint64_t>(inode_));
-    write_all(journal_fd_, head.data(), head.size(), 0, journal_);
-    journal_size_ = header_bytes_ = head.size();
-    sync_data(journal_fd_, journal_);
+    write_header();
     if (created)
         sync_folder(journal_);
+}
+
+void JournaledFile::write_header()
+{
+    const std::string print = fingerprint(base_, [&](std::uint64_t at, std::size_t count, unsigned char* out) {
+        const std::size_t got = read_some(fd_, out, count, at, path_);
+        std::memset(out + got, 0, count - got);
+    });
+    const std::string head = journal::fingerprint_header(salt_, base_, print);
+    resize(journal_fd_, 0, journal_);
+    write_all(journal_fd_, head.data(), head.size(), 0, journal_);
+    sync_data(journal_fd_, journal_);
+    journal_size_ = header_bytes_ = head.size();
 }
 
 void JournaledFile::zero_cut(std::uint64_t offset, std::size_t count, unsigned char* buffer) const
@@ -532,6 +711,9 @@ void JournaledFile::commit()
 
 void JournaledFile::commit_held()
 {
+    // The header of this interval failed after the last commit.
+    if (header_bytes_ == 0)
+        write_header();
     // Held since a write failed: what the file holds past the size it reads with goes first.
     if (holding_)
         resize(fd_, physical_, path_);
@@ -549,22 +731,26 @@ void JournaledFile::commit_held()
         ranges.emplace_back(cut_, base_ - cut_);
     figures_seen.largest_commit = std::max(figures_seen.largest_commit, held_bytes + (base_ - cut_));
 
-    if (!ranges.empty()) {
-        std::string records;
-        std::string old;
-        for (const auto& [offset, length] : ranges) {
-            old.resize(static_cast<std::size_t>(length));
-            const std::size_t got = read_some(fd_, old.data(), old.size(), offset, path_);
-            // Shorter only where a failed attempt of this interval cut it, having recorded it.
-            if (got != old.size() && !recorded())
+    // Each range once an interval: where no attempt recorded it, nothing was written over it yet.
+    std::string records;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> pieces;
+    std::string old;
+    for (const auto& [offset, length] : ranges) {
+        for (const auto& [from, to] : outside(recorded_, offset, offset + length)) {
+            old.resize(static_cast<std::size_t>(to - from));
+            if (read_some(fd_, old.data(), old.size(), from, path_) != old.size())
                 throw Error("cannot read " + quoted(path_) + ": it is shorter than at its last save");
-            old.resize(got);
-            if (!old.empty())
-                records += journal::record(salt_, offset, old);
+            records += journal::record(salt_, from, old);
+            pieces.emplace_back(from, to);
         }
+    }
+    if (!records.empty()) {
+        // Over what a failed attempt left unsynced: a sync that failed may have dropped it.
         write_all(journal_fd_, records.data(), records.size(), journal_size_, journal_);
-        journal_size_ += records.size();
         sync_data(journal_fd_, journal_);
+        journal_size_ += records.size();
+        for (const auto& [from, to] : pieces)
+            add_span(recorded_, from, to);
     }
 
     for (const auto& [offset, bytes] : held_)
@@ -618,10 +804,34 @@ void JournaledFile::discard()
     if (discarded_ || fd_ < 0)
         return;
     held_.clear();
-    if (physical_ != base_ && frozen_.empty())
-        resize(fd_, base_, path_);
-    size_ = cut_ = physical_ = base_;
     discarded_ = true;
+    holding_ = false;
+    size_ = cut_ = physical_ = base_;
+    if (!frozen_.empty())
+        return;
+    try {
+        // What a failed commit of this interval wrote in place, its records undo.
+        if (recorded())
+            write_back(fd_, complete_records(journal_bytes(), header_bytes_, salt_), path_);
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0)
+            fail_errno("cannot read the size of " + quoted(path_), errno);
+        if (static_cast<std::uint64_t>(info.st_size) != base_)
+            resize(fd_, base_, path_);
+        if (recorded())
+            sync_data(fd_, path_);
+    } catch (const std::exception& e) {
+        // The journal stays: the next open undoes it.
+        freeze(e.what());
+        log::exception(e);
+    }
+}
+
+std::vector<unsigned char> JournaledFile::journal_bytes() const
+{
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(journal_size_));
+    bytes.resize(read_some(journal_fd_, bytes.data(), bytes.size(), 0, journal_));
+    return bytes;
 }
 
 void JournaledFile::close()
@@ -676,8 +886,36 @@ bool JournaledFile::lost()
                                                  "The project file \"%1\" was removed or replaced while open: the "
                                                  "program keeps it as it was last saved and writes it no more")
                          .arg(QString::fromStdString(path_)));
+        set_aside_own_journal();
     }
     return lost_;
+}
+
+void JournaledFile::set_aside_own_journal()
+{
+    // What a failed commit wrote in place is undone first: the file may live on under another name.
+    if (recorded()) {
+        try {
+            write_back(fd_, complete_records(journal_bytes(), header_bytes_, salt_), path_);
+            resize(fd_, base_, path_);
+            sync_data(fd_, path_);
+        } catch (const std::exception& e) {
+            log::exception(e);
+        }
+    }
+    // Only while the journal's path still names this file's journal.
+    struct stat mine {};
+    struct stat named {};
+    if (journal_fd_ < 0 || ::fstat(journal_fd_, &mine) != 0 || ::stat(journal_.c_str(), &named) != 0 ||
+        mine.st_dev != named.st_dev || mine.st_ino != named.st_ino)
+        return;
+    const std::string aside = set_aside_path(path_);
+    if (::rename(journal_.c_str(), aside.c_str()) != 0) {
+        log::warning(QCoreApplication::translate("Logging", "The journal \"%1\" could not be set aside: %2")
+                         .arg(QString::fromStdString(journal_), QString::fromLocal8Bit(std::strerror(errno))));
+        return;
+    }
+    sync_folder(journal_);
 }
 
 void JournaledFile::freeze(const std::string& reason)

@@ -7,15 +7,20 @@
 // them off); writes over older bytes, and a truncation below that size, are held in memory
 // until commit(). Once writing at once fails, every write and size change waits in memory for
 // the commit, which then tells whether the file can be written (and tries again next time).
-// A commit appends the old contents of everything it is about to overwrite to the journal,
-// syncs it, writes in place, syncs the file and starts the next interval with an empty journal.
+// A commit appends the old contents of everything it is about to overwrite to the journal (what
+// a failed commit of the interval recorded is not recorded again), syncs it, writes in place,
+// syncs the file and starts the next interval with an empty journal.
 // Opening a file that has a journal first writes the journal's complete records back, the
 // first record of a range last, and cuts the file to the recorded size; a torn last record was
-// never acted upon.
+// never acted upon. A journal names its file by content: each interval's header holds the size
+// and a fingerprint of the file as the interval began, and a journal is applied only to a file
+// that the records turn back into exactly that (a copy at a new inode included). Another one's
+// journal is set aside beside it ("NAME-journal.stale"), never applied.
 //
 // A frozen file is written no more: what is written to it then is kept in memory, where reads
 // find it, commits do nothing, and closing it keeps its journal. It is frozen when its path no
-// longer names it (it was removed or replaced while open), or when a write fails while it closes.
+// longer names it (it was removed or replaced while open; what a failed commit wrote in place is
+// then undone and its journal set aside at once), or when a write fails while it closes.
 
 #include <sys/types.h>
 
@@ -30,6 +35,17 @@
 
 namespace tervalis::h5 {
 
+// What opening a file did about a journal left beside it by a writer that did not finish.
+struct Recovery {
+    enum class Kind {
+        NONE,
+        ROLLED_BACK,  // the file was turned back to its last commit
+        SET_ASIDE,    // the journal was not the file's own: it was kept aside, the file left as it is
+    };
+    Kind kind = Kind::NONE;
+    std::string set_aside;  // where the journal went
+};
+
 class JournaledFile {
 public:
     // Opens `path` read-write, takes its lock (another holder makes it fail), rolls a journal
@@ -37,14 +53,13 @@ public:
     static std::shared_ptr<JournaledFile> open(const std::string& path);
     // The file this process holds open at `path` through a journal, if any.
     static std::shared_ptr<JournaledFile> find(const std::string& path);
-    // Rolls a journal beside `path` back under the file's lock; true when anything was undone.
-    // Does nothing to a file this process holds open.
-    static bool recover(const std::string& path);
     static std::string journal_path(const std::string& path) { return path + "-journal"; }
+    static std::string set_aside_path(const std::string& path) { return journal_path(path) + ".stale"; }
 
-    // Test seam: each write, size change and sync of a file or journal asks `fault` first; an error
-    // number other than 0 fails it with that error, as a full, read-only or pulled volume does.
-    enum class Io { WRITE, RESIZE, SYNC };
+    // Test seam: each opening, write, size change and sync of a file or journal asks `fault`
+    // first; an error number other than 0 fails it with that error, as a full, read-only or pulled
+    // volume or a refused permission does.
+    enum class Io { WRITE, RESIZE, SYNC, OPEN };
     using Fault = std::function<int(const std::string& path, Io io)>;
     static void set_fault(Fault fault);
 
@@ -56,6 +71,8 @@ public:
     dev_t device() const { return device_; }
     ino_t inode() const { return inode_; }
     std::uint64_t size() const { return size_; }
+    // What the open did about a journal it found.
+    const Recovery& recovery() const { return recovery_; }
 
     // Past the end the file reads as zeros.
     void read(std::uint64_t offset, std::size_t count, void* buffer) const;
@@ -64,7 +81,9 @@ public:
     void commit();
     // While deferred, commit() holds everything back (the library flushes while it opens a file).
     void defer_commits(bool defer) { deferred_ = defer; }
-    // Undoes everything since the last commit; later writes are dropped until close().
+    // Undoes everything since the last commit, also what a commit that failed part way wrote;
+    // later writes are dropped until close(). When the file cannot be written back, it is frozen
+    // and keeps its journal, which the next open applies.
     void discard();
     // Commits (unless discarded), removes the journal and releases the file. A frozen file, or one
     // that its path no longer names, is released as it is, with its journal. Closing twice does
@@ -94,11 +113,16 @@ public:
 private:
     explicit JournaledFile(std::string path);
     void begin_interval();
+    void write_header();
     void roll_back();
+    void set_aside();
+    void set_aside_own_journal();
+    // This interval's complete records, as the journal holds them.
+    std::vector<unsigned char> journal_bytes() const;
     void zero_cut(std::uint64_t offset, std::size_t count, unsigned char* buffer) const;
     void hold(std::uint64_t offset, std::uint64_t end, const unsigned char* in);
     // Whether a commit of this interval recorded old contents (and so may have written in place).
-    bool recorded() const { return journal_fd_ >= 0 && journal_size_ > header_bytes_; }
+    bool recorded() const { return journal_fd_ >= 0 && !recorded_.empty(); }
     void commit_held();
     // Runs `act`; while closing, its failure freezes the file instead. False when it failed.
     template <class Act>
@@ -121,16 +145,22 @@ private:
     std::uint64_t size_ = 0;      // size as written since
     std::uint64_t cut_ = 0;       // lowest held truncation; base_ when none
     std::uint64_t physical_ = 0;  // size on disk: the larger of size_ and base_
-    std::uint64_t journal_size_ = 0;
-    std::uint64_t header_bytes_ = 0;  // of this interval's journal
+    std::uint64_t journal_size_ = 0;  // of this interval's journal, as last synced
+    std::uint64_t header_bytes_ = 0;  // of this interval's journal; 0 until its header is on disk
+    // The ranges below base_ whose old contents this interval's journal holds, synced: each is
+    // recorded once, however many commits fail.
+    std::map<std::uint64_t, std::uint64_t> recorded_;
+    Recovery recovery_;
     // Held writes below base_ (anywhere while holding_), by offset, never overlapping.
     std::map<std::uint64_t, std::vector<unsigned char>> held_;
 };
 
 // The journal's on-disk form, for tests that build journals by hand.
 namespace journal {
+// The header of a file whose last commit left `committed`.
+std::string header(std::uint64_t salt, std::string_view committed);
+// The earlier forms: without the file's identity, and naming its device and inode.
 std::string header(std::uint64_t salt, std::uint64_t size);
-// The header naming the file the journal belongs to.
 std::string header(std::uint64_t salt, std::uint64_t size, std::uint64_t device, std::uint64_t inode);
 std::string record(std::uint64_t salt, std::uint64_t offset, std::string_view old_bytes);
 }  // namespace journal

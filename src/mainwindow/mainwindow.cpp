@@ -265,7 +265,8 @@ void MainWindow::close_project_telling()
         if (!lost)
             prompts().warning(this, QString(),
                               tr("The project file \"%1\" could not be written as it was closed: its last changes "
-                                 "were not saved. It will open as it was last saved.")
+                                 "were not saved. Its journal stays beside it: opened again with its journal, where "
+                                 "it can be written, the project returns to its last complete save.")
                                   .arg(path),
                               first_line(e));
     }
@@ -374,7 +375,24 @@ void MainWindow::create_project(const QString& path_str)
 
 void MainWindow::open_project(const QString& path_str)
 {
-    take_project(&ProjectControl::load_project, path_str, tr("Project file loading error"));
+    load_project(path_str, false);
+}
+
+void MainWindow::load_project(const QString& path_str, bool last_project)
+{
+    try {
+        project_control().load_project(path_str);
+        config().project_opened(path_str);
+        update_project_history_menu();
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        prompts().warning(this, tr("Project file loading error"),
+                          project_control().open_failure_text(e, path_str, last_project), text);
+        log::error(text);
+        return;
+    }
+    if (const std::optional<QString> notice = project_control().open_notice())
+        prompts().warning(this, QString(), *notice);
 }
 
 void MainWindow::project_changed(std::shared_ptr<BaseProject> project)
@@ -493,7 +511,7 @@ void MainWindow::after_launch()
     }
     const QString last = config().get_last_project();
     if (!last.isEmpty())
-        open_project(last);
+        load_project(last, true);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -118,8 +118,11 @@ private:
     // shows `failure`.
     void project_command(const std::function<QString()>& choose, void (MainWindow::*act)(const QString&),
                          const QString& failure);
-    // Opens or creates through the controller and records the path; an error shows `failure`.
+    // Creates through the controller and records the path; an error shows `failure`.
     void take_project(void (ProjectControl::*open)(const QString&), const QString& path_str, const QString& failure);
+    // Opens through the controller and records the path; a failure says why (`last_project`: the
+    // last project, at start-up), and what the open found of an unfinished save is told.
+    void load_project(const QString& path_str, bool last_project);
     // Closes the open project through the controller; a project whose file was lost is first
     // offered to be saved elsewhere, and a close that could not write tells what was not saved.
     void close_project_telling();

@@ -2,12 +2,17 @@
 
 #include "api/database/base/fakes.h"
 #include "fixtures/controller.h"
+#include "fixtures/projects.h"
 #include "h5/error.h"
+#include "h5/file.h"
+#include "h5/journal.h"
 #include "models/project.h"
 #include "models/setstable.h"
 
 #include <QFile>
 #include <QPointer>
+
+#include <cerrno>
 
 namespace tervalis::testing {
 namespace {
@@ -157,6 +162,147 @@ TEST_F(Lifecycle, ASaveThatFindsTheFileRemovedSaysSoAndTheLastSaveCanBeCopiedOut
     for (const auto& database : control().project()->databases_list())
         names << database->name();
     EXPECT_EQ(names, QStringList{QStringLiteral("d")});
+}
+
+QStringList database_names(const BaseProject& project)
+{
+    QStringList names;
+    for (const auto& database : project.databases_list())
+        names << database->name();
+    return names;
+}
+
+// A failed open other than of a locked file used to say only "Project file loading error".
+TEST(ProjectLifecycle, AFailedOpenSaysWhyInWords)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("project.tvp"));
+    hdf5::Project::create_project(project)->close();
+    const QString junk = dir.filePath(QStringLiteral("junk.tvp"));
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a project");
+    file.close();
+    const QString plain = dir.filePath(QStringLiteral("plain.h5"));  // HDF5, but no project
+    h5::File::create(plain).close();
+    const QString missing = dir.filePath(QStringLiteral("missing.tvp"));
+    const std::string native = QFile::encodeName(project).toStdString();
+    // The opening of the file or of its journal fails with `error`.
+    const auto refuse = [&](const std::string& what, int error) {
+        return [=](const std::string& at, h5::JournaledFile::Io io) {
+            return at == what && io == h5::JournaledFile::Io::OPEN ? error : 0;
+        };
+    };
+    const QString shown = QDir::toNativeSeparators(project);
+    const struct {
+        const char* label;
+        QString path;
+        h5::JournaledFile::Fault fault;
+        bool last_project;
+        QString said;
+    } cases[] = {
+        {"missing", missing, {}, false, QStringLiteral("The project file \"%1\" does not exist").arg(missing)},
+        {"the last project missing at start-up", missing, {}, true,
+         QStringLiteral("The last project, \"%1\", is not there any more: it was moved, renamed or removed").arg(missing)},
+        {"not HDF5", junk, {}, false, QStringLiteral("The file \"%1\" is not a project file").arg(junk)},
+        {"HDF5 but no project", plain, {}, false, QStringLiteral("The file \"%1\" is not a project file").arg(plain)},
+        {"a read-only volume", project, refuse(native, EROFS), false,
+         QStringLiteral("The project file \"%1\" is on a read-only volume: it opens only where it can be written").arg(shown)},
+        {"permission denied", project, refuse(native, EACCES), false,
+         QStringLiteral("The project file \"%1\" cannot be opened: permission to write it or its folder is denied")
+             .arg(shown)},
+        {"no room for the journal", project, refuse(h5::JournaledFile::journal_path(native), ENOSPC), false,
+         QStringLiteral("The project's disk is full (%1): opening the project needs room for its journal").arg(shown)},
+        {"another refusal", project, refuse(native, EIO), false,
+         QStringLiteral("The project file \"%1\" could not be opened: %2").arg(shown, QString::fromLocal8Bit(std::strerror(EIO)))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        h5::JournaledFile::set_fault(c.fault);
+        ProjectControl control;
+        try {
+            control.load_project(c.path);
+            ADD_FAILURE() << "opened";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(control.open_failure_text(e, c.path, c.last_project), c.said);
+        }
+        h5::JournaledFile::set_fault({});
+    }
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+// A save cut off half way, and then the file copied, replaced by another project or by a file
+// that is no project: the open says what it did about the journal.
+TEST(ProjectLifecycle, AnOpenAfterAnUnfinishedSaveSaysWhatItsJournalDid)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plant.tvp"));
+    const QString journal = path + QStringLiteral("-journal");
+    const QString aside = journal + QStringLiteral(".stale");
+    {
+        const auto project = hdf5::Project::create_project(path);
+        project->create_database({.name = QStringLiteral("kept")});
+        project->close();
+    }
+    ASSERT_TRUE(tear_a_save(path, QStringLiteral("torn")));
+    ASSERT_TRUE(QFile::copy(path, dir.filePath(QStringLiteral("torn.tvp"))));
+    ASSERT_TRUE(QFile::copy(journal, dir.filePath(QStringLiteral("torn.tvp-journal"))));
+    const QString other = dir.filePath(QStringLiteral("other.tvp"));
+    {
+        const auto project = hdf5::Project::create_project(other);
+        for (const char* name : {"other", "more"})
+            project->create_database({.name = QString::fromLatin1(name)});
+        project->close();
+    }
+    const QString junk = dir.filePath(QStringLiteral("junk.tvp"));
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(70000, 'j'));
+    file.close();
+    const QString rolled_back = QStringLiteral("The project \"%1\" was left unfinished by the program that last wrote "
+                                               "it, in the middle of writing a change: that change was undone, and the "
+                                               "file holds what it held at its last complete save.")
+                                    .arg(path);
+    const QString set_aside = QStringLiteral("A journal of an unfinished save was found beside the project \"%1\", "
+                                             "but it is not this file's own: it was not applied, the file was left as "
+                                             "it is, and the journal was kept as \"%2\".")
+                                  .arg(path, aside);
+    const struct {
+        const char* label;
+        QString at_path;  // copied over the path (a new inode)
+        QStringList databases;
+        QString said;  // on opening, or after why it failed
+    } cases[] = {
+        {"the torn file copied", dir.filePath(QStringLiteral("torn.tvp")), {QStringLiteral("kept")}, rolled_back},
+        {"another project", other, {QStringLiteral("other"), QStringLiteral("more")}, set_aside},
+        {"a file that is no project", junk, {},
+         QStringLiteral("The file \"%1\" is not a project file\n\n").arg(path) + set_aside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(aside);
+        QFile::remove(path + QStringLiteral(".new"));
+        ASSERT_TRUE(QFile::copy(c.at_path, path + QStringLiteral(".new")));
+        ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(), QFile::encodeName(path).constData()), 0);
+        QFile::remove(journal);
+        ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("torn.tvp-journal")), journal));
+        ProjectControl control;
+        try {
+            control.load_project(path);
+            EXPECT_EQ(database_names(*control.project()), c.databases);
+            EXPECT_EQ(control.open_notice(), std::optional<QString>(c.said));
+            control.close_project();
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(c.databases.isEmpty()) << e.what();
+            EXPECT_EQ(control.open_failure_text(e, path), c.said);
+        }
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(QFile::exists(aside), c.said != rolled_back);
+    }
+    // Nothing to tell at an open that found no journal.
+    ProjectControl control;
+    control.load_project(other);
+    EXPECT_EQ(control.open_notice(), std::nullopt);
 }
 
 }  // namespace

@@ -329,12 +329,13 @@ TEST(File, AFileRemovedOrReplacedWhileOpenIsWrittenNoMoreAndItsLastFlushCanBeCop
         const QString copy = open.dir.filePath(QStringLiteral("copy.tvp"));
         open.file.copy_saved(copy);
         EXPECT_THROW(open.file.close(), h5::FileGoneError);
-        // Nothing was written, the journal beside the path was kept.
+        // Nothing was written; the journal was set aside, so that no later open meets it.
         EXPECT_EQ(contents(open.path), at_path);
         if (c.left) {
             EXPECT_EQ(contents(open.path + QString::fromLatin1(c.left)), saved);
         }
-        EXPECT_EQ(contents(QString::fromStdString(open.journal())), journal);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(open.journal())));
+        EXPECT_EQ(contents(QString::fromStdString(open.journal()) + QStringLiteral(".stale")), journal);
         EXPECT_EQ(contents(copy), saved);
         EXPECT_EQ(h5::File::open(copy).root().member_names(), std::vector<std::string>{"saved"});
     }

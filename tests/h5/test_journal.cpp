@@ -210,26 +210,27 @@ TEST_F(JournalTest, RandomWritesAndTruncationsMatchAModel)
 
 TEST_F(JournalTest, RollbackWritesCompleteRecordsBackAndIgnoresATornLastOne)
 {
-    // The file as a save left it half done: both ranges overwritten in place, grown past 8192.
-    std::string now = contents(path);
+    // The file as a save left it half done: the first range overwritten in place, grown past
+    // 8192; the second range's record is torn, so nothing was written over it.
+    const std::string before = contents(path);
+    std::string now = before;
     now.replace(0, 4, "NEW1");
-    now.replace(5000, 4, "NEW2");
     now += "tail";
     put(path, now);
     const std::uint64_t salt = 77;
-    const std::string torn = h5::journal::record(salt, 5000, "bbbb");
-    put(JournaledFile::journal_path(path), h5::journal::header(salt, 8192) + h5::journal::record(salt, 0, "aaaa") +
+    const std::string torn = h5::journal::record(salt, 5000, "XXXX");
+    put(JournaledFile::journal_path(path), h5::journal::header(salt, before) + h5::journal::record(salt, 0, "aaaa") +
                                                torn.substr(0, torn.size() - 3));
     auto file = JournaledFile::open(path);
-    std::string wanted = now.substr(0, 8192);
-    wanted.replace(0, 4, "aaaa");
-    EXPECT_EQ(difference(contents(path), wanted), "");
+    EXPECT_EQ(file->recovery().kind, h5::Recovery::Kind::ROLLED_BACK);
+    EXPECT_EQ(difference(contents(path), before), "");
 
     // A record of another interval (another salt) is no record of this one.
     file->close();
-    put(JournaledFile::journal_path(path), h5::journal::header(salt, 8192) + h5::journal::record(salt + 1, 0, "zzzz"));
+    put(path, before + "tail");
+    put(JournaledFile::journal_path(path), h5::journal::header(salt, before) + h5::journal::record(salt + 1, 0, "zzzz"));
     JournaledFile::open(path)->close();
-    EXPECT_EQ(difference(contents(path), wanted), "");
+    EXPECT_EQ(difference(contents(path), before), "");
 }
 
 TEST_F(JournalTest, AJournalWithoutAWholeHeaderIsRemovedAndTheFileKept)
@@ -244,29 +245,159 @@ TEST_F(JournalTest, AJournalWithoutAWholeHeaderIsRemovedAndTheFileKept)
     }
 }
 
-TEST_F(JournalTest, AJournalOfAReplacedFileIsKeptAsideAndNeverApplied)
+// A journal is applied to the file it restores, whatever its inode, and to no other: the file as
+// its records would leave it must be the one its interval began with.
+TEST_F(JournalTest, AJournalIsAppliedToItsOwnFileOnlyWhateverItsInode)
+{
+    const std::string committed = contents(path);
+    std::string torn = committed;  // a save half done: "NEW1" written over the start, grown
+    torn.replace(0, 4, "NEW1");
+    torn += "tail";
+    std::string foreign(8192, 'f');
+    const std::string journal = JournaledFile::journal_path(path);
+    const std::uint64_t salt = 9;
+    const std::string undo = h5::journal::record(salt, 0, committed.substr(0, 4));
+    using Kind = h5::Recovery::Kind;
+    struct Case {
+        const char* name;
+        std::string file;     // at the path when it opens
+        bool new_inode;       // put there by a copy
+        std::string journal;  // beside it; empty: the v2 header of the file's own device and inode
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"its own file", torn, false, h5::journal::header(salt, committed) + undo, Kind::ROLLED_BACK},
+        {"its own file copied to a new inode", torn, true, h5::journal::header(salt, committed) + undo,
+         Kind::ROLLED_BACK},
+        {"another file", foreign, true, h5::journal::header(salt, committed) + undo, Kind::SET_ASIDE},
+        {"another file the records would cut", foreign + "tail", false, h5::journal::header(salt, committed) + undo,
+         Kind::SET_ASIDE},
+        // The records' bytes prove nothing: the file must supply some of the compared ones.
+        {"another file the records cover whole", std::string(8192, 'f'), false,
+         h5::journal::header(salt, committed) + h5::journal::record(salt, 0, committed), Kind::SET_ASIDE},
+        // A commit records what it cuts before it cuts it.
+        {"a file shorter than its records allow", torn.substr(0, 6000), false,
+         h5::journal::header(salt, committed) + undo, Kind::SET_ASIDE},
+        {"the earlier form naming its device and inode", torn, false, std::string(), Kind::ROLLED_BACK},
+        {"the earlier form at another inode", torn, true,
+         h5::journal::header(salt, committed.size(), 1, 1) + h5::journal::record(salt, 0, committed.substr(0, 4)),
+         Kind::SET_ASIDE},
+        {"the first form, which names no file", torn, false,
+         h5::journal::header(salt, committed.size()) + h5::journal::record(salt, 0, committed.substr(0, 4)),
+         Kind::SET_ASIDE},
+        // Nothing to undo: a writer stopped between commits; whose journal it is does not matter.
+        {"a journal that changes nothing", foreign, false,
+         h5::journal::header(salt, committed.size(), 1, 1) + h5::journal::record(salt, 0, "ffff"), Kind::NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(journal + ".stale"));
+        put(path, c.file);
+        if (c.new_inode) {
+            put(path + ".copy", c.file);
+            ASSERT_EQ(::rename((path + ".copy").c_str(), path.c_str()), 0);
+        }
+        std::string beside = c.journal;
+        if (beside.empty()) {
+            struct stat info {};
+            ASSERT_EQ(::stat(path.c_str(), &info), 0);
+            beside = h5::journal::header(salt, committed.size(), info.st_dev, info.st_ino) + undo;
+        }
+        put(journal, beside);
+        auto file = JournaledFile::open(path);
+        EXPECT_EQ(file->recovery().kind, c.kind);
+        file->close();
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal)));
+        if (c.kind == Kind::ROLLED_BACK) {
+            EXPECT_EQ(difference(contents(path), committed), "");
+        } else {
+            EXPECT_EQ(difference(contents(path), c.file), "");
+        }
+        if (c.kind == Kind::SET_ASIDE) {
+            EXPECT_EQ(file->recovery().set_aside, journal + ".stale");
+            EXPECT_EQ(contents(journal + ".stale"), beside);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal + ".stale")));
+        }
+    }
+}
+
+// A save cut off half way, then the file copied to a new inode (as a copy, a backup or a volume
+// mounted again gives it): it used to keep the torn file and set the journal aside.
+TEST_F(JournalTest, ATornSaveRollsBackAfterTheFileIsCopiedToANewInode)
 {
     const std::string before = contents(path);
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    const auto device = static_cast<std::uint64_t>(info.st_dev);
-    const auto inode = static_cast<std::uint64_t>(info.st_ino);
-    const std::uint64_t salt = 9;
-    const std::string journal = JournaledFile::journal_path(path);
-    // Another file's journal would cut this one to 100 bytes and write "aaaa" over its start.
-    for (const auto& [other_device, other_inode] : {std::pair{device, inode + 1}, std::pair{device + 1, inode}}) {
-        const std::string stale = h5::journal::header(salt, 100, other_device, other_inode) +
-                                  h5::journal::record(salt, 0, "aaaa");
-        put(journal, stale);
-        JournaledFile::open(path)->close();
-        EXPECT_EQ(difference(contents(path), before), "");
-        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal)));
-        EXPECT_EQ(contents(journal + ".stale"), stale);
+    in_killed_child([&] {
+        auto file = JournaledFile::open(path);
+        file->write(0, 3, "XYZ");
+        file->write(5000, 3, "XYZ");
+        file->write(9000, 3, "XYZ");
+        fail({JournaledFile::Io::SYNC}, EIO);  // the in-place writes are done, not synced
+        try {
+            file->commit();
+            _exit(4);
+        } catch (const h5::Error&) {
+        }
+        return file;
+    });
+    ASSERT_NE(contents(path), before);
+    for (const bool copy : {true, false}) {
+        SCOPED_TRACE(copy ? "copied" : "replaced by another file");
+        const std::string torn = contents(path);
+        const std::string journal = contents(JournaledFile::journal_path(path));
+        const std::string at_path = copy ? torn : std::string(9003, 'o');
+        put(path + ".copy", at_path);
+        ASSERT_EQ(::rename((path + ".copy").c_str(), path.c_str()), 0);
+        auto file = JournaledFile::open(path);
+        file->close();
+        if (copy) {
+            EXPECT_EQ(file->recovery().kind, h5::Recovery::Kind::ROLLED_BACK);
+            EXPECT_EQ(difference(contents(path), before), "");
+            // Once more for the other file: torn again, with its journal.
+            put(path, torn);
+            put(JournaledFile::journal_path(path), journal);
+        } else {
+            EXPECT_EQ(file->recovery().kind, h5::Recovery::Kind::SET_ASIDE);
+            EXPECT_EQ(difference(contents(path), at_path), "");
+            EXPECT_EQ(contents(JournaledFile::journal_path(path) + ".stale"), journal);
+        }
     }
-    // This file's own journal is applied.
-    put(journal, h5::journal::header(salt, 100, device, inode) + h5::journal::record(salt, 0, "aaaa"));
-    JournaledFile::open(path)->close();
-    EXPECT_EQ(contents(path), "aaaa" + before.substr(4, 96));
+}
+
+TEST_F(JournalTest, AFileRemovedOrReplacedWhileOpenSetsItsJournalAsideAtOnce)
+{
+    const std::string journal = JournaledFile::journal_path(path);
+    const std::string moved = path + ".moved";
+    for (const char* lose : {"removed", "replaced", "renamed"}) {
+        SCOPED_TRACE(lose);
+        QFile::remove(QString::fromStdString(journal + ".stale"));
+        put(path, std::string(8192, 'a'));
+        auto file = JournaledFile::open(path);
+        file->write(0, 2, "cc");
+        fail({JournaledFile::Io::SYNC}, EIO);
+        EXPECT_THROW(file->commit(), h5::Error);  // a torn save: its journal holds the old bytes
+        JournaledFile::set_fault({});
+        const std::string held = contents(journal);
+        const bool replaced = std::string(lose) == "replaced";
+        ASSERT_EQ(std::string(lose) == "renamed" ? ::rename(path.c_str(), moved.c_str()) : ::unlink(path.c_str()), 0);
+        if (replaced)
+            put(path, std::string(8192, 'o'));
+        EXPECT_TRUE(file->lost());
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal)));
+        EXPECT_EQ(contents(journal + ".stale"), held);
+        // What the torn save wrote was undone: under its new name the file is whole.
+        if (std::string(lose) == "renamed") {
+            EXPECT_EQ(contents(moved), std::string(8192, 'a'));
+        }
+        file->close();
+        if (replaced) {
+            // The next open of the other file meets no journal.
+            auto other = JournaledFile::open(path);
+            EXPECT_EQ(other->recovery().kind, h5::Recovery::Kind::NONE);
+            other->close();
+            EXPECT_EQ(contents(path), std::string(8192, 'o'));
+        }
+    }
 }
 
 TEST_F(JournalTest, AFileHeldByAnotherProcessIsRefusedAsLockedInTheFirstLine)
@@ -298,6 +429,124 @@ TEST_F(JournalTest, DiscardUndoesEverythingSinceTheLastCommit)
     file->write(0, 3, "xyz");
     file->close();
     EXPECT_EQ(difference(contents(path), before), "");
+}
+
+// After a commit that failed part way, discard() used to remove the journal and leave the file
+// with what the commit had written in place.
+TEST_F(JournalTest, DiscardAfterACommitThatFailedPartWayUndoesWhatItWrote)
+{
+    const std::string journal = JournaledFile::journal_path(path);
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "the file can be written again" : "the file still cannot be written");
+        put(path, std::string(4096, 'a') + std::string(4096, 'b'));
+        const std::string before = contents(path);
+        auto file = JournaledFile::open(path);
+        file->write(0, 3, "XYZ");
+        file->write(5000, 3, "XYZ");
+        file->truncate(6000);
+        fail({JournaledFile::Io::SYNC}, EIO);
+        EXPECT_THROW(file->commit(), h5::Error);
+        ASSERT_NE(contents(path), before);  // written in place
+        if (writable)
+            JournaledFile::set_fault({});
+        else
+            fail({JournaledFile::Io::WRITE, JournaledFile::Io::RESIZE, JournaledFile::Io::SYNC}, EIO);
+        file->discard();
+        file->close();
+        JournaledFile::set_fault({});
+        if (writable) {
+            EXPECT_EQ(difference(contents(path), before), "");
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal)));
+        } else {
+            // Frozen with its journal, which the next open applies.
+            EXPECT_FALSE(file->frozen().empty());
+            ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(journal)));
+            auto reopened = JournaledFile::open(path);
+            EXPECT_EQ(reopened->recovery().kind, h5::Recovery::Kind::ROLLED_BACK);
+            reopened->close();
+            EXPECT_EQ(difference(contents(path), before), "");
+        }
+    }
+}
+
+// Each failed attempt used to write every held range into the journal again: a flaky volume's
+// journal grew with the attempts (1, 3, 6, 10 ... times what changed).
+TEST_F(JournalTest, FailingCommitsRecordEachRangeOnceAnInterval)
+{
+    const std::string before = std::string(64 * 1024, 'm');
+    put(path, before);
+    const std::string journal = JournaledFile::journal_path(path);
+    const std::size_t header = h5::journal::header(0, before).size();
+    const std::size_t range = 4096;
+    const std::size_t record = h5::journal::record(0, 0, std::string(range, 'x')).size();
+    struct Case {
+        const char* name;
+        bool journal_sync_fails;  // nothing of the journal counts as recorded then
+    };
+    for (const Case& c : {Case{"the file's sync fails", false}, Case{"every sync fails", true}}) {
+        SCOPED_TRACE(c.name);
+        put(path, before);
+        std::string wanted = before;
+        in_killed_child([&] {
+            auto file = JournaledFile::open(path);
+            JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+                return io == JournaledFile::Io::SYNC && (at == path || c.journal_sync_fails) ? EIO : 0;
+            });
+            for (int attempt = 0; attempt < 6; ++attempt) {
+                file->write(std::uint64_t(attempt) * 2 * range, range, std::string(range, char('A' + attempt)).data());
+                try {
+                    file->commit();
+                    _exit(4);
+                } catch (const h5::Error&) {
+                }
+                const std::size_t ranges = c.journal_sync_fails ? 0 : std::size_t(attempt) + 1;
+                if (QFileInfo(QString::fromStdString(journal)).size() > qint64(header + 6 * record) ||
+                    (!c.journal_sync_fails &&
+                     QFileInfo(QString::fromStdString(journal)).size() != qint64(header + ranges * record)))
+                    _exit(5);
+            }
+            return file;
+        });
+        // Killed after the attempts: the journal still undoes every one of them.
+        JournaledFile::open(path)->close();
+        EXPECT_EQ(difference(contents(path), wanted), "");
+    }
+}
+
+// A journal whose header failed after a commit (the commit itself on disk) used to stay without
+// one, so that the next commit wrote in place under a journal that the next open threw away.
+TEST_F(JournalTest, AJournalHeaderThatFailedIsWrittenBeforeTheNextCommitWritesInPlace)
+{
+    std::string committed = contents(path);
+    committed.replace(0, 3, "one");
+    in_killed_child([&] {
+        auto file = JournaledFile::open(path);
+        file->write(0, 3, "one");
+        bool synced = false;
+        JournaledFile::set_fault([&, file_path = path](const std::string& at, JournaledFile::Io io) {
+            if (at == file_path && io == JournaledFile::Io::SYNC)
+                synced = true;
+            return synced && at != file_path ? ENOSPC : 0;
+        });
+        try {
+            file->commit();
+            _exit(4);
+        } catch (const h5::Error&) {
+        }
+        JournaledFile::set_fault({});
+        if (contents(path) != committed)
+            _exit(5);
+        file->write(0, 3, "two");
+        fail({JournaledFile::Io::SYNC}, EIO);
+        try {
+            file->commit();
+            _exit(6);
+        } catch (const h5::Error&) {
+        }
+        return file;
+    });
+    JournaledFile::open(path)->close();
+    EXPECT_EQ(difference(contents(path), committed), "");
 }
 
 // A volume that is full or gone: the writes fail, and the library must not see its flush fail

@@ -10,6 +10,7 @@
 #include "docks/diagrams.h"
 #include "docks/routes.h"
 #include "docks/sets.h"
+#include "fixtures/projects.h"
 #include "h5/journal.h"
 #include "mainwindow/central/central.h"
 #include "mainwindow/central/central_fixture.h"
@@ -39,6 +40,8 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidgetItem>
+
+#include <optional>
 
 namespace tervalis::testing {
 namespace {
@@ -208,12 +211,15 @@ TEST_F(MainWindowTest, ProjectCommands)
     EXPECT_EQ(window.database_dock()->model(), nullptr);
     EXPECT_EQ(prompts->asked.back().detail, QStringLiteral("Project file (*.tvp);;Any files (*)"));
 
-    // A failed open shows the box, logs and keeps the history.
+    // A failed open says why, with the library's lines in the details, logs and keeps the history.
     LogCapture log;
-    prompts->answer_text(dir.filePath(QStringLiteral("junk.tvp")));
+    const QString junk = dir.filePath(QStringLiteral("junk.tvp"));
+    prompts->answer_text(junk);
     window.open_project_pressed();
     EXPECT_EQ(project_control().project(), nullptr);
-    EXPECT_EQ(prompts->asked.back().text, QStringLiteral("Project file loading error"));
+    EXPECT_EQ(prompts->asked.back().title, QStringLiteral("Project file loading error"));
+    EXPECT_EQ(prompts->asked.back().text, QStringLiteral("The file \"%1\" is not a project file").arg(junk));
+    EXPECT_TRUE(prompts->asked.back().detail.contains(QStringLiteral("signature"))) << prompts->asked.back().detail.toStdString();
     EXPECT_FALSE(log.lines().isEmpty());
     EXPECT_EQ(recent(window), (QStringList{paths[0]}));
 
@@ -261,6 +267,7 @@ TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
         {"last project", std::nullopt, paths[0], true, 0},
         {"nothing", std::nullopt, QString(), false, 0},
         {"failing argument never falls back", dir.filePath(QStringLiteral("junk.tvp")), paths[0], false, 1},
+        {"last project gone", std::nullopt, dir.filePath(QStringLiteral("gone.tvp")), false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,6 +285,11 @@ TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
             EXPECT_EQ(project_control().project()->file_path(), c.argument.value_or(c.last));
         }
         EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), c.warnings);
+        if (!c.argument && c.warnings > 0) {
+            EXPECT_EQ(prompts->asked.back().text,
+                      QStringLiteral("The last project, \"%1\", is not there any more: it was moved, renamed or removed")
+                          .arg(c.last));
+        }
         // Restoring shows the window again: nothing runs.
         if (project_control().project())
             project_control().close_project();
@@ -334,7 +346,40 @@ TEST_F(MainWindowTest, OpeningAProjectAnotherProgramHoldsSaysItIsLocked)
     EXPECT_EQ(project_control().project(), nullptr);
     ASSERT_FALSE(prompts->asked.empty());
     EXPECT_EQ(prompts->asked.back().text,
-              QStringLiteral("Project file loading error: it is locked: another program has it open"));
+              QStringLiteral("The project file \"%1\" is locked: another program has it open").arg(paths[0]));
+}
+
+// A torn save rolled back, or a journal set aside, was told only in the log.
+TEST_F(MainWindowTest, AnOpenAfterAnUnfinishedSaveTellsWhatHappenedInTheInterfacesLanguage)
+{
+    ASSERT_TRUE(tear_a_save(paths[0], QStringLiteral("torn")));
+    const QString torn = dir.filePath(QStringLiteral("torn.tvp"));
+    ASSERT_TRUE(QFile::copy(paths[0], torn));
+    ASSERT_TRUE(QFile::copy(paths[0] + QStringLiteral("-journal"), torn + QStringLiteral("-journal")));
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "Russian" : "English");
+        if (russian) {  // the torn file again
+            ASSERT_TRUE(QFile::remove(paths[0]));
+            ASSERT_TRUE(QFile::copy(torn, paths[0]));
+            ASSERT_TRUE(QFile::copy(torn + QStringLiteral("-journal"), paths[0] + QStringLiteral("-journal")));
+        }
+        std::optional<RussianTranslation> translation;
+        if (russian)
+            translation.emplace();
+        if (russian && !translation->loaded())
+            GTEST_SKIP() << "no Russian translation file";
+        MainWindow window;
+        prompts->asked.clear();
+        window.open_project(paths[0]);
+        ASSERT_NE(project_control().project(), nullptr);
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        const QString told = prompts->asked.back().text;
+        EXPECT_TRUE(told.contains(paths[0])) << told.toStdString();
+        EXPECT_EQ(told.contains(QStringLiteral("undone")), !russian) << told.toStdString();
+        EXPECT_EQ(told.contains(QStringLiteral("отменено")), russian) << told.toStdString();
+        EXPECT_TRUE(database_names().isEmpty());
+        project_control().close_project();
+    }
 }
 
 TEST_F(MainWindowTest, AProjectFileRemovedWhileOpenIsNoticedAtTheNextSaveAndWorkGoesOnInAFileOfTheUsersChoice)

@@ -53,6 +53,17 @@ struct DataSummary {
     ScalarValues raw_scalar_data{};
 };
 
+// What opening the project's file did about an unfinished save found beside it.
+struct OpenRecovery {
+    enum class Kind {
+        NONE,
+        ROLLED_BACK,        // the save was undone: the file is at its last complete save
+        JOURNAL_SET_ASIDE,  // the journal beside it was another file's: kept aside, the file as it is
+    };
+    Kind kind = Kind::NONE;
+    QString journal;  // where a journal set aside went
+};
+
 class BaseProject {
 public:
     virtual ~BaseProject() = default;
@@ -205,6 +216,8 @@ public:
     // Whether the path no longer names the open project file: it was removed or replaced while
     // open. Its file is then written no more, and save() fails.
     virtual bool file_lost() const { return false; }
+    // What opening the file found of an unfinished save.
+    virtual OpenRecovery open_recovery() const { return {}; }
     // Writes the project as its last save left it to a new file at `file` (replacing one there).
     virtual void save_copy(const QString& file)
     {

@@ -11,6 +11,7 @@
 #include "utils/log.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <limits>
 
@@ -83,7 +84,7 @@ std::shared_ptr<Project> Project::load_project(const QString& file)
         } catch (const std::exception& e) {
             log::exception(e);
         }
-        throw;
+        h5::rethrow_failed_open(file, project->h5_file_.recovery());
     }
     return project;
 }
@@ -118,6 +119,24 @@ void Project::save()
 bool Project::file_lost() const
 {
     return h5_file_.lost();
+}
+
+OpenRecovery Project::open_recovery() const
+{
+    return open_recovery_of(h5_file_.recovery());
+}
+
+OpenRecovery open_recovery_of(const h5::Recovery& recovery)
+{
+    switch (recovery.kind) {
+    case h5::Recovery::Kind::ROLLED_BACK:
+        return {OpenRecovery::Kind::ROLLED_BACK, QString()};
+    case h5::Recovery::Kind::SET_ASIDE:
+        return {OpenRecovery::Kind::JOURNAL_SET_ASIDE, QFile::decodeName(recovery.set_aside.c_str())};
+    case h5::Recovery::Kind::NONE:
+        break;
+    }
+    return {};
 }
 
 void Project::save_copy(const QString& file)

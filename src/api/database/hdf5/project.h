@@ -47,8 +47,11 @@ public:
     static std::shared_ptr<Project> create_project(const QString& file);
     // Opens the project file at `file` read-write, adds an empty "SETS" when it has none and
     // loads the whole tree. A project left unsaved by a killed program is first rolled back to
-    // its last save. A missing file fails with h5::NotFoundError and creates nothing; a file
-    // without "DATABASES" fails with NotAProjectError; no failed open changes a byte of the file.
+    // its last save (or its journal, when not the file's own, set aside; open_recovery() tells).
+    // A missing file fails with h5::NotFoundError and creates nothing; a file without
+    // "DATABASES" fails with NotAProjectError; no failed open changes a byte of the file but for
+    // that rollback, and a failure after a rollback or a journal set aside is nested in an
+    // h5::OpenRecoveryError.
     static std::shared_ptr<Project> load_project(const QString& file);
 
     // The path as the factory was given it.
@@ -61,6 +64,7 @@ public:
     // path no longer names the open file.
     void save() override;
     bool file_lost() const override;
+    OpenRecovery open_recovery() const override;
     void save_copy(const QString& file) override;
     // Clears every child list and link of the tree, then closes the file, which makes every
     // object of the tree unusable; a second call does nothing. The file is closed even when its
@@ -235,6 +239,9 @@ private:
     h5::File h5_file_;
     QList<std::shared_ptr<Database>> databases_;
 };
+
+// The store's account of what the HDF5 layer's open did about a journal.
+OpenRecovery open_recovery_of(const h5::Recovery& recovery);
 
 template <class T, class Model>
 std::shared_ptr<T> Project::own(const std::shared_ptr<Model>& object, const char* kind) const
