@@ -94,6 +94,10 @@
         <translation>значение %1 «%2» длиннее %3 символов, допустимых прибором</translation>
     </message>
     <message>
+        <source>the %1 "%2" would read back from the collector as no text</source>
+        <translation>значение %1 «%2» прибор прочитал бы как отсутствие текста</translation>
+    </message>
+    <message>
         <source>the %1 %2 is outside the collector's range %3 to %4</source>
         <translation>значение %1 %2 вне допустимого прибором диапазона от %3 до %4</translation>
     </message>
