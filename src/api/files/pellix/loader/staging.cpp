@@ -102,26 +102,26 @@ std::optional<QList<Staged>> parse_manifest(const QByteArray& text, const QStrin
 
 // The bytes of a regular file, none when there is none. A file there that cannot be read fails
 // with FileError: taken as missing, it would make a staged set look incomplete.
-std::optional<QByteArray> read_whole(const QString& path)
+std::optional<QByteArray> read_whole(const QString& path, const WriteSeams& seams)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    QFile file(path);
+    const std::unique_ptr<QFile> file = seams.read(path);
     const auto unreadable = [&] {
         return FileError(QCoreApplication::translate("tervalis::pellix::CollectorFiles", "%1 cannot be read: %2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+                             .arg(QDir::toNativeSeparators(path), file->errorString()));
     };
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file->open(QIODevice::ReadOnly))
         throw unreadable();
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes = file->readAll();
+    if (file->error() != QFileDevice::NoError)
         throw unreadable();
     return bytes;
 }
 
-Contents contents_at(const QString& path)
+Contents contents_at(const QString& path, const WriteSeams& seams)
 {
-    return contents_of(read_whole(path));
+    return contents_of(read_whole(path, seams));
 }
 
 class Writer {
@@ -141,7 +141,7 @@ public:
         QList<NewFile> changed;
         QList<Staged> set;
         for (const NewFile& file : files) {
-            const std::optional<QByteArray> current = read_whole(path(file.name));
+            const std::optional<QByteArray> current = read_whole(path(file.name), m_seams);
             if (current != file.bytes) {
                 changed.append(file);
                 set.append({staged_name(file.name), file.name, contents_of(file.bytes), contents_of(current)});
@@ -346,9 +346,9 @@ public:
                 throw FileError(tr("%1 cannot be removed: %2").arg(file.fileName(), file.errorString()));
         };
         if (manifest) {
-            const std::optional<QByteArray> text = read_whole(dir.filePath(*manifest));
+            const std::optional<QByteArray> text = read_whole(dir.filePath(*manifest), seams);
             const std::optional<QList<Staged>> set = text ? parse_manifest(*text, record_names) : std::nullopt;
-            if (set && whole(dir, *set)) {
+            if (set && whole(dir, *set, seams)) {
                 for (qsizetype i = set->size() - 1; i >= 0; --i) {
                     const Staged& file = (*set)[i];
                     if (!QFileInfo::exists(dir.filePath(file.staged)))
@@ -380,13 +380,13 @@ public:
 private:
     // Every file of the set staged and checking out over a target nothing changed since, or
     // already moved and checking out in place.
-    static bool whole(const QDir& dir, const QList<Staged>& set)
+    static bool whole(const QDir& dir, const QList<Staged>& set, const WriteSeams& seams)
     {
         return std::all_of(set.begin(), set.end(), [&](const Staged& file) {
             const QString staged = dir.filePath(file.staged);
-            const Contents target = contents_at(dir.filePath(file.target));
+            const Contents target = contents_at(dir.filePath(file.target), seams);
             if (QFileInfo::exists(staged))
-                return contents_at(staged) == file.now && target == file.before;
+                return contents_at(staged, seams) == file.now && target == file.before;
             return target == file.now;
         });
     }
@@ -401,6 +401,11 @@ private:
 }  // namespace
 
 OpenForWrite default_open_for_write()
+{
+    return [](const QString& path) { return std::make_unique<QFile>(path); };
+}
+
+OpenForRead default_open_for_read()
 {
     return [](const QString& path) { return std::make_unique<QFile>(path); };
 }

@@ -61,9 +61,16 @@ OpenForWrite default_open_for_write();
 using MoveFile = std::function<std::optional<QString>(const QString& from, const QString& to)>;
 MoveFile default_move_file();
 
+// Makes the object through which a collector file at path is read; the reader opens it. The
+// seam through which tests make reading fail.
+using OpenForRead = std::function<std::unique_ptr<QFile>(const QString& path)>;
+OpenForRead default_open_for_read();
+
+// How the collector's files are read, written and moved.
 struct WriteSeams {
     OpenForWrite open = default_open_for_write();
     MoveFile move = default_move_file();
+    OpenForRead read = default_open_for_read();
 };
 
 // The new whole contents of a file of the folder, by its name there.

@@ -313,23 +313,17 @@ TEST(Staging, AFileOfAStoppedSetThatCannotBeReadLeavesTheSetForALaterReading)
     const Contents done = saved(c.before, *handler);
     EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
     const QString moved = QDir(c.away).filePath(upload_names(*handler).last());
-    QFile::setPermissions(moved, QFileDevice::Permissions());
-    if (QFile file(moved); file.open(QIODevice::ReadOnly)) {
-        QFile::setPermissions(moved, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        GTEST_SKIP() << "permissions do not keep this user from reading";
-    }
     const QStringList staged = leftovers(c.away);
     {
         tervalis::testing::LogCapture log;
-        PellixHandler again(c.away);
+        PellixHandler again(c.away, reading_fails([&](const QString& path) { return path == moved; }));
         // The reading of the records then fails on that file as well.
         EXPECT_THROW(again.load_database(), FileError);
         ASSERT_TRUE(again.stopped_write_note());
         EXPECT_TRUE(again.stopped_write_note()->failed);
-        EXPECT_TRUE(again.stopped_write_note()->line.contains(QStringLiteral("cannot be read")));
+        EXPECT_EQ(again.stopped_write_note()->line, moved + " cannot be read: Permission denied");
     }
     EXPECT_EQ(leftovers(c.away), staged);
-    QFile::setPermissions(moved, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const auto later = loaded(c.away);
     EXPECT_EQ(differing(Folder::contents_of(c.away), done), QStringList());
 }
