@@ -3037,8 +3037,40 @@
         </translation>
     </message>
     <message>
-        <source>The upload stopped on %1 could not be finished: its staged files were incomplete and are removed</source>
-        <translation>Прерванную загрузку на %1 не удалось завершить: подготовленные файлы неполны и удалены</translation>
+        <source>The upload stopped on %1 could not be finished (%2): it was undone, and the collector&apos;s files are as they were before it</source>
+        <translation>Прерванную загрузку на %1 не удалось завершить (%2): она отменена, файлы прибора такие же, как до неё</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files are left as they are; upload the database again</source>
+        <translation>Прерванную загрузку на %1 не удаётся ни завершить (%2), ни отменить (%3): её файлы оставлены как есть; загрузите базу данных ещё раз</translation>
+    </message>
+    <message>
+        <source>its list of files is damaged</source>
+        <translation>список её файлов повреждён</translation>
+    </message>
+    <message>
+        <source>the staged %1 is damaged</source>
+        <translation>подготовленный файл %1 повреждён</translation>
+    </message>
+    <message>
+        <source>the staged %1 is missing</source>
+        <translation>подготовленного файла %1 нет</translation>
+    </message>
+    <message>
+        <source>%1 changed since the upload read it</source>
+        <translation>%1 изменён после того, как загрузка его прочитала</translation>
+    </message>
+    <message>
+        <source>%1 changed since it was put in place</source>
+        <translation>%1 изменён после того, как был поставлен на место</translation>
+    </message>
+    <message>
+        <source>the replaced %1 is damaged or missing</source>
+        <translation>прежний файл %1 повреждён или отсутствует</translation>
+    </message>
+    <message>
+        <source>%1 cannot be put back: %2</source>
+        <translation>%1 не удаётся вернуть: %2</translation>
     </message>
     <message>
         <source>Files left on %1 by a failed upload are removed</source>

@@ -18,6 +18,7 @@ namespace {
 using Left = CollectorWriteError::Left;
 
 const QLatin1String staged_extension(".TVS");
+const QLatin1String replaced_extension(".TVR");
 const QLatin1String manifest_file("TVUPLOAD.TVM");
 const QByteArray manifest_head("TERVALIS STAGED FILES 1");
 const QByteArray manifest_end("END");
@@ -43,11 +44,14 @@ Contents contents_of(const std::optional<QByteArray>& bytes)
 }
 
 // A file of the staged set as the manifest lists it: its new contents and those it replaces.
+// The file it replaces is kept under its replaced name until the whole set is in place.
 struct Staged {
     QString staged;
     QString target;
     Contents now;
     Contents before;
+
+    QString replaced() const { return replaced_name(target); }
 };
 
 QByteArray manifest_of(const QList<Staged>& files)
@@ -124,6 +128,31 @@ Contents contents_at(const QString& path, const WriteSeams& seams)
     return contents_of(read_whole(path, seams));
 }
 
+bool is_there(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Moves a staged file over its target. The target is first kept under its replaced name, and
+// that move is on the device before the next one, so that a stop at any point leaves either
+// file of the pair. before_each runs before every move. Returns the system's reason when a move
+// fails.
+std::optional<QString> put_in_place(const QDir& dir, const Staged& file, const WriteSeams& seams,
+                                    const std::function<void()>& before_each)
+{
+    const QString target = dir.filePath(file.target);
+    if (is_there(target)) {
+        before_each();
+        if (std::optional<QString> reason = seams.move(target, dir.filePath(file.replaced())))
+            return reason;
+        if (std::optional<QString> reason = sync_folder(dir.path()))
+            return reason;
+    }
+    before_each();
+    return seams.move(dir.filePath(file.staged), target);
+}
+
 class Writer {
     Q_DECLARE_TR_FUNCTIONS(tervalis::pellix::CollectorFiles)
 
@@ -147,7 +176,7 @@ public:
                 set.append({staged_name(file.name), file.name, contents_of(file.bytes), contents_of(current)});
             }
         }
-        check_before_staging(changed);
+        check_before_staging(changed, set);
         for (qsizetype i = 0, next = 0; i < files.size(); ++i) {
             if (next < changed.size() && changed[next].name == files[i].name) {
                 stage(set[next].staged, files[i].name, changed[next].bytes);
@@ -164,33 +193,48 @@ public:
             fail(write_failed(manifest_file, *reason));
 
         // From here on the manifest stands for the set: a stop leaves it for the next reading.
-        for (qsizetype i = set.size() - 1; i >= 0; --i) {
+        const auto still_read = [&] {
             if (!folder_is_read())
                 throw gone(Left::UNFINISHED);
-            if (const std::optional<QString> reason = m_seams.move(path(set[i].staged), path(set[i].target))) {
-                if (!folder_is_read())
-                    throw gone(Left::UNFINISHED);
+        };
+        for (qsizetype i = set.size() - 1; i >= 0; --i) {
+            if (const std::optional<QString> reason = put_in_place(QDir(m_folder), set[i], m_seams, still_read)) {
+                still_read();
                 throw CollectorWriteError(tr("%1 on the collector cannot be replaced: %2").arg(set[i].target, *reason),
                                           Left::UNFINISHED, false);
             }
         }
-        finish(m_folder);
+        // Gone after the last move, the folder keeps its manifest for the next reading.
+        still_read();
+        finish(m_folder, set);
     }
 
-    // After the last move: the moves on the device, then the manifest gone.
-    static void finish(const QString& folder)
+    // After the last move: the moves on the device, the manifest gone, then the replaced files.
+    // A manifest that stays keeps them for the next reading; tells whether it went.
+    static bool finish(const QString& folder, const QList<Staged>& set)
     {
-        const auto warn = [&](const QString& reason) {
-            log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
-                             .arg(folder, reason));
+        const QDir dir(folder);
+        const auto synced = [&] {
+            if (const std::optional<QString> reason = sync_folder(folder))
+                log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
+                                 .arg(folder, reason.value()));
         };
-        if (const std::optional<QString> reason = sync_folder(folder))
-            warn(*reason);
-        if (QFile manifest(QDir(folder).filePath(manifest_file)); !manifest.remove())
+        const auto removed = [](const QString& path) {
+            QFile file(path);
+            if (!is_there(path) || file.remove())
+                return true;
             log::warning(QCoreApplication::translate("Logging", "%1 cannot be removed: %2")
-                             .arg(manifest.fileName(), manifest.errorString()));
-        if (const std::optional<QString> reason = sync_folder(folder))
-            warn(*reason);
+                             .arg(file.fileName(), file.errorString()));
+            return false;
+        };
+        synced();
+        if (!removed(dir.filePath(manifest_file)))
+            return false;
+        synced();
+        for (const Staged& file : set)
+            removed(dir.filePath(file.replaced()));
+        synced();
+        return true;
     }
 
 private:
@@ -234,7 +278,7 @@ private:
 
     // What can be known before the first write: the folder, a writable volume with room for every
     // staged file, and targets that can be replaced.
-    void check_before_staging(const QList<NewFile>& files)
+    void check_before_staging(const QList<NewFile>& files, const QList<Staged>& set)
     {
         if (files.isEmpty())
             return;
@@ -255,7 +299,9 @@ private:
         if (!space)
             return;
         const auto room = [&](qint64 size) { return (size + space->block - 1) / space->block * space->block; };
-        qint64 needed = room(manifest_of({}).size() + 128 * files.size());
+        // The replaced files are kept by moving them, in the room they hold; the folder's new
+        // entries may take one block more.
+        qint64 needed = room(manifest_of(set).size()) + space->block;
         for (const NewFile& file : files)
             needed += room(file.bytes.size());
         if (needed > space->available)
@@ -323,72 +369,173 @@ class StoppedWrite {
     Q_DECLARE_TR_FUNCTIONS(tervalis::pellix::CollectorFiles)
 
 public:
-    static std::optional<QString> finish(const QString& folder, const QStringList& record_names,
-                                         const WriteSeams& seams)
+    StoppedWrite(const QString& folder, const WriteSeams& seams) : m_folder(folder), m_dir(folder), m_seams(seams) {}
+
+    std::optional<QString> finish(const QStringList& record_names)
     {
-        const QDir dir(folder);
-        const detail::FolderListing listing(folder);
+        const detail::FolderListing listing(m_folder);
         const auto present_as = [&](const QString& name) -> std::optional<QString> {
             if (const std::optional<QFileInfo> file = listing.find(name))
                 return file->fileName();
             return std::nullopt;
         };
+        // Whatever the stopped save left beside the record files.
         QStringList strays;
         for (const QString& name : record_names)
-            if (const std::optional<QString> file = present_as(staged_name(name)))
-                strays.append(*file);
+            for (const QString& left : {staged_name(name), replaced_name(name)})
+                if (const std::optional<QString> file = present_as(left))
+                    strays.append(*file);
         const std::optional<QString> manifest = present_as(manifest_file);
         if (!manifest && strays.isEmpty())
             return std::nullopt;
-
-        const auto remove = [&](const QString& name) {
-            if (QFile file(dir.filePath(name)); file.exists() && !file.remove())
-                throw FileError(tr("%1 cannot be removed: %2").arg(file.fileName(), file.errorString()));
-        };
-        if (manifest) {
-            const std::optional<QByteArray> text = read_whole(dir.filePath(*manifest), seams);
-            const std::optional<QList<Staged>> set = text ? parse_manifest(*text, record_names) : std::nullopt;
-            if (set && whole(dir, *set, seams)) {
-                for (qsizetype i = set->size() - 1; i >= 0; --i) {
-                    const Staged& file = (*set)[i];
-                    if (!QFileInfo::exists(dir.filePath(file.staged)))
-                        continue;
-                    if (const std::optional<QString> reason =
-                            seams.move(dir.filePath(file.staged), dir.filePath(file.target)))
-                        throw FileError(tr("%1 cannot be put in place: %2").arg(dir.filePath(file.target), *reason));
-                }
-                Writer::finish(folder);
-                for (const QString& name : strays)
-                    if (QFileInfo::exists(dir.filePath(name)))
-                        remove(name);
-                return logged(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "",
-                                 int(set->size()))
-                                  .arg(folder));
-            }
+        // Without a manifest the set was whole in place, or never began to move.
+        if (!manifest) {
+            remove_all(strays);
+            sync_folder(m_folder);
+            return logged(tr("Files left on %1 by a failed upload are removed").arg(m_folder));
         }
-        for (const QString& name : strays)
-            remove(name);
-        if (manifest)
-            remove(*manifest);
-        sync_folder(folder);
-        return logged(manifest ? tr("The upload stopped on %1 could not be finished: its staged files were "
-                                    "incomplete and are removed")
-                                     .arg(folder)
-                               : tr("Files left on %1 by a failed upload are removed").arg(folder));
+
+        const std::optional<QByteArray> text = read_whole(m_dir.filePath(*manifest), m_seams);
+        const std::optional<QList<Staged>> set = text ? parse_manifest(*text, record_names) : std::nullopt;
+        if (!set) {
+            put_back_what_was_kept(record_names);
+            end(strays, *manifest);
+            return logged(undone(tr("its list of files is damaged")));
+        }
+        QList<State> states;
+        for (const Staged& file : *set)
+            states.append(state_of(file));
+        const std::optional<QString> forward = cannot_finish(states);
+        if (!forward) {
+            for (qsizetype i = states.size() - 1; i >= 0; --i) {
+                if (!states[i].staged)
+                    continue;
+                if (const std::optional<QString> reason = put_in_place(m_dir, states[i].file, m_seams, [] {}))
+                    throw FileError(
+                        tr("%1 cannot be put in place: %2").arg(m_dir.filePath(states[i].file.target), *reason));
+            }
+            if (Writer::finish(m_folder, *set))
+                remove_all(strays);
+            return logged(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "", int(set->size()))
+                              .arg(m_folder));
+        }
+        if (const std::optional<QString> back = cannot_undo(states))
+            throw FileError(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files are "
+                               "left as they are; upload the database again")
+                                .arg(m_folder, *forward, *back));
+        for (const State& state : std::as_const(states))
+            undo(state);
+        end(strays, *manifest);
+        return logged(undone(*forward));
     }
 
 private:
-    // Every file of the set staged and checking out over a target nothing changed since, or
-    // already moved and checking out in place.
-    static bool whole(const QDir& dir, const QList<Staged>& set, const WriteSeams& seams)
+    // A file of the set as the stop left it.
+    struct State {
+        Staged file;
+        bool staged = false;    // its staged file is there
+        bool replaced = false;  // the file it replaces is kept under its replaced name
+        bool target = false;    // a file is at its name
+        Contents now;           // of the file at its name
+    };
+
+    State state_of(const Staged& file) const
     {
-        return std::all_of(set.begin(), set.end(), [&](const Staged& file) {
-            const QString staged = dir.filePath(file.staged);
-            const Contents target = contents_at(dir.filePath(file.target), seams);
-            if (QFileInfo::exists(staged))
-                return contents_at(staged, seams) == file.now && target == file.before;
-            return target == file.now;
-        });
+        const QString target = m_dir.filePath(file.target);
+        return {file, is_there(m_dir.filePath(file.staged)), is_there(m_dir.filePath(file.replaced())),
+                is_there(target), contents_at(target, m_seams)};
+    }
+
+    bool holds(const QString& name, const Contents& contents) const
+    {
+        return contents_at(m_dir.filePath(name), m_seams) == contents;
+    }
+
+    // Why the moves cannot be finished without losing a change or putting damaged bytes in
+    // place; none when they can.
+    std::optional<QString> cannot_finish(const QList<State>& states) const
+    {
+        for (const State& s : states) {
+            if (s.staged) {
+                if (!holds(s.file.staged, s.file.now))
+                    return tr("the staged %1 is damaged").arg(s.file.staged);
+                const bool kept_whole = !s.target && s.replaced && holds(s.file.replaced(), s.file.before);
+                if (s.now != s.file.before && !kept_whole)
+                    return tr("%1 changed since the upload read it").arg(s.file.target);
+            } else if (s.now != s.file.now && !(s.target && (s.replaced || s.file.before.size < 0))) {
+                // Moved files changed since (the collector used) stay as they are.
+                return tr("the staged %1 is missing").arg(s.file.staged);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Why the files moved cannot be put back as they were; none when they can.
+    std::optional<QString> cannot_undo(const QList<State>& states) const
+    {
+        for (const State& s : states) {
+            const bool moved = s.staged ? !s.target : s.now != s.file.before;
+            if (!moved || (s.staged && s.file.before.size < 0))
+                continue;
+            if (!s.staged && s.now != s.file.now)
+                return tr("%1 changed since it was put in place").arg(s.file.target);
+            if (s.file.before.size >= 0 && !(s.replaced && holds(s.file.replaced(), s.file.before)))
+                return tr("the replaced %1 is damaged or missing").arg(s.file.target);
+        }
+        return std::nullopt;
+    }
+
+    void undo(const State& s) const
+    {
+        const QString target = m_dir.filePath(s.file.target);
+        const bool moved = s.staged ? !s.target : s.now != s.file.before;
+        if (!moved || (s.staged && s.file.before.size < 0))
+            return;
+        if (s.file.before.size < 0) {
+            if (QFile file(target); !file.remove())
+                throw FileError(tr("%1 cannot be removed: %2").arg(target, file.errorString()));
+            return;
+        }
+        put_back(s.file.replaced(), target);
+    }
+
+    void put_back(const QString& replaced, const QString& target) const
+    {
+        if (const std::optional<QString> reason = m_seams.move(m_dir.filePath(replaced), target))
+            throw FileError(tr("%1 cannot be put back: %2").arg(target, *reason));
+    }
+
+    // Without a list to check them by, the replaced files kept go back: the set moves only once
+    // its list is on the device.
+    void put_back_what_was_kept(const QStringList& record_names) const
+    {
+        for (const QString& name : record_names)
+            if (is_there(m_dir.filePath(replaced_name(name))))
+                put_back(replaced_name(name), resolve_file_path(m_folder, name));
+    }
+
+    // The moves undone on the device, then what the stopped save left, the manifest last.
+    void end(const QStringList& strays, const QString& manifest) const
+    {
+        sync_folder(m_folder);
+        remove_all(strays);
+        sync_folder(m_folder);
+        remove_all({manifest});
+        sync_folder(m_folder);
+    }
+
+    void remove_all(const QStringList& names) const
+    {
+        for (const QString& name : names)
+            if (QFile file(m_dir.filePath(name)); is_there(file.fileName()) && !file.remove())
+                throw FileError(tr("%1 cannot be removed: %2").arg(file.fileName(), file.errorString()));
+    }
+
+    QString undone(const QString& why) const
+    {
+        return tr("The upload stopped on %1 could not be finished (%2): it was undone, and the collector's files "
+                  "are as they were before it")
+            .arg(m_folder, why);
     }
 
     static QString logged(const QString& line)
@@ -396,6 +543,10 @@ private:
         log::warning(line);
         return line;
     }
+
+    QString m_folder;
+    QDir m_dir;
+    const WriteSeams& m_seams;
 };
 
 }  // namespace
@@ -427,6 +578,11 @@ QString staged_name(const QString& file_name)
     return QFileInfo(file_name).completeBaseName().toUpper() + staged_extension;
 }
 
+QString replaced_name(const QString& file_name)
+{
+    return QFileInfo(file_name).completeBaseName().toUpper() + replaced_extension;
+}
+
 QString manifest_name()
 {
     return manifest_file;
@@ -441,7 +597,7 @@ void write_files(const QString& folder, const std::optional<DiskIdentity>& ident
 std::optional<QString> finish_stopped_write(const QString& folder, const QStringList& record_names,
                                             const WriteSeams& seams)
 {
-    return StoppedWrite::finish(folder, record_names, seams);
+    return StoppedWrite(folder, seams).finish(record_names);
 }
 
 }  // namespace tervalis::pellix

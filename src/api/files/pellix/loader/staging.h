@@ -2,10 +2,12 @@
 
 // Replacing a set of a collector folder's files all or nothing. Each new file is staged beside
 // its target under a name the collector does not read and synced; a manifest of the staged set
-// (names, sizes and checksums of the new files and of those they replace) is written last; then the staged files are moved over their targets.
-// The folder is the one read, checked by its identity before every write and every move, and it
-// is never made. A failure while staging removes the staged files; moves stopped part way (the
-// volume gone) are finished, or undone, when the folder is read again.
+// (names, sizes and checksums of the new files and of those they replace) is written last; then
+// the staged files are moved over their targets, each target first kept under its replaced
+// name until the whole set is in place. The folder is the one read, checked by its identity
+// before every write and every move, and it is never made. A failure while staging removes the
+// staged files; moves stopped part way (the volume gone) are finished, or undone, when the
+// folder is read again.
 
 #include "api/files/pellix/loader/volume.h"
 #include "utils/error.h"
@@ -80,8 +82,10 @@ struct NewFile {
 };
 
 // The name a file's new contents are staged under beside it ("TRAINS.DAT" gives "TRAINS.TVS"),
-// and the name of the manifest: names the collector does not read.
+// the name its old contents are kept under while the set is moved ("TRAINS.TVR"), and the name
+// of the manifest: names the collector does not read.
 QString staged_name(const QString& file_name);
+QString replaced_name(const QString& file_name);
 QString manifest_name();
 
 // Replaces the files of folder with their new contents, all or nothing: staged in the order
@@ -93,12 +97,14 @@ QString manifest_name();
 void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
                  const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged = {});
 
-// What a stopped replacement left in folder: with a manifest whose whole staged set is there and
-// checks out, each over a target that nothing changed since (files already moved checking out in
-// their place), the moves are finished; else the staged files and the manifest are removed and
-// no record file is touched. record_names are the names whose staged files are
-// looked for. Returns the one line logged about it, none when nothing was left. Throws FileError
-// when the files cannot be moved or removed.
+// What a stopped replacement left in folder: with a manifest, the set goes wholly one way. It is
+// finished when every staged file checks out and no target changed since it was read (a file
+// already moved and changed since, the collector used, stays as it is); else it is undone, the
+// replaced files put back and the staged files removed, when no file put in place changed
+// since; else everything is left as it is and FileError says why. Without a manifest, the
+// staged and replaced files left are removed. record_names are the names whose staged files
+// are looked for. Returns the one line logged about it, none when nothing was left. Throws
+// FileError when the files cannot be read, moved or removed.
 std::optional<QString> finish_stopped_write(const QString& folder, const QStringList& record_names,
                                             const WriteSeams& seams);
 
