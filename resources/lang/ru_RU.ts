@@ -329,6 +329,10 @@
         <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
     </message>
     <message>
+        <source>%1 is damaged: the capture specifications it names are not locked</source>
+        <translation>%1 повреждён: указанные в нём задания на измерение не блокируются</translation>
+    </message>
+    <message>
         <source>Marker %1 cannot be read</source>
         <translation>Не удаётся прочитать маркер %1</translation>
     </message>
@@ -1927,6 +1931,22 @@
     <message>
         <source>The uploaded capture specifications could not be locked</source>
         <translation>Не удалось заблокировать загруженные задания на измерение</translation>
+    </message>
+    <message>
+        <source>The capture specifications of the database %1 that the collector holds could not be locked: %2</source>
+        <translation>Не удалось заблокировать задания на измерение базы данных %1, которые хранит прибор: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n capture specification(s) of the database %1 locked: the collector holds them</source>
+        <translation>
+            <numerusform>%n задание на измерение базы данных %1 заблокировано: оно есть в приборе</numerusform>
+            <numerusform>%n задания на измерение базы данных %1 заблокированы: они есть в приборе</numerusform>
+            <numerusform>%n заданий на измерение базы данных %1 заблокировано: они есть в приборе</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The upload finished on the collector was of the database %1 of the project %2: its capture specifications are locked when that project reads the collector</source>
+        <translation>Завершённая на приборе загрузка относилась к базе данных %1 проекта %2: её задания на измерение будут заблокированы, когда этот проект прочитает прибор</translation>
     </message>
     <message>
         <source>Database upload completed</source>

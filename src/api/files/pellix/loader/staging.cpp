@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace tervalis::pellix {
@@ -20,8 +21,15 @@ using Left = CollectorWriteError::Left;
 const QLatin1String staged_extension(".TVS");
 const QLatin1String replaced_extension(".TVR");
 const QLatin1String manifest_file("TVUPLOAD.TVM");
-const QByteArray manifest_head("TERVALIS STAGED FILES 1");
+// Manifests of the first version name no capture specifications to lock.
+const QByteArray manifest_head_1("TERVALIS STAGED FILES 1");
+const QByteArray manifest_head("TERVALIS STAGED FILES 2");
 const QByteArray manifest_end("END");
+const QLatin1String locks_file("TVLOCK.TVM");
+const QLatin1String new_locks_file("TVLOCK.TVN");
+const QByteArray locks_head("TERVALIS LOCKS 1");
+const QByteArray lock_tag("LOCK");
+const QByteArray spec_tag("SPEC");
 
 QByteArray checksum(const QByteArray& bytes)
 {
@@ -54,13 +62,81 @@ struct Staged {
     QString replaced() const { return replaced_name(target); }
 };
 
-QByteArray manifest_of(const QList<Staged>& files)
+// The lines of an upload's locks: its database, then one line per capture specification.
+QByteArray lines_of(const UploadLocks& locks)
+{
+    QByteArray text = lock_tag + '\t' + QByteArray::number(locks.glid) + '\t' + locks.database.toUtf8().toPercentEncoding() +
+                      '\t' + locks.project.toUtf8().toPercentEncoding() + '\n';
+    for (const auto& [unit, point, spec] : locks.specs)
+        text += spec_tag + '\t' + QByteArray::number(unit) + '\t' + QByteArray::number(point) + '\t' +
+                QByteArray::number(spec) + '\n';
+    return text;
+}
+
+qsizetype line_count(const UploadLocks& locks)
+{
+    return 1 + locks.specs.size();
+}
+
+bool is_lock_line(const QByteArray& line)
+{
+    return line.startsWith(lock_tag + '\t') || line.startsWith(spec_tag + '\t');
+}
+
+// The uploads' locks that lock lines give, none when a line is not one.
+std::optional<QList<UploadLocks>> parse_locks(const QList<QByteArray>& lines)
+{
+    QList<UploadLocks> all;
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 4)
+            return std::nullopt;
+        if (fields[0] == lock_tag) {
+            bool number = false;
+            const std::uint64_t glid = fields[1].toULongLong(&number);
+            if (!number)
+                return std::nullopt;
+            all.append({glid, QString::fromUtf8(QByteArray::fromPercentEncoding(fields[2])),
+                        QString::fromUtf8(QByteArray::fromPercentEncoding(fields[3])), {}});
+            continue;
+        }
+        if (fields[0] != spec_tag || all.isEmpty())
+            return std::nullopt;
+        std::array<std::uint16_t, 3> ids{};
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            bool number = false;
+            const uint id = fields[qsizetype(i) + 1].toUInt(&number);
+            if (!number || id > 0xFFFF)
+                return std::nullopt;
+            ids[i] = std::uint16_t(id);
+        }
+        all.last().specs.append(ids);
+    }
+    return all;
+}
+
+QByteArray manifest_of(const QList<Staged>& files, const std::optional<UploadLocks>& locks)
 {
     QByteArray text = manifest_head + '\n';
     for (const Staged& file : files)
         text += file.staged.toUtf8() + '\t' + file.target.toUtf8() + '\t' + QByteArray::number(file.now.size) + '\t' +
                 file.now.sum + '\t' + QByteArray::number(file.before.size) + '\t' + file.before.sum + '\n';
-    return text + manifest_end + ' ' + QByteArray::number(files.size()) + '\n';
+    if (locks)
+        text += lines_of(*locks);
+    const qsizetype lines = files.size() + (locks ? line_count(*locks) : 0);
+    return text + manifest_end + ' ' + QByteArray::number(lines) + '\n';
+}
+
+// The lines between a file's head and its end line, none when the file is not whole.
+std::optional<QList<QByteArray>> body_of(const QByteArray& text, const QList<QByteArray>& heads)
+{
+    QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 3 || !heads.contains(lines.takeFirst()) || !lines.takeLast().isEmpty())
+        return std::nullopt;
+    const QByteArray end = lines.takeLast();
+    if (end != manifest_end + ' ' + QByteArray::number(lines.size()))
+        return std::nullopt;
+    return lines;
 }
 
 // A plain name in the folder: no path, nothing that leaves it.
@@ -70,26 +146,34 @@ bool plain_name(const QString& name)
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
-// The staged set a manifest lists, none when it is not whole or names anything but the staged
-// files of record_names beside their own record files.
-std::optional<QList<Staged>> parse_manifest(const QByteArray& text, const QStringList& record_names)
-{
-    QList<QByteArray> lines = text.split('\n');
-    if (lines.size() < 3 || lines.takeFirst() != manifest_head || !lines.takeLast().isEmpty())
-        return std::nullopt;
-    const QByteArray end = lines.takeLast();
-    if (end != manifest_end + ' ' + QByteArray::number(lines.size()))
-        return std::nullopt;
+// What a manifest lists: the staged set and, from an upload, what it locks.
+struct Manifest {
     QList<Staged> files;
+    std::optional<UploadLocks> locks;
+};
+
+// The manifest in text, none when it is not whole or names anything but the staged files of
+// record_names beside their own record files.
+std::optional<Manifest> parse_manifest(const QByteArray& text, const QStringList& record_names)
+{
+    std::optional<QList<QByteArray>> lines = body_of(text, {manifest_head, manifest_head_1});
+    if (!lines)
+        return std::nullopt;
+    Manifest manifest;
+    QList<QByteArray> lock_lines;
     const auto contents = [](const QByteArray& size, const QByteArray& sum, bool may_be_missing) {
         bool number = false;
         const Contents read{size.toLongLong(&number), sum};
         const bool missing = may_be_missing && read == Contents{};
         return number && (missing || (read.size >= 0 && read.sum.size() == 64)) ? std::optional(read) : std::nullopt;
     };
-    for (const QByteArray& line : lines) {
+    for (const QByteArray& line : std::as_const(*lines)) {
+        if (!text.startsWith(manifest_head_1) && is_lock_line(line)) {
+            lock_lines.append(line);
+            continue;
+        }
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() != 6)
+        if (fields.size() != 6 || !lock_lines.isEmpty())
             return std::nullopt;
         const QString target = QString::fromUtf8(fields[1]);
         const std::optional<Contents> now = contents(fields[2], fields[3], false);
@@ -99,9 +183,15 @@ std::optional<QList<Staged>> parse_manifest(const QByteArray& text, const QStrin
         });
         if (!now || !before || !known || !plain_name(target) || QString::fromUtf8(fields[0]) != staged_name(target))
             return std::nullopt;
-        files.append({staged_name(target), target, *now, *before});
+        manifest.files.append({staged_name(target), target, *now, *before});
     }
-    return files;
+    if (!lock_lines.isEmpty()) {
+        const std::optional<QList<UploadLocks>> locks = parse_locks(lock_lines);
+        if (!locks || locks->size() != 1)
+            return std::nullopt;
+        manifest.locks = locks->first();
+    }
+    return manifest;
 }
 
 // The bytes of a regular file, none when there is none. A file there that cannot be read fails
@@ -134,6 +224,92 @@ bool is_there(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+QString collector_text(const char* text)
+{
+    return QCoreApplication::translate("tervalis::pellix::CollectorFiles", text);
+}
+
+QByteArray locks_text(const QList<UploadLocks>& all)
+{
+    QByteArray text = locks_head + '\n';
+    qsizetype lines = 0;
+    for (const UploadLocks& locks : all) {
+        text += lines_of(locks);
+        lines += line_count(locks);
+    }
+    return text + manifest_end + ' ' + QByteArray::number(lines) + '\n';
+}
+
+// The list with the upload's locks added: one entry per database, its capture specifications
+// those of every upload not taken yet.
+QList<UploadLocks> with_locks(QList<UploadLocks> all, const UploadLocks& locks)
+{
+    for (UploadLocks& held : all) {
+        if (held.glid != locks.glid)
+            continue;
+        held.database = locks.database;
+        held.project = locks.project;
+        std::set<std::array<std::uint16_t, 3>> known(held.specs.begin(), held.specs.end());
+        for (const auto& spec : locks.specs)
+            if (known.insert(spec).second)
+                held.specs.append(spec);
+        return all;
+    }
+    all.append(locks);
+    return all;
+}
+
+QList<UploadLocks> read_noted_locks(const QString& folder, const WriteSeams& seams)
+{
+    const std::optional<QString> path = find_file(folder, locks_file);
+    if (!path)
+        return {};
+    const std::optional<QByteArray> text = read_whole(*path, seams);
+    if (!text)
+        return {};
+    if (const std::optional<QList<QByteArray>> lines = body_of(*text, {locks_head}))
+        if (std::optional<QList<UploadLocks>> locks = parse_locks(*lines))
+            return *locks;
+    log::warning(QCoreApplication::translate("Logging", "%1 is damaged: the capture specifications it names are not "
+                                                        "locked")
+                     .arg(*path));
+    return {};
+}
+
+// Puts the list in place of the folder's: written beside it, synced and moved over it; an empty
+// list removes it. Throws FileError.
+void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, const WriteSeams& seams)
+{
+    const QString path = resolve_file_path(folder, locks_file);
+    if (all.isEmpty()) {
+        if (QFile file(path); is_there(path) && !file.remove())
+            throw FileError(collector_text("%1 cannot be removed: %2").arg(path, file.errorString()));
+        sync_folder(folder);
+        return;
+    }
+    const QString staged = QDir(folder).filePath(new_locks_file);
+    const QByteArray text = locks_text(all);
+    std::unique_ptr<QFile> file = seams.open(staged);
+    const auto failed = [&](const QString& reason) {
+        file.reset();
+        QFile::remove(staged);
+        return FileError(collector_text("%1 cannot be written to the collector: %2").arg(locks_file, reason));
+    };
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw failed(file->errorString());
+    if (file->write(text) != text.size())
+        throw failed(file->errorString());
+    if (const std::optional<QString> reason = sync_file(*file))
+        throw failed(*reason);
+    file->close();
+    if (file->error() != QFileDevice::NoError)
+        throw failed(file->errorString());
+    if (const std::optional<QString> reason = seams.move(staged, path))
+        throw failed(*reason);
+    if (const std::optional<QString> reason = sync_folder(folder))
+        throw FileError(collector_text("%1 cannot be written to the collector: %2").arg(locks_file, *reason));
+}
+
 // Moves a staged file over its target. The target is first kept under its replaced name, and
 // that move is on the device before the next one, so that a stop at any point leaves either
 // file of the pair. before_each runs before every move. Returns the system's reason when a move
@@ -157,8 +333,9 @@ class Writer {
     Q_DECLARE_TR_FUNCTIONS(tervalis::pellix::CollectorFiles)
 
 public:
-    Writer(const QString& folder, const std::optional<DiskIdentity>& identity, const WriteSeams& seams)
-        : m_folder(folder), m_identity(identity), m_seams(seams)
+    Writer(const QString& folder, const std::optional<DiskIdentity>& identity, const WriteSeams& seams,
+           const std::optional<UploadLocks>& locks)
+        : m_folder(folder), m_identity(identity), m_seams(seams), m_locks(locks)
     {
     }
 
@@ -187,7 +364,7 @@ public:
         }
         if (set.isEmpty())
             return;
-        stage(manifest_file, manifest_file, manifest_of(set));
+        stage(manifest_file, manifest_file, manifest_of(set, m_locks));
         m_manifest_staged = true;
         if (const std::optional<QString> reason = sync_folder(m_folder))
             fail(write_failed(manifest_file, *reason));
@@ -206,12 +383,14 @@ public:
         }
         // Gone after the last move, the folder keeps its manifest for the next reading.
         still_read();
-        finish(m_folder, set);
+        finish(m_folder, set, m_locks, m_seams);
     }
 
-    // After the last move: the moves on the device, the manifest gone, then the replaced files.
-    // A manifest that stays keeps them for the next reading; tells whether it went.
-    static bool finish(const QString& folder, const QList<Staged>& set)
+    // After the last move: the moves on the device, the upload's locks added to the folder's
+    // list, the manifest gone, then the replaced files. A manifest that stays keeps them for the
+    // next reading; tells whether it went.
+    static bool finish(const QString& folder, const QList<Staged>& set, const std::optional<UploadLocks>& locks,
+                       const WriteSeams& seams)
     {
         const QDir dir(folder);
         const auto synced = [&] {
@@ -228,6 +407,14 @@ public:
             return false;
         };
         synced();
+        // Not noted, the locks are still the caller's to take.
+        if (locks) {
+            try {
+                write_noted_locks(folder, with_locks(read_noted_locks(folder, seams), *locks), seams);
+            } catch (const FileError& e) {
+                log::warning(e.message());
+            }
+        }
         if (!removed(dir.filePath(manifest_file)))
             return false;
         synced();
@@ -301,7 +488,12 @@ private:
         const auto room = [&](qint64 size) { return (size + space->block - 1) / space->block * space->block; };
         // The replaced files are kept by moving them, in the room they hold; the folder's new
         // entries may take one block more.
-        qint64 needed = room(manifest_of(set).size()) + space->block;
+        qint64 needed = room(manifest_of(set, m_locks).size()) + space->block;
+        // The list of locks is written whole beside the one it replaces.
+        if (m_locks) {
+            const std::optional<QString> noted = find_file(m_folder, locks_file);
+            needed += room((noted ? QFileInfo(*noted).size() : 0) + locks_text({*m_locks}).size());
+        }
         for (const NewFile& file : files)
             needed += room(file.bytes.size());
         if (needed > space->available)
@@ -361,6 +553,7 @@ private:
     QString m_folder;
     std::optional<DiskIdentity> m_identity;
     const WriteSeams& m_seams;
+    std::optional<UploadLocks> m_locks;
     QStringList m_made;
     bool m_manifest_staged = false;
 };
@@ -371,7 +564,7 @@ class StoppedWrite {
 public:
     StoppedWrite(const QString& folder, const WriteSeams& seams) : m_folder(folder), m_dir(folder), m_seams(seams) {}
 
-    std::optional<QString> finish(const QStringList& record_names)
+    std::optional<StoppedWriteOutcome> finish(const QStringList& record_names)
     {
         const detail::FolderListing listing(m_folder);
         const auto present_as = [&](const QString& name) -> std::optional<QString> {
@@ -381,6 +574,8 @@ public:
         };
         // Whatever the stopped save left beside the record files.
         QStringList strays;
+        if (const std::optional<QString> file = present_as(new_locks_file))
+            strays.append(*file);
         for (const QString& name : record_names)
             for (const QString& left : {staged_name(name), replaced_name(name)})
                 if (const std::optional<QString> file = present_as(left))
@@ -392,16 +587,17 @@ public:
         if (!manifest) {
             remove_all(strays);
             sync_folder(m_folder);
-            return logged(tr("Files left on %1 by a failed upload are removed").arg(m_folder));
+            return StoppedWriteOutcome{logged(tr("Files left on %1 by a failed upload are removed").arg(m_folder))};
         }
 
         const std::optional<QByteArray> text = read_whole(m_dir.filePath(*manifest), m_seams);
-        const std::optional<QList<Staged>> set = text ? parse_manifest(*text, record_names) : std::nullopt;
-        if (!set) {
+        const std::optional<Manifest> manifest_read = text ? parse_manifest(*text, record_names) : std::nullopt;
+        if (!manifest_read) {
             put_back_what_was_kept(record_names);
             end(strays, *manifest);
-            return logged(undone(tr("its list of files is damaged")));
+            return StoppedWriteOutcome{logged(undone(tr("its list of files is damaged")))};
         }
+        const QList<Staged>* set = &manifest_read->files;
         QList<State> states;
         for (const Staged& file : *set)
             states.append(state_of(file));
@@ -414,10 +610,12 @@ public:
                     throw FileError(
                         tr("%1 cannot be put in place: %2").arg(m_dir.filePath(states[i].file.target), *reason));
             }
-            if (Writer::finish(m_folder, *set))
+            if (Writer::finish(m_folder, *set, manifest_read->locks, m_seams))
                 remove_all(strays);
-            return logged(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "", int(set->size()))
-                              .arg(m_folder));
+            return StoppedWriteOutcome{
+                logged(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "", int(set->size()))
+                           .arg(m_folder)),
+                manifest_read->locks};
         }
         if (const std::optional<QString> back = cannot_undo(states))
             throw FileError(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files are "
@@ -426,7 +624,7 @@ public:
         for (const State& state : std::as_const(states))
             undo(state);
         end(strays, *manifest);
-        return logged(undone(*forward));
+        return StoppedWriteOutcome{logged(undone(*forward))};
     }
 
 private:
@@ -588,14 +786,32 @@ QString manifest_name()
     return manifest_file;
 }
 
-void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
-                 const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged)
+QString locks_name()
 {
-    Writer(folder, identity, seams).write(files, staged);
+    return locks_file;
 }
 
-std::optional<QString> finish_stopped_write(const QString& folder, const QStringList& record_names,
-                                            const WriteSeams& seams)
+void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
+                 const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged,
+                 const std::optional<UploadLocks>& locks)
+{
+    Writer(folder, identity, seams, locks).write(files, staged);
+}
+
+QList<UploadLocks> noted_locks(const QString& folder, const WriteSeams& seams)
+{
+    return read_noted_locks(folder, seams);
+}
+
+void drop_noted_locks(const QString& folder, std::uint64_t glid, const WriteSeams& seams)
+{
+    QList<UploadLocks> all = read_noted_locks(folder, seams);
+    if (all.removeIf([&](const UploadLocks& locks) { return locks.glid == glid; }) > 0)
+        write_noted_locks(folder, all, seams);
+}
+
+std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QStringList& record_names,
+                                                        const WriteSeams& seams)
 {
     return StoppedWrite(folder, seams).finish(record_names);
 }

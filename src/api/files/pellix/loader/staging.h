@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,6 +77,18 @@ struct WriteSeams {
     OpenForRead read = default_open_for_read();
 };
 
+// The capture specifications an upload writes, to be locked in the project that made it once the
+// whole set is in place: the project database's glid and name, the project's file, and each
+// specification by the collector ids of its unit, its point and its own.
+struct UploadLocks {
+    std::uint64_t glid = 0;
+    QString database;
+    QString project;
+    QList<std::array<std::uint16_t, 3>> specs;
+
+    friend bool operator==(const UploadLocks&, const UploadLocks&) = default;
+};
+
 // The new whole contents of a file of the folder, by its name there.
 struct NewFile {
     QString name;
@@ -87,15 +101,33 @@ struct NewFile {
 QString staged_name(const QString& file_name);
 QString replaced_name(const QString& file_name);
 QString manifest_name();
+// The name of the folder's list of the locks of uploads put in place that no project took yet.
+QString locks_name();
 
 // Replaces the files of folder with their new contents, all or nothing: staged in the order
 // given (staged is told how many are after each), moved in the reverse order, so that the files
 // of the records below come before those of the records above them. A file that already holds
 // its new contents is left as it is. identity is the folder's as
 // it was read (none when it did not exist): a folder that is gone or another one is written no
-// more. Throws CollectorWriteError.
+// more. locks, when given, are named in the manifest and, once the whole set is in place, added
+// to the folder's list of locks (noted_locks), whichever reading puts it there. Throws
+// CollectorWriteError.
 void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
-                 const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged = {});
+                 const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged = {},
+                 const std::optional<UploadLocks>& locks = {});
+
+// The folder's list of locks, one entry per database; empty when there is none, or it is damaged
+// (logged). Throws FileError when it cannot be read.
+QList<UploadLocks> noted_locks(const QString& folder, const WriteSeams& seams);
+// Takes the database's entry out of the list, which goes once empty. Throws FileError.
+void drop_noted_locks(const QString& folder, std::uint64_t glid, const WriteSeams& seams);
+
+// What the reading of a folder did with what a stopped replacement left: the line logged, and
+// the locks of the upload it finished (none when it was undone, or its manifest named none).
+struct StoppedWriteOutcome {
+    QString line;
+    std::optional<UploadLocks> finished;
+};
 
 // What a stopped replacement left in folder: with a manifest, the set goes wholly one way. It is
 // finished when every staged file checks out and no target changed since it was read (a file
@@ -103,9 +135,9 @@ void write_files(const QString& folder, const std::optional<DiskIdentity>& ident
 // replaced files put back and the staged files removed, when no file put in place changed
 // since; else everything is left as it is and FileError says why. Without a manifest, the
 // staged and replaced files left are removed. record_names are the names whose staged files
-// are looked for. Returns the one line logged about it, none when nothing was left. Throws
-// FileError when the files cannot be read, moved or removed.
-std::optional<QString> finish_stopped_write(const QString& folder, const QStringList& record_names,
-                                            const WriteSeams& seams);
+// are looked for. Returns what it did, none when nothing was left. Throws FileError when the
+// files cannot be read, moved or removed.
+std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QStringList& record_names,
+                                                        const WriteSeams& seams);
 
 }  // namespace tervalis::pellix

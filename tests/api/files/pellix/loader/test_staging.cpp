@@ -38,7 +38,8 @@ WriteSeams opening(std::function<std::unique_ptr<QFile>(int n, const QString& pa
 // The files a stopped save leaves.
 QStringList leftovers(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("*.TVS"), QStringLiteral("*.TVR"), QStringLiteral("*.TVM")},
+    return QDir(folder).entryList({QStringLiteral("*.TVS"), QStringLiteral("*.TVR"), QStringLiteral("*.TVM"),
+                                   QStringLiteral("*.TVN")},
                                   QDir::Files);
 }
 
@@ -55,17 +56,17 @@ QStringList differing(const Contents& a, const Contents& b)
     return names;
 }
 
-// Changes a record in each of the files an upload saves.
-void change(PellixHandler& handler)
+// Changes a record in each of the files an upload saves, each round otherwise.
+void change(PellixHandler& handler, int round = 0)
 {
-    handler.global_settings.entries()[0]->container().no_tl = 7;
-    handler.units.entries()[0]->container().nopt = 9;
-    handler.points.entries()[0]->container().ident = QStringLiteral("ИЗМ");
-    handler.diagrams.entries()[0]->set_value("ident", Value("СХЕМА-9"));
-    handler.fields.entries()[0]->set_value("header.number", Value(77));
-    handler.routes.entries()[0]->container().noms = 3;
-    handler.spec_route_links.entries()[0]->set_value("header.number", Value(77));
-    handler.capture_specs.entries()[0]->container().level1 = 1.0f;
+    handler.global_settings.entries()[0]->container().no_tl = std::uint8_t(7 + round);
+    handler.units.entries()[0]->container().nopt = std::uint16_t(9 + round);
+    handler.points.entries()[0]->container().ident = QStringLiteral("ИЗМ%1").arg(round);
+    handler.diagrams.entries()[0]->set_value("ident", Value(QStringLiteral("СХЕМА-%1").arg(9 + round)));
+    handler.fields.entries()[0]->set_value("header.number", Value(77 + round));
+    handler.routes.entries()[0]->container().noms = std::uint16_t(3 + round);
+    handler.spec_route_links.entries()[0]->set_value("header.number", Value(77 + round));
+    handler.capture_specs.entries()[0]->container().level1 = 1.0f + float(round);
 }
 
 // The folder as a complete save of the upload's files leaves it.
@@ -534,6 +535,89 @@ TEST(Staging, AnUndoingStoppedPartWayIsFinishedByTheNextReading)
         EXPECT_FALSE(again->stopped_write_note()->failed);
         EXPECT_EQ(differing(Folder::contents_of(folder.away), folder.before), QStringList());
     }
+}
+
+UploadLocks locks_of(std::uint64_t glid, QList<std::array<std::uint16_t, 3>> specs)
+{
+    return {glid, QStringLiteral("Завод\t№1"), QStringLiteral("/home/u/North plant.tvp"), std::move(specs)};
+}
+
+// The locks a stopped upload names in its manifest are noted on the collector by the reading
+// that finishes it, for the project that holds the database; the list keeps one entry per
+// database until that project takes it.
+TEST(Staging, TheLocksOfAFinishedUploadAreNotedUntilTheirProjectTakesThem)
+{
+    const RemovableFolder folder;
+    const QString locks_path = QDir(folder.away).filePath(locks_name());
+    int round = 0;
+    const auto stop_and_read = [&](const UploadLocks& locks) {
+        if (!QFileInfo::exists(folder.mount)) {
+            EXPECT_TRUE(QDir().rename(folder.away, folder.mount));
+        }
+        const auto handler = loaded(folder.mount, moves_stopped_after(3, folder));
+        change(*handler, round++);
+        EXPECT_THROW(handler->save_files(upload_files(*handler), {}, locks), CollectorWriteError);
+        if (round == 1) {
+            EXPECT_FALSE(QFileInfo::exists(locks_path)) << "noted once the set is in place";
+        }
+        return loaded(folder.away);
+    };
+
+    const UploadLocks first = locks_of(17, {{1, 2, 3}, {1, 2, 4}});
+    auto again = stop_and_read(first);
+    ASSERT_TRUE(again->stopped_write_note());
+    ASSERT_TRUE(again->stopped_write_note()->finished);
+    EXPECT_EQ(*again->stopped_write_note()->finished, first);
+    EXPECT_EQ(again->pending_locks(), QList<UploadLocks>{first});
+    EXPECT_FALSE(loaded(folder.away)->stopped_write_note());
+    EXPECT_EQ(loaded(folder.away)->pending_locks(), QList<UploadLocks>{first});
+
+    // Another database's upload is noted beside it; the same database's again adds what it wrote.
+    const UploadLocks other = locks_of(18, {{5, 0, 0}});
+    again = stop_and_read(other);
+    again = stop_and_read(locks_of(17, {{1, 2, 4}, {7, 1, 1}}));
+    UploadLocks both = first;
+    both.specs.append({7, 1, 1});
+    EXPECT_EQ(again->pending_locks(), (QList<UploadLocks>{both, other}));
+
+    again->drop_pending_locks(17);
+    EXPECT_EQ(again->pending_locks(), QList<UploadLocks>{other});
+    EXPECT_EQ(loaded(folder.away)->pending_locks(), QList<UploadLocks>{other});
+    again->drop_pending_locks(18);
+    EXPECT_FALSE(QFileInfo::exists(locks_path));
+    EXPECT_EQ(leftovers(folder.away), QStringList());
+
+    // A damaged list is passed over and said so; nothing is locked by it.
+    fixture::write_file(folder.away, locks_name(), QByteArray("TERVALIS LOCKS 1\nLOCK\t17\n"));
+    tervalis::testing::LogCapture log;
+    EXPECT_TRUE(loaded(folder.away)->pending_locks().isEmpty());
+    EXPECT_EQ(log.lines_starting_with("WARNING:root:" + locks_path + " is damaged").size(), 1);
+}
+
+// A manifest written before manifests named what to lock is finished as before.
+TEST(Staging, AManifestOfTheFirstKindIsStillFinished)
+{
+    const RemovableFolder folder;
+    const auto handler = loaded(folder.mount, moves_stopped_after(3, folder));
+    change(*handler);
+    const Contents done = saved(folder.before, *handler);
+    EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
+    QFile manifest(QDir(folder.away).filePath(manifest_name()));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadWrite));
+    QByteArray text = manifest.readAll();
+    ASSERT_TRUE(text.startsWith("TERVALIS STAGED FILES 2\n"));
+    text.replace(0, 23, "TERVALIS STAGED FILES 1");
+    ASSERT_TRUE(manifest.seek(0));
+    manifest.write(text);
+    manifest.close();
+
+    const auto again = loaded(folder.away);
+    ASSERT_TRUE(again->stopped_write_note());
+    EXPECT_EQ(again->stopped_write_note()->line,
+              "The upload stopped on " + folder.away + " was finished: its 8 file(s) are in place");
+    EXPECT_FALSE(again->stopped_write_note()->finished);
+    EXPECT_TRUE(again->pending_locks().isEmpty());
+    EXPECT_EQ(differing(Folder::contents_of(folder.away), done), QStringList());
 }
 
 }  // namespace
