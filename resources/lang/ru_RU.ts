@@ -94,6 +94,10 @@
         <translation>значение %1 «%2» длиннее %3 символов, допустимых прибором</translation>
     </message>
     <message>
+        <source>the %1 "%2" would read back from the collector as no text</source>
+        <translation>значение %1 «%2» прибор прочитал бы как отсутствие текста</translation>
+    </message>
+    <message>
         <source>the %1 %2 is outside the collector's range %3 to %4</source>
         <translation>значение %1 %2 вне допустимого прибором диапазона от %3 до %4</translation>
     </message>
@@ -327,6 +331,10 @@
     <message>
         <source>%1 is not a regular file; it is taken as missing</source>
         <translation>%1 не является обычным файлом; он считается отсутствующим</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the capture specifications it names are not locked</source>
+        <translation>%1 повреждён: указанные в нём задания на измерение не блокируются</translation>
     </message>
     <message>
         <source>Marker %1 cannot be read</source>
@@ -1929,6 +1937,22 @@
         <translation>Не удалось заблокировать загруженные задания на измерение</translation>
     </message>
     <message>
+        <source>The capture specifications of the database %1 that the collector holds could not be locked: %2</source>
+        <translation>Не удалось заблокировать задания на измерение базы данных %1, которые хранит прибор: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n capture specification(s) of the database %1 locked: the collector holds them</source>
+        <translation>
+            <numerusform>%n задание на измерение базы данных %1 заблокировано: оно есть в приборе</numerusform>
+            <numerusform>%n задания на измерение базы данных %1 заблокированы: они есть в приборе</numerusform>
+            <numerusform>%n заданий на измерение базы данных %1 заблокировано: они есть в приборе</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The upload finished on the collector was of the database %1 of the project %2: its capture specifications are locked when that project reads the collector</source>
+        <translation>Завершённая на приборе загрузка относилась к базе данных %1 проекта %2: её задания на измерение будут заблокированы, когда этот проект прочитает прибор</translation>
+    </message>
+    <message>
         <source>Database upload completed</source>
         <translation>Загрузка базы данных завершена</translation>
     </message>
@@ -3081,8 +3105,40 @@
         </translation>
     </message>
     <message>
-        <source>The upload stopped on %1 could not be finished: its staged files were incomplete and are removed</source>
-        <translation>Прерванную загрузку на %1 не удалось завершить: подготовленные файлы неполны и удалены</translation>
+        <source>The upload stopped on %1 could not be finished (%2): it was undone, and the collector&apos;s files are as they were before it</source>
+        <translation>Прерванную загрузку на %1 не удалось завершить (%2): она отменена, файлы прибора такие же, как до неё</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files are left as they are; upload the database again</source>
+        <translation>Прерванную загрузку на %1 не удаётся ни завершить (%2), ни отменить (%3): её файлы оставлены как есть; загрузите базу данных ещё раз</translation>
+    </message>
+    <message>
+        <source>its list of files is damaged</source>
+        <translation>список её файлов повреждён</translation>
+    </message>
+    <message>
+        <source>the staged %1 is damaged</source>
+        <translation>подготовленный файл %1 повреждён</translation>
+    </message>
+    <message>
+        <source>the staged %1 is missing</source>
+        <translation>подготовленного файла %1 нет</translation>
+    </message>
+    <message>
+        <source>%1 changed since the upload read it</source>
+        <translation>%1 изменён после того, как загрузка его прочитала</translation>
+    </message>
+    <message>
+        <source>%1 changed since it was put in place</source>
+        <translation>%1 изменён после того, как был поставлен на место</translation>
+    </message>
+    <message>
+        <source>the replaced %1 is damaged or missing</source>
+        <translation>прежний файл %1 повреждён или отсутствует</translation>
+    </message>
+    <message>
+        <source>%1 cannot be put back: %2</source>
+        <translation>%1 не удаётся вернуть: %2</translation>
     </message>
     <message>
         <source>Files left on %1 by a failed upload are removed</source>

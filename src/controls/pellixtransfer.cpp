@@ -7,6 +7,7 @@
 #include "controls/project.h"
 #include "utils/log.h"
 
+#include <QDir>
 #include <QHash>
 #include <QSet>
 
@@ -608,7 +609,100 @@ QList<const RecordFile*> matched_files(const PellixHandler& handler)
             &handler.routes, &handler.spec_route_links, &handler.capture_specs};
 }
 
+// What the upload of database locks once its files are in place: the capture specifications
+// walked, by their collector ids.
+UploadLocks locks_of(const BaseProject& project, const BaseDatabase& database,
+                     const QList<std::shared_ptr<BaseCaptureSpecification>>& specs)
+{
+    UploadLocks locks{database.glid(), database.name(), project.file_path(), {}};
+    locks.specs.reserve(specs.size());
+    for (const auto& spec : specs) {
+        const std::shared_ptr<BasePoint> point = spec->parent();
+        locks.specs.append({std::uint16_t(point->parent()->pellix_id()), std::uint16_t(point->pellix_id()),
+                            std::uint16_t(spec->pellix_id())});
+    }
+    return locks;
+}
+
+// The capture specifications of the database that the ids name; those it no longer holds are
+// passed over.
+QList<std::shared_ptr<BaseCaptureSpecification>> specs_named(const BaseDatabase& database,
+                                                             const QList<std::array<std::uint16_t, 3>>& ids)
+{
+    const auto units = first_by_pellix_id(database.units_list());
+    QHash<const BaseUnit*, QHash<int, std::shared_ptr<BasePoint>>> points;
+    QHash<const BasePoint*, QHash<int, std::shared_ptr<BaseCaptureSpecification>>> specs;
+    QList<std::shared_ptr<BaseCaptureSpecification>> found;
+    for (const auto& [unit_id, point_id, spec_id] : ids) {
+        const std::shared_ptr<BaseUnit> unit = units.value(unit_id);
+        if (!unit)
+            continue;
+        auto unit_points = points.find(unit.get());
+        if (unit_points == points.end())
+            unit_points = points.insert(unit.get(), first_by_pellix_id(unit->points_list()));
+        const std::shared_ptr<BasePoint> point = unit_points->value(point_id);
+        if (!point)
+            continue;
+        auto point_specs = specs.find(point.get());
+        if (point_specs == specs.end())
+            point_specs = specs.insert(point.get(), first_by_pellix_id(point->capture_specifications_list()));
+        if (const std::shared_ptr<BaseCaptureSpecification> spec = point_specs->value(spec_id))
+            found.append(spec);
+    }
+    return found;
+}
+
+class UploadedLocks {
+    Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
+
+public:
+    static void take(ProjectControl& control, PellixHandler& handler, const TransferLog& log)
+    {
+        const std::shared_ptr<BaseProject> project = control.project();
+        for (const UploadLocks& locks : QList(handler.pending_locks())) {
+            const std::shared_ptr<BaseDatabase> database = project ? project->database_by_glid(locks.glid) : nullptr;
+            if (!database)
+                continue;
+            const QList<std::shared_ptr<BaseCaptureSpecification>> specs = specs_named(*database, locks.specs);
+            const qsizetype unlocked = std::count_if(specs.begin(), specs.end(), [](const auto& spec) {
+                return !spec->is_locked();
+            });
+            try {
+                control.lock_specs(specs);
+            } catch (const std::exception& e) {
+                log::exception(e, QStringLiteral("Locking the capture specifications the collector holds"));
+                log(tr("The capture specifications of the database %1 that the collector holds could not be locked: %2")
+                        .arg(database->name(), first_line(e)),
+                    true);
+                continue;
+            }
+            if (unlocked > 0)
+                log(tr("%n capture specification(s) of the database %1 locked: the collector holds them", "",
+                       int(unlocked))
+                        .arg(database->name()),
+                    false);
+            try {
+                handler.drop_pending_locks(locks.glid);
+            } catch (const FileError& e) {
+                // Locking again at the next reading changes nothing.
+                log::warning(e.message());
+            }
+        }
+        const auto& note = handler.stopped_write_note();
+        if (note && note->finished && !(project && project->database_by_glid(note->finished->glid)))
+            log(tr("The upload finished on the collector was of the database %1 of the project %2: its capture "
+                   "specifications are locked when that project reads the collector")
+                    .arg(note->finished->database, QDir::toNativeSeparators(note->finished->project)),
+                false);
+    }
+};
+
 }  // namespace
+
+void lock_uploaded_specs(ProjectControl& control, PellixHandler& handler, const TransferLog& log)
+{
+    UploadedLocks::take(control, handler, log);
+}
 
 PellixTransfer::PellixTransfer(ProjectControl& control, TransferLog log, TransferProgress& progress)
     : m_control(control), m_log(std::move(log)), m_progress(progress)
@@ -722,15 +816,24 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         // A folder whose files went since they were read is no longer the collector's.
         if (!find_file(handler.folder_path(), handler.global_settings.file_name()) && handler.is_folder_as_read())
             throw FileError(tr("The collector's files are no longer in %1").arg(handler.folder_path()));
-        handler.save_files(files, [&](qsizetype written) {
-            const qsizetype step = written - 1 - first_stepped;
-            if (step >= 0)
-                for (int value : write_steps()[step])
-                    m_progress.set_value(value);
-        });
+        // The manifest names what to lock: a reading that finishes the upload locks it.
+        handler.save_files(
+            files,
+            [&](qsizetype written) {
+                const qsizetype step = written - 1 - first_stepped;
+                if (step >= 0)
+                    for (int value : write_steps()[step])
+                        m_progress.set_value(value);
+            },
+            locks_of(*m_control.project(), *database, walk.specs));
 
         try {
             m_control.lock_specs(walk.specs);
+            try {
+                handler.drop_pending_locks(database->glid());
+            } catch (const FileError& e) {
+                log::warning(e.message());
+            }
         } catch (const std::exception& e) {
             log::exception(e, QStringLiteral("Locking the uploaded capture specifications"));
             log(tr("The uploaded capture specifications could not be locked") + QLatin1Char(' ') + error_text(e),

@@ -67,6 +67,13 @@ struct DownloadResult {
     int accounted() const;
 };
 
+// Locks in the open project the capture specifications of the uploads put in place on the
+// collector whose database the project holds (PellixHandler::pending_locks), as a finished
+// upload locks them, and takes them out of the collector's list once locked; logs what it
+// locked. Of an upload that the last reading finished for a database the project lacks, logs
+// whose it was.
+void lock_uploaded_specs(ProjectControl& control, pellix::PellixHandler& handler, const TransferLog& log);
+
 class PellixTransfer {
     Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
 

@@ -346,6 +346,8 @@ void PellixManagerDialog::device_changed(int index)
             device_handler->load_database();
             if (const auto& note = device_handler->stopped_write_note())
                 add_log_message(note->line, note->failed);
+            lock_uploaded_specs(project_control(), *device_handler,
+                                [this](const QString& line, bool error) { add_log_message(line, error); });
             add_log_message(tr("Device loaded") + QLatin1Char(' ') + box->currentText());
             if (device_handler->global_settings.entries().isEmpty())
                 throw pellix::FileError(QStringLiteral("%1 holds no settings record")

@@ -425,6 +425,34 @@ TEST_F(PellixManagerTransferTest, FailedWriteLeavesTheCollectorAsItWasSaysWhyAnd
     EXPECT_FALSE(project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list()[0]->is_locked());
 }
 
+// Fault: a reading that finished a stopped upload left what it wrote unlocked. Moves that fail
+// with the collector still there are finished by the reading that follows the upload, which
+// locks them.
+TEST_F(PellixManagerTransferTest, TheReadingThatFinishesAStoppedUploadLocksItAndSaysSo)
+{
+    PellixManagerSeams s = seams();
+    s.writes.move = [this](const QString& from, const QString& to) -> std::optional<QString> {
+        if (++opened == 3)
+            return QStringLiteral("Input/output error");
+        return default_move_file()(from, to);
+    };
+    const auto d = dialog(s);
+    const int before = d->log_list->count();
+    d->upload_database();
+    const QStringList lines = log_of(*d).mid(before);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+              (QStringList{"09:05:03: The upload stopped on " + root + " was finished: its 8 file(s) are in place",
+                           "09:05:03: 1 capture specification(s) of the database Plant locked: the collector holds them",
+                           "09:05:03: Device loaded Pellix2 (" + root + ")"}));
+    EXPECT_TRUE(spec->is_locked());
+    ASSERT_TRUE(d->device_handler);
+    EXPECT_EQ(d->device_handler->capture_specs.entries().size(), 1);
+    EXPECT_TRUE(d->device_handler->pending_locks().isEmpty());
+    reopen();
+    EXPECT_TRUE(project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list()[0]->is_locked());
+}
+
 // Once the upload wrote on into the bare mount point, said it was completed and kept showing the
 // collector's table.
 TEST_F(PellixManagerTransferTest, ACollectorRemovedDuringTheUploadIsSaidSoAndTheCollectorsAreListedAgain)

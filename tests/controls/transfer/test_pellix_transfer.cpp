@@ -2,6 +2,7 @@
 // through the collector manager's walks, without widgets.
 
 #include "api/converters/dbpellix/dbpellix.h"
+#include "api/database/base/glid.h"
 #include "api/files/pellix/loader/loader.h"
 #include "controls/pellixtransfer.h"
 #include "controls/project.h"
@@ -208,6 +209,7 @@ TEST_F(PellixTransferTest, UploadIntoSettingsOnlyCreatesTheTreeLocksOnceAndRepea
     EXPECT_EQ(events.size(), 3);
     for (const QString& name : never_written)
         EXPECT_FALSE(pellix::find_file(folder.path(), name)) << name.toStdString();
+    EXPECT_FALSE(pellix::find_file(folder.path(), pellix::locks_name())) << "the locks taken, the list goes";
 
     const auto handler = load();
     const auto written = handler->database_by_glid(database->glid());
@@ -413,16 +415,206 @@ TEST_F(PellixTransferTest, ACollectorRemovedPartWayThroughTheUploadGetsNothingMo
         EXPECT_TRUE(locked().isEmpty());
         EXPECT_FALSE(handler.is_folder_as_read());
 
-        // The collector back: read again, it holds what it held, or the whole upload.
+        // The collector back: read again, it holds what it held, or the whole upload, locked once
+        // the project takes it.
         const QHash<QString, QByteArray> expected = c.while_staging ? before : uploaded(before, handler);
         PellixHandler again(away);
         again.load_database();
         ASSERT_TRUE(again.stopped_write_note());
+        lock_uploaded_specs(control(), again, [](const QString&, bool) {});
         EXPECT_EQ(snapshot(away), expected);
         EXPECT_EQ(again.database_by_glid(database->glid()) != nullptr, !c.while_staging);
-        EXPECT_TRUE(QDir(away).entryList({QStringLiteral("*.TVS"), QStringLiteral("*.TVM")}).isEmpty());
+        EXPECT_TRUE(QDir(away).entryList({"*.TVS", "*.TVR", "*.TVM", "*.TVN"}).isEmpty());
+        EXPECT_EQ(locked(), c.while_staging ? QStringList() : QStringList({"S1", "S2", "S3"}));
         ASSERT_TRUE(QDir(away).removeRecursively());
     }
+}
+
+// A collector that can be taken away, as its volume is, during the moves of an upload.
+struct MovedAway {
+    MovedAway()
+    {
+        EXPECT_TRUE(QDir().mkpath(mount));
+        collector::write_folder(mount);
+        before = snapshot(mount);
+    }
+
+    // Takes the collector away once `files` staged files are in place: at the next move, or
+    // after the last one.
+    pellix::WriteSeams stopped_after(int files)
+    {
+        auto moved = std::make_shared<int>(0);
+        pellix::WriteSeams seams;
+        seams.move = [=, this](const QString& from, const QString& to) -> std::optional<QString> {
+            const bool staged = from.endsWith(QLatin1String(".TVS"));
+            if (*moved == files) {
+                EXPECT_TRUE(QDir().rename(mount, away));
+                return QStringLiteral("No such file or directory");
+            }
+            const std::optional<QString> failed = pellix::default_move_file()(from, to);
+            if (staged && ++*moved == files && files == 8) {
+                EXPECT_TRUE(QDir().rename(mount, away));
+            }
+            return failed;
+        };
+        return seams;
+    }
+
+    QTemporaryDir base;
+    QString mount = QDir(base.path()).filePath(QStringLiteral("c"));
+    QString away = QDir(base.path()).filePath(QStringLiteral("away"));
+    QHash<QString, QByteArray> before;
+};
+
+// Fault: a reading that finished a stopped upload left every capture specification it wrote
+// unlocked, though the collector now measured against them.
+TEST_F(PellixTransferTest, AReadingThatFinishesAStoppedUploadLocksWhatItWroteInTheProjectThatMadeIt)
+{
+    QTemporaryDir own;
+    for (const int moved : {0, 3, 8}) {
+        SCOPED_TRACE(moved);
+        // A project of its own each time, none of it locked.
+        const QString project_path = QDir(own.path()).filePath(QStringLiteral("p%1.tvp").arg(moved));
+        control().close_project();
+        control().create_project(project_path);
+        make_project();
+        MovedAway c;
+        PellixHandler handler(c.mount, c.stopped_after(moved));
+        handler.load_database();
+        EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
+        EXPECT_TRUE(locked().isEmpty());
+
+        PellixHandler again(c.away);
+        again.load_database();
+        ASSERT_TRUE(again.stopped_write_note());
+        EXPECT_EQ(again.stopped_write_note()->line,
+                  "The upload stopped on " + c.away + " was finished: its 8 file(s) are in place");
+        ASSERT_TRUE(again.stopped_write_note()->finished);
+        EXPECT_EQ(again.stopped_write_note()->finished->glid, database->glid());
+        lines.clear();
+        QSignalSpy events(&control(), &ProjectControl::object_event_signal);
+        lock_uploaded_specs(control(), again, [this](const QString& line, bool error) {
+            lines.append((error ? QStringLiteral("E ") : QString()) + line);
+        });
+        EXPECT_EQ(lines, QStringList{"3 capture specification(s) of the database Plant locked: the collector holds them"});
+        EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
+        EXPECT_EQ(events.size(), 3);
+        EXPECT_EQ(snapshot(c.away), uploaded(c.before, handler)) << "the list of locks goes once they are taken";
+
+        control().close_project();
+        control().load_project(project_path);
+        for (const auto& point : project().databases_list()[0]->units_list()[0]->points_list())
+            for (const auto& spec : point->capture_specifications_list())
+                EXPECT_TRUE(spec->is_locked()) << "saved: " << spec->name().toStdString();
+    }
+    control().close_project();
+    control().load_project(path());
+}
+
+TEST_F(PellixTransferTest, AnUploadFinishedWhileAnotherProjectIsOpenIsLockedWhenItsProjectNextReadsTheCollector)
+{
+    make_project();
+    MovedAway c;
+    {
+        PellixHandler handler(c.mount, c.stopped_after(3));
+        handler.load_database();
+        EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
+    }
+    const QString made_it = path();
+    control().close_project();
+    QTemporaryDir other;
+    const QString other_path = QDir(other.path()).filePath(QStringLiteral("other.tvp"));
+    control().create_project(other_path);
+    {
+        // Made at another second, the other project's database has another identifier.
+        GlidSources later;
+        later.now = [] { return QDateTime(QDate(2030, 1, 1), QTime(8, 0)); };
+        ScopedInstance<GlidSources> sources(std::make_unique<GlidSources>(later));
+        control().create_database({.name = QStringLiteral("Elsewhere")});
+    }
+
+    const auto read = [&] {
+        lines.clear();
+        PellixHandler again(c.away);
+        again.load_database();
+        lock_uploaded_specs(control(), again, [this](const QString& line, bool error) {
+            lines.append((error ? QStringLiteral("E ") : QString()) + line);
+        });
+        return again.stopped_write_note().has_value();
+    };
+    EXPECT_TRUE(read());
+    EXPECT_EQ(lines, QStringList{"The upload finished on the collector was of the database Plant of the project " +
+                                 QDir::toNativeSeparators(made_it) +
+                                 ": its capture specifications are locked when that project reads the collector"});
+    EXPECT_TRUE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
+    // Read again by this project: nothing more to say, and the list stays.
+    EXPECT_FALSE(read());
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
+
+    control().close_project();
+    control().load_project(made_it);
+    database = project().databases_list()[0];
+    specs = {};
+    for (const auto& point : database->units_list()[0]->points_list())
+        specs.append(point->capture_specifications_list());
+    EXPECT_TRUE(locked().isEmpty());
+    EXPECT_FALSE(read());
+    EXPECT_EQ(lines, QStringList{"3 capture specification(s) of the database Plant locked: the collector holds them"});
+    EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
+    EXPECT_FALSE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
+}
+
+// The program killed in the middle of the moves: the next reading with the project open finishes
+// the upload and locks it.
+TEST_F(PellixTransferTest, AnUploadKilledDuringItsMovesIsFinishedAndLockedByTheNextReading)
+{
+    make_project();
+    collector::write_folder(folder.path());
+    const QHash<QString, QByteArray> before = snapshot(folder.path());
+    control().close_project();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        control().load_project(path());
+        database = project().databases_list()[0];
+        auto moves = std::make_shared<int>(0);
+        pellix::WriteSeams seams;
+        seams.move = [moves](const QString& from, const QString& to) {
+            if (++*moves == 5)
+                std::raise(SIGKILL);
+            return pellix::default_move_file()(from, to);
+        };
+        upload(seams);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with " << status;
+
+    control().load_project(path());
+    database = project().databases_list()[0];
+    specs = {};
+    for (const auto& point : database->units_list()[0]->points_list())
+        specs.append(point->capture_specifications_list());
+    EXPECT_TRUE(locked().isEmpty());
+    PellixHandler again(folder.path());
+    again.load_database();
+    ASSERT_TRUE(again.stopped_write_note());
+    EXPECT_FALSE(again.stopped_write_note()->failed);
+    lock_uploaded_specs(control(), again, [](const QString&, bool) {});
+    EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
+    QStringList names = snapshot(folder.path()).keys();
+    QStringList names_before = before.keys();
+    names.sort();
+    names_before.sort();
+    EXPECT_EQ(names, names_before) << "no file left beside the record files";
+    const auto written = again.database_by_glid(database->glid());
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->normal_units.size(), 1);
+    ASSERT_EQ(written->normal_units[0]->points.size(), 2);
+    EXPECT_EQ(written->normal_units[0]->points[0]->capture_specs.size(), 2);
+    EXPECT_EQ(written->normal_units[0]->points[1]->capture_specs.size(), 1);
 }
 
 // Uploads onto a small real volume, mounted for the test where the system allows it.
@@ -557,7 +749,9 @@ TEST_F(PellixTransferVolumeTest, AVolumeUnmountedDuringTheUploadIsAsItWasOrWholl
         PellixHandler again(volume->path());
         again.load_database();
         EXPECT_TRUE(again.stopped_write_note());
+        lock_uploaded_specs(control(), again, [](const QString&, bool) {});
         EXPECT_EQ(snapshot(volume->path()), expected);
+        EXPECT_EQ(locked(), while_staging ? QStringList() : QStringList({"S1", "S2", "S3"}));
         volume.reset();
     }
 }

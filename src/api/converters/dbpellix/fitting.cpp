@@ -137,6 +137,16 @@ void Fitting::check_text(const QString& value, std::size_t max_characters, const
                  .arg(max_characters));
 }
 
+void Fitting::check_full_text(const QString& value, std::size_t size, const char* property) const
+{
+    check_text(value, size, property);
+    // A full field of 0xFF bytes ("я" in cp1251) reads back as no text at all.
+    if (std::size_t(value.size()) == size &&
+        std::all_of(value.begin(), value.end(), [](QChar c) { return cp1251::encode_char(c) == std::uint8_t(0xFF); }))
+        fail(QCoreApplication::translate("Conversion", "the %1 \"%2\" would read back from the collector as no text")
+                 .arg(QLatin1String(property), value));
+}
+
 void Fitting::out_of_range(qint64 value, qint64 low, qint64 high, const char* property) const
 {
     fail(QCoreApplication::translate("Conversion", "the %1 %2 is outside the collector's range %3 to %4")

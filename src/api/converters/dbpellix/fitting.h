@@ -48,6 +48,13 @@ public:
         check_text(value, Size - 1, property);
         return value;
     }
+    // The text for a cp1251 field of Size bytes that it may fill without a closing zero.
+    template <std::size_t Size>
+    std::optional<QString> full_text(const QString& value, const char* property) const
+    {
+        check_full_text(value, Size, property);
+        return value;
+    }
 
     template <std::integral T>
     T number(qint64 value, const char* property) const
@@ -83,6 +90,7 @@ public:
 
 private:
     void check_text(const QString& value, std::size_t max_characters, const char* property) const;
+    void check_full_text(const QString& value, std::size_t size, const char* property) const;
     [[noreturn]] void out_of_range(qint64 value, qint64 low, qint64 high, const char* property) const;
     [[noreturn]] void fail_missing(const char* missing) const;
 

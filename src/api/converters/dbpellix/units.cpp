@@ -55,7 +55,7 @@ PointValues point_values(const BasePoint& point, const Fitting& fit)
         fit.text<41>(point.description(), "description"),
         fit.number<std::uint8_t>(point.measure_type(), "measure_type"),
         fit.number<std::uint8_t>(point.direction(), "direction"),
-        fit.text<7>(point.custom_units(), "custom_units"),
+        fit.full_text<7>(point.custom_units(), "custom_units"),
         sync_point ? fit.number<std::uint16_t>(sync_point->pellix_id(), "sync_point") : no_id,
         fit.time(point.last_change_datetime(), "last_change_datetime"),
     };

@@ -141,6 +141,30 @@ TEST(UpdateUnitAndPoint, OnlyComparedFieldsCount)
     }
 }
 
+// Fault: units of 7 characters were refused as longer than 6, though the field holds 7 bytes
+// and a text that fills it needs no closing zero.
+TEST(ConvertPoint, CustomUnitsOfSevenCharactersFillTheirFieldAndReadBackWhole)
+{
+    const struct {
+        const char* units;
+        QByteArray field;
+    } cases[] = {
+        {"мм/с·ед", QByteArray("\xEC\xEC/\xF1\xB7\xE5\xE4")},
+        {"мм/с", QByteArray("\xEC\xEC/\xF1\0\0\0", 7)},
+        {"", QByteArray(7, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        UploadProject p;
+        p.points[0]->set_custom_units(QString::fromUtf8(c.units));
+        const point_struct record = convert_point(*p.points[0]);
+        const QByteArray bytes = build(record);
+        // The units end the record but for a fill byte and the synchronous point's id.
+        EXPECT_EQ(bytes.sliced(bytes.size() - 10, 8), c.field + '\xFF');
+        EXPECT_EQ(parse<point_struct>(bytes).units, QString::fromUtf8(c.units));
+    }
+}
+
 TEST(UpdatePoint, SyncPointIdFollowsThePoint)
 {
     auto database = std::make_shared<tervalis::testing::FakeDatabase>();
@@ -286,7 +310,13 @@ TEST(Conversion, ValuesTheCollectorCannotHoldAreNamedErrors)
                  throw;
              }
          },
-         "Point \"Насос-1/Подш.1\"", "the custom_units \"м/с^2/Гц\" is longer than the collector's 6 characters"},
+         "Point \"Насос-1/Подш.1\"", "the custom_units \"м/с^2/Гц\" is longer than the collector's 7 characters"},
+        {"units that fill their field with the bytes of no text",
+         [](UploadProject& p) {
+             p.points[0]->set_custom_units(QStringLiteral("яяяяяяя"));
+             convert_point(*p.points[0]);
+         },
+         "Point \"Насос-1/Подш.1\"", "the custom_units \"яяяяяяя\" would read back from the collector as no text"},
         {"a time the collector cannot keep, after a valid change",
          [](UploadProject& p) {
              CaptureSpecEntry entry(convert_spec(*p.harmonic));

@@ -100,18 +100,18 @@ std::optional<QByteArray> RecordFile::read_bytes(const std::optional<QFileInfo>&
     };
     if (!found->isFile())
         return not_regular();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("%1 cannot be opened: %2").arg(path, file.errorString()));
-    if (file.isSequential())
+    const std::unique_ptr<QFile> file = m_seams.read(path);
+    if (!file->open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("%1 cannot be opened: %2").arg(path, file->errorString()));
+    if (file->isSequential())
         return not_regular();
     // The size at opening is all that is read, however the file grows meanwhile.
-    const qint64 expected = file.size();
+    const qint64 expected = file->size();
     QByteArray bytes(expected, Qt::Uninitialized);
-    const qint64 read = expected == 0 ? 0 : file.read(bytes.data(), expected);
+    const qint64 read = expected == 0 ? 0 : file->read(bytes.data(), expected);
     // A file read in part would be written back without the rest.
-    if (file.error() != QFileDevice::NoError || read != expected)
-        throw FileError(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+    if (file->error() != QFileDevice::NoError || read != expected)
+        throw FileError(QStringLiteral("%1 cannot be read: %2").arg(path, file->errorString()));
     return bytes;
 }
 

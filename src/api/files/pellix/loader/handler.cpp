@@ -235,17 +235,30 @@ void PellixHandler::load_database()
 {
     m_identity = identity_of(m_folder_path);
     m_stopped_write_note.reset();
+    m_pending_locks.clear();
     if (m_identity) {
         QStringList names;
         for (const RecordFile* file : files())
             names.append(file->file_name());
         try {
-            if (std::optional<QString> line = finish_stopped_write(m_folder_path, names, m_seams))
-                m_stopped_write_note = StoppedWriteNote{std::move(*line)};
+            if (std::optional<StoppedWriteOutcome> outcome = finish_stopped_write(m_folder_path, names, m_seams))
+                m_stopped_write_note = StoppedWriteNote{std::move(outcome->line), false, std::move(outcome->finished)};
         } catch (const FileError& e) {
             // The files are read as they are.
             log::warning(e.message());
             m_stopped_write_note = StoppedWriteNote{e.message(), true};
+        }
+        try {
+            m_pending_locks = noted_locks(m_folder_path, m_seams);
+        } catch (const FileError& e) {
+            log::warning(e.message());
+        }
+        // Locks the folder's list could not take are still to be taken.
+        if (m_stopped_write_note && m_stopped_write_note->finished) {
+            const UploadLocks& finished = *m_stopped_write_note->finished;
+            if (std::none_of(m_pending_locks.begin(), m_pending_locks.end(),
+                             [&](const UploadLocks& locks) { return locks.glid == finished.glid; }))
+                m_pending_locks.append(finished);
         }
     }
     // The folder is listed once for all its files.
@@ -394,13 +407,22 @@ bool PellixHandler::is_folder_as_read() const
     return m_identity && identity_of(m_folder_path) == m_identity;
 }
 
-void PellixHandler::save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written)
+void PellixHandler::save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written,
+                               const std::optional<UploadLocks>& locks)
 {
     QList<NewFile> encoded;
     encoded.reserve(files.size());
     for (const RecordFile* file : files)
         encoded.append({file->name_in_folder(), file->encode()});
-    write_files(m_folder_path, m_identity, encoded, m_seams, written);
+    write_files(m_folder_path, m_identity, encoded, m_seams, written, locks);
+}
+
+void PellixHandler::drop_pending_locks(std::uint64_t glid)
+{
+    if (!is_folder_as_read())
+        throw FileError(QStringLiteral("%1 is no longer the folder read").arg(m_folder_path));
+    drop_noted_locks(m_folder_path, glid, m_seams);
+    m_pending_locks.removeIf([&](const UploadLocks& locks) { return locks.glid == glid; });
 }
 
 QList<std::shared_ptr<Database>> PellixHandler::databases_db() const

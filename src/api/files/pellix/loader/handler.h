@@ -33,12 +33,21 @@ public:
     // save_files left in the folder (finish_stopped_write), and keeps the folder's identity.
     void load_database();
     // The line logged about what a stopped save left in the folder at the last load_database:
-    // finished or removed, or (failed) why neither could be done; none when nothing was left.
+    // finished, undone or removed, or (failed) why none could be done; none when nothing was
+    // left. finished holds the locks of the upload it finished, when its manifest named them.
     struct StoppedWriteNote {
         QString line;
         bool failed = false;
+        std::optional<UploadLocks> finished;
     };
     const std::optional<StoppedWriteNote>& stopped_write_note() const { return m_stopped_write_note; }
+    // The locks of the uploads put in place in the folder that no project took yet, as the last
+    // load_database found them (noted_locks): the project that holds a database locks them and
+    // drops them.
+    const QList<UploadLocks>& pending_locks() const { return m_pending_locks; }
+    // Takes the database's entry out of the folder's list of locks. Throws FileError, also when
+    // the folder is no longer the one read.
+    void drop_pending_locks(std::uint64_t glid);
     // Whether the folder is still the one the last load_database read (the volume not removed).
     bool is_folder_as_read() const;
 
@@ -67,8 +76,10 @@ public:
     // Saves the files of the handler together, all or nothing (write_files): all are encoded
     // before the first is written, so a record that cannot be encoded leaves every file as it
     // was, and only into the folder that load_database read. written, when given, is told the
-    // number of files staged after each one. Throws EncodeError or CollectorWriteError.
-    void save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written = {});
+    // number of files staged after each one; locks, when given, go with the files as
+    // write_files takes them. Throws EncodeError or CollectorWriteError.
+    void save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written = {},
+                    const std::optional<UploadLocks>& locks = {});
 
     // The databases made on the collector (glid 2^63 and above) and those the project made
     // (below 2^63), each in the order of databases.
@@ -119,6 +130,7 @@ private:
     WriteSeams m_seams;
     std::optional<DiskIdentity> m_identity;
     std::optional<StoppedWriteNote> m_stopped_write_note;
+    QList<UploadLocks> m_pending_locks;
     detail::ListFinder m_list_finder;
 };
 

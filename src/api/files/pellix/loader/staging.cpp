@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace tervalis::pellix {
@@ -18,9 +19,17 @@ namespace {
 using Left = CollectorWriteError::Left;
 
 const QLatin1String staged_extension(".TVS");
+const QLatin1String replaced_extension(".TVR");
 const QLatin1String manifest_file("TVUPLOAD.TVM");
-const QByteArray manifest_head("TERVALIS STAGED FILES 1");
+// Manifests of the first version name no capture specifications to lock.
+const QByteArray manifest_head_1("TERVALIS STAGED FILES 1");
+const QByteArray manifest_head("TERVALIS STAGED FILES 2");
 const QByteArray manifest_end("END");
+const QLatin1String locks_file("TVLOCK.TVM");
+const QLatin1String new_locks_file("TVLOCK.TVN");
+const QByteArray locks_head("TERVALIS LOCKS 1");
+const QByteArray lock_tag("LOCK");
+const QByteArray spec_tag("SPEC");
 
 QByteArray checksum(const QByteArray& bytes)
 {
@@ -43,20 +52,91 @@ Contents contents_of(const std::optional<QByteArray>& bytes)
 }
 
 // A file of the staged set as the manifest lists it: its new contents and those it replaces.
+// The file it replaces is kept under its replaced name until the whole set is in place.
 struct Staged {
     QString staged;
     QString target;
     Contents now;
     Contents before;
+
+    QString replaced() const { return replaced_name(target); }
 };
 
-QByteArray manifest_of(const QList<Staged>& files)
+// The lines of an upload's locks: its database, then one line per capture specification.
+QByteArray lines_of(const UploadLocks& locks)
+{
+    QByteArray text = lock_tag + '\t' + QByteArray::number(locks.glid) + '\t' + locks.database.toUtf8().toPercentEncoding() +
+                      '\t' + locks.project.toUtf8().toPercentEncoding() + '\n';
+    for (const auto& [unit, point, spec] : locks.specs)
+        text += spec_tag + '\t' + QByteArray::number(unit) + '\t' + QByteArray::number(point) + '\t' +
+                QByteArray::number(spec) + '\n';
+    return text;
+}
+
+qsizetype line_count(const UploadLocks& locks)
+{
+    return 1 + locks.specs.size();
+}
+
+bool is_lock_line(const QByteArray& line)
+{
+    return line.startsWith(lock_tag + '\t') || line.startsWith(spec_tag + '\t');
+}
+
+// The uploads' locks that lock lines give, none when a line is not one.
+std::optional<QList<UploadLocks>> parse_locks(const QList<QByteArray>& lines)
+{
+    QList<UploadLocks> all;
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 4)
+            return std::nullopt;
+        if (fields[0] == lock_tag) {
+            bool number = false;
+            const std::uint64_t glid = fields[1].toULongLong(&number);
+            if (!number)
+                return std::nullopt;
+            all.append({glid, QString::fromUtf8(QByteArray::fromPercentEncoding(fields[2])),
+                        QString::fromUtf8(QByteArray::fromPercentEncoding(fields[3])), {}});
+            continue;
+        }
+        if (fields[0] != spec_tag || all.isEmpty())
+            return std::nullopt;
+        std::array<std::uint16_t, 3> ids{};
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            bool number = false;
+            const uint id = fields[qsizetype(i) + 1].toUInt(&number);
+            if (!number || id > 0xFFFF)
+                return std::nullopt;
+            ids[i] = std::uint16_t(id);
+        }
+        all.last().specs.append(ids);
+    }
+    return all;
+}
+
+QByteArray manifest_of(const QList<Staged>& files, const std::optional<UploadLocks>& locks)
 {
     QByteArray text = manifest_head + '\n';
     for (const Staged& file : files)
         text += file.staged.toUtf8() + '\t' + file.target.toUtf8() + '\t' + QByteArray::number(file.now.size) + '\t' +
                 file.now.sum + '\t' + QByteArray::number(file.before.size) + '\t' + file.before.sum + '\n';
-    return text + manifest_end + ' ' + QByteArray::number(files.size()) + '\n';
+    if (locks)
+        text += lines_of(*locks);
+    const qsizetype lines = files.size() + (locks ? line_count(*locks) : 0);
+    return text + manifest_end + ' ' + QByteArray::number(lines) + '\n';
+}
+
+// The lines between a file's head and its end line, none when the file is not whole.
+std::optional<QList<QByteArray>> body_of(const QByteArray& text, const QList<QByteArray>& heads)
+{
+    QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 3 || !heads.contains(lines.takeFirst()) || !lines.takeLast().isEmpty())
+        return std::nullopt;
+    const QByteArray end = lines.takeLast();
+    if (end != manifest_end + ' ' + QByteArray::number(lines.size()))
+        return std::nullopt;
+    return lines;
 }
 
 // A plain name in the folder: no path, nothing that leaves it.
@@ -66,26 +146,34 @@ bool plain_name(const QString& name)
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
-// The staged set a manifest lists, none when it is not whole or names anything but the staged
-// files of record_names beside their own record files.
-std::optional<QList<Staged>> parse_manifest(const QByteArray& text, const QStringList& record_names)
-{
-    QList<QByteArray> lines = text.split('\n');
-    if (lines.size() < 3 || lines.takeFirst() != manifest_head || !lines.takeLast().isEmpty())
-        return std::nullopt;
-    const QByteArray end = lines.takeLast();
-    if (end != manifest_end + ' ' + QByteArray::number(lines.size()))
-        return std::nullopt;
+// What a manifest lists: the staged set and, from an upload, what it locks.
+struct Manifest {
     QList<Staged> files;
+    std::optional<UploadLocks> locks;
+};
+
+// The manifest in text, none when it is not whole or names anything but the staged files of
+// record_names beside their own record files.
+std::optional<Manifest> parse_manifest(const QByteArray& text, const QStringList& record_names)
+{
+    std::optional<QList<QByteArray>> lines = body_of(text, {manifest_head, manifest_head_1});
+    if (!lines)
+        return std::nullopt;
+    Manifest manifest;
+    QList<QByteArray> lock_lines;
     const auto contents = [](const QByteArray& size, const QByteArray& sum, bool may_be_missing) {
         bool number = false;
         const Contents read{size.toLongLong(&number), sum};
         const bool missing = may_be_missing && read == Contents{};
         return number && (missing || (read.size >= 0 && read.sum.size() == 64)) ? std::optional(read) : std::nullopt;
     };
-    for (const QByteArray& line : lines) {
+    for (const QByteArray& line : std::as_const(*lines)) {
+        if (!text.startsWith(manifest_head_1) && is_lock_line(line)) {
+            lock_lines.append(line);
+            continue;
+        }
         const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() != 6)
+        if (fields.size() != 6 || !lock_lines.isEmpty())
             return std::nullopt;
         const QString target = QString::fromUtf8(fields[1]);
         const std::optional<Contents> now = contents(fields[2], fields[3], false);
@@ -95,41 +183,159 @@ std::optional<QList<Staged>> parse_manifest(const QByteArray& text, const QStrin
         });
         if (!now || !before || !known || !plain_name(target) || QString::fromUtf8(fields[0]) != staged_name(target))
             return std::nullopt;
-        files.append({staged_name(target), target, *now, *before});
+        manifest.files.append({staged_name(target), target, *now, *before});
     }
-    return files;
+    if (!lock_lines.isEmpty()) {
+        const std::optional<QList<UploadLocks>> locks = parse_locks(lock_lines);
+        if (!locks || locks->size() != 1)
+            return std::nullopt;
+        manifest.locks = locks->first();
+    }
+    return manifest;
 }
 
 // The bytes of a regular file, none when there is none. A file there that cannot be read fails
 // with FileError: taken as missing, it would make a staged set look incomplete.
-std::optional<QByteArray> read_whole(const QString& path)
+std::optional<QByteArray> read_whole(const QString& path, const WriteSeams& seams)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    QFile file(path);
+    const std::unique_ptr<QFile> file = seams.read(path);
     const auto unreadable = [&] {
         return FileError(QCoreApplication::translate("tervalis::pellix::CollectorFiles", "%1 cannot be read: %2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+                             .arg(QDir::toNativeSeparators(path), file->errorString()));
     };
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file->open(QIODevice::ReadOnly))
         throw unreadable();
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes = file->readAll();
+    if (file->error() != QFileDevice::NoError)
         throw unreadable();
     return bytes;
 }
 
-Contents contents_at(const QString& path)
+Contents contents_at(const QString& path, const WriteSeams& seams)
 {
-    return contents_of(read_whole(path));
+    return contents_of(read_whole(path, seams));
+}
+
+bool is_there(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString collector_text(const char* text)
+{
+    return QCoreApplication::translate("tervalis::pellix::CollectorFiles", text);
+}
+
+QByteArray locks_text(const QList<UploadLocks>& all)
+{
+    QByteArray text = locks_head + '\n';
+    qsizetype lines = 0;
+    for (const UploadLocks& locks : all) {
+        text += lines_of(locks);
+        lines += line_count(locks);
+    }
+    return text + manifest_end + ' ' + QByteArray::number(lines) + '\n';
+}
+
+// The list with the upload's locks added: one entry per database, its capture specifications
+// those of every upload not taken yet.
+QList<UploadLocks> with_locks(QList<UploadLocks> all, const UploadLocks& locks)
+{
+    for (UploadLocks& held : all) {
+        if (held.glid != locks.glid)
+            continue;
+        held.database = locks.database;
+        held.project = locks.project;
+        std::set<std::array<std::uint16_t, 3>> known(held.specs.begin(), held.specs.end());
+        for (const auto& spec : locks.specs)
+            if (known.insert(spec).second)
+                held.specs.append(spec);
+        return all;
+    }
+    all.append(locks);
+    return all;
+}
+
+QList<UploadLocks> read_noted_locks(const QString& folder, const WriteSeams& seams)
+{
+    const std::optional<QString> path = find_file(folder, locks_file);
+    if (!path)
+        return {};
+    const std::optional<QByteArray> text = read_whole(*path, seams);
+    if (!text)
+        return {};
+    if (const std::optional<QList<QByteArray>> lines = body_of(*text, {locks_head}))
+        if (std::optional<QList<UploadLocks>> locks = parse_locks(*lines))
+            return *locks;
+    log::warning(QCoreApplication::translate("Logging", "%1 is damaged: the capture specifications it names are not "
+                                                        "locked")
+                     .arg(*path));
+    return {};
+}
+
+// Puts the list in place of the folder's: written beside it, synced and moved over it; an empty
+// list removes it. Throws FileError.
+void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, const WriteSeams& seams)
+{
+    const QString path = resolve_file_path(folder, locks_file);
+    if (all.isEmpty()) {
+        if (QFile file(path); is_there(path) && !file.remove())
+            throw FileError(collector_text("%1 cannot be removed: %2").arg(path, file.errorString()));
+        sync_folder(folder);
+        return;
+    }
+    const QString staged = QDir(folder).filePath(new_locks_file);
+    const QByteArray text = locks_text(all);
+    std::unique_ptr<QFile> file = seams.open(staged);
+    const auto failed = [&](const QString& reason) {
+        file.reset();
+        QFile::remove(staged);
+        return FileError(collector_text("%1 cannot be written to the collector: %2").arg(locks_file, reason));
+    };
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw failed(file->errorString());
+    if (file->write(text) != text.size())
+        throw failed(file->errorString());
+    if (const std::optional<QString> reason = sync_file(*file))
+        throw failed(*reason);
+    file->close();
+    if (file->error() != QFileDevice::NoError)
+        throw failed(file->errorString());
+    if (const std::optional<QString> reason = seams.move(staged, path))
+        throw failed(*reason);
+    if (const std::optional<QString> reason = sync_folder(folder))
+        throw FileError(collector_text("%1 cannot be written to the collector: %2").arg(locks_file, *reason));
+}
+
+// Moves a staged file over its target. The target is first kept under its replaced name, and
+// that move is on the device before the next one, so that a stop at any point leaves either
+// file of the pair. before_each runs before every move. Returns the system's reason when a move
+// fails.
+std::optional<QString> put_in_place(const QDir& dir, const Staged& file, const WriteSeams& seams,
+                                    const std::function<void()>& before_each)
+{
+    const QString target = dir.filePath(file.target);
+    if (is_there(target)) {
+        before_each();
+        if (std::optional<QString> reason = seams.move(target, dir.filePath(file.replaced())))
+            return reason;
+        if (std::optional<QString> reason = sync_folder(dir.path()))
+            return reason;
+    }
+    before_each();
+    return seams.move(dir.filePath(file.staged), target);
 }
 
 class Writer {
     Q_DECLARE_TR_FUNCTIONS(tervalis::pellix::CollectorFiles)
 
 public:
-    Writer(const QString& folder, const std::optional<DiskIdentity>& identity, const WriteSeams& seams)
-        : m_folder(folder), m_identity(identity), m_seams(seams)
+    Writer(const QString& folder, const std::optional<DiskIdentity>& identity, const WriteSeams& seams,
+           const std::optional<UploadLocks>& locks)
+        : m_folder(folder), m_identity(identity), m_seams(seams), m_locks(locks)
     {
     }
 
@@ -141,13 +347,13 @@ public:
         QList<NewFile> changed;
         QList<Staged> set;
         for (const NewFile& file : files) {
-            const std::optional<QByteArray> current = read_whole(path(file.name));
+            const std::optional<QByteArray> current = read_whole(path(file.name), m_seams);
             if (current != file.bytes) {
                 changed.append(file);
                 set.append({staged_name(file.name), file.name, contents_of(file.bytes), contents_of(current)});
             }
         }
-        check_before_staging(changed);
+        check_before_staging(changed, set);
         for (qsizetype i = 0, next = 0; i < files.size(); ++i) {
             if (next < changed.size() && changed[next].name == files[i].name) {
                 stage(set[next].staged, files[i].name, changed[next].bytes);
@@ -158,39 +364,64 @@ public:
         }
         if (set.isEmpty())
             return;
-        stage(manifest_file, manifest_file, manifest_of(set));
+        stage(manifest_file, manifest_file, manifest_of(set, m_locks));
         m_manifest_staged = true;
         if (const std::optional<QString> reason = sync_folder(m_folder))
             fail(write_failed(manifest_file, *reason));
 
         // From here on the manifest stands for the set: a stop leaves it for the next reading.
-        for (qsizetype i = set.size() - 1; i >= 0; --i) {
+        const auto still_read = [&] {
             if (!folder_is_read())
                 throw gone(Left::UNFINISHED);
-            if (const std::optional<QString> reason = m_seams.move(path(set[i].staged), path(set[i].target))) {
-                if (!folder_is_read())
-                    throw gone(Left::UNFINISHED);
+        };
+        for (qsizetype i = set.size() - 1; i >= 0; --i) {
+            if (const std::optional<QString> reason = put_in_place(QDir(m_folder), set[i], m_seams, still_read)) {
+                still_read();
                 throw CollectorWriteError(tr("%1 on the collector cannot be replaced: %2").arg(set[i].target, *reason),
                                           Left::UNFINISHED, false);
             }
         }
-        finish(m_folder);
+        // Gone after the last move, the folder keeps its manifest for the next reading.
+        still_read();
+        finish(m_folder, set, m_locks, m_seams);
     }
 
-    // After the last move: the moves on the device, then the manifest gone.
-    static void finish(const QString& folder)
+    // After the last move: the moves on the device, the upload's locks added to the folder's
+    // list, the manifest gone, then the replaced files. A manifest that stays keeps them for the
+    // next reading; tells whether it went.
+    static bool finish(const QString& folder, const QList<Staged>& set, const std::optional<UploadLocks>& locks,
+                       const WriteSeams& seams)
     {
-        const auto warn = [&](const QString& reason) {
-            log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
-                             .arg(folder, reason));
+        const QDir dir(folder);
+        const auto synced = [&] {
+            if (const std::optional<QString> reason = sync_folder(folder))
+                log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
+                                 .arg(folder, reason.value()));
         };
-        if (const std::optional<QString> reason = sync_folder(folder))
-            warn(*reason);
-        if (QFile manifest(QDir(folder).filePath(manifest_file)); !manifest.remove())
+        const auto removed = [](const QString& path) {
+            QFile file(path);
+            if (!is_there(path) || file.remove())
+                return true;
             log::warning(QCoreApplication::translate("Logging", "%1 cannot be removed: %2")
-                             .arg(manifest.fileName(), manifest.errorString()));
-        if (const std::optional<QString> reason = sync_folder(folder))
-            warn(*reason);
+                             .arg(file.fileName(), file.errorString()));
+            return false;
+        };
+        synced();
+        // Not noted, the locks are still the caller's to take.
+        if (locks) {
+            try {
+                write_noted_locks(folder, with_locks(read_noted_locks(folder, seams), *locks), seams);
+            } catch (const FileError& e) {
+                log::warning(e.message());
+            }
+        }
+        if (!removed(dir.filePath(manifest_file)))
+            return false;
+        synced();
+        for (const Staged& file : set)
+            removed(dir.filePath(file.replaced()));
+        synced();
+        return true;
     }
 
 private:
@@ -234,7 +465,7 @@ private:
 
     // What can be known before the first write: the folder, a writable volume with room for every
     // staged file, and targets that can be replaced.
-    void check_before_staging(const QList<NewFile>& files)
+    void check_before_staging(const QList<NewFile>& files, const QList<Staged>& set)
     {
         if (files.isEmpty())
             return;
@@ -255,7 +486,14 @@ private:
         if (!space)
             return;
         const auto room = [&](qint64 size) { return (size + space->block - 1) / space->block * space->block; };
-        qint64 needed = room(manifest_of({}).size() + 128 * files.size());
+        // The replaced files are kept by moving them, in the room they hold; the folder's new
+        // entries may take one block more.
+        qint64 needed = room(manifest_of(set, m_locks).size()) + space->block;
+        // The list of locks is written whole beside the one it replaces.
+        if (m_locks) {
+            const std::optional<QString> noted = find_file(m_folder, locks_file);
+            needed += room((noted ? QFileInfo(*noted).size() : 0) + locks_text({*m_locks}).size());
+        }
         for (const NewFile& file : files)
             needed += room(file.bytes.size());
         if (needed > space->available)
@@ -315,6 +553,7 @@ private:
     QString m_folder;
     std::optional<DiskIdentity> m_identity;
     const WriteSeams& m_seams;
+    std::optional<UploadLocks> m_locks;
     QStringList m_made;
     bool m_manifest_staged = false;
 };
@@ -323,72 +562,178 @@ class StoppedWrite {
     Q_DECLARE_TR_FUNCTIONS(tervalis::pellix::CollectorFiles)
 
 public:
-    static std::optional<QString> finish(const QString& folder, const QStringList& record_names,
-                                         const WriteSeams& seams)
+    StoppedWrite(const QString& folder, const WriteSeams& seams) : m_folder(folder), m_dir(folder), m_seams(seams) {}
+
+    std::optional<StoppedWriteOutcome> finish(const QStringList& record_names)
     {
-        const QDir dir(folder);
-        const detail::FolderListing listing(folder);
+        const detail::FolderListing listing(m_folder);
         const auto present_as = [&](const QString& name) -> std::optional<QString> {
             if (const std::optional<QFileInfo> file = listing.find(name))
                 return file->fileName();
             return std::nullopt;
         };
+        // Whatever the stopped save left beside the record files.
         QStringList strays;
+        if (const std::optional<QString> file = present_as(new_locks_file))
+            strays.append(*file);
         for (const QString& name : record_names)
-            if (const std::optional<QString> file = present_as(staged_name(name)))
-                strays.append(*file);
+            for (const QString& left : {staged_name(name), replaced_name(name)})
+                if (const std::optional<QString> file = present_as(left))
+                    strays.append(*file);
         const std::optional<QString> manifest = present_as(manifest_file);
         if (!manifest && strays.isEmpty())
             return std::nullopt;
-
-        const auto remove = [&](const QString& name) {
-            if (QFile file(dir.filePath(name)); file.exists() && !file.remove())
-                throw FileError(tr("%1 cannot be removed: %2").arg(file.fileName(), file.errorString()));
-        };
-        if (manifest) {
-            const std::optional<QByteArray> text = read_whole(dir.filePath(*manifest));
-            const std::optional<QList<Staged>> set = text ? parse_manifest(*text, record_names) : std::nullopt;
-            if (set && whole(dir, *set)) {
-                for (qsizetype i = set->size() - 1; i >= 0; --i) {
-                    const Staged& file = (*set)[i];
-                    if (!QFileInfo::exists(dir.filePath(file.staged)))
-                        continue;
-                    if (const std::optional<QString> reason =
-                            seams.move(dir.filePath(file.staged), dir.filePath(file.target)))
-                        throw FileError(tr("%1 cannot be put in place: %2").arg(dir.filePath(file.target), *reason));
-                }
-                Writer::finish(folder);
-                for (const QString& name : strays)
-                    if (QFileInfo::exists(dir.filePath(name)))
-                        remove(name);
-                return logged(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "",
-                                 int(set->size()))
-                                  .arg(folder));
-            }
+        // Without a manifest the set was whole in place, or never began to move.
+        if (!manifest) {
+            remove_all(strays);
+            sync_folder(m_folder);
+            return StoppedWriteOutcome{logged(tr("Files left on %1 by a failed upload are removed").arg(m_folder))};
         }
-        for (const QString& name : strays)
-            remove(name);
-        if (manifest)
-            remove(*manifest);
-        sync_folder(folder);
-        return logged(manifest ? tr("The upload stopped on %1 could not be finished: its staged files were "
-                                    "incomplete and are removed")
-                                     .arg(folder)
-                               : tr("Files left on %1 by a failed upload are removed").arg(folder));
+
+        const std::optional<QByteArray> text = read_whole(m_dir.filePath(*manifest), m_seams);
+        const std::optional<Manifest> manifest_read = text ? parse_manifest(*text, record_names) : std::nullopt;
+        if (!manifest_read) {
+            put_back_what_was_kept(record_names);
+            end(strays, *manifest);
+            return StoppedWriteOutcome{logged(undone(tr("its list of files is damaged")))};
+        }
+        const QList<Staged>* set = &manifest_read->files;
+        QList<State> states;
+        for (const Staged& file : *set)
+            states.append(state_of(file));
+        const std::optional<QString> forward = cannot_finish(states);
+        if (!forward) {
+            for (qsizetype i = states.size() - 1; i >= 0; --i) {
+                if (!states[i].staged)
+                    continue;
+                if (const std::optional<QString> reason = put_in_place(m_dir, states[i].file, m_seams, [] {}))
+                    throw FileError(
+                        tr("%1 cannot be put in place: %2").arg(m_dir.filePath(states[i].file.target), *reason));
+            }
+            if (Writer::finish(m_folder, *set, manifest_read->locks, m_seams))
+                remove_all(strays);
+            return StoppedWriteOutcome{
+                logged(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "", int(set->size()))
+                           .arg(m_folder)),
+                manifest_read->locks};
+        }
+        if (const std::optional<QString> back = cannot_undo(states))
+            throw FileError(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files are "
+                               "left as they are; upload the database again")
+                                .arg(m_folder, *forward, *back));
+        for (const State& state : std::as_const(states))
+            undo(state);
+        end(strays, *manifest);
+        return StoppedWriteOutcome{logged(undone(*forward))};
     }
 
 private:
-    // Every file of the set staged and checking out over a target nothing changed since, or
-    // already moved and checking out in place.
-    static bool whole(const QDir& dir, const QList<Staged>& set)
+    // A file of the set as the stop left it.
+    struct State {
+        Staged file;
+        bool staged = false;    // its staged file is there
+        bool replaced = false;  // the file it replaces is kept under its replaced name
+        bool target = false;    // a file is at its name
+        Contents now;           // of the file at its name
+    };
+
+    State state_of(const Staged& file) const
     {
-        return std::all_of(set.begin(), set.end(), [&](const Staged& file) {
-            const QString staged = dir.filePath(file.staged);
-            const Contents target = contents_at(dir.filePath(file.target));
-            if (QFileInfo::exists(staged))
-                return contents_at(staged) == file.now && target == file.before;
-            return target == file.now;
-        });
+        const QString target = m_dir.filePath(file.target);
+        return {file, is_there(m_dir.filePath(file.staged)), is_there(m_dir.filePath(file.replaced())),
+                is_there(target), contents_at(target, m_seams)};
+    }
+
+    bool holds(const QString& name, const Contents& contents) const
+    {
+        return contents_at(m_dir.filePath(name), m_seams) == contents;
+    }
+
+    // Why the moves cannot be finished without losing a change or putting damaged bytes in
+    // place; none when they can.
+    std::optional<QString> cannot_finish(const QList<State>& states) const
+    {
+        for (const State& s : states) {
+            if (s.staged) {
+                if (!holds(s.file.staged, s.file.now))
+                    return tr("the staged %1 is damaged").arg(s.file.staged);
+                const bool kept_whole = !s.target && s.replaced && holds(s.file.replaced(), s.file.before);
+                if (s.now != s.file.before && !kept_whole)
+                    return tr("%1 changed since the upload read it").arg(s.file.target);
+            } else if (s.now != s.file.now && !(s.target && (s.replaced || s.file.before.size < 0))) {
+                // Moved files changed since (the collector used) stay as they are.
+                return tr("the staged %1 is missing").arg(s.file.staged);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Why the files moved cannot be put back as they were; none when they can.
+    std::optional<QString> cannot_undo(const QList<State>& states) const
+    {
+        for (const State& s : states) {
+            const bool moved = s.staged ? !s.target : s.now != s.file.before;
+            if (!moved || (s.staged && s.file.before.size < 0))
+                continue;
+            if (!s.staged && s.now != s.file.now)
+                return tr("%1 changed since it was put in place").arg(s.file.target);
+            if (s.file.before.size >= 0 && !(s.replaced && holds(s.file.replaced(), s.file.before)))
+                return tr("the replaced %1 is damaged or missing").arg(s.file.target);
+        }
+        return std::nullopt;
+    }
+
+    void undo(const State& s) const
+    {
+        const QString target = m_dir.filePath(s.file.target);
+        const bool moved = s.staged ? !s.target : s.now != s.file.before;
+        if (!moved || (s.staged && s.file.before.size < 0))
+            return;
+        if (s.file.before.size < 0) {
+            if (QFile file(target); !file.remove())
+                throw FileError(tr("%1 cannot be removed: %2").arg(target, file.errorString()));
+            return;
+        }
+        put_back(s.file.replaced(), target);
+    }
+
+    void put_back(const QString& replaced, const QString& target) const
+    {
+        if (const std::optional<QString> reason = m_seams.move(m_dir.filePath(replaced), target))
+            throw FileError(tr("%1 cannot be put back: %2").arg(target, *reason));
+    }
+
+    // Without a list to check them by, the replaced files kept go back: the set moves only once
+    // its list is on the device.
+    void put_back_what_was_kept(const QStringList& record_names) const
+    {
+        for (const QString& name : record_names)
+            if (is_there(m_dir.filePath(replaced_name(name))))
+                put_back(replaced_name(name), resolve_file_path(m_folder, name));
+    }
+
+    // The moves undone on the device, then what the stopped save left, the manifest last.
+    void end(const QStringList& strays, const QString& manifest) const
+    {
+        sync_folder(m_folder);
+        remove_all(strays);
+        sync_folder(m_folder);
+        remove_all({manifest});
+        sync_folder(m_folder);
+    }
+
+    void remove_all(const QStringList& names) const
+    {
+        for (const QString& name : names)
+            if (QFile file(m_dir.filePath(name)); is_there(file.fileName()) && !file.remove())
+                throw FileError(tr("%1 cannot be removed: %2").arg(file.fileName(), file.errorString()));
+    }
+
+    QString undone(const QString& why) const
+    {
+        return tr("The upload stopped on %1 could not be finished (%2): it was undone, and the collector's files "
+                  "are as they were before it")
+            .arg(m_folder, why);
     }
 
     static QString logged(const QString& line)
@@ -396,11 +741,20 @@ private:
         log::warning(line);
         return line;
     }
+
+    QString m_folder;
+    QDir m_dir;
+    const WriteSeams& m_seams;
 };
 
 }  // namespace
 
 OpenForWrite default_open_for_write()
+{
+    return [](const QString& path) { return std::make_unique<QFile>(path); };
+}
+
+OpenForRead default_open_for_read()
 {
     return [](const QString& path) { return std::make_unique<QFile>(path); };
 }
@@ -422,21 +776,44 @@ QString staged_name(const QString& file_name)
     return QFileInfo(file_name).completeBaseName().toUpper() + staged_extension;
 }
 
+QString replaced_name(const QString& file_name)
+{
+    return QFileInfo(file_name).completeBaseName().toUpper() + replaced_extension;
+}
+
 QString manifest_name()
 {
     return manifest_file;
 }
 
-void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
-                 const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged)
+QString locks_name()
 {
-    Writer(folder, identity, seams).write(files, staged);
+    return locks_file;
 }
 
-std::optional<QString> finish_stopped_write(const QString& folder, const QStringList& record_names,
-                                            const WriteSeams& seams)
+void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
+                 const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged,
+                 const std::optional<UploadLocks>& locks)
 {
-    return StoppedWrite::finish(folder, record_names, seams);
+    Writer(folder, identity, seams, locks).write(files, staged);
+}
+
+QList<UploadLocks> noted_locks(const QString& folder, const WriteSeams& seams)
+{
+    return read_noted_locks(folder, seams);
+}
+
+void drop_noted_locks(const QString& folder, std::uint64_t glid, const WriteSeams& seams)
+{
+    QList<UploadLocks> all = read_noted_locks(folder, seams);
+    if (all.removeIf([&](const UploadLocks& locks) { return locks.glid == glid; }) > 0)
+        write_noted_locks(folder, all, seams);
+}
+
+std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QStringList& record_names,
+                                                        const WriteSeams& seams)
+{
+    return StoppedWrite(folder, seams).finish(record_names);
 }
 
 }  // namespace tervalis::pellix

@@ -2,10 +2,12 @@
 
 // Replacing a set of a collector folder's files all or nothing. Each new file is staged beside
 // its target under a name the collector does not read and synced; a manifest of the staged set
-// (names, sizes and checksums of the new files and of those they replace) is written last; then the staged files are moved over their targets.
-// The folder is the one read, checked by its identity before every write and every move, and it
-// is never made. A failure while staging removes the staged files; moves stopped part way (the
-// volume gone) are finished, or undone, when the folder is read again.
+// (names, sizes and checksums of the new files and of those they replace) is written last; then
+// the staged files are moved over their targets, each target first kept under its replaced
+// name until the whole set is in place. The folder is the one read, checked by its identity
+// before every write and every move, and it is never made. A failure while staging removes the
+// staged files; moves stopped part way (the volume gone) are finished, or undone, when the
+// folder is read again.
 
 #include "api/files/pellix/loader/volume.h"
 #include "utils/error.h"
@@ -16,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,9 +65,28 @@ OpenForWrite default_open_for_write();
 using MoveFile = std::function<std::optional<QString>(const QString& from, const QString& to)>;
 MoveFile default_move_file();
 
+// Makes the object through which a collector file at path is read; the reader opens it. The
+// seam through which tests make reading fail.
+using OpenForRead = std::function<std::unique_ptr<QFile>(const QString& path)>;
+OpenForRead default_open_for_read();
+
+// How the collector's files are read, written and moved.
 struct WriteSeams {
     OpenForWrite open = default_open_for_write();
     MoveFile move = default_move_file();
+    OpenForRead read = default_open_for_read();
+};
+
+// The capture specifications an upload writes, to be locked in the project that made it once the
+// whole set is in place: the project database's glid and name, the project's file, and each
+// specification by the collector ids of its unit, its point and its own.
+struct UploadLocks {
+    std::uint64_t glid = 0;
+    QString database;
+    QString project;
+    QList<std::array<std::uint16_t, 3>> specs;
+
+    friend bool operator==(const UploadLocks&, const UploadLocks&) = default;
 };
 
 // The new whole contents of a file of the folder, by its name there.
@@ -73,26 +96,48 @@ struct NewFile {
 };
 
 // The name a file's new contents are staged under beside it ("TRAINS.DAT" gives "TRAINS.TVS"),
-// and the name of the manifest: names the collector does not read.
+// the name its old contents are kept under while the set is moved ("TRAINS.TVR"), and the name
+// of the manifest: names the collector does not read.
 QString staged_name(const QString& file_name);
+QString replaced_name(const QString& file_name);
 QString manifest_name();
+// The name of the folder's list of the locks of uploads put in place that no project took yet.
+QString locks_name();
 
 // Replaces the files of folder with their new contents, all or nothing: staged in the order
 // given (staged is told how many are after each), moved in the reverse order, so that the files
 // of the records below come before those of the records above them. A file that already holds
 // its new contents is left as it is. identity is the folder's as
 // it was read (none when it did not exist): a folder that is gone or another one is written no
-// more. Throws CollectorWriteError.
+// more. locks, when given, are named in the manifest and, once the whole set is in place, added
+// to the folder's list of locks (noted_locks), whichever reading puts it there. Throws
+// CollectorWriteError.
 void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
-                 const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged = {});
+                 const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged = {},
+                 const std::optional<UploadLocks>& locks = {});
 
-// What a stopped replacement left in folder: with a manifest whose whole staged set is there and
-// checks out, each over a target that nothing changed since (files already moved checking out in
-// their place), the moves are finished; else the staged files and the manifest are removed and
-// no record file is touched. record_names are the names whose staged files are
-// looked for. Returns the one line logged about it, none when nothing was left. Throws FileError
-// when the files cannot be moved or removed.
-std::optional<QString> finish_stopped_write(const QString& folder, const QStringList& record_names,
-                                            const WriteSeams& seams);
+// The folder's list of locks, one entry per database; empty when there is none, or it is damaged
+// (logged). Throws FileError when it cannot be read.
+QList<UploadLocks> noted_locks(const QString& folder, const WriteSeams& seams);
+// Takes the database's entry out of the list, which goes once empty. Throws FileError.
+void drop_noted_locks(const QString& folder, std::uint64_t glid, const WriteSeams& seams);
+
+// What the reading of a folder did with what a stopped replacement left: the line logged, and
+// the locks of the upload it finished (none when it was undone, or its manifest named none).
+struct StoppedWriteOutcome {
+    QString line;
+    std::optional<UploadLocks> finished;
+};
+
+// What a stopped replacement left in folder: with a manifest, the set goes wholly one way. It is
+// finished when every staged file checks out and no target changed since it was read (a file
+// already moved and changed since, the collector used, stays as it is); else it is undone, the
+// replaced files put back and the staged files removed, when no file put in place changed
+// since; else everything is left as it is and FileError says why. Without a manifest, the
+// staged and replaced files left are removed. record_names are the names whose staged files
+// are looked for. Returns what it did, none when nothing was left. Throws FileError when the
+// files cannot be read, moved or removed.
+std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QStringList& record_names,
+                                                        const WriteSeams& seams);
 
 }  // namespace tervalis::pellix

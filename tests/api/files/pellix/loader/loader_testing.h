@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -54,6 +55,33 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A file the system will not open for reading, as one without read permission, whoever runs
+// the test.
+class UnreadableFile : public QFile {
+public:
+    using QFile::QFile;
+    bool open(OpenMode mode) override
+    {
+        if (mode & QIODevice::ReadOnly) {
+            setErrorString(QStringLiteral("Permission denied"));
+            return false;
+        }
+        return QFile::open(mode);
+    }
+};
+
+// Reads as the system does, but a file at a path that unreadable() holds cannot be read.
+inline WriteSeams reading_fails(std::function<bool(const QString& path)> unreadable)
+{
+    WriteSeams seams;
+    seams.read = [unreadable = std::move(unreadable)](const QString& path) -> std::unique_ptr<QFile> {
+        if (unreadable(path))
+            return std::make_unique<UnreadableFile>(path);
+        return std::make_unique<QFile>(path);
+    };
+    return seams;
+}
 
 inline std::unique_ptr<PellixHandler> loaded(const QString& folder, WriteSeams seams = {})
 {

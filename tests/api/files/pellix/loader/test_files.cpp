@@ -212,12 +212,16 @@ TEST(RecordFiles, AFileThatCannotBeReadFailsAndKeepsItsRecords)
 {
     Folder folder(std::nullopt);
     fixture::write_file(folder.path(), QStringLiteral("POINTS.DAT"), points_file({1, 2}));
-    Points points(folder.path());
+    bool readable = true;
+    Points points(folder.path(), QString(), reading_fails([&](const QString&) { return !readable; }));
     points.load_file();
-    QFile::setPermissions(points.file_path(), QFileDevice::Permissions());
-    if (QFile file(points.file_path()); file.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "permissions do not keep this user from reading";
-    EXPECT_THROW(points.load_file(), FileError);
+    readable = false;
+    try {
+        points.load_file();
+        ADD_FAILURE() << "read";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.message(), points.file_path() + " cannot be opened: Permission denied");
+    }
     EXPECT_EQ(ids_of(points.entries()), (std::vector<std::uint16_t>{1, 2}));
 }
 

@@ -38,7 +38,9 @@ WriteSeams opening(std::function<std::unique_ptr<QFile>(int n, const QString& pa
 // The files a stopped save leaves.
 QStringList leftovers(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("*.TVS"), QStringLiteral("*.TVM")}, QDir::Files);
+    return QDir(folder).entryList({QStringLiteral("*.TVS"), QStringLiteral("*.TVR"), QStringLiteral("*.TVM"),
+                                   QStringLiteral("*.TVN")},
+                                  QDir::Files);
 }
 
 // The names of the files that two folders do not hold alike.
@@ -54,17 +56,17 @@ QStringList differing(const Contents& a, const Contents& b)
     return names;
 }
 
-// Changes a record in each of the files an upload saves.
-void change(PellixHandler& handler)
+// Changes a record in each of the files an upload saves, each round otherwise.
+void change(PellixHandler& handler, int round = 0)
 {
-    handler.global_settings.entries()[0]->container().no_tl = 7;
-    handler.units.entries()[0]->container().nopt = 9;
-    handler.points.entries()[0]->container().ident = QStringLiteral("ИЗМ");
-    handler.diagrams.entries()[0]->set_value("ident", Value("СХЕМА-9"));
-    handler.fields.entries()[0]->set_value("header.number", Value(77));
-    handler.routes.entries()[0]->container().noms = 3;
-    handler.spec_route_links.entries()[0]->set_value("header.number", Value(77));
-    handler.capture_specs.entries()[0]->container().level1 = 1.0f;
+    handler.global_settings.entries()[0]->container().no_tl = std::uint8_t(7 + round);
+    handler.units.entries()[0]->container().nopt = std::uint16_t(9 + round);
+    handler.points.entries()[0]->container().ident = QStringLiteral("ИЗМ%1").arg(round);
+    handler.diagrams.entries()[0]->set_value("ident", Value(QStringLiteral("СХЕМА-%1").arg(9 + round)));
+    handler.fields.entries()[0]->set_value("header.number", Value(77 + round));
+    handler.routes.entries()[0]->container().noms = std::uint16_t(3 + round);
+    handler.spec_route_links.entries()[0]->set_value("header.number", Value(77 + round));
+    handler.capture_specs.entries()[0]->container().level1 = 1.0f + float(round);
 }
 
 // The folder as a complete save of the upload's files leaves it.
@@ -93,8 +95,9 @@ TEST(Staging, StagedFilesAndTheManifestHaveNamesTheCollectorDoesNotRead)
     records.append(QString::fromLatin1(Sensors::default_name));
     QStringList staged{manifest_name()};
     for (const QString& name : records)
-        staged.append(staged_name(name));
+        staged.append({staged_name(name), replaced_name(name)});
     EXPECT_EQ(staged_name(QStringLiteral("trains.dat")), QStringLiteral("TRAINS.TVS"));
+    EXPECT_EQ(replaced_name(QStringLiteral("trains.dat")), QStringLiteral("TRAINS.TVR"));
     for (const QString& name : staged) {
         EXPECT_EQ(staged.count(name), 1) << name.toStdString();
         EXPECT_FALSE(records.contains(name, Qt::CaseInsensitive)) << name.toStdString();
@@ -245,17 +248,23 @@ TEST(Staging, ACollectorRemovedWhileStagingGetsNothingMoreAndNothingLandsInItsPl
     }
 }
 
-// Stops the moves when moved files are in place: the folder goes away with the rest staged.
-WriteSeams moves_stopped_after(int moved, const RemovableFolder& folder)
+// Stops the moves once `files` staged files are in place: the folder goes away at the next move,
+// or, with between_pair, once the next file's target was kept under its replaced name. After
+// the last file the folder goes once it is in place.
+WriteSeams moves_stopped_after(int files, const RemovableFolder& folder, bool between_pair = false)
 {
-    auto calls = std::make_shared<int>(0);
+    auto moved = std::make_shared<int>(0);
     WriteSeams seams;
     seams.move = [=, &folder](const QString& from, const QString& to) -> std::optional<QString> {
-        if ((*calls)++ == moved) {
+        const bool staged = from.endsWith(QLatin1String(".TVS"));
+        if (*moved == files && (!between_pair || staged)) {
             folder.remove();
             return QStringLiteral("No such file or directory");
         }
-        return default_move_file()(from, to);
+        const std::optional<QString> failed = default_move_file()(from, to);
+        if (staged && ++*moved == files && files == 8)
+            folder.remove();
+        return failed;
     };
     return seams;
 }
@@ -313,35 +322,34 @@ TEST(Staging, AFileOfAStoppedSetThatCannotBeReadLeavesTheSetForALaterReading)
     const Contents done = saved(c.before, *handler);
     EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
     const QString moved = QDir(c.away).filePath(upload_names(*handler).last());
-    QFile::setPermissions(moved, QFileDevice::Permissions());
-    if (QFile file(moved); file.open(QIODevice::ReadOnly)) {
-        QFile::setPermissions(moved, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        GTEST_SKIP() << "permissions do not keep this user from reading";
-    }
     const QStringList staged = leftovers(c.away);
     {
         tervalis::testing::LogCapture log;
-        PellixHandler again(c.away);
+        PellixHandler again(c.away, reading_fails([&](const QString& path) { return path == moved; }));
         // The reading of the records then fails on that file as well.
         EXPECT_THROW(again.load_database(), FileError);
         ASSERT_TRUE(again.stopped_write_note());
         EXPECT_TRUE(again.stopped_write_note()->failed);
-        EXPECT_TRUE(again.stopped_write_note()->line.contains(QStringLiteral("cannot be read")));
+        EXPECT_EQ(again.stopped_write_note()->line, moved + " cannot be read: Permission denied");
     }
     EXPECT_EQ(leftovers(c.away), staged);
-    QFile::setPermissions(moved, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const auto later = loaded(c.away);
     EXPECT_EQ(differing(Folder::contents_of(c.away), done), QStringList());
 }
 
 TEST(Staging, MovesStoppedPartWayAreFinishedByTheNextReading)
 {
-    for (int moved = 0; moved < 8; ++moved) {
-        SCOPED_TRACE(moved);
-        const RemovableFolder c;
-        const QString& away = c.away;
-        const Contents& before = c.before;
-        const auto handler = loaded(c.mount, moves_stopped_after(moved, c));
+    struct Case {
+        int moved;
+        bool between_pair;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{3, true}, Case{7, false},
+                         Case{7, true}, Case{8, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.moved << (c.between_pair ? " and a target kept" : ""));
+        const RemovableFolder folder;
+        const QString& away = folder.away;
+        const Contents& before = folder.before;
+        const auto handler = loaded(folder.mount, moves_stopped_after(c.moved, folder, c.between_pair));
         change(*handler);
         const Contents done = saved(before, *handler);
         const QStringList names = upload_names(*handler);
@@ -352,11 +360,21 @@ TEST(Staging, MovesStoppedPartWayAreFinishedByTheNextReading)
             EXPECT_TRUE(e.folder_gone());
             EXPECT_EQ(e.left(), Left::UNFINISHED);
         }
-        // Moved from the last file to the first: the files of the records below come first.
+        // Moved from the last file to the first: the files of the records below come first. The
+        // file each one replaces is kept beside it.
         Contents now = Folder::contents_of(away);
         for (int i = 0; i < 8; ++i) {
-            const bool is_moved = i >= 8 - moved;
-            EXPECT_EQ(now[names[i]], (is_moved ? done : before).at(names[i])) << names[i].toStdString();
+            const QString replaced = replaced_name(names[i]);
+            if (c.between_pair && i == 7 - c.moved) {
+                EXPECT_FALSE(now.count(names[i])) << names[i].toStdString();
+                EXPECT_EQ(now[replaced], before.at(names[i])) << replaced.toStdString();
+            } else if (i >= 8 - c.moved) {
+                EXPECT_EQ(now[names[i]], done.at(names[i])) << names[i].toStdString();
+                EXPECT_EQ(now[replaced], before.at(names[i])) << replaced.toStdString();
+            } else {
+                EXPECT_EQ(now[names[i]], before.at(names[i])) << names[i].toStdString();
+                EXPECT_FALSE(now.count(replaced)) << replaced.toStdString();
+            }
         }
         EXPECT_TRUE(leftovers(away).contains(manifest_name()));
 
@@ -373,65 +391,233 @@ TEST(Staging, MovesStoppedPartWayAreFinishedByTheNextReading)
     }
 }
 
-TEST(Staging, AStoppedSetThatDoesNotCheckOutIsRemovedAndNothingOutsideTheFolderIsTouched)
+// Changes one byte of a file.
+void spoil(const QString& path)
 {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    ASSERT_GT(bytes.size(), 100);
+    bytes[100] = char(bytes[100] ^ 1);
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Fault: a set partly moved whose other files no longer checked out was left half new (the
+// moved files new, the rest old) with its staged files removed. Now it goes back to the old
+// whole set, or, where that would lose a change the collector made since, on to the new one;
+// where both would, everything is left as it is.
+TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
+{
+    enum class Way { BACK, ON, LEFT };
     struct Case {
         const char* name;
+        int moved;
         std::function<void(const QString& folder)> spoil;
+        Way way;
+        QString why;
+        QStringList changed;  // the files of the folder as it was before that the collector changed
     };
-    const auto edit = [](const QString& path, const std::function<void(QByteArray&)>& how) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QByteArray bytes = file.readAll();
-        file.close();
-        how(bytes);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const auto at = [](const QString& folder, const char* name) { return QDir(folder).filePath(name); };
+    const auto unmoved_changed = [&](const QString& f) { spoil(at(f, "points.dat")); };
+    const auto staged_damaged = [&](const QString& f) { spoil(at(f, "POINTS.TVS")); };
+    const auto staged_missing = [&](const QString& f) { ASSERT_TRUE(QFile::remove(at(f, "TRAINS.TVS"))); };
+    const auto moved_changed = [&](const QString& f) { spoil(at(f, "measures.dat")); };
+    const auto manifest_cut = [&](const QString& f) {
+        QFile file(at(f, "TVUPLOAD.TVM"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() - 9));
+    };
+    const auto manifest_outside = [&](const QString& f) {
+        QFile file(at(f, "TVUPLOAD.TVM"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll().replace("POINTS.TVS\tpoints.dat", "OUTSIDE.TVS\t../OUTSIDE.DAT");
+        ASSERT_TRUE(file.resize(0));
         file.write(bytes);
+        file.close();
+        ASSERT_TRUE(QFile::rename(at(f, "POINTS.TVS"), at(f, "OUTSIDE.TVS")));
     };
+    const QString points_changed = QStringLiteral("points.dat changed since the upload read it");
+    const QString damaged = QStringLiteral("the staged POINTS.TVS is damaged");
+    const QString missing = QStringLiteral("the staged TRAINS.TVS is missing");
+    const QString list_damaged = QStringLiteral("its list of files is damaged");
     const Case cases[] = {
-        {"a staged file changed",
-         [&](const QString& f) { edit(QDir(f).filePath("POINTS.TVS"), [](QByteArray& b) { b[5] = char(b[5] ^ 1); }); }},
-        {"a staged file missing", [](const QString& f) { ASSERT_TRUE(QFile::remove(QDir(f).filePath("TRAINS.TVS"))); }},
-        {"the manifest cut short", [&](const QString& f) { edit(QDir(f).filePath(manifest_name()), [](QByteArray& b) { b.chop(9); }); }},
-        // The collector used before it was read again: the files it changed are not replaced.
-        {"a file to replace changed since",
-         [&](const QString& f) { edit(QDir(f).filePath("points.dat"), [](QByteArray& b) { b[100] = char(b[100] ^ 1); }); }},
-        {"the manifest naming a file outside the folder",
+        {"nothing moved, a target changed", 0, unmoved_changed, Way::BACK, points_changed, {"points.dat"}},
+        {"nothing moved, a staged file damaged", 0, staged_damaged, Way::BACK, damaged, {}},
+        {"nothing moved, a staged file missing", 0, staged_missing, Way::BACK, missing, {}},
+        {"3 moved, an unmoved target changed", 3, unmoved_changed, Way::BACK, points_changed, {"points.dat"}},
+        {"3 moved, a staged file damaged", 3, staged_damaged, Way::BACK, damaged, {}},
+        {"3 moved, a staged file missing", 3, staged_missing, Way::BACK, missing, {}},
+        {"3 moved, the manifest cut short", 3, manifest_cut, Way::BACK, list_damaged, {}},
+        {"3 moved, the manifest naming a file outside the folder", 3, manifest_outside, Way::BACK, list_damaged, {}},
+        // The collector used: undoing would lose what it wrote into a file already in place.
+        {"3 moved, a moved file changed", 3, moved_changed, Way::ON, {}, {"measures.dat"}},
+        {"3 moved, a moved and an unmoved file changed", 3,
          [&](const QString& f) {
-             edit(QDir(f).filePath(manifest_name()), [](QByteArray& b) {
-                 b.replace("POINTS.TVS\tpoints.dat", "OUTSIDE.TVS\t../OUTSIDE.DAT");
-             });
-             ASSERT_TRUE(QFile::rename(QDir(f).filePath("POINTS.TVS"), QDir(f).filePath("OUTSIDE.TVS")));
-         }},
+             moved_changed(f);
+             unmoved_changed(f);
+         },
+         Way::LEFT, points_changed + ") nor undone (measures.dat changed since it was put in place", {}},
     };
-    for (const Case& spoiled : cases) {
-        SCOPED_TRACE(spoiled.name);
-        const RemovableFolder c({.lower_case_names = true});
-        const QString& away = c.away;
-        const QString outside = QDir(c.base.path()).filePath(QStringLiteral("OUTSIDE.DAT"));
-        fixture::write_file(c.base.path(), QStringLiteral("OUTSIDE.DAT"), QByteArray("outside"));
-        const Contents& before = c.before;
-        const auto handler = loaded(c.mount, moves_stopped_after(0, c));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RemovableFolder folder({.lower_case_names = true});
+        const QString& away = folder.away;
+        const QString outside = QDir(folder.base.path()).filePath(QStringLiteral("OUTSIDE.DAT"));
+        fixture::write_file(folder.base.path(), QStringLiteral("OUTSIDE.DAT"), QByteArray("outside"));
+        const auto handler = loaded(folder.mount, moves_stopped_after(c.moved, folder));
         change(*handler);
+        const Contents done = saved(folder.before, *handler);
         EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
-        spoiled.spoil(away);
-        // Only what the stopped save left goes: no record file is touched.
-        Contents expected = Folder::contents_of(away);
-        for (const QString& name : leftovers(away))
-            expected.erase(name);
+        c.spoil(away);
+        const Contents spoiled = Folder::contents_of(away);
 
+        // The records are read as the files are, whichever way it went.
         const auto again = loaded(away);
         ASSERT_TRUE(again->stopped_write_note());
-        EXPECT_EQ(again->stopped_write_note()->line,
-                  "The upload stopped on " + away +
-                      " could not be finished: its staged files were incomplete and are removed");
+        const QString& line = again->stopped_write_note()->line;
         Contents now = Folder::contents_of(away);
         now.erase(QStringLiteral("OUTSIDE.TVS"));
-        expected.erase(QStringLiteral("OUTSIDE.TVS"));
-        EXPECT_EQ(differing(now, expected), QStringList());
-        EXPECT_EQ(differing(now, before).size(), QString(spoiled.name).startsWith("a file to replace") ? 1 : 0);
+        switch (c.way) {
+        case Way::BACK:
+            EXPECT_EQ(line, "The upload stopped on " + away + " could not be finished (" + c.why +
+                                "): it was undone, and the collector's files are as they were before it");
+            EXPECT_FALSE(again->stopped_write_note()->failed);
+            EXPECT_EQ(differing(now, folder.before), c.changed);
+            break;
+        case Way::ON:
+            EXPECT_EQ(line, "The upload stopped on " + away + " was finished: its 8 file(s) are in place");
+            EXPECT_EQ(differing(now, done), c.changed);
+            break;
+        case Way::LEFT:
+            EXPECT_EQ(line, "The upload stopped on " + away + " can be neither finished (" + c.why +
+                                "): its files are left as they are; upload the database again");
+            EXPECT_TRUE(again->stopped_write_note()->failed);
+            EXPECT_EQ(Folder::contents_of(away), spoiled);
+            break;
+        }
+        if (c.way != Way::LEFT) {
+            QStringList left = leftovers(away);
+            left.removeAll(QStringLiteral("OUTSIDE.TVS"));
+            EXPECT_EQ(left, QStringList());
+        }
         EXPECT_EQ(read_file(outside), QByteArray("outside"));
     }
+}
+
+// The old whole set comes back from any point of its undoing: a reading stopped while it put
+// the replaced files back is taken on by the next one.
+TEST(Staging, AnUndoingStoppedPartWayIsFinishedByTheNextReading)
+{
+    for (const int put_back : {0, 1, 2}) {
+        SCOPED_TRACE(put_back);
+        const RemovableFolder folder({.lower_case_names = true});
+        const auto handler = loaded(folder.mount, moves_stopped_after(3, folder));
+        change(*handler);
+        EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
+        ASSERT_TRUE(QFile::remove(QDir(folder.away).filePath(QStringLiteral("TRAINS.TVS"))));
+
+        auto moves = std::make_shared<int>(0);
+        WriteSeams stopping;
+        stopping.move = [=](const QString& from, const QString& to) -> std::optional<QString> {
+            if ((*moves)++ == put_back)
+                return QStringLiteral("Input/output error");
+            return default_move_file()(from, to);
+        };
+        PellixHandler stopped(folder.away, stopping);
+        stopped.load_database();
+        ASSERT_TRUE(stopped.stopped_write_note());
+        EXPECT_TRUE(stopped.stopped_write_note()->failed);
+        EXPECT_TRUE(leftovers(folder.away).contains(manifest_name()));
+
+        const auto again = loaded(folder.away);
+        ASSERT_TRUE(again->stopped_write_note());
+        EXPECT_FALSE(again->stopped_write_note()->failed);
+        EXPECT_EQ(differing(Folder::contents_of(folder.away), folder.before), QStringList());
+    }
+}
+
+UploadLocks locks_of(std::uint64_t glid, QList<std::array<std::uint16_t, 3>> specs)
+{
+    return {glid, QStringLiteral("Завод\t№1"), QStringLiteral("/home/u/North plant.tvp"), std::move(specs)};
+}
+
+// The locks a stopped upload names in its manifest are noted on the collector by the reading
+// that finishes it, for the project that holds the database; the list keeps one entry per
+// database until that project takes it.
+TEST(Staging, TheLocksOfAFinishedUploadAreNotedUntilTheirProjectTakesThem)
+{
+    const RemovableFolder folder;
+    const QString locks_path = QDir(folder.away).filePath(locks_name());
+    int round = 0;
+    const auto stop_and_read = [&](const UploadLocks& locks) {
+        if (!QFileInfo::exists(folder.mount)) {
+            EXPECT_TRUE(QDir().rename(folder.away, folder.mount));
+        }
+        const auto handler = loaded(folder.mount, moves_stopped_after(3, folder));
+        change(*handler, round++);
+        EXPECT_THROW(handler->save_files(upload_files(*handler), {}, locks), CollectorWriteError);
+        if (round == 1) {
+            EXPECT_FALSE(QFileInfo::exists(locks_path)) << "noted once the set is in place";
+        }
+        return loaded(folder.away);
+    };
+
+    const UploadLocks first = locks_of(17, {{1, 2, 3}, {1, 2, 4}});
+    auto again = stop_and_read(first);
+    ASSERT_TRUE(again->stopped_write_note());
+    ASSERT_TRUE(again->stopped_write_note()->finished);
+    EXPECT_EQ(*again->stopped_write_note()->finished, first);
+    EXPECT_EQ(again->pending_locks(), QList<UploadLocks>{first});
+    EXPECT_FALSE(loaded(folder.away)->stopped_write_note());
+    EXPECT_EQ(loaded(folder.away)->pending_locks(), QList<UploadLocks>{first});
+
+    // Another database's upload is noted beside it; the same database's again adds what it wrote.
+    const UploadLocks other = locks_of(18, {{5, 0, 0}});
+    again = stop_and_read(other);
+    again = stop_and_read(locks_of(17, {{1, 2, 4}, {7, 1, 1}}));
+    UploadLocks both = first;
+    both.specs.append({7, 1, 1});
+    EXPECT_EQ(again->pending_locks(), (QList<UploadLocks>{both, other}));
+
+    again->drop_pending_locks(17);
+    EXPECT_EQ(again->pending_locks(), QList<UploadLocks>{other});
+    EXPECT_EQ(loaded(folder.away)->pending_locks(), QList<UploadLocks>{other});
+    again->drop_pending_locks(18);
+    EXPECT_FALSE(QFileInfo::exists(locks_path));
+    EXPECT_EQ(leftovers(folder.away), QStringList());
+
+    // A damaged list is passed over and said so; nothing is locked by it.
+    fixture::write_file(folder.away, locks_name(), QByteArray("TERVALIS LOCKS 1\nLOCK\t17\n"));
+    tervalis::testing::LogCapture log;
+    EXPECT_TRUE(loaded(folder.away)->pending_locks().isEmpty());
+    EXPECT_EQ(log.lines_starting_with("WARNING:root:" + locks_path + " is damaged").size(), 1);
+}
+
+// A manifest written before manifests named what to lock is finished as before.
+TEST(Staging, AManifestOfTheFirstKindIsStillFinished)
+{
+    const RemovableFolder folder;
+    const auto handler = loaded(folder.mount, moves_stopped_after(3, folder));
+    change(*handler);
+    const Contents done = saved(folder.before, *handler);
+    EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
+    QFile manifest(QDir(folder.away).filePath(manifest_name()));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadWrite));
+    QByteArray text = manifest.readAll();
+    ASSERT_TRUE(text.startsWith("TERVALIS STAGED FILES 2\n"));
+    text.replace(0, 23, "TERVALIS STAGED FILES 1");
+    ASSERT_TRUE(manifest.seek(0));
+    manifest.write(text);
+    manifest.close();
+
+    const auto again = loaded(folder.away);
+    ASSERT_TRUE(again->stopped_write_note());
+    EXPECT_EQ(again->stopped_write_note()->line,
+              "The upload stopped on " + folder.away + " was finished: its 8 file(s) are in place");
+    EXPECT_FALSE(again->stopped_write_note()->finished);
+    EXPECT_TRUE(again->pending_locks().isEmpty());
+    EXPECT_EQ(differing(Folder::contents_of(folder.away), done), QStringList());
 }
 
 }  // namespace
