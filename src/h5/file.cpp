@@ -239,8 +239,11 @@ void File::close()
     // journal keeps those writes in memory then, and the file stays as its last flush left it.
     const std::shared_ptr<JournaledFile> journal =
         journal_ && H5Fget_obj_count(id, H5F_OBJ_FILE) == 1 ? journal_ : nullptr;
+    // What the system refused of a flush before the close, which then cannot write either.
+    std::optional<SystemError> refused;
     if (journal) {
-        journal->lost();
+        if (!journal->lost() && H5Fflush(id, H5F_SCOPE_LOCAL) < 0)
+            detail::take_error_stack(&refused);
         journal->set_closing(true);
     }
     id_.release();
@@ -256,8 +259,13 @@ void File::close()
     if (journal->lost())
         throw FileGoneError("cannot close " + quoted(path_) + ": " + journal->frozen() +
                             "; its last changes were not saved");
+    const auto fail_closing = [&](const std::string& message) {
+        if (refused)
+            throw WriteError(message, refused->code());
+        throw Error(message);
+    };
     if (!journal->frozen().empty())
-        throw Error("cannot close " + quoted(path_) +
+        fail_closing("cannot close " + quoted(path_) +
                     ": its last changes were not saved, the next open rolls it back to its last save: " +
                     journal->frozen());
 }

@@ -46,9 +46,9 @@ public:
     // Fails with FileGoneError, writing nothing, once the path no longer names the file.
     void flush();
     // Closing a closed file does nothing. A file whose last writes fail is closed all the same,
-    // as its last flush left it (the next open rolls it back there), and then this fails; so it
-    // does, with FileGoneError, for a file that its path no longer names, which is closed as it
-    // is.
+    // as its last flush left it (the next open rolls it back there), and then this fails (with
+    // WriteError where the system refused them); so it does, with FileGoneError, for a file that
+    // its path no longer names, which is closed as it is.
     void close();
     // Closes the file, undoing every change since the last flush.
     void abandon();

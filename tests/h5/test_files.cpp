@@ -404,6 +404,32 @@ TEST(File, MovedAfterAFailedFlushTheFileGoesOnInTheNewOneWithEveryChangeAndLeave
     }
 }
 
+// A close the system refused (an immutable file) failed with no reason a message could name: only
+// the text of the journal's own error.
+TEST(File, AClosingTheSystemRefusesFailsWithTheSystemsReason)
+{
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "only opened");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("project.tvp"));
+        h5::File::create(path).close();
+        h5::File file = h5::File::open(path);
+        if (changed)
+            file.root().create_group("unsaved");
+        const std::string native = QFile::encodeName(path).toStdString();
+        h5::JournaledFile::set_fault(
+            [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? EPERM : 0; });
+        try {
+            file.close();
+            ADD_FAILURE() << "closed";
+        } catch (const h5::WriteError& e) {
+            EXPECT_EQ(e.code(), EPERM) << e.what();
+        }
+        h5::JournaledFile::set_fault({});
+        EXPECT_TRUE(h5::File::open(path).root().member_names().empty());
+    }
+}
+
 TEST(File, AMoveToTheFileItselfOrWhereNoFileCanBeMadeFailsAndTheFileGoesOnWhereItIs)
 {
     OpenFile open;
