@@ -2292,6 +2292,14 @@
         <translation>Диск проекта заполнен (%1)</translation>
     </message>
     <message>
+        <source>The project file %1 is on a read-only volume</source>
+        <translation>Файл проекта %1 находится на томе только для чтения</translation>
+    </message>
+    <message>
+        <source>The project file %1 cannot be written: permission denied</source>
+        <translation>Файл проекта %1 нельзя записать: доступ запрещён</translation>
+    </message>
+    <message>
         <source>The project file %1 could not be written: %2</source>
         <translation>Не удалось записать файл проекта %1: %2</translation>
     </message>

@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <typeindex>
 #include <utility>
@@ -330,6 +331,10 @@ std::optional<QString> ProjectControl::write_failure_text(const std::exception& 
     if (const auto* write = dynamic_cast<const h5::WriteError*>(&e)) {
         if (write->disk_full())
             return tr("The project's disk is full (%1)").arg(path);
+        if (write->code() == EROFS)
+            return tr("The project file %1 is on a read-only volume").arg(path);
+        if (write->code() == EPERM || write->code() == EACCES)
+            return tr("The project file %1 cannot be written: permission denied").arg(path);
         return tr("The project file %1 could not be written: %2").arg(path, QString::fromLocal8Bit(write->reason()));
     }
     if (dynamic_cast<const h5::FileGoneError*>(&e))

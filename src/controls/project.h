@@ -100,8 +100,8 @@ public:
     // project_file_lost_signal first.
     void save_changes();
     // The first line a message shows for an error of writing the open project: a full disk, a
-    // write the system refused with its reason, or a file removed or replaced while open; nullopt
-    // for any other error.
+    // read-only volume, a permission refused, another write the system refused with its reason, or
+    // a file removed or replaced while open; nullopt for any other error.
     std::optional<QString> write_failure_text(const std::exception& e) const;
     // Runs act with every save of the edits it makes held back to one at its end, so that the file
     // takes them all at once: a program killed on the way leaves it as it was before. When act
