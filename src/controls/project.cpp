@@ -237,6 +237,7 @@ void ProjectControl::open_with(const std::function<std::shared_ptr<BaseProject>(
 {
     if (project_)
         return;
+    save_failed_ = false;
     try {
         project_ = open(path);
         generate_models();
@@ -261,6 +262,7 @@ void ProjectControl::close_project()
     if (!project_)
         return;
     const std::shared_ptr<BaseProject> closing = std::exchange(project_, nullptr);
+    save_failed_ = false;
     const auto closed = [this] {
         generate_models();
         emit project_changed_signal(nullptr);
@@ -274,9 +276,15 @@ void ProjectControl::close_project()
     closed();
 }
 
-void ProjectControl::save_copy(const QString& path) const
+void ProjectControl::move_project(const QString& path)
 {
-    open_project().save_copy(path);
+    BaseProject& project = open_project();
+    project.move_to(path);
+    save_failed_ = false;
+    for (StructureTreeModel* model : structure_models())
+        if (const std::optional<QModelIndex> index = model->item_index(project))
+            model->refresh(*index, Qt::DisplayRole);
+    emit project_moved_signal(project_);
 }
 
 void ProjectControl::generate_models(const std::shared_ptr<BaseProject>& project)
@@ -319,10 +327,13 @@ void ProjectControl::save_changes()
     try {
         project.save();
     } catch (...) {
+        save_failed_ = true;
         if (project.file_lost())
             emit project_file_lost_signal(project_);
+        emit project_save_failed_signal(project_);
         throw;
     }
+    save_failed_ = false;
 }
 
 std::optional<QString> ProjectControl::write_failure_text(const std::exception& e) const

@@ -205,10 +205,13 @@ public:
     // Whether the path no longer names the open project file: it was removed or replaced while
     // open. Its file is then written no more, and save() fails.
     virtual bool file_lost() const { return false; }
-    // Writes the project as its last save left it to a new file at `file` (replacing one there).
-    virtual void save_copy(const QString& file)
+    // Writes the project as it is now, every change not yet saved included, to a new file at
+    // `file` (replacing one there) and goes on there: the objects stay and their changes go to the
+    // new file, whose path file_path() gives from then on. The old file is left as its last save
+    // left it. On failure the project goes on in its old file.
+    virtual void move_to(const QString& file)
     {
-        throw Error(QStringLiteral("The project cannot be copied to \"%1\"").arg(file));
+        throw Error(QStringLiteral("The project cannot be saved to \"%1\"").arg(file));
     }
     // A new database identifier below 2^56 that no database of the project has; stores nothing.
     quint64 generate_database_glid() const;

@@ -120,9 +120,10 @@ bool Project::file_lost() const
     return h5_file_.lost();
 }
 
-void Project::save_copy(const QString& file)
+void Project::move_to(const QString& file)
 {
-    h5_file().copy_saved(file);
+    h5_file().move_to(file);
+    project_file_path_ = file;
 }
 
 void Project::close()
