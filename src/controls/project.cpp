@@ -338,7 +338,11 @@ void ProjectControl::save_changes()
 
 std::optional<QString> ProjectControl::write_failure_text(const std::exception& e) const
 {
-    const QString path = project_ ? QDir::toNativeSeparators(project_->file_path()) : QString();
+    return write_failure_text(e, project_ ? QDir::toNativeSeparators(project_->file_path()) : QString());
+}
+
+std::optional<QString> ProjectControl::write_failure_text(const std::exception& e, const QString& path)
+{
     if (const auto* write = dynamic_cast<const h5::WriteError*>(&e)) {
         if (write->disk_full())
             return tr("The project's disk is full (%1)").arg(path);

@@ -108,6 +108,8 @@ public:
     // read-only volume, a permission refused, another write the system refused with its reason, or
     // a file removed or replaced while open; nullopt for any other error.
     std::optional<QString> write_failure_text(const std::exception& e) const;
+    // The same for the project file at `path`, as shown.
+    static std::optional<QString> write_failure_text(const std::exception& e, const QString& path);
     // Runs act with every save of the edits it makes held back to one at its end, so that the file
     // takes them all at once: a program killed on the way leaves it as it was before. When act
     // throws, what it did is still saved (a failing save is logged) and its error passes on; a

@@ -275,7 +275,7 @@ void MainWindow::close_project_telling()
                               tr("The project file \"%1\" could not be written as it was closed: its last changes "
                                  "were not saved. It will open as it was last saved.")
                                   .arg(path),
-                              first_line(e));
+                              ProjectControl::write_failure_text(e, path).value_or(first_line(e)));
     }
 }
 

@@ -508,25 +508,42 @@ TEST_F(MainWindowTest, ExitWithTheProjectFileRemovedOffersToSaveItAsItIsNow)
     EXPECT_EQ(database_names(), (QStringList{"kept", "unsaved"}));
 }
 
-TEST_F(MainWindowTest, ExitAfterAFailedWriteOffersTheRescueThenSaysTheLastChangesWereNotSaved)
+TEST_F(MainWindowTest, ExitAfterAFailedWriteOffersTheRescueThenSaysInTheInterfacesLanguageWhyTheChangesWereNotSaved)
 {
-    MainWindow window;
-    window.open_project(paths[0]);
-    const std::string native = QFile::encodeName(paths[0]).toStdString();
-    h5::JournaledFile::set_fault(
-        [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? EROFS : 0; });
-    EXPECT_THROW(project_control().create_database(), Error);
-    prompts->answer_button(QMessageBox::No);
-    EXPECT_TRUE(window.close());
-    h5::JournaledFile::set_fault({});
-    EXPECT_EQ(project_control().project(), nullptr);
-    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
-    ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
-    EXPECT_TRUE(prompts->asked.back().text.contains(QStringLiteral("its last changes were not saved")))
-        << prompts->asked.back().text.toStdString();
-    // The open rolls it back to its last save.
-    project_control().load_project(paths[0]);
-    EXPECT_TRUE(database_names().isEmpty());
+    const struct {
+        const char* language;
+        QString detail;
+    } cases[] = {
+        {"English", QStringLiteral("The project file %1 is on a read-only volume")},
+        {"Russian", QStringLiteral("Файл проекта %1 находится на томе только для чтения")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        std::optional<RussianTranslation> russian;
+        if (c.detail.startsWith(QStringLiteral("Ф"))) {
+            russian.emplace();
+            if (!russian->loaded())
+                GTEST_SKIP() << "No Russian translation";
+        }
+        prompts->asked.clear();
+        MainWindow window;
+        window.open_project(paths[0]);
+        const std::string native = QFile::encodeName(paths[0]).toStdString();
+        h5::JournaledFile::set_fault(
+            [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? EROFS : 0; });
+        EXPECT_THROW(project_control().create_database(), Error);
+        prompts->answer_button(QMessageBox::No);
+        EXPECT_TRUE(window.close());
+        h5::JournaledFile::set_fault({});
+        EXPECT_EQ(project_control().project(), nullptr);
+        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        EXPECT_EQ(prompts->asked.back().detail, c.detail.arg(paths[0]));
+        // The open rolls it back to its last save.
+        project_control().load_project(paths[0]);
+        EXPECT_TRUE(database_names().isEmpty());
+        project_control().close_project();
+    }
 }
 
 TEST_F(MainWindowTest, AddItemOnItselfCopiesEachChildOnce)
