@@ -1725,16 +1725,28 @@
         <translation>Файл проекта «%1» был удалён или заменён, пока проект был открыт</translation>
     </message>
     <message>
-        <source>The change just made was not saved. Save the project, as it was last saved, to a file of your choice and go on there?</source>
-        <translation>Последнее изменение не сохранено. Сохранить проект в том виде, в каком он был сохранён последний раз, в выбранный вами файл и продолжить работу в нём?</translation>
+        <source>The last changes could not be saved to the project file "%1"</source>
+        <translation>Последние изменения не удалось сохранить в файл проекта «%1»</translation>
     </message>
     <message>
-        <source>Save the project, as it was last saved, to a file of your choice before it is closed? Otherwise it is lost.</source>
-        <translation>Сохранить проект в том виде, в каком он был сохранён последний раз, в выбранный вами файл, прежде чем он будет закрыт? Иначе он будет потерян.</translation>
+        <source>Save the project as it is now, with every change not saved yet, to a file of your choice and go on there?</source>
+        <translation>Сохранить проект в его нынешнем виде, со всеми ещё не сохранёнными изменениями, в выбранный вами файл и продолжить работу в нём?</translation>
     </message>
     <message>
-        <source>The project could not be saved to "%1"</source>
-        <translation>Не удалось сохранить проект в «%1»</translation>
+        <source>Save the project as it is now to a file of your choice before it is closed? Otherwise it is lost.</source>
+        <translation>Сохранить проект в его нынешнем виде в выбранный вами файл, прежде чем он будет закрыт? Иначе он будет потерян.</translation>
+    </message>
+    <message>
+        <source>Save the project as it is now, with every change not saved yet, to a file of your choice before it is closed? Otherwise those changes are lost.</source>
+        <translation>Сохранить проект в его нынешнем виде, со всеми ещё не сохранёнными изменениями, в выбранный вами файл, прежде чем он будет закрыт? Иначе эти изменения будут потеряны.</translation>
+    </message>
+    <message>
+        <source>The project is open in "%1": choose another file to save it to</source>
+        <translation>Проект открыт из файла «%1»: выберите для сохранения другой файл</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to "%1": %2</source>
+        <translation>Не удалось сохранить проект в «%1»: %2</translation>
     </message>
 </context>
 <context>
@@ -2362,6 +2374,14 @@
     <message>
         <source>The project's disk is full (%1)</source>
         <translation>Диск проекта заполнен (%1)</translation>
+    </message>
+    <message>
+        <source>The project file %1 is on a read-only volume</source>
+        <translation>Файл проекта %1 находится на томе только для чтения</translation>
+    </message>
+    <message>
+        <source>The project file %1 cannot be written: permission denied</source>
+        <translation>Файл проекта %1 нельзя записать: доступ запрещён</translation>
     </message>
     <message>
         <source>The project file %1 could not be written: %2</source>

@@ -240,6 +240,7 @@ void ProjectControl::open_with(const std::function<std::shared_ptr<BaseProject>(
 {
     if (project_)
         return;
+    save_failed_ = false;
     try {
         project_ = open(path);
         generate_models();
@@ -264,6 +265,7 @@ void ProjectControl::close_project()
     if (!project_)
         return;
     const std::shared_ptr<BaseProject> closing = std::exchange(project_, nullptr);
+    save_failed_ = false;
     const auto closed = [this] {
         generate_models();
         emit project_changed_signal(nullptr);
@@ -277,9 +279,15 @@ void ProjectControl::close_project()
     closed();
 }
 
-void ProjectControl::save_copy(const QString& path) const
+void ProjectControl::move_project(const QString& path)
 {
-    open_project().save_copy(path);
+    BaseProject& project = open_project();
+    project.move_to(path);
+    save_failed_ = false;
+    for (StructureTreeModel* model : structure_models())
+        if (const std::optional<QModelIndex> index = model->item_index(project))
+            model->refresh(*index, Qt::DisplayRole);
+    emit project_moved_signal(project_);
 }
 
 void ProjectControl::generate_models(const std::shared_ptr<BaseProject>& project)
@@ -322,18 +330,29 @@ void ProjectControl::save_changes()
     try {
         project.save();
     } catch (...) {
+        save_failed_ = true;
         if (project.file_lost())
             emit project_file_lost_signal(project_);
+        emit project_save_failed_signal(project_);
         throw;
     }
+    save_failed_ = false;
 }
 
 std::optional<QString> ProjectControl::write_failure_text(const std::exception& e) const
 {
-    const QString path = project_ ? QDir::toNativeSeparators(project_->file_path()) : QString();
+    return write_failure_text(e, project_ ? QDir::toNativeSeparators(project_->file_path()) : QString());
+}
+
+std::optional<QString> ProjectControl::write_failure_text(const std::exception& e, const QString& path)
+{
     if (const auto* write = dynamic_cast<const h5::WriteError*>(&e)) {
         if (write->disk_full())
             return tr("The project's disk is full (%1)").arg(path);
+        if (write->code() == EROFS)
+            return tr("The project file %1 is on a read-only volume").arg(path);
+        if (write->code() == EPERM || write->code() == EACCES)
+            return tr("The project file %1 cannot be written: permission denied").arg(path);
         return tr("The project file %1 could not be written: %2").arg(path, QString::fromLocal8Bit(write->reason()));
     }
     if (dynamic_cast<const h5::FileGoneError*>(&e))

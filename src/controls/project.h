@@ -86,22 +86,27 @@ public:
     // store releases its file even when closing fails (its last changes are then not in the file):
     // no project is open afterwards either way, and the error passes on.
     void close_project();
-    // Writes the open project, as its last save left it, to a new file at `path` (replacing a file
-    // there): the way on for a project whose file was lost (project_file_lost_signal), which the
-    // program still holds. Changes nothing of the open project.
-    void save_copy(const QString& path) const;
+    // Writes the open project as it is now, with every change its file has not taken, to a new
+    // file at `path` (replacing a file there) and goes on there: the way on after a failed save
+    // (project_save_failed_signal). The project, its objects, the models and whatever shows them
+    // stay; the trees show the new file's name, project_moved_signal is emitted and the next saves
+    // go to the new file. The old file is left as its last save left it. On failure the project
+    // goes on in its old file and the error passes on.
+    void move_project(const QString& path);
+    // Whether the open project holds changes that its file has not taken: its last save failed.
+    bool save_failed() const { return save_failed_; }
     // Replaces the four models by new ones on `project`, or on the open project when it is
     // nullptr; without any project the models become nullptr. The old models show nothing from
     // then on and are deleted when control returns to the event loop. Announces nothing.
     void generate_models(const std::shared_ptr<BaseProject>& project = nullptr);
     // Flushes the project file; inside a deletion of a database, unit, point or capture
     // specification, or inside in_one_save or creating_many, the flush waits for its end (see
-    // saving_once). A save that fails because the path no longer names the project's file emits
-    // project_file_lost_signal first.
+    // saving_once). A save that fails emits project_save_failed_signal, and first
+    // project_file_lost_signal when the path no longer names the project's file.
     void save_changes();
     // The first line a message shows for an error of writing the open project: a full disk, a
-    // write the system refused with its reason, or a file removed or replaced while open; nullopt
-    // for any other error.
+    // read-only volume, a permission refused, another write the system refused with its reason, or
+    // a file removed or replaced while open; nullopt for any other error.
     std::optional<QString> write_failure_text(const std::exception& e) const;
     // What a message says of a failed open of `path` (`last_project`: the last project, opened at
     // start-up): why it failed, in words, and what its journal did before.
@@ -109,6 +114,8 @@ public:
     // What the user is told of what opening the open project found of an unfinished save; nullopt
     // when it found none.
     std::optional<QString> open_notice() const;
+    // The same for the project file at `path`, as shown.
+    static std::optional<QString> write_failure_text(const std::exception& e, const QString& path);
     // Runs act with every save of the edits it makes held back to one at its end, so that the file
     // takes them all at once: a program killed on the way leaves it as it was before. When act
     // throws, what it did is still saved (a failing save is logged) and its error passes on; a
@@ -271,6 +278,11 @@ signals:
     // The project's file was removed or replaced while open (BaseProject::file_lost): emitted
     // inside the edit whose save failed, so a receiver acts on it later (queued).
     void project_file_lost_signal(std::shared_ptr<tervalis::BaseProject> project);
+    // A save failed: the project holds changes its file has not taken (save_failed). Emitted inside
+    // the edit whose save failed, like project_file_lost_signal.
+    void project_save_failed_signal(std::shared_ptr<tervalis::BaseProject> project);
+    // The open project went on in another file (move_project); it is the same project.
+    void project_moved_signal(std::shared_ptr<tervalis::BaseProject> project);
     void object_created_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
     void object_changed_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
     void object_deleted_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
@@ -329,6 +341,7 @@ private:
     SetsTableModel* sets_model_ = nullptr;
     bool saves_deferred_ = false;
     bool save_pending_ = false;
+    bool save_failed_ = false;
     struct KeptNames;
     std::unique_ptr<KeptNames> kept_names_;
 };

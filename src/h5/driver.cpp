@@ -13,8 +13,8 @@
 
 #include <cstring>
 #include <exception>
+#include <map>
 #include <mutex>
-#include <set>
 
 namespace tervalis::h5::detail {
 
@@ -29,10 +29,11 @@ struct DriverFile {
     bool alias = false;
 };
 
+// The driver file of each journaled file the library has open.
 std::mutex attached_mutex;
-std::set<const JournaledFile*>& attached()
+std::map<const JournaledFile*, DriverFile*>& attached()
 {
-    static auto* files = new std::set<const JournaledFile*>;
+    static auto* files = new std::map<const JournaledFile*, DriverFile*>;
     return *files;
 }
 
@@ -83,7 +84,7 @@ H5FD_t* open_file(const char* name, unsigned flags, hid_t, haddr_t maxaddr)
         driver->handle = driver->file->handle();
         driver->eoa = 0;
         const std::lock_guard<std::mutex> guard(attached_mutex);
-        driver->alias = !attached().insert(driver->file.get()).second;
+        driver->alias = !attached().emplace(driver->file.get(), driver).second;
         return &driver->pub;
     } catch (const std::exception& e) {
         push(__func__, H5E_CANTOPENFILE, e.what());
@@ -241,6 +242,20 @@ const H5FD_class_t journal_class = {
 };
 
 }  // namespace
+
+void replace_driver_file(const JournaledFile& from, std::shared_ptr<JournaledFile> to)
+{
+    const std::lock_guard<std::mutex> guard(attached_mutex);
+    const auto found = attached().find(&from);
+    if (found == attached().end())
+        throw Error(std::string("the file is not open through the journal driver"));
+    DriverFile* driver = found->second;
+    if (!attached().emplace(to.get(), driver).second)
+        throw Error(std::string("the file to go on in is open already"));
+    attached().erase(found);
+    driver->handle = to->handle();
+    driver->file = std::move(to);
+}
 
 hid_t journal_driver()
 {

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace tervalis::h5 {
 
@@ -158,6 +160,32 @@ void put_in_place(int fd, const QString& temporary, const QString& target)
         ::close(folder);
     }
 }
+
+// Writes a new file at `target` through `write` (given the open file and its name), under a
+// temporary name beside it that replaces a file at `target` once complete.
+void write_beside(const QString& target, const std::function<void(int fd, const std::string& name)>& write)
+{
+    remove_stale_temporaries(target);
+    const QString temporary = fresh_temporary(target);
+    const QByteArray native = QFile::encodeName(temporary);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw Error("cannot create " + quoted(temporary) + ": " + std::strerror(errno));
+    try {
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        write(fd, native.toStdString());
+    } catch (...) {
+        ::close(fd);
+        ::unlink(native.constData());
+        throw;
+    }
+    try {
+        put_in_place(fd, temporary, target);
+    } catch (...) {
+        ::unlink(native.constData());
+        throw;
+    }
+}
 }  // namespace
 
 File File::open(const QString& path, const Check& check)
@@ -256,8 +284,11 @@ void File::close()
     // journal keeps those writes in memory then, and the file stays as its last flush left it.
     const std::shared_ptr<JournaledFile> journal =
         journal_ && H5Fget_obj_count(id, H5F_OBJ_FILE) == 1 ? journal_ : nullptr;
+    // What the system refused of a flush before the close, which then cannot write either.
+    std::optional<SystemError> refused;
     if (journal) {
-        journal->lost();
+        if (!journal->lost() && H5Fflush(id, H5F_SCOPE_LOCAL) < 0)
+            detail::take_error_stack(&refused);
         journal->set_closing(true);
     }
     id_.release();
@@ -273,8 +304,13 @@ void File::close()
     if (journal->lost())
         throw FileGoneError("cannot close " + quoted(path_) + ": " + journal->frozen() +
                             "; its last changes were not saved");
+    const auto fail_closing = [&](const std::string& message) {
+        if (refused)
+            throw WriteError(message, refused->code());
+        throw Error(message);
+    };
     if (!journal->frozen().empty())
-        throw Error("cannot close " + quoted(path_) +
+        fail_closing("cannot close " + quoted(path_) +
                     ": its last changes were not saved, the next open rolls it back to its last save: " +
                     journal->frozen());
 }
@@ -288,26 +324,33 @@ void File::copy_saved(const QString& target) const
 {
     if (!journal_ || !id_.valid())
         throw Error("cannot copy " + quoted(path_) + ": it is not open for writing");
-    remove_stale_temporaries(target);
-    const QString temporary = fresh_temporary(target);
-    const QByteArray native = QFile::encodeName(temporary);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw Error("cannot create " + quoted(temporary) + ": " + std::strerror(errno));
-    try {
-        ::flock(fd, LOCK_EX | LOCK_NB);
-        journal_->write_committed(fd, native.toStdString());
-    } catch (...) {
-        ::close(fd);
-        ::unlink(native.constData());
-        throw;
-    }
-    try {
-        put_in_place(fd, temporary, target);
-    } catch (...) {
-        ::unlink(native.constData());
-        throw;
-    }
+    write_beside(target, [&](int fd, const std::string& name) { journal_->write_committed(fd, name); });
+}
+
+void File::move_to(const QString& target)
+{
+    if (!journal_ || !id_.valid())
+        throw Error("cannot move " + quoted(path_) + ": it is not open for writing");
+    if (H5Fget_obj_count(id(), H5F_OBJ_FILE) != 1)
+        throw Error("cannot move " + quoted(path_) + ": it is open more than once");
+    const QByteArray native = QFile::encodeName(target);
+    if (struct stat info {}; ::stat(native.constData(), &info) == 0 && info.st_dev == journal_->device() &&
+                             info.st_ino == journal_->inode())
+        throw Error("cannot move " + quoted(path_) + " to " + quoted(target) + ": it is the same file");
+    // What the library keeps in its caches goes to the journal first, held in memory as a flush
+    // that commits nothing, so that the copy is the whole file.
+    journal_->defer_commits(true);
+    const herr_t flushed = H5Fflush(id(), H5F_SCOPE_LOCAL);
+    journal_->defer_commits(false);
+    if (flushed < 0)
+        detail::fail("cannot write out what the library holds of " + quoted(path_));
+    write_beside(target, [&](int fd, const std::string& name) { journal_->write_current(fd, name); });
+    const std::shared_ptr<JournaledFile> next = JournaledFile::open(native.toStdString());
+    detail::replace_driver_file(*journal_, next);
+    const std::shared_ptr<JournaledFile> left = std::exchange(journal_, next);
+    path_ = target;
+    left->freeze("the file was left for " + quoted(target));
+    left->close();
 }
 
 void File::abandon()

@@ -50,9 +50,9 @@ public:
     // Fails with FileGoneError, writing nothing, once the path no longer names the file.
     void flush();
     // Closing a closed file does nothing. A file whose last writes fail is closed all the same,
-    // as its last flush left it (the next open rolls it back there), and then this fails; so it
-    // does, with FileGoneError, for a file that its path no longer names, which is closed as it
-    // is.
+    // as its last flush left it (the next open rolls it back there), and then this fails (with
+    // WriteError where the system refused them); so it does, with FileGoneError, for a file that
+    // its path no longer names, which is closed as it is.
     void close();
     // Closes the file, undoing every change since the last flush.
     void abandon();
@@ -63,6 +63,13 @@ public:
     // Writes the file as its last flush left it to `target`, under a temporary name beside it
     // that replaces a file at `target` once complete (as NewFile does).
     void copy_saved(const QString& target) const;
+    // Writes the file as it is now, everything the library holds in memory and every change not
+    // yet flushed included, to `target` in the same way, and goes on there: every handle opened in
+    // the file stays valid and reads and writes the new file, which has a journal of its own and
+    // holds the state of a flush. The old file is released unwritten, as its last flush left it
+    // (its journal rolls back what a failed flush wrote). Fails, changing nothing, for a file
+    // shared with another File of this process or a target that is this file.
+    void move_to(const QString& target);
 
     Object dereference(const Reference& ref) const;
     std::optional<std::string> path_of(const Reference& ref) const;

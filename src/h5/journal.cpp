@@ -949,6 +949,20 @@ void JournaledFile::write_committed(int out, const std::string& name) const
     sync_data(out, name);
 }
 
+void JournaledFile::write_current(int out, const std::string& name) const
+{
+    if (fd_ < 0)
+        throw Error("cannot copy " + quoted(path_) + ": it is closed");
+    std::vector<unsigned char> chunk(std::size_t(1) << 20);
+    for (std::uint64_t at = 0; at < size_;) {
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size_ - at));
+        read(at, count, chunk.data());
+        write_all(out, chunk.data(), count, at, name);
+        at += count;
+    }
+    sync_data(out, name);
+}
+
 JournaledFile::Figures JournaledFile::figures()
 {
     return figures_seen;

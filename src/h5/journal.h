@@ -102,6 +102,9 @@ public:
     void set_closing(bool closing) { closing_ = closing; }
     // Writes the file as its last commit left it to `fd`, from its start, and syncs it.
     void write_committed(int fd, const std::string& name) const;
+    // Writes the file as it reads now, every held write included, to `fd`, from its start, and
+    // syncs it.
+    void write_current(int fd, const std::string& name) const;
 
     // What one commit held at most, over the life of the process.
     struct Figures {

@@ -162,10 +162,18 @@ MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     init_menu_signals();
     update_project_history_menu();
     connect(&project_control(), &ProjectControl::project_changed_signal, this, &MainWindow::project_changed);
-    connect(&project_control(), &ProjectControl::project_file_lost_signal, this, [this] {
-        if (!std::exchange(file_lost_pending_, true))
-            QTimer::singleShot(0, this, &MainWindow::project_file_lost);
+    connect(&project_control(), &ProjectControl::project_save_failed_signal, this, [this] {
+        if (!std::exchange(rescue_pending_, true))
+            QTimer::singleShot(0, this, &MainWindow::offer_rescue);
     });
+    connect(&project_control(), &ProjectControl::project_moved_signal, this,
+            [this](const std::shared_ptr<BaseProject>& project) {
+                logged(QStringLiteral("Project moved"), [&] {
+                    config().project_opened(project->file_path());
+                    update_project_history_menu();
+                });
+                show_title(project.get());
+            });
     connect(database_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
     connect(routes_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
     connect(diagrams_dock_, &BaseDockWidget::open_tab_signal, this, &MainWindow::open_tab);
@@ -254,8 +262,8 @@ void MainWindow::close_project_telling()
     bool lost = false;
     logged(QStringLiteral("Close project"), [&] {
         lost = project->file_lost();
-        if (lost)
-            save_lost_project(false);
+        if (lost || project_control().save_failed())
+            rescue_project(true);
     });
     try {
         project_control().close_project();
@@ -268,52 +276,60 @@ void MainWindow::close_project_telling()
                                  "were not saved. Its journal stays beside it: opened again with its journal, where "
                                  "it can be written, the project returns to its last complete save.")
                                   .arg(path),
-                              first_line(e));
+                              ProjectControl::write_failure_text(e, path).value_or(first_line(e)));
     }
 }
 
-void MainWindow::project_file_lost()
+void MainWindow::offer_rescue()
 {
-    // Once the edit that found it is over, its message box too: going on in a new file reopens
-    // the project.
+    // Once the edit that failed is over, its message box too.
     if (QThread::currentThread()->loopLevel() > 1) {
-        QTimer::singleShot(100, this, &MainWindow::project_file_lost);
+        QTimer::singleShot(100, this, &MainWindow::offer_rescue);
         return;
     }
-    logged(QStringLiteral("Project file lost"), [this] { save_lost_project(true); });
-    file_lost_pending_ = false;
+    logged(QStringLiteral("Rescue project"), [this] { rescue_project(false); });
+    rescue_pending_ = false;
 }
 
-bool MainWindow::save_lost_project(bool reopen)
+bool MainWindow::rescue_project(bool closing)
 {
     const std::shared_ptr<BaseProject> project = project_control().project();
-    if (!project || !project->file_lost())
+    if (!project)
         return false;
-    const QString lost = tr("The project file \"%1\" was removed or replaced while open")
-                             .arg(QDir::toNativeSeparators(project->file_path()));
-    const QString offer = reopen ? tr("The change just made was not saved. Save the project, as it was last saved, "
-                                      "to a file of your choice and go on there?")
-                                 : tr("Save the project, as it was last saved, to a file of your choice before it "
-                                      "is closed? Otherwise it is lost.");
-    if (prompts().question(this, QString(), lost + QStringLiteral(".\n\n") + offer,
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
-                           QMessageBox::Warning) != QMessageBox::Yes)
+    const bool lost = project->file_lost();
+    if (!lost && !project_control().save_failed())
+        return false;
+    const QString file = QDir::toNativeSeparators(project->file_path());
+    const QString what = lost ? tr("The project file \"%1\" was removed or replaced while open").arg(file)
+                              : tr("The last changes could not be saved to the project file \"%1\"").arg(file);
+    const QString offer =
+        !closing ? tr("Save the project as it is now, with every change not saved yet, to a file of your choice "
+                      "and go on there?")
+        : lost   ? tr("Save the project as it is now to a file of your choice before it is closed? Otherwise it is "
+                      "lost.")
+                 : tr("Save the project as it is now, with every change not saved yet, to a file of your choice "
+                      "before it is closed? Otherwise those changes are lost.");
+    if (prompts().question(this, QString(), what + QStringLiteral(".\n\n") + offer, QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::Yes, QMessageBox::Warning) != QMessageBox::Yes)
         return false;
     const QString path = prompts().save_file(this, QString(), QString(), project_filters());
     if (path.isEmpty())
         return false;
-    try {
-        project_control().save_copy(path);
-    } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Save project copy"));
-        prompts().warning(this, QString(), tr("The project could not be saved to \"%1\"").arg(QDir::toNativeSeparators(path)),
-                          first_line(e));
+    const QString target = QDir::toNativeSeparators(path);
+    if (!lost && QFileInfo(path) == QFileInfo(project->file_path())) {
+        prompts().warning(this, QString(),
+                          tr("The project is open in \"%1\": choose another file to save it to").arg(target));
         return false;
     }
-    if (reopen && close_all_tabs()) {
-        // What the lost file did not take is in the log; the copy holds the last save.
-        logged(QStringLiteral("Close project"), [] { project_control().close_project(); });
-        open_project(path);
+    try {
+        project_control().move_project(path);
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("Rescue project"));
+        const auto* refused = dynamic_cast<const h5::SystemError*>(&e);
+        const QString reason = refused ? QString::fromLocal8Bit(refused->reason()) : first_line(e);
+        prompts().warning(this, QString(), tr("The project could not be saved to \"%1\": %2").arg(target, reason),
+                          QString::fromUtf8(e.what()));
+        return false;
     }
     return true;
 }
@@ -407,6 +423,11 @@ void MainWindow::project_changed(std::shared_ptr<BaseProject> project)
     });
     device_managament_action_->setEnabled(project != nullptr);
     generate_report_action_->setEnabled(project != nullptr);
+    show_title(project.get());
+}
+
+void MainWindow::show_title(const BaseProject* project)
+{
     QString title = application_name;
     if (project)
         title += QStringLiteral(" - ") + QFileInfo(project->file_path()).fileName();

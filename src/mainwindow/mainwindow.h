@@ -123,21 +123,24 @@ private:
     // Opens through the controller and records the path; a failure says why (`last_project`: the
     // last project, at start-up), and what the open found of an unfinished save is told.
     void load_project(const QString& path_str, bool last_project);
-    // Closes the open project through the controller; a project whose file was lost is first
-    // offered to be saved elsewhere, and a close that could not write tells what was not saved.
+    // Closes the open project through the controller; a project whose file was lost, or whose
+    // last save failed, is first offered to be saved elsewhere, and a close that could not write
+    // tells what was not saved.
     void close_project_telling();
-    // The open project's file was lost: the offer below, one at a time, from the main event loop.
-    void project_file_lost();
-    // When the open project's file was lost: says so and offers to save the project, as it was
-    // last saved, to a file of the user's choice (and, with `reopen`, to go on there). True when
-    // it was saved.
-    bool save_lost_project(bool reopen);
+    // A save failed: the offer below, one at a time, from the main event loop.
+    void offer_rescue();
+    // When the open project's file was lost or its last save failed: says so and offers to save
+    // the project as it is now, with every change its file has not taken, to a file of the user's
+    // choice, and to go on there (the open tabs stay, with their edits). True when it was saved.
+    bool rescue_project(bool closing);
+    // The window's title: the program's name and the project's file.
+    void show_title(const BaseProject* project);
     // The project commands' file filters.
     static QStringList project_filters();
 
     std::optional<QString> project_argument_;
     bool launched_ = false;
-    bool file_lost_pending_ = false;
+    bool rescue_pending_ = false;
     QMenu* file_menu_;
     QAction* create_project_action_;
     QAction* open_project_action_;

@@ -64,12 +64,17 @@ Prompts& prompts()
     return SingleInstance<Prompts>::get();
 }
 
-void warn_failure(QWidget* parent, const QString& title, const std::exception& e)
+QString failure_text(const std::exception& e)
 {
     std::optional<QString> written;
     if (SingleInstance<ProjectControl>::exists())
         written = project_control().write_failure_text(e);
-    const QString text = written.value_or(first_line(e));
+    return written.value_or(first_line(e));
+}
+
+void warn_failure(QWidget* parent, const QString& title, const std::exception& e)
+{
+    const QString text = failure_text(e);
     const QString full = QString::fromUtf8(e.what());
     prompts().warning(parent, title, text, full == text ? QString() : full);
 }

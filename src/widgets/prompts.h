@@ -78,8 +78,11 @@ public:
 // The installed prompts (start-up installs QtPrompts; tests install a scripted one).
 Prompts& prompts();
 
-// The warning of a command that failed with `e`: its first line, said in words where the open
-// project's file cannot be written, with the whole error text in the details.
+// What a message says of the failure `e`: its first line, said in words where the open project's
+// file cannot be written (ProjectControl::write_failure_text).
+QString failure_text(const std::exception& e);
+// The warning of a command that failed with `e`: failure_text, with the whole error text in the
+// details.
 void warn_failure(QWidget* parent, const QString& title, const std::exception& e);
 
 // Turns translated filters into Qt's filter string. A filter may list its patterns split by

@@ -140,36 +140,71 @@ TEST(ProjectLifecycle, AFailedCloseLeavesNoProjectAndPassesTheErrorOn)
     ControllerTest::drop_deferred();
 }
 
-TEST_F(Lifecycle, ASaveThatFindsTheFileRemovedSaysSoAndTheLastSaveCanBeCopiedOut)
-{
-    add_branch();
-    const std::shared_ptr<BaseProject> project = control().project();
-    ASSERT_TRUE(QFile::remove(path()));
-    QSignalSpy lost(&control(), &ProjectControl::project_file_lost_signal);
-    EXPECT_THROW(control().create_database({.name = QStringLiteral("unsaved")}), h5::FileGoneError);
-    ASSERT_EQ(lost.count(), 1);
-    EXPECT_EQ(lost.at(0).at(0).value<std::shared_ptr<BaseProject>>(), project);
-    EXPECT_TRUE(project->file_lost());
-
-    const QString copy = path() + QStringLiteral(".copy.tvp");
-    control().save_copy(copy);
-    EXPECT_EQ(control().project(), project);
-    EXPECT_THROW(control().close_project(), h5::FileGoneError);
-    EXPECT_EQ(control().project(), nullptr);
-    EXPECT_FALSE(QFile::exists(path()));
-    control().load_project(copy);
-    QStringList names;
-    for (const auto& database : control().project()->databases_list())
-        names << database->name();
-    EXPECT_EQ(names, QStringList{QStringLiteral("d")});
-}
-
 QStringList database_names(const BaseProject& project)
 {
     QStringList names;
     for (const auto& database : project.databases_list())
         names << database->name();
     return names;
+}
+
+// The only way on after a failed save once wrote the project as it was last saved: what the open
+// project held since was lost with the file, and the open tabs with it.
+TEST_F(Lifecycle, AfterAFailedSaveTheProjectGoesOnInAnotherFileWithEveryChangeItHolds)
+{
+    const struct {
+        const char* name;
+        bool removed;  // else every write is refused
+    } cases[] = {{"removed", true}, {"read-only volume", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        control().close_project();
+        QFile::remove(path());
+        control().create_project(path());
+        add_branch();
+        const std::shared_ptr<BaseProject> project = control().project();
+        const std::string native = QFile::encodeName(path()).toStdString();
+        if (c.removed)
+            ASSERT_TRUE(QFile::remove(path()));
+        else
+            h5::JournaledFile::set_fault(
+                [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? EROFS : 0; });
+        QSignalSpy lost(&control(), &ProjectControl::project_file_lost_signal);
+        QSignalSpy failed(&control(), &ProjectControl::project_save_failed_signal);
+        EXPECT_THROW(control().create_database({.name = QStringLiteral("unsaved")}), Error);
+        EXPECT_EQ(lost.count(), c.removed ? 1 : 0);
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_EQ(failed.at(0).at(0).value<std::shared_ptr<BaseProject>>(), project);
+        EXPECT_TRUE(control().save_failed());
+
+        // A move that cannot be made leaves the project where it is.
+        EXPECT_THROW(control().move_project(path() + QStringLiteral(".missing/moved.tvp")), Error);
+        EXPECT_TRUE(control().save_failed());
+
+        const QString moved = path() + QStringLiteral(".moved.tvp");
+        QSignalSpy announced(&control(), &ProjectControl::project_moved_signal);
+        control().move_project(moved);
+        ASSERT_EQ(announced.count(), 1);
+        EXPECT_EQ(announced.at(0).at(0).value<std::shared_ptr<BaseProject>>(), project);
+        EXPECT_EQ(control().project(), project);
+        EXPECT_EQ(project->file_path(), moved);
+        EXPECT_FALSE(control().save_failed());
+        EXPECT_EQ(control().project_model()->data(*control().project_model()->item_index(*project)).toString(),
+                  QStringLiteral("Project (project.tvp.moved.tvp)"));
+        control().create_database({.name = QStringLiteral("after")});
+        EXPECT_EQ(failed.count(), 1);
+        control().close_project();
+        h5::JournaledFile::set_fault({});
+
+        control().load_project(moved);
+        EXPECT_EQ(database_names(*control().project()), (QStringList{"d", "unsaved", "after"}));
+        control().close_project();
+        EXPECT_EQ(QFile::exists(path()), !c.removed);
+        if (!c.removed) {
+            control().load_project(path());
+            EXPECT_EQ(database_names(*control().project()), QStringList{"d"});
+        }
+    }
 }
 
 // A failed open other than of a locked file used to say only "Project file loading error".

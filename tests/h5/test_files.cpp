@@ -341,5 +341,110 @@ TEST(File, AFileRemovedOrReplacedWhileOpenIsWrittenNoMoreAndItsLastFlushCanBeCop
     }
 }
 
+// A save that failed (a full or read-only volume, a file removed while open) once left no way to
+// keep what the open file held since: the file goes on in another one, with every change the
+// library and the journal hold, its cache's unflushed metadata too.
+TEST(File, MovedAfterAFailedFlushTheFileGoesOnInTheNewOneWithEveryChangeAndLeavesTheOldOneUnwritten)
+{
+    const struct {
+        const char* name;
+        int refused;  // the error of every write to the old file, 0 for none
+        bool removed;
+        std::vector<std::string> left;  // what the old file then holds, opened again
+    } cases[] = {
+        {"full disk", ENOSPC, false, {"saved"}},
+        {"read-only volume", EROFS, false, {"saved"}},
+        {"removed", 0, true, {}},
+        {"nothing failed", 0, false, {"saved"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFile open;
+        const std::string native = QFile::encodeName(open.path).toStdString();
+        if (c.refused)
+            h5::JournaledFile::set_fault(
+                [&](const std::string& at, h5::JournaledFile::Io) { return at == native ? c.refused : 0; });
+        if (c.removed)
+            QFile::remove(open.path);
+        open.file.root().create_group("failed").write_attribute("a", h5::Value(std::int64_t(7)));
+        open.file.root().create_dataset("big", h5::Type::FLOAT64, {100000}).write(std::vector<double>(100000, 2.5));
+        if (c.refused || c.removed) {
+            EXPECT_THROW(open.file.flush(), h5::Error);
+        }
+        // Never handed to the driver: in the library's cache only.
+        open.file.root().create_group("cached");
+        const QByteArray at_path = contents(open.path);
+
+        const QString moved = open.dir.filePath(QStringLiteral("moved.tvp"));
+        open.file.move_to(moved);
+        EXPECT_EQ(open.file.path(), moved);
+        EXPECT_FALSE(open.file.lost());
+        // The copy as it was written, read by another reader.
+        const QString probe = open.dir.filePath(QStringLiteral("probe.tvp"));
+        ASSERT_TRUE(QFile::copy(moved, probe));
+        QString error;
+        EXPECT_EQ(read_by_h5py(probe, error).toStdString(), "big 250000\ncached\nfailed\nsaved") << error.toStdString();
+
+        // Later writes go to the new file; a failed old one keeps its bytes (a sound one only
+        // took what its journal cuts off).
+        open.file.root().create_group("after");
+        open.file.flush();
+        open.file.close();
+        if (c.refused || c.removed) {
+            EXPECT_EQ(contents(open.path), at_path);
+        }
+        EXPECT_FALSE(QFileInfo::exists(moved + QStringLiteral("-journal")));
+        h5::File reopened = h5::File::open(moved);
+        EXPECT_EQ(reopened.root().member_names(), (std::vector<std::string>{"after", "big", "cached", "failed", "saved"}));
+        EXPECT_EQ(reopened.root().open_group("failed").read_attribute("a").to_int(), 7);
+        reopened.close();
+        h5::JournaledFile::set_fault({});
+        if (!c.removed) {
+            EXPECT_EQ(h5::File::open(open.path).root().member_names(), c.left);
+        }
+    }
+}
+
+// A close the system refused (an immutable file) failed with no reason a message could name: only
+// the text of the journal's own error.
+TEST(File, AClosingTheSystemRefusesFailsWithTheSystemsReason)
+{
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "only opened");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("project.tvp"));
+        h5::File::create(path).close();
+        h5::File file = h5::File::open(path);
+        if (changed)
+            file.root().create_group("unsaved");
+        const std::string native = QFile::encodeName(path).toStdString();
+        h5::JournaledFile::set_fault(
+            [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? EPERM : 0; });
+        try {
+            file.close();
+            ADD_FAILURE() << "closed";
+        } catch (const h5::WriteError& e) {
+            EXPECT_EQ(e.code(), EPERM) << e.what();
+        }
+        h5::JournaledFile::set_fault({});
+        EXPECT_TRUE(h5::File::open(path).root().member_names().empty());
+    }
+}
+
+TEST(File, AMoveToTheFileItselfOrWhereNoFileCanBeMadeFailsAndTheFileGoesOnWhereItIs)
+{
+    OpenFile open;
+    for (const QString& target : {open.path, open.dir.filePath(QStringLiteral("no folder/moved.tvp"))}) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_THROW(open.file.move_to(target), h5::Error);
+        EXPECT_EQ(open.file.path(), open.path);
+        open.file.root().create_group(QFileInfo(target).fileName().toStdString());
+        EXPECT_NO_THROW(open.file.flush());
+    }
+    open.file.close();
+    EXPECT_EQ(h5::File::open(open.path).root().member_names(),
+              (std::vector<std::string>{"moved.tvp", "project.tvp", "saved"}));
+}
+
 }  // namespace
 }  // namespace tervalis::testing

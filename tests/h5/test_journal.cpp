@@ -603,6 +603,30 @@ TEST_F(JournalTest, ACommitTriedAgainAfterAFailureRollsBackToTheLastCommit)
     EXPECT_EQ(difference(contents(path), before), "");
 }
 
+// After a failed commit, and with writes still failing, the file can be copied out as it reads.
+TEST_F(JournalTest, ACopyOfTheFileAsItReadsNowHoldsEveryHeldWriteAndTruncation)
+{
+    const std::string before = contents(path);
+    auto file = JournaledFile::open(path);
+    fail({JournaledFile::Io::WRITE, JournaledFile::Io::RESIZE, JournaledFile::Io::SYNC}, ENOSPC);
+    file->write(8192, 4, "more");
+    file->write(10, 2, "zz");
+    EXPECT_THROW(file->commit(), h5::Error);
+    file->truncate(5000);
+    file->write(6000, 3, "end");
+    std::string wanted = before.substr(0, 5000);
+    wanted.replace(10, 2, "zz");
+    wanted += std::string(1000, '\0') + "end";
+    const std::string copy = path + ".copy";
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    file->write_current(fd, copy);
+    ::close(fd);
+    EXPECT_EQ(difference(contents(copy), wanted), "");
+    EXPECT_EQ(difference(contents(path), before), "");
+    JournaledFile::set_fault({});
+}
+
 TEST_F(JournalTest, AFrozenFileHoldsEveryWriteAndClosingKeepsItAndItsJournal)
 {
     const std::string before = contents(path);

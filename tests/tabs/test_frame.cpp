@@ -200,7 +200,8 @@ TEST(TabFrame, FailingSaveIsReportedAndAnswersFalse)
     EXPECT_FALSE(frame.save_changes());
     ASSERT_EQ(prompts->asked.size(), 1u);
     EXPECT_EQ(prompts->asked[0].kind, testing::ScriptedPrompts::Kind::WARNING);
-    EXPECT_EQ(prompts->asked[0].text, QStringLiteral("Saving error"));
+    EXPECT_EQ(prompts->asked[0].title, QStringLiteral("Saving error"));
+    EXPECT_EQ(prompts->asked[0].text, QStringLiteral("The disk is full"));
     EXPECT_EQ(prompts->asked[0].detail, QStringLiteral("Unt1*"));
     // Missing icons may add warnings; the failure is the one error line.
     EXPECT_EQ(log.lines().filter(QStringLiteral("ERROR:")),

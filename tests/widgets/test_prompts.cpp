@@ -86,9 +86,14 @@ TEST_F(FailureWarning, SaysAFileThatCannotBeWrittenInWordsAndKeepsTheLibrarysLin
     const std::vector<Case> cases = {
         {"full disk", [&] { throw h5::WriteError(stack, ENOSPC); },
          QStringLiteral("The project's disk is full (%1)").arg(path), QString::fromStdString(stack)},
-        {"refused write", [&] { throw h5::WriteError(stack, EPERM); },
+        {"immutable file", [&] { throw h5::WriteError(stack, EPERM); },
+         QStringLiteral("The project file %1 cannot be written: permission denied").arg(path),
+         QString::fromStdString(stack)},
+        {"read-only volume", [&] { throw h5::WriteError(stack, EROFS); },
+         QStringLiteral("The project file %1 is on a read-only volume").arg(path), QString::fromStdString(stack)},
+        {"other refused write", [&] { throw h5::WriteError(stack, EIO); },
          QStringLiteral("The project file %1 could not be written: %2")
-             .arg(path, QString::fromLocal8Bit(std::strerror(EPERM))),
+             .arg(path, QString::fromLocal8Bit(std::strerror(EIO))),
          QString::fromStdString(stack)},
         {"file gone", [&] { throw h5::FileGoneError(std::string("cannot write: gone")); },
          QStringLiteral("The project file %1 was removed or replaced while open").arg(path),

@@ -88,6 +88,9 @@ CentralWidget::CentralWidget(QWidget* parent) : QWidget(parent)
     connect(&control, &ProjectControl::object_deleted_signal, this, &CentralWidget::object_deleted);
     connect(&control, &ProjectControl::object_event_signal, this, &CentralWidget::object_event);
     connect(&control, &ProjectControl::project_changed_signal, this, [this] { project_changed(); });
+    connect(&control, &ProjectControl::project_moved_signal, this, [this] {
+        walk_tabs(tab_area_connections_.snapshot(), [](TabWidget* tab) { tab->update_path(); });
+    });
     connect(qApp, &QApplication::focusChanged, this, &CentralWidget::focus_changed);
 }
 

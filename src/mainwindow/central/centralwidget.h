@@ -4,8 +4,9 @@
 // area of each, the active tab (the one whose content last took the keyboard focus). It opens a
 // tab for a node or finds an equal open one, replaces, moves, saves and closes tabs (asking before
 // unsaved edits are lost), and follows the project controller's announcements: a deletion or a
-// project change removes the tabs it affects unasked, a change re-reads captions and icons, and
-// every announcement but the project change reaches every open tab.
+// project change removes the tabs it affects unasked, a change re-reads captions and icons, a
+// move of the project to another file re-reads every path bar, and every announcement but the
+// project change reaches every open tab.
 //
 // Areas, splitters and tab frames go with deleteLater: the request that removes them may come
 // from inside them. The unsaved-edits question runs a nested event loop, so the group closes work

@@ -63,7 +63,9 @@ bool TabWidget::save_changes()
     } catch (const std::exception& e) {
         const QString title = QCoreApplication::translate("TabWidget", "Saving error");
         log::exception(e, title);
-        prompts().warning(this, title, title, name());
+        const QString text = failure_text(e);
+        const QString full = QString::fromUtf8(e.what());
+        prompts().warning(this, title, text, full == text ? name() : name() + QStringLiteral("\n\n") + full);
     }
     return false;
 }

@@ -29,8 +29,9 @@ public:
     QString name() const;
     std::optional<QString> icon() const;
     bool dirty() const;
-    // The content's save. An error it raises is logged and shown ("Saving error") and answers
-    // false, so a close that waited for the save keeps the tab.
+    // The content's save. An error it raises is logged and shown ("Saving error": why, in words,
+    // with the tab's name and the whole error in the details) and answers false, so a close that
+    // waited for the save keeps the tab.
     bool save_changes();
     bool deletion_affected(const ChangedObject& deleted_object) const;
     bool project_affected() const;

@@ -21,9 +21,13 @@
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
 #include "support/testing.h"
+#include "tabs/database/unit.h"
 #include "tabs/nodes/database/unit.h"
 #include "tabs/registry.h"
 #include "tabs/tabscontrol.h"
+#include "tabs/widgets/path.h"
+#include "tabs/widgets/toolbar.h"
+#include "widgets/projectedit.h"
 #include "widgets/treecombobox.h"
 
 #include <QAction>
@@ -37,6 +41,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidgetItem>
@@ -45,6 +50,12 @@
 
 namespace tervalis::testing {
 namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QStringList entries(const QMenu& menu)
 {
@@ -401,18 +412,136 @@ TEST_F(MainWindowTest, AProjectFileRemovedWhileOpenIsNoticedAtTheNextSaveAndWork
         << prompts->asked.front().text.toStdString();
     ASSERT_NE(project_control().project(), nullptr);
     EXPECT_EQ(project_control().project()->file_path(), rescued);
-    EXPECT_EQ(database_names(), QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(database_names(), (QStringList{"kept", "unsaved", "unsaved1"}));
     EXPECT_EQ(recent(window).first(), rescued);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervalis - rescued.tvp"));
     EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 0);
 }
 
-TEST_F(MainWindowTest, ExitWithTheProjectFileRemovedOffersToSaveItsLastSave)
+// The rescue after the project file was removed or replaced once asked about every unsaved tab:
+// "Save" wrote to the lost file, failed and dropped the switch; only "Discard" reached the copy,
+// without the edit.
+TEST_F(MainWindowTest, TheRescueOfARemovedOrReplacedFileKeepsEveryTabAndItsUnsavedEdits)
+{
+    const struct {
+        const char* name;
+        bool replaced;  // by another file moved over it, else removed
+    } cases[] = {{"removed", false}, {"replaced", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir case_dir;
+        const QString file = case_dir.filePath(QStringLiteral("plant.tvp"));
+        const QString other = case_dir.filePath(QStringLiteral("other.tvp"));
+        ASSERT_TRUE(QFile::copy(paths[0], file));
+        ASSERT_TRUE(QFile::copy(paths[1], other));
+        const QByteArray other_bytes = contents(other);
+        prompts->asked.clear();
+        MainWindow window;
+        window.open_project(file);
+        const auto database = project_control().create_database();
+        QList<TabWidget*> editors;
+        for (const char* name : {"A", "B"}) {
+            const auto unit = project_control().create_unit(database, {.name = QString::fromLatin1(name)});
+            TabWidget* tab =
+                window.central_widget()->open_tab(std::make_shared<UnitNode>(unit), &UnitTabContent::kind);
+            QTest::keyClicks(static_cast<UnitTabContent*>(tab->tab_content())->name_edit, QStringLiteral("2"));
+            ASSERT_TRUE(tab->dirty());
+            editors.append(tab);
+        }
+        // Spectrum, comparison and trend tabs, clean.
+        for (const TabContentKind* kind : {&viewer_kind, &comparison_kind, &trend_kind})
+            window.central_widget()->open_tab(std::make_shared<UnitNode>(database->units_list().first()), kind);
+        if (c.replaced)
+            ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::remove(file));
+
+        const QString rescued = case_dir.filePath(QStringLiteral("rescued.tvp"));
+        prompts->answer_button(QMessageBox::Yes);
+        prompts->answer_text(rescued);
+        EXPECT_FALSE(editors[0]->save_changes());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        EXPECT_EQ(prompts->asked[0].title, QStringLiteral("Saving error"));
+        EXPECT_EQ(prompts->asked[0].text,
+                  QStringLiteral("The project file %1 was removed or replaced while open").arg(file));
+        // The offer alone: no tab is asked about.
+        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
+        ASSERT_NE(project_control().project(), nullptr);
+        EXPECT_EQ(project_control().project()->file_path(), rescued);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervalis - rescued.tvp"));
+        EXPECT_EQ(window.central_widget()->tab_area_connections().size(), 5);
+        for (TabWidget* tab : editors) {
+            EXPECT_TRUE(tab->dirty());
+            EXPECT_EQ(tab->toolbar()->path_widget()->buttons().last()->text(), QStringLiteral("rescued.tvp"));
+        }
+
+        // Their Save writes there.
+        window.save_all_tabs();
+        for (TabWidget* tab : editors)
+            EXPECT_FALSE(tab->dirty());
+        EXPECT_TRUE(window.close());
+        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
+        project_control().load_project(rescued);
+        QStringList units;
+        for (const auto& unit : project_control().project()->databases_list().first()->units_list())
+            units << unit->name();
+        EXPECT_EQ(units, (QStringList{"A2", "B2"}));
+        project_control().close_project();
+        if (c.replaced) {
+            EXPECT_EQ(contents(file), other_bytes);
+        } else {
+            EXPECT_FALSE(QFile::exists(file));
+        }
+    }
+}
+
+// A full disk left no way to keep the changes anywhere else: the only rescue wrote the last save.
+TEST_F(MainWindowTest, AfterASaveFailedOnAFullDiskTheProjectGoesOnInAFileOfTheUsersChoiceWithEveryChange)
+{
+    MainWindow window;
+    window.open_project(paths[0]);
+    const auto unit = project_control().create_unit(project_control().create_database(), {.name = QStringLiteral("A")});
+    TabWidget* tab = window.central_widget()->open_tab(std::make_shared<UnitNode>(unit), &UnitTabContent::kind);
+    QTest::keyClicks(static_cast<UnitTabContent*>(tab->tab_content())->name_edit, QStringLiteral("2"));
+    const std::string native = QFile::encodeName(paths[0]).toStdString();
+    h5::JournaledFile::set_fault(
+        [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? ENOSPC : 0; });
+    const QString moved = dir.filePath(QStringLiteral("elsewhere.tvp"));
+    prompts->answer_button(QMessageBox::Yes);
+    prompts->answer_text(moved);
+    EXPECT_FALSE(tab->save_changes());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts->asked.size(), 3u);
+    EXPECT_EQ(prompts->asked[0].text, QStringLiteral("The project's disk is full (%1)").arg(paths[0]));
+    EXPECT_TRUE(prompts->asked[1].text.startsWith(
+        QStringLiteral("The last changes could not be saved to the project file \"%1\".\n\nSave the project as it is "
+                       "now")
+            .arg(paths[0])))
+        << prompts->asked[1].text.toStdString();
+    EXPECT_EQ(prompts->asked[2].kind, ScriptedPrompts::Kind::SAVE_FILE);
+    EXPECT_EQ(project_control().project()->file_path(), moved);
+    EXPECT_FALSE(project_control().save_failed());
+    EXPECT_TRUE(tab->save_changes());
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(prompts->asked.size(), 3u);
+    h5::JournaledFile::set_fault({});
+    for (const auto& [path, name] : {std::pair{moved, "A2"}, std::pair{paths[0], "A"}}) {
+        project_control().load_project(path);
+        EXPECT_EQ(project_control().project()->databases_list().first()->units_list().first()->name(),
+                  QString::fromLatin1(name));
+        project_control().close_project();
+    }
+}
+
+TEST_F(MainWindowTest, ExitWithTheProjectFileRemovedOffersToSaveItAsItIsNow)
 {
     MainWindow window;
     window.open_project(paths[0]);
     project_control().create_database({.name = QStringLiteral("kept")});
     ASSERT_TRUE(QFile::remove(paths[0]));
+    EXPECT_THROW(project_control().create_database({.name = QStringLiteral("unsaved")}), Error);
     const QString rescued = dir.filePath(QStringLiteral("rescued.tvp"));
     prompts->answer_button(QMessageBox::Yes);
     prompts->answer_text(rescued);
@@ -421,26 +550,45 @@ TEST_F(MainWindowTest, ExitWithTheProjectFileRemovedOffersToSaveItsLastSave)
     EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
     EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 0);
     project_control().load_project(rescued);
-    EXPECT_EQ(database_names(), QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(database_names(), (QStringList{"kept", "unsaved"}));
 }
 
-TEST_F(MainWindowTest, ExitAfterAFailedWriteSaysTheLastChangesWereNotSaved)
+TEST_F(MainWindowTest, ExitAfterAFailedWriteOffersTheRescueThenSaysInTheInterfacesLanguageWhyTheChangesWereNotSaved)
 {
-    MainWindow window;
-    window.open_project(paths[0]);
-    const std::string native = QFile::encodeName(paths[0]).toStdString();
-    h5::JournaledFile::set_fault(
-        [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? EROFS : 0; });
-    EXPECT_THROW(project_control().create_database(), Error);
-    EXPECT_TRUE(window.close());
-    h5::JournaledFile::set_fault({});
-    EXPECT_EQ(project_control().project(), nullptr);
-    ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
-    EXPECT_TRUE(prompts->asked.back().text.contains(QStringLiteral("its last changes were not saved")))
-        << prompts->asked.back().text.toStdString();
-    // The open rolls it back to its last save.
-    project_control().load_project(paths[0]);
-    EXPECT_TRUE(database_names().isEmpty());
+    const struct {
+        const char* language;
+        QString detail;
+    } cases[] = {
+        {"English", QStringLiteral("The project file %1 is on a read-only volume")},
+        {"Russian", QStringLiteral("Файл проекта %1 находится на томе только для чтения")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        std::optional<RussianTranslation> russian;
+        if (c.detail.startsWith(QStringLiteral("Ф"))) {
+            russian.emplace();
+            if (!russian->loaded())
+                GTEST_SKIP() << "No Russian translation";
+        }
+        prompts->asked.clear();
+        MainWindow window;
+        window.open_project(paths[0]);
+        const std::string native = QFile::encodeName(paths[0]).toStdString();
+        h5::JournaledFile::set_fault(
+            [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? EROFS : 0; });
+        EXPECT_THROW(project_control().create_database(), Error);
+        prompts->answer_button(QMessageBox::No);
+        EXPECT_TRUE(window.close());
+        h5::JournaledFile::set_fault({});
+        EXPECT_EQ(project_control().project(), nullptr);
+        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        EXPECT_EQ(prompts->asked.back().detail, c.detail.arg(paths[0]));
+        // The open rolls it back to its last save.
+        project_control().load_project(paths[0]);
+        EXPECT_TRUE(database_names().isEmpty());
+        project_control().close_project();
+    }
 }
 
 TEST_F(MainWindowTest, AddItemOnItselfCopiesEachChildOnce)

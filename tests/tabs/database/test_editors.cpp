@@ -292,7 +292,8 @@ TEST_F(EditorsTest, FailingSaveIsReportedThroughTheFrameAndLeavesTheTabDirty)
     EXPECT_FALSE(frame->save_changes());
     EXPECT_TRUE(editor.dirty());
     ASSERT_EQ(prompts->asked.size(), 1u);
-    EXPECT_EQ(prompts->asked[0].text, QStringLiteral("Saving error"));
+    EXPECT_EQ(prompts->asked[0].title, QStringLiteral("Saving error"));
+    EXPECT_EQ(prompts->asked[0].text, QStringLiteral("The disk is full"));
 }
 
 }  // namespace

@@ -218,10 +218,13 @@ public:
     virtual bool file_lost() const { return false; }
     // What opening the file found of an unfinished save.
     virtual OpenRecovery open_recovery() const { return {}; }
-    // Writes the project as its last save left it to a new file at `file` (replacing one there).
-    virtual void save_copy(const QString& file)
+    // Writes the project as it is now, every change not yet saved included, to a new file at
+    // `file` (replacing one there) and goes on there: the objects stay and their changes go to the
+    // new file, whose path file_path() gives from then on. The old file is left as its last save
+    // left it. On failure the project goes on in its old file.
+    virtual void move_to(const QString& file)
     {
-        throw Error(QStringLiteral("The project cannot be copied to \"%1\"").arg(file));
+        throw Error(QStringLiteral("The project cannot be saved to \"%1\"").arg(file));
     }
     // A new database identifier below 2^56 that no database of the project has; stores nothing.
     quint64 generate_database_glid() const;

@@ -139,9 +139,10 @@ OpenRecovery open_recovery_of(const h5::Recovery& recovery)
     return {};
 }
 
-void Project::save_copy(const QString& file)
+void Project::move_to(const QString& file)
 {
-    h5_file().copy_saved(file);
+    h5_file().move_to(file);
+    project_file_path_ = file;
 }
 
 void Project::close()

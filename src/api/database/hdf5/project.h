@@ -65,7 +65,7 @@ public:
     void save() override;
     bool file_lost() const override;
     OpenRecovery open_recovery() const override;
-    void save_copy(const QString& file) override;
+    void move_to(const QString& file) override;
     // Clears every child list and link of the tree, then closes the file, which makes every
     // object of the tree unusable; a second call does nothing. The file is closed even when its
     // last writes fail (it then stays at its last save) or its path no longer names it; this then
