@@ -12,8 +12,6 @@ namespace {
 
 TEST(SetsTable, ListsTheSetsByTypeNameAndTimeOfTheLastChange)
 {
-    if (!store_keeps_data())
-        GTEST_SKIP() << "The store does not keep saved sets yet";
     TemporaryProject fixture(TreeShape{1, 1, 1, 1});
     hdf5::Project& project = fixture.project();
     const int comparison = project.create_set(SetType::ARRAY, QStringLiteral("compare"), {});
@@ -60,8 +58,6 @@ TEST(SetsTable, ListsTheSetsByTypeNameAndTimeOfTheLastChange)
 
 TEST(SetsTable, ASetWithoutANameShowsAnEmptyNameWithoutAnError)
 {
-    if (!store_keeps_data())
-        GTEST_SKIP() << "The store does not keep saved sets yet";
     TemporaryProject fixture(TreeShape{1, 1, 1, 1});
     const int index = fixture.project().create_set(SetType::DYNAMIC, QStringLiteral("trend"), {});
     fixture.project().h5_file().root().open_group(hdf5::layout::SETS).open_group(QString::number(index))
