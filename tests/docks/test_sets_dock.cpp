@@ -1,6 +1,7 @@
 // The Sets dock: newest first on every model, the context menu, open, rename and batch deletion.
 
 #include "docks/sets.h"
+#include "api/database/hdf5/datetime.h"
 #include "fixtures/controller.h"
 #include "mainwindow/central/central_fixture.h"
 #include "models/setsproxy.h"
@@ -15,29 +16,41 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTableView>
-#include <QThread>
 
 #include <memory>
 
 namespace tervalis::testing {
 namespace {
 
+// The store's clock, standing at one time.
+class StandingClock final : public hdf5::StoreClock {
+public:
+    explicit StandingClock(QDateTime now) : now_(std::move(now)) {}
+    QDateTime now() const override { return now_; }
+
+private:
+    QDateTime now_;
+};
+
 class SetsDockTest : public ControllerTest {
 protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        if (!store_keeps_data())
-            GTEST_SKIP() << "the store keeps no saved sets yet";
         // Indices 2 and 10 (listed "10" before "2"), 2 changed last.
+        const QDateTime made_at(QDate(2024, 3, 5), QTime(9, 0));
         QList<int> made;
-        for (int i = 0; i <= 10; ++i)
-            made << control().create_set(i % 2 ? SetType::DYNAMIC : SetType::ARRAY, QStringLiteral("S%1").arg(i), {});
+        {
+            const ScopedInstance<hdf5::StoreClock> clock(std::make_unique<StandingClock>(made_at));
+            for (int i = 0; i <= 10; ++i)
+                made << control().create_set(i % 2 ? SetType::DYNAMIC : SetType::ARRAY, QStringLiteral("S%1").arg(i),
+                                             {});
+        }
         ASSERT_TRUE(made.contains(2) && made.contains(10));
         for (int index : made)
             if (index != 2 && index != 10)
                 control().delete_set(index);
-        QThread::msleep(1100);
+        const ScopedInstance<hdf5::StoreClock> clock(std::make_unique<StandingClock>(made_at.addSecs(60)));
         control().update_set(2, SetUpdate{.name = QStringLiteral("Newest")});
     }
     void TearDown() override
