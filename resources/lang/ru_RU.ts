@@ -1109,7 +1109,7 @@
         <translation>Спектр</translation>
     </message>
     <message>
-        <source>Wavefrom</source>
+        <source>Waveform</source>
         <translation>Временной сигнал</translation>
     </message>
     <message>
@@ -1625,7 +1625,7 @@
         <translation>Сохранить все</translation>
     </message>
     <message>
-        <source>Device Managament...</source>
+        <source>Device Management...</source>
         <translation>Управление устройствами...</translation>
     </message>
     <message>
