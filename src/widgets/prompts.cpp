@@ -5,7 +5,9 @@
 #include "utils/instance.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QInputDialog>
 #include <QRegularExpression>
@@ -56,7 +58,8 @@ QString filter_suffix(const QString& filter)
 
 QString documents_folder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 Prompts& prompts()
