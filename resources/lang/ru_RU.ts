@@ -2312,6 +2312,13 @@
     </message>
 </context>
 <context>
+    <name>tervalis::ProjectTextEdit</name>
+    <message>
+        <source>At most %1 characters: Latin and Russian letters (no Ё), digits, the space and punctuation</source>
+        <translation>Не более %1 символов: латинские и русские буквы (кроме Ё), цифры, пробел и знаки препинания</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::ProjectTreeWidget</name>
     <message>
         <source>Project</source>
