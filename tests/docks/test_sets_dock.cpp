@@ -194,28 +194,56 @@ TEST_F(SetsDockTest, OpenAsksForTheTabOfTheSetsTypeAndDeletionClosesIt)
     tabs_control().set_central_widget(nullptr);
 }
 
-TEST_F(SetsDockTest, InANarrowDockTheDateReadsWholeOnOneLine)
+// Fault: the name column took only the width the date left, so names were cut ("Set 2…") and 300
+// sets could not be told apart. The name is as wide as its names within the dock, with the whole
+// name as its tool tip; the date reads whole on one line, behind a long name by scrolling.
+TEST_F(SetsDockTest, InANarrowDockTheNamesAndTheDateReadWhole)
 {
     dock.resize(320, 300);
     dock.show();
     QTableView* table = dock.table_view();
     const QAbstractItemView* cells = table;
     QHeaderView* header = table->horizontalHeader();
+    const int type = int(SetsTableModel::Columns::TYPE);
+    const int name = int(SetsTableModel::Columns::NAME);
     const int date = int(SetsTableModel::Columns::DATETIME);
-    // On the first model and again after a reset (a rename).
-    for (const char* step : {"opened", "renamed"}) {
-        SCOPED_TRACE(step);
-        if (QByteArray(step) == "opened")
+    struct Case {
+        const char* step;
+        QString renamed;  // none: the model is set
+        bool whole_name;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"opened", QString(), true, false},
+        {"a name wider than the date leaves", QStringLiteral("Set 2 of the north plant"), true, true},
+        {"a name wider than the dock", QStringLiteral("A much longer name than this dock can ever show"), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        if (c.renamed.isEmpty())
             dock.set_model(control().sets_model());
         else
-            control().update_set(10, SetUpdate{.name = QStringLiteral("A much longer name than the dock can show")});
+            control().update_set(10, SetUpdate{.name = c.renamed});
         QCoreApplication::processEvents();
         EXPECT_FALSE(table->wordWrap());
         EXPECT_GE(header->sectionSize(date), cells->sizeHintForColumn(date));
-        EXPECT_GE(header->sectionSize(0), cells->sizeHintForColumn(0));
-        EXPECT_LE(header->length(), table->viewport()->width());
-        EXPECT_GT(header->sectionSize(1), 0);
+        EXPECT_GE(header->sectionSize(type), cells->sizeHintForColumn(type));
+        const int viewport = table->viewport()->width();
+        if (c.whole_name) {
+            EXPECT_GE(header->sectionSize(name), cells->sizeHintForColumn(name));
+        } else {
+            EXPECT_EQ(header->sectionSize(name), viewport - header->sectionSize(type));
+        }
+        EXPECT_EQ(header->length() > viewport, c.scrolls) << header->length() << " " << viewport;
+        if (!c.renamed.isEmpty()) {
+            EXPECT_EQ(cell(10).data(Qt::ToolTipRole).toString(), c.renamed);
+        }
     }
+    // A wider dock gives the name the free width.
+    dock.resize(900, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GE(header->sectionSize(name), cells->sizeHintForColumn(name));
+    EXPECT_EQ(header->length(), table->viewport()->width());
 }
 
 TEST_F(SetsDockTest, EmptyOrCancelledRenameWritesNothing)

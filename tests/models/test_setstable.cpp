@@ -40,7 +40,9 @@ TEST(SetsTable, ListsTheSetsByTypeNameAndTimeOfTheLastChange)
         EXPECT_EQ(changed, project.get_set_datetime(c.index));
         EXPECT_EQ(changed.time().msec(), 0);
         EXPECT_FALSE(model.data(model.index(row, 1), Qt::EditRole).isValid());
-        EXPECT_FALSE(model.data(model.index(row, 1), Qt::ToolTipRole).isValid());
+        // The whole name as the tool tip of its cell, where the column cuts it.
+        EXPECT_EQ(model.data(model.index(row, 1), Qt::ToolTipRole), c.name);
+        EXPECT_FALSE(model.data(model.index(row, 2), Qt::ToolTipRole).isValid());
     }
     EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
     EXPECT_EQ(model.columnCount(model.index(0, 0)), 0);
