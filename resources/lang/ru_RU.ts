@@ -755,6 +755,22 @@
     </message>
 </context>
 <context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>Папка</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Диск</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
+</context>
+<context>
     <name>ReportGenerator</name>
     <message>
         <source>A report needs a project, a database and its pictures</source>
@@ -1121,7 +1137,7 @@
         <translation>Спектр</translation>
     </message>
     <message>
-        <source>Wavefrom</source>
+        <source>Waveform</source>
         <translation>Временной сигнал</translation>
     </message>
     <message>
@@ -1637,7 +1653,7 @@
         <translation>Сохранить все</translation>
     </message>
     <message>
-        <source>Device Managament...</source>
+        <source>Device Management...</source>
         <translation>Управление устройствами...</translation>
     </message>
     <message>
@@ -2401,6 +2417,13 @@
     <message>
         <source>Filter</source>
         <translation>Фильтр</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ProjectTextEdit</name>
+    <message>
+        <source>At most %1 characters: Latin and Russian letters (no Ё), digits, the space and punctuation</source>
+        <translation>Не более %1 символов: латинские и русские буквы (кроме Ё), цифры, пробел и знаки препинания</translation>
     </message>
 </context>
 <context>

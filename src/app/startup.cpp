@@ -33,6 +33,17 @@ namespace {
 const QString russian = QStringLiteral("ru_RU");
 const QString english = QStringLiteral("en_US");
 
+// Texts of Qt's file dialog that no Russian catalogue of Qt holds; the program's own catalogue
+// translates them.
+[[maybe_unused]] constexpr struct {
+    const char* source;
+    const char* comment;
+} qt_file_dialog_texts[] = {
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Folder", "All other platforms"),
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Drive", ""),
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Unknown", ""),
+};
+
 void set_identity()
 {
     QCoreApplication::setApplicationName(application_name);

@@ -9,6 +9,7 @@
 #include "widgets/prompts.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 
 namespace tervalis {
 
@@ -44,6 +46,7 @@ SetsDock::SetsDock(QWidget* parent) : QDockWidget(parent)
     table_view_->verticalHeader()->hide();
     table_view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_view_->viewport()->installEventFilter(this);
     set_model(project_control().sets_model());
     connect(table_view_, &QWidget::customContextMenuRequested, this, &SetsDock::show_menu);
     connect(table_view_, &QAbstractItemView::activated, this, &SetsDock::item_activated);
@@ -75,13 +78,40 @@ void SetsDock::set_model(SetsTableModel* model)
 
 void SetsDock::size_columns()
 {
-    // The type and the date read whole; the name takes the free width and is elided first.
+    // The type and the date read whole; the name is as wide as its names or the free width,
+    // within the dock, and the table scrolls to the date behind a long name.
     QHeaderView* header = table_view_->horizontalHeader();
     if (header->count() != 3)
         return;
     header->setSectionResizeMode(int(SetsTableModel::Columns::TYPE), QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(int(SetsTableModel::Columns::NAME), QHeaderView::Stretch);
+    header->setSectionResizeMode(int(SetsTableModel::Columns::NAME), QHeaderView::Interactive);
     header->setSectionResizeMode(int(SetsTableModel::Columns::DATETIME), QHeaderView::ResizeToContents);
+    size_name_column();
+}
+
+void SetsDock::size_name_column()
+{
+    QHeaderView* header = table_view_->horizontalHeader();
+    if (header->count() != 3)
+        return;
+    // As the header sizes a column to its contents; the others may not be sized yet.
+    const QAbstractItemView* cells = table_view_;
+    const auto contents = [&](SetsTableModel::Columns column) {
+        return std::max(cells->sizeHintForColumn(int(column)), header->sectionSizeHint(int(column)));
+    };
+    const int type = contents(SetsTableModel::Columns::TYPE);
+    const int viewport = table_view_->viewport()->width();
+    const int free = viewport - type - contents(SetsTableModel::Columns::DATETIME);
+    const int width = std::min(std::max(contents(SetsTableModel::Columns::NAME), free), viewport - type);
+    const int name = int(SetsTableModel::Columns::NAME);
+    header->resizeSection(name, std::max(width, header->sectionSizeHint(name)));
+}
+
+bool SetsDock::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_view_->viewport() && event->type() == QEvent::Resize)
+        size_name_column();
+    return QDockWidget::eventFilter(watched, event);
 }
 
 QMenu* SetsDock::build_menu(const QPoint& point)

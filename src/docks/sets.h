@@ -41,8 +41,12 @@ public slots:
     void show_menu(const QPoint& point);
     void item_activated(const QModelIndex& index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void size_columns();
+    void size_name_column();
 
     SetsTableProxyModel* proxy_model_ = nullptr;
     QWidget* main_widget_;

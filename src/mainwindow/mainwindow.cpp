@@ -88,7 +88,7 @@ MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     connect(save_all_action_, &QAction::triggered, this, &MainWindow::save_all_tabs);
     file_menu_->addAction(save_all_action_);
     file_menu_->addSeparator();
-    device_managament_action_ = new QAction(tr("Device Managament..."), file_menu_);
+    device_managament_action_ = new QAction(tr("Device Management..."), file_menu_);
     connect(device_managament_action_, &QAction::triggered, this, &MainWindow::device_management_pressed);
     file_menu_->addAction(device_managament_action_);
     print_action_ = new QAction(tr("Print..."), file_menu_);
@@ -456,7 +456,7 @@ void MainWindow::device_management_pressed()
         dialog.exec();
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Device management"));
-        prompts().warning(this, tr("Device Managament..."), QString::fromUtf8(e.what()));
+        prompts().warning(this, tr("Device Management..."), QString::fromUtf8(e.what()));
     }
 }
 

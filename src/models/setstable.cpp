@@ -60,9 +60,12 @@ QVariant SetsTableModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::UserRole)
         return sets_index_list_[index.row()];
+    const Row& row = rows_[index.row()];
+    // The whole name, where the column is narrower than it.
+    if (role == Qt::ToolTipRole && static_cast<Columns>(index.column()) == Columns::NAME)
+        return row.name;
     if (role != Qt::DisplayRole)
         return {};
-    const Row& row = rows_[index.row()];
     switch (static_cast<Columns>(index.column())) {
     case Columns::TYPE:
         return row.type;

@@ -2,7 +2,8 @@
 
 // The saved sets of the project as a table: type, name, and the date and time of the last change.
 // Each reset reads every set's cells once and keeps them, so sorting and painting read nothing.
-// Qt::UserRole gives a row's set index in every column.
+// Qt::UserRole gives a row's set index in every column; Qt::ToolTipRole the whole name in the name
+// column.
 
 #include "api/database/base/forward.h"
 

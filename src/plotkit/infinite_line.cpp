@@ -84,11 +84,16 @@ void InfLineLabel::setBorder(const QPen& border)
     update();
 }
 
-void InfLineLabel::measure_text()
+QSizeF InfLineLabel::boxSize(const QString& text)
 {
     const QFontMetricsF metrics(label_font());
-    const QRectF text = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text_);
-    text_size_ = text.size() + QSizeF(2 * label_padding, 2 * label_padding);
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text);
+    return bounds.size() + QSizeF(2 * label_padding, 2 * label_padding);
+}
+
+void InfLineLabel::measure_text()
+{
+    text_size_ = boxSize(text_);
 }
 
 void InfLineLabel::updatePosition()

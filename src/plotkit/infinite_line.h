@@ -3,6 +3,7 @@
 #include <QLineF>
 #include <QPen>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
@@ -51,6 +52,8 @@ public:
     void updatePosition();
     // The label's box in its line's coordinates.
     QRectF box() const { return box_; }
+    // The size of the box of a label with this text.
+    static QSizeF boxSize(const QString& text);
 
     void viewTransformChanged() override { updatePosition(); }
 

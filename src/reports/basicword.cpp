@@ -94,6 +94,7 @@ const RangeEntry& add_settings_table(docx::Document& document, const BaseCapture
                                      const PellixDescription& description)
 {
     docx::Table& table = document.add_table(4, 2);
+    table.set_rows_kept_whole();
     table.cell(0, 0).add_paragraph(QStringLiteral("Настройки замера"));
     docx::Paragraph& settings = table.cell(0, 1).add_paragraph();
     const CaptureTypeEntry& capture = description.parameters_dict.at(spec.capt_type());

@@ -8,6 +8,7 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tervalis::docx {
@@ -240,8 +241,18 @@ void write_table(PartWriter& w, const Table& table)
         w.attr(W, QStringLiteral("w"), number(twips(width)));
     }
     w.end();
+    int index = 0;
     for (const std::vector<Cell>& row : table.rows()) {
         w.start(W, QStringLiteral("tr"));
+        const bool header = index++ < table.header_rows();
+        if (header || table.rows_kept_whole()) {
+            w.start(W, QStringLiteral("trPr"));
+            if (table.rows_kept_whole())
+                w.empty(W, QStringLiteral("cantSplit"));
+            if (header)
+                w.empty(W, QStringLiteral("tblHeader"));
+            w.end();
+        }
         for (std::size_t c = 0; c < row.size(); ++c) {
             const Cell& cell = row[c];
             w.start(W, QStringLiteral("tc"));
@@ -499,6 +510,18 @@ void Table::merge_vertically(int column, int first, int last)
 Table& Table::set_style(const QString& style_id)
 {
     style_id_ = style_id;
+    return *this;
+}
+
+Table& Table::set_header_rows(int count)
+{
+    header_rows_ = std::max(count, 0);
+    return *this;
+}
+
+Table& Table::set_rows_kept_whole(bool value)
+{
+    rows_kept_whole_ = value;
     return *this;
 }
 

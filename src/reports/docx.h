@@ -134,8 +134,14 @@ public:
     // content of them all (the first cell's, then that of the others that hold text).
     void merge_vertically(int column, int first, int last);
     Table& set_style(const QString& style_id);
+    // The first `count` rows repeat at the top of every page the table runs onto.
+    Table& set_header_rows(int count);
+    // No row breaks across a page: a row that does not fit goes whole to the next page.
+    Table& set_rows_kept_whole(bool value = true);
 
     int row_count() const { return int(rows_.size()); }
+    int header_rows() const { return header_rows_; }
+    bool rows_kept_whole() const { return rows_kept_whole_; }
     int column_count() const { return int(column_widths_.size()); }
     const QString& style_id() const { return style_id_; }
     const std::vector<Emu>& column_widths() const { return column_widths_; }
@@ -143,6 +149,8 @@ public:
 
 private:
     QString style_id_;
+    int header_rows_ = 0;
+    bool rows_kept_whole_ = false;
     std::vector<Emu> column_widths_;
     std::deque<std::vector<Cell>> rows_;
 };

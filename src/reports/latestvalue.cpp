@@ -49,7 +49,7 @@ void fill_latest_value_row(docx::Table& table, int row, const LatestValueColumns
 docx::Table& add_value_table(docx::Document& document, const QStringList& headers)
 {
     docx::Table& table = document.add_table(1, int(headers.size()));
-    table.set_style(document.style_id(QStringLiteral("Table Grid")));
+    table.set_style(document.style_id(QStringLiteral("Table Grid"))).set_header_rows(1).set_rows_kept_whole();
     for (int c = 0; c < headers.size(); ++c)
         table.cell(0, c).first_paragraph().add_run(headers[c]);
     return table;

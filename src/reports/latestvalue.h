@@ -32,7 +32,8 @@ void fill_latest_value_row(docx::Table& table, int row, const LatestValueColumns
                            const PellixDescription& description, const std::shared_ptr<BaseCaptureSpecification>& spec,
                            const QStringList& accepted, bool& unit_added, bool& point_added);
 
-// A new body table in "Table Grid" whose first row holds the headers.
+// A new body table in "Table Grid" whose first row holds the headers and repeats on every page;
+// no row breaks across a page.
 docx::Table& add_value_table(docx::Document& document, const QStringList& headers);
 
 // The rows of the unit's reported capture specifications, from row `first_row` on, the point

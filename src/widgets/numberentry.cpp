@@ -1,6 +1,6 @@
 #include "widgets/numberentry.h"
 
-#include <QToolTip>
+#include "widgets/inputhint.h"
 
 #include <algorithm>
 
@@ -70,9 +70,8 @@ QValidator::State LimitedSpinBox<Base, T>::validate(QString& input, int& pos) co
     const bool beyond = state == QValidator::Acceptable && edited_beyond(input, Base::valueFromText(input));
     if (beyond)
         state = QValidator::Intermediate;
-    if ((state == QValidator::Invalid || beyond) && Base::isVisible())
-        QToolTip::showText(Base::mapToGlobal(QPoint(0, Base::height())), hint(),
-                           const_cast<LimitedSpinBox*>(this));
+    if (state == QValidator::Invalid || beyond)
+        show_input_hint(const_cast<LimitedSpinBox*>(this), hint());
     return state;
 }
 

@@ -4,7 +4,7 @@
 //
 // DecimalSpinBox takes "." and "," alike as the decimal separator, whatever the language, and
 // shows the locale's own. Neither box drops a typed character without a sign: what a box cannot
-// take shows a tool tip that says what it takes.
+// take shows a note under it that says what it takes (widgets/inputhint.h).
 //
 // Both can show a stored value that lies outside their limits (show_stored_value): the range
 // widens for that value alone, so it is shown and kept unchanged while it is not edited. Once

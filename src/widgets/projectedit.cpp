@@ -1,5 +1,7 @@
 #include "widgets/projectedit.h"
 
+#include "widgets/inputhint.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QRegularExpression>
@@ -19,12 +21,26 @@ QRegularExpressionValidator* project_text_validator()
     return validator;
 }
 
+QString project_text_hint(int max_length)
+{
+    return QCoreApplication::translate("tervalis::ProjectTextEdit",
+                                       "At most %1 characters: Latin and Russian letters (no Ё), digits, the space "
+                                       "and punctuation")
+        .arg(max_length);
+}
+
 namespace {
 
 void limit(QLineEdit* edit, int max_length)
 {
     edit->setMaxLength(max_length);
     edit->setValidator(project_text_validator());
+    // A key or paste cut at the limit or refused by the validator says what the edit takes; text
+    // the program sets is cut while the edit has no focus and says nothing.
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, max_length] {
+        if (edit->hasFocus())
+            show_input_hint(edit, project_text_hint(max_length));
+    });
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ extern const char* const validator_regex;
 // application. Texts set by the program are not judged by it.
 QRegularExpressionValidator* project_text_validator();
 
+// What an edit of at most `max_length` characters takes. An edit shows it under itself when it
+// cuts or refuses what the user typed, pasted or dropped (widgets/inputhint.h).
+QString project_text_hint(int max_length);
+
 // Name of a unit, point, capture specification, diagram or route.
 class NameLineEdit : public QLineEdit {
     Q_OBJECT

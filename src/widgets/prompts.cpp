@@ -3,9 +3,12 @@
 #include "controls/project.h"
 #include "utils/error.h"
 #include "utils/instance.h"
+#include "widgets/dialogfit.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QInputDialog>
 #include <QRegularExpression>
@@ -20,6 +23,7 @@ void message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title, 
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     if (!detail.isEmpty())
         box.setDetailedText(detail);
+    fit_message_box(box);
     box.exec();
 }
 
@@ -56,7 +60,8 @@ QString filter_suffix(const QString& filter)
 
 QString documents_folder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 Prompts& prompts()
@@ -88,6 +93,7 @@ QMessageBox::StandardButton QtPrompts::question(QWidget* parent, const QString& 
     box.setDefaultButton(default_button);
     if (!window_icon.isEmpty())
         box.setWindowIcon(QIcon(window_icon));
+    fit_message_box(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -119,13 +125,27 @@ std::optional<QString> QtPrompts::text_input(QWidget* parent, const QString& tit
 QString QtPrompts::open_file(QWidget* parent, const QString& caption, const QString& directory,
                              const QStringList& filters, QString* selected_filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, directory, file_filters(filters), selected_filter);
+    QFileDialog dialog(parent, caption, directory, file_filters(filters));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (selected_filter && !selected_filter->isEmpty())
+        dialog.selectNameFilter(*selected_filter);
+    fit_file_dialog(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    if (selected_filter)
+        *selected_filter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().value(0);
 }
 
 QStringList QtPrompts::open_files(QWidget* parent, const QString& caption, const QString& directory,
                                   const QStringList& filters)
 {
-    return QFileDialog::getOpenFileNames(parent, caption, directory, file_filters(filters));
+    QFileDialog dialog(parent, caption, directory, file_filters(filters));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    fit_file_dialog(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
 }
 
 QString QtPrompts::save_file(QWidget* parent, const QString& caption, const QString& directory,
@@ -140,6 +160,7 @@ QString QtPrompts::save_file(QWidget* parent, const QString& caption, const QStr
     dialog.setDefaultSuffix(filter_suffix(dialog.selectedNameFilter()));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog](const QString& filter) { dialog.setDefaultSuffix(filter_suffix(filter)); });
+    fit_file_dialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     if (selected_filter)
@@ -149,7 +170,13 @@ QString QtPrompts::save_file(QWidget* parent, const QString& caption, const QStr
 
 QString QtPrompts::folder(QWidget* parent, const QString& caption, const QString& directory)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, directory);
+    QFileDialog dialog(parent, caption, directory);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    fit_file_dialog(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 std::optional<QColor> QtPrompts::color(QWidget* parent, const QColor& initial, const QString& title, bool alpha)

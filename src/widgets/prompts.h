@@ -94,7 +94,8 @@ QString file_filters(const QStringList& filters);
 // pattern names no single extension ("All files (*)"). A saved name without a suffix gets it.
 QString filter_suffix(const QString& filter);
 
-// The user's documents folder, where file choosers start unless told otherwise.
+// The user's documents folder, where file choosers start unless told otherwise; the home folder
+// while there is no documents folder.
 QString documents_folder();
 
 }  // namespace tervalis

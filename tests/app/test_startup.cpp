@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -42,12 +45,15 @@ TEST(Translations, RussianUnlessEnglishIsChosen)
                                                     c.lang_folder_present ? lang_dir : QStringLiteral("/nonexistent"));
         const QString logging = QCoreApplication::translate("Logging", "Config parsing error");
         const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        // Fault: the file dialog called a folder "Folder", a text no catalogue of Qt translates.
+        const QString folder = QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath()));
         for (QTranslator* translator : installed) {
             QCoreApplication::removeTranslator(translator);
             delete translator;
         }
         EXPECT_EQ(logging, c.translated ? QStringLiteral("Ошибка разбора конфигурации") : QStringLiteral("Config parsing error"));
         EXPECT_EQ(cancel, c.translated ? QStringLiteral("Отмена") : QStringLiteral("Cancel"));
+        EXPECT_EQ(folder, c.translated ? QStringLiteral("Папка") : QStringLiteral("Folder"));
         EXPECT_EQ(log.lines(), c.error ? QStringList{QStringLiteral("ERROR:root:Translation loading error")} : QStringList());
     }
 }

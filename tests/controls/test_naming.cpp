@@ -124,8 +124,6 @@ TEST_F(Naming, NewDatabasesUnitsPointsAndSpecificationsAreNamedUniquely)
 
 TEST_F(Naming, NewDiagramsAndRoutesAreNamedUniquely)
 {
-    if (!store_keeps_diagrams_and_routes())
-        GTEST_SKIP() << "The store does not keep diagrams and routes yet";
     check_naming(*this, true);
 }
 

@@ -126,8 +126,6 @@ TEST_F(Structure, ANewDatabaseUnitPointOrSpecificationIsTheLastRowOfEveryTreeSho
 
 TEST_F(Structure, ANewDiagramFieldRouteOrConnectionIsTheLastRowOfItsTree)
 {
-    if (!store_keeps_diagrams_and_routes())
-        GTEST_SKIP() << "The store does not keep diagrams and routes yet";
     ProjectControl& c = control();
     const auto spec = add_branch();
     const auto point = spec->parent();
@@ -157,8 +155,6 @@ TEST_F(Structure, ANewDiagramFieldRouteOrConnectionIsTheLastRowOfItsTree)
 // rows behind the connections there, and is announced connection by connection.
 TEST_F(Structure, ABlockOfRouteConnectionsIsOneBlockOfRows)
 {
-    if (!store_keeps_diagrams_and_routes())
-        GTEST_SKIP() << "The store does not keep diagrams and routes yet";
     ProjectControl& c = control();
     const auto s0 = add_branch(QStringLiteral("d"), QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("s0"));
     const auto s1 = c.create_spec(s0->parent(), {.name = QStringLiteral("s1")});
@@ -229,10 +225,6 @@ TEST_F(Structure, AFailedStructureDeletionStillSavesWhatItDeleted)
 
 TEST_F(Structure, DeletionsAnnounceEveryDependantBeforeTheObject)
 {
-    if (!store_keeps_diagrams_and_routes())
-        GTEST_SKIP() << "The store does not keep diagrams and routes yet";
-    // Without measurements in the store the cascades run without them.
-    const bool measurements = store_keeps_data();
     const struct {
         const char* deleted;
         std::function<void(ProjectControl&, const Tree&)> remove;
@@ -258,12 +250,9 @@ TEST_F(Structure, DeletionsAnnounceEveryDependantBeforeTheObject)
         int points = 0;
         int fields = 0;
         {
-            const Tree tree(control(), measurements);
+            const Tree tree(control(), true);
             QStringList expected = c.announced;
-            if (measurements)
-                expected.replaceInStrings(QStringLiteral("data:"), QStringLiteral("data:") + tree.keys.join(','));
-            else
-                expected.removeAll(QStringLiteral("data:"));
+            expected.replaceInStrings(QStringLiteral("data:"), QStringLiteral("data:") + tree.keys.join(','));
             QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
             c.remove(control(), tree);
             EXPECT_EQ(described(deleted), expected);
@@ -291,8 +280,6 @@ TEST_F(Structure, DeletionsAnnounceEveryDependantBeforeTheObject)
 
 TEST_F(Structure, DeletingASpecificationDeletesItsMeasurementsWithOneAnnouncement)
 {
-    if (!store_keeps_data())
-        GTEST_SKIP() << "The store does not keep measurements yet";
     const auto spec = add_branch();
     const QStringList keys = add_measurements(project(), spec, 3);
     QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
@@ -307,8 +294,6 @@ TEST_F(Structure, DeletingASpecificationDeletesItsMeasurementsWithOneAnnouncemen
 
 TEST_F(Structure, ARenameRefreshesEveryRowThatShowsTheName)
 {
-    if (!store_keeps_diagrams_and_routes())
-        GTEST_SKIP() << "The store does not keep diagrams and routes yet";
     ProjectControl& c = control();
     const Tree tree(c, false);
     const QString name = QStringLiteral("new");
@@ -427,8 +412,6 @@ TEST_F(Structure, LockingAnnouncesALockEventAndReachesTheFile)
 
 TEST_F(Structure, DiagramPicturesAndFieldPositionsChange)
 {
-    if (!store_keeps_diagrams_and_routes())
-        GTEST_SKIP() << "The store does not keep diagrams and routes yet";
     const auto point = add_branch()->parent();
     const auto diagram = control().create_diagram(point->parent());
     const auto field = control().create_field(diagram, point);

@@ -316,8 +316,6 @@ protected:
     void SetUp() override
     {
         PellixManagerTest::SetUp();
-        if (IsSkipped())
-            return;
         spec = add_branch(QStringLiteral("Plant"));
         root = volume();
         collector::write_settings(root);

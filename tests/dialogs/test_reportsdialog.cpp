@@ -70,7 +70,7 @@ protected:
         ControllerTest::SetUp();
         recorded = {};
         use_program_resources();
-        ASSERT_TRUE(QDir().mkpath(documents_folder()));
+        ASSERT_TRUE(QDir().mkpath(documents_location()));
     }
 
     void TearDown() override
@@ -89,7 +89,8 @@ protected:
         return made;
     }
 
-    static QString documents(const QString& name) { return QDir(documents_folder()).filePath(name); }
+    static QString documents_location() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+    static QString documents(const QString& name) { return QDir(documents_location()).filePath(name); }
 
     PellixDescription description;
     ScopedPrompts prompts_;
@@ -122,6 +123,27 @@ TEST_F(ReportsDialogTest, DefaultPathIsStampedInTheDocumentsFolderAndRenewedByAK
     EXPECT_EQ(d->output_groupbox->path(), documents(QStringLiteral("report_250307_090603.docx")));
 }
 
+// Fault: on a home folder without "Documents" the proposed path lay in that missing folder, and
+// the first report failed.
+TEST_F(ReportsDialogTest, WithoutADocumentsFolderThePathProposedLiesInTheHomeFolderAndIsWritten)
+{
+    add_plant(store(), {.units = 1, .points = 1, .measurements = 1, .lines = 20, .waveforms = false});
+    ASSERT_TRUE(QDir(documents_location()).removeRecursively());
+    const auto d = dialog(report_kinds());
+    const QString proposed = QDir(QDir::homePath()).filePath(QStringLiteral("report_250307_090502.docx"));
+    EXPECT_EQ(d->output_groupbox->path(), proposed);
+    d->generate_report_button->click();
+    EXPECT_EQ(prompts_->asked.back().text, QStringLiteral("Report successfully created"))
+        << prompts_->asked.back().detail.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(proposed));
+    EXPECT_FALSE(QFileInfo::exists(documents_location()));
+
+    prompts_->answer_cancel();
+    d->output_groupbox->path_button->click();
+    EXPECT_EQ(prompts_->asked.back().directory, QDir::homePath());
+    ASSERT_TRUE(QFile::remove(proposed));
+}
+
 TEST_F(ReportsDialogTest, ChooserStartsInDocumentsAddsTheExtensionAndItsCancelChangesNothing)
 {
     const auto d = dialog();
@@ -144,7 +166,7 @@ TEST_F(ReportsDialogTest, ChooserStartsInDocumentsAddsTheExtensionAndItsCancelCh
     }
     const ScriptedPrompts::Asked& asked = prompts_->asked.back();
     EXPECT_EQ(asked.kind, ScriptedPrompts::Kind::SAVE_FILE);
-    EXPECT_EQ(asked.directory, documents_folder());
+    EXPECT_EQ(asked.directory, documents_location());
     EXPECT_EQ(asked.detail, QStringLiteral("Report (*.docx)"));
 }
 

@@ -346,8 +346,6 @@ TEST_F(ReportStructure, HandedInTimesAreNotRead)
 
 TEST_F(ReportStructure, CountsStoredMeasurements)
 {
-    if (!store_keeps_data())
-        GTEST_SKIP() << "The store does not keep measurements yet";
     add_measurements(project(), s1, 3);  // 2024-03-05 14:00:00 to 14:00:02
     ReportStructureSelectionModel model(d);
     const QDate day(2024, 3, 5);

@@ -1,6 +1,7 @@
 // The Sets dock: newest first on every model, the context menu, open, rename and batch deletion.
 
 #include "docks/sets.h"
+#include "api/database/hdf5/datetime.h"
 #include "fixtures/controller.h"
 #include "mainwindow/central/central_fixture.h"
 #include "models/setsproxy.h"
@@ -15,29 +16,41 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTableView>
-#include <QThread>
 
 #include <memory>
 
 namespace tervalis::testing {
 namespace {
 
+// The store's clock, standing at one time.
+class StandingClock final : public hdf5::StoreClock {
+public:
+    explicit StandingClock(QDateTime now) : now_(std::move(now)) {}
+    QDateTime now() const override { return now_; }
+
+private:
+    QDateTime now_;
+};
+
 class SetsDockTest : public ControllerTest {
 protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        if (!store_keeps_data())
-            GTEST_SKIP() << "the store keeps no saved sets yet";
         // Indices 2 and 10 (listed "10" before "2"), 2 changed last.
+        const QDateTime made_at(QDate(2024, 3, 5), QTime(9, 0));
         QList<int> made;
-        for (int i = 0; i <= 10; ++i)
-            made << control().create_set(i % 2 ? SetType::DYNAMIC : SetType::ARRAY, QStringLiteral("S%1").arg(i), {});
+        {
+            const ScopedInstance<hdf5::StoreClock> clock(std::make_unique<StandingClock>(made_at));
+            for (int i = 0; i <= 10; ++i)
+                made << control().create_set(i % 2 ? SetType::DYNAMIC : SetType::ARRAY, QStringLiteral("S%1").arg(i),
+                                             {});
+        }
         ASSERT_TRUE(made.contains(2) && made.contains(10));
         for (int index : made)
             if (index != 2 && index != 10)
                 control().delete_set(index);
-        QThread::msleep(1100);
+        const ScopedInstance<hdf5::StoreClock> clock(std::make_unique<StandingClock>(made_at.addSecs(60)));
         control().update_set(2, SetUpdate{.name = QStringLiteral("Newest")});
     }
     void TearDown() override
@@ -181,28 +194,56 @@ TEST_F(SetsDockTest, OpenAsksForTheTabOfTheSetsTypeAndDeletionClosesIt)
     tabs_control().set_central_widget(nullptr);
 }
 
-TEST_F(SetsDockTest, InANarrowDockTheDateReadsWholeOnOneLine)
+// Fault: the name column took only the width the date left, so names were cut ("Set 2…") and 300
+// sets could not be told apart. The name is as wide as its names within the dock, with the whole
+// name as its tool tip; the date reads whole on one line, behind a long name by scrolling.
+TEST_F(SetsDockTest, InANarrowDockTheNamesAndTheDateReadWhole)
 {
     dock.resize(320, 300);
     dock.show();
     QTableView* table = dock.table_view();
     const QAbstractItemView* cells = table;
     QHeaderView* header = table->horizontalHeader();
+    const int type = int(SetsTableModel::Columns::TYPE);
+    const int name = int(SetsTableModel::Columns::NAME);
     const int date = int(SetsTableModel::Columns::DATETIME);
-    // On the first model and again after a reset (a rename).
-    for (const char* step : {"opened", "renamed"}) {
-        SCOPED_TRACE(step);
-        if (QByteArray(step) == "opened")
+    struct Case {
+        const char* step;
+        QString renamed;  // none: the model is set
+        bool whole_name;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"opened", QString(), true, false},
+        {"a name wider than the date leaves", QStringLiteral("Set 2 of the north plant"), true, true},
+        {"a name wider than the dock", QStringLiteral("A much longer name than this dock can ever show"), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        if (c.renamed.isEmpty())
             dock.set_model(control().sets_model());
         else
-            control().update_set(10, SetUpdate{.name = QStringLiteral("A much longer name than the dock can show")});
+            control().update_set(10, SetUpdate{.name = c.renamed});
         QCoreApplication::processEvents();
         EXPECT_FALSE(table->wordWrap());
         EXPECT_GE(header->sectionSize(date), cells->sizeHintForColumn(date));
-        EXPECT_GE(header->sectionSize(0), cells->sizeHintForColumn(0));
-        EXPECT_LE(header->length(), table->viewport()->width());
-        EXPECT_GT(header->sectionSize(1), 0);
+        EXPECT_GE(header->sectionSize(type), cells->sizeHintForColumn(type));
+        const int viewport = table->viewport()->width();
+        if (c.whole_name) {
+            EXPECT_GE(header->sectionSize(name), cells->sizeHintForColumn(name));
+        } else {
+            EXPECT_EQ(header->sectionSize(name), viewport - header->sectionSize(type));
+        }
+        EXPECT_EQ(header->length() > viewport, c.scrolls) << header->length() << " " << viewport;
+        if (!c.renamed.isEmpty()) {
+            EXPECT_EQ(cell(10).data(Qt::ToolTipRole).toString(), c.renamed);
+        }
     }
+    // A wider dock gives the name the free width.
+    dock.resize(900, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GE(header->sectionSize(name), cells->sizeHintForColumn(name));
+    EXPECT_EQ(header->length(), table->viewport()->width());
 }
 
 TEST_F(SetsDockTest, EmptyOrCancelledRenameWritesNothing)

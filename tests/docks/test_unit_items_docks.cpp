@@ -94,8 +94,6 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        if (!store_keeps_diagrams_and_routes())
-            GTEST_SKIP() << "the store keeps no diagrams and routes yet";
         spec = add_branch(QStringLiteral("DB"), QStringLiteral("Pump"));
         unit = project().databases_list().at(0)->units_list().at(0);
         other = control().create_unit(project().databases_list().at(0));

@@ -18,8 +18,6 @@ class LowerLevels : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!store_keeps_diagrams_and_routes())
-            GTEST_SKIP() << "The store does not keep diagrams and routes yet";
         hdf5::Project& project = fixture.project();
         unit = first_unit(project);
         point = first_point(project);

@@ -12,8 +12,6 @@ namespace {
 
 TEST(SetsTable, ListsTheSetsByTypeNameAndTimeOfTheLastChange)
 {
-    if (!store_keeps_data())
-        GTEST_SKIP() << "The store does not keep saved sets yet";
     TemporaryProject fixture(TreeShape{1, 1, 1, 1});
     hdf5::Project& project = fixture.project();
     const int comparison = project.create_set(SetType::ARRAY, QStringLiteral("compare"), {});
@@ -42,7 +40,9 @@ TEST(SetsTable, ListsTheSetsByTypeNameAndTimeOfTheLastChange)
         EXPECT_EQ(changed, project.get_set_datetime(c.index));
         EXPECT_EQ(changed.time().msec(), 0);
         EXPECT_FALSE(model.data(model.index(row, 1), Qt::EditRole).isValid());
-        EXPECT_FALSE(model.data(model.index(row, 1), Qt::ToolTipRole).isValid());
+        // The whole name as the tool tip of its cell, where the column cuts it.
+        EXPECT_EQ(model.data(model.index(row, 1), Qt::ToolTipRole), c.name);
+        EXPECT_FALSE(model.data(model.index(row, 2), Qt::ToolTipRole).isValid());
     }
     EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
     EXPECT_EQ(model.columnCount(model.index(0, 0)), 0);
@@ -60,8 +60,6 @@ TEST(SetsTable, ListsTheSetsByTypeNameAndTimeOfTheLastChange)
 
 TEST(SetsTable, ASetWithoutANameShowsAnEmptyNameWithoutAnError)
 {
-    if (!store_keeps_data())
-        GTEST_SKIP() << "The store does not keep saved sets yet";
     TemporaryProject fixture(TreeShape{1, 1, 1, 1});
     const int index = fixture.project().create_set(SetType::DYNAMIC, QStringLiteral("trend"), {});
     fixture.project().h5_file().root().open_group(hdf5::layout::SETS).open_group(QString::number(index))

@@ -69,8 +69,6 @@ TEST_F(UnitsProxy, ShowsNewUnitsButNoRoutesOrDiagrams)
     const auto u2 = control().create_unit(d1, {.name = QStringLiteral("u2")});
     EXPECT_EQ(proxy->rowCount(row_of(*proxy, *d1)), 1);
     EXPECT_EQ(proxy->data(row_of(*proxy, *u2)).toString(), "u2");
-    if (!store_keeps_diagrams_and_routes())
-        GTEST_SKIP() << "The store does not keep diagrams and routes yet";
     control().create_route(u2, {.name = QStringLiteral("r")});
     auto diagrams = make(control().diagrams_model());
     control().create_diagram(u0, {.name = QStringLiteral("g")});

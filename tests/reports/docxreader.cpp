@@ -105,6 +105,12 @@ ReadTable read_table(QXmlStreamReader& xml)
             table.grid.push_back(wattr(xml, "w").toLongLong());
         } else if (name == u"tr") {
             table.rows.emplace_back();
+            table.header.push_back(false);
+            table.cant_split.push_back(false);
+        } else if (name == u"tblHeader" && !table.rows.empty()) {
+            table.header.back() = true;
+        } else if (name == u"cantSplit" && !table.rows.empty()) {
+            table.cant_split.back() = true;
         } else if (name == u"tc") {
             table.rows.back().emplace_back();
         } else if (name == u"tcW") {

@@ -49,6 +49,9 @@ struct ReadTable {
     QString style;
     std::vector<qint64> grid;
     std::vector<std::vector<ReadCell>> rows;
+    // Per row: repeated at the top of each page (w:tblHeader), kept from breaking (w:cantSplit).
+    std::vector<bool> header;
+    std::vector<bool> cant_split;
 };
 
 struct ReadBlock {

@@ -137,6 +137,8 @@ TEST_F(Reports, BasicReportWalksUnitsDiagramsPointsAndSpecifications)
     EXPECT_EQ(body[11].paragraph.alignment, QStringLiteral("center"));
     EXPECT_EQ(body[8].table.grid, std::vector<qint64>({5102, 5102}));
     EXPECT_EQ(body[8].table.style, QString());
+    EXPECT_EQ(body[8].table.cant_split, std::vector<bool>(4, true));  // the settings keep whole
+    EXPECT_EQ(body[8].table.header, std::vector<bool>(4, false));
 
     // Page, header and styles.
     EXPECT_EQ(document.section, QStringLiteral("pgSz 11906 16838; pgMar 567 567 567 1134"));
@@ -503,6 +505,10 @@ TEST_F(Reports, TableReportMergesPointsAndUnitsOverRowsThatContinueAcrossUnits)
     EXPECT_EQ(row_merges(table, 2), QStringList({join, join, {}, {}, {}}));
     EXPECT_EQ(row_merges(table, 3), QStringList({join, {}, {}, {}, {}}));
     EXPECT_EQ(row_merges(table, 4), QStringList({{}, {}, {}, {}, {}}));
+    // Fault: the last row ran onto the next page alone, without the header row: the header
+    // repeats on every page and no row breaks.
+    EXPECT_EQ(table.header, (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(table.cant_split, std::vector<bool>(5, true));
 
     const ReadDocument separate = f.write(&TableSeparateWordGenerator::generate_report);
     EXPECT_EQ(separate.outline(),
@@ -511,6 +517,8 @@ TEST_F(Reports, TableReportMergesPointsAndUnitsOverRowsThatContinueAcrossUnits)
                            QStringLiteral("<table 4 x 4>"), QStringLiteral("Агрегат U2"), QStringLiteral("<table 2 x 4>")}));
     EXPECT_EQ(separate.body[4].paragraph.indent, 357);
     const ReadTable& first = *separate.tables().at(0);
+    EXPECT_EQ(first.header, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(first.cant_split, std::vector<bool>(4, true));
     EXPECT_EQ(row_texts(first, 0), QStringList({QStringLiteral("Точка"), QStringLiteral("Замер"),
                                                 QStringLiteral("Значение"), QStringLiteral("Сигнализация")}));
     EXPECT_EQ(row_merges(first, 1), QStringList({restart, {}, {}, {}}));

@@ -126,6 +126,7 @@ TEST(DocxWriter, WritesAPackageThatReadsBack)
         table.cell(2, 0).first_paragraph().add_run(QStringLiteral("низ"));
         table.merge_vertically(0, 0, 2);
         table.merge_vertically(1, 1, 1);
+        document.add_table(3, 1).set_header_rows(1).set_rows_kept_whole();
         document.add_picture(png_bytes(496, 377, 3780));
         document.add_picture(png_bytes(1280, 960, 3780), docx::mm(120), docx::mm(90));
         document.save();
@@ -133,7 +134,8 @@ TEST(DocxWriter, WritesAPackageThatReadsBack)
     const ReadDocument read = read_docx(path);
     EXPECT_EQ(package_problems(read), QStringList());
     EXPECT_EQ(read.outline(), QStringList({QStringLiteral("Имя \uFFFD с переносом\nи\tтабуляцией"),
-                                           QStringLiteral("<table 3 x 2>"), QStringLiteral("<picture 131.2 x 99.7 mm>"),
+                                           QStringLiteral("<table 3 x 2>"), QStringLiteral("<table 3 x 1>"),
+                                           QStringLiteral("<picture 131.2 x 99.7 mm>"),
                                            QStringLiteral("<picture 120 x 90 mm>")}));
     const ReadTable& table = *read.tables().at(0);
     EXPECT_EQ(table.grid, std::vector<qint64>({4677, 4677}));
@@ -143,6 +145,13 @@ TEST(DocxWriter, WritesAPackageThatReadsBack)
     EXPECT_EQ(table.rows[0][0].text(), QStringLiteral("верх|низ"));
     EXPECT_EQ(table.rows[2][0].text(), QString());
     EXPECT_EQ(table.rows[1][1].merge, QString());
+    // By default rows may break and none repeats; the second table repeats its first row on every
+    // page and keeps each row whole.
+    EXPECT_EQ(table.header, std::vector<bool>(3, false));
+    EXPECT_EQ(table.cant_split, std::vector<bool>(3, false));
+    const ReadTable& headed = *read.tables().at(1);
+    EXPECT_EQ(headed.header, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(headed.cant_split, std::vector<bool>(3, true));
 }
 
 TEST(DocxWriter, ADocumentNotSavedLeavesTheTargetAsItWas)

@@ -320,8 +320,6 @@ TEST(NodeCaptions, UnreadableTimeOrSetFallsBackWithOneLogLine)
 TEST(NodeCaptions, StoredMeasurementTime)
 {
     const ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
-    if (!testing::store_keeps_data())
-        GTEST_SKIP() << "the store keeps no measurements yet";
     testing::TemporaryProject file({1, 1, 1, 1}, QStringLiteral("plant.tvp"));
     const auto spec = testing::first_spec(file.project());
     DataOptions options;

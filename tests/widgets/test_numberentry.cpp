@@ -1,9 +1,12 @@
 #include "widgets/numberentry.h"
 
+#include "widgets/inputhint.h"
+
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
-#include <QToolTip>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +49,7 @@ std::unique_ptr<Box> shown_box()
 {
     auto box = std::make_unique<Box>();
     box->show();
-    QToolTip::hideText();
+    hide_input_hint();
     return box;
 }
 
@@ -74,11 +77,17 @@ TEST(DecimalSpinBox, EitherSeparatorGivesTheDecimalsInBothLanguages)
         type_over(*box, QString::fromLatin1(c.typed));
         EXPECT_DOUBLE_EQ(box->value(), c.value);
         EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
-        EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+        EXPECT_EQ(shown_input_hint(), nullptr);
     }
 }
 
-// A character the box refuses is never dropped without a sign: the tool tip says what it takes.
+// The note a box shows, or an empty text.
+QString hint_text()
+{
+    return shown_input_hint() ? shown_input_hint()->text() : QString();
+}
+
+// A character the box refuses is never dropped without a sign: the note says what it takes.
 TEST(NumberBoxes, ARefusedCharacterShowsWhatTheBoxTakes)
 {
     DefaultLocale locale(RUSSIAN);
@@ -94,16 +103,59 @@ TEST(NumberBoxes, ARefusedCharacterShowsWhatTheBoxTakes)
         box->set_limits(0.0, 100.0);
         type_over(*box, QString::fromLatin1(c.typed));
         EXPECT_EQ(box->text(), QString::fromUtf8(c.kept));
-        EXPECT_TRUE(QToolTip::isVisible());
-        EXPECT_EQ(QToolTip::text(), box->hint());
+        EXPECT_EQ(hint_text(), box->hint());
         EXPECT_TRUE(box->hint().contains(QStringLiteral("100"))) << box->hint().toStdString();
     }
     const auto whole = shown_box<WholeSpinBox>();
     whole->set_limits(0, 100);
     type_over(*whole, QStringLiteral("2.5"));
     EXPECT_EQ(whole->value(), 25);
-    EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), whole->hint());
+    EXPECT_EQ(hint_text(), whole->hint());
+}
+
+// Fault: the tool tip of a refused character lay over the next box and took the click meant for
+// it, so the next typing changed the previous box.
+TEST(NumberBoxes, TheNoteOfARefusedCharacterLetsClicksAndKeysThrough)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* first = new DecimalSpinBox;
+    auto* second = new DecimalSpinBox;
+    layout->addWidget(first);
+    layout->addWidget(second);
+    for (DecimalSpinBox* box : {first, second})
+        box->set_limits(0.0, 100.0);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    first->setFocus();
+    type_over(*first, QStringLiteral("5x"));
+    const QLabel* note = shown_input_hint();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(note->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(note->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(note->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(note->geometry().top(), first->mapToGlobal(QPoint(0, first->height())).y());
+
+    // The click on the box below reaches it and takes the note away; typing goes there.
+    QTest::mouseClick(line_edit(*second), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(shown_input_hint(), nullptr);
+    EXPECT_TRUE(second->hasFocus());
+    type_over(*second, QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(first->value(), 5.0);
+    EXPECT_DOUBLE_EQ(second->value(), 7.0);
+
+    // A key the box takes lets the note go; a box that goes takes its note with it.
+    type_over(*first, QStringLiteral("9x"));
+    ASSERT_NE(shown_input_hint(), nullptr);
+    QTest::keyClick(first, Qt::Key_1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown_input_hint(), nullptr);
+    type_over(*second, QStringLiteral("x"));
+    ASSERT_NE(shown_input_hint(), nullptr);
+    delete second;
+    EXPECT_EQ(shown_input_hint(), nullptr);
 }
 
 // Fault: a limit widened to show a stored value stayed widened, so a new value beyond the table's
@@ -164,7 +216,7 @@ TEST(WholeSpinBox, AWidenedLimitHoldsOnlyForTheUneditedStoredValue)
     line_edit(*box)->setSelection(1, 1);
     QTest::keyClicks(box.get(), QStringLiteral("3"));
     EXPECT_EQ(box->text(), QStringLiteral("130"));
-    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(hint_text(), box->hint());
     box->interpretText();
     EXPECT_EQ(box->value(), 120);
     EXPECT_EQ(box->maximum(), 120);

@@ -1,11 +1,14 @@
 #include "support/testing.h"
+#include "widgets/inputhint.h"
 #include "widgets/projectedit.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace tervalis {
@@ -128,6 +131,54 @@ TEST(ProjectEdits, PasteIsCutToTheLimitThenJudgedWhole)
         edit.paste();
         EXPECT_EQ(edit.text(), c.expected) << c.what;
     }
+}
+
+// Fault: a name typed or pasted stopped at 8 characters without a sign ("Общий СКЗ виброскорости"
+// became "Общий СК"). An edit that cuts or refuses what the user gave says what it takes; a text
+// the program sets says nothing.
+TEST(ProjectEdits, WhatIsCutOrRefusedShowsWhatTheEditTakes)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit&)> edit;
+        QString kept;
+        bool noted;
+    };
+    const auto paste = [](const QString& text) {
+        return [text](QLineEdit& edit) {
+            QGuiApplication::clipboard()->setText(text);
+            edit.paste();
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a long name pasted", paste(QStringLiteral("Общий СКЗ виброскорости")), QStringLiteral("Общий СК"), true},
+        {"a ninth character typed", [](QLineEdit& e) { type(&e, QStringLiteral("abcdefghi")); },
+         QStringLiteral("abcdefgh"), true},
+        {"a refused character typed", [](QLineEdit& e) { type(&e, QStringLiteral("aё")); }, QStringLiteral("a"), true},
+        {"eight characters typed", [](QLineEdit& e) { type(&e, QStringLiteral("abcdefgh")); },
+         QStringLiteral("abcdefgh"), false},
+        {"a long stored name set", [](QLineEdit& e) { e.setText(QStringLiteral("0123456789")); },
+         QStringLiteral("01234567"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* edit = new NameLineEdit(&window);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        hide_input_hint();
+        c.edit(*edit);
+        EXPECT_EQ(edit->text(), c.kept);
+        const QLabel* note = shown_input_hint();
+        ASSERT_EQ(note != nullptr, c.noted);
+        if (note) {
+            EXPECT_EQ(note->text(), project_text_hint(8));
+        }
+    }
+    EXPECT_TRUE(project_text_hint(8).contains(QStringLiteral("8")));
+    EXPECT_TRUE(project_text_hint(40).contains(QStringLiteral("40")));
 }
 
 TEST(ProjectEdits, SetTextCutsWithoutJudging)

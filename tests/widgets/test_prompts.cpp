@@ -5,7 +5,17 @@
 #include "support/testing.h"
 #include "widgets/prompts.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include <cerrno>
 #include <cstring>
@@ -69,6 +79,91 @@ TEST(ScriptedPrompts, AnswersFromItsQueueAndRecords)
     EXPECT_EQ(scripted->asked[1].detail, QStringLiteral("P (*.tvp)"));
     EXPECT_EQ(scripted->asked[4].detail, QStringLiteral("why"));
     EXPECT_EQ(scripted->count(testing::ScriptedPrompts::Kind::QUESTION), 2);
+}
+
+// Runs `open`, which shows a modal dialog of the Qt prompts, and `inspect` on that dialog once it
+// is shown; then the dialog is closed as by Escape.
+template <typename Dialog>
+void inspect_modal(const std::function<void()>& open, const std::function<void(Dialog&)>& inspect)
+{
+    bool seen = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || seen || !dialog->isVisible())
+            return;
+        seen = true;
+        timer.stop();
+        inspect(*dialog);
+        dialog->reject();
+    });
+    timer.start(20);
+    open();
+    EXPECT_TRUE(seen);
+}
+
+// Fault: the file dialog cut its size, type and date columns ("27 Dec...:24:58").
+TEST(QtPrompts, TheFileDialogsShowTheirColumnsWhole)
+{
+    const QString folder = testing::test_home() + QStringLiteral("/chooser");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/measurements of the north plant")));
+    QFile file(folder + QStringLiteral("/plant.tvp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(5000, 'x'));
+    file.close();
+    const auto check = [&](QFileDialog& dialog) {
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        auto* tree = dialog.findChild<QTreeView*>();
+        ASSERT_NE(model, nullptr);
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(folder)) > 0; }));
+        QTest::qWait(50);
+        const QAbstractItemView* view = tree;
+        const QHeaderView* header = tree->header();
+        for (int column = 1; column < header->count(); ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_GE(header->sectionSize(column), view->sizeHintForColumn(column));
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+        }
+        EXPECT_LE(header->length(), tree->viewport()->width());
+    };
+    QtPrompts qt;
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+    };
+    const std::vector<Case> cases = {
+        {"open", [&] { qt.open_file(nullptr, QString(), folder, {QStringLiteral("Project (*.tvp)")}, nullptr); }},
+        {"open several", [&] { qt.open_files(nullptr, QString(), folder, {QStringLiteral("Project (*.tvp)")}); }},
+        {"save", [&] { qt.save_file(nullptr, QString(), folder, {QStringLiteral("Project (*.tvp)")}, nullptr); }},
+        {"folder", [&] { qt.folder(nullptr, QString(), folder); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inspect_modal<QFileDialog>(c.open, check);
+    }
+}
+
+// Fault: the delete confirmation opened 266 pixels wide and cut its own title in the title bar.
+TEST(QtPrompts, AMessageBoxIsWideEnoughForItsTitle)
+{
+    const QString title = QStringLiteral("Удаление объектов структуры");
+    const auto check = [&](QMessageBox& box) {
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        // The title beside the window's icon and three buttons.
+        const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+        EXPECT_GE(box.width(), QFontMetrics(font).horizontalAdvance(title) + 4 * bar) << box.width();
+    };
+    QtPrompts qt;
+    inspect_modal<QMessageBox>(
+        [&] {
+            qt.question(nullptr, title, QStringLiteral("Удалить выбранные объекты?"), QMessageBox::Yes | QMessageBox::No,
+                        QMessageBox::No, QMessageBox::Question, QString());
+        },
+        check);
+    inspect_modal<QMessageBox>([&] { qt.warning(nullptr, title, QStringLiteral("Нет"), QStringLiteral("detail")); },
+                               check);
 }
 
 class FailureWarning : public testing::ControllerTest {};

@@ -72,8 +72,7 @@ TEST_F(TreeCombo, SetCurrentItemFindsTheObjectByIdentity)
     // Objects the proxy leaves out, or no tree row shows, change nothing.
     const auto point = control().create_point(u1, {.name = QStringLiteral("p")});
     box.set_current_item(point);
-    if (store_keeps_diagrams_and_routes())
-        box.set_current_item(control().create_route(u1, {.name = QStringLiteral("r")}));
+    box.set_current_item(control().create_route(u1, {.name = QStringLiteral("r")}));
     EXPECT_EQ(spy.size(), 2);
     EXPECT_EQ(box.currentText(), "u2");
     EXPECT_EQ(named(box.tree_view()->currentIndex()), "u2");

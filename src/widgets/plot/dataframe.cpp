@@ -46,7 +46,7 @@ QString data_frame_caption(const BaseDataObject& data_object)
         return spectrum->envelope ? QCoreApplication::translate("tervalis::DataFrame", "Spectrum Envelope")
                                   : QCoreApplication::translate("tervalis::DataFrame", "Spectrum");
     if (dynamic_cast<const WaveFormDataObject*>(&data_object))
-        return QCoreApplication::translate("tervalis::DataFrame", "Wavefrom");
+        return QCoreApplication::translate("tervalis::DataFrame", "Waveform");
     if (const auto* trend = dynamic_cast<const ScalarDynamicObject*>(&data_object)) {
         if (const CaptureTypeEntry* capture = pellix_description().parameters_dict.find(trend->capt_type))
             if (const RangeEntry* range = capture->range_types.find(trend->range_type))

@@ -132,6 +132,8 @@ CustomPlotItem::CustomPlotItem(const CustomPlotItemOptions& options)
     properties_item_ = new PropertiesItem(properties_options);
     properties_item_->setParentItem(this);
     properties_item_->hide();
+    properties_placement_ = *properties_options.offset;
+    connect(getViewBox(), &QGraphicsWidget::geometryChanged, this, [this] { guarded([&] { place_properties_item(); }); });
 
     if (options.harmonic_indicators_enabled)
         harmonics_indicators_ = make_indicator_set<HarmonicsIndicators>();
@@ -647,6 +649,23 @@ void CustomPlotItem::update_properties()
         span.y = std::span<const double>(data.y_data()).subspan(begin, length);
     }
     properties_item_->set_data(points, span, &data);
+}
+
+void CustomPlotItem::place_properties_item()
+{
+    // Only while the table stands where it was put here, not moved by the user.
+    const std::optional<plotkit::GraphicsWidgetAnchor::Anchor> anchor = properties_item_->currentAnchor();
+    if (!anchor || anchor->itemPos != QPointF() || anchor->parentPos != QPointF() ||
+        anchor->offset != properties_placement_)
+        return;
+    // Right of the left axis, below the labels at the top of the cursor and indicator lines.
+    const QRectF area = getViewBox()->geometry();
+    const double labels = plotkit::InfLineLabel::boxSize(QStringLiteral("x")).height();
+    const QPointF placement(std::max(50.0, std::ceil(area.left()) + 10), std::max(10.0, std::ceil(area.top() + labels) + 4));
+    if (placement == properties_placement_)
+        return;
+    properties_placement_ = placement;
+    properties_item_->setOffset(placement);
 }
 
 void CustomPlotItem::set_properties_visible(bool visible)

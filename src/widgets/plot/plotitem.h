@@ -201,6 +201,8 @@ private:
     template <typename Set>
     Set* make_indicator_set();
     void make_cursors();
+    // Keeps the table right of the left axis and below the line labels until it is moved.
+    void place_properties_item();
 
     Mode current_mode_;
     std::vector<std::pair<std::shared_ptr<BaseDataObject>, plotkit::PlotDataItem*>> plot_data_items_;
@@ -215,6 +217,7 @@ private:
     bool markers_visible_;
     CustomLegend* legend_ = nullptr;
     PropertiesItem* properties_item_ = nullptr;
+    QPointF properties_placement_;  // where the table was put here, in this item's pixels
 };
 
 }  // namespace tervalis

@@ -21,8 +21,6 @@ public:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        if (!store_keeps_diagrams_and_routes())
-            GTEST_SKIP() << "the store keeps no diagrams and routes yet";
     }
 
     ClipboardControl& clipboard() { return clipboard_instance_.get(); }

@@ -25,8 +25,6 @@ public:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        if (IsSkipped())
-            return;
         unit = control().create_unit(control().create_database());
         from = control().create_point(unit, {.name = QStringLiteral("from")});
         one = control().create_point(unit, {.name = QStringLiteral("one")});

@@ -17,8 +17,6 @@ using DataOnStore = ControllerTest;
 
 TEST_F(DataOnStore, MeasurementsMarkersAndSetsReachTheFile)
 {
-    if (!store_keeps_data())
-        GTEST_SKIP() << "The store keeps no measurements";
     const auto spec = add_branch();
     QList<NewMeasurement> batch(2);
     for (int i = 0; i < 2; ++i) {
@@ -115,8 +113,6 @@ TEST_F(DataOnStore, RouteStepsTheFileRefusedAreAnnounced)
 // 2.2 s. The settings are read once; each further measurement costs only its own few lookups.
 TEST_F(DataOnStore, ReRatingReadsTheSettingsOnceNotForEveryMeasurement)
 {
-    if (!store_keeps_data())
-        GTEST_SKIP() << "The store keeps no measurements";
     const auto fifty = add_branch();
     const auto hundred = control().create_spec(fifty->parent(), {.name = QStringLiteral("t")});
     add_measurements(project(), fifty, 50);
@@ -135,8 +131,6 @@ TEST_F(DataOnStore, ReRatingReadsTheSettingsOnceNotForEveryMeasurement)
 
 TEST_F(DataOnStore, SummariesShowWhatTheSingleQueriesShow)
 {
-    if (!store_keeps_data())
-        GTEST_SKIP() << "The store keeps no measurements";
     const auto spec = control().create_spec(add_branch()->parent(), {.name = QStringLiteral("velocity"),
                                                                      .capt_type = 5,
                                                                      .capt_units_type = 1});

@@ -109,10 +109,6 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        if (IsSkipped())
-            return;
-        if (!store_keeps_diagrams_and_routes() || !store_keeps_data())
-            GTEST_SKIP() << "The store does not keep every kind yet";
     }
 
     // A database "Plant": unit "Pump" with points P1 (capture specifications S1, S2) and P2
@@ -865,8 +861,6 @@ protected:
     void SetUp() override
     {
         PellixTransferTest::SetUp();
-        if (IsSkipped())
-            return;
         make_project();
         collector::write_settings(folder.path());
         ASSERT_EQ(upload(), UploadOutcome::COMPLETED);

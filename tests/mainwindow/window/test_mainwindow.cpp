@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, MenusAsBuilt)
     EXPECT_EQ(entries(*window.file_menu()),
               (QStringList{"Create Project... [" + create + "]", "Open Project... [" + open + "]", "Recent Projects",
                            "Close Project [Ctrl+W]", "|", "Save [" + save + "]", "Save All", "|",
-                           "Device Managament...", "Print...", "|", "Settings...", "|", "Exit"}));
+                           "Device Management...", "Print...", "|", "Settings...", "|", "Exit"}));
     EXPECT_FALSE(window.print_action()->isEnabled());
     EXPECT_FALSE(window.device_managament_action()->isEnabled());  // no project open
     EXPECT_EQ(entries(*window.view_menu()),

@@ -24,8 +24,6 @@ PlotTabsTest::~PlotTabsTest()
 void PlotTabsTest::SetUp()
 {
     ControllerTest::SetUp();
-    if (!store_keeps_data())
-        GTEST_SKIP() << "the store keeps no measurements yet";
     spectra = add_branch(QStringLiteral("d"), QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("spec"));
     waves = control().create_spec(spectra->parent(), {.name = QStringLiteral("wave")});
     levels = control().create_spec(spectra->parent(), {.name = QStringLiteral("level")});

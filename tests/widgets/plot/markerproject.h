@@ -11,8 +11,6 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        if (!store_keeps_data())
-            GTEST_SKIP() << "The store keeps no measurements";
         spec = add_branch(QStringLiteral("d"), QStringLiteral("Fan"), QStringLiteral("P2"), QStringLiteral("Vel"));
         key = store_spectrum(spec, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     }

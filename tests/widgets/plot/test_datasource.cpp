@@ -23,8 +23,6 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        if (!store_keeps_data())
-            GTEST_SKIP() << "The store keeps no measurements";
         spec = add_branch(QStringLiteral("d"), QStringLiteral("u"), QStringLiteral("P1"), QStringLiteral("S1"));
     }
 

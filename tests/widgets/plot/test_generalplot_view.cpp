@@ -306,8 +306,6 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        if (!store_keeps_data())
-            GTEST_SKIP() << "The store keeps no measurements";
         spec = add_branch();
     }
     std::shared_ptr<DataSource> stored(int id, float upper = 100)

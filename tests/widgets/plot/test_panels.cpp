@@ -143,13 +143,13 @@ TEST(DataFrameCaption, ArrayCurvesByKindAndRangeType)
     EXPECT_EQ(data_frame_caption(SpectrumDataObject(envelope)), QStringLiteral("Spectrum Envelope"));
     EXPECT_EQ(data_frame_caption(SpectrumDataObject(harmonic)), QStringLiteral("Spectrum"));
     EXPECT_EQ(data_frame_caption(SpectrumDataObject(fake_source({0, 1}, {1, 2}, 0))), QStringLiteral("Spectrum"));
-    EXPECT_EQ(data_frame_caption(*ramp(3)), QStringLiteral("Wavefrom"));
+    EXPECT_EQ(data_frame_caption(*ramp(3)), QStringLiteral("Waveform"));
 }
 
 TEST(DataFrameCaption, FrameOfAFakeSourceHasNoLocationRow)
 {
     DataFrame frame(ramp(3));
-    EXPECT_EQ(frame.name_label()->text(), QStringLiteral("Wavefrom"));
+    EXPECT_EQ(frame.name_label()->text(), QStringLiteral("Waveform"));
     EXPECT_EQ(frame.location_label(), nullptr);
     ASSERT_NE(frame.measurement_label(), nullptr);
     EXPECT_EQ(frame.measurement_label()->text(), QStringLiteral("2024-03-05 07:08:09"));
@@ -248,8 +248,6 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        if (!store_keeps_data())
-            GTEST_SKIP() << "The store keeps no measurements";
         spec = add_branch(QStringLiteral("d"), QStringLiteral("Fan"), QStringLiteral("P2"), QStringLiteral("Vel"));
     }
 

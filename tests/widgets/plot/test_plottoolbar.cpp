@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
+
 namespace tervalis::testing {
 namespace {
 
@@ -16,7 +18,9 @@ class FakePlot : public QObject, public PlotToolbarTarget {
 
 public:
     PlotToolbarFeatures features;
-    QStringList calls;
+    // Shared, so that what reached the plot can be read after it is gone.
+    std::shared_ptr<QStringList> log = std::make_shared<QStringList>();
+    QStringList& calls = *log;
 
     PlotToolbarFeatures toolbar_features() const override { return features; }
     void auto_scale() override { calls << QStringLiteral("auto_scale"); }
@@ -286,12 +290,17 @@ TEST(PlotToolbar, WithoutMarkersTheMarkerSignalsReachNothing)
 TEST(PlotToolbar, ActionsAfterThePlotIsGoneCallNothing)
 {
     auto plot = std::make_unique<FakePlot>();
+    plot->features = every_feature;
+    const std::shared_ptr<QStringList> calls = plot->log;
     QWidget parent;
     auto* bar = new BasePlotToolbar(plot.get(), &parent);
-    plot.reset();
-    bar->reset_action()->trigger();
     bar->legend_action()->trigger();
-    SUCCEED();
+    ASSERT_EQ(*calls, QStringList{QStringLiteral("legend on")});
+    calls->clear();
+    plot.reset();
+    for (QAction* action : bar->actions())
+        action->trigger();
+    EXPECT_TRUE(calls->isEmpty()) << calls->join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // parameters of the plotted curves, placement and dragging.
 
 #include "plotitem_fixture.h"
+#include "plotkit/axis_item.h"
 #include "plotkit/label_item.h"
 #include "widgets/plot/numerics.h"
 #include "widgets/plot/propertiesitem.h"
@@ -317,10 +318,11 @@ TEST(PropertiesItemTest, OffsetPlacementKeepsToItsEdges)
     PropertiesItem& table = *plot.properties_item();
     plot.set_properties_visible(true);
     const auto corner = [&] { return table.mapRectToParent(table.boundingRect()); };
-    EXPECT_EQ(corner().topLeft(), QPointF(50, 10));
+    const QPointF placed = table.offset().value_or(QPointF());
+    EXPECT_EQ(corner().topLeft(), placed);
     shown.view->resize(800, 600);
     QCoreApplication::processEvents();
-    EXPECT_EQ(corner().topLeft(), QPointF(50, 10));
+    EXPECT_EQ(corner().topLeft(), placed);
 
     table.setOffset(QPointF(-10, 10));
     EXPECT_DOUBLE_EQ(corner().right(), plot.size().width() - 10);
@@ -338,6 +340,42 @@ TEST(PropertiesItemTest, OffsetPlacementKeepsToItsEdges)
     PropertiesItem orphan;
     EXPECT_THROW(orphan.setOffset(QPointF(5, 5)), plotkit::Error);
     EXPECT_EQ(orphan.offset(), QPointF(5, 5));
+}
+
+// Fault: the table lay over the y axis labels and under the left cursor's label.
+TEST(PropertiesItemTest, TheTableStandsRightOfTheAxisAndBelowTheCursorLabels)
+{
+    ShownPlotItem shown(CustomPlotItemOptions{.mode = Mode::Cursors, .cursors_enabled = true}, {600, 400});
+    CustomPlotItem& plot = *shown.plot;
+    PropertiesItem& table = *plot.properties_item();
+    const auto curve = waveform({0, 5, 10}, {0, 123456.789, 246913.578});
+    plot.add_data(curve, curve->plot_arguments_dict());
+    plot.set_properties_visible(true);
+    plot.set_cursor(curve, 0, 0.1);
+    QCoreApplication::processEvents();
+    const QRectF placed = table.sceneBoundingRect();
+    const QRectF axis = plot.getAxis(QStringLiteral("left"))->sceneBoundingRect();
+    EXPECT_GT(axis.width(), 50);
+    EXPECT_GE(placed.left(), axis.right()) << placed.left() << " " << axis.right();
+    EXPECT_GE(placed.left(), plot.getViewBox()->sceneBoundingRect().left());
+
+    // The labels at the top of the lines keep clear of it.
+    const QGraphicsItem* label = plot.cursors()[0]->line_data_item()->label();
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_LT(label->sceneBoundingRect().bottom(), placed.top());
+    EXPECT_GT(label->sceneBoundingRect().right(), placed.left());  // above it, not beside it
+
+    // A wider axis moves it along; once it was put elsewhere, it stays there.
+    const double before = axis.right();
+    plot.setRange(plotkit::ViewRange{{0, 10}, {0, 5e9}});
+    QCoreApplication::processEvents();
+    ASSERT_GT(plot.getAxis(QStringLiteral("left"))->sceneBoundingRect().right(), before);
+    EXPECT_GE(table.sceneBoundingRect().left(), plot.getAxis(QStringLiteral("left"))->sceneBoundingRect().right());
+    table.setOffset(QPointF(5, 10));
+    plot.setRange(plotkit::ViewRange{{0, 10}, {0, 5e12}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.mapRectToParent(table.boundingRect()).topLeft(), QPointF(5, 10));
 }
 
 // A drag step of the table by `delta` pixels with `button`.
@@ -358,18 +396,19 @@ TEST(PropertiesItemTest, DraggingAnchorsByTheNearerEdges)
     plot.set_properties_visible(true);
     const auto rect = [&] { return table.mapRectToParent(table.boundingRect()); };
 
+    const QPointF placed = table.offset().value_or(QPointF());
     EXPECT_FALSE(drag_by(table, {40, 0}, Qt::RightButton));
     EXPECT_FALSE(drag_by(table, {40, 0}, Qt::MiddleButton));
-    EXPECT_EQ(rect().topLeft(), QPointF(50, 10));
+    EXPECT_EQ(rect().topLeft(), placed);
 
-    EXPECT_TRUE(drag_by(table, {-20, 5}));  // left edge at 30, top at 15
-    EXPECT_EQ(rect().topLeft(), QPointF(30, 15));
+    EXPECT_TRUE(drag_by(table, {-20, 5}));
+    EXPECT_EQ(rect().topLeft(), placed + QPointF(-20, 5));
     const double width = plot.size().width();
     const double height = plot.size().height();
     shown.view->resize(int(shown.view->width() + width), shown.view->height());
     QCoreApplication::processEvents();
-    EXPECT_NEAR(rect().left(), 30.0 / width * plot.size().width(), 1e-9);
-    EXPECT_EQ(table.offset(), QPointF(50, 10));
+    EXPECT_NEAR(rect().left(), (placed.x() - 20) / width * plot.size().width(), 1e-9);
+    EXPECT_EQ(table.offset(), placed);
 
     // Centred: equal distances attach the right and the bottom edges.
     const QSizeF size = plot.size();

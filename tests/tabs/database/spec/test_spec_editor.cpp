@@ -631,8 +631,6 @@ TEST_F(SpecEditorTest, UnannouncedLockKeepsTheCaptureSettingsAndWarns)
 
 TEST_F(SpecEditorTest, UntouchedSaveWithMeasurementsAnnouncesAndRatesNothing)
 {
-    if (!testing::store_keeps_data())
-        GTEST_SKIP() << "The store keeps no measurements yet";
     CaptureSpecOptions options = spectrum_frequency();
     options.max_valid_enabled = true;
     options.max_valid_value = 0.123456f;

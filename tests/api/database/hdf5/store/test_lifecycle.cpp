@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace tervalis::testing {
 namespace {
@@ -490,13 +491,16 @@ TEST(ProjectFile, ExitAfterAFailedWriteEndsWithoutASignalAndReopensAtTheLastSave
         [](const QString&) {});
 }
 
+// The file size limit of a child below. Made before the library registers its exit handlers, so
+// it ends after them: the limit holds through the library's own clean-up at exit.
+std::optional<FileSizeLimit> child_size_limit;
+
 // A real refusal of the system, which writes part of what it is given first.
 TEST(ProjectFile, ExitAfterAWritePastTheFileSizeLimitEndsWithoutASignal)
 {
     exit_after_a_failed_write(
         [](const QString& path) {
-            // Kept to the child's end, through the library's own clean-up at exit.
-            new FileSizeLimit(std::uint64_t(QFileInfo(path).size()));
+            child_size_limit.emplace(std::uint64_t(QFileInfo(path).size()));
             return std::string();
         },
         [](const QString&) {});

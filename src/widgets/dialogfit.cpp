@@ -1,0 +1,123 @@
+#include "widgets/dialogfit.h"
+
+#include <QAbstractFileIconProvider>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace tervalis {
+namespace {
+
+// The room a window's title bar takes beside its title: the icon and three buttons, in title
+// bar heights.
+constexpr int title_bar_buttons = 5;
+
+// The widest of what the file model writes into the size, type and date columns, for the
+// columns of a folder not yet read.
+QStringList column_samples()
+{
+    const QLocale system = QLocale::system();
+    return {QString(),
+            system.formattedDataSize(qint64(1023.99 * 1024 * 1024 * 1024)),
+            QAbstractFileIconProvider().type(QFileInfo(QDir::rootPath())),
+            system.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat)};
+}
+
+class FileDialogFit : public QObject {
+public:
+    explicit FileDialogFit(QFileDialog& dialog) : QObject(&dialog), dialog_(dialog)
+    {
+        dialog.installEventFilter(this);
+        if (auto* model = dialog.findChild<QFileSystemModel*>())
+            connect(model, &QFileSystemModel::directoryLoaded, this,
+                    [this] { QTimer::singleShot(0, this, [this] { fit(); }); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &dialog_ && event->type() == QEvent::Show)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        auto* tree = dialog_.findChild<QTreeView*>();
+        if (tree == nullptr || !dialog_.isVisible())
+            return;
+        QHeaderView* header = tree->header();
+        const QAbstractItemView* view = tree;
+        const QFontMetrics metrics(tree->font());
+        const int padding = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) + 4;
+        const QStringList samples = column_samples();
+        int needed = header->sectionSize(0);
+        for (int column = 1; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const QString sample = samples.value(column);
+            const int width = std::max({header->sectionSizeHint(column), view->sizeHintForColumn(column),
+                                        sample.isEmpty() ? 0 : metrics.horizontalAdvance(sample) + padding});
+            if (header->sectionSize(column) != width)
+                header->resizeSection(column, width);
+            needed += width;
+        }
+        // The dialog grows until the columns fit (its splitter gives the side bar a share of what
+        // it grows); the name column takes the width left, at the screen's edge down to twenty
+        // characters.
+        const int widest = dialog_.screen() ? dialog_.screen()->availableGeometry().width() * 9 / 10 : dialog_.width();
+        for (int step = 0; step < 4; ++step) {
+            const int missing = needed - tree->viewport()->width();
+            const int width = std::min(dialog_.width() + missing, widest);
+            if (missing <= 0 || width <= dialog_.width())
+                break;
+            dialog_.resize(width, dialog_.height());
+        }
+        const int name = std::max(header->sectionSize(0) + tree->viewport()->width() - needed,
+                                  20 * metrics.averageCharWidth());
+        if (name != header->sectionSize(0))
+            header->resizeSection(0, name);
+    }
+
+    QFileDialog& dialog_;
+};
+
+}  // namespace
+
+void fit_file_dialog(QFileDialog& dialog)
+{
+    new FileDialogFit(dialog);
+}
+
+void fit_message_box(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr || box.windowTitle().isEmpty())
+        return;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + title_bar_buttons * bar;
+    if (const QScreen* screen = box.screen())
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace tervalis
