@@ -2827,6 +2827,33 @@
     </message>
 </context>
 <context>
+    <name>tervalis::SizeText</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 Б</translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 кБ</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 МБ</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 ГБ</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SystemText</name>
+    <message>
+        <source>C.UTF-8</source>
+        <extracomment>The C library locale of the system&apos;s messages, as newlocale takes it (ru_RU.UTF-8).</extracomment>
+        <translation>ru_RU.UTF-8</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::UnitTabContent</name>
     <message>
         <source>Stationary Time (Hours)</source>
@@ -2999,22 +3026,6 @@
     <message>
         <source>the file opened is not the one in the collector&apos;s folder</source>
         <translation>открыт не тот файл, что лежит в папке прибора</translation>
-    </message>
-    <message>
-        <source>%1 B</source>
-        <translation>%1 Б</translation>
-    </message>
-    <message>
-        <source>%1 kB</source>
-        <translation>%1 кБ</translation>
-    </message>
-    <message>
-        <source>%1 MB</source>
-        <translation>%1 МБ</translation>
-    </message>
-    <message>
-        <source>%1 GB</source>
-        <translation>%1 ГБ</translation>
     </message>
     <message>
         <source>%1 cannot be removed: %2</source>

@@ -6,6 +6,7 @@
 #include "controls/project.h"
 #include "controls/records.h"
 #include "utils/log.h"
+#include "utils/systemtext.h"
 #include "utils/usbstorage.h"
 #include "widgets/waitcursor.h"
 
@@ -475,7 +476,7 @@ bool PellixManagerDialog::check_update_required(int version, int subversion, int
 void PellixManagerDialog::add_log_message(const QString& message, bool error)
 {
     auto* item = new QListWidgetItem(m_seams.clock().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") +
-                                     message);
+                                     with_system_reason(message));
     if (error)
         item->setForeground(QBrush(QColor(QStringLiteral("#b01c1c"))));
     log_list->addItem(item);

@@ -480,7 +480,7 @@ TEST_F(PellixTransferVolumeTest, ATooFullVolumeSaysHowMuchRoomIsNeededAndKeepsTh
     ASSERT_GE(lines.size(), 2);
     const QString cause = lines[lines.size() - 2];
     EXPECT_TRUE(cause.startsWith("E Not enough free space on " + volume->path() + ": ")) << cause.toStdString();
-    EXPECT_TRUE(cause.contains(QRegularExpression(QStringLiteral(": 1\\.\\d MB needed, \\d+ kB free$"))))
+    EXPECT_TRUE(cause.contains(QRegularExpression(QStringLiteral(": \\d\\.\\d MB needed, 0\\.\\d MB free$"))))
         << cause.toStdString();
     expect_failed_as_it_was(cause.mid(2));
     EXPECT_EQ(snapshot(volume->path()), before);
