@@ -88,7 +88,7 @@ void print(const char* title, const Trace& trace, qint64 total)
                 worst_label = mark.label;
             }
         shown_before = mark.value;
-        if (mark.ms - last_printed >= qint64(span / 40) || i + 1 == trace.marks.size() || i == 0) {
+        if (mark.ms - last_printed >= qint64(span / 80) || i + 1 == trace.marks.size() || i == 0) {
             std::printf("%8lld %6d %7.1f  %s\n", qlonglong(mark.ms), mark.value, time, qPrintable(mark.label));
             last_printed = mark.ms;
         }
@@ -144,6 +144,8 @@ int main(int argc, char** argv)
         upload.clock.start();
         dialog.upload_database();
         print("upload", upload, upload.clock.elapsed());
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
+            std::printf("  %s %lld bytes\n", qPrintable(file.fileName()), qlonglong(file.size()));
 
         // The measurements, round the capture specifications in the order of the walk.
         const std::shared_ptr<BaseDatabase> database = project_control().project()->databases_list().at(
