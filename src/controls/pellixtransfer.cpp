@@ -114,17 +114,17 @@ private:
 };
 
 // What the steps of an upload take, in microseconds, as measured on uploads of 5,865 capture
-// specifications; the files are taken to be written at 50 MB/s.
+// specifications; the files are taken to be written at about 65 MB/s.
 namespace upload_cost {
 constexpr double object = 240;  // a unit, point, capture specification, diagram or route matched and converted
 constexpr double field = 36;
 constexpr double link = 118;
-constexpr double record_encoded = 12;
-constexpr double byte_staged = 0.02;
+constexpr double record_encoded = 10;
+constexpr double byte_staged = 0.015;
 constexpr double file_staged = 2000;
-constexpr double line_logged = 8;
-constexpr double spec_locked = 88;
-constexpr double lock_saved = 60;  // a capture specification's share of the save of the locks
+constexpr double line_logged = 7;
+constexpr double spec_locked = 64;
+constexpr double lock_saved = 49;  // a capture specification's share of the save of the locks
 }  // namespace upload_cost
 
 // The objects of a database by kind, in the project or on the collector.
