@@ -1861,8 +1861,8 @@
         <translation>Ошибка загрузки базы данных: файлы прибора остались прежними</translation>
     </message>
     <message>
-        <source>Database upload failed while its files were put in place: the collector&apos;s next reading finishes the upload</source>
-        <translation>Ошибка загрузки базы данных при замене файлов: загрузка завершится при следующем чтении прибора</translation>
+        <source>Connect the collector to this computer again before using it: the upload stopped while its files were being replaced, and reading the collector here finishes it</source>
+        <translation>Подключите прибор к этому компьютеру снова, прежде чем работать с ним: загрузка остановилась, когда его файлы заменялись, и чтение прибора здесь её завершит</translation>
     </message>
     <message>
         <source>The collector&apos;s %1 holds no record</source>
@@ -1997,12 +1997,24 @@
         <translation>Чтение данных</translation>
     </message>
     <message>
-        <source>Stored: %1, duplicate: %2, corrupted: %3</source>
-        <translation>Сохранено: %1, повторов: %2, повреждённых: %3</translation>
+        <source>Stored: %1, already in the project: %2, duplicate on the collector: %3, corrupted: %4</source>
+        <translation>Сохранено: %1, уже в проекте: %2, повторов на приборе: %3, повреждённых: %4</translation>
     </message>
     <message>
-        <source>Database is missing in the project</source>
-        <translation>База данных отсутствует в проекте</translation>
+        <source>The collector&apos;s database of the units %1 is not in the project (id %2)</source>
+        <translation>Базы данных прибора с агрегатами %1 нет в проекте (идентификатор %2)</translation>
+    </message>
+    <message>
+        <source>A database of the collector without units is not in the project (id %1)</source>
+        <translation>Базы данных прибора без агрегатов нет в проекте (идентификатор %1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 и ещё %n</numerusform>
+            <numerusform>%1 и ещё %n</numerusform>
+            <numerusform>%1 и ещё %n</numerusform>
+        </translation>
     </message>
     <message>
         <source>Unit is missing in database</source>
@@ -2025,8 +2037,8 @@
         <translation>Повреждённые данные</translation>
     </message>
     <message>
-        <source>Duplicate data</source>
-        <translation>Повторные данные</translation>
+        <source>Duplicate on the collector</source>
+        <translation>Повтор на приборе</translation>
     </message>
     <message>
         <source>End of data loading</source>
@@ -2055,14 +2067,6 @@
     <message>
         <source>Measurement records on the collector: %1</source>
         <translation>Записей измерений на приборе: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n measurement(s) already in the project</source>
-        <translation>
-            <numerusform>%n измерение уже есть в проекте</numerusform>
-            <numerusform>%n измерения уже есть в проекте</numerusform>
-            <numerusform>%n измерений уже есть в проекте</numerusform>
-        </translation>
     </message>
     <message numerus="yes">
         <source>%n measurement(s) in databases made on the collector</source>
@@ -2167,6 +2171,58 @@
     <message>
         <source>The collector's records of the database cannot all be read</source>
         <translation>Не все записи этой базы данных на приборе читаются</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unit(s)</source>
+        <translation>
+            <numerusform>%n агрегат</numerusform>
+            <numerusform>%n агрегата</numerusform>
+            <numerusform>%n агрегатов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n point(s)</source>
+        <translation>
+            <numerusform>%n точка</numerusform>
+            <numerusform>%n точки</numerusform>
+            <numerusform>%n точек</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n capture specification(s)</source>
+        <translation>
+            <numerusform>%n задание на измерение</numerusform>
+            <numerusform>%n задания на измерение</numerusform>
+            <numerusform>%n заданий на измерение</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n diagram(s)</source>
+        <translation>
+            <numerusform>%n схема</numerusform>
+            <numerusform>%n схемы</numerusform>
+            <numerusform>%n схем</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n route(s)</source>
+        <translation>
+            <numerusform>%n маршрут</numerusform>
+            <numerusform>%n маршрута</numerusform>
+            <numerusform>%n маршрутов</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Prepared and not written to the collector: %1</source>
+        <translation>Подготовлено и не записано в прибор: %1</translation>
+    </message>
+    <message>
+        <source>Prepared for the collector: %1</source>
+        <translation>Подготовлено для прибора: %1</translation>
+    </message>
+    <message>
+        <source>Failed at %p%</source>
+        <translation>Сбой на %p%</translation>
     </message>
 </context>
 <context>
@@ -2942,6 +2998,33 @@
     </message>
 </context>
 <context>
+    <name>tervalis::SizeText</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 Б</translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 кБ</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 МБ</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 ГБ</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::SystemText</name>
+    <message>
+        <source>C.UTF-8</source>
+        <extracomment>The C library locale of the system&apos;s messages, as newlocale takes it (ru_RU.UTF-8).</extracomment>
+        <translation>ru_RU.UTF-8</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::UnitTabContent</name>
     <message>
         <source>Stationary Time (Hours)</source>
@@ -3114,22 +3197,6 @@
     <message>
         <source>the file opened is not the one in the collector&apos;s folder</source>
         <translation>открыт не тот файл, что лежит в папке прибора</translation>
-    </message>
-    <message>
-        <source>%1 B</source>
-        <translation>%1 Б</translation>
-    </message>
-    <message>
-        <source>%1 kB</source>
-        <translation>%1 кБ</translation>
-    </message>
-    <message>
-        <source>%1 MB</source>
-        <translation>%1 МБ</translation>
-    </message>
-    <message>
-        <source>%1 GB</source>
-        <translation>%1 ГБ</translation>
     </message>
     <message>
         <source>%1 cannot be removed: %2</source>

@@ -11,10 +11,12 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -86,6 +88,270 @@ QString ident_of(const std::optional<QString>& ident)
     return ident.value_or(QString());
 }
 
+// The bar as the share of the work done: it never goes back, and shows 100 only once the work
+// is over.
+class WorkBar {
+public:
+    explicit WorkBar(TransferProgress& progress) : m_progress(progress) {}
+
+    void show(double done, double total)
+    {
+        const double share = total > 0 ? done / total : 0.0;
+        const int value = std::clamp(int(100.0 * share), m_shown, 99);
+        if (value != m_shown) {
+            m_shown = value;
+            m_progress.set_value(value);
+        }
+    }
+    void finish()
+    {
+        m_shown = 100;
+        m_progress.set_value(100);
+    }
+
+private:
+    TransferProgress& m_progress;
+    int m_shown = 0;
+};
+
+// What the steps of an upload take, in microseconds, as measured on uploads of 5,865 capture
+// specifications; the files are taken to be written at about 65 MB/s.
+namespace upload_cost {
+constexpr double object = 240;  // a unit, point, capture specification, diagram or route matched and converted
+constexpr double field = 36;
+constexpr double link = 118;
+constexpr double record_encoded = 10;
+constexpr double byte_staged = 0.015;
+constexpr double file_staged = 2000;
+constexpr double line_logged = 7;
+constexpr double spec_locked = 64;
+constexpr double lock_saved = 49;  // a capture specification's share of the save of the locks
+}  // namespace upload_cost
+
+// The objects of a database by kind, in the project or on the collector.
+struct ObjectCounts {
+    qsizetype units = 0, points = 0, specs = 0, diagrams = 0, fields = 0, routes = 0, links = 0;
+};
+
+// The upload's bar: the walk over the project's objects, encoding and staging the files, saying
+// what changed and locking the capture specifications, each by what it takes.
+class UploadBar {
+public:
+    // The files to write, as (records, bytes), and the lines to log once they are in place, as
+    // far as they are known.
+    struct Writing {
+        QList<std::pair<qsizetype, qsizetype>> files;
+        qsizetype lines = 0;
+    };
+
+    UploadBar(TransferProgress& progress, const ObjectCounts& objects, const Writing& expected)
+        : m_bar(progress), m_locks(objects.specs)
+    {
+        m_walk = upload_cost::object * double(objects.units + objects.points + objects.specs + objects.diagrams +
+                                              objects.routes) +
+                 upload_cost::field * double(objects.fields) + upload_cost::link * double(objects.links);
+        writing(expected);
+    }
+
+    void walked(double work)
+    {
+        m_done += work;
+        show();
+    }
+    // The walk is over: the files and the lines as they are.
+    void writing(const Writing& writing)
+    {
+        m_encode = 0;
+        m_stages.clear();
+        for (const auto& [records, bytes] : writing.files) {
+            m_encode += upload_cost::record_encoded * double(records);
+            m_stages.append(upload_cost::file_staged + upload_cost::byte_staged * double(bytes));
+        }
+        m_writing = m_encode + std::accumulate(m_stages.begin(), m_stages.end(), 0.0) +
+                    upload_cost::line_logged * double(writing.lines);
+        show();
+    }
+    // After each file staged, counted from 1; the encoding is over at the first.
+    void staged(qsizetype files)
+    {
+        double done = m_walk + m_encode;
+        for (qsizetype i = 0; i < files && i < m_stages.size(); ++i)
+            done += m_stages[i];
+        m_done = std::max(m_done, done);
+        show();
+    }
+    void logged(qsizetype lines)
+    {
+        m_done += upload_cost::line_logged * double(lines);
+        show();
+    }
+    void locked(qsizetype specs)
+    {
+        m_done += upload_cost::spec_locked * double(specs);
+        show();
+    }
+    void finish() { m_bar.finish(); }
+
+private:
+    void show()
+    {
+        m_bar.show(m_done,
+                   m_walk + m_writing + (upload_cost::spec_locked + upload_cost::lock_saved) * double(m_locks));
+    }
+
+    WorkBar m_bar;
+    qsizetype m_locks;
+    double m_walk = 0;
+    double m_writing = 0;
+    double m_encode = 0;
+    QList<double> m_stages;
+    double m_done = 0;
+};
+
+ObjectCounts counts_of(const BaseDatabase& database)
+{
+    ObjectCounts counts;
+    for (const auto& unit : database.units_list()) {
+        ++counts.units;
+        for (const auto& point : unit->points_list()) {
+            ++counts.points;
+            counts.specs += point->capture_specifications_list().size();
+        }
+        for (const auto& diagram : unit->diagrams_list()) {
+            ++counts.diagrams;
+            counts.fields += diagram->fields_list().size();
+        }
+        for (const auto& route : unit->routes_list()) {
+            ++counts.routes;
+            counts.links += route->route_connections_count();
+        }
+    }
+    return counts;
+}
+
+ObjectCounts counts_of(const Database& database)
+{
+    ObjectCounts counts;
+    for (const auto& unit : database.normal_units) {
+        ++counts.units;
+        counts.points += unit->points.size();
+        for (const auto& point : unit->points)
+            counts.specs += point->capture_specs.size();
+        counts.diagrams += unit->diagrams.size();
+        for (const auto& diagram : unit->diagrams)
+            counts.fields += diagram->fields.size();
+        counts.routes += unit->routes.size();
+        for (const auto& route : unit->routes)
+            counts.links += route->links.size();
+    }
+    return counts;
+}
+
+// A record file's records and bytes as the upload writes it.
+template <class F>
+std::pair<qsizetype, qsizetype> size_of(const F&, qsizetype records)
+{
+    return {records, records * F::record_bytes};
+}
+
+// The files and lines of an upload before its walk: the collector's records with the target's
+// taken over by the project's objects, and a line for each object the target lacks.
+UploadBar::Writing expected_writing(const PellixHandler& handler, const Database& target, const ObjectCounts& objects)
+{
+    const ObjectCounts held = counts_of(target);
+    const auto records = [](const RecordFile& file, qsizetype held, qsizetype made) {
+        return std::max<qsizetype>(file.record_count() - held + made, 0);
+    };
+    UploadBar::Writing writing;
+    writing.files = {size_of(handler.units, records(handler.units, held.units, objects.units)),
+                     size_of(handler.points, records(handler.points, held.points, objects.points)),
+                     size_of(handler.diagrams, records(handler.diagrams, held.diagrams, objects.diagrams)),
+                     size_of(handler.fields, records(handler.fields, held.fields, objects.fields)),
+                     size_of(handler.routes, records(handler.routes, held.routes, objects.routes)),
+                     size_of(handler.spec_route_links, records(handler.spec_route_links, held.links, objects.links)),
+                     size_of(handler.capture_specs, records(handler.capture_specs, held.specs, objects.specs))};
+    for (const auto& [made, had] : {std::pair{objects.units, held.units}, {objects.points, held.points},
+                                    {objects.specs, held.specs}, {objects.diagrams, held.diagrams},
+                                    {objects.routes, held.routes}})
+        writing.lines += std::max<qsizetype>(made - had, 0);
+    return writing;
+}
+
+// What the steps of a download take, in microseconds, as measured on downloads of 11,730
+// measurements under 5,865 capture specifications.
+namespace download_cost {
+constexpr double sort_spec = 150;   // the keys the project holds under a capture specification read
+constexpr double sort_record = 5;   // a record's key made and looked up
+constexpr double store_spec = 350;  // the controller's call for a capture specification
+constexpr double key = 50;          // a measurement of the capture specification read again by the call's upkeep
+constexpr double fresh = 500;       // a new measurement converted and stored
+constexpr double saved = 45;        // a new measurement's share of the save at the end
+}  // namespace download_cost
+
+// The download's bar: sorting out the records of each capture specification, then storing the
+// new ones, then the save. What the storing takes is known for the capture specifications sorted
+// out; the others are taken to be like them.
+class DownloadBar {
+public:
+    DownloadBar(TransferProgress& progress, qsizetype specs, qsizetype records)
+        : m_bar(progress), m_specs_left(specs), m_records_left(records),
+          m_sorting(download_cost::sort_spec * double(specs) + download_cost::sort_record * double(records))
+    {
+    }
+
+    // A capture specification's records are sorted out: fresh of them new, under stored
+    // measurements the project holds.
+    void sorted(qsizetype records, qsizetype fresh, qsizetype stored)
+    {
+        --m_specs_left;
+        m_records_left -= records;
+        m_sorted += records;
+        m_fresh_sorted += fresh;
+        m_done += download_cost::sort_spec + download_cost::sort_record * double(records);
+        m_storing += download_cost::store_spec + download_cost::key * double(stored + fresh) +
+                     (download_cost::fresh + download_cost::saved) * double(fresh);
+        show();
+    }
+    // Capture specifications left out, with their records.
+    void passed(qsizetype specs, qsizetype records)
+    {
+        m_specs_left -= specs;
+        m_records_left -= records;
+        m_sorting -= download_cost::sort_spec * double(specs) + download_cost::sort_record * double(records);
+    }
+    void stored_one()
+    {
+        m_done += download_cost::fresh;
+        show();
+    }
+    // A capture specification is stored: its work is done, but for its share of the save.
+    void spec_stored(qsizetype records_fresh, qsizetype stored_now, qsizetype stored_before)
+    {
+        m_done += download_cost::store_spec + download_cost::key * double(stored_before + records_fresh) +
+                  download_cost::fresh * double(records_fresh - stored_now);
+        show();
+    }
+
+private:
+    void show()
+    {
+        const double share = m_sorted > 0 ? double(m_fresh_sorted) / double(m_sorted) : 1.0;
+        const double unsorted = download_cost::store_spec * double(m_specs_left) +
+                                (download_cost::key + share * (download_cost::fresh + download_cost::saved)) *
+                                    double(m_records_left);
+        m_bar.show(m_done, m_sorting + m_storing + unsorted);
+    }
+
+    WorkBar m_bar;
+    qsizetype m_specs_left;
+    qsizetype m_records_left;
+    double m_sorting;
+    qsizetype m_sorted = 0;
+    qsizetype m_fresh_sorted = 0;
+    double m_storing = 0;
+    double m_done = 0;
+};
+
 // The Morva2's limits on capture specifications.
 class Morva2Limits {
     Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
@@ -128,9 +394,15 @@ class UploadWalk {
     Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
 
 public:
-    UploadWalk(PellixHandler& handler, std::shared_ptr<Database> target, TransferProgress& progress,
-               std::function<void(const QString&)> log)
-        : m_handler(handler), m_target(std::move(target)), m_progress(progress), m_log(std::move(log))
+    // The kinds of object whose changes are said.
+    enum class Kind { UNIT, POINT, SPEC, DIAGRAM, ROUTE };
+    struct Change {
+        Kind kind;
+        QString line;
+    };
+
+    UploadWalk(PellixHandler& handler, std::shared_ptr<Database> target, TransferProgress& progress, UploadBar& bar)
+        : m_handler(handler), m_target(std::move(target)), m_progress(progress), m_bar(bar)
     {
     }
 
@@ -139,9 +411,10 @@ public:
         FirstById<NormalUnitEntry> units(m_target->normal_units);
         for (const auto& unit : database.units_list()) {
             const auto unit_entry = match(
-                units, m_target->normal_units, *unit, m_target, update_unit,
+                Kind::UNIT, units, m_target->normal_units, *unit, m_target, update_unit,
                 [&] { return m_handler.units.add_normal_container(convert_unit(*unit)); }, tr("Unit updated"),
                 tr("Unit created"), unit_created);
+            m_bar.walked(upload_cost::object);
             upload_points(*unit, unit_entry);
             upload_diagrams(*unit, unit_entry);
             upload_routes(*unit, unit_entry);
@@ -151,8 +424,29 @@ public:
         m_handler.spec_route_links.delete_entries(m_old_links);
     }
 
+    // What the records in memory now hold that the collector's files do not, in the order met.
+    QList<Change> changes;
     bool unit_created = false;
     QList<std::shared_ptr<BaseCaptureSpecification>> specs;
+
+    // The changes by kind, as "1 unit, 12 points".
+    QString prepared() const
+    {
+        std::map<Kind, int> counts;
+        for (const Change& change : changes)
+            ++counts[change.kind];
+        QStringList parts;
+        for (const auto& [kind, count] : counts) {
+            switch (kind) {
+            case Kind::UNIT: parts.append(tr("%n unit(s)", nullptr, count)); break;
+            case Kind::POINT: parts.append(tr("%n point(s)", nullptr, count)); break;
+            case Kind::SPEC: parts.append(tr("%n capture specification(s)", nullptr, count)); break;
+            case Kind::DIAGRAM: parts.append(tr("%n diagram(s)", nullptr, count)); break;
+            case Kind::ROUTE: parts.append(tr("%n route(s)", nullptr, count)); break;
+            }
+        }
+        return parts.join(QStringLiteral(", "));
+    }
 
 private:
     void check_cancel()
@@ -162,33 +456,33 @@ private:
     }
 
     // The entry of object in list: the first with its id, brought up to date by update (and
-    // logged when that changed it); else the one add makes, attached below parent and logged.
+    // noted when that changed it); else the one add makes, attached below parent and noted.
     // created is set when it was made.
     template <class E, class Object, class Parent, class Update, class Add>
-    std::shared_ptr<E> match(FirstById<E>& found, QList<std::shared_ptr<E>>& list, const Object& object,
+    std::shared_ptr<E> match(Kind kind, FirstById<E>& found, QList<std::shared_ptr<E>>& list, const Object& object,
                              const std::shared_ptr<Parent>& parent, Update update, Add add,
                              const QString& updated, const QString& made, bool& created)
     {
         std::shared_ptr<E> entry = found.find(object.pellix_id());
         if (entry) {
             if (update(*entry, object))
-                m_log(named(updated, object.name()));
+                changes.append({kind, named(updated, object.name())});
             return entry;
         }
         entry = add();
         entry->set_parent(parent);
         list.append(entry);
         found.add(entry);
-        m_log(named(made, object.name()));
+        changes.append({kind, named(made, object.name())});
         created = true;
         return entry;
     }
 
-    // Puts new records of the sources in place of the children of parent; the old ones leave
-    // their file at the end of the walk.
+    // Puts new records of the sources in place of the children of parent, each taking work on
+    // the bar; the old ones leave their file at the end of the walk.
     template <class Child, class Parent, class Sources, class Add>
-    static void rebuild(QList<std::shared_ptr<Child>>& children, QSet<const Entry*>& old,
-                        const std::shared_ptr<Parent>& parent, const Sources& sources, Add add)
+    void rebuild(QList<std::shared_ptr<Child>>& children, QSet<const Entry*>& old, const std::shared_ptr<Parent>& parent,
+                 const Sources& sources, double work, Add add)
     {
         for (const auto& child : children)
             old.insert(child.get());
@@ -197,6 +491,7 @@ private:
             const auto child = add(*source);
             child->set_parent(parent);
             children.append(child);
+            m_bar.walked(work);
         }
     }
 
@@ -206,9 +501,10 @@ private:
         FirstById<PointEntry> points(unit_entry->points);
         for (const auto& point : unit.points_list()) {
             const auto point_entry = match(
-                points, unit_entry->points, *point, unit_entry, update_point,
+                Kind::POINT, points, unit_entry->points, *point, unit_entry, update_point,
                 [&] { return m_handler.points.add_container(convert_point(*point)); }, tr("Point updated"),
                 tr("Point created"), point_created);
+            m_bar.walked(upload_cost::object);
             upload_specs(*point, point_entry);
         }
         if (point_created)
@@ -219,17 +515,17 @@ private:
     {
         bool spec_created = false;
         FirstById<CaptureSpecEntry> found(point_entry->capture_specs);
-        // Logs its own lines: a change of how the collector measures is a rewrite.
+        // Notes its own change: a change of how the collector measures is a rewrite.
         const auto update = [this](CaptureSpecEntry& entry, const BaseCaptureSpecification& spec) {
             const SpecUpdate update = update_spec(entry, spec);
             if (update.fundamentally_changed)
-                m_log(named(tr("Capture specification rewritten"), spec.name()));
+                changes.append({Kind::SPEC, named(tr("Capture specification rewritten"), spec.name())});
             return update.changed && !update.fundamentally_changed;
         };
         for (const auto& spec : point.capture_specifications_list()) {
             check_cancel();
             match(
-                found, point_entry->capture_specs, *spec, point_entry, update,
+                Kind::SPEC, found, point_entry->capture_specs, *spec, point_entry, update,
                 [&] {
                     capture_spec_struct record = convert_spec(*spec);
                     // The collector counts the measurements it takes itself.
@@ -238,6 +534,7 @@ private:
                 },
                 tr("Capture specification updated"), tr("Capture specification created"), spec_created);
             specs.append(spec);
+            m_bar.walked(upload_cost::object);
         }
         if (spec_created)
             point_entry->container().noms = count_field(point_entry->capture_specs.size(), "noms");
@@ -250,13 +547,14 @@ private:
         for (const auto& diagram : unit.diagrams_list()) {
             check_cancel();
             const auto diagram_entry = match(
-                diagrams, unit_entry->diagrams, *diagram, unit_entry, update_diagram,
+                Kind::DIAGRAM, diagrams, unit_entry->diagrams, *diagram, unit_entry, update_diagram,
                 [&] { return m_handler.diagrams.add_container(convert_diagram(*diagram)); }, tr("Diagram updated"),
                 tr("Diagram created"), diagram_created);
-            rebuild(diagram_entry->fields, m_old_fields, diagram_entry, diagram->fields_list(),
+            rebuild(diagram_entry->fields, m_old_fields, diagram_entry, diagram->fields_list(), upload_cost::field,
                     [&](const BaseField& field) { return m_handler.fields.add_container(convert_field(field)); });
             // By name, so that a picture nobody changed stays undecoded.
             diagram_entry->set_value("norfl", Value(count_field(diagram_entry->fields.size(), "norfl")));
+            m_bar.walked(upload_cost::object);
         }
         if (diagram_created)
             unit_entry->container().nofr = count_field(unit_entry->diagrams.size(), "nofr");
@@ -269,14 +567,15 @@ private:
         for (const auto& route : unit.routes_list()) {
             check_cancel();
             const auto route_entry = match(
-                routes, unit_entry->routes, *route, unit_entry, update_route,
+                Kind::ROUTE, routes, unit_entry->routes, *route, unit_entry, update_route,
                 [&] { return m_handler.routes.add_container(convert_route(*route)); }, tr("Route updated"),
                 tr("Route created"), route_created);
-            rebuild(route_entry->links, m_old_links, route_entry, route->route_connections_list(),
+            rebuild(route_entry->links, m_old_links, route_entry, route->route_connections_list(), upload_cost::link,
                     [&](const BaseRouteConnection& connection) {
                         return m_handler.spec_route_links.add_container(convert_route_connection(connection));
                     });
             route_entry->container().noms = count_field(route_entry->links.size(), "noms");
+            m_bar.walked(upload_cost::object);
         }
         if (route_created)
             unit_entry->container().nort = count_field(unit_entry->routes.size(), "nort");
@@ -285,18 +584,10 @@ private:
     PellixHandler& m_handler;
     std::shared_ptr<Database> m_target;
     TransferProgress& m_progress;
-    std::function<void(const QString&)> m_log;
+    UploadBar& m_bar;
     QSet<const Entry*> m_old_fields;
     QSet<const Entry*> m_old_links;
 };
-
-// The bar after each record file written, in the order the upload writes them after
-// "GLOBALS.DAT".
-const QList<QList<int>>& write_steps()
-{
-    static const QList<QList<int>> steps{{10}, {20, 40}, {50}, {60, 70}, {80}, {90}, {100}};
-    return steps;
-}
 
 // The acquisition time of a measurement record when it makes a data key: a full date with its
 // time, the collector's clock reading as it is (whatever the local clock makes of that hour).
@@ -340,6 +631,32 @@ struct UnreadableMeasurements {
     std::set<MeasurementPlace> measurements;
     std::map<MeasurementPlace, int> in_spec;
 };
+
+int specs_below(const CaptureSpecEntry&)
+{
+    return 1;
+}
+
+int specs_below(const PointEntry& point)
+{
+    return int(point.capture_specs.size());
+}
+
+int specs_below(const NormalUnitEntry& unit)
+{
+    int count = 0;
+    for (const auto& point : unit.points)
+        count += specs_below(*point);
+    return count;
+}
+
+int specs_below(const Database& database)
+{
+    int count = 0;
+    for (const auto& unit : database.normal_units)
+        count += specs_below(*unit);
+    return count;
+}
 
 int measurements_below(const CaptureSpecEntry& spec)
 {
@@ -427,9 +744,9 @@ void count_outside_the_trees(const PellixHandler& handler, DownloadResult& resul
     }
 }
 
-// The download's walk over the handler's project-made databases: gathers the new measurements
-// of each capture specification and hands them to the controller, counting every measurement
-// record it meets into the result.
+// The download's walk over the handler's project-made databases: sorts out the records of each
+// capture specification, then gathers the new measurements of each and hands them to the
+// controller, counting every measurement record it meets into the result.
 class DownloadWalk {
     Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
 
@@ -449,100 +766,127 @@ public:
         if (!project)
             throw Error(QStringLiteral("No project is open"));
         const QList<std::shared_ptr<Database>> databases = m_handler.databases;
-        const double database_progress_size = 100.0 / parts(databases.size());
-        for (qsizetype dbi = 0; dbi < databases.size(); ++dbi) {
-            const Database& database = *databases[dbi];
+        qsizetype specs = 0;
+        qsizetype records = 0;
+        for (const auto& database : databases) {
+            if (database->is_external() && project->database_by_glid(database->glid())) {
+                specs += specs_below(*database);
+                records += measurements_below(*database);
+            }
+        }
+        DownloadBar bar(m_progress, specs, records);
+        m_bar = &bar;
+        QList<SpecWork> works;
+        for (const auto& held : databases) {
+            const Database& database = *held;
             if (!database.is_external())
                 continue;
             const std::shared_ptr<BaseDatabase> project_database = project->database_by_glid(database.glid());
             if (!project_database) {
-                log(named(tr("Database is missing in the project"), QString::number(database.glid())));
+                log(missing_database_text(database));
                 m_result.not_in_project += measurements_below(database);
                 continue;
             }
             each_in_project(database.normal_units, project_database->units_list(), tr("Unit is missing in database"),
-                            database_progress_size * double(dbi), database_progress_size,
-                            [&](const NormalUnitEntry& unit_entry, const std::shared_ptr<BaseUnit>& unit,
-                                double unit_base, double unit_size) {
-                each_in_project(unit_entry.points, unit->points_list(), tr("Point is missing in unit"), unit_base,
-                                unit_size,
-                                [&](const PointEntry& point_entry, const std::shared_ptr<BasePoint>& point,
-                                    double point_base, double point_size) {
+                            [&](const NormalUnitEntry& unit_entry, const std::shared_ptr<BaseUnit>& unit) {
+                each_in_project(unit_entry.points, unit->points_list(), tr("Point is missing in unit"),
+                                [&](const PointEntry& point_entry, const std::shared_ptr<BasePoint>& point) {
                     each_in_project(point_entry.capture_specs, point->capture_specifications_list(),
-                                    tr("Capture specification is missing in point"), point_base, point_size,
+                                    tr("Capture specification is missing in point"),
                                     [&](const CaptureSpecEntry& spec_entry,
-                                        const std::shared_ptr<BaseCaptureSpecification>& spec, double spec_base,
-                                        double spec_size) {
-                        download_spec(database, unit_entry, point_entry, spec_entry, spec, spec_base, spec_size);
+                                        const std::shared_ptr<BaseCaptureSpecification>& spec) {
+                        works.append(sort_out(database, unit_entry, point_entry, spec_entry, spec));
                         check_cancel();
                     });
                 });
             });
-            progress(database_progress_size * double(dbi + 1));
         }
+        for (const SpecWork& work : std::as_const(works)) {
+            store(work);
+            check_cancel();
+        }
+        m_bar = nullptr;
     }
 
 private:
-    // The share of a capture specification's stretch of the bar that gathering its measurements
-    // takes; storing them takes the rest.
-    static constexpr double gathering_share = 0.3;
+    // A capture specification's new records, as sorted out before anything is stored.
+    struct SpecWork {
+        std::shared_ptr<BaseCaptureSpecification> spec;
+        QString place;
+        QString program_place;
+        QList<const DataInfoEntry*> fresh;
+        QStringList keys;
+        qsizetype stored_before = 0;
+    };
 
-    static double parts(qsizetype count) { return double(count == 0 ? 1 : count); }
+    // A database the project lacks, named by its units as the collector shows them.
+    static QString missing_database_text(const Database& database)
+    {
+        constexpr int named_units = 3;
+        QStringList names;
+        for (const auto& unit : database.normal_units)
+            if (names.size() < named_units)
+                names.append(ident_of(unit->container().ident));
+        const qsizetype more = database.normal_units.size() - names.size();
+        if (names.isEmpty())
+            return tr("A database of the collector without units is not in the project (id %1)").arg(database.glid());
+        const QString units = more > 0 ? tr("%1 and %n more", nullptr, int(more)).arg(names.join(QStringLiteral(", ")))
+                                       : names.join(QStringLiteral(", "));
+        return tr("The collector's database of the units %1 is not in the project (id %2)").arg(units).arg(database.glid());
+    }
 
-    // Runs act(entry, object, entry_base, entry_size) for each collector entry with the project
-    // object of its id, each entry taking an equal share of the bar's stretch [base, base + size);
-    // an entry the project lacks is logged with `missing` and its measurements counted as not in it.
+    // Runs act(entry, object) for each collector entry with the project object of its id; an
+    // entry the project lacks is logged with `missing` and its measurements counted as not in it.
     template <class Entry, class Object, class Act>
     void each_in_project(const QList<std::shared_ptr<Entry>>& entries, const QList<std::shared_ptr<Object>>& objects,
-                         const QString& missing, double base, double size, const Act& act)
+                         const QString& missing, const Act& act)
     {
-        const double part = size / parts(entries.size());
         const auto known = first_by_pellix_id(objects);
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            const Entry& entry = *entries[i];
+        for (const auto& held : entries) {
+            const Entry& entry = *held;
             if (const std::shared_ptr<Object> object = known.value(entry.id())) {
-                act(entry, object, base + part * double(i), part);
+                act(entry, object);
             } else {
                 log(named(missing, QString::number(entry.id())));
                 m_result.not_in_project += measurements_below(entry);
+                m_bar->passed(specs_below(entry), measurements_below(entry));
             }
-            progress(base + part * double(i + 1));
         }
     }
     void log(const QString& message, bool error = false) const { m_log(message, error); }
-    void progress(double value) { m_progress.set_value(int(value)); }
     void check_cancel()
     {
         if (m_progress.cancel_asked())
             throw Cancelled{};
     }
 
-    void download_spec(const Database& database, const NormalUnitEntry& unit_entry, const PointEntry& point_entry,
-                       const CaptureSpecEntry& spec_entry, const std::shared_ptr<BaseCaptureSpecification>& spec,
-                       double spec_base, double spec_progress_size)
+    // Counts and logs the records of the capture specification that are not new: those that
+    // cannot be read, those whose key came before and those the project holds.
+    SpecWork sort_out(const Database& database, const NormalUnitEntry& unit_entry, const PointEntry& point_entry,
+                      const CaptureSpecEntry& spec_entry, const std::shared_ptr<BaseCaptureSpecification>& spec)
     {
-        const QString place = ident_of(unit_entry.container().ident) + QLatin1Char('/') +
-                              ident_of(point_entry.container().ident) + QLatin1Char('/') +
-                              ident_of(spec_entry.container().ident);
-        const QString program_place = QString::number(database.glid()) + QLatin1Char('/') + place;
-        const double data_progress_size = spec_progress_size * gathering_share / parts(spec_entry.data_info.size());
+        SpecWork work;
+        work.spec = spec;
+        work.place = ident_of(unit_entry.container().ident) + QLatin1Char('/') +
+                     ident_of(point_entry.container().ident) + QLatin1Char('/') + ident_of(spec_entry.container().ident);
+        work.program_place = QString::number(database.glid()) + QLatin1Char('/') + work.place;
         const std::array<std::uint16_t, 4> spec_ids{unit_entry.id(), point_entry.id(), spec_entry.id(), 0};
         // Counted with the other records that cannot be read; named here.
         const auto unreadable_here = m_unreadable.in_spec.find({database.glid(), spec_ids});
         const int unreadable_records = unreadable_here == m_unreadable.in_spec.end() ? 0 : unreadable_here->second;
         for (int i = 0; i < unreadable_records; ++i) {
-            log::error(QStringLiteral("A measurement record cannot be read ") + program_place);
-            log(tr("Corrupted data") + QLatin1Char(' ') + place, true);
+            log::error(QStringLiteral("A measurement record cannot be read ") + work.program_place);
+            log(tr("Corrupted data") + QLatin1Char(' ') + work.place, true);
         }
         const QStringList stored = m_control.project()->get_data_index_list(spec);
+        work.stored_before = stored.size();
+        // Another entry of the collector with the same project object stores before this one.
+        QSet<QString>& taken = m_taken[spec.get()];
         const QSet<QString> known(stored.begin(), stored.end());
-        // The keys of the records met that the project holds or the batch takes.
+        // The keys of the records met that the project holds or that are new.
         QSet<QString> met;
-        QList<NewMeasurement> batch;
-        QStringList batch_keys;
-        for (qsizetype dii = 0; dii < spec_entry.data_info.size(); ++dii) {
-            check_cancel();
-            const DataInfoEntry& info = *spec_entry.data_info[dii];
+        for (const auto& held : spec_entry.data_info) {
+            const DataInfoEntry& info = *held;
             std::array<std::uint16_t, 4> info_ids = spec_ids;
             info_ids[3] = info.id();
             const bool unreadable_part = m_unreadable.measurements.count({database.glid(), info_ids});
@@ -550,37 +894,53 @@ private:
             const std::optional<ClockTime> time = unreadable_part ? std::nullopt : key_time(info, reason);
             const QString key = time ? make_data_key(*time, info.id()) : QString();
             if (!time) {
-                log::error(reason + QLatin1Char(' ') + program_place);
-                log(tr("Corrupted data") + QLatin1Char(' ') + place, true);
+                log::error(reason + QLatin1Char(' ') + work.program_place);
+                log(tr("Corrupted data") + QLatin1Char(' ') + work.place, true);
                 ++m_result.corrupted;
             } else if (met.contains(key)) {
-                log::error(QStringLiteral("Duplicate data key ") + key + QLatin1Char(' ') + program_place);
-                log(tr("Duplicate data") + QLatin1Char(' ') + place + QStringLiteral(" (") + key + QLatin1Char(')'),
+                log::error(QStringLiteral("Duplicate data key ") + key + QLatin1Char(' ') + work.program_place);
+                log(tr("Duplicate on the collector") + QLatin1Char(' ') + work.place + QStringLiteral(" (") + key +
+                        QLatin1Char(')'),
                     true);
                 ++m_result.duplicate;
-            } else if (known.contains(key)) {
+            } else if (known.contains(key) || taken.contains(key)) {
                 ++m_result.present;
                 met.insert(key);
             } else {
-                try {
-                    DataArguments arguments = get_data_arguments(info);
-                    batch.append({arguments.scalar_data, std::move(arguments.data), std::move(arguments.options)});
-                    batch_keys.append(key);
-                    met.insert(key);
-                } catch (const ScalarDataError& e) {
-                    log::error(e.message() + QLatin1Char(' ') + program_place);
-                    log(tr("Corrupted data") + QLatin1Char(' ') + place, true);
-                    ++m_result.corrupted;
-                }
+                work.fresh.append(&info);
+                work.keys.append(key);
+                met.insert(key);
+                taken.insert(key);
             }
-            progress(spec_base + data_progress_size * double(dii + 1));
+        }
+        m_bar->sorted(spec_entry.data_info.size(), work.fresh.size(), work.stored_before);
+        return work;
+    }
+
+    // Converts the new records of the capture specification and hands them to the controller;
+    // a record that makes no measurement is logged and counted as corrupted.
+    void store(const SpecWork& work)
+    {
+        QList<NewMeasurement> batch;
+        QStringList batch_keys;
+        for (qsizetype i = 0; i < work.fresh.size(); ++i) {
+            check_cancel();
+            try {
+                DataArguments arguments = get_data_arguments(*work.fresh[i]);
+                batch.append({arguments.scalar_data, std::move(arguments.data), std::move(arguments.options)});
+                batch_keys.append(work.keys[i]);
+            } catch (const ScalarDataError& e) {
+                log::error(e.message() + QLatin1Char(' ') + work.program_place);
+                log(tr("Corrupted data") + QLatin1Char(' ') + work.place, true);
+                ++m_result.corrupted;
+            }
         }
         try {
-            m_control.create_multiple_data(spec, batch);
+            m_control.create_multiple_data(work.spec, batch, [this] { m_bar->stored_one(); });
         } catch (...) {
             // What the batch stored before it failed stays. The batch's own error is the one to tell.
             try {
-                const QStringList now = m_control.project()->get_data_index_list(spec);
+                const QStringList now = m_control.project()->get_data_index_list(work.spec);
                 const QSet<QString> held(now.begin(), now.end());
                 for (const QString& key : std::as_const(batch_keys))
                     if (held.contains(key))
@@ -591,6 +951,7 @@ private:
             throw;
         }
         m_result.stored += int(batch.size());
+        m_bar->spec_stored(work.fresh.size(), batch.size(), work.stored_before);
     }
 
     const PellixHandler& m_handler;
@@ -599,6 +960,9 @@ private:
     std::function<void(const QString&, bool)> m_log;
     DownloadResult& m_result;
     const UnreadableMeasurements m_unreadable;
+    DownloadBar* m_bar = nullptr;
+    // The new keys of each project capture specification sorted out so far.
+    std::map<const BaseCaptureSpecification*, QSet<QString>> m_taken;
 };
 
 // The upload's record files whose records are matched by id or rebuilt: a record there that
@@ -716,14 +1080,25 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
     m_progress.set_label(tr("Uploading database"));
     m_progress.set_value(0);
     UploadOutcome changed = UploadOutcome::NOTHING_DONE;
-    // The cause first, then what the collector holds.
-    const auto failed = [this](const std::exception& e, const QString& cause, bool as_it_was) {
+    // The changes the walk made in memory, by kind; said as done only once the files are in place.
+    QString prepared;
+    // A collector left between the old and the new files must come back before it is used: that
+    // first. Otherwise the cause first, then what the collector holds.
+    const auto failed = [&](const std::exception& e, const QString& cause, bool as_it_was) {
         log::exception(e, QStringLiteral("Database upload failed"));
-        log(cause, true);
-        log(as_it_was ? tr("Database upload failed: the collector's files are as they were")
-                      : tr("Database upload failed while its files were put in place: the collector's next reading "
-                           "finishes the upload"),
-            true);
+        if (as_it_was) {
+            log(cause, true);
+            log(tr("Database upload failed: the collector's files are as they were"), true);
+            if (!prepared.isEmpty())
+                log(tr("Prepared and not written to the collector: %1").arg(prepared));
+        } else {
+            log(tr("Connect the collector to this computer again before using it: the upload stopped while its files "
+                   "were being replaced, and reading the collector here finishes it"),
+                true);
+            log(cause, true);
+            if (!prepared.isEmpty())
+                log(tr("Prepared for the collector: %1").arg(prepared));
+        }
         return UploadOutcome::FAILED;
     };
     try {
@@ -792,21 +1167,34 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
             log(tr("Creating Pellix2 database") + QLatin1Char(' ') + database->name());
         }
 
-        UploadWalk walk(handler, target, m_progress, [this](const QString& line) { log(line); });
+        const ObjectCounts objects = counts_of(*database);
+        UploadBar bar(m_progress, objects, expected_writing(handler, *target, objects));
+        UploadWalk walk(handler, target, m_progress, bar);
         walk.run(*database);
+        prepared = walk.prepared();
 
         QList<RecordFile*> files;
+        UploadBar::Writing writing{{}, walk.changes.size()};
+        const auto add = [&](auto& file) {
+            files.append(&file);
+            writing.files.append(size_of(file, file.record_count()));
+        };
         if (walk.unit_created) {
             qsizetype added_units = 0;
             for (const auto& held : handler.databases)
                 if (held->is_external())
                     added_units += held->normal_units.size();
             handler.global_settings.entries().first()->container().no_tl = count_field(added_units, "no_tl");
-            files.append(&handler.global_settings);
+            add(handler.global_settings);
         }
-        const qsizetype first_stepped = files.size();
-        files.append({&handler.units, &handler.points, &handler.diagrams, &handler.fields, &handler.routes,
-                      &handler.spec_route_links, &handler.capture_specs});
+        add(handler.units);
+        add(handler.points);
+        add(handler.diagrams);
+        add(handler.fields);
+        add(handler.routes);
+        add(handler.spec_route_links);
+        add(handler.capture_specs);
+        bar.writing(writing);
 
         if (m_progress.cancel_asked())
             throw Cancelled{};
@@ -817,18 +1205,26 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         if (!find_file(handler.folder_path(), handler.global_settings.file_name()) && handler.is_folder_as_read())
             throw FileError(tr("The collector's files are no longer in %1").arg(handler.folder_path()));
         // The manifest names what to lock: a reading that finishes the upload locks it.
-        handler.save_files(
-            files,
-            [&](qsizetype written) {
-                const qsizetype step = written - 1 - first_stepped;
-                if (step >= 0)
-                    for (int value : write_steps()[step])
-                        m_progress.set_value(value);
-            },
-            locks_of(*m_control.project(), *database, walk.specs));
+        handler.save_files(files, [&](qsizetype written) { bar.staged(written); },
+                           locks_of(*m_control.project(), *database, walk.specs));
 
+        // The files are in place: the changes are on the collector.
+        constexpr qsizetype lines_at_once = 200;
+        for (qsizetype i = 0; i < walk.changes.size(); ++i) {
+            log(walk.changes[i].line);
+            if ((i + 1) % lines_at_once == 0 || i + 1 == walk.changes.size())
+                bar.logged(i % lines_at_once + 1);
+        }
         try {
-            m_control.lock_specs(walk.specs);
+            // One save for all, the bar moving between the slices.
+            constexpr qsizetype locks_at_once = 250;
+            m_control.in_one_save([&] {
+                for (qsizetype i = 0; i < walk.specs.size(); i += locks_at_once) {
+                    const auto slice = walk.specs.mid(i, locks_at_once);
+                    m_control.lock_specs(slice);
+                    bar.locked(slice.size());
+                }
+            });
             try {
                 handler.drop_pending_locks(database->glid());
             } catch (const FileError& e) {
@@ -839,6 +1235,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
             log(tr("The uploaded capture specifications could not be locked") + QLatin1Char(' ') + error_text(e),
                 true);
         }
+        bar.finish();
         log(tr("Database upload completed"));
         return UploadOutcome::COMPLETED;
     } catch (const Cancelled&) {
@@ -939,13 +1336,16 @@ QString PellixTransfer::failure_text(const std::exception& e) const
 void PellixTransfer::log_counts(const DownloadResult& r) const
 {
     log(tr("Measurement records on the collector: %1").arg(r.records));
-    log(tr("Stored: %1, duplicate: %2, corrupted: %3").arg(r.stored).arg(r.duplicate).arg(r.corrupted));
+    log(tr("Stored: %1, already in the project: %2, duplicate on the collector: %3, corrupted: %4")
+            .arg(r.stored)
+            .arg(r.present)
+            .arg(r.duplicate)
+            .arg(r.corrupted));
     const struct {
         int count;
         QString text;
         bool error;
     } left[] = {
-        {r.present, tr("%n measurement(s) already in the project", nullptr, r.present), false},
         {r.in_collector_databases,
          tr("%n measurement(s) in databases made on the collector", nullptr, r.in_collector_databases), false},
         {r.free_measurements, tr("%n free measurement(s), under no capture specification", nullptr, r.free_measurements),

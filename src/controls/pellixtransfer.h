@@ -81,23 +81,26 @@ public:
     PellixTransfer(ProjectControl& control, TransferLog log, TransferProgress& progress);
 
     // Uploads database into the handler's records and writes the changed record files all or
-    // nothing, into the folder the handler read (PellixHandler::save_files); the capture
-    // specifications are locked only once every file is in place. device_text names the
-    // collector in the log. A record of the database that the collector holds and that cannot be
-    // read refuses the upload, which would make it again. Errors end the upload as FAILED with two
-    // error lines, the cause and what the collector holds; after anything but NOTHING_DONE the
-    // caller reads the collector again.
+    // nothing, into the folder the handler read (PellixHandler::save_files); what changed is
+    // logged and the capture specifications are locked only once every file is in place.
+    // device_text names the collector in the log. A record of the database that the collector
+    // holds and that cannot be read refuses the upload, which would make it again. Errors end the
+    // upload as FAILED with two error lines, the cause and what the collector holds (a collector
+    // left between its old and new files is first told to be connected again), then a line of
+    // what was prepared; after anything but NOTHING_DONE the caller reads the collector again.
+    // The bar follows the work: building the records, writing the files, locking.
     UploadOutcome upload(pellix::PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
                          const QString& device_text);
 
     // Stores the measurements of the handler's project-made databases that the project lacks,
     // one batch per capture specification, and saves the project once at the end: a download
-    // killed on the way leaves the project as it was before it. Every measurement record of the
-    // collector is counted, stored or left with its reason, and the counts are logged. A record
-    // that cannot make a measurement, a measurement with a record that cannot be read, or one
-    // whose key came already, is skipped and logged. Cancelling drops the batch being gathered
-    // and saves the batches stored. Another error ends it as FAILED: its cause is logged first,
-    // then what was saved.
+    // killed on the way leaves the project as it was before it. The records of every capture
+    // specification are sorted out first, so that the bar follows what the storing takes. Every
+    // measurement record of the collector is counted, stored or left with its reason, and the
+    // counts are logged. A record that cannot make a measurement, a measurement with a record that
+    // cannot be read, or one whose key came already, is skipped and logged. Cancelling drops the
+    // batch being gathered and saves the batches stored. Another error ends it as FAILED: its
+    // cause is logged first, then what was saved.
     DownloadResult download(const pellix::PellixHandler& handler);
 
 private:

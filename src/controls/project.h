@@ -232,9 +232,11 @@ public:
     // Measurements: store or delete, save, announce one DataLink (a batch: one save and one link
     // with the list of keys, a key the store refused as an empty text), then derive a capture
     // specification parent's alert status again. A batch that fails part way still saves and
-    // announces what it stored before the error passes on.
+    // announces what it stored before the error passes on. stored_one, when given, is told of
+    // each measurement of the batch stored.
     void create_data(const std::shared_ptr<BaseObject>& parent_object, const NewMeasurement& measurement);
-    void create_multiple_data(const std::shared_ptr<BaseObject>& parent_object, const QList<NewMeasurement>& data_list);
+    void create_multiple_data(const std::shared_ptr<BaseObject>& parent_object, const QList<NewMeasurement>& data_list,
+                              const std::function<void()>& stored_one = {});
     void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index);
     // The link carries the caller's list.
     void delete_multiple_data(const std::shared_ptr<BaseObject>& parent_object, const QStringList& data_indices);

@@ -222,16 +222,20 @@ void ProjectControl::create_data(const std::shared_ptr<BaseObject>& parent_objec
 }
 
 void ProjectControl::create_multiple_data(const std::shared_ptr<BaseObject>& parent_object,
-                                          const QList<NewMeasurement>& data_list)
+                                          const QList<NewMeasurement>& data_list,
+                                          const std::function<void()>& stored_one)
 {
     BaseProject& project = open_project();
     QStringList keys;
     keys.reserve(data_list.size());
     try {
-        for (const NewMeasurement& measurement : data_list)
+        for (const NewMeasurement& measurement : data_list) {
             keys.append(
                 project.create_data(parent_object, measurement.scalar_data, measurement.data, measurement.arguments)
                     .value_or(QString()));
+            if (stored_one)
+                stored_one();
+        }
     } catch (...) {
         if (!keys.isEmpty()) {
             try {

@@ -6,6 +6,7 @@
 #include "controls/project.h"
 #include "controls/records.h"
 #include "utils/log.h"
+#include "utils/systemtext.h"
 #include "utils/usbstorage.h"
 #include "widgets/waitcursor.h"
 
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPalette>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -216,7 +218,10 @@ private:
 // The dialog's own bar follows the progress window.
 class PellixManagerDialog::BarProgress final : public TransferProgress {
 public:
-    BarProgress(PellixManagerDialog& dialog) : m_dialog(dialog), m_window(dialog.m_seams.progress(dialog)) {}
+    BarProgress(PellixManagerDialog& dialog) : m_dialog(dialog), m_window(dialog.m_seams.progress(dialog))
+    {
+        dialog.show_bar_failed(false);
+    }
 
     void set_value(int value) override
     {
@@ -254,6 +259,11 @@ PellixManagerDialog::PellixManagerDialog(QWidget* parent, PellixManagerSeams sea
     main_layout->addWidget(progress_bar);
     progress_bar->setValue(0);
     log_list = new QListWidget;
+    // Long lines wrap at the list's width.
+    log_list->setWordWrap(true);
+    log_list->setTextElideMode(Qt::ElideNone);
+    log_list->setResizeMode(QListView::Adjust);
+    log_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     main_layout->addWidget(log_list);
     button_box = new QDialogButtonBox;
     button_box->setStandardButtons(QDialogButtonBox::Close);
@@ -425,6 +435,7 @@ void PellixManagerDialog::upload_database()
                 progress);
             outcome = transfer.upload(*device_handler, database, device_widget->device_combobox->currentText());
         }
+        show_bar_failed(outcome == UploadOutcome::FAILED);
         // The records in memory are no longer those of the files: read them again, or look for
         // the collectors again when this one was removed.
         if (outcome != UploadOutcome::NOTHING_DONE) {
@@ -462,7 +473,7 @@ void PellixManagerDialog::load_data()
         BarProgress progress(*this);
         PellixTransfer transfer(
             project_control(), [this](const QString& line, bool error) { add_log_message(line, error); }, progress);
-        transfer.download(*device_handler);
+        show_bar_failed(transfer.download(*device_handler).outcome == DownloadOutcome::FAILED);
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Data loading"));
         add_log_message(tr("Data loading failed") + QLatin1Char(' ') + QString::fromUtf8(e.what()), true);
@@ -477,7 +488,7 @@ bool PellixManagerDialog::check_update_required(int version, int subversion, int
 void PellixManagerDialog::add_log_message(const QString& message, bool error)
 {
     auto* item = new QListWidgetItem(m_seams.clock().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") +
-                                     message);
+                                     with_system_reason(message));
     if (error)
         item->setForeground(QBrush(QColor(QStringLiteral("#b01c1c"))));
     log_list->addItem(item);
@@ -503,6 +514,17 @@ void PellixManagerDialog::closeEvent(QCloseEvent* event)
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void PellixManagerDialog::show_bar_failed(bool failed)
+{
+    // The bar stays where the work stopped.
+    progress_bar->setFormat(failed ? tr("Failed at %p%") : QStringLiteral("%p%"));
+    // An empty palette inherits the window's again.
+    QPalette palette;
+    if (failed)
+        palette.setColor(QPalette::Highlight, QColor(QStringLiteral("#b01c1c")));
+    progress_bar->setPalette(palette);
 }
 
 void PellixManagerDialog::set_busy(bool busy)

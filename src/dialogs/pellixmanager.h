@@ -118,6 +118,8 @@ private:
     class BarProgress;
 
     void set_busy(bool busy);
+    // Marks the bar as that of a failed upload or download, or as an ordinary one.
+    void show_bar_failed(bool failed);
 
     PellixManagerSeams m_seams;
     bool m_busy = false;

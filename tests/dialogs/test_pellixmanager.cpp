@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -137,6 +138,22 @@ TEST_F(PellixManagerTest, TheLogScrollsToItsNewestLine)
     const QListWidget& log = *d->log_list;
     EXPECT_TRUE(log.viewport()->rect().contains(log.visualItemRect(log.item(99))));
     EXPECT_FALSE(log.viewport()->rect().intersects(log.visualItemRect(log.item(0))));
+}
+
+// Once a long line was cut at the window's width: the end of what it said could not be read.
+TEST_F(PellixManagerTest, LongLinesOfTheLogWrapAtTheWindowsWidth)
+{
+    const auto d = dialog(seams());
+    QCoreApplication::processEvents();
+    const QString line = QStringLiteral("Connect the collector to this computer again before using it: ") +
+                         QString(QStringLiteral("every word of it must be seen ")).repeated(8);
+    d->add_log_message(line, true);
+    QCoreApplication::processEvents();
+    const QListWidget& log = *d->log_list;
+    const QRect shown = log.visualItemRect(log.item(0));
+    EXPECT_LE(shown.width(), log.viewport()->width());
+    EXPECT_GE(shown.height(), 3 * log.fontMetrics().height()) << "wrapped onto several lines";
+    EXPECT_EQ(log.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(PellixManagerTest, ButtonsFollowTheSelectionsOnly)
@@ -360,7 +377,8 @@ TEST_F(PellixManagerTransferTest, UploadAndDownloadTakeNoCommandsAndReadTheColle
     steps = 0;
     d->device_widget->load_data_button->click();
     EXPECT_GT(steps, 0);
-    EXPECT_EQ(log_of(*d).last(), QStringLiteral("09:05:03: Stored: 0, duplicate: 0, corrupted: 0"));
+    EXPECT_EQ(log_of(*d).last(),
+              QStringLiteral("09:05:03: Stored: 0, already in the project: 0, duplicate on the collector: 0, corrupted: 0"));
     progress.on_step = nullptr;
     EXPECT_FALSE(d->is_busy());
     EXPECT_TRUE(d->project_widget->upload_database_button->isEnabled());
@@ -407,13 +425,16 @@ TEST_F(PellixManagerTransferTest, FailedWriteLeavesTheCollectorAsItWasSaysWhyAnd
     d->upload_database();
     EXPECT_FALSE(spec->is_locked());
     const QStringList lines = log_of(*d).mid(before.size());
-    ASSERT_GE(lines.size(), 3);
-    // The cause first, then what the collector holds, then the collector read again.
-    EXPECT_EQ(lines.mid(lines.size() - 3),
+    ASSERT_GE(lines.size(), 4);
+    // The cause first, then what the collector holds and what was not written, then the
+    // collector read again.
+    EXPECT_EQ(lines.mid(lines.size() - 4),
               (QStringList{"09:05:03: DIAGRAMM.DAT cannot be written to the collector: No such file or directory",
                            "09:05:03: Database upload failed: the collector's files are as they were",
+                           "09:05:03: Prepared and not written to the collector: 1 unit(s), 1 point(s), 1 capture "
+                           "specification(s)",
                            "09:05:03: Device loaded Pellix2 (" + root + ")"}));
-    for (const int back : {2, 3})
+    for (const int back : {3, 4})
         EXPECT_EQ(d->log_list->item(d->log_list->count() - back)->foreground().color(), QColor(QStringLiteral("#b01c1c")));
     ASSERT_TRUE(d->device_handler);
     EXPECT_EQ(d->device_widget->table->rowCount(), 1);
@@ -467,10 +488,12 @@ TEST_F(PellixManagerTransferTest, ACollectorRemovedDuringTheUploadIsSaidSoAndThe
     ASSERT_EQ(d->device_widget->device_combobox->count(), 1);
     d->upload_database();
     const QStringList lines = log_of(*d);
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines.mid(lines.size() - 2),
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.mid(lines.size() - 3),
               (QStringList{"09:05:03: The collector was removed during the upload (" + root + ")",
-                           "09:05:03: Database upload failed: the collector's files are as they were"}));
+                           "09:05:03: Database upload failed: the collector's files are as they were",
+                           "09:05:03: Prepared and not written to the collector: 1 unit(s), 1 point(s), 1 capture "
+                           "specification(s)"}));
     EXPECT_FALSE(lines.contains(QStringLiteral("09:05:03: Database upload completed")));
     EXPECT_FALSE(QFileInfo::exists(root)) << "nothing is written where the collector was";
     EXPECT_FALSE(spec->is_locked());
@@ -482,44 +505,102 @@ TEST_F(PellixManagerTransferTest, ACollectorRemovedDuringTheUploadIsSaidSoAndThe
     EXPECT_TRUE(QDir().rename(away, root));
 }
 
-// Our own words in the error lines of a failed upload are Russian; only names, paths and the
-// system's reason stay as they are.
-TEST_F(PellixManagerTransferTest, InRussianTheErrorLinesOfAFailedUploadHoldNoEnglishOfOurOwn)
+// Our own words in the lines of a failed upload are Russian, and so is the system's reason; only
+// names and paths stay as they are. A collector left between its old and new files is told first
+// to be connected again.
+TEST_F(PellixManagerTransferTest, InRussianTheLinesOfAFailedUploadHoldNoEnglish)
 {
+    qunsetenv("LANGUAGE");
     const RussianTranslation russian;
     ASSERT_TRUE(russian.loaded());
     const QString away = root + QStringLiteral("-away");
-    const QString system_reason = QStringLiteral("No such file or directory");
-    for (const bool removed : {false, true}) {
-        SCOPED_TRACE(removed ? "removed" : "write failed");
+    enum class Fault { WRITE_FAILED, REMOVED, MOVE_REFUSED };
+    struct Case {
+        const char* name;
+        Fault fault;
+        QString reason;
+    };
+    const Case cases[] = {{"write failed", Fault::WRITE_FAILED, QStringLiteral("Нет такого файла или каталога")},
+                          {"removed", Fault::REMOVED, QString()},
+                          {"move refused", Fault::MOVE_REFUSED, QStringLiteral("Операция не позволена")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         opened = 0;
+        auto moved = std::make_shared<int>(0);
         PellixManagerSeams s = seams();
-        s.writes.open = [this, away, removed](const QString& path) {
+        s.writes.open = [this, away, c](const QString& path) {
             ++opened;
-            if (removed && opened == 2) {
+            if (c.fault == Fault::REMOVED && opened == 2) {
                 EXPECT_TRUE(QDir().rename(root, away));
             }
-            return std::make_unique<QFile>(!removed && opened == 4 ? root + QStringLiteral("/no/such/folder/file")
-                                                                   : path);
+            return std::make_unique<QFile>(c.fault == Fault::WRITE_FAILED && opened == 4
+                                               ? root + QStringLiteral("/no/such/folder/file")
+                                               : path);
+        };
+        s.writes.move = [c, moved](const QString& from, const QString& to) -> std::optional<QString> {
+            if (c.fault == Fault::MOVE_REFUSED && ++*moved == 2)
+                return QStringLiteral("Operation not permitted");
+            return pellix::default_move_file()(from, to);
         };
         const auto d = dialog(s);
         const int before = d->log_list->count();
         d->upload_database();
+        QStringList shown;
         QStringList errors;
-        for (int i = before; i < d->log_list->count(); ++i)
+        for (int i = before; i < d->log_list->count(); ++i) {
+            shown.append(d->log_list->item(i)->text());
             if (d->log_list->item(i)->foreground().style() != Qt::NoBrush)
-                errors.append(d->log_list->item(i)->text());
-        ASSERT_EQ(errors.size(), 2);
-        for (QString line : errors) {
+                errors.append(shown.last());
+        }
+        ASSERT_EQ(errors.size(), 2) << shown.join('\n').toStdString();
+        if (c.fault == Fault::MOVE_REFUSED) {
+            EXPECT_TRUE(errors[0].startsWith(QStringLiteral("09:05:03: Подключите прибор к этому компьютеру снова")))
+                << errors[0].toStdString();
+        }
+        if (!c.reason.isEmpty()) {
+            EXPECT_TRUE(errors.join('\n').contains(c.reason));
+        }
+        for (QString line : shown.mid(0, shown.size() - 1)) {
             SCOPED_TRACE(line.toStdString());
-            line.remove(root).remove(QStringLiteral("DIAGRAMM.DAT")).remove(system_reason);
+            // The collector's model, the database's name, the files' names and the folder are names.
+            line.remove(root).remove(QRegularExpression(QStringLiteral("[A-Z]+\\.DAT|Pellix2|Plant")));
             EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
             EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("[А-Яа-я]{4}"))));
         }
-        if (removed) {
+        if (c.fault == Fault::REMOVED) {
             EXPECT_TRUE(QDir().rename(away, root));
         }
     }
+}
+
+// Once the bar showed 100 % when the collector was pulled while its files were replaced.
+TEST_F(PellixManagerTransferTest, TheBarShowsAFailedUploadWhereItStopped)
+{
+    auto moved = std::make_shared<int>(0);
+    PellixManagerSeams s = seams();
+    s.writes.move = [moved](const QString& from, const QString& to) -> std::optional<QString> {
+        if (++*moved == 2)
+            return QStringLiteral("Input/output error");
+        return pellix::default_move_file()(from, to);
+    };
+    const auto d = dialog(s);
+    d->upload_database();
+    const QProgressBar& bar = *d->progress_bar;
+    EXPECT_GT(bar.value(), 0);
+    EXPECT_LT(bar.value(), 100);
+    EXPECT_EQ(bar.text(), "Failed at " + QString::number(bar.value()) + "%");
+    EXPECT_EQ(bar.palette().color(QPalette::Highlight), QColor(QStringLiteral("#b01c1c")));
+    const QStringList lines = log_of(*d);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return line.startsWith(QStringLiteral("09:05:03: Connect the collector to this computer again before using it"));
+    }));
+
+    // The next upload, read after the first was finished, shows its own course.
+    d->upload_database();
+    EXPECT_EQ(log_of(*d).mid(log_of(*d).size() - 2, 1), QStringList{"09:05:03: Database upload completed"});
+    EXPECT_EQ(bar.value(), 100);
+    EXPECT_EQ(bar.text(), QStringLiteral("100%"));
+    EXPECT_EQ(bar.palette().color(QPalette::Highlight), d->palette().color(QPalette::Highlight));
 }
 
 }  // namespace

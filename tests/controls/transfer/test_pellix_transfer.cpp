@@ -45,6 +45,14 @@ public:
 const QStringList written_files{"GLOBALS.DAT", "TRAINS.DAT",  "POINTS.DAT",   "DIAGRAMM.DAT",
                                 "FIELDS.DAT",  "ROUTES.DAT", "ROUTEMES.DAT", "MEASURES.DAT"};
 const QStringList never_written{"USER.DAT", "TMEASUR.DAT", "BALANCE.DAT", "DATA.DAT", "SCALARS.DAT", "ARRAYS.DAT"};
+// The last line of a failed upload of the test's project: what the walk had prepared.
+const QString prepared_project =
+    QStringLiteral("1 unit(s), 2 point(s), 3 capture specification(s), 1 diagram(s), 1 route(s)");
+const QString as_it_was = QStringLiteral("E Database upload failed: the collector's files are as they were");
+const QString not_written = QStringLiteral("Prepared and not written to the collector: ") + prepared_project;
+const QString reconnect = QStringLiteral("E Connect the collector to this computer again before using it: the upload "
+                                         "stopped while its files were being replaced, and reading the collector here "
+                                         "finishes it");
 
 QByteArray read_file(const QString& folder, const QString& name)
 {
@@ -200,7 +208,10 @@ TEST_F(PellixTransferTest, UploadIntoSettingsOnlyCreatesTheTreeLocksOnceAndRepea
                                   "Diagram created (D1)",
                                   "Route created (R1)",
                                   "Database upload completed"}));
-    EXPECT_EQ(progress.values, (QList<int>{0, 10, 20, 40, 50, 60, 70, 80, 90, 100}));
+    ASSERT_GE(progress.values.size(), 3);
+    EXPECT_EQ(progress.values.first(), 0);
+    EXPECT_EQ(progress.values.last(), 100);
+    EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
     EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
     EXPECT_EQ(events.size(), 3);
     for (const QString& name : never_written)
@@ -299,11 +310,11 @@ TEST_F(PellixTransferTest, WriteFailureAtTheFourthFileLeavesTheCollectorAsItWasN
     const QHash<QString, QByteArray> before = snapshot(folder.path());
 
     EXPECT_EQ(upload(failing_at(4, folder.path())), UploadOutcome::FAILED);
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines.mid(lines.size() - 2),
-              (QStringList{"E DIAGRAMM.DAT cannot be written to the collector: No such file or directory",
-                           "E Database upload failed: the collector's files are as they were"}));
-    EXPECT_EQ(progress.values, (QList<int>{0, 10, 20, 40}));
+    EXPECT_EQ(lines, (QStringList{"Creating Pellix2 database Plant",
+                                  "E DIAGRAMM.DAT cannot be written to the collector: No such file or directory",
+                                  as_it_was, not_written}))
+        << "nothing said created";
+    EXPECT_LT(progress.values.last(), 100);
     EXPECT_TRUE(locked().isEmpty());
     EXPECT_EQ(snapshot(folder.path()), before) << "byte for byte, and no file left beside them";
     reopen();
@@ -352,8 +363,7 @@ TEST_F(PellixTransferTest, AVolumeUnpluggedSinceItWasReadFailsTheUploadAndGetsNo
         const QString cause = QDir(folder.path()).exists()
                                   ? "E The collector's files are no longer in " + folder.path()
                                   : "E The collector was removed during the upload (" + folder.path() + ")";
-        EXPECT_EQ(lines.mid(lines.size() - 2),
-                  (QStringList{cause, "E Database upload failed: the collector's files are as they were"}));
+        EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{cause, as_it_was, not_written}));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), left);
         EXPECT_TRUE(locked().isEmpty());
     }
@@ -401,12 +411,12 @@ TEST_F(PellixTransferTest, ACollectorRemovedPartWayThroughTheUploadGetsNothingMo
         handler.load_database();
         lines.clear();
         EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
-        EXPECT_EQ(lines.mid(lines.size() - 2),
-                  (QStringList{removed, c.while_staging
-                                            ? "E Database upload failed: the collector's files are as they were"
-                                            : "E Database upload failed while its files were put in place: the "
-                                              "collector's next reading finishes the upload"}));
-        EXPECT_FALSE(lines.contains(QStringLiteral("Database upload completed")));
+        // Left between the old and the new files, the collector must come back first: said first.
+        QStringList failure{removed, as_it_was, not_written};
+        if (!c.while_staging)
+            failure = {reconnect, removed, "Prepared for the collector: " + prepared_project};
+        EXPECT_EQ(lines.mid(1), failure);
+        EXPECT_LT(progress.values.last(), 100) << "the bar does not show the upload done";
         EXPECT_FALSE(QFileInfo::exists(mount)) << "nothing is written where the collector was";
         EXPECT_TRUE(locked().isEmpty());
         EXPECT_FALSE(handler.is_folder_as_read());
@@ -636,12 +646,11 @@ protected:
         return transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"));
     }
 
-    // The last two lines: the cause, and that the collector is as it was.
+    // The last lines: the cause, that the collector is as it was, and what was prepared.
     void expect_failed_as_it_was(const QString& cause)
     {
-        ASSERT_GE(lines.size(), 2);
-        EXPECT_EQ(lines.mid(lines.size() - 2),
-                  (QStringList{"E " + cause, "E Database upload failed: the collector's files are as they were"}));
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{"E " + cause, as_it_was, not_written}));
         EXPECT_TRUE(locked().isEmpty());
     }
 
@@ -665,10 +674,10 @@ TEST_F(PellixTransferVolumeTest, ATooFullVolumeSaysHowMuchRoomIsNeededAndKeepsTh
     before = snapshot(volume->path());
 
     EXPECT_EQ(upload_to_volume(), UploadOutcome::FAILED);
-    ASSERT_GE(lines.size(), 2);
-    const QString cause = lines[lines.size() - 2];
+    ASSERT_GE(lines.size(), 3);
+    const QString cause = lines[lines.size() - 3];
     EXPECT_TRUE(cause.startsWith("E Not enough free space on " + volume->path() + ": ")) << cause.toStdString();
-    EXPECT_TRUE(cause.contains(QRegularExpression(QStringLiteral(": 1\\.\\d MB needed, \\d+ kB free$"))))
+    EXPECT_TRUE(cause.contains(QRegularExpression(QStringLiteral(": \\d\\.\\d MB needed, 0\\.\\d MB free$"))))
         << cause.toStdString();
     expect_failed_as_it_was(cause.mid(2));
     EXPECT_EQ(snapshot(volume->path()), before);
@@ -735,8 +744,12 @@ TEST_F(PellixTransferVolumeTest, AVolumeUnmountedDuringTheUploadIsAsItWasOrWholl
         handler.load_database();
         lines.clear();
         EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
-        ASSERT_GE(lines.size(), 2);
-        EXPECT_EQ(lines[lines.size() - 2], "E The collector was removed during the upload (" + volume->path() + ")");
+        ASSERT_GE(lines.size(), 3);
+        const QString removed = "E The collector was removed during the upload (" + volume->path() + ")";
+        QStringList failure{removed, as_it_was};
+        if (!while_staging)
+            failure = {reconnect, removed};
+        EXPECT_EQ(lines.mid(1, 2), failure);
         EXPECT_TRUE(QDir(volume->path()).isEmpty()) << "nothing is written on the bare mount point";
         EXPECT_TRUE(locked().isEmpty());
 
@@ -968,9 +981,9 @@ TEST_F(PellixDownloadTest, StoresNewMeasurementsOnceAndSkipsDuplicatesAndCorrupt
     }
     EXPECT_EQ(batch_sizes, (QList<qsizetype>{2, 0, 1}));
 
-    EXPECT_EQ(lines, (QStringList{"E Duplicate data Pump/P1/S1 (240305_090503_1)", "E Corrupted data Pump/P1/S2",
+    EXPECT_EQ(lines, (QStringList{"E Duplicate on the collector Pump/P1/S1 (240305_090503_1)", "E Corrupted data Pump/P1/S2",
                                   "E Corrupted data Pump/P2/S3", "End of data loading",
-                                  "Measurement records on the collector: 6", "Stored: 3, duplicate: 1, corrupted: 2"}));
+                                  "Measurement records on the collector: 6", "Stored: 3, already in the project: 0, duplicate on the collector: 1, corrupted: 2"}));
     EXPECT_EQ(log.lines_starting_with(QStringLiteral("ERROR:")).size(), 3);
     EXPECT_EQ(progress.values.last(), 100);
 
@@ -981,17 +994,19 @@ TEST_F(PellixDownloadTest, StoresNewMeasurementsOnceAndSkipsDuplicatesAndCorrupt
     EXPECT_EQ(again.duplicate, 1);
     EXPECT_EQ(again.corrupted, 2);
     EXPECT_EQ(again.accounted(), 6);
-    EXPECT_EQ(lines.mid(lines.size() - 3),
-              (QStringList{"Measurement records on the collector: 6", "Stored: 0, duplicate: 1, corrupted: 2",
-                           "3 measurement(s) already in the project"}));
+    // Each count once, under one name.
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{"Measurement records on the collector: 6",
+                           "Stored: 0, already in the project: 3, duplicate on the collector: 1, corrupted: 2"}));
     EXPECT_EQ(keys(0).size(), 2);
     EXPECT_EQ(keys(2).size(), 1);
 }
 
 TEST_F(PellixDownloadTest, CancelSavesTheBatchesStoredBeforeAndCountsTheRest)
 {
-    // One question a record and one after each capture specification's batch: S1 has three
-    // records, S2 one; the seventh is S3's first.
+    // One question after each capture specification's records are sorted out (three), then one
+    // for each new record and one after each batch: S1 has two new records, S2 none; the
+    // seventh comes after S2's batch.
     progress.cancel_at = 7;
     const DownloadResult result = download();
     EXPECT_EQ(result.outcome, DownloadOutcome::CANCELLED);
@@ -1001,7 +1016,7 @@ TEST_F(PellixDownloadTest, CancelSavesTheBatchesStoredBeforeAndCountsTheRest)
     EXPECT_EQ(result.accounted(), result.records);
     EXPECT_EQ(lines.mid(lines.size() - 4),
               (QStringList{"Data loading cancelled", "Measurement records on the collector: 6",
-                           "Stored: 2, duplicate: 1, corrupted: 1",
+                           "Stored: 2, already in the project: 0, duplicate on the collector: 1, corrupted: 1",
                            "E 2 measurement(s) not downloaded: the download stopped before them"}));
     EXPECT_FALSE(progress.cancel_allowed) << "the save at the end cannot be cancelled";
     reopen_project();
@@ -1022,10 +1037,10 @@ TEST_F(PellixDownloadTest, AMeasurementWithARecordThatCannotBeReadCountsAsCorrup
     EXPECT_EQ(result.corrupted, 4);
     EXPECT_EQ(keys(0), QStringList{"240305_090503_1"});
     EXPECT_EQ(keys(2), QStringList{"240305_090703_4"});
-    EXPECT_EQ(lines, (QStringList{"E Corrupted data Pump/P1/S1", "E Duplicate data Pump/P1/S1 (240305_090503_1)",
+    EXPECT_EQ(lines, (QStringList{"E Corrupted data Pump/P1/S1", "E Duplicate on the collector Pump/P1/S1 (240305_090503_1)",
                                   "E Corrupted data Pump/P1/S2", "E Corrupted data Pump/P2/S3",
                                   "E Corrupted data Pump/P2/S3", "End of data loading",
-                                  "Measurement records on the collector: 7", "Stored: 2, duplicate: 1, corrupted: 4"}));
+                                  "Measurement records on the collector: 7", "Stored: 2, already in the project: 0, duplicate on the collector: 1, corrupted: 4"}));
 }
 
 TEST_F(PellixDownloadTest, EveryMeasurementRecordIsCountedEvenUnderARecordThatCannotBeRead)
@@ -1059,11 +1074,11 @@ TEST_F(PellixDownloadTest, EveryMeasurementRecordIsCountedEvenUnderARecordThatCa
     EXPECT_EQ(result.free_measurements, 1);
     EXPECT_EQ(result.in_collector_databases, 1);
     EXPECT_EQ(result.accounted(), result.records);
-    EXPECT_EQ(lines, (QStringList{"E Duplicate data Pump/P1/S1 (240305_090503_1)",
+    EXPECT_EQ(lines, (QStringList{"E Duplicate on the collector Pump/P1/S1 (240305_090503_1)",
                                   "Capture specification is missing in point (" + s3_id + ")",
                                   "End of data loading",
                                   "Measurement records on the collector: 12",
-                                  "Stored: 2, duplicate: 1, corrupted: 1",
+                                  "Stored: 2, already in the project: 0, duplicate on the collector: 1, corrupted: 1",
                                   "1 measurement(s) in databases made on the collector",
                                   "1 free measurement(s), under no capture specification",
                                   "E 2 measurement(s) under a database, unit, point or capture specification that the "
@@ -1225,7 +1240,105 @@ TEST_F(PellixTransferTest, DownloadFromACollectorWithoutProjectDatabasesGoesFrom
     EXPECT_EQ(result.outcome, DownloadOutcome::COMPLETED);
     EXPECT_EQ(progress.values, (QList<int>{0, 100}));
     EXPECT_EQ(lines, (QStringList{"End of data loading", "Measurement records on the collector: 0",
-                                  "Stored: 0, duplicate: 0, corrupted: 0"}));
+                                  "Stored: 0, already in the project: 0, duplicate on the collector: 0, corrupted: 0"}));
+}
+
+// The bar and the label at each step of the progress.
+struct Step {
+    int value;
+    QString label;
+};
+
+// The fault: the bar stood at 0 while the records of thousands of capture specifications were
+// built in memory, and jumped through the files afterwards.
+TEST_F(PellixTransferTest, TheUploadsBarMovesWhileItsRecordsAreBuiltAndIsFullOnlyWhenAllIsDone)
+{
+    database = control().create_database({.name = QStringLiteral("Plant")});
+    for (int u = 0; u < 4; ++u) {
+        const auto unit = control().create_unit(database, {.name = QStringLiteral("U%1").arg(u)});
+        for (int p = 0; p < 10; ++p) {
+            const auto point = control().create_point(unit, {.name = QStringLiteral("P%1").arg(p)});
+            for (int k = 0; k < 5; ++k)
+                control().create_spec(point, {.name = QStringLiteral("S%1").arg(k)});
+        }
+    }
+    collector::write_settings(folder.path());
+    QList<Step> steps;
+    progress.on_step = [&] {
+        if (!progress.values.isEmpty() && (steps.isEmpty() || steps.last().value != progress.values.last()))
+            steps.append({progress.values.last(), progress.labels.last()});
+    };
+    ASSERT_EQ(upload(), UploadOutcome::COMPLETED);
+    progress.on_step = nullptr;
+    QList<int> while_built;
+    for (const Step& step : steps)
+        if (step.label == QStringLiteral("Uploading database"))
+            while_built.append(step.value);
+    ASSERT_FALSE(while_built.isEmpty());
+    EXPECT_GE(while_built.size(), 20) << "in small steps";
+    EXPECT_GE(while_built.last(), 40) << "building the records is most of the work";
+    EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
+    EXPECT_EQ(std::count(progress.values.begin(), progress.values.end(), 100), 1);
+    EXPECT_EQ(progress.values.last(), 100);
+}
+
+// The fault: each unit took an equal stretch of the bar however many measurements it held, so a
+// cancel at half the bar had stored a fifth of them.
+TEST_F(PellixTransferTest, ACancelAtHalfTheDownloadsBarHasStoredAboutHalfItsMeasurements)
+{
+    database = control().create_database({.name = QStringLiteral("Plant")});
+    QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, int>> taken;
+    for (const int per_spec : {1, 4}) {
+        const auto unit = control().create_unit(database, {.name = QStringLiteral("U%1").arg(per_spec)});
+        for (int p = 0; p < 20; ++p) {
+            const auto point = control().create_point(unit, {.name = QStringLiteral("P%1").arg(p)});
+            taken.append({control().create_spec(point, {.name = QStringLiteral("S")}), per_spec});
+        }
+    }
+    collector::write_settings(folder.path());
+    ASSERT_EQ(upload(), UploadOutcome::COMPLETED);
+    std::vector<collector::MeasurementRecord> records;
+    for (const auto& [spec, count] : taken)
+        for (int m = 1; m <= count; ++m)
+            records.push_back({database->glid(), path_of(spec), std::uint16_t(m),
+                               QDateTime(QDate(2024, 3, 5), QTime(9, m, 0))});
+    collector::add_measurements(folder.path(), records);
+
+    progress.on_step = [&] {
+        if (!progress.values.isEmpty() && progress.values.last() >= 50 && progress.cancel_at == 0)
+            progress.cancel_at = progress.asked + 1;
+    };
+    const DownloadResult result = download();
+    progress.on_step = nullptr;
+    EXPECT_EQ(result.outcome, DownloadOutcome::CANCELLED);
+    EXPECT_EQ(result.records, 100);
+    EXPECT_GE(result.stored, 35);
+    EXPECT_LE(result.stored, 65);
+}
+
+TEST_F(PellixTransferTest, ADatabaseTheProjectLacksIsNamedByItsUnitsWithItsIdAfter)
+{
+    struct Case {
+        std::function<void(const QString&)> write;
+        QString units;
+    };
+    const Case cases[] = {
+        {[](const QString& at) { collector::write_folder(at); }, QStringLiteral("НАСОС-1, ВЕНТ-2")},
+        {[](const QString& at) { collector::write_measurements(at, 500, 256); },
+         QStringLiteral("АГР-1, АГР-2, АГР-3 and 2 more")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units.toStdString());
+        QTemporaryDir at;
+        c.write(at.path());
+        PellixHandler handler(at.path());
+        handler.load_database();
+        lines.clear();
+        transfer.download(handler);
+        EXPECT_TRUE(lines.contains("The collector's database of the units " + c.units + " is not in the project (id " +
+                                   QString::number(collector::project_glid) + ")"))
+            << lines.join('\n').toStdString();
+    }
 }
 
 TEST_F(PellixTransferTest, DownloadStoresClockTimesOfHoursTheLocalClockSkipsOrRepeats)

@@ -2,12 +2,12 @@
 
 #include "api/files/pellix/loader/files.h"
 #include "utils/log.h"
+#include "utils/sizetext.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <filesystem>
 #include <set>
@@ -496,10 +496,12 @@ private:
         }
         for (const NewFile& file : files)
             needed += room(file.bytes.size());
-        if (needed > space->available)
-            throw CollectorWriteError(tr("Not enough free space on %1: %2 needed, %3 free")
-                                          .arg(m_folder, size_text(needed), size_text(space->available)),
-                                      Left::AS_IT_WAS, false);
+        if (needed > space->available) {
+            const auto [needed_text, free_text] = size_texts(needed, space->available);
+            throw CollectorWriteError(
+                tr("Not enough free space on %1: %2 needed, %3 free").arg(m_folder, needed_text, free_text),
+                Left::AS_IT_WAS, false);
+        }
     }
 
     void stage(const QString& name, const QString& shown, const QByteArray& bytes)
@@ -535,19 +537,6 @@ private:
         file->close();
         if (file->error() != QFileDevice::NoError)
             failed(file->errorString());
-    }
-
-    static QString size_text(qint64 bytes)
-    {
-        const QLocale locale;
-        if (bytes < 1000)
-            return tr("%1 B").arg(bytes);
-        const auto scaled = [&](double value) { return locale.toString(value, 'f', value < 10 ? 1 : 0); };
-        if (bytes < 1000 * 1000)
-            return tr("%1 kB").arg(scaled(double(bytes) / 1e3));
-        if (bytes < 1000 * 1000 * 1000)
-            return tr("%1 MB").arg(scaled(double(bytes) / 1e6));
-        return tr("%1 GB").arg(scaled(double(bytes) / 1e9));
     }
 
     QString m_folder;
