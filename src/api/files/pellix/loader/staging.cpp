@@ -576,7 +576,7 @@ public:
         if (!manifest) {
             remove_all(strays);
             sync_folder(m_folder);
-            return StoppedWriteOutcome{logged(tr("Files left on %1 by a failed upload are removed").arg(m_folder))};
+            return StoppedWriteOutcome{logged(tr("Files left on %1 by a failed upload are removed").arg(m_folder)), std::nullopt};
         }
 
         const std::optional<QByteArray> text = read_whole(m_dir.filePath(*manifest), m_seams);
@@ -584,7 +584,7 @@ public:
         if (!manifest_read) {
             put_back_what_was_kept(record_names);
             end(strays, *manifest);
-            return StoppedWriteOutcome{logged(undone(tr("its list of files is damaged")))};
+            return StoppedWriteOutcome{logged(undone(tr("its list of files is damaged"))), std::nullopt};
         }
         const QList<Staged>* set = &manifest_read->files;
         QList<State> states;
@@ -613,7 +613,7 @@ public:
         for (const State& state : std::as_const(states))
             undo(state);
         end(strays, *manifest);
-        return StoppedWriteOutcome{logged(undone(*forward))};
+        return StoppedWriteOutcome{logged(undone(*forward)), std::nullopt};
     }
 
 private:
