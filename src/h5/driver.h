@@ -4,9 +4,36 @@
 
 #include <hdf5.h>
 
+#include <memory>
+#include <string>
+
+namespace tervalis::h5 {
+class JournaledFile;
+}
+
 namespace tervalis::h5::detail {
 
 // The journal driver's identifier, registered on first use.
 hid_t journal_driver();
+
+// While one lives, on this thread, the library's closing of `file` leaves it open, and the
+// library's next opening of `path` takes `file` instead of opening the path again: a file is
+// closed and opened anew by the library and keeps its lock, its journal and its place, whatever
+// the path names by then.
+class JournalKeptOpen {
+public:
+    JournalKeptOpen(std::shared_ptr<JournaledFile> file, std::string path);
+    ~JournalKeptOpen();
+    JournalKeptOpen(const JournalKeptOpen&) = delete;
+    JournalKeptOpen& operator=(const JournalKeptOpen&) = delete;
+
+    const std::shared_ptr<JournaledFile>& file() const { return file_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::shared_ptr<JournaledFile> file_;
+    std::string path_;
+    JournalKeptOpen* outer_;
+};
 
 }  // namespace tervalis::h5::detail

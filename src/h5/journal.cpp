@@ -711,6 +711,24 @@ void JournaledFile::write_committed(int out, const std::string& name) const
     sync_data(out, name);
 }
 
+void JournaledFile::restore_committed()
+{
+    if (fd_ < 0 || !frozen_.empty())
+        return;
+    if (recorded()) {
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(journal_size_));
+        bytes.resize(read_some(journal_fd_, bytes.data(), bytes.size(), 0, journal_));
+        write_back(fd_, complete_records(bytes, header_bytes_, salt_), path_);
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0)
+        fail_errno("cannot read the size of " + quoted(path_), errno);
+    if (static_cast<std::uint64_t>(info.st_size) != base_)
+        resize(fd_, base_, path_);
+    physical_ = base_;
+    sync_data(fd_, path_);
+}
+
 JournaledFile::Figures JournaledFile::figures()
 {
     return figures_seen;

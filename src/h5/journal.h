@@ -66,6 +66,12 @@ public:
     void defer_commits(bool defer) { deferred_ = defer; }
     // Undoes everything since the last commit; later writes are dropped until close().
     void discard();
+    // After discard(): writes are taken again, on top of the last commit.
+    void resume() { discarded_ = false; }
+    // Brings the file on disk back to its last commit, before a discard(): writes back what a
+    // commit of this interval that failed part way wrote in place (the old contents its journal
+    // records) and cuts off what lies past the committed size. Nothing for a frozen file.
+    void restore_committed();
     // Commits (unless discarded), removes the journal and releases the file. A frozen file, or one
     // that its path no longer names, is released as it is, with its journal. Closing twice does
     // nothing.
