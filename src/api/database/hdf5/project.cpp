@@ -113,6 +113,7 @@ const h5::File& Project::h5_file() const
 void Project::save()
 {
     h5_file().flush();
+    deleted_since_save_ = 0;
 }
 
 bool Project::file_lost() const

@@ -29,6 +29,7 @@ namespace tervalis::hdf5 {
 
 namespace detail {
 class UnitReferences;
+struct Rebinding;
 }
 
 class Project final : public BaseProject, public std::enable_shared_from_this<Project> {
@@ -62,6 +63,10 @@ public:
     void save() override;
     bool file_lost() const override;
     void save_copy(const QString& file) override;
+    // The file goes back through h5::File::revert; each object's group is looked up by the name it
+    // had. When one that should be there cannot be opened, the file is closed without a write.
+    QList<UnsavedChildren> revert_to_saved() override;
+    void drop_unsaved(const UnsavedChildren& run) override;
     // Clears every child list and link of the tree, then closes the file, which makes every
     // object of the tree unusable; a second call does nothing. The file is closed even when its
     // last writes fail (it then stays at its last save) or its path no longer names it; this then
@@ -231,9 +236,23 @@ private:
     // link of the unit that stands for it, or none.
     void detach(SpecLink& spec_link);
 
+    // Going back to the last save: each notes the member names of the object's children, then
+    // binds them to their groups in the file opened again and gathers the runs of those it lacks.
+    void note_names(detail::Rebinding& rebinding) const;
+    void rebind(const std::shared_ptr<Database>& database, detail::Rebinding& rebinding);
+    void rebind(const std::shared_ptr<Unit>& unit, detail::Rebinding& rebinding);
+    template <class Child>
+    QList<std::shared_ptr<Child>> rebind_children(const std::shared_ptr<BaseObject>& parent, const h5::Group& group,
+                                                  const char* container, const QList<std::shared_ptr<Child>>& children,
+                                                  detail::Rebinding& rebinding);
+    // Clears every child list and link of the tree (the file stays as it is).
+    void release_tree();
+
     QString project_file_path_;
     h5::File h5_file_;
     QList<std::shared_ptr<Database>> databases_;
+    // Objects whose groups left the file since the last save.
+    int deleted_since_save_ = 0;
 };
 
 template <class T, class Model>

@@ -22,6 +22,7 @@ using h5::Type;
 void Project::unlink(H5Object& object)
 {
     const std::string path = object.h5_object().path();
+    ++deleted_since_save_;
     h5_file().root().unlink(path);
 }
 
