@@ -69,6 +69,8 @@ public:
     // Releases the project file and clears every child list and link of the tree; a second call
     // does nothing. No other member is called afterwards.
     virtual void close() = 0;
+    // False once the project's file was released.
+    virtual bool is_open() const { return true; }
     virtual QList<std::shared_ptr<BaseDatabase>> databases_list() const = 0;
     // The path the project was created or opened with.
     virtual QString file_path() const = 0;

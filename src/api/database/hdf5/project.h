@@ -72,7 +72,7 @@ public:
     // last writes fail (it then stays at its last save) or its path no longer names it; this then
     // fails, saying so.
     void close() override;
-    bool is_open() const { return h5_file_.is_open(); }
+    bool is_open() const override { return h5_file_.is_open(); }
     // The root attribute "project_version", 1 when it is missing.
     int project_version() const override;
     // Adds an empty root group "SETS" when the file has none; nothing else.
