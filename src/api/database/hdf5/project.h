@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <memory>
+#include <unordered_set>
 
 namespace tervalis::hdf5 {
 
@@ -63,8 +64,8 @@ public:
     void save() override;
     bool file_lost() const override;
     void save_copy(const QString& file) override;
-    // The file goes back through h5::File::revert; each object's group is looked up by the name it
-    // had. When one that should be there cannot be opened, the file is closed without a write.
+    // The file goes back through h5::File::revert; each object not made since the save opens its
+    // group again by the name it had. When one cannot be opened, the file is closed without a write.
     QList<UnsavedChildren> revert_to_saved() override;
     void drop_unsaved(const UnsavedChildren& run) override;
     // Clears every child list and link of the tree, then closes the file, which makes every
@@ -251,8 +252,9 @@ private:
     QString project_file_path_;
     h5::File h5_file_;
     QList<std::shared_ptr<Database>> databases_;
-    // Objects whose groups left the file since the last save.
+    // Objects whose groups left the file since the last save, and those made since.
     int deleted_since_save_ = 0;
+    std::unordered_set<const H5Object*> made_since_save_;
 };
 
 template <class T, class Model>

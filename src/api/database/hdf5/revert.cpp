@@ -11,6 +11,7 @@
 #include "api/database/hdf5/unit.h"
 #include "utils/log.h"
 
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -24,10 +25,14 @@ struct Rebinding {
     std::unordered_map<const H5Object*, std::string> names;
     QList<UnsavedChildren> runs;
 
+    const std::unordered_set<const H5Object*>* made = nullptr;
+
     template <class T>
     void note(const QList<std::shared_ptr<T>>& objects)
     {
         for (const std::shared_ptr<T>& object : objects) {
+            if (made->contains(object.get()))
+                continue;
             const std::string path = object->h5_object().path();
             const std::size_t slash = path.rfind('/');
             names.emplace(object.get(), slash == std::string::npos ? std::string() : path.substr(slash + 1));
@@ -36,6 +41,7 @@ struct Rebinding {
 };
 }  // namespace detail
 
+// Those made since the save have no name to note: they are dropped.
 void Project::note_names(detail::Rebinding& rebinding) const
 {
     rebinding.note(databases_);
@@ -68,20 +74,25 @@ QList<std::shared_ptr<Child>> Project::rebind_children(const std::shared_ptr<Bas
         return kept;
     kept.reserve(children.size());
     UnsavedChildren gone{parent, {}};
-    const h5::Group members = group.open_group(container);
+    std::optional<h5::Group> opened;
+    const auto members = [&]() -> const h5::Group& {
+        if (!opened)
+            opened = group.open_group(container);
+        return *opened;
+    };
     for (const std::shared_ptr<Child>& child : children) {
-        const std::string& name = rebinding.names.at(child.get());
-        if (name.empty())
-            throw StoreError(QStringLiteral("An object of the project has no name in its file"));
-        if (!members.contains(name)) {
+        if (made_since_save_.contains(child.get())) {
             gone.children.append(child);
             continue;
         }
+        const std::string& name = rebinding.names.at(child.get());
+        if (name.empty())
+            throw StoreError(QStringLiteral("An object of the project has no name in its file"));
         H5Object& object = *child;
         if (std::holds_alternative<h5::Group>(object.handle_))
-            object.handle_ = members.open_group(name);
+            object.handle_ = members().open_group(name);
         else
-            object.handle_ = members.open_dataset(name);
+            object.handle_ = members().open_dataset(name);
         kept.append(child);
     }
     if (!gone.children.isEmpty())
@@ -135,6 +146,7 @@ QList<UnsavedChildren> Project::revert_to_saved()
     if (deleted_since_save_ > 0)
         throw StoreError(QStringLiteral("The project cannot go back to its last save: objects were deleted since"));
     detail::Rebinding rebinding;
+    rebinding.made = &made_since_save_;
     note_names(rebinding);
     try {
         h5_file().revert();
@@ -159,6 +171,7 @@ QList<UnsavedChildren> Project::revert_to_saved()
         }
         throw;
     }
+    made_since_save_.clear();
     return std::move(rebinding.runs);
 }
 
