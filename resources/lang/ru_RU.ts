@@ -1263,6 +1263,10 @@
         <translation>Ошибка вставки</translation>
     </message>
     <message>
+        <source>Nothing was pasted: the project and its file are as they were before the paste.</source>
+        <translation>Ничего не вставлено: проект и его файл остались такими, какими были до вставки.</translation>
+    </message>
+    <message>
         <source>Pasting...</source>
         <translation>Вставка...</translation>
     </message>
