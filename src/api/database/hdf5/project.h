@@ -65,7 +65,7 @@ public:
     bool file_lost() const override;
     void save_copy(const QString& file) override;
     // The file goes back through h5::File::revert; each object not made since the save opens its
-    // group again by the name it had. When one cannot be opened, the file is closed without a write.
+    // group again, by the name it had, when it is next used.
     QList<UnsavedChildren> revert_to_saved() override;
     void drop_unsaved(const UnsavedChildren& run) override;
     // Clears every child list and link of the tree, then closes the file, which makes every
@@ -238,13 +238,14 @@ private:
     void detach(SpecLink& spec_link);
 
     // Going back to the last save: each notes the member names of the object's children, then
-    // binds them to their groups in the file opened again and gathers the runs of those it lacks.
+    // tells those the saved file holds where their groups are found again and gathers the runs of
+    // those it lacks.
     void note_names(detail::Rebinding& rebinding) const;
     void rebind(const std::shared_ptr<Database>& database, detail::Rebinding& rebinding);
     void rebind(const std::shared_ptr<Unit>& unit, detail::Rebinding& rebinding);
     template <class Child>
-    QList<std::shared_ptr<Child>> rebind_children(const std::shared_ptr<BaseObject>& parent, const h5::Group& group,
-                                                  const char* container, const QList<std::shared_ptr<Child>>& children,
+    QList<std::shared_ptr<Child>> rebind_children(const std::shared_ptr<BaseObject>& parent, const char* container,
+                                                  const QList<std::shared_ptr<Child>>& children,
                                                   detail::Rebinding& rebinding);
     // Clears every child list and link of the tree (the file stays as it is).
     void release_tree();

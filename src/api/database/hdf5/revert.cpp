@@ -65,34 +65,24 @@ void Project::note_names(detail::Rebinding& rebinding) const
 
 template <class Child>
 QList<std::shared_ptr<Child>> Project::rebind_children(const std::shared_ptr<BaseObject>& parent,
-                                                       const h5::Group& group, const char* container,
+                                                       const char* container,
                                                        const QList<std::shared_ptr<Child>>& children,
                                                        detail::Rebinding& rebinding)
 {
     QList<std::shared_ptr<Child>> kept;
-    if (children.isEmpty())
-        return kept;
     kept.reserve(children.size());
     UnsavedChildren gone{parent, {}};
-    std::optional<h5::Group> opened;
-    const auto members = [&]() -> const h5::Group& {
-        if (!opened)
-            opened = group.open_group(container);
-        return *opened;
-    };
+    const auto* holder = dynamic_cast<const H5Object*>(parent.get());
     for (const std::shared_ptr<Child>& child : children) {
         if (made_since_save_.contains(child.get())) {
             gone.children.append(child);
             continue;
         }
-        const std::string& name = rebinding.names.at(child.get());
+        std::string& name = rebinding.names.at(child.get());
         if (name.empty())
             throw StoreError(QStringLiteral("An object of the project has no name in its file"));
-        H5Object& object = *child;
-        if (std::holds_alternative<h5::Group>(object.handle_))
-            object.handle_ = members().open_group(name);
-        else
-            object.handle_ = members().open_dataset(name);
+        // Opened again when it is next used.
+        child->reopening_ = H5Object::Reopening{holder, container, std::move(name)};
         kept.append(child);
     }
     if (!gone.children.isEmpty())
@@ -103,8 +93,7 @@ QList<std::shared_ptr<Child>> Project::rebind_children(const std::shared_ptr<Bas
 void Project::rebind(const std::shared_ptr<Database>& database, detail::Rebinding& rebinding)
 {
     database->unit_numbers_.forget();
-    for (const std::shared_ptr<Unit>& unit :
-         rebind_children(database, database->h5_group(), layout::UNITS, database->units_, rebinding))
+    for (const std::shared_ptr<Unit>& unit : rebind_children(database, layout::UNITS, database->units_, rebinding))
         rebind(unit, rebinding);
 }
 
@@ -113,24 +102,21 @@ void Project::rebind(const std::shared_ptr<Unit>& unit, detail::Rebinding& rebin
     unit->point_numbers_.forget();
     unit->diagram_numbers_.forget();
     unit->route_numbers_.forget();
-    const h5::Group& group = unit->h5_group();
-    const QList<std::shared_ptr<Point>> points =
-        rebind_children(unit, group, layout::POINTS, unit->points_, rebinding);
+    const QList<std::shared_ptr<Point>> points = rebind_children(unit, layout::POINTS, unit->points_, rebinding);
     const QList<std::shared_ptr<Diagram>> diagrams =
-        rebind_children(unit, group, layout::DIAGRAMS, unit->diagrams_, rebinding);
-    const QList<std::shared_ptr<Route>> routes =
-        rebind_children(unit, group, layout::ROUTES, unit->routes_, rebinding);
+        rebind_children(unit, layout::DIAGRAMS, unit->diagrams_, rebinding);
+    const QList<std::shared_ptr<Route>> routes = rebind_children(unit, layout::ROUTES, unit->routes_, rebinding);
     for (const std::shared_ptr<Point>& point : points) {
         point->spec_numbers_.forget();
-        rebind_children(point, point->h5_group(), layout::SPECS, point->capture_specifications_, rebinding);
-        rebind_children(point, point->h5_group(), layout::SPEC_LINKS, point->spec_links_, rebinding);
+        rebind_children(point, layout::SPECS, point->capture_specifications_, rebinding);
+        rebind_children(point, layout::SPEC_LINKS, point->spec_links_, rebinding);
     }
     for (const std::shared_ptr<Diagram>& diagram : diagrams)
-        rebind_children(diagram, diagram->h5_group(), layout::FIELDS, diagram->fields_, rebinding);
+        rebind_children(diagram, layout::FIELDS, diagram->fields_, rebinding);
     for (const std::shared_ptr<Route>& route : routes) {
         route->taken_ids_.clear();
         route->free_member_ = 0;
-        rebind_children(route, route->h5_group(), layout::CONNECTIONS, route->route_connections_, rebinding);
+        rebind_children(route, layout::CONNECTIONS, route->route_connections_, rebinding);
     }
 }
 
@@ -157,8 +143,7 @@ QList<UnsavedChildren> Project::revert_to_saved()
         throw;
     }
     try {
-        const QList<std::shared_ptr<Database>> kept =
-            rebind_children(nullptr, h5_file().root(), layout::DATABASES, databases_, rebinding);
+        const QList<std::shared_ptr<Database>> kept = rebind_children(nullptr, layout::DATABASES, databases_, rebinding);
         for (const std::shared_ptr<Database>& database : kept)
             rebind(database, rebinding);
     } catch (...) {
