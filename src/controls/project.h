@@ -139,7 +139,10 @@ public:
     // NotSavedError passes on instead). It saves first: when that save fails, act does not run and
     // a NotSavedError passes on. Returns whether what act did was kept. Should the project fail to
     // go back to its save, it is closed (it opens as last saved), nullptr is announced and that
-    // error passes on. It does not nest, in itself or in a deferral of the saves.
+    // error passes on; a project that refuses to go back (act deleted databases, units, points,
+    // capture specifications, diagrams, fields, routes or route connections) keeps what act did,
+    // unsaved, and the refusal passes on. It does not nest, in itself or in a deferral of the
+    // saves.
     bool all_or_nothing(const std::function<bool()>& act);
 
     // Emit the three object signals.

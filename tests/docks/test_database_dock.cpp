@@ -228,6 +228,7 @@ TEST_F(DatabaseDockTest, MalformedClipboardDocumentCreatesNothingAndIsReported)
 TEST_F(DatabaseDockTest, APasteTheProjectCannotSaveSaysWhyAndThatNothingWasPasted)
 {
     clipboard.get().copy_structure_objects(QList<std::shared_ptr<BaseObject>>(300, spec));
+    QAbstractItemModelTester tester(dock.proxy_model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     {
         const FileSizeLimit limit(std::uint64_t(QFileInfo(path()).size()) + 4096);
         dock.structure_view()->setCurrentIndex(view_index(point));
@@ -240,6 +241,8 @@ TEST_F(DatabaseDockTest, APasteTheProjectCannotSaveSaysWhyAndThatNothingWasPaste
               "The project file " + QDir::toNativeSeparators(path()) +
                   " could not be written: File too large\n\nNothing was pasted: the project and its file are as they "
                   "were before the paste.");
+    EXPECT_EQ(dock.proxy_model()->rowCount(view_index(point)), 1);
+    EXPECT_TRUE(watch().clean());
 }
 
 TEST_F(DatabaseDockTest, ProxyStaysConsistentWhileTheControllerEdits)
