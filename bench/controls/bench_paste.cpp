@@ -4,13 +4,15 @@
 // once. Both should grow linearly; the paste within 3 times the store's figure.
 // Then a unit like the first of bench/large (100 points of 50 capture specifications, two
 // diagrams with a field for each point, a route through every capture specification) pasted into
-// its database, against the store making the same objects.
+// its database, against the store making the same objects; and that paste stopped at 41 % of its
+// steps, which takes it out again ("undo" counts the milliseconds from the stop to the end).
 
 #include "api/database/base/base.h"
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "config/config.h"
 #include "controls/clipboard.h"
 #include "controls/project.h"
+#include "controls/steps.h"
 #include "utils/instance.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -173,6 +176,55 @@ void BM_PasteUnit(benchmark::State& state)
     }
 }
 
+// Runs the first `share` of the steps, then stops as the user's Cancel does; notes when it stopped.
+class StoppedSteps final : public StepRunner {
+public:
+    explicit StoppedSteps(double share) : share_(share) {}
+    qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
+                  const std::function<void()>& checkpoint) override
+    {
+        const auto last = qsizetype(double(count) * share_);
+        for (qsizetype i = 0; i < last; ++i)
+            step(i);
+        checkpoint();
+        stopped = std::chrono::steady_clock::now();
+        return last;
+    }
+    std::chrono::steady_clock::time_point stopped;
+
+private:
+    double share_;
+};
+
+void BM_PasteUnitStopped(benchmark::State& state)
+{
+    const Instances instances;
+    double undo_ms = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        project_control().create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
+        const auto database = project_control().create_database();
+        clipboard_control().copy_structure_objects(
+            {make_large_unit(*project_control().project(), database, QStringLiteral("Unit 1"))});
+        clipboard_control().can_paste_structure(database);
+        StoppedSteps steps(0.41);
+        state.ResumeTiming();
+
+        const bool whole = clipboard_control().paste_structure(database, steps);
+
+        const auto end = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        undo_ms += std::chrono::duration<double, std::milli>(end - steps.stopped).count();
+        if (whole || database->units_list().size() != 1)
+            state.SkipWithError("the stopped paste left something");
+        project_control().close_project();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["undo_ms"] = benchmark::Counter(undo_ms, benchmark::Counter::kAvgIterations);
+}
+
 void BM_StoreCreateUnit(benchmark::State& state)
 {
     const Instances instances;
@@ -208,6 +260,7 @@ BENCHMARK(BM_StoreCreateSpecs)
     ->Iterations(3)
     ->Complexity();
 BENCHMARK(BM_PasteUnit)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PasteUnitStopped)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StoreCreateUnit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1291,6 +1291,10 @@
         <translation>Ошибка вставки</translation>
     </message>
     <message>
+        <source>Nothing was pasted: the project and its file are as they were before the paste.</source>
+        <translation>Ничего не вставлено: проект и его файл остались такими, какими были до вставки.</translation>
+    </message>
+    <message>
         <source>Pasting...</source>
         <translation>Вставка...</translation>
     </message>
@@ -2065,6 +2069,14 @@
         <translation>Ничего из прочитанного не сохранено: проект остался таким, каким был до чтения данных</translation>
     </message>
     <message>
+        <source>Nothing of the download was saved: the project and its file are as they were before it, and the measurements stay on the collector for a later download</source>
+        <translation>Ничего из прочитанного не сохранено: проект и его файл остались такими, какими были до чтения данных, а измерения остаются в приборе и будут загружены при следующем чтении</translation>
+    </message>
+    <message>
+        <source>Nothing was downloaded: the project could not be saved before the download; the measurements stay on the collector</source>
+        <translation>Данные не загружены: проект не удалось сохранить перед чтением данных; измерения остаются в приборе</translation>
+    </message>
+    <message>
         <source>Measurement records on the collector: %1</source>
         <translation>Записей измерений на приборе: %1</translation>
     </message>
@@ -2109,11 +2121,11 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n measurement(s) stored but not saved</source>
+        <source>%n measurement(s) not downloaded: the project could not be saved</source>
         <translation>
-            <numerusform>%n измерение записано, но не сохранено</numerusform>
-            <numerusform>%n измерения записаны, но не сохранены</numerusform>
-            <numerusform>%n измерений записаны, но не сохранены</numerusform>
+            <numerusform>%n измерение не загружено: проект не удалось сохранить</numerusform>
+            <numerusform>%n измерения не загружены: проект не удалось сохранить</numerusform>
+            <numerusform>%n измерений не загружено: проект не удалось сохранить</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -2454,6 +2466,10 @@
     <message>
         <source>The project file %1 cannot be written: permission denied</source>
         <translation>Файл проекта %1 нельзя записать: доступ запрещён</translation>
+    </message>
+    <message>
+        <source>The project could not go back to its last save and was closed; it opens as it was last saved</source>
+        <translation>Проект не удалось вернуть к последнему сохранению, и он закрыт; он откроется таким, каким был сохранён в последний раз</translation>
     </message>
     <message>
         <source>The project file %1 could not be written: %2</source>

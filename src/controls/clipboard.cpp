@@ -516,15 +516,26 @@ public:
         });
     }
 
-    // Runs the steps through `runner`, the names of each parent read once and the file saved at
-    // each checkpoint; returns how many ran.
+    // Runs the steps through `runner`, the names of each parent read once; the file takes the
+    // paste whole, in one save at its end. Returns how many ran: when the user stopped it, nothing
+    // of it stays.
     qsizetype run(StepRunner& runner) const
     {
         qsizetype done = 0;
-        control_.creating_many([&] {
-            done = runner.run(
-                size(), [this](qsizetype index) { run_step(index); }, [this] { control_.save_deferred(); });
+        std::exception_ptr failure;
+        control_.all_or_nothing([&] {
+            control_.creating_many([&] {
+                try {
+                    // Nothing to save on the way: the file holds its state from before the paste.
+                    done = runner.run(size(), [this](qsizetype index) { run_step(index); }, [] {});
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+            return failure || done == size();
         });
+        if (failure)
+            std::rethrow_exception(failure);
         return done;
     }
 

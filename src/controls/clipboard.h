@@ -135,14 +135,15 @@ public:
     // from the document read before.
     bool can_paste_structure(const std::shared_ptr<BaseObject>& parent_object) const;
     // Creates the records for the parent's kind under it, in document order, each through the
-    // controller, which reads the names of a parent's children once and saves once at the end. An
-    // invalid document throws ClipboardError and creates nothing. A creation refused at the
-    // per-parent limit skips that record's children and the fields and route connections that
-    // refer to them. After a failure, what was pasted before it stays pasted and saved.
+    // controller, which reads the names of a parent's children once; the file takes the paste in
+    // one save at its end. An invalid document throws ClipboardError and creates nothing. A
+    // creation refused at the per-parent limit skips that record's children and the fields and
+    // route connections that refer to them. After a failure, what was pasted before it stays
+    // pasted and saved. When the project cannot be saved, nothing of the paste stays and a
+    // NotSavedError passes on (ProjectControl::all_or_nothing).
     void paste_structure(const std::shared_ptr<BaseObject>& parent_object) const;
-    // The same, one object a step through `runner`, saved at each of its checkpoints. When the
-    // user stops it, what was pasted so far stays pasted and saved (a unit perhaps without some of
-    // its points, diagrams or routes) and false is returned.
+    // The same, one object a step through `runner`. When the user stops it, nothing of the paste
+    // stays and false is returned.
     bool paste_structure(const std::shared_ptr<BaseObject>& parent_object, StepRunner& runner) const;
     void paste_spec(const std::shared_ptr<BasePoint>& parent, const SpecRecord& record) const;
 

@@ -1267,10 +1267,14 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
     std::exception_ptr failure;
     std::exception_ptr save_failure;
     bool cancelled = false;
+    bool walked = false;
+    bool undone = false;
     try {
         count_outside_the_trees(handler, result);
-        // One save for all: a download that stops on the way leaves the file as it was before.
-        m_control.in_one_save([&] {
+        // One save for all, and nothing kept when it fails: a download that stops on the way, or
+        // whose save fails, leaves the project and its file as they were before it.
+        m_control.all_or_nothing([&] {
+            walked = true;
             try {
                 DownloadWalk(handler, m_control, m_progress, m_log, result).run();
             } catch (const Cancelled&) {
@@ -1280,7 +1284,11 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
             }
             m_progress.set_cancel_allowed(false);
             m_progress.set_label(tr("Saving the project"));
+            return true;
         });
+    } catch (const NotSavedError&) {
+        save_failure = std::current_exception();
+        undone = true;
     } catch (...) {
         save_failure = std::current_exception();
     }
@@ -1309,6 +1317,14 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
         }
         if (result.stored > 0)
             log(tr("%n measurement(s) stored before the failure were saved", nullptr, result.stored));
+        else if (undone && !walked)
+            log(tr("Nothing was downloaded: the project could not be saved before the download; the measurements "
+                   "stay on the collector"),
+                true);
+        else if (undone)
+            log(tr("Nothing of the download was saved: the project and its file are as they were before it, and the "
+                   "measurements stay on the collector for a later download"),
+                true);
         else
             log(tr("Nothing of the download was saved: the project is as it was before it"), true);
         result.outcome = DownloadOutcome::FAILED;
@@ -1362,7 +1378,8 @@ void PellixTransfer::log_counts(const DownloadResult& r) const
          tr("%n measurement(s) under a unit, point or capture specification that the collector does not hold",
             nullptr, r.no_parent),
          true},
-        {r.not_saved, tr("%n measurement(s) stored but not saved", nullptr, r.not_saved), true},
+        {r.not_saved, tr("%n measurement(s) not downloaded: the project could not be saved", nullptr, r.not_saved),
+         true},
         {r.not_reached, tr("%n measurement(s) not downloaded: the download stopped before them", nullptr, r.not_reached),
          true},
     };

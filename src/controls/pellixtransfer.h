@@ -61,7 +61,7 @@ struct DownloadResult {
     int not_in_project = 0;          // under a database, unit, point or capture specification the project lacks
     int unreadable_parent = 0;       // under a unit, point or capture specification that cannot be read
     int no_parent = 0;               // under a unit, point or capture specification the collector lacks
-    int not_saved = 0;               // stored, but the save failed
+    int not_saved = 0;               // stored, then taken out again: the save failed
     int not_reached = 0;             // the download stopped before them
 
     int accounted() const;
@@ -94,8 +94,10 @@ public:
 
     // Stores the measurements of the handler's project-made databases that the project lacks,
     // one batch per capture specification, and saves the project once at the end: a download
-    // killed on the way leaves the project as it was before it. The records of every capture
-    // specification are sorted out first, so that the bar follows what the storing takes. Every
+    // killed on the way, or whose save fails, leaves the project and its file as they were before
+    // it (ProjectControl::all_or_nothing), and the measurements on the collector. The records of
+    // every capture specification are sorted out first, so that the bar follows what the storing
+    // takes. Every
     // measurement record of the collector is counted, stored or left with its reason, and the
     // counts are logged. A record that cannot make a measurement, a measurement with a record that
     // cannot be read, or one whose key came already, is skipped and logged. Cancelling drops the

@@ -1,5 +1,7 @@
 #include "controls/project.h"
 
+#include "controls/rowchange.h"
+
 #include "api/database/base/base.h"
 #include "api/database/hdf5/project.h"
 #include "h5/error.h"
@@ -27,6 +29,8 @@
 namespace tervalis {
 namespace {
 
+using detail::RowChange;
+
 // Runs `first`, then `then`, also when `first` fails: its error then passes on, and an error of
 // `then` after it is only logged.
 template <class First, class Then>
@@ -44,67 +48,6 @@ void then_even_after_failure(First&& first, Then&& then)
     }
     then();
 }
-
-// The row notifications of one structural change on every tree that shows it. Everything is
-// looked up before the first bracket opens; when the change does not reach close(), the open
-// brackets are closed as promised and their trees reset.
-class RowChange {
-public:
-    explicit RowChange(bool insert) : insert_(insert) {}
-    RowChange(const RowChange&) = delete;
-    RowChange& operator=(const RowChange&) = delete;
-
-    ~RowChange()
-    {
-        if (closed_)
-            return;
-        for (int i = 0; i < opened_; ++i) {
-            entries_[i].model->abandon_rows();
-            entries_[i].model->reset();
-        }
-    }
-
-    void add(StructureTreeModel* model, const QModelIndex& parent, int row) { add(model, parent, row, row); }
-    void add(StructureTreeModel* model, const QModelIndex& parent, int first, int last)
-    {
-        entries_.append({model, parent, first, last});
-    }
-
-    void open()
-    {
-        for (const Entry& entry : entries_) {
-            if (insert_)
-                entry.model->begin_insert_rows(entry.parent, entry.first, entry.last);
-            else
-                entry.model->begin_remove_rows(entry.parent, entry.first, entry.last);
-            ++opened_;
-        }
-    }
-
-    void close()
-    {
-        for (const Entry& entry : entries_) {
-            if (insert_)
-                entry.model->end_insert_rows();
-            else
-                entry.model->end_remove_rows();
-        }
-        closed_ = true;
-    }
-
-private:
-    struct Entry {
-        StructureTreeModel* model;
-        QModelIndex parent;
-        int first;
-        int last;
-    };
-
-    bool insert_;
-    QList<Entry> entries_;
-    int opened_ = 0;
-    bool closed_ = false;
-};
 
 template <class Item>
 QModelIndex required_index(const StructureTreeModel& model, const Item& item)
@@ -205,6 +148,17 @@ ProjectControl::ProjectControl(ProjectFiles files) : QObject(nullptr), files_(st
     qRegisterMetaType<std::shared_ptr<BaseObject>>();
     qRegisterMetaType<ChangedObject>();
     qRegisterMetaType<ObjectEventPtr>();
+    // Noted first, before any receiver acts on it.
+    connect(this, &ProjectControl::object_created_signal, this,
+            [this](const auto&, const ChangedObject& object) { note_announced(Announced::Kind::CREATED, object); });
+    connect(this, &ProjectControl::object_changed_signal, this,
+            [this](const auto&, const ChangedObject& object) { note_announced(Announced::Kind::CHANGED, object); });
+    connect(this, &ProjectControl::object_deleted_signal, this,
+            [this](const auto&, const ChangedObject& object) { note_announced(Announced::Kind::DELETED, object); });
+    connect(this, &ProjectControl::object_event_signal, this,
+            [this](const auto&, const std::shared_ptr<BaseObject>& object, const ObjectEventPtr& event) {
+                note_announced(Announced::Kind::EVENT, object, event);
+            });
 }
 
 ProjectControl::~ProjectControl()
@@ -346,6 +300,15 @@ std::optional<QString> ProjectControl::write_failure_text(const std::exception& 
 
 std::optional<QString> ProjectControl::write_failure_text(const std::exception& e, const QString& path)
 {
+    if (const auto* not_saved = dynamic_cast<const NotSavedError*>(&e)) {
+        try {
+            std::rethrow_exception(not_saved->cause());
+        } catch (const std::exception& cause) {
+            return write_failure_text(cause, path);
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
     if (const auto* write = dynamic_cast<const h5::WriteError*>(&e)) {
         if (write->disk_full())
             return tr("The project's disk is full (%1)").arg(path);

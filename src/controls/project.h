@@ -36,6 +36,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,6 +50,19 @@ class RoutesTreeModel;
 class DiagramsTreeModel;
 class SetsTableModel;
 class StructureTreeModel;
+
+// What all_or_nothing throws when the project could not be saved: nothing of what its act did is
+// in the project, since it was undone or never ran. It says what the save's error says; cause() is
+// that error.
+class NotSavedError : public Error {
+public:
+    explicit NotSavedError(std::exception_ptr cause);
+    QString kind() const override { return QStringLiteral("NotSavedError"); }
+    const std::exception_ptr& cause() const { return cause_; }
+
+private:
+    std::exception_ptr cause_;
+};
 
 // Route connections to make: the capture specification and the order number of each.
 using RouteSteps = QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>>;
@@ -106,7 +120,8 @@ public:
     void save_changes();
     // The first line a message shows for an error of writing the open project: a full disk, a
     // read-only volume, a permission refused, another write the system refused with its reason, or
-    // a file removed or replaced while open; nullopt for any other error.
+    // a file removed or replaced while open (also as the cause of a NotSavedError); nullopt for any
+    // other error.
     std::optional<QString> write_failure_text(const std::exception& e) const;
     // What a message says of a failed open of `path` (`last_project`: the last project, opened at
     // start-up): why it failed, in words, and what its journal did before.
@@ -127,6 +142,22 @@ public:
     void creating_many(const std::function<void()>& act);
     // Inside creating_many or a deletion: saves what was done so far. Otherwise does nothing.
     void save_deferred();
+    // Runs `act` from the project's saved state, with every save of its edits held back to one at
+    // its end, as in_one_save does, and keeps what it did only as a whole. When act returns false,
+    // or the save at its end fails, everything it did is undone: the project and its file are as
+    // at the save before it (the file at its size then), and what act announced is taken back
+    // (what it made is announced deleted, from the innermost out, after the trees lost its rows;
+    // what it changed, changed again; measurements, markers and sets it deleted, created again).
+    // The failing save then passes on as a NotSavedError, after the undo. When act throws, what it
+    // did is saved and its error passes on (when that save fails too, it is undone and the
+    // NotSavedError passes on instead). It saves first: when that save fails, act does not run and
+    // a NotSavedError passes on. Returns whether what act did was kept. Should the project fail to
+    // go back to its save, it is closed (it opens as last saved), nullptr is announced and that
+    // error passes on; a project that refuses to go back (act deleted databases, units, points,
+    // capture specifications, diagrams, fields, routes or route connections) keeps what act did,
+    // unsaved, and the refusal passes on. It does not nest, in itself or in a deferral of the
+    // saves.
+    bool all_or_nothing(const std::function<bool()>& act);
 
     // Emit the three object signals.
     void object_created(const std::shared_ptr<BaseProject>& project, const ChangedObject& object);
@@ -334,6 +365,17 @@ private:
     void upkeep_after_data_write(const std::shared_ptr<BaseObject>& parent_object);
     QString stored_data_time(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const;
     void after_set_write(int set_index, Announce announce);
+    // One announcement of all_or_nothing's act.
+    struct Announced {
+        enum class Kind { CREATED, CHANGED, DELETED, EVENT };
+        Kind kind = Kind::CREATED;
+        ChangedObject object{};
+        ObjectEventPtr event{};
+    };
+    void note_announced(Announced::Kind kind, const ChangedObject& object, const ObjectEventPtr& event = nullptr);
+    // Takes the project back to its last save and tells the models and the receivers (see
+    // all_or_nothing).
+    void undo_unsaved(const QList<Announced>& announced);
 
     ProjectFiles files_;
     std::shared_ptr<BaseProject> project_;
@@ -346,6 +388,8 @@ private:
     bool save_failed_ = false;
     struct KeptNames;
     std::unique_ptr<KeptNames> kept_names_;
+    // What was announced inside all_or_nothing, in order; none outside it.
+    std::optional<QList<Announced>> announced_;
 };
 
 // Whether the route's stored connections are the capture specifications `specs`, numbered 0 to

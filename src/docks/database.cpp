@@ -449,9 +449,18 @@ void DatabaseDock::copy_objects(const QList<std::shared_ptr<BaseObject>>& object
 void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
 {
     run_guarded(this, log_name, tr("Paste error"), [&] {
-        ProgressSteps steps(this, tr("Paste"), tr("Pasting..."));
-        if (!clipboard_control().paste_structure(parent, steps))
-            log::info(QStringLiteral("The paste was stopped by the user"));
+        try {
+            ProgressSteps steps(this, tr("Paste"), tr("Pasting..."));
+            if (!clipboard_control().paste_structure(parent, steps))
+                log::info(QStringLiteral("The paste was stopped by the user: nothing of it was kept"));
+        } catch (const NotSavedError& e) {
+            log::exception(e, log_name);
+            const QString reason = project_control().write_failure_text(e).value_or(first_line(e));
+            prompts().warning(this, tr("Paste error"),
+                              reason + QStringLiteral("\n\n") +
+                                  tr("Nothing was pasted: the project and its file are as they were before the paste."),
+                              QString::fromUtf8(e.what()));
+        }
     });
 }
 

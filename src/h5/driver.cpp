@@ -15,6 +15,8 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <set>
+#include <utility>
 
 namespace tervalis::h5::detail {
 
@@ -36,6 +38,8 @@ std::map<const JournaledFile*, DriverFile*>& attached()
     static auto* files = new std::map<const JournaledFile*, DriverFile*>;
     return *files;
 }
+
+thread_local JournalKeptOpen* kept_open = nullptr;
 
 void push(const char* function, hid_t minor, const char* message)
 {
@@ -76,7 +80,10 @@ H5FD_t* open_file(const char* name, unsigned flags, hid_t, haddr_t maxaddr)
     try {
         auto* driver = new DriverFile{};
         try {
-            driver->file = JournaledFile::open(name);
+            if (kept_open && kept_open->path() == name)
+                driver->file = kept_open->file();
+            else
+                driver->file = JournaledFile::open(name);
         } catch (...) {
             delete driver;
             throw;
@@ -101,7 +108,8 @@ herr_t close_file(H5FD_t* raw)
                 const std::lock_guard<std::mutex> guard(attached_mutex);
                 attached().erase(driver->file.get());
             }
-            driver->file->close();
+            if (!kept_open || kept_open->file() != driver->file)
+                driver->file->close();
         }
     });
     delete driver;
@@ -255,6 +263,17 @@ void replace_driver_file(const JournaledFile& from, std::shared_ptr<JournaledFil
     attached().erase(found);
     driver->handle = to->handle();
     driver->file = std::move(to);
+}
+
+JournalKeptOpen::JournalKeptOpen(std::shared_ptr<JournaledFile> file, std::string path)
+    : file_(std::move(file)), path_(std::move(path)), outer_(kept_open)
+{
+    kept_open = this;
+}
+
+JournalKeptOpen::~JournalKeptOpen()
+{
+    kept_open = outer_;
 }
 
 hid_t journal_driver()

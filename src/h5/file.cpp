@@ -361,6 +361,62 @@ void File::abandon()
     close();
 }
 
+void File::revert()
+{
+    if (!journal_ || !id_.valid())
+        throw Error("cannot undo the changes of " + quoted(path_) + ": it is not open for writing");
+    if (H5Fget_obj_count(id(), H5F_OBJ_FILE) != 1)
+        throw Error("cannot undo the changes of " + quoted(path_) + ": it is open more than once");
+    const std::shared_ptr<JournaledFile> journal = journal_;
+    const std::string native = QFile::encodeName(path_).toStdString();
+    const detail::PlistId fapl = access_properties();
+    detail::check(H5Pset_driver(fapl.get(), detail::journal_driver(), nullptr), "cannot set the file driver");
+    // What is left of the file then is its last flush: written no more, and closed with its journal.
+    const auto give_up = [&](const std::string& reason) {
+        journal->freeze("its changes could not be undone: " + reason);
+        if (id_.valid()) {
+            const hid_t id = id_.get();
+            id_.release();
+            H5Fclose(id);
+        }
+        id_.release();
+        journal_.reset();
+        detail::forget_closed_members();
+        try {
+            journal->close();
+        } catch (const std::exception&) {
+            // Frozen: closing writes nothing.
+        }
+        throw Error("cannot undo the changes of " + quoted(path_) + ": " + reason +
+                    "; it was closed as it was last saved");
+    };
+    // A file that cannot be written back is frozen by discard(), its journal kept.
+    const bool frozen_before = !journal->frozen().empty();
+    journal->discard();
+    if (!frozen_before && !journal->frozen().empty())
+        give_up(journal->frozen());
+    const detail::JournalKeptOpen kept(journal, native);
+    {
+        const hid_t id = id_.get();
+        id_.release();
+        const herr_t closed = H5Fclose(id);
+        detail::forget_closed_members();
+        if (closed < 0) {
+            const std::string stack = detail::take_error_stack();
+            if (H5Iis_valid(id) > 0)
+                id_ = detail::FileId(id);
+            give_up("the library could not let it go: " + stack);
+        }
+    }
+    journal->resume();
+    journal->defer_commits(true);
+    const hid_t id = H5Fopen(native.c_str(), H5F_ACC_RDWR, fapl.get());
+    journal->defer_commits(false);
+    if (id < 0)
+        give_up("it could not be opened again: " + detail::take_error_stack());
+    id_ = detail::FileId(id);
+}
+
 Object File::dereference(const Reference& ref) const
 {
     return root().dereference(ref);

@@ -56,6 +56,13 @@ public:
     void close();
     // Closes the file, undoing every change since the last flush.
     void abandon();
+    // Undoes every change since the last flush and goes on from there: the library drops what it
+    // holds and opens the file anew through the same journal, so that it keeps its lock and stays
+    // the same file also once its path names another one or none. Every group, dataset and
+    // attribute open in it is closed. Fails, changing nothing, for a file another handle of this
+    // process shares. When the file cannot be opened again it is closed as its last flush left it
+    // (written no more, the next open rolls it back there), and this fails.
+    void revert();
 
     // Whether the path no longer names the open file: it was removed, renamed or replaced by
     // another file while open. Such a file is written no more, and its journal stays.

@@ -85,6 +85,8 @@ public:
     // later writes are dropped until close(). When the file cannot be written back, it is frozen
     // and keeps its journal, which the next open applies.
     void discard();
+    // After discard(): writes are taken again, on top of the last commit.
+    void resume() { discarded_ = false; }
     // Commits (unless discarded), removes the journal and releases the file. A frozen file, or one
     // that its path no longer names, is released as it is, with its journal. Closing twice does
     // nothing.

@@ -10,6 +10,7 @@
 #include "docks/database.h"
 #include "fixtures/controller.h"
 #include "models/project.h"
+#include "support/filesystems.h"
 #include "support/scriptedprompts.h"
 #include "tabs/registry.h"
 #include "tabs/tabscontrol.h"
@@ -18,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -220,6 +223,26 @@ TEST_F(DatabaseDockTest, MalformedClipboardDocumentCreatesNothingAndIsReported)
     ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
     EXPECT_EQ(prompts->asked.back().title, QStringLiteral("Paste error"));
     EXPECT_FALSE(prompts->asked.back().text.isEmpty());
+}
+
+TEST_F(DatabaseDockTest, APasteTheProjectCannotSaveSaysWhyAndThatNothingWasPasted)
+{
+    clipboard.get().copy_structure_objects(QList<std::shared_ptr<BaseObject>>(300, spec));
+    QAbstractItemModelTester tester(dock.proxy_model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    {
+        const FileSizeLimit limit(std::uint64_t(QFileInfo(path()).size()) + 4096);
+        dock.structure_view()->setCurrentIndex(view_index(point));
+        press(Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(point->capture_specifications_list(), QList<std::shared_ptr<BaseCaptureSpecification>>{spec});
+    ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+    EXPECT_EQ(prompts->asked.back().title, QStringLiteral("Paste error"));
+    EXPECT_EQ(prompts->asked.back().text,
+              "The project file " + QDir::toNativeSeparators(path()) +
+                  " could not be written: File too large\n\nNothing was pasted: the project and its file are as they "
+                  "were before the paste.");
+    EXPECT_EQ(dock.proxy_model()->rowCount(view_index(point)), 1);
+    EXPECT_TRUE(watch().clean());
 }
 
 TEST_F(DatabaseDockTest, ProxyStaysConsistentWhileTheControllerEdits)

@@ -4,6 +4,10 @@
 #include "support/filesystems.h"
 #include "support/testing.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <hdf5.h>
 
 #include <QFile>
@@ -444,6 +448,110 @@ TEST(File, AMoveToTheFileItselfOrWhereNoFileCanBeMadeFailsAndTheFileGoesOnWhereI
     open.file.close();
     EXPECT_EQ(h5::File::open(open.path).root().member_names(),
               (std::vector<std::string>{"moved.tvp", "project.tvp", "saved"}));
+}
+
+}  // namespace
+// Whether another holder could take the file's lock now.
+bool lock_free(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+TEST(File, RevertGoesBackToTheLastFlushAndOnFromThereKeepingTheLock)
+{
+    const struct {
+        const char* name;
+        bool flushed;  // a flush failed before the revert
+    } cases[] = {
+        {"changes never flushed", false},
+        {"a flush that failed part way", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFile open;
+        open.file.root().open_group("saved").create_attribute("a", h5::Type::INT64, 1);
+        open.file.flush();
+        const QByteArray saved = contents(open.path);
+        {
+            // The file cannot grow much: the changes go past what it may take.
+            const FileSizeLimit limit(std::uint64_t(saved.size()) + 4096);
+            h5::Group group = open.file.root().open_group("saved");
+            group.write_attribute("a", 2);
+            open.file.root().create_dataset("big", h5::Type::FLOAT64, {200000}).write(std::vector<double>(200000, 1.5));
+            if (c.flushed)
+                EXPECT_THROW(open.file.flush(), h5::WriteError);
+            ASSERT_NO_THROW(open.file.revert());
+            EXPECT_FALSE(group.is_open());
+            EXPECT_EQ(contents(open.path), saved) << "back at its saved size and bytes";
+            EXPECT_FALSE(lock_free(open.path));
+            EXPECT_EQ(open.file.root().member_names(), std::vector<std::string>{"saved"});
+            EXPECT_EQ(open.file.root().open_group("saved").read_attribute("a").to_int(), 1);
+            // Nothing is left over that the file cannot take.
+            EXPECT_NO_THROW(open.file.flush());
+            open.file.root().create_group("after");
+            EXPECT_NO_THROW(open.file.flush());
+        }
+        open.file.close();
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(open.journal())));
+        h5::File again = h5::File::open(open.path);
+        EXPECT_EQ(again.root().member_names(), (std::vector<std::string>{"after", "saved"}));
+        EXPECT_EQ(again.root().open_group("saved").read_attribute("a").to_int(), 1);
+    }
+}
+
+TEST(File, RevertOfAFileRemovedWhileOpenReadsItsLastFlushAndWritesNothing)
+{
+    OpenFile open;
+    const QByteArray saved = contents(open.path);
+    const QString moved = open.path + QStringLiteral(".moved");
+    ASSERT_TRUE(QFile::rename(open.path, moved));
+    open.file.root().create_group("unsaved");
+    EXPECT_THROW(open.file.flush(), h5::FileGoneError);
+
+    open.file.revert();
+    EXPECT_EQ(open.file.root().member_names(), std::vector<std::string>{"saved"});
+    EXPECT_TRUE(open.file.lost());
+    EXPECT_FALSE(QFileInfo::exists(open.path)) << "nothing made a file where it was";
+    const QString copy = open.dir.filePath(QStringLiteral("copy.tvp"));
+    open.file.copy_saved(copy);
+    EXPECT_THROW(open.file.close(), h5::FileGoneError);
+    EXPECT_EQ(contents(moved), saved);
+    EXPECT_EQ(contents(copy), saved);
+}
+
+TEST(File, ARevertThatCannotCutTheFileClosesItAndItsNextOpenRollsItBack)
+{
+    OpenFile open;
+    open.file.root().create_dataset("big", h5::Type::FLOAT64, {200000}).write(std::vector<double>(200000, 1.5));
+    // The volume now refuses every change of the file.
+    h5::JournaledFile::set_fault([file = QFile::encodeName(open.path).toStdString()](const std::string& at,
+                                                                                    h5::JournaledFile::Io) {
+        return at == file ? EIO : 0;
+    });
+    EXPECT_THROW(open.file.revert(), h5::Error);
+    h5::JournaledFile::set_fault({});
+    EXPECT_FALSE(open.file.is_open());
+    EXPECT_TRUE(lock_free(open.path));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(open.journal())));
+    EXPECT_EQ(h5::File::open(open.path).root().member_names(), std::vector<std::string>{"saved"});
+}
+
+TEST(File, RevertOfAFileOpenTwiceIsRefusedAndChangesNothing)
+{
+    OpenFile open;
+    h5::File second = h5::File::open(open.path);
+    open.file.root().create_group("unsaved");
+    EXPECT_THROW(open.file.revert(), h5::Error);
+    EXPECT_EQ(second.root().member_names(), (std::vector<std::string>{"saved", "unsaved"}));
+    second.close();
+    open.file.flush();
+    open.file.close();
+    EXPECT_EQ(h5::File::open(open.path).root().member_names(), (std::vector<std::string>{"saved", "unsaved"}));
 }
 
 }  // namespace

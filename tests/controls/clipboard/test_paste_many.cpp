@@ -5,6 +5,9 @@
 #include "controls/clipboard.h"
 #include "fixtures/controller.h"
 #include "h5/object.h"
+#include "support/filesystems.h"
+
+#include <QFileInfo>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -175,49 +178,65 @@ TEST_F(PasteMany, PastingAtOnceNamesAndNumbersAsPastingOneByOne)
                                        QStringLiteral("1"), QStringLiteral("b1")}));
 }
 
-// A paste stopped between two steps keeps what it made, saved and shown, announced once each; the
-// file and the tree agree.
-TEST_F(PasteMany, AStoppedPasteKeepsWhatItMadeSaved)
+// Fault: a paste stopped between two steps kept what it had made, saved, so that a unit stood
+// there with some of its points and none of its routes and diagrams, and nothing said so. Now the
+// file holds nothing of it while it runs, and a stop takes it all out again: the trees lose its
+// rows and what it announced is announced deleted.
+TEST_F(PasteMany, AStoppedPasteLeavesNothingOfIt)
 {
     copy_specs(QStringList(10, QStringLiteral("Spc1")));
+    const QStringList saved = saved_points(path());
     QSignalSpy created(&control(), &ProjectControl::object_created_signal);
+    QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
     QStringList at_stop;
     StoppingSteps steps(4, [&] { at_stop = saved_points(path()); });
     EXPECT_FALSE(clipboard().paste_structure(one, steps));
-    EXPECT_EQ(at_stop, (QStringList{"from:Spc1", "one:Spc1,Spc2,Spc3,Spc4", "two:"}));
-    EXPECT_EQ(names(one), (QStringList{QStringLiteral("Spc1"), QStringLiteral("Spc2"), QStringLiteral("Spc3"),
-                                       QStringLiteral("Spc4")}));
+    EXPECT_EQ(at_stop, saved);
+    EXPECT_TRUE(names(one).isEmpty());
     EXPECT_EQ(created.size(), 4);
+    EXPECT_EQ(described(deleted), (QStringList{"Spc1", "Spc2", "Spc3", "Spc4"}));
     const auto index = control().project_model()->item_index(*one);
     ASSERT_TRUE(index);
-    EXPECT_EQ(control().project_model()->rowCount(*index), 4);
+    EXPECT_EQ(control().project_model()->rowCount(*index), 0);
+    EXPECT_EQ(saved_points(path()), saved);
+    EXPECT_TRUE(watch().clean());
 
-    reopen();
-    const auto reopened = control().project()->databases_list().first()->units_list().first()->points_list();
-    EXPECT_EQ(names(reopened[1]), (QStringList{QStringLiteral("Spc1"), QStringLiteral("Spc2"), QStringLiteral("Spc3"),
-                                               QStringLiteral("Spc4")}));
+    // Pasted again, it takes the names it would have taken the first time.
+    clipboard().paste_structure(one);
+    EXPECT_EQ(names(one).mid(0, 2), (QStringList{QStringLiteral("Spc1"), QStringLiteral("Spc2")}));
 }
 
-// A unit stopped on its way stands with the points and capture specifications made so far, without
-// the diagrams and routes that come last.
-TEST_F(PasteMany, AUnitStoppedOnItsWayKeepsItsFirstPoints)
+// A unit stopped on its way goes whole, with the points and capture specifications it had made.
+TEST_F(PasteMany, AUnitStoppedOnItsWayLeavesNoPartOfIt)
 {
     for (const auto& point : {one, two})
         control().create_spec(point, {.name = QStringLiteral("s")});
     control().create_diagram(unit);
     control().create_route(unit);
     clipboard().copy_structure_objects({unit});
+    QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
     // The unit, "from", "one" and its capture specification.
     StoppingSteps steps(4);
     EXPECT_FALSE(clipboard().paste_structure(unit->parent(), steps));
-    const auto pasted = unit->parent()->units_list().last();
-    ASSERT_NE(pasted.get(), unit.get());
-    const auto points = pasted->points_list();
-    ASSERT_EQ(points.size(), 2);
-    EXPECT_EQ(points[1]->name(), QStringLiteral("one"));
-    EXPECT_EQ(names(points[1]), QStringList{QStringLiteral("s")});
-    EXPECT_TRUE(pasted->diagrams_list().isEmpty());
-    EXPECT_TRUE(pasted->routes_list().isEmpty());
+    EXPECT_EQ(unit->parent()->units_list(), QList<std::shared_ptr<BaseUnit>>{unit});
+    EXPECT_EQ(described(deleted), (QStringList{"s", "from", "one", "Unt2"}));
+    for (StructureTreeModel* model :
+         QList<StructureTreeModel*>{control().project_model(), control().routes_model(), control().diagrams_model()})
+        EXPECT_EQ(model->rowCount(*model->item_index(*unit->parent())), 1);
+    EXPECT_TRUE(watch().clean());
+}
+
+// Fault as above, when the file could not take the paste: it stayed in the open project. Now it
+// goes, and the save's error passes on as what was not saved.
+TEST_F(PasteMany, APasteWhoseSaveFailsLeavesNothingOfIt)
+{
+    copy_specs(QStringList(300, QStringLiteral("Spc1")));
+    const QStringList saved = saved_points(path());
+    const FileSizeLimit limit(std::uint64_t(QFileInfo(path()).size()) + 4096);
+    EXPECT_THROW(clipboard().paste_structure(one), NotSavedError);
+    EXPECT_TRUE(names(one).isEmpty());
+    EXPECT_EQ(saved_points(path()), saved);
+    EXPECT_TRUE(watch().clean());
 }
 
 // A paste that fails on its way saves what it made before the error passes on.

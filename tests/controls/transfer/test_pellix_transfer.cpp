@@ -10,6 +10,7 @@
 #include "fixtures/pellix/collector.h"
 #include "fixtures/pellix/progress.h"
 #include "fixtures/pellix/volume.h"
+#include "h5/error.h"
 #include "h5/journal.h"
 #include "support/filesystems.h"
 #include "support/logcapture.h"
@@ -905,25 +906,34 @@ protected:
         find_specs();
     }
 
+    // The file's bytes, but for the superblock's flags, which say whether a program holds it open
+    // for writing (set by the first save after an open, cleared by the close).
     static QByteArray file_bytes(const QString& path)
     {
         QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        constexpr qsizetype flags = 20;
+        if (bytes.size() >= flags + 4)
+            bytes.replace(flags, 4, QByteArray(4, '\0'));
+        return bytes;
     }
 
-    // After a failed save, while the file still cannot be written: the project closes with an
-    // error, leaving the file as it was before the download or its journal beside it to roll it
-    // back there when it is opened again.
+    // After a download whose save failed, while the file still cannot be written: the open project
+    // holds nothing of it, the file is as before at its size, and the project closes without an
+    // error, having nothing left to write.
     void expect_as_before(const QString& file, const QByteArray& before)
     {
-        EXPECT_THROW(control().close_project(), Error);
-        if (control().project())
-            control().close_project();
-        if (file_bytes(file) != before) {
-            const std::string journal = h5::JournaledFile::journal_path(QFile::encodeName(file).toStdString());
-            EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(journal))) << "changed, and no journal undoes it";
-        }
+        for (int spec = 0; spec < 3; ++spec)
+            EXPECT_TRUE(keys(spec).isEmpty()) << spec;
+        EXPECT_EQ(file_bytes(file), before);
+        EXPECT_NO_THROW(control().close_project());
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(
+            h5::JournaledFile::journal_path(QFile::encodeName(file).toStdString()))));
     }
+
+    static constexpr const char* undone_line =
+        "E Nothing of the download was saved: the project and its file are as they were before it, and the "
+        "measurements stay on the collector for a later download";
 
     void expect_opened_as_before(const QString& file, const QByteArray& before)
     {
@@ -1147,19 +1157,27 @@ TEST_F(PellixDownloadTest, ADownloadKilledPartWayLeavesTheProjectAsBeforeAndAnot
     EXPECT_EQ(keys(0).size(), 2);
 }
 
-TEST_F(PellixDownloadTest, AProjectFileThatCannotGrowIsSaidFirstAndOpensAgainAsBefore)
+TEST_F(PellixDownloadTest, AProjectFileThatCannotGrowIsSaidFirstAndTheProjectHoldsNothingOfTheDownload)
 {
-    // The faults: a write failure showed the library's error stack and not what was saved; and
-    // the file library committed after the failed writes, leaving a project file that pointed to
-    // bytes never written.
+    // The faults: a write failure showed the library's error stack and not what was saved; the
+    // file library committed after the failed writes, leaving a project file that pointed to bytes
+    // never written; and the open project kept the measurements it said were not saved, so that
+    // the next save wrote them and a second download found them "already in the project".
     const QByteArray before = file_bytes(path());
+    QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
     DownloadResult result;
+    DownloadResult again;
     {
-        const FileSizeLimit limit(std::uint64_t(before.size()));
+        // Some of it goes into the file before it can grow no more.
+        const FileSizeLimit limit(std::uint64_t(before.size()) + 2048);
         result = download();
+        EXPECT_EQ(described(deleted), (QStringList{"data:240305_090703_4", "data:",
+                                                   "data:240305_090503_1,240305_090603_2"}));
+        again = download();
+        EXPECT_EQ(again.stored, 0);
+        EXPECT_EQ(again.present, 0);
         expect_as_before(path(), before);
     }
-    expect_opened_as_before(path(), before);
     EXPECT_EQ(result.outcome, DownloadOutcome::FAILED);
     EXPECT_EQ(result.accounted(), result.records);
     EXPECT_EQ(result.stored, 0);
@@ -1168,17 +1186,22 @@ TEST_F(PellixDownloadTest, AProjectFileThatCannotGrowIsSaidFirstAndOpensAgainAsB
     ASSERT_GE(first, 0) << lines.join('\n').toStdString();
     EXPECT_EQ(lines[first], "E The project file " + QDir::toNativeSeparators(path()) +
                                 " could not be written: File too large");
-    EXPECT_EQ(lines[first + 1], QStringLiteral("E Nothing of the download was saved: the project is as it was before it"));
-    EXPECT_TRUE(lines.contains(QStringLiteral("E 3 measurement(s) stored but not saved"))) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[first + 1], QString::fromLatin1(undone_line));
+    EXPECT_TRUE(lines.contains(QStringLiteral("E 3 measurement(s) not downloaded: the project could not be saved")))
+        << lines.join('\n').toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("End of data loading")));
     expect_plain_lines();
 
     // With room again, a download stores it all.
+    expect_opened_as_before(path(), before);
     EXPECT_EQ(download().stored, 3);
+    reopen_project();
+    EXPECT_EQ(keys(0).size(), 2);
 }
 
-TEST_F(PellixDownloadTest, AFullDiskUnderTheProjectIsSaidFirstAndOpensAgainAsBefore)
+TEST_F(PellixDownloadTest, AFullDiskUnderTheProjectIsSaidFirstAndTheFileIsBackAtItsSize)
 {
+    // The fault: the file kept what the download had added to it until the next open.
     const collector::ScratchVolume volume(2 * 1024 * 1024, collector::ScratchVolume::Kind::ANY);
     if (!volume.skip_reason().isEmpty())
         GTEST_SKIP() << volume.skip_reason().toStdString();
@@ -1186,6 +1209,7 @@ TEST_F(PellixDownloadTest, AFullDiskUnderTheProjectIsSaidFirstAndOpensAgainAsBef
     control().close_project();
     ASSERT_TRUE(QFile::copy(path(), moved));
     control().load_project(moved);
+    find_specs();
     const QByteArray before = file_bytes(moved);
     ASSERT_TRUE(volume.fill_until(0));
 
@@ -1195,7 +1219,7 @@ TEST_F(PellixDownloadTest, AFullDiskUnderTheProjectIsSaidFirstAndOpensAgainAsBef
     const qsizetype first = first_starting(QStringLiteral("E The project's disk is full"));
     ASSERT_GE(first, 0) << lines.join('\n').toStdString();
     EXPECT_EQ(lines[first], "E The project's disk is full (" + QDir::toNativeSeparators(moved) + ")");
-    EXPECT_EQ(lines[first + 1], QStringLiteral("E Nothing of the download was saved: the project is as it was before it"));
+    EXPECT_EQ(lines[first + 1], QString::fromLatin1(undone_line));
     expect_plain_lines();
     expect_as_before(moved, before);
     expect_opened_as_before(moved, before);
@@ -1210,8 +1234,9 @@ TEST_F(PellixDownloadTest, AProjectFileRenamedDuringTheDownloadIsSaidFirstAndGet
     control().load_project(path());
     find_specs();
     const QString moved = path() + QStringLiteral(".moved");
+    // Once the first batch is in the open project.
     progress.on_step = [&] {
-        if (!QFileInfo::exists(moved)) {
+        if (!keys(0).isEmpty() && !QFileInfo::exists(moved)) {
             ASSERT_TRUE(QFile::rename(path(), moved));
         }
     };
@@ -1224,13 +1249,37 @@ TEST_F(PellixDownloadTest, AProjectFileRenamedDuringTheDownloadIsSaidFirstAndGet
     const qsizetype first = first_starting(QStringLiteral("E The project file "));
     ASSERT_GE(first, 0) << lines.join('\n').toStdString();
     EXPECT_EQ(lines[first], "E The project file " + QDir::toNativeSeparators(path()) + " was removed or replaced while open");
-    EXPECT_EQ(lines[first + 1], QStringLiteral("E Nothing of the download was saved: the project is as it was before it"));
+    EXPECT_EQ(lines[first + 1], QString::fromLatin1(undone_line));
     expect_plain_lines();
     EXPECT_EQ(lost.size(), 1);
+    for (int spec = 0; spec < 3; ++spec)
+        EXPECT_TRUE(keys(spec).isEmpty()) << spec;
     EXPECT_FALSE(QFileInfo::exists(path())) << "nothing made a file where it was";
+    EXPECT_EQ(file_bytes(moved), before);
     EXPECT_THROW(control().close_project(), Error);
     expect_opened_as_before(moved, before);
     control().close_project();
+}
+
+TEST_F(PellixDownloadTest, AProjectThatCannotBeSavedBeforeTheDownloadGetsNothing)
+{
+    // A change whose save failed is held, and the file still takes nothing.
+    const std::string file = QFile::encodeName(path()).toStdString();
+    h5::JournaledFile::set_fault([file](const std::string& at, h5::JournaledFile::Io) { return at == file ? EROFS : 0; });
+    EXPECT_THROW(control().change_unit_parameters(database->units_list()[0], {.name = QStringLiteral("Held")}),
+                 h5::WriteError);
+    const DownloadResult result = download();
+    h5::JournaledFile::set_fault({});
+    EXPECT_EQ(result.outcome, DownloadOutcome::FAILED);
+    EXPECT_EQ(result.accounted(), result.records);
+    for (int spec = 0; spec < 3; ++spec)
+        EXPECT_TRUE(keys(spec).isEmpty()) << spec;
+    const qsizetype first = first_starting(QStringLiteral("E The project file "));
+    ASSERT_GE(first, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[first + 1], QStringLiteral("E Nothing was downloaded: the project could not be saved before the "
+                                               "download; the measurements stay on the collector"));
+    EXPECT_EQ(database->units_list()[0]->name(), QStringLiteral("Held")) << "the held change stays";
+    EXPECT_EQ(download().stored, 3);
 }
 
 TEST_F(PellixTransferTest, DownloadFromACollectorWithoutProjectDatabasesGoesFromZeroToHundred)

@@ -64,6 +64,13 @@ struct OpenRecovery {
     QString journal;  // where a journal set aside went
 };
 
+// Objects made since the project's last save: children of one kind of one parent (the project
+// itself for databases: nullptr), in the order of the parent's list.
+struct UnsavedChildren {
+    std::shared_ptr<BaseObject> parent{};
+    QList<std::shared_ptr<BaseObject>> children{};
+};
+
 class BaseProject {
 public:
     virtual ~BaseProject() = default;
@@ -73,6 +80,8 @@ public:
     // Releases the project file and clears every child list and link of the tree; a second call
     // does nothing. No other member is called afterwards.
     virtual void close() = 0;
+    // False once the project's file was released.
+    virtual bool is_open() const { return true; }
     virtual QList<std::shared_ptr<BaseDatabase>> databases_list() const = 0;
     // The path the project was created or opened with.
     virtual QString file_path() const = 0;
@@ -226,6 +235,19 @@ public:
     {
         throw Error(QStringLiteral("The project cannot be saved to \"%1\"").arg(file));
     }
+    // Takes the project back to its last save: the file drops every change made since, and every
+    // object that the saved file holds stays the same object and reads from it again. Returns the
+    // objects made since, the outermost of them (a run of siblings at a time, a parent's runs before
+    // its children's); they stay in their parents' lists, unusable, until drop_unsaved() takes them
+    // out. Fails, changing nothing, when an object was deleted since the last save. When the project
+    // cannot go on from its saved file, it is closed (its file as last saved) and this fails.
+    virtual QList<UnsavedChildren> revert_to_saved()
+    {
+        throw Error(QStringLiteral("The project cannot go back to its last save"));
+    }
+    // Takes the children of a run revert_to_saved() returned out of their parent's list, with
+    // everything below them.
+    virtual void drop_unsaved(const UnsavedChildren&) {}
     // A new database identifier below 2^56 that no database of the project has; stores nothing.
     quint64 generate_database_glid() const;
 

@@ -51,6 +51,7 @@ std::shared_ptr<BaseDiagram> Project::create_diagram(const std::shared_ptr<BaseU
     });
     auto diagram = std::make_shared<Diagram>(parent, std::move(group));
     parent->diagrams_.append(diagram);
+    made_since_save_.insert(diagram.get());
     numbers.created(id.value);
     return diagram;
 }
@@ -86,6 +87,7 @@ std::shared_ptr<BaseField> Project::create_field(const std::shared_ptr<BaseDiagr
     h5::Group fields = parent->h5_group().open_group(layout::FIELDS);
     auto field = std::make_shared<Field>(parent, shown, detail::create_member_dataset(fields, attributes));
     parent->fields_.append(field);
+    made_since_save_.insert(field.get());
     return field;
 }
 

@@ -2,6 +2,7 @@
 
 #include "api/database/hdf5/datetime.h"
 #include "api/database/hdf5/errors.h"
+#include "api/database/hdf5/project.h"
 
 #include <limits>
 
@@ -14,8 +15,28 @@ std::string quoted(const char* key)
 }
 }  // namespace
 
+void H5Object::reopen() const
+{
+    h5::Group root;
+    const h5::Group* holder = nullptr;
+    if (reopening_->parent) {
+        holder = &reopening_->parent->h5_group();
+    } else {
+        root = project()->h5_file().root();
+        holder = &root;
+    }
+    const h5::Group container = holder->open_group(reopening_->container);
+    if (std::holds_alternative<h5::Group>(handle_))
+        handle_ = container.open_group(reopening_->name);
+    else
+        handle_ = container.open_dataset(reopening_->name);
+    reopening_.reset();
+}
+
 const h5::Object& H5Object::h5_object() const
 {
+    if (reopening_ && !deleted_)
+        reopen();
     const h5::Object& object = std::visit([](const auto& handle) -> const h5::Object& { return handle; }, handle_);
     if (!object.is_open())
         throw StoreError(deleted_ ? QStringLiteral("The object has been deleted from the project")
@@ -110,6 +131,7 @@ int H5Object::narrow_int(std::int64_t value, const char* key)
 void H5Object::mark_deleted()
 {
     deleted_ = true;
+    reopening_.reset();
     std::visit([](auto& handle) { handle.close(); }, handle_);
 }
 

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -45,7 +46,8 @@ public:
     H5Object& operator=(const H5Object&) = delete;
 
     // The group or dataset of the object. Throws StoreError once the object has been deleted from
-    // the project or its project has been closed.
+    // the project or its project has been closed. Once the project went back to its last save,
+    // the object's group is opened again at the first call.
     const h5::Object& h5_object() const;
     h5::Object& h5_object();
     // The same for an object stored as a group (StoreError for one stored as a dataset).
@@ -100,7 +102,17 @@ private:
     // Marks the object deleted and closes its handle: its group has left the file.
     void mark_deleted();
 
-    std::variant<h5::Group, h5::Dataset> handle_;
+    // Where the group is found again once the file was opened anew: the member `name` of the
+    // container `container` of the parent's group (of the root for a database).
+    struct Reopening {
+        const H5Object* parent = nullptr;
+        const char* container = nullptr;
+        std::string name;
+    };
+    void reopen() const;
+
+    mutable std::variant<h5::Group, h5::Dataset> handle_;
+    mutable std::optional<Reopening> reopening_;
     bool deleted_ = false;
 
     friend class Project;

@@ -114,6 +114,8 @@ const h5::File& Project::h5_file() const
 void Project::save()
 {
     h5_file().flush();
+    deleted_since_save_ = 0;
+    made_since_save_.clear();
 }
 
 bool Project::file_lost() const

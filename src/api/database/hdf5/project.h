@@ -24,11 +24,13 @@
 #include <QString>
 
 #include <memory>
+#include <unordered_set>
 
 namespace tervalis::hdf5 {
 
 namespace detail {
 class UnitReferences;
+struct Rebinding;
 }
 
 class Project final : public BaseProject, public std::enable_shared_from_this<Project> {
@@ -66,12 +68,16 @@ public:
     bool file_lost() const override;
     OpenRecovery open_recovery() const override;
     void move_to(const QString& file) override;
+    // The file goes back through h5::File::revert; each object not made since the save opens its
+    // group again, by the name it had, when it is next used.
+    QList<UnsavedChildren> revert_to_saved() override;
+    void drop_unsaved(const UnsavedChildren& run) override;
     // Clears every child list and link of the tree, then closes the file, which makes every
     // object of the tree unusable; a second call does nothing. The file is closed even when its
     // last writes fail (it then stays at its last save) or its path no longer names it; this then
     // fails, saying so.
     void close() override;
-    bool is_open() const { return h5_file_.is_open(); }
+    bool is_open() const override { return h5_file_.is_open(); }
     // The root attribute "project_version", 1 when it is missing.
     int project_version() const override;
     // Adds an empty root group "SETS" when the file has none; nothing else.
@@ -235,9 +241,25 @@ private:
     // link of the unit that stands for it, or none.
     void detach(SpecLink& spec_link);
 
+    // Going back to the last save: each notes the member names of the object's children, then
+    // tells those the saved file holds where their groups are found again and gathers the runs of
+    // those it lacks.
+    void note_names(detail::Rebinding& rebinding) const;
+    void rebind(const std::shared_ptr<Database>& database, detail::Rebinding& rebinding);
+    void rebind(const std::shared_ptr<Unit>& unit, detail::Rebinding& rebinding);
+    template <class Child>
+    QList<std::shared_ptr<Child>> rebind_children(const std::shared_ptr<BaseObject>& parent, const char* container,
+                                                  const QList<std::shared_ptr<Child>>& children,
+                                                  detail::Rebinding& rebinding);
+    // Clears every child list and link of the tree (the file stays as it is).
+    void release_tree();
+
     QString project_file_path_;
     h5::File h5_file_;
     QList<std::shared_ptr<Database>> databases_;
+    // Objects whose groups left the file since the last save, and those made since.
+    int deleted_since_save_ = 0;
+    std::unordered_set<const H5Object*> made_since_save_;
 };
 
 // The store's account of what the HDF5 layer's open did about a journal.

@@ -38,6 +38,7 @@ std::shared_ptr<BaseRoute> Project::create_route(const std::shared_ptr<BaseUnit>
                                     [&](h5::Group&) { detail::advance_counter(parent->h5_object(), counter, id); });
     auto route = std::make_shared<Route>(parent, std::move(group));
     parent->routes_.append(route);
+    made_since_save_.insert(route.get());
     numbers.created(id.value);
     return route;
 }
@@ -88,6 +89,7 @@ std::shared_ptr<BaseRouteConnection> Project::create_route_connection(
     auto connection = std::make_shared<RouteConnection>(
         parent, spec, detail::create_member_dataset(connections, QString::number(member), attributes));
     parent->route_connections_.append(connection);
+    made_since_save_.insert(connection.get());
     taken[std::size_t(id)] = true;
     parent->free_member_ = member + 1;
     return connection;

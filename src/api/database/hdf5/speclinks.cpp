@@ -29,6 +29,7 @@ std::shared_ptr<SpecLink> Project::create_spec_link(const std::shared_ptr<BasePo
     auto link = std::make_shared<SpecLink>(holder, linked, detail::create_member_group(links, attributes, {}));
     linked->spec_link_ = link;
     holder->spec_links_.append(link);
+    made_since_save_.insert(link.get());
     holder->spec_numbers_.created(id);
     return link;
 }

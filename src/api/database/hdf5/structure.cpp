@@ -22,6 +22,7 @@ using h5::Type;
 void Project::unlink(H5Object& object)
 {
     const std::string path = object.h5_object().path();
+    ++deleted_since_save_;
     h5_file().root().unlink(path);
 }
 
@@ -40,6 +41,7 @@ std::shared_ptr<BaseDatabase> Project::create_database(const DatabaseOptions& op
     h5::Group group = detail::create_member_group(databases, attributes, {layout::UNITS, layout::DATA});
     auto database = std::make_shared<Database>(shared_from_this(), std::move(group));
     databases_.append(database);
+    made_since_save_.insert(database.get());
     return database;
 }
 
@@ -79,6 +81,7 @@ std::shared_ptr<BaseUnit> Project::create_unit(const std::shared_ptr<BaseDatabas
                                     [&](h5::Group&) { detail::advance_counter(parent->h5_object(), counter, id); });
     auto unit = std::make_shared<Unit>(parent, std::move(group));
     parent->units_.append(unit);
+    made_since_save_.insert(unit.get());
     numbers.created(id.value);
     return unit;
 }
@@ -126,6 +129,7 @@ std::shared_ptr<BasePoint> Project::create_point(const std::shared_ptr<BaseUnit>
                                     [&](h5::Group&) { detail::advance_counter(parent->h5_object(), counter, id); });
     auto point = std::make_shared<Point>(parent, std::move(group));
     parent->points_.append(point);
+    made_since_save_.insert(point.get());
     numbers.created(id.value);
     return point;
 }
@@ -188,6 +192,7 @@ std::shared_ptr<BaseCaptureSpecification> Project::create_capture_spec(const std
     });
     auto spec = std::make_shared<CaptureSpec>(parent, std::move(group));
     parent->capture_specifications_.append(spec);
+    made_since_save_.insert(spec.get());
     numbers.created(id.value);
     return spec;
 }

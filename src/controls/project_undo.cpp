@@ -1,0 +1,293 @@
+// Edits kept only as a whole: all_or_nothing, and going back to the last save when they are not.
+
+#include "controls/project.h"
+
+#include "controls/rowchange.h"
+
+#include "api/database/base/base.h"
+#include "models/project.h"
+#include "models/routestree.h"
+#include "models/diagramstree.h"
+#include "models/setstable.h"
+#include "utils/log.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+
+namespace tervalis {
+namespace {
+
+QString cause_text(const std::exception_ptr& cause)
+{
+    try {
+        std::rethrow_exception(cause);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown failure");
+}
+
+void log_failure(const std::exception_ptr& failure, const QString& what)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        log::exception(e, what);
+    } catch (...) {
+    }
+}
+
+// The order in which objects dropped together are announced: what refers to an object before it,
+// children before their parents.
+int announcement_rank(const BaseObject& object)
+{
+    if (dynamic_cast<const BaseRouteConnection*>(&object) || dynamic_cast<const BaseField*>(&object) ||
+        dynamic_cast<const BaseSpecLink*>(&object))
+        return 0;
+    if (dynamic_cast<const BaseCaptureSpecification*>(&object))
+        return 1;
+    if (dynamic_cast<const BasePoint*>(&object))
+        return 2;
+    if (dynamic_cast<const BaseDiagram*>(&object) || dynamic_cast<const BaseRoute*>(&object))
+        return 3;
+    if (dynamic_cast<const BaseUnit*>(&object))
+        return 4;
+    return 5;
+}
+
+// The object and everything below it.
+void add_with_everything_below(const std::shared_ptr<BaseObject>& object, QList<std::shared_ptr<BaseObject>>& out)
+{
+    out.append(object);
+    if (const auto database = std::dynamic_pointer_cast<BaseDatabase>(object)) {
+        for (const auto& unit : database->units_list())
+            add_with_everything_below(unit, out);
+    } else if (const auto unit = std::dynamic_pointer_cast<BaseUnit>(object)) {
+        for (const auto& point : unit->points_list())
+            add_with_everything_below(point, out);
+        for (const auto& diagram : unit->diagrams_list())
+            add_with_everything_below(diagram, out);
+        for (const auto& route : unit->routes_list())
+            add_with_everything_below(route, out);
+    } else if (const auto point = std::dynamic_pointer_cast<BasePoint>(object)) {
+        for (const auto& spec : point->capture_specifications_list())
+            out.append(spec);
+    } else if (const auto diagram = std::dynamic_pointer_cast<BaseDiagram>(object)) {
+        for (const auto& field : diagram->fields_list())
+            out.append(field);
+    } else if (const auto route = std::dynamic_pointer_cast<BaseRoute>(object)) {
+        for (const auto& connection : route->route_connections_list())
+            out.append(connection);
+    }
+}
+
+// The project object a record concerns: the object itself, or the parent of a measurement or a
+// marker; nullptr for a set.
+std::shared_ptr<BaseObject> concerned(const ChangedObject& object)
+{
+    if (const auto* structure = std::get_if<std::shared_ptr<BaseObject>>(&object))
+        return *structure;
+    if (const auto* data = std::get_if<DataLink>(&object))
+        return data->parent_object;
+    if (const auto* marker = std::get_if<MarkerLink>(&object))
+        return marker->parent_object;
+    return nullptr;
+}
+
+}  // namespace
+
+NotSavedError::NotSavedError(std::exception_ptr cause) : Error(cause_text(cause)), cause_(std::move(cause)) {}
+
+void ProjectControl::note_announced(Announced::Kind kind, const ChangedObject& object, const ObjectEventPtr& event)
+{
+    if (announced_)
+        announced_->append({kind, object, event});
+}
+
+bool ProjectControl::all_or_nothing(const std::function<bool()>& act)
+{
+    open_project();
+    if (saves_deferred_ || announced_)
+        throw Error(QStringLiteral("An edit kept only as a whole cannot run inside another"));
+    try {
+        save_changes();
+    } catch (...) {
+        throw NotSavedError(std::current_exception());
+    }
+    announced_.emplace();
+    saves_deferred_ = true;
+    save_pending_ = false;
+    bool keep = false;
+    std::exception_ptr failure;
+    try {
+        keep = act();
+    } catch (...) {
+        failure = std::current_exception();
+        keep = true;
+    }
+    saves_deferred_ = false;
+    save_pending_ = false;
+    const QList<Announced> announced = std::move(*announced_);
+    announced_.reset();
+    std::exception_ptr save_failure;
+    if (keep) {
+        try {
+            save_changes();
+        } catch (...) {
+            save_failure = std::current_exception();
+        }
+        if (!save_failure) {
+            if (failure)
+                std::rethrow_exception(failure);
+            return true;
+        }
+        if (failure)
+            log_failure(failure, QStringLiteral("ProjectControl"));
+    }
+    try {
+        undo_unsaved(announced);
+    } catch (...) {
+        if (save_failure)
+            log_failure(save_failure, QStringLiteral("ProjectControl"));
+        throw;
+    }
+    if (save_failure)
+        throw NotSavedError(save_failure);
+    return false;
+}
+
+void ProjectControl::undo_unsaved(const QList<Announced>& announced)
+{
+    BaseProject& project = open_project();
+    QList<UnsavedChildren> runs;
+    try {
+        runs = project.revert_to_saved();
+    } catch (const std::exception& e) {
+        if (project.is_open())
+            throw;
+        // What is left of it is its file as last saved.
+        log::exception(e, QStringLiteral("ProjectControl"));
+        project_.reset();
+        generate_models();
+        emit project_changed_signal(nullptr);
+        throw Error(tr("The project could not go back to its last save and was closed; it opens as it was last "
+                       "saved") +
+                    QLatin1Char('\n') + QString::fromUtf8(e.what()));
+    }
+    forget_names();
+
+    // The trees lose the rows of what goes, a run of siblings at a time.
+    QList<std::shared_ptr<BaseObject>> gone;
+    QSet<const BaseObject*> gone_set;
+    for (const UnsavedChildren& run : std::as_const(runs)) {
+        for (const std::shared_ptr<BaseObject>& child : run.children)
+            add_with_everything_below(child, gone);
+        const BaseObject& first = *run.children.first();
+        QList<StructureTreeModel*> models;
+        if (dynamic_cast<const BaseDatabase*>(&first) || dynamic_cast<const BaseUnit*>(&first))
+            models = structure_models();
+        else if (dynamic_cast<const BasePoint*>(&first) || dynamic_cast<const BaseCaptureSpecification*>(&first))
+            models = {project_model_};
+        else if (dynamic_cast<const BaseDiagram*>(&first) || dynamic_cast<const BaseField*>(&first))
+            models = {diagrams_model_};
+        else if (dynamic_cast<const BaseRoute*>(&first) || dynamic_cast<const BaseRouteConnection*>(&first))
+            models = {routes_model_};
+        detail::RowChange change(false);
+        QList<StructureTreeModel*> reset;
+        for (StructureTreeModel* model : models) {
+            std::optional<int> low;
+            std::optional<int> high;
+            for (const std::shared_ptr<BaseObject>& child : run.children) {
+                const std::optional<int> row = model->item_row(*child);
+                if (!row) {
+                    high.reset();
+                    break;
+                }
+                low = std::min(low.value_or(*row), *row);
+                high = std::max(high.value_or(*row), *row);
+            }
+            if (!high || *high - *low + 1 != run.children.size()) {
+                reset.append(model);
+                continue;
+            }
+            const std::optional<QModelIndex> parent =
+                run.parent ? model->item_index(*run.parent) : model->item_index(project);
+            change.add(model, *parent, *low, *high);
+        }
+        change.open();
+        project.drop_unsaved(run);
+        change.close();
+        for (StructureTreeModel* model : reset)
+            model->reset();
+    }
+    for (const std::shared_ptr<BaseObject>& object : std::as_const(gone))
+        gone_set.insert(object.get());
+
+    // What stays shows what the file holds again.
+    QList<std::shared_ptr<BaseObject>> touched;
+    QSet<const BaseObject*> touched_set;
+    bool sets = false;
+    for (const Announced& entry : announced) {
+        sets = sets || std::holds_alternative<SetLink>(entry.object);
+        const std::shared_ptr<BaseObject> object = concerned(entry.object);
+        if (object && !gone_set.contains(object.get()) && !touched_set.contains(object.get())) {
+            touched_set.insert(object.get());
+            touched.append(object);
+        }
+    }
+    for (const std::shared_ptr<BaseObject>& object : std::as_const(touched)) {
+        refresh_name(*object);
+        for (std::shared_ptr<BaseObject> shown = object; shown;) {
+            if (const std::optional<QModelIndex> index = project_model_->item_index(*shown))
+                project_model_->refresh(*index, Qt::DecorationRole);
+            if (const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(shown))
+                shown = spec->parent();
+            else if (const auto point = std::dynamic_pointer_cast<BasePoint>(shown))
+                shown = point->parent();
+            else if (const auto unit = std::dynamic_pointer_cast<BaseUnit>(shown))
+                shown = unit->parent();
+            else
+                shown = nullptr;
+        }
+    }
+    if (sets)
+        sets_model_->update_indices();
+
+    // The receivers are told, in the end state: what went, from the innermost out, then what the
+    // edit announced, taken back from the last.
+    std::stable_sort(gone.begin(), gone.end(), [](const auto& a, const auto& b) {
+        return announcement_rank(*a) < announcement_rank(*b);
+    });
+    for (const std::shared_ptr<BaseObject>& object : std::as_const(gone))
+        object_deleted(project_, object);
+    for (auto entry = announced.crbegin(); entry != announced.crend(); ++entry) {
+        const std::shared_ptr<BaseObject> object = concerned(entry->object);
+        if (object && gone_set.contains(object.get()))
+            continue;
+        const bool structure = std::holds_alternative<std::shared_ptr<BaseObject>>(entry->object);
+        switch (entry->kind) {
+        case Announced::Kind::CREATED:
+            if (!structure)
+                object_deleted(project_, entry->object);
+            break;
+        case Announced::Kind::CHANGED:
+            object_changed(project_, entry->object);
+            break;
+        case Announced::Kind::DELETED:
+            if (!structure)
+                object_created(project_, entry->object);
+            break;
+        case Announced::Kind::EVENT:
+            if (std::dynamic_pointer_cast<const AlertSettingsChangedEvent>(entry->event))
+                emit object_event_signal(project_, object, entry->event);
+            else
+                object_changed(project_, object);
+            break;
+        }
+    }
+}
+
+}  // namespace tervalis

@@ -1,0 +1,217 @@
+// Edits kept only as a whole: undone when they are not kept or their save fails.
+
+#include "fixtures/controller.h"
+#include "h5/error.h"
+#include "h5/journal.h"
+#include "support/filesystems.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace tervalis::testing {
+namespace {
+
+// Every row below `parent`, one a line, indented by depth.
+QStringList rows(const QAbstractItemModel& model, const QModelIndex& parent = {}, int depth = 0)
+{
+    QStringList lines;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        lines.append(QString(depth * 2, QLatin1Char(' ')) + index.data().toString());
+        lines.append(rows(model, index, depth + 1));
+    }
+    return lines;
+}
+
+QByteArray bytes_of(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+NewMeasurement measurement(int id)
+{
+    NewMeasurement made;
+    made.scalar_data = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+    made.arguments.id = id;
+    made.arguments.datetime = QDateTime(QDate(2024, 3, 5), QTime(9, 0)).addSecs(id);
+    return made;
+}
+
+class AllOrNothing : public ControllerTest {
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        spec = add_branch();
+        point = spec->parent();
+        unit = point->parent();
+        database = unit->parent();
+        diagram = control().create_diagram(unit, {.name = QStringLiteral("g")});
+        control().create_field(diagram, point, {});
+        route = control().create_route(unit, {.name = QStringLiteral("r")});
+        control().create_route_connection(route, spec, 0);
+        control().create_multiple_data(spec, {measurement(1)});
+        before = trees();
+        saved = bytes_of(path());
+    }
+
+    void TearDown() override
+    {
+        h5::JournaledFile::set_fault({});
+        ControllerTest::TearDown();
+    }
+
+    QStringList trees() const
+    {
+        QStringList all;
+        for (const QAbstractItemModel* model : QList<const QAbstractItemModel*>{
+                 control_const().project_model(), control_const().routes_model(), control_const().diagrams_model()})
+            all.append(rows(*model));
+        return all;
+    }
+    const ProjectControl& control_const() const { return const_cast<AllOrNothing*>(this)->control(); }
+
+    // A unit with a point, a diagram with its field and a route with its step; a point and a
+    // capture specification in the saved tree, a field and a step there, a measurement; a name changed.
+    void edit()
+    {
+        const auto new_unit = control().create_unit(database, {.name = QStringLiteral("nu")});
+        const auto new_point = control().create_point(new_unit, {.name = QStringLiteral("np")});
+        const auto new_spec = control().create_spec(new_point, {.name = QStringLiteral("ns")});
+        control().create_field(control().create_diagram(new_unit, {.name = QStringLiteral("ng")}), new_point, {});
+        control().create_route_connection(control().create_route(new_unit, {.name = QStringLiteral("nr")}), new_spec, 0);
+        const auto other = control().create_point(unit, {.name = QStringLiteral("p2")});
+        control().create_spec(point, {.name = QStringLiteral("s2")});
+        control().create_field(diagram, other, {});
+        control().create_multiple_data(spec, {measurement(2), measurement(3)});
+        control().change_point_parameters(point, {.name = QStringLiteral("renamed")});
+    }
+
+    void expect_as_saved()
+    {
+        EXPECT_EQ(trees(), before);
+        EXPECT_EQ(bytes_of(path()), saved);
+        EXPECT_EQ(project().databases_list(), QList<std::shared_ptr<BaseDatabase>>{database});
+        EXPECT_EQ(database->units_list(), QList<std::shared_ptr<BaseUnit>>{unit});
+        EXPECT_EQ(unit->points_list(), QList<std::shared_ptr<BasePoint>>{point});
+        EXPECT_EQ(point->capture_specifications_list(), QList<std::shared_ptr<BaseCaptureSpecification>>{spec});
+        EXPECT_EQ(point->name(), QStringLiteral("p"));
+        EXPECT_EQ(diagram->fields_list().size(), 1);
+        EXPECT_EQ(route->route_connections_list().size(), 1);
+        EXPECT_EQ(project().get_data_index_list(spec), QStringList{"240305_090001_1"});
+        EXPECT_TRUE(watch().clean());
+    }
+
+    std::shared_ptr<BaseDatabase> database;
+    std::shared_ptr<BaseUnit> unit;
+    std::shared_ptr<BasePoint> point;
+    std::shared_ptr<BaseCaptureSpecification> spec;
+    std::shared_ptr<BaseDiagram> diagram;
+    std::shared_ptr<BaseRoute> route;
+    QStringList before;
+    QByteArray saved;
+};
+
+TEST_F(AllOrNothing, AnEditNotKeptLeavesProjectFileAndTreesAsSavedAndTakesBackWhatItAnnounced)
+{
+    QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
+    QSignalSpy changed(&control(), &ProjectControl::object_changed_signal);
+    EXPECT_FALSE(control().all_or_nothing([&] {
+        edit();
+        return false;
+    }));
+    expect_as_saved();
+    // Innermost first; then the edit's own announcements taken back, from the last.
+    EXPECT_EQ(described(deleted), (QStringList{"field:np", "connection:ns", "field:p2", "ns", "s2", "np", "p2", "ng",
+                                               "nr", "nu", "data:240305_090002_2,240305_090003_3"}));
+    EXPECT_EQ(described(changed).last(), QStringLiteral("p"));
+
+    // What comes next is saved as usual, on top of the save before.
+    control().create_point(unit, {.name = QStringLiteral("later")});
+    EXPECT_EQ(saved_points(path()), (QStringList{"p:s", "later:"}));
+    reopen();
+    EXPECT_EQ(project().databases_list()[0]->units_list().size(), 1);
+}
+
+TEST_F(AllOrNothing, AKeptEditIsSavedOnce)
+{
+    int saves_seen = 0;
+    const auto count = [&](const std::string&, h5::JournaledFile::Io io) {
+        saves_seen += io == h5::JournaledFile::Io::SYNC;
+        return 0;
+    };
+    h5::JournaledFile::set_fault(count);
+    EXPECT_TRUE(control().all_or_nothing([&] {
+        edit();
+        EXPECT_EQ(saves_seen, 0) << "a save before the end";
+        return true;
+    }));
+    EXPECT_GT(saves_seen, 0);
+    EXPECT_EQ(saved_points(path()), (QStringList{"renamed:s,s2", "p2:", "np:ns"}));
+}
+
+TEST_F(AllOrNothing, ASaveThatFailsAtTheEndUndoesTheEditAndPassesOnItsReason)
+{
+    const FileSizeLimit limit(std::uint64_t(saved.size()) + 4096);
+    try {
+        control().all_or_nothing([&] {
+            edit();
+            for (int i = 0; i < 200; ++i)
+                control().create_spec(point);
+            return true;
+        });
+        FAIL() << "the save did not fail";
+    } catch (const NotSavedError& e) {
+        EXPECT_EQ(control().write_failure_text(e),
+                  "The project file " + QDir::toNativeSeparators(path()) + " could not be written: File too large");
+    }
+    expect_as_saved();
+    // Nothing is left that the file does not take.
+    EXPECT_NO_THROW(control().close_project());
+}
+
+TEST_F(AllOrNothing, AnEditThatFailsIsSavedAsFarAsItWentAndItsErrorPassesOn)
+{
+    EXPECT_THROW(control().all_or_nothing([&] {
+        control().create_point(unit, {.name = QStringLiteral("p2")});
+        throw Error(QStringLiteral("stopped"));
+        return true;
+    }),
+                 Error);
+    EXPECT_EQ(saved_points(path()), (QStringList{"p:s", "p2:"}));
+}
+
+TEST_F(AllOrNothing, WhenTheProjectCannotBeSavedFirstNothingRuns)
+{
+    const std::string file = QFile::encodeName(path()).toStdString();
+    h5::JournaledFile::set_fault([file](const std::string& at, h5::JournaledFile::Io) { return at == file ? EROFS : 0; });
+    EXPECT_THROW(control().create_point(unit, {.name = QStringLiteral("held")}), h5::WriteError);
+    bool ran = false;
+    EXPECT_THROW(control().all_or_nothing([&] { return ran = true; }), NotSavedError);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(unit->points_list().size(), 2) << "the held change stays";
+}
+
+TEST_F(AllOrNothing, AProjectThatCannotGoBackIsClosedAndOpensAsSaved)
+{
+    QSignalSpy projects(&control(), &ProjectControl::project_changed_signal);
+    EXPECT_THROW(control().all_or_nothing([&] {
+        edit();
+        // The volume refuses every change of the file from now on, also cutting it back.
+        const std::string file = QFile::encodeName(path()).toStdString();
+        h5::JournaledFile::set_fault([file](const std::string& at, h5::JournaledFile::Io) { return at == file ? EIO : 0; });
+        return false;
+    }),
+                 Error);
+    EXPECT_EQ(control().project(), nullptr);
+    ASSERT_EQ(projects.size(), 1);
+    EXPECT_EQ(projects[0][0].value<std::shared_ptr<BaseProject>>(), nullptr);
+    h5::JournaledFile::set_fault({});
+    EXPECT_EQ(saved_points(path()), QStringList{"p:s"});
+}
+
+}  // namespace
+}  // namespace tervalis::testing
