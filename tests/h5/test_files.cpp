@@ -450,7 +450,6 @@ TEST(File, AMoveToTheFileItselfOrWhereNoFileCanBeMadeFailsAndTheFileGoesOnWhereI
               (std::vector<std::string>{"moved.tvp", "project.tvp", "saved"}));
 }
 
-}  // namespace
 // Whether another holder could take the file's lock now.
 bool lock_free(const QString& path)
 {
@@ -483,8 +482,9 @@ TEST(File, RevertGoesBackToTheLastFlushAndOnFromThereKeepingTheLock)
             h5::Group group = open.file.root().open_group("saved");
             group.write_attribute("a", 2);
             open.file.root().create_dataset("big", h5::Type::FLOAT64, {200000}).write(std::vector<double>(200000, 1.5));
-            if (c.flushed)
+            if (c.flushed) {
                 EXPECT_THROW(open.file.flush(), h5::WriteError);
+            }
             ASSERT_NO_THROW(open.file.revert());
             EXPECT_FALSE(group.is_open());
             EXPECT_EQ(contents(open.path), saved) << "back at its saved size and bytes";
