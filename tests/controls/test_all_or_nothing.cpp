@@ -200,6 +200,11 @@ TEST_F(AllOrNothing, AProjectThatCannotGoBackIsClosedAndOpensAsSaved)
     QSignalSpy projects(&control(), &ProjectControl::project_changed_signal);
     EXPECT_THROW(control().all_or_nothing([&] {
         edit();
+        // An array the library writes at once: the file grows past its saved size on disk.
+        NewMeasurement big = measurement(4);
+        big.data = DataArray{std::vector<double>(1 << 20, 1.5), {}};
+        control().create_multiple_data(spec, {big});
+        EXPECT_GT(QFileInfo(path()).size(), saved.size());
         // The volume refuses every change of the file from now on, also cutting it back.
         const std::string file = QFile::encodeName(path()).toStdString();
         h5::JournaledFile::set_fault([file](const std::string& at, h5::JournaledFile::Io) { return at == file ? EIO : 0; });
