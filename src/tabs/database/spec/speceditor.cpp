@@ -20,6 +20,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -963,17 +964,17 @@ void SpecTabContent::waveform_fmin_update()
     const int count = spec_rules::leading_choices(values, max_value);
     QComboBox* box = parameter_combobox_edits[0];
     const int current_index = box->currentIndex();
-    // A stored choice the list does not offer stays shown as it is.
+    // A stored choice the list does not offer stays shown as it is, until the list offers it.
     const bool extra = is_extra(box, current_index);
     const QString extra_text = box->itemText(current_index);
     const QVariant extra_data = box->itemData(current_index, Qt::UserRole);
     box->clear();
     for (int i = 0; i < count; ++i)
         box->addItem(choice_text(values[static_cast<std::size_t>(i)]), values[static_cast<std::size_t>(i)]);
-    if (extra)
-        add_extra_item(box, extra_text, extra_data);
-    else
+    if (!extra)
         box->setCurrentIndex(spec_rules::kept_choice(current_index, count));
+    else if (!select_value(box, extra_data.toDouble()))
+        add_extra_item(box, extra_text, extra_data);
 }
 
 void SpecTabContent::waveform_fmax_update()
@@ -1185,36 +1186,61 @@ void SpecTabContent::update_content()
         }
     }
 
-    loaded_ = form_values();
-    if (!capture_settings_frozen())
-        run_dependency_rules();
-    if (capture_settings_frozen())
+    if (capture_settings_frozen()) {
         disable_capture_settings();
-    set_dirty(!empty_change(pending_change(!capture_settings_frozen())));
+    } else {
+        // The rules give the limits and choices that follow from the stored values; a value they
+        // would correct stays shown as stored until it is edited.
+        run_dependency_rules();
+        show_stored_values(*units);
+    }
+    loaded_ = form_values();
+    set_dirty(false);
 }
 
 void SpecTabContent::show_parameters(const UnitsEntry* entry)
 {
     const CaptureParameters stored = spec_->capt_parameters();
+    for (int row = 0; row < 3; ++row)
+        if (const std::optional<ParameterField>& f = field(*entry, row)) {
+            update_parameter(row);
+            show_stored_parameter(*f, row, stored[static_cast<std::size_t>(row)]);
+        }
+}
+
+void SpecTabContent::show_stored_parameter(const ParameterField& f, int row, double value)
+{
+    if (f.save_multiplier)
+        value /= *f.save_multiplier;
+    switch (f.input_type) {
+    case ParameterInputType::COMBOBOX:
+        select_or_add(parameter_combobox_edits[row], value, choice_text(value));
+        break;
+    case ParameterInputType::INT:
+        show_value(parameter_int_edits[row], value);
+        break;
+    case ParameterInputType::DOUBLE:
+        show_value(parameter_float_edits[row], value);
+        break;
+    }
+}
+
+void SpecTabContent::show_stored_values(const UnitsEntry& entry)
+{
+    if (entry.resolution) {
+        const QSignalBlocker blocker(resolution_combobox);
+        select_or_add(resolution_combobox, spec_->capt_resolution_type(),
+                      resolution_text(&entry, spec_->capt_resolution_type()));
+    }
+    const CaptureParameters stored = spec_->capt_parameters();
     for (int row = 0; row < 3; ++row) {
-        const std::optional<ParameterField>& f = field(*entry, row);
+        const std::optional<ParameterField>& f = field(entry, row);
         if (!f)
             continue;
-        update_parameter(row);
-        double value = stored[static_cast<std::size_t>(row)];
-        if (f->save_multiplier)
-            value /= *f->save_multiplier;
-        switch (f->input_type) {
-        case ParameterInputType::COMBOBOX:
-            select_or_add(parameter_combobox_edits[row], value, choice_text(value));
-            break;
-        case ParameterInputType::INT:
-            show_value(parameter_int_edits[row], value);
-            break;
-        case ParameterInputType::DOUBLE:
-            show_value(parameter_float_edits[row], value);
-            break;
-        }
+        const QSignalBlocker choice(parameter_combobox_edits[row]);
+        const QSignalBlocker whole(parameter_int_edits[row]);
+        const QSignalBlocker decimal(parameter_float_edits[row]);
+        show_stored_parameter(*f, row, stored[static_cast<std::size_t>(row)]);
     }
 }
 

@@ -7,9 +7,11 @@
 //
 // The form shows the stored values through its own change signals: selecting a stored capture,
 // range or units type runs the cascade that refills the selectors below it. A stored value that a
-// list does not offer is shown as a disabled extra item. Saving writes only the fields whose shown
-// value differs from what the form showed after loading; every other field keeps its stored value
-// exactly, so display rounding never changes a stored number and an untouched save writes nothing.
+// list does not offer is shown as a disabled extra item. The dependency rules then run for the
+// limits and choices that follow from the stored values, which stay shown as stored until edited,
+// so an editor opens unchanged. Saving writes only the fields whose shown value differs from what
+// the form showed after loading; every other field keeps its stored value exactly, so display
+// rounding never changes a stored number and an untouched save writes nothing.
 
 #include "api/database/base/changes.h"
 #include "api/database/pellixdescription/pellixdescription.h"
@@ -55,8 +57,7 @@ public:
     void object_event(const std::shared_ptr<BaseProject>& project, const std::shared_ptr<BaseObject>& db_object,
                       const ObjectEventPtr& event) override;
 
-    // Fills the form from the stored capture specification and clears the dirty flag (set again
-    // when a dependency rule had to correct a shown value).
+    // Fills the form from the stored capture specification and clears the dirty flag.
     void update_content();
 
     // Selector handlers (the index they may receive is not read).
@@ -221,6 +222,10 @@ private:
 
     // The rows as update_content fills them, and its handling of what the tables lack.
     void show_parameters(const UnitsEntry* entry);
+    // Puts a stored value into the input of row `row`.
+    void show_stored_parameter(const ParameterField& field, int row, double value);
+    // The stored resolution and parameters again, without running the handlers, after the rules.
+    void show_stored_values(const UnitsEntry& entry);
     void show_unknown_parameters();
     void run_dependency_rules();
     void disable_capture_settings();

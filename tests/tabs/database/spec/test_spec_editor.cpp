@@ -131,19 +131,54 @@ TEST_F(SpecEditorTest, OffersEveryCaptureTypeButManualAndIsRegistered)
     EXPECT_TRUE(SpecTabContent::kind.project_affected);
 }
 
-// Every kind of capture opens clean and a save of it writes and announces nothing.
-TEST_F(SpecEditorTest, NewTabIsCleanAndUntouchedSaveWritesNothing)
+// Every kind of capture opens clean, showing what is stored, and a save of it writes and announces
+// nothing. Fault: where the dependency rules derived another value from the stored ones (a waveform
+// of the reports' plant: 200 ms where Standard fixes 100 ms, so an upper frequency of 500 Hz in
+// place of the stored 1000 Hz) the editor opened marked as changed and a save wrote the value the
+// rules derived.
+TEST_F(SpecEditorTest, EveryCaptureOpensCleanShowingTheStoredValuesAndAnUntouchedSaveWritesNothing)
 {
     struct Case {
         int type, range, units, resolution;
         CaptureParameters parameters;
+        int average_type = 0, average_count = 0, surface = 0;
     };
     const Case cases[] = {
-        {1, 0, 0, 0, {100, 10000, 0}},  {1, 1, 2, 0, {10, 1000, 0}},     {2, 0, 0, 4, {500, 10000, 100}},
-        {3, 1, 1, 0, {2, 1000, 100}},   {4, 2, 1, 0, {100, 200, 0}},     {5, 0, 0, 8, {100, 10000, 0}},
-        {5, 2, 0, 2, {150, 1000, 0}},   {5, 3, 0, 1, {200, 1000, 0}},    {5, 4, 1, 0, {0.8f, 1250, 0}},
-        {6, 0, 0, 1, {500, 2000, 100}}, {6, 2, 0, 2, {0, 10000, 400}},   {6, 3, 0, 2, {122.5f, 1000, 3265.3062f}},
-        {7, 0, 5, 0, {0, 0, 0}},
+        // As the tables derive them.
+        {1, 0, 0, 0, {100, 10000, 0}},
+        {1, 0, 1, 0, {10, 1000, 0}, 1, 8},
+        {1, 1, 2, 0, {10, 1000, 0}},
+        {2, 0, 0, 4, {500, 10000, 100}},  // 4096 samples for 10000 Hz over 100 ms
+        {2, 1, 0, 7, {500, 10000, 1000}, 2, 4},
+        {3, 0, 2, 0, {2, 1000, 100}},
+        {3, 1, 1, 0, {2, 1000, 100}},
+        {4, 2, 1, 0, {100, 200, 0}},
+        {4, 2, 0, 0, {1000, 2000, 0}, 1, 4},
+        {5, 0, 0, 8, {100, 10000, 0}},
+        {5, 1, 1, 4, {0.5f, 40000, 0}, 3, 10240},
+        {5, 2, 0, 2, {150, 1000, 0}},
+        {5, 3, 0, 1, {200, 1000, 0}},
+        {5, 3, 0, 5, {500, 4000, 0}},
+        {5, 4, 0, 0, {6.3f, 10000, 0}, 1, 2},
+        {5, 4, 1, 0, {0.8f, 1250, 0}},
+        {6, 0, 0, 1, {500, 2000, 100}},
+        {6, 0, 1, 2, {500, 4000, 100}, 1, 1},
+        {6, 1, 2, 3, {2, 781.25f, 1024}},
+        {6, 2, 0, 2, {0, 10000, 400}},
+        {6, 2, 1, 2, {0, 10000, 400}, 1, 4},
+        {6, 3, 0, 2, {122.5f, 1000, 3265.3062f}},
+        {6, 3, 0, 2, {122.49986f, 1000, 3265.3062f}},
+        {7, 0, 5, 0, {0, 0, 0}, 0, 0, 3},
+        // Values the rules would correct.
+        {6, 0, 1, 0, {0, 1000, 200}},
+        {6, 0, 0, 0, {2500, 1000, 100}},
+        {6, 1, 0, 0, {2, 1000, 256}},
+        {6, 2, 0, 2, {0, 5000, 400}},
+        {6, 3, 0, 2, {200, 1000, 100}},
+        {1, 1, 0, 0, {800, 1000, 0}},
+        {2, 0, 0, 3, {2, 1000, 100}},
+        {4, 2, 1, 0, {100, 300, 0}},
+        {5, 3, 0, 1, {3000, 1000, 0}},
     };
     for (const Case& c : cases) {
         CaptureSpecOptions options;
@@ -152,18 +187,36 @@ TEST_F(SpecEditorTest, NewTabIsCleanAndUntouchedSaveWritesNothing)
         options.capt_units_type = c.units;
         options.capt_resolution_type = c.resolution;
         options.capt_parameters = c.parameters;
+        options.average_type = c.average_type;
+        options.average_count = c.average_count;
+        options.capt_temp_surface_type = c.surface;
         const auto spec = make_spec(options);
         const QDateTime changed = spec->last_change_datetime();
         SpecTabContent& editor = open(spec);
-        SCOPED_TRACE(QStringLiteral("%1/%2/%3").arg(c.type).arg(c.range).arg(c.units).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1/%2/%3 {%4, %5, %6}")
+                         .arg(c.type)
+                         .arg(c.range)
+                         .arg(c.units)
+                         .arg(c.parameters[0])
+                         .arg(c.parameters[1])
+                         .arg(c.parameters[2])
+                         .toStdString());
         EXPECT_FALSE(editor.dirty());
-        EXPECT_EQ(editor.capt_type_combobox->currentData().toInt(), c.type);
-        EXPECT_EQ(editor.range_type_combobox->currentData().toInt(), c.range);
-        EXPECT_EQ(editor.units_combobox->currentData().toInt(), c.units);
+        const SpecTabContent::FormValues shown = editor.form_values();
+        EXPECT_EQ(shown.capt_type, c.type);
+        EXPECT_EQ(shown.capt_range_type, c.range);
+        EXPECT_EQ(shown.capt_units_type, c.units);
+        EXPECT_EQ(shown.capt_resolution_type.value_or(c.resolution), c.resolution);
+        EXPECT_EQ(shown.average_type.value_or(c.average_type), c.average_type);
+        EXPECT_EQ(shown.average_count.value_or(c.average_count), c.average_count);
+        // As shown to two decimals (a harmonic to a hundredth, so 0.5 of what is stored).
+        for (std::size_t row = 0; row < 3; ++row)
+            EXPECT_NEAR(shown.capt_parameters[row].value_or(c.parameters[row]), c.parameters[row], 0.5) << row;
         QSignalSpy changes(&control(), &ProjectControl::object_changed_signal);
         EXPECT_TRUE(frame_->save_changes());
         EXPECT_EQ(changes.count(), 0);
         EXPECT_TRUE(bit_identical(spec->capt_parameters(), c.parameters));
+        EXPECT_EQ(spec->capt_resolution_type(), c.resolution);
         EXPECT_EQ(spec->last_change_datetime(), changed);
     }
 }
@@ -529,16 +582,29 @@ TEST_F(SpecEditorTest, WaveformTemporalAndEnvelopeRules)
     EXPECT_DOUBLE_EQ(editor.parameter_float_edits[0]->value(), 122.5);
 }
 
-TEST_F(SpecEditorTest, RulesRunAfterLoadingAndMarkTheCorrection)
+// The rules give the limits that follow from the stored values; a stored value they would correct
+// stays shown until an edit runs them.
+TEST_F(SpecEditorTest, RulesAfterLoadingSetTheLimitsAndKeepTheStoredValuesUntilAnEdit)
 {
-    // A Lower (Hz) of 2500 under an upper limit of 1000 Hz, and an envelope period below its minimum.
+    // A Lower (Hz) of 2500 under an upper limit of 1000 Hz.
     CaptureSpecOptions standard;
     standard.capt_type = 6;
     standard.capt_parameters = {2500, 1000, 100};
-    SpecTabContent& editor = open(make_spec(standard));
-    EXPECT_EQ(item_texts(editor.parameter_combobox_edits[0]), (QStringList{"2", "500"}));
-    EXPECT_EQ(editor.parameter_combobox_edits[0]->currentText(), QStringLiteral("500"));
+    const auto standard_spec = make_spec(standard);
+    SpecTabContent& editor = open(standard_spec);
+    QComboBox* lower = editor.parameter_combobox_edits[0];
+    EXPECT_EQ(item_texts(lower), (QStringList{"2", "500", "2500"}));
+    EXPECT_EQ(lower->currentText(), QStringLiteral("2500"));
+    EXPECT_FALSE(item_enabled(lower, lower->currentIndex()));
+    EXPECT_FALSE(editor.dirty());
+    // 8000 Hz offers 2500 itself, once.
+    choose(editor.resolution_combobox, 3);
+    EXPECT_EQ(item_texts(lower), (QStringList{"2", "500", "2500"}));
+    EXPECT_TRUE(item_enabled(lower, lower->currentIndex()));
     EXPECT_TRUE(editor.dirty());
+    ASSERT_TRUE(frame_->save_changes());
+    EXPECT_EQ(standard_spec->capt_parameters(), (CaptureParameters{2500, 8000, 100}));
+    EXPECT_EQ(standard_spec->capt_resolution_type(), 3);
 
     CaptureSpecOptions envelope;
     envelope.capt_type = 6;
@@ -549,6 +615,20 @@ TEST_F(SpecEditorTest, RulesRunAfterLoadingAndMarkTheCorrection)
     EXPECT_DOUBLE_EQ(enveloped.parameter_float_edits[2]->minimum(), 3265.31);
     EXPECT_DOUBLE_EQ(enveloped.parameter_float_edits[2]->value(), 4000);
     EXPECT_FALSE(enveloped.dirty());
+
+    // A period below the shortest one the filter allows is raised by the next edit.
+    envelope.capt_parameters = {200, 1000, 100};
+    const auto short_spec = make_spec(envelope);
+    SpecTabContent& short_period = open(short_spec);
+    EXPECT_DOUBLE_EQ(short_period.parameter_float_edits[2]->value(), 100);
+    EXPECT_DOUBLE_EQ(short_period.parameter_float_edits[0]->value(), 200);
+    EXPECT_FALSE(short_period.dirty());
+    finish(short_period.parameter_int_edits[1], 1000);
+    EXPECT_DOUBLE_EQ(short_period.parameter_float_edits[2]->value(), 3265.31);
+    EXPECT_DOUBLE_EQ(short_period.parameter_float_edits[0]->value(), 122.5);
+    EXPECT_TRUE(short_period.dirty());
+    ASSERT_TRUE(frame_->save_changes());
+    EXPECT_EQ(short_spec->capt_parameters(), (CaptureParameters{122.5f, 1000, 3265.31f}));
 }
 
 TEST_F(SpecEditorTest, ZeroEnvelopePeriodLeavesOnlyFiniteValues)
