@@ -523,8 +523,8 @@ public:
     {
         qsizetype done = 0;
         std::exception_ptr failure;
-        control_.all_or_nothing([&] {
-            control_.creating_many([&] {
+        control_.in_one_save_or_none([&] {
+            control_.in_one_save_creating_many([&] {
                 try {
                     // Nothing to save on the way: the file holds its state from before the paste.
                     done = runner.run(size(), [this](qsizetype index) { run_step(index); }, [] {});

@@ -140,7 +140,7 @@ public:
     // creation refused at the per-parent limit skips that record's children and the fields and
     // route connections that refer to them. After a failure, what was pasted before it stays
     // pasted and saved. When the project cannot be saved, nothing of the paste stays and a
-    // NotSavedError passes on (ProjectControl::all_or_nothing).
+    // NotSavedError passes on (ProjectControl::in_one_save_or_none).
     void paste_structure(const std::shared_ptr<BaseObject>& parent_object) const;
     // The same, one object a step through `runner`. When the user stops it, nothing of the paste
     // stays and false is returned.

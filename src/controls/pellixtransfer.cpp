@@ -1273,7 +1273,7 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
         count_outside_the_trees(handler, result);
         // One save for all, and nothing kept when it fails: a download that stops on the way, or
         // whose save fails, leaves the project and its file as they were before it.
-        m_control.all_or_nothing([&] {
+        m_control.in_one_save_or_none([&] {
             walked = true;
             try {
                 DownloadWalk(handler, m_control, m_progress, m_log, result).run();

@@ -92,17 +92,16 @@ public:
     UploadOutcome upload(pellix::PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
                          const QString& device_text);
 
-    // Stores the measurements of the handler's project-made databases that the project lacks,
-    // one batch per capture specification, and saves the project once at the end: a download
-    // killed on the way, or whose save fails, leaves the project and its file as they were before
-    // it (ProjectControl::all_or_nothing), and the measurements on the collector. The records of
+    // Stores the measurements of the handler's project-made databases that the project lacks, one
+    // batch per capture specification, and saves the project once at the end: a download killed on
+    // the way, or whose save fails, leaves the project and its file as they were before it
+    // (ProjectControl::in_one_save_or_none), and the measurements on the collector. The records of
     // every capture specification are sorted out first, so that the bar follows what the storing
-    // takes. Every
-    // measurement record of the collector is counted, stored or left with its reason, and the
-    // counts are logged. A record that cannot make a measurement, a measurement with a record that
-    // cannot be read, or one whose key came already, is skipped and logged. Cancelling drops the
-    // batch being gathered and saves the batches stored. Another error ends it as FAILED: its
-    // cause is logged first, then what was saved.
+    // takes. Every measurement record of the collector is counted, stored or left with its reason,
+    // and the counts are logged. A record that cannot make a measurement, a measurement with a
+    // record that cannot be read, or one whose key came already, is skipped and logged. Cancelling
+    // drops the batch being gathered and saves the batches stored. Another error ends it as FAILED:
+    // its cause is logged first, then what was saved.
     DownloadResult download(const pellix::PellixHandler& handler);
 
 private:

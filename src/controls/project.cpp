@@ -275,9 +275,9 @@ void ProjectControl::generate_models(const std::shared_ptr<BaseProject>& project
 
 void ProjectControl::save_changes()
 {
-    if (saves_deferred_) {
+    if (saves_held_) {
         open_project();
-        save_pending_ = true;
+        save_due_ = true;
         return;
     }
     BaseProject& project = open_project();
@@ -410,26 +410,29 @@ void ProjectControl::save_then(const std::function<void()>& announce)
     then_even_after_failure([this] { save_changes(); }, announce);
 }
 
-template <class Act>
-void ProjectControl::saving_once(Act&& act)
+void ProjectControl::hold_saves()
 {
-    if (saves_deferred_) {
-        act();
-        return;
-    }
-    saves_deferred_ = true;
-    save_pending_ = false;
-    const auto save_pending = [this] {
-        saves_deferred_ = false;
-        if (std::exchange(save_pending_, false))
-            save_changes();
-    };
-    then_even_after_failure(act, save_pending);
+    saves_held_ = true;
+    save_due_ = false;
+}
+
+bool ProjectControl::release_saves()
+{
+    saves_held_ = false;
+    return std::exchange(save_due_, false);
 }
 
 void ProjectControl::in_one_save(const std::function<void()>& act)
 {
-    saving_once(act);
+    if (saves_held_) {
+        act();
+        return;
+    }
+    hold_saves();
+    then_even_after_failure(act, [this] {
+        if (release_saves())
+            save_changes();
+    });
 }
 
 void ProjectControl::object_created(const std::shared_ptr<BaseProject>& project, const ChangedObject& object)
@@ -494,37 +497,21 @@ void ProjectControl::forget_names()
         kept_names_->names.clear();
 }
 
-void ProjectControl::creating_many(const std::function<void()>& act)
+void ProjectControl::in_one_save_creating_many(const std::function<void()>& act)
 {
     open_project();
     if (kept_names_) {
-        saving_once(act);
+        in_one_save(act);
         return;
     }
     kept_names_ = std::make_unique<KeptNames>();
     try {
-        saving_once(act);
+        in_one_save(act);
     } catch (...) {
         kept_names_.reset();
         throw;
     }
     kept_names_.reset();
-}
-
-void ProjectControl::save_deferred()
-{
-    if (!saves_deferred_ || !save_pending_)
-        return;
-    // The save as save_changes makes it outside a deferral.
-    saves_deferred_ = false;
-    try {
-        save_changes();
-    } catch (...) {
-        saves_deferred_ = true;
-        throw;
-    }
-    saves_deferred_ = true;
-    save_pending_ = false;
 }
 
 QList<StructureTreeModel*> ProjectControl::structure_models() const
@@ -648,7 +635,7 @@ std::shared_ptr<BaseDatabase> ProjectControl::create_database(DatabaseOptions op
 
 void ProjectControl::delete_database(const std::shared_ptr<BaseDatabase>& database)
 {
-    saving_once([&] {
+    in_one_save([&] {
         BaseProject& project = open_project();
         for (const std::shared_ptr<BaseUnit>& unit : database->units_list())
             delete_unit(unit);
@@ -677,7 +664,7 @@ std::shared_ptr<BaseUnit> ProjectControl::create_unit(const std::shared_ptr<Base
 
 void ProjectControl::delete_unit(const std::shared_ptr<BaseUnit>& unit)
 {
-    saving_once([&] {
+    in_one_save([&] {
         BaseProject& project = open_project();
         const std::shared_ptr<BaseDatabase> database = unit->parent();
         for (const std::shared_ptr<BasePoint>& point : unit->points_list())
@@ -709,7 +696,7 @@ std::shared_ptr<BasePoint> ProjectControl::create_point(const std::shared_ptr<Ba
 
 void ProjectControl::delete_point(const std::shared_ptr<BasePoint>& point)
 {
-    saving_once([&] {
+    in_one_save([&] {
         BaseProject& project = open_project();
         const std::shared_ptr<BaseUnit> unit = point->parent();
         for (const std::shared_ptr<BaseCaptureSpecification>& spec : point->capture_specifications_list())
@@ -742,7 +729,7 @@ std::shared_ptr<BaseCaptureSpecification> ProjectControl::create_spec(const std:
 
 void ProjectControl::delete_spec(const std::shared_ptr<BaseCaptureSpecification>& spec)
 {
-    saving_once([&] {
+    in_one_save([&] {
         BaseProject& project = open_project();
         const std::shared_ptr<BasePoint> point = spec->parent();
         // The capture specification goes with its measurements, so their alert status is not worked out again.

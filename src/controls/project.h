@@ -51,9 +51,9 @@ class DiagramsTreeModel;
 class SetsTableModel;
 class StructureTreeModel;
 
-// What all_or_nothing throws when the project could not be saved: nothing of what its act did is
-// in the project, since it was undone or never ran. It says what the save's error says; cause() is
-// that error.
+// What in_one_save_or_none throws when the project could not be saved: nothing of what its act
+// did is in the project, since it was undone or never ran. It says what the save's error says;
+// cause() is that error.
 class NotSavedError : public Error {
 public:
     explicit NotSavedError(std::exception_ptr cause);
@@ -113,9 +113,8 @@ public:
     // nullptr; without any project the models become nullptr. The old models show nothing from
     // then on and are deleted when control returns to the event loop. Announces nothing.
     void generate_models(const std::shared_ptr<BaseProject>& project = nullptr);
-    // Flushes the project file; inside a deletion of a database, unit, point or capture
-    // specification, or inside in_one_save or creating_many, the flush waits for its end (see
-    // saving_once). A save that fails emits project_save_failed_signal, and first
+    // Flushes the project file, or only notes that a save is due while saves are held (see
+    // in_one_save). A save that fails emits project_save_failed_signal, and first
     // project_file_lost_signal when the path no longer names the project's file.
     void save_changes();
     // The first line a message shows for an error of writing the open project: a full disk, a
@@ -131,33 +130,31 @@ public:
     std::optional<QString> open_notice() const;
     // The same for the project file at `path`, as shown.
     static std::optional<QString> write_failure_text(const std::exception& e, const QString& path);
-    // Runs act with every save of the edits it makes held back to one at its end, so that the file
-    // takes them all at once: a program killed on the way leaves it as it was before. When act
-    // throws, what it did is still saved (a failing save is logged) and its error passes on; a
-    // failing save at the end passes on.
+    // Holds saves to one: runs `act` with every save of its edits (save_changes) held back to one
+    // at its end, so that the file takes them all at once and a program killed on the way leaves
+    // it as it was before. Inside another hold it only runs act, whose saves that one makes. When
+    // act throws, what it did is still saved (a failing save is then only logged) and its error
+    // passes on; a failing save at the end passes on. The structure deletions hold their saves so,
+    // and so do the two kinds of it below.
     void in_one_save(const std::function<void()>& act);
-    // Runs `act`, which creates many objects: the names of a parent's children are read once and
-    // kept (every rename or deletion drops them), and the saves wait for save_deferred() or for the
-    // end, where what was done is saved, also after a failure, before the error passes on.
-    void creating_many(const std::function<void()>& act);
-    // Inside creating_many or a deletion: saves what was done so far. Otherwise does nothing.
-    void save_deferred();
-    // Runs `act` from the project's saved state, with every save of its edits held back to one at
-    // its end, as in_one_save does, and keeps what it did only as a whole. When act returns false,
-    // or the save at its end fails, everything it did is undone: the project and its file are as
-    // at the save before it (the file at its size then), and what act announced is taken back
-    // (what it made is announced deleted, from the innermost out, after the trees lost its rows;
-    // what it changed, changed again; measurements, markers and sets it deleted, created again).
-    // The failing save then passes on as a NotSavedError, after the undo. When act throws, what it
-    // did is saved and its error passes on (when that save fails too, it is undone and the
-    // NotSavedError passes on instead). It saves first: when that save fails, act does not run and
-    // a NotSavedError passes on. Returns whether what act did was kept. Should the project fail to
-    // go back to its save, it is closed (it opens as last saved), nullptr is announced and that
-    // error passes on; a project that refuses to go back (act deleted databases, units, points,
-    // capture specifications, diagrams, fields, routes or route connections) keeps what act did,
-    // unsaved, and the refusal passes on. It does not nest, in itself or in a deferral of the
-    // saves.
-    bool all_or_nothing(const std::function<bool()>& act);
+    // in_one_save for an act that creates many objects: the names of a parent's children are read
+    // once and kept while it runs (every rename or deletion drops them).
+    void in_one_save_creating_many(const std::function<void()>& act);
+    // in_one_save for an edit kept only as a whole. It saves first: when that save fails, act does
+    // not run and a NotSavedError passes on. So act starts from the project's saved state; when it
+    // returns false, or the save at its end fails, everything it did is undone: the project and
+    // its file are as at the save before it (the file at its size then), and what act announced
+    // is taken back (what it made is announced deleted, from the innermost out, after the trees
+    // lost its rows; what it changed, changed again; measurements, markers and sets it deleted,
+    // created again). The failing save then passes on as a NotSavedError, after the undo. When act
+    // throws, what it did is saved and its error passes on (when that save fails too, it is undone
+    // and the NotSavedError passes on instead). Returns whether what act did was kept. Should the
+    // project fail to go back to its save, it is closed (it opens as last saved), nullptr is
+    // announced and that error passes on; a project that refuses to go back (act deleted
+    // databases, units, points, capture specifications, diagrams, fields, routes or route
+    // connections) keeps what act did, unsaved, and the refusal passes on. It runs inside no
+    // other hold of the saves.
+    bool in_one_save_or_none(const std::function<bool()>& act);
 
     // Emit the three object signals.
     void object_created(const std::shared_ptr<BaseProject>& project, const ChangedObject& object);
@@ -173,8 +170,8 @@ public:
 
     // Databases (shown by the three trees) and units (likewise).
     std::shared_ptr<BaseDatabase> create_database(DatabaseOptions options = {}, bool truncate_number = false);
-    // With its units. Each of the four structure deletions saves once for all it deletes, at its
-    // end, and announces each part as it goes; after a failure what was deleted is still saved.
+    // With its units. Each of the four structure deletions holds its saves to one (in_one_save)
+    // and announces each part as it goes.
     void delete_database(const std::shared_ptr<BaseDatabase>& database);
     void change_database_parameters(const std::shared_ptr<BaseDatabase>& database, const DatabaseChange& change);
     std::shared_ptr<BaseUnit> create_unit(const std::shared_ptr<BaseDatabase>& database, UnitOptions options = {},
@@ -328,10 +325,11 @@ private:
     // The trees that show databases and units, in notification order.
     QList<StructureTreeModel*> structure_models() const;
     // Refreshes the display of every row that shows the object's name (after a rename, which also
-    // drops the names kept by creating_many).
+    // drops the names kept by in_one_save_creating_many).
     void refresh_name(const BaseObject& object);
     // The name of a new child of `parent`, of the kind `kind`, among the names `sibling_names`
-    // gives (read once per parent and kind inside creating_many); see the class comment.
+    // gives (read once per parent and kind inside in_one_save_creating_many); see the class
+    // comment.
     QString new_name(const void* parent, const std::type_info& kind, const std::function<QStringList()>& sibling_names,
                      const std::optional<QString>& given, const QString& default_name, bool truncate_number);
     void forget_names();
@@ -353,10 +351,10 @@ private:
     // Deletes measurements of one parent with one save and one announcement; measurements deleted
     // before a failure are still saved and announced.
     void delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys);
-    // Runs act, deferring every save it makes, nested calls included, to one at its end; a
-    // failure inside act still saves what was done before it passes on.
-    template <class Act>
-    void saving_once(Act&& act);
+    // The hold of in_one_save: from hold_saves on, save_changes only notes that a save is due;
+    // release_saves ends the hold and tells whether one is.
+    void hold_saves();
+    bool release_saves();
     // Saves, then runs `announce`, which tells the models and views of the change; also when the
     // save fails, whose error then passes on (an error of `announce` is then only logged).
     void save_then(const std::function<void()>& announce);
@@ -365,7 +363,7 @@ private:
     void upkeep_after_data_write(const std::shared_ptr<BaseObject>& parent_object);
     QString stored_data_time(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const;
     void after_set_write(int set_index, Announce announce);
-    // One announcement of all_or_nothing's act.
+    // One announcement of in_one_save_or_none's act.
     struct Announced {
         enum class Kind { CREATED, CHANGED, DELETED, EVENT };
         Kind kind = Kind::CREATED;
@@ -374,7 +372,7 @@ private:
     };
     void note_announced(Announced::Kind kind, const ChangedObject& object, const ObjectEventPtr& event = nullptr);
     // Takes the project back to its last save and tells the models and the receivers (see
-    // all_or_nothing).
+    // in_one_save_or_none).
     void undo_unsaved(const QList<Announced>& announced);
 
     ProjectFiles files_;
@@ -383,12 +381,12 @@ private:
     RoutesTreeModel* routes_model_ = nullptr;
     DiagramsTreeModel* diagrams_model_ = nullptr;
     SetsTableModel* sets_model_ = nullptr;
-    bool saves_deferred_ = false;
-    bool save_pending_ = false;
+    bool saves_held_ = false;
+    bool save_due_ = false;
     bool save_failed_ = false;
     struct KeptNames;
     std::unique_ptr<KeptNames> kept_names_;
-    // What was announced inside all_or_nothing, in order; none outside it.
+    // What was announced inside in_one_save_or_none, in order; none outside it.
     std::optional<QList<Announced>> announced_;
 };
 

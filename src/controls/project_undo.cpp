@@ -1,4 +1,5 @@
-// Edits kept only as a whole: all_or_nothing, and going back to the last save when they are not.
+// Edits kept only as a whole (in_one_save_or_none), and going back to the last save when they are
+// not.
 
 #include "controls/project.h"
 
@@ -107,10 +108,10 @@ void ProjectControl::note_announced(Announced::Kind kind, const ChangedObject& o
         announced_->append({kind, object, event});
 }
 
-bool ProjectControl::all_or_nothing(const std::function<bool()>& act)
+bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act)
 {
     open_project();
-    if (saves_deferred_ || announced_)
+    if (saves_held_ || announced_)
         throw Error(QStringLiteral("An edit kept only as a whole cannot run inside another"));
     try {
         save_changes();
@@ -118,8 +119,7 @@ bool ProjectControl::all_or_nothing(const std::function<bool()>& act)
         throw NotSavedError(std::current_exception());
     }
     announced_.emplace();
-    saves_deferred_ = true;
-    save_pending_ = false;
+    hold_saves();
     bool keep = false;
     std::exception_ptr failure;
     try {
@@ -128,8 +128,8 @@ bool ProjectControl::all_or_nothing(const std::function<bool()>& act)
         failure = std::current_exception();
         keep = true;
     }
-    saves_deferred_ = false;
-    save_pending_ = false;
+    // A kept edit is saved below, whether a save is due or not.
+    release_saves();
     const QList<Announced> announced = std::move(*announced_);
     announced_.reset();
     std::exception_ptr save_failure;

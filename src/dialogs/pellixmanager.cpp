@@ -9,6 +9,7 @@
 #include "utils/systemtext.h"
 #include "utils/usbstorage.h"
 #include "widgets/waitcursor.h"
+#include "widgets/workprogress.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -23,72 +24,33 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPalette>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <utility>
 
 namespace tervalis {
 namespace {
 
-constexpr int progress_show_after_ms = 500;
+constexpr std::chrono::milliseconds progress_show_after(500);
 constexpr int events_every_ms = 50;
 constexpr std::uint64_t project_glid_limit = std::uint64_t(1) << 63;
 
-// The progress window of one upload or download: shown over the dialog once the work takes a
-// while; its Cancel, Escape and close only count while cancelling is allowed.
-class TransferProgressDialog : public QProgressDialog {
-public:
-    explicit TransferProgressDialog(QWidget* parent) : QProgressDialog(parent) {}
-
-    bool cancel_allowed = true;
-
-    void reject() override
-    {
-        if (cancel_allowed)
-            cancel();
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Escape) {
-            reject();
-            event->accept();
-            return;
-        }
-        QProgressDialog::keyPressEvent(event);
-    }
-    void closeEvent(QCloseEvent* event) override
-    {
-        event->ignore();
-        reject();
-    }
-};
-
+// The progress window of one upload or download, over the dialog once the work takes a while.
 class ProgressWindow final : public TransferProgress {
 public:
-    explicit ProgressWindow(QWidget* parent) : m_dialog(new TransferProgressDialog(parent)), m_bar(new QProgressBar)
+    explicit ProgressWindow(QWidget* parent)
+        : m_dialog(new WorkProgressDialog(parent, parent->windowTitle(), Qt::WindowModal, 100, progress_show_after,
+                                          QCoreApplication::translate("tervalis::PellixManagerDialog", "Cancel")))
     {
-        m_dialog->setWindowTitle(parent->windowTitle());
-        m_dialog->setWindowModality(Qt::WindowModal);
-        m_dialog->setAutoClose(false);
-        m_dialog->setAutoReset(false);
-        m_dialog->setMinimumDuration(progress_show_after_ms);
-        m_bar->setRange(0, 100);
-        m_bar->setValue(0);
-        // The bar is set directly: the window's own setValue lets events through at every step.
-        m_dialog->setBar(m_bar);
-        m_started.start();
         m_events.start();
     }
     ~ProgressWindow() override
@@ -99,26 +61,14 @@ public:
         m_dialog->deleteLater();
     }
 
-    void set_value(int value) override
-    {
-        if (m_bar->value() == value)
-            return;
-        m_bar->setValue(value);
-        show_when_due();
-        if (m_dialog->isVisible())
-            m_bar->repaint();
-    }
+    void set_value(int value) override { m_dialog->set_value(value); }
     void set_label(const QString& text) override { m_dialog->setLabelText(text); }
-    void set_cancel_allowed(bool allowed) override
-    {
-        m_dialog->cancel_allowed = allowed;
-        m_dialog->setCancelButtonText(allowed ? QCoreApplication::translate("tervalis::PellixManagerDialog", "Cancel") : QString());
-    }
+    void set_cancel_allowed(bool allowed) override { m_dialog->set_cancel_allowed(allowed); }
     bool cancel_asked() override
     {
-        if (!m_dialog->cancel_allowed)
+        if (!m_dialog->cancel_allowed())
             return false;
-        show_when_due();
+        m_dialog->show_when_due();
         if (m_events.elapsed() >= events_every_ms) {
             QCoreApplication::processEvents();
             m_events.restart();
@@ -127,18 +77,9 @@ public:
     }
 
 private:
-    void show_when_due()
-    {
-        if (!m_dialog->isVisible() && m_started.elapsed() >= progress_show_after_ms)
-            m_dialog->show();
-    }
-
-    TransferProgressDialog* m_dialog;
-    QProgressBar* m_bar;
-    QElapsedTimer m_started;
+    WorkProgressDialog* m_dialog;
     QElapsedTimer m_events;
 };
-
 
 const std::shared_ptr<BaseProject>& open_project()
 {

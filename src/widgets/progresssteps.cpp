@@ -1,11 +1,9 @@
 #include "widgets/progresssteps.h"
 
 #include "widgets/waitcursor.h"
+#include "widgets/workprogress.h"
 
-#include <QCloseEvent>
 #include <QEventLoop>
-#include <QProgressBar>
-#include <QProgressDialog>
 #include <QTimer>
 
 #include <exception>
@@ -13,22 +11,6 @@
 
 namespace tervalis {
 namespace {
-
-// Escape and closing the window ask to cancel, as the Cancel button does; the window stays until
-// the run ends.
-class StepsDialog final : public QProgressDialog {
-public:
-    using QProgressDialog::QProgressDialog;
-
-    void reject() override { cancel(); }
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        event->ignore();
-        cancel();
-    }
-};
 
 constexpr int bar_steps = 1000;
 
@@ -63,18 +45,15 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
     if (done >= count)
         return done;
 
-    // Deleted here, or with its parent should that go first.
-    QPointer<StepsDialog> dialog = new StepsDialog(parent_);
-    dialog->setWindowTitle(title_);
+    // Deleted here, or with its parent should that go first. Shown at once: the first slice took
+    // its time already.
+    QPointer<WorkProgressDialog> dialog =
+        new WorkProgressDialog(parent_, title_, Qt::ApplicationModal, bar_steps, std::chrono::milliseconds(0));
     dialog->setLabelText(label_);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    // The bar is set directly: the window's own setValue would let events through inside a slice.
-    auto* bar = new QProgressBar;
-    bar->setRange(0, bar_steps);
-    dialog->setBar(bar);
-    const auto show_done = [&] { bar->setValue(int(qint64(bar_steps) * done / count)); };
+    const auto show_done = [&] {
+        if (dialog)
+            dialog->set_value(int(qint64(bar_steps) * done / count));
+    };
     show_done();
 
     QEventLoop loop;

@@ -119,7 +119,7 @@ TEST_F(AllOrNothing, AnEditNotKeptLeavesProjectFileAndTreesAsSavedAndTakesBackWh
 {
     QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
     QSignalSpy changed(&control(), &ProjectControl::object_changed_signal);
-    EXPECT_FALSE(control().all_or_nothing([&] {
+    EXPECT_FALSE(control().in_one_save_or_none([&] {
         edit();
         return false;
     }));
@@ -144,7 +144,7 @@ TEST_F(AllOrNothing, AKeptEditIsSavedOnce)
         return 0;
     };
     h5::JournaledFile::set_fault(count);
-    EXPECT_TRUE(control().all_or_nothing([&] {
+    EXPECT_TRUE(control().in_one_save_or_none([&] {
         edit();
         EXPECT_EQ(saves_seen, 0) << "a save before the end";
         return true;
@@ -157,7 +157,7 @@ TEST_F(AllOrNothing, ASaveThatFailsAtTheEndUndoesTheEditAndPassesOnItsReason)
 {
     const FileSizeLimit limit(std::uint64_t(saved.size()) + 4096);
     try {
-        control().all_or_nothing([&] {
+        control().in_one_save_or_none([&] {
             edit();
             for (int i = 0; i < 200; ++i)
                 control().create_spec(point);
@@ -175,7 +175,7 @@ TEST_F(AllOrNothing, ASaveThatFailsAtTheEndUndoesTheEditAndPassesOnItsReason)
 
 TEST_F(AllOrNothing, AnEditThatFailsIsSavedAsFarAsItWentAndItsErrorPassesOn)
 {
-    EXPECT_THROW(control().all_or_nothing([&] {
+    EXPECT_THROW(control().in_one_save_or_none([&] {
         control().create_point(unit, {.name = QStringLiteral("p2")});
         throw Error(QStringLiteral("stopped"));
         return true;
@@ -190,7 +190,7 @@ TEST_F(AllOrNothing, WhenTheProjectCannotBeSavedFirstNothingRuns)
     h5::JournaledFile::set_fault([file](const std::string& at, h5::JournaledFile::Io) { return at == file ? EROFS : 0; });
     EXPECT_THROW(control().create_point(unit, {.name = QStringLiteral("held")}), h5::WriteError);
     bool ran = false;
-    EXPECT_THROW(control().all_or_nothing([&] { return ran = true; }), NotSavedError);
+    EXPECT_THROW(control().in_one_save_or_none([&] { return ran = true; }), NotSavedError);
     EXPECT_FALSE(ran);
     EXPECT_EQ(unit->points_list().size(), 2) << "the held change stays";
 }
@@ -198,7 +198,7 @@ TEST_F(AllOrNothing, WhenTheProjectCannotBeSavedFirstNothingRuns)
 TEST_F(AllOrNothing, AProjectThatCannotGoBackIsClosedAndOpensAsSaved)
 {
     QSignalSpy projects(&control(), &ProjectControl::project_changed_signal);
-    EXPECT_THROW(control().all_or_nothing([&] {
+    EXPECT_THROW(control().in_one_save_or_none([&] {
         edit();
         // An array the library writes at once: the file grows past its saved size on disk.
         NewMeasurement big = measurement(4);

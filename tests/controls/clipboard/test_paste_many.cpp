@@ -253,7 +253,7 @@ TEST_F(PasteMany, APasteThatFailsSavesWhatItMadeFirst)
 // The names kept while many objects are made follow the renames and deletions made meanwhile.
 TEST_F(PasteMany, KeptNamesFollowRenamesAndDeletions)
 {
-    control().creating_many([&] {
+    control().in_one_save_creating_many([&] {
         const auto first = control().create_spec(one, {.name = QStringLiteral("x")});
         const auto other = control().create_spec(one, {.name = QStringLiteral("y")});
         control().change_spec_parameters(other, {.name = QStringLiteral("x1")});

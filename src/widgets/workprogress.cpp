@@ -1,0 +1,73 @@
+#include "widgets/workprogress.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace tervalis {
+
+WorkProgressDialog::WorkProgressDialog(QWidget* parent, const QString& title, Qt::WindowModality modality,
+                                       int maximum, std::chrono::milliseconds show_after, const QString& cancel_text)
+    : QProgressDialog(parent), bar_(new QProgressBar), cancel_text_(cancel_text), show_after_(show_after)
+{
+    setWindowTitle(title);
+    setWindowModality(modality);
+    setAutoClose(false);
+    setAutoReset(false);
+    setMinimumDuration(int(show_after.count()));
+    if (!cancel_text_.isEmpty())
+        setCancelButtonText(cancel_text_);
+    else if (const auto* button = findChild<QPushButton*>())
+        cancel_text_ = button->text();
+    bar_->setRange(0, maximum);
+    bar_->setValue(0);
+    setBar(bar_);
+    made_.start();
+}
+
+void WorkProgressDialog::set_value(int value)
+{
+    if (bar_->value() == value)
+        return;
+    bar_->setValue(value);
+    show_when_due();
+    if (isVisible())
+        bar_->repaint();
+}
+
+void WorkProgressDialog::set_cancel_allowed(bool allowed)
+{
+    cancel_allowed_ = allowed;
+    setCancelButtonText(allowed ? cancel_text_ : QString());
+}
+
+void WorkProgressDialog::show_when_due()
+{
+    if (!isVisible() && made_.elapsed() >= show_after_.count())
+        show();
+}
+
+void WorkProgressDialog::reject()
+{
+    if (cancel_allowed_)
+        cancel();
+}
+
+void WorkProgressDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        event->accept();
+        return;
+    }
+    QProgressDialog::keyPressEvent(event);
+}
+
+void WorkProgressDialog::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    reject();
+}
+
+}  // namespace tervalis

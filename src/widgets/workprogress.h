@@ -1,0 +1,48 @@
+#pragma once
+
+// The progress window of long work that runs outside the event loop and lets events through only
+// where it chooses to.
+
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QString>
+
+#include <chrono>
+
+class QProgressBar;
+
+namespace tervalis {
+
+// The work moves the bar with set_value, since the window's own setValue lets events through at
+// every step. While cancelling is allowed, Cancel, Escape and closing the window ask to cancel
+// (the window hides; the work stops where it next looks); otherwise they do nothing and the
+// window shows no Cancel. It shows at set_value or show_when_due once `show_after` has passed
+// since it was made.
+class WorkProgressDialog final : public QProgressDialog {
+public:
+    // `cancel_text`: the Cancel button's text; Qt's own without one. The bar runs from 0 to
+    // `maximum`.
+    WorkProgressDialog(QWidget* parent, const QString& title, Qt::WindowModality modality, int maximum,
+                       std::chrono::milliseconds show_after, const QString& cancel_text = {});
+
+    // Also shows the window when due, and paints the bar at once while it shows.
+    void set_value(int value);
+    void set_cancel_allowed(bool allowed);
+    bool cancel_allowed() const { return cancel_allowed_; }
+    void show_when_due();
+
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QProgressBar* bar_;
+    QString cancel_text_;
+    std::chrono::milliseconds show_after_;
+    QElapsedTimer made_;
+    bool cancel_allowed_ = true;
+};
+
+}  // namespace tervalis

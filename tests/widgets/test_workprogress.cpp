@@ -1,0 +1,87 @@
+// The progress window of long work: Cancel only while stopping is allowed, and shown once the
+// work has taken its time.
+
+#include "widgets/workprogress.h"
+
+#include <gtest/gtest.h>
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace tervalis {
+namespace {
+
+using std::chrono::milliseconds;
+
+QPushButton* cancel_button(QProgressDialog& dialog)
+{
+    return dialog.findChild<QPushButton*>();
+}
+
+TEST(WorkProgressDialog, AsksToCancelOnlyWhileCancellingIsAllowed)
+{
+    const struct {
+        const char* name;
+        std::function<void(WorkProgressDialog&)> ask;
+    } cases[] = {
+        {"Escape", [](WorkProgressDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+        {"window closed", [](WorkProgressDialog& dialog) { dialog.close(); }},
+        {"Cancel", [](WorkProgressDialog& dialog) {
+             if (QPushButton* button = cancel_button(dialog))
+                 QTest::mouseClick(button, Qt::LeftButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        WorkProgressDialog dialog(&parent, QStringLiteral("Devices"), Qt::WindowModal, 100, milliseconds(0),
+                                  QStringLiteral("Stop"));
+        dialog.show_when_due();
+        ASSERT_TRUE(dialog.isVisible());
+
+        dialog.set_cancel_allowed(false);
+        EXPECT_EQ(cancel_button(dialog), nullptr);
+        c.ask(dialog);
+        EXPECT_FALSE(dialog.wasCanceled());
+        EXPECT_TRUE(dialog.isVisible());
+
+        dialog.set_cancel_allowed(true);
+        ASSERT_NE(cancel_button(dialog), nullptr);
+        EXPECT_EQ(cancel_button(dialog)->text(), QStringLiteral("Stop"));
+        c.ask(dialog);
+        EXPECT_TRUE(dialog.wasCanceled());
+    }
+}
+
+TEST(WorkProgressDialog, WithoutItsOwnCancelTextQtsComesBack)
+{
+    QProgressDialog plain;
+    WorkProgressDialog dialog(nullptr, QStringLiteral("Paste"), Qt::ApplicationModal, 1000, milliseconds(0));
+    dialog.set_cancel_allowed(false);
+    dialog.set_cancel_allowed(true);
+    ASSERT_NE(cancel_button(dialog), nullptr);
+    EXPECT_EQ(cancel_button(dialog)->text(), cancel_button(plain)->text());
+}
+
+TEST(WorkProgressDialog, ShowsOnceItsTimeHasPassedAndTheWorkMovesTheBar)
+{
+    QWidget parent;
+    WorkProgressDialog dialog(&parent, QStringLiteral("Devices"), Qt::WindowModal, 100, milliseconds(500));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Devices"));
+    EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
+    const QProgressBar& bar = *dialog.findChild<QProgressBar*>();
+    EXPECT_EQ(bar.maximum(), 100);
+    dialog.set_value(10);
+    dialog.show_when_due();
+    EXPECT_FALSE(dialog.isVisible()) << "shown too early";
+    QTest::qWait(550);
+    dialog.set_value(20);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(bar.value(), 20);
+}
+
+}  // namespace
+}  // namespace tervalis
