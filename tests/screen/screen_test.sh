@@ -2,34 +2,18 @@
 # The program on a virtual X server with a sample project; skipped (77) when Xvfb cannot start.
 #   screen_test.sh <tervalis> <sample writer> <window shot> <output folder>
 set -u
+if [ -z "${TERVALIS_ON_XVFB:-}" ]; then
+    TERVALIS_ON_XVFB=1 exec "$(dirname "$0")/on_xvfb.sh" "$0" "$@"
+fi
 program=$(realpath "$1") writer=$(realpath "$2") shot=$(realpath "$3") out=$4
 mkdir -p "$out"
 work=$(mktemp -d)
-xvfb_pid=
 app_pid=
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "SKIP: Xvfb is not installed"
-    exit 77
-fi
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-i=0
-while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1; i=$((i + 1))
-done
-if [ ! -s "$work/display" ]; then
-    echo "SKIP: Xvfb cannot start: $(cat "$work/xvfb.log")"
-    exit 77
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
 
 # A window that never comes: the shot gives up with 1, and a leak checker built in finds nothing
 # left behind on the way.
