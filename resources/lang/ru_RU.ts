@@ -2141,10 +2141,6 @@
         <translation>Прибор больше не подключён</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Отмена</translation>
-    </message>
-    <message>
         <source>The collector manager needs an open project</source>
         <translation>Для работы с приборами нужен открытый проект</translation>
     </message>
@@ -3273,6 +3269,13 @@
     <message>
         <source>%1 cannot be read: %2</source>
         <translation>Не удаётся прочитать %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::WorkProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 </TS>

@@ -48,8 +48,7 @@ constexpr std::uint64_t project_glid_limit = std::uint64_t(1) << 63;
 class ProgressWindow final : public TransferProgress {
 public:
     explicit ProgressWindow(QWidget* parent)
-        : m_dialog(new WorkProgressDialog(parent, parent->windowTitle(), Qt::WindowModal, 100, progress_show_after,
-                                          QCoreApplication::translate("tervalis::PellixManagerDialog", "Cancel")))
+        : m_dialog(new WorkProgressDialog(parent, parent->windowTitle(), Qt::WindowModal, 100, progress_show_after))
     {
         m_events.start();
     }

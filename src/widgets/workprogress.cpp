@@ -1,25 +1,26 @@
 #include "widgets/workprogress.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QProgressBar>
-#include <QPushButton>
 
 namespace tervalis {
 
 WorkProgressDialog::WorkProgressDialog(QWidget* parent, const QString& title, Qt::WindowModality modality,
                                        int maximum, std::chrono::milliseconds show_after, const QString& cancel_text)
-    : QProgressDialog(parent), bar_(new QProgressBar), cancel_text_(cancel_text), show_after_(show_after)
+    : QProgressDialog(parent),
+      bar_(new QProgressBar),
+      cancel_text_(cancel_text.isEmpty() ? QCoreApplication::translate("tervalis::WorkProgressDialog", "Cancel")
+                                         : cancel_text),
+      show_after_(show_after)
 {
     setWindowTitle(title);
     setWindowModality(modality);
     setAutoClose(false);
     setAutoReset(false);
     setMinimumDuration(int(show_after.count()));
-    if (!cancel_text_.isEmpty())
-        setCancelButtonText(cancel_text_);
-    else if (const auto* button = findChild<QPushButton*>())
-        cancel_text_ = button->text();
+    setCancelButtonText(cancel_text_);
     bar_->setRange(0, maximum);
     bar_->setValue(0);
     setBar(bar_);

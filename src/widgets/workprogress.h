@@ -20,7 +20,7 @@ namespace tervalis {
 // since it was made.
 class WorkProgressDialog final : public QProgressDialog {
 public:
-    // `cancel_text`: the Cancel button's text; Qt's own without one. The bar runs from 0 to
+    // `cancel_text`: the Cancel button's text; the program's own "Cancel" without one. The bar runs from 0 to
     // `maximum`.
     WorkProgressDialog(QWidget* parent, const QString& title, Qt::WindowModality modality, int maximum,
                        std::chrono::milliseconds show_after, const QString& cancel_text = {});

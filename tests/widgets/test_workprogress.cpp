@@ -56,14 +56,14 @@ TEST(WorkProgressDialog, AsksToCancelOnlyWhileCancellingIsAllowed)
     }
 }
 
-TEST(WorkProgressDialog, WithoutItsOwnCancelTextQtsComesBack)
+// The paste's window once said Qt's "Cancel" and the upload's the program's: two Russian texts.
+TEST(WorkProgressDialog, WithoutItsOwnCancelTextTheProgramsComesBack)
 {
-    QProgressDialog plain;
     WorkProgressDialog dialog(nullptr, QStringLiteral("Paste"), Qt::ApplicationModal, 1000, milliseconds(0));
     dialog.set_cancel_allowed(false);
     dialog.set_cancel_allowed(true);
     ASSERT_NE(cancel_button(dialog), nullptr);
-    EXPECT_EQ(cancel_button(dialog)->text(), cancel_button(plain)->text());
+    EXPECT_EQ(cancel_button(dialog)->text(), QCoreApplication::translate("tervalis::WorkProgressDialog", "Cancel"));
 }
 
 TEST(WorkProgressDialog, ShowsOnceItsTimeHasPassedAndTheWorkMovesTheBar)
