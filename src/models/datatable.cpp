@@ -23,6 +23,13 @@ QString logged_name(const std::shared_ptr<BaseCaptureSpecification>& spec)
     }
 }
 
+int status_of(const DataStanding& standing)
+{
+    return !standing.reliable           ? unreliable_status
+           : !standing.parameters_valid ? wrong_parameters_status
+                                        : static_cast<int>(standing.alert_status);
+}
+
 }  // namespace
 
 QDateTime parse_data_datetime(const QString& text)
@@ -62,13 +69,25 @@ void DataTableModel::set_spec(std::shared_ptr<BaseCaptureSpecification> spec)
     endResetModel();
 }
 
+std::optional<QList<DataStanding>> DataTableModel::read_standings() const
+{
+    try {
+        return project_->get_data_standings(spec_, data_index_list_);
+    } catch (const std::exception&) {
+        // Row by row then, each failure logged.
+        return std::nullopt;
+    }
+}
+
 void DataTableModel::read_rows()
 {
     rows_.clear();
     rows_.reserve(data_index_list_.size());
     int failed = 0;
-    for (const QString& key : data_index_list_) {
-        Row row = read_row(key);
+    const std::optional<QList<DataStanding>> standings =
+        data_index_list_.isEmpty() ? std::nullopt : read_standings();
+    for (qsizetype i = 0; i < data_index_list_.size(); ++i) {
+        Row row = standings ? row_of(standings->at(i)) : read_row(data_index_list_.at(i));
         if (!row.status || !row.date_time.isValid())
             ++failed;
         rows_.append(row);
@@ -83,20 +102,22 @@ void DataTableModel::reload_statuses()
 {
     if (rows_.isEmpty())
         return;
+    const std::optional<QList<DataStanding>> standings = read_standings();
     for (int i = 0; i < rows_.size(); ++i)
-        rows_[i].status = read_status(data_index_list_.at(i));
+        rows_[i].status = standings ? status_of(standings->at(i)) : read_status(data_index_list_.at(i));
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+DataTableModel::Row DataTableModel::row_of(const DataStanding& standing)
+{
+    const QString* text = std::get_if<QString>(&standing.datetime);
+    return {status_of(standing), text ? parse_data_datetime(*text) : QDateTime()};
 }
 
 DataTableModel::Row DataTableModel::read_row(const QString& key) const
 {
     try {
-        const DataStanding standing = project_->get_data_standing(spec_, key);
-        const int status = !standing.reliable           ? unreliable_status
-                           : !standing.parameters_valid ? wrong_parameters_status
-                                                        : static_cast<int>(standing.alert_status);
-        const QString* text = std::get_if<QString>(&standing.datetime);
-        return {status, text ? parse_data_datetime(*text) : QDateTime()};
+        return row_of(project_->get_data_standing(spec_, key));
     } catch (const std::exception&) {
         // Part by part, each failure logged.
         return {read_status(key), read_date_time(key)};

@@ -2,7 +2,8 @@
 
 // The measurements of one capture specification, one row each: status code and acquisition time.
 // Key, status and time of every row are read once per set_spec (and the statuses again on
-// reload_statuses), so sorting, filtering and painting read no file.
+// reload_statuses), all rows in one read of the store (row by row where that fails), so sorting,
+// filtering and painting read no file.
 
 #include "api/database/base/forward.h"
 
@@ -15,6 +16,8 @@
 #include <optional>
 
 namespace tervalis {
+
+struct DataStanding;
 
 enum Columns : int {
     ALERT_STATUS = 0,
@@ -58,6 +61,9 @@ private:
         QDateTime date_time;
     };
     void read_rows();
+    // The standings of every row in one read of the store; none when that fails.
+    std::optional<QList<DataStanding>> read_standings() const;
+    static Row row_of(const DataStanding& standing);
     // In one read of the store; after a failure part by part.
     Row read_row(const QString& key) const;
     std::optional<int> read_status(const QString& key) const;

@@ -41,6 +41,9 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include <limits>
+#include <set>
+
 namespace tervalis::testing {
 namespace {
 
@@ -149,6 +152,49 @@ TEST_F(DataDockTest, ModelReadsStatusTimeAndKeys)
     EXPECT_EQ(payload.count(keys[2].toUtf8()), 1);
     EXPECT_EQ(payload.count(keys[4].toUtf8()), 1);
     EXPECT_LT(payload.indexOf(keys[2].toUtf8()), payload.indexOf(keys[4].toUtf8()));
+}
+
+TEST_F(DataDockTest, ModelRowsAreWhatTheSingleReadsOfEachMeasurementGive)
+{
+    // Values with gaps, both flags and every alert status over a few dozen measurements.
+    const QStringList more = add_measurements(project(), other, 40);
+    const double gap = std::numeric_limits<double>::quiet_NaN();
+    const auto stored = std::dynamic_pointer_cast<hdf5::CaptureSpec>(other);
+    ASSERT_TRUE(stored);
+    for (int i = 0; i < more.size(); ++i) {
+        h5::Group measurement = stored->h5_group().open_group(hdf5::layout::DATA).open_group(more[i]);
+        if (i % 4 == 1)
+            measurement.write_attribute("scalar_data", h5::Value(std::vector<double>{gap, 1.0, gap, 2.0, 3.0, 4.0}));
+        if (i % 7 == 2)
+            project().set_data_reliability_status(other, more[i], false);
+        if (i % 6 == 3)
+            measurement.write_attribute("parameters_validity_status", h5::Value(false));
+        project().set_data_alert_status(other, more[i], AlertStatus(i % 5));
+    }
+    DataTableModel model(control().project());
+    model.set_spec(other);
+    ASSERT_EQ(model.rowCount(), more.size());
+    std::set<int> statuses;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QString key = model.data_index_by_row(row);
+        const int status = !project().get_data_reliability_status(other, key)           ? unreliable_status
+                           : !project().get_data_parameters_validity_status(other, key) ? wrong_parameters_status
+                                                                                       : int(project().get_data_alert_status(other, key));
+        const QDateTime time = parse_data_datetime(
+            std::get<QString>(project().get_data_parameter(other, key, QStringLiteral("datetime"))));
+        EXPECT_EQ(model.index(row, ALERT_STATUS).data().toInt(), status) << row;
+        EXPECT_EQ(model.index(row, DATETIME).data().toDateTime(), time) << row;
+        statuses.insert(status);
+    }
+    EXPECT_EQ(statuses, (std::set<int>{-2, -1, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(model.data_index_list(), more);
+
+    // A reload after changed statuses reads them the same way.
+    project().set_data_reliability_status(other, more[0], false);
+    project().set_data_alert_status(other, more[4], AlertStatus::ALERT);
+    model.reload_statuses();
+    EXPECT_EQ(model.index(0, ALERT_STATUS).data().toInt(), unreliable_status);
+    EXPECT_EQ(model.index(4, ALERT_STATUS).data().toInt(), int(AlertStatus::ALERT));
 }
 
 TEST_F(DataDockTest, ModelTellsWrongParametersAfterReliability)

@@ -214,6 +214,16 @@ DataStanding BaseProject::get_data_standing(const std::shared_ptr<BaseCaptureSpe
     return standing;
 }
 
+QList<DataStanding> BaseProject::get_data_standings(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                                   const QStringList& indices) const
+{
+    QList<DataStanding> standings;
+    standings.reserve(indices.size());
+    for (const QString& index : indices)
+        standings.append(get_data_standing(spec, index));
+    return standings;
+}
+
 QList<DataSummary> BaseProject::get_data_summaries(const std::shared_ptr<BaseObject>& parent_object,
                                                    const QStringList& indices, const DataSummaryParts& parts) const
 {

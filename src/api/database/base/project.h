@@ -147,6 +147,11 @@ public:
     // them, in one lookup of the measurement; fails where one of them fails.
     virtual DataStanding get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                            const QString& index) const;
+    // The standings of the measurements `indices`, in their order, as get_data_standing gives
+    // each, each measurement looked up once. Fails, with nothing handed out, as get_data_standing
+    // fails for the first measurement that cannot be read.
+    virtual QList<DataStanding> get_data_standings(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                                   const QStringList& indices) const;
     // The summaries of the parent's measurements `indices`, in their order, each measurement
     // looked up once. Fails, with nothing handed out, as the calls above fail for the first
     // measurement that cannot be read.

@@ -372,19 +372,38 @@ AlertStatus Project::get_data_alert_status(const std::shared_ptr<BaseCaptureSpec
     return stored_alert_status(measurement_group(own<CaptureSpec>(spec, "capture specification"), index));
 }
 
-DataStanding Project::get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
-                                        const QString& index) const
+namespace {
+
+DataStanding stored_standing(const h5::Group& measurement)
 {
-    const h5::Group measurement = measurement_group(own<CaptureSpec>(spec, "capture specification"), index);
     DataStanding standing;
-    standing.reliable = measurement.read_attribute("reliability_status").to_bool();
+    standing.reliable = measurement.read_bool_attribute("reliability_status");
     if (standing.reliable) {
-        standing.parameters_valid = measurement.read_attribute("parameters_validity_status").to_bool();
+        standing.parameters_valid = measurement.read_bool_attribute("parameters_validity_status");
         if (standing.parameters_valid)
             standing.alert_status = stored_alert_status(measurement);
     }
-    standing.datetime = parameter_value(measurement.read_attribute("datetime"), ParameterKind::TEXT);
+    standing.datetime = measurement.read_text_attribute("datetime");
     return standing;
+}
+
+}  // namespace
+
+DataStanding Project::get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                        const QString& index) const
+{
+    return stored_standing(measurement_group(own<CaptureSpec>(spec, "capture specification"), index));
+}
+
+QList<DataStanding> Project::get_data_standings(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                                const QStringList& indices) const
+{
+    const h5::Group measurements = data_group(own<CaptureSpec>(spec, "capture specification"));
+    QList<DataStanding> standings;
+    standings.reserve(indices.size());
+    for (const QString& index : indices)
+        standings.append(stored_standing(measurements.open_group(detail::member_key(index, data_key))));
+    return standings;
 }
 
 QList<DataSummary> Project::get_data_summaries(const std::shared_ptr<BaseObject>& parent_object,

@@ -149,6 +149,9 @@ public:
                                       const QString& index) const override;
     DataStanding get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                    const QString& index) const override;
+    // The capture specification's "DATA" group opened once, each measurement's group once.
+    QList<DataStanding> get_data_standings(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                           const QStringList& indices) const override;
     // The parent's "DATA" group opened once, each measurement's group once.
     QList<DataSummary> get_data_summaries(const std::shared_ptr<BaseObject>& parent_object, const QStringList& indices,
                                           const DataSummaryParts& parts = {}) const override;

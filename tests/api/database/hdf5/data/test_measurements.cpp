@@ -401,6 +401,66 @@ TEST_F(Measurements, AMeasurementThatCannotBeReadFailsTheSummariesAsItsSingleRea
     EXPECT_EQ(project().get_data_summaries(spec(), {good, broken}, {.codes = true, .scalar_data = false}).size(), 2);
 }
 
+// A standing as text; the alert status only where the flags let it be read.
+QString described(const DataStanding& standing)
+{
+    const QString* datetime = std::get_if<QString>(&standing.datetime);
+    return QStringLiteral("%1 reliable %2 valid %3 alert %4")
+        .arg(datetime ? *datetime : QStringLiteral("?"))
+        .arg(standing.reliable)
+        .arg(standing.parameters_valid)
+        .arg(int(standing.alert_status));
+}
+
+TEST_F(Measurements, StandingsReadWhatTheSingleReadsGiveInTheOrderAsked)
+{
+    QStringList keys;
+    for (int i = 0; i < 8; ++i)
+        keys.append(measure(at(8, i), 1, {i % 2 ? nan_value : 0.5 * i, std::nullopt, 2.0, nan_value, 4.0, 5.0},
+                            i % 3 ? std::optional<DataArray>() : DataArray{{1.0}, {}}));
+    project().set_data_reliability_status(spec(), keys[1], false);
+    measurement(keys[2]).write_attribute("parameters_validity_status", h5::Value(false));
+    for (int i = 3; i < 8; ++i)
+        project().set_data_alert_status(spec(), keys[i], AlertStatus(i % 5));
+    // An alert status that is none of the levels, on a measurement whose flags keep it unread.
+    project().set_data_reliability_status(spec(), keys[6], false);
+    measurement(keys[6]).write_attribute("alert_status", h5::Value(std::int64_t(9)));
+    auto& reopened = fixture.reopen();
+    const QStringList asked{keys[7], keys[0], keys[1], keys[2], keys[3], keys[4], keys[5], keys[6], keys[7]};
+    QStringList single;
+    for (const QString& key : asked) {
+        // As the table read each measurement before: flag by flag, then the time.
+        DataStanding standing;
+        standing.reliable = reopened.get_data_reliability_status(spec(), key);
+        if (standing.reliable) {
+            standing.parameters_valid = reopened.get_data_parameters_validity_status(spec(), key);
+            if (standing.parameters_valid)
+                standing.alert_status = reopened.get_data_alert_status(spec(), key);
+        }
+        standing.datetime = reopened.get_data_parameter(spec(), key, QStringLiteral("datetime"));
+        single.append(described(standing));
+        EXPECT_EQ(described(reopened.get_data_standing(spec(), key)), single.back());
+    }
+    QStringList batch;
+    for (const DataStanding& standing : reopened.get_data_standings(spec(), asked))
+        batch.append(described(standing));
+    EXPECT_EQ(batch, single);
+    QStringList by_default;
+    for (const DataStanding& standing : reopened.BaseProject::get_data_standings(spec(), asked))
+        by_default.append(described(standing));
+    EXPECT_EQ(by_default, single);
+    EXPECT_EQ(single[2], QStringLiteral("2024-05-01T08:01:00 reliable 0 valid 1 alert 0"));
+    EXPECT_EQ(single[3], QStringLiteral("2024-05-01T08:02:00 reliable 1 valid 0 alert 0"));
+    EXPECT_EQ(single[5], QStringLiteral("2024-05-01T08:04:00 reliable 1 valid 1 alert 4"));
+    EXPECT_TRUE(reopened.get_data_standings(spec(), {}).isEmpty());
+
+    // A status none of the levels where it is read fails the batch as it fails the single read.
+    measurement(keys[3]).write_attribute("alert_status", h5::Value(std::int64_t(7)));
+    EXPECT_THROW(project().get_data_standing(spec(), keys[3]), hdf5::StoreError);
+    EXPECT_THROW(project().get_data_standings(spec(), {keys[0], keys[3]}), hdf5::StoreError);
+    EXPECT_THROW(project().get_data_standings(spec(), {keys[0], QStringLiteral("240501_070000_1")}), h5::NotFoundError);
+}
+
 TEST_F(Measurements, ReliabilityAtCreationAndLaterRestsOnThePresentedValues)
 {
     const struct {
