@@ -98,10 +98,49 @@ void DataTableModel::read_rows()
                        .arg(logged_name(spec_)));
 }
 
-void DataTableModel::reload_statuses()
+namespace {
+
+// The statuses of `rated` as the store's standings give them; none where it does not name the
+// keys in their order or lacks a flag or status a standing reads.
+std::optional<QList<int>> rated_statuses(const QStringList& keys, const QList<RatedStanding>& rated)
+{
+    if (rated.size() != keys.size())
+        return std::nullopt;
+    QList<int> statuses;
+    statuses.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const RatedStanding& r = rated[i];
+        if (r.key != keys[i] || !r.reliable)
+            return std::nullopt;
+        DataStanding standing;
+        standing.reliable = *r.reliable;
+        if (standing.reliable) {
+            if (!r.parameters_valid)
+                return std::nullopt;
+            standing.parameters_valid = *r.parameters_valid;
+            if (standing.parameters_valid) {
+                if (!r.alert_status)
+                    return std::nullopt;
+                standing.alert_status = *r.alert_status;
+            }
+        }
+        statuses.append(status_of(standing));
+    }
+    return statuses;
+}
+
+}  // namespace
+
+void DataTableModel::reload_statuses(const QList<RatedStanding>* rated)
 {
     if (rows_.isEmpty())
         return;
+    if (const std::optional<QList<int>> statuses = rated ? rated_statuses(data_index_list_, *rated) : std::nullopt) {
+        for (int i = 0; i < rows_.size(); ++i)
+            rows_[i].status = statuses->at(i);
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
     const std::optional<QList<DataStanding>> standings = read_standings();
     for (int i = 0; i < rows_.size(); ++i)
         rows_[i].status = standings ? status_of(standings->at(i)) : read_status(data_index_list_.at(i));

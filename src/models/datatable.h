@@ -18,6 +18,7 @@
 namespace tervalis {
 
 struct DataStanding;
+struct RatedStanding;
 
 enum Columns : int {
     ALERT_STATUS = 0,
@@ -40,8 +41,10 @@ public:
 
     // One model reset; a key list that cannot be read leaves the table empty (logged).
     void set_spec(std::shared_ptr<BaseCaptureSpecification> spec);
-    // Reads every row's status again and announces one change over all cells.
-    void reload_statuses();
+    // Reads every row's status again and announces one change over all cells. `rated`, what a
+    // re-rating just read of the measurements, is taken instead while it names every row and holds
+    // what a status is made of.
+    void reload_statuses(const QList<RatedStanding>* rated = nullptr);
 
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -1,6 +1,7 @@
 // The Data dock with its table model, filter proxy, chooser proxy, status delegate and filter
 // dialog, over a store-built project.
 
+#include "api/database/base/rating.h"
 #include "api/database/base/spec.h"
 #include "api/database/hdf5/hdf5.h"
 #include "api/database/hdf5/layout.h"
@@ -10,6 +11,7 @@
 #include "dialogs/datafilter.h"
 #include "docks/data.h"
 #include "fixtures/controller.h"
+#include "h5/object.h"
 #include "mainwindow/central/central_fixture.h"
 #include "models/datatable.h"
 #include "models/datatableproxy.h"
@@ -534,6 +536,43 @@ TEST_F(DataDockTest, AnnouncementsReloadOrRepaintTheShownSpecOnly)
     emit selection_control().current_spec_changed(other);
     EXPECT_EQ(dock->data_table_model()->spec(), other);
     EXPECT_FALSE(dock->view_action()->isEnabled());
+}
+
+TEST_F(DataDockTest, ARerateAnnouncedWithWhatItReadShowsWithoutReadingTheMeasurementsAgain)
+{
+    choose(spec);
+    RatingRules rules = rating_rules(*spec);
+    rules.min_valid_enabled = true;
+    rules.min_valid_value = 5.0f;
+    QList<RatedStanding> rated;
+    ASSERT_TRUE(project().rate_stored_data(spec, rules, BaseProject::RatedPart::RELIABILITY, &rated));
+    const auto announce = [&](const QList<RatedStanding>& with) {
+        emit control().object_event_signal(control().project(), spec,
+                                           std::make_shared<AlertSettingsChangedEvent>(spec, true, false, with));
+    };
+    const auto shown = [&] {
+        QList<int> statuses;
+        for (int row = 0; row < dock->data_table_model()->rowCount(); ++row)
+            statuses.append(dock->data_table_model()->index(row, ALERT_STATUS).data().toInt());
+        return statuses;
+    };
+    const h5::Lookups before = h5::lookups();
+    announce(rated);
+    EXPECT_EQ(h5::lookups().attributes, before.attributes);
+    EXPECT_EQ(shown(), QList<int>(keys.size(), unreliable_status));
+
+    // What does not name every row, or lacks a flag, is read from the store.
+    project().set_data_reliability_status(spec, keys[1], true);
+    for (const auto& with : {rated.mid(1), [&] {
+             QList<RatedStanding> gap = rated;
+             gap[3].reliable.reset();
+             return gap;
+         }()}) {
+        announce(with);
+        EXPECT_GT(h5::lookups().attributes, before.attributes);
+        EXPECT_EQ(shown()[1], int(AlertStatus::DISABLED));
+        EXPECT_EQ(shown()[0], unreliable_status);
+    }
 }
 
 TEST_F(DataDockTest, FilterDialogDrivesTheTableAndTheIcon)

@@ -444,4 +444,58 @@ bool Project::calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecif
     return reliable;
 }
 
+namespace {
+
+template <class Get>
+auto unless_failing(Get&& get) -> std::optional<decltype(get())>
+{
+    try {
+        return get();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool Project::rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const RatingRules& rules,
+                               RatedPart part, QList<RatedStanding>* rated)
+{
+    const h5::Group measurements = data_group(own<CaptureSpec>(spec, "capture specification"));
+    const std::vector<std::string> keys = measurements.member_names();
+    if (rated) {
+        rated->clear();
+        rated->reserve(qsizetype(keys.size()));
+    }
+    bool changed = false;
+    for (const std::string& key : keys) {
+        h5::Group measurement = measurements.open_group(key);
+        const DataRating rating = rate_scalar_values(rules, stored_scalar_values(measurement));
+        if (part == RatedPart::RELIABILITY) {
+            if (measurement.read_bool_attribute("reliability_status") != rating.reliable) {
+                measurement.replace_attribute("reliability_status", rating.reliable);
+                changed = true;
+            }
+        } else if (stored_alert_status(measurement) != rating.alert_status) {
+            measurement.replace_attribute("alert_status", std::int64_t(rating.alert_status));
+            changed = true;
+        }
+        if (!rated)
+            continue;
+        RatedStanding standing;
+        standing.key = QString::fromStdString(key);
+        standing.datetime = unless_failing([&] { return measurement.read_text_attribute("datetime"); });
+        standing.reliable = part == RatedPart::RELIABILITY
+                                ? std::optional<bool>(rating.reliable)
+                                : unless_failing([&] { return measurement.read_bool_attribute("reliability_status"); });
+        standing.parameters_valid =
+            unless_failing([&] { return measurement.read_bool_attribute("parameters_validity_status"); });
+        standing.alert_status = part == RatedPart::ALERT_STATUS
+                                    ? std::optional<AlertStatus>(rating.alert_status)
+                                    : unless_failing([&] { return stored_alert_status(measurement); });
+        rated->append(std::move(standing));
+    }
+    return changed;
+}
+
 }  // namespace tervalis::hdf5
