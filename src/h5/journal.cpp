@@ -309,7 +309,8 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
     file->device_ = info.st_dev;
     file->inode_ = info.st_ino;
     file->roll_back();
-    file->begin_interval();
+    // Nothing is written to the file yet: the new journal's header goes to disk before the first write.
+    file->begin_interval(false);
     const std::lock_guard<std::mutex> guard(registry_mutex);
     registry()[{file->device_, file->inode_}] = file;
     return file;
@@ -384,7 +385,7 @@ void JournaledFile::roll_back()
                          .arg(QString::fromStdString(path_)));
 }
 
-void JournaledFile::begin_interval()
+void JournaledFile::begin_interval(bool to_disk)
 {
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
@@ -403,9 +404,21 @@ void JournaledFile::begin_interval()
                                              static_cast<std::uint64_t>(inode_));
     write_all(journal_fd_, head.data(), head.size(), 0, journal_);
     journal_size_ = header_bytes_ = head.size();
+    header_on_disk_ = false;
+    journal_created_ = created;
+    if (to_disk)
+        header_to_disk();
+}
+
+void JournaledFile::header_to_disk()
+{
+    if (header_on_disk_)
+        return;
     sync_data(journal_fd_, journal_);
-    if (created)
+    if (journal_created_)
         sync_folder(journal_);
+    header_on_disk_ = true;
+    journal_created_ = false;
 }
 
 void JournaledFile::zero_cut(std::uint64_t offset, std::size_t count, unsigned char* buffer) const
@@ -447,6 +460,7 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
     if (!holding_ && end > base_) {
         const std::uint64_t from = std::max(offset, base_);
         try {
+            header_to_disk();
             write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_);
             physical_ = std::max(physical_, end);
         } catch (const std::exception&) {
@@ -509,6 +523,7 @@ void JournaledFile::truncate(std::uint64_t size)
     if (physical != physical_) {
         if (!holding_) {
             try {
+                header_to_disk();
                 resize(fd_, physical, path_);
                 physical_ = physical;
             } catch (const std::exception&) {
@@ -532,6 +547,7 @@ void JournaledFile::commit()
 
 void JournaledFile::commit_held()
 {
+    header_to_disk();
     // Held since a write failed: what the file holds past the size it reads with goes first.
     if (holding_)
         resize(fd_, physical_, path_);
@@ -596,7 +612,8 @@ void JournaledFile::commit_held()
 
     held_.clear();
     holding_ = false;
-    begin_interval();
+    // On disk at once: the records of this commit would otherwise undo it.
+    begin_interval(true);
 }
 
 template <class Act>

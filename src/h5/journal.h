@@ -9,6 +9,8 @@
 // the commit, which then tells whether the file can be written (and tries again next time).
 // A commit appends the old contents of everything it is about to overwrite to the journal,
 // syncs it, writes in place, syncs the file and starts the next interval with an empty journal.
+// The journal's header is on disk before anything is written to the file in its interval; the
+// first interval's is synced only then, so that opening a file and reading it syncs nothing.
 // Opening a file that has a journal first writes the journal's complete records back, the
 // first record of a range last, and cuts the file to the recorded size; a torn last record was
 // never acted upon.
@@ -93,7 +95,10 @@ public:
 
 private:
     explicit JournaledFile(std::string path);
-    void begin_interval();
+    // Starts the journal of the next interval; its header is synced at once with `to_disk`, else
+    // before the first write to the file (header_to_disk).
+    void begin_interval(bool to_disk);
+    void header_to_disk();
     void roll_back();
     void zero_cut(std::uint64_t offset, std::size_t count, unsigned char* buffer) const;
     void hold(std::uint64_t offset, std::uint64_t end, const unsigned char* in);
@@ -123,6 +128,8 @@ private:
     std::uint64_t physical_ = 0;  // size on disk: the larger of size_ and base_
     std::uint64_t journal_size_ = 0;
     std::uint64_t header_bytes_ = 0;  // of this interval's journal
+    bool header_on_disk_ = false;     // this interval's header synced
+    bool journal_created_ = false;    // and its folder entry still to be synced
     // Held writes below base_ (anywhere while holding_), by offset, never overlapping.
     std::map<std::uint64_t, std::vector<unsigned char>> held_;
 };
