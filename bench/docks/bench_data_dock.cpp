@@ -1,8 +1,10 @@
 // The Data dock showing the measurements of one capture specification (spec chosen, sorted by
-// date newest first, a status filter applied and removed, the table grabbed) against the store's
-// key list and get_data_standing of every key, which is what the table reads of each row. 500,
-// 2,000 and 8,000 measurements; target: at most twice the store's figure at 8,000, growing
-// linearly.
+// date newest first, a status filter applied and removed, the table grabbed), the store's batch
+// read of the table's rows, and against both a bare HDF5 loop over the same file that lists the
+// keys and reads of each measurement what the table shows (its date and time, scalar values,
+// flags and alert status) and parses the time. 500, 2,000 and 8,000 measurements; target: the dock
+// at most twice the bare loop at 8,000, growing linearly. On a shared machine run with
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true and take the least.
 
 #include "api/database/base/base.h"
 #include "api/database/hdf5/project.h"
@@ -24,11 +26,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <hdf5.h>
+
 #include <QApplication>
+#include <QFile>
 #include <QTableView>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -49,23 +57,94 @@ const QString& project_file(int count)
     });
 }
 
-void BM_StoreKeysAndStanding(benchmark::State& state)
+const char* const spec_data_path = "/DATABASES/0/UNITS/0/POINTS/0/SPECS/0/DATA";
+
+// The bare loop: the keys, then per measurement one group open, the date and time, the scalar
+// values, the two flags and the alert status, and the parsed time.
+void BM_BareTableLoop(benchmark::State& state)
+{
+    const QByteArray path = QFile::encodeName(project_file(int(state.range(0))));
+    const hid_t fapl = H5Pcreate(H5P_FILE_ACCESS);
+    H5Pset_fclose_degree(fapl, H5F_CLOSE_STRONG);
+    const hid_t text = H5Tcopy(H5T_C_S1);
+    H5Tset_size(text, H5T_VARIABLE);
+    H5Tset_cset(text, H5T_CSET_UTF8);
+    const auto read = [](hid_t group, const char* name, hid_t type, void* into) {
+        const hid_t attribute = H5Aopen(group, name, H5P_DEFAULT);
+        H5Aread(attribute, type, into);
+        H5Aclose(attribute);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        const hid_t file = H5Fopen(path.constData(), H5F_ACC_RDONLY, fapl);
+        state.ResumeTiming();
+        const hid_t measurements = H5Gopen2(file, spec_data_path, H5P_DEFAULT);
+        std::vector<std::string> keys;
+        H5Literate(
+            measurements, H5_INDEX_NAME, H5_ITER_INC, nullptr,
+            [](hid_t, const char* name, const H5L_info_t*, void* found) {
+                static_cast<std::vector<std::string>*>(found)->emplace_back(name);
+                return herr_t(0);
+            },
+            &keys);
+        qint64 seen = 0;
+        for (const std::string& key : keys) {
+            const hid_t group = H5Gopen2(measurements, key.c_str(), H5P_DEFAULT);
+            char* stored = nullptr;
+            read(group, "datetime", text, &stored);
+            const QDateTime time = QDateTime::fromString(QString::fromUtf8(stored), Qt::ISODateWithMs);
+            H5free_memory(stored);
+            float values[6];
+            read(group, "scalar_data", H5T_NATIVE_FLOAT, values);
+            // The flags read as their stored enumeration, the status as a byte.
+            const hid_t reliability = H5Aopen(group, "reliability_status", H5P_DEFAULT);
+            const hid_t flag_type = H5Aget_type(reliability);
+            signed char reliable = 0;
+            H5Aread(reliability, flag_type, &reliable);
+            H5Aclose(reliability);
+            signed char valid = 0;
+            read(group, "parameters_validity_status", flag_type, &valid);
+            H5Tclose(flag_type);
+            unsigned char status = 0;
+            read(group, "alert_status", H5T_NATIVE_UCHAR, &status);
+            H5Gclose(group);
+            seen += time.toSecsSinceEpoch() + reliable + valid + status + qint64(values[0]);
+        }
+        H5Gclose(measurements);
+        benchmark::DoNotOptimize(seen);
+        state.PauseTiming();
+        H5Fclose(file);
+        state.ResumeTiming();
+    }
+    H5Tclose(text);
+    H5Pclose(fapl);
+    state.SetComplexityN(state.range(0));
+}
+
+// The store's batch read of the rows, the project opened anew for each (untimed).
+void BM_StoreStandings(benchmark::State& state)
 {
     application();
     ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
-    auto project = hdf5::Project::load_project(project_file(int(state.range(0))));
-    const auto spec = tervalis::testing::first_spec(*project);
+    const QString path = project_file(int(state.range(0)));
     for (auto _ : state) {
+        state.PauseTiming();
+        auto project = hdf5::Project::load_project(path);
+        const auto spec = tervalis::testing::first_spec(*project);
+        state.ResumeTiming();
         qint64 seen = 0;
-        for (const QString& key : project->get_data_index_list(spec)) {
-            const DataStanding standing = project->get_data_standing(spec, key);
+        for (const DataStanding& standing : project->get_data_standings(spec, project->get_data_index_list(spec)))
             seen += int(standing.alert_status) + std::get<QString>(standing.datetime).size();
-        }
         benchmark::DoNotOptimize(seen);
+        state.PauseTiming();
+        project->close();
+        state.ResumeTiming();
     }
-    project->close();
+    state.SetComplexityN(state.range(0));
 }
 
+// The dock from no project to the sorted, filtered and painted table; the project opened anew
+// for each (untimed), as a user picks a capture specification after opening the project.
 void BM_DockShowsTheSpec(benchmark::State& state)
 {
     application();
@@ -75,14 +154,16 @@ void BM_DockShowsTheSpec(benchmark::State& state)
     ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
     ScopedInstance<SelectionControl> selection(std::make_unique<SelectionControl>());
     ScopedInstance<ProjectControl> control(std::make_unique<ProjectControl>());
-    project_control().load_project(path);
-    const auto spec = tervalis::testing::first_spec(static_cast<const hdf5::Project&>(*project_control().project()));
     DataDock dock;
     dock.resize(400, 900);
     dock.show();
     DataFilterSettings alerts_only = DataFilterSettings::make_default();
     alerts_only.enabled_alert_types = {3, 4};
     for (auto _ : state) {
+        state.PauseTiming();
+        project_control().load_project(path);
+        const auto spec = tervalis::testing::first_spec(static_cast<const hdf5::Project&>(*project_control().project()));
+        state.ResumeTiming();
         dock.set_project(project_control().project(), project_control().project_model());
         dock.top_combobox()->set_current_item(std::static_pointer_cast<BaseObject>(spec));
         dock.table_view()->sortByColumn(DATETIME, Qt::DescendingOrder);
@@ -94,12 +175,22 @@ void BM_DockShowsTheSpec(benchmark::State& state)
             state.SkipWithError("the table does not list every measurement");
         dock.set_project(nullptr, nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        project_control().close_project();
         state.ResumeTiming();
     }
-    project_control().close_project();
+    state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_StoreKeysAndStanding)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DockShowsTheSpec)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);
+void sizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark->Complexity(benchmark::oN);
+    benchmark->ComputeStatistics("min",
+                                 [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+BENCHMARK(BM_BareTableLoop)->Apply(sizes);
+BENCHMARK(BM_StoreStandings)->Apply(sizes);
+BENCHMARK(BM_DockShowsTheSpec)->Apply(sizes);
 
 }  // namespace

@@ -3,7 +3,9 @@
 // - the name filter applied on the fully expanded tree and on the collapsed one, until the view
 //   is laid out and painted (target: under 0.3 s expanded);
 // - a change of that capture specification's reliable range through the controller, with the Data
-//   dock showing it, until the table is painted again.
+//   dock showing it, until the table is painted again;
+// - opening the project with the two docks showing it, until the Database dock is painted: the
+//   time beside the processor time tells how long the opening waited (on the disk, a sync, a timer).
 // The project is the file TERVALIS_LARGE_PROJECT names, or one large_project_writer (beside this
 // program) writes into a temporary folder first. Each run works on a copy of it: set TMPDIR to a
 // folder with 100 MB to spare.
@@ -136,6 +138,23 @@ BENCHMARK(BM_NameFilter)
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+void BM_OpenTheProject(benchmark::State& state)
+{
+    application();
+    if (project_file().isEmpty()) {
+        state.SkipWithError("no large project");
+        return;
+    }
+    for (auto _ : state) {
+        auto session = std::make_unique<Session>();
+        session->paint();
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTheProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The capture specification of 8,001 measurements with a lower bound of its reliable range
 // switched on and off again: every measurement is rated again, half of them change.

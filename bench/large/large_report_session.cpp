@@ -2,8 +2,10 @@
 // the project (offscreen), then the report dialog writes every report kind of every database over
 // a period that holds every measurement. Prints after each step the process's resident memory and
 // its high-water mark, and for each report how long it took and when its progress bar first moved.
+// With a cancel time, each report's Cancel is pressed that long after its start, and the session
+// prints how long the report took to stop and whether a file was left.
 // Run it under heaptrack to see what holds the memory:
-//   build/bench/large_report_session <large.tvp> <output folder> [kind number]
+//   build/bench/large_report_session <large.tvp> <output folder> [kind number [cancel ms]]
 
 #include "api/database/base/base.h"
 #include "api/database/pellixdescription/pellixdescription.h"
@@ -29,6 +31,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -128,7 +133,7 @@ protected:
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: large_report_session <project.tvp> <output folder> [kind number]\n");
+        std::fprintf(stderr, "usage: large_report_session <project.tvp> <output folder> [kind number [cancel ms]]\n");
         return 2;
     }
     QApplication& app = bench::offscreen_application(
@@ -137,6 +142,7 @@ int main(int argc, char** argv)
     const QString project_path = QString::fromLocal8Bit(argv[1]);
     const QDir output(QString::fromLocal8Bit(argv[2]));
     const int only_kind = argc > 3 ? std::atoi(argv[3]) : -1;
+    const int cancel_ms = argc > 4 ? std::atoi(argv[4]) : -1;
     QTemporaryDir config_dir;
     ScopedInstance<Config> config_instance(std::make_unique<Config>(config_dir.path()));
     ScopedInstance<PellixDescription> description_instance(std::make_unique<PellixDescription>());
@@ -183,8 +189,21 @@ int main(int argc, char** argv)
                 dialog.output_groupbox->set_path(output.filePath(name), QStringLiteral("docx"));
                 watch.first_move_ms = -1;
                 watch.clock.start();
+                qint64 cancelled_at = -1;
+                if (cancel_ms >= 0)
+                    QTimer::singleShot(cancel_ms, &dialog, [&] {
+                        for (auto* progress : dialog.findChildren<QProgressDialog*>())
+                            if (auto* cancel = progress->findChild<QPushButton*>()) {
+                                cancelled_at = watch.clock.elapsed();
+                                cancel->click();
+                            }
+                    });
                 dialog.generate_report_pressed();
                 const qint64 took = watch.clock.elapsed();
+                if (cancelled_at >= 0)
+                    std::printf("kind %d database %d: cancel pressed at %lld ms, stopped %lld ms later, %s\n", kind,
+                                database, cancelled_at, took - cancelled_at,
+                                QFileInfo::exists(output.filePath(name)) ? "a file was left" : "no file");
                 std::printf("kind %d database %d: %lld ms, progress first moved at %lld ms, ended at %d of %d, "
                             "%.1f MB file\n",
                             kind, database, took, watch.first_move_ms, watch.last_value, watch.maximum,

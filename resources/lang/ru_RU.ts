@@ -153,6 +153,10 @@
 <context>
     <name>Logging</name>
     <message>
+        <source>The report was cancelled</source>
+        <translation>Создание отчёта отменено</translation>
+    </message>
+    <message>
         <source>The collector&apos;s folder %1 cannot be synced: %2</source>
         <translation>Папку прибора %1 не удаётся сбросить на носитель: %2</translation>
     </message>
@@ -2615,6 +2619,10 @@
     <message>
         <source>Writing the report...</source>
         <translation>Создание отчёта...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>

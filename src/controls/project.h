@@ -249,13 +249,19 @@ public:
                                 const CaptureSpecChange& change);
     // Rate every measurement of the capture specification again by its current settings, on the values as
     // presented (rating.h), write the flags or statuses that differ, save, and tell whether any was
-    // written. They announce nothing.
-    bool update_spec_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec);
-    bool update_spec_data_alert(const std::shared_ptr<BaseCaptureSpecification>& spec);
+    // written. They announce nothing. With `rated`, also hand out what the measurements hold after it
+    // (BaseProject::rate_stored_data).
+    bool update_spec_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                      QList<RatedStanding>* rated = nullptr);
+    bool update_spec_data_alert(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                QList<RatedStanding>* rated = nullptr);
     // Gives the capture specification the alert status of its newest measurement with valid parameters
     // that is reliable (of equal times the later key), DISABLED without one; a new status is saved
     // and refreshes the icons of the capture specification, its point and its unit. Saves in every case.
-    void update_spec_alert(const std::shared_ptr<BaseCaptureSpecification>& spec);
+    // `rated`, what a re-rating just handed out, spares reading the measurements again while it names
+    // the stored ones and holds what is needed.
+    void update_spec_alert(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                           const QList<RatedStanding>* rated = nullptr);
 
     // Measurements: store or delete, save, announce one DataLink (a batch: one save and one link
     // with the list of keys, a key the store refused as an empty text), then derive a capture

@@ -122,67 +122,96 @@ void ProjectControl::change_spec_parameters(const std::shared_ptr<BaseCaptureSpe
                 for (const std::shared_ptr<BaseRouteConnection>& connection : route->route_connections_list())
                     if (connection->capture_specification() == spec)
                         object_changed(project_, std::shared_ptr<BaseObject>(connection));
-            const bool reliability_changes_made = kinds.data_reliability_changed && update_spec_data_reliability(spec);
-            const bool alert_changes_made = kinds.alert_settings_changed && update_spec_data_alert(spec);
+            // Each measurement is read once: the alert upkeep takes what the re-rating read.
+            QList<RatedStanding> rated;
+            const bool reliability_changes_made =
+                kinds.data_reliability_changed && update_spec_data_reliability(spec, &rated);
+            const bool alert_changes_made = kinds.alert_settings_changed && update_spec_data_alert(spec, &rated);
             if (reliability_changes_made || alert_changes_made) {
                 emit object_event_signal(project_, spec,
                                          std::make_shared<AlertSettingsChangedEvent>(spec, reliability_changes_made,
-                                                                                     alert_changes_made));
-                update_spec_alert(spec);
+                                                                                     alert_changes_made, rated));
+                update_spec_alert(spec, &rated);
             }
         });
     });
 }
 
-bool ProjectControl::update_spec_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec)
+bool ProjectControl::update_spec_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                                  QList<RatedStanding>* rated)
 {
     BaseProject& project = open_project();
-    bool changes_made = false;
     // The settings are read once, not for every measurement.
-    const RatingRules rules = rating_rules(*spec);
-    for (const QString& key : project.get_data_index_list(spec)) {
-        const bool reliable = rate_scalar_values(rules, project.get_raw_scalar_data(spec, key)).reliable;
-        if (project.get_data_reliability_status(spec, key) != reliable) {
-            project.set_data_reliability_status(spec, key, reliable);
-            changes_made = true;
-        }
-    }
+    const bool changes_made =
+        project.rate_stored_data(spec, rating_rules(*spec), BaseProject::RatedPart::RELIABILITY, rated);
     save_changes();
     return changes_made;
 }
 
-bool ProjectControl::update_spec_data_alert(const std::shared_ptr<BaseCaptureSpecification>& spec)
+bool ProjectControl::update_spec_data_alert(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                            QList<RatedStanding>* rated)
 {
     BaseProject& project = open_project();
-    bool changes_made = false;
-    const RatingRules rules = rating_rules(*spec);
-    for (const QString& key : project.get_data_index_list(spec)) {
-        const AlertStatus status = rate_scalar_values(rules, project.get_raw_scalar_data(spec, key)).alert_status;
-        if (project.get_data_alert_status(spec, key) != status) {
-            project.set_data_alert_status(spec, key, status);
-            changes_made = true;
-        }
-    }
+    const bool changes_made =
+        project.rate_stored_data(spec, rating_rules(*spec), BaseProject::RatedPart::ALERT_STATUS, rated);
     save_changes();
     return changes_made;
 }
 
-void ProjectControl::update_spec_alert(const std::shared_ptr<BaseCaptureSpecification>& spec)
+namespace {
+
+// The alert status update_spec_alert derives, from what a re-rating read of the measurements
+// `keys`; none where it does not name them all or lacks a part the derivation reads, which the
+// stored measurements then tell.
+std::optional<AlertStatus> newest_rated_status(const QStringList& keys, const QList<RatedStanding>& rated)
+{
+    if (rated.size() != keys.size())
+        return std::nullopt;
+    QList<QDateTime> times;
+    times.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (rated[i].key != keys[i] || !rated[i].datetime)
+            return std::nullopt;
+    }
+    for (const RatedStanding& standing : rated)
+        times.append(data_time_value(*standing.datetime));
+    for (const qsizetype i : newest_first(times)) {
+        const RatedStanding& standing = rated[i];
+        if (!standing.parameters_valid)
+            return std::nullopt;
+        if (!*standing.parameters_valid)
+            continue;
+        if (!standing.reliable)
+            return std::nullopt;
+        if (*standing.reliable)
+            return standing.alert_status;
+    }
+    return AlertStatus::DISABLED;
+}
+
+}  // namespace
+
+void ProjectControl::update_spec_alert(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                       const QList<RatedStanding>* rated)
 {
     BaseProject& project = open_project();
     const QStringList keys = project.get_data_index_list(spec);
-    QList<QDateTime> times;
-    times.reserve(keys.size());
-    for (const DataSummary& summary : project.get_data_summaries(spec, keys, {.codes = false, .scalar_data = false}))
-        times.append(data_time_value(text_of(summary.datetime, "date and time")));
-    AlertStatus status = AlertStatus::DISABLED;
-    for (const qsizetype i : newest_first(times)) {
-        if (project.get_data_parameters_validity_status(spec, keys[i])
-            && project.get_data_reliability_status(spec, keys[i])) {
-            status = project.get_data_alert_status(spec, keys[i]);
-            break;
+    std::optional<AlertStatus> found = rated ? newest_rated_status(keys, *rated) : std::nullopt;
+    if (!found) {
+        QList<QDateTime> times;
+        times.reserve(keys.size());
+        for (const DataSummary& summary : project.get_data_summaries(spec, keys, {.codes = false, .scalar_data = false}))
+            times.append(data_time_value(text_of(summary.datetime, "date and time")));
+        found = AlertStatus::DISABLED;
+        for (const qsizetype i : newest_first(times)) {
+            if (project.get_data_parameters_validity_status(spec, keys[i])
+                && project.get_data_reliability_status(spec, keys[i])) {
+                found = project.get_data_alert_status(spec, keys[i]);
+                break;
+            }
         }
     }
+    const AlertStatus status = *found;
     if (spec->alert_status() != status) {
         spec->set_alert_status(status);
         save_then([&] {

@@ -12,8 +12,10 @@ bool DataLink::names(const QString& key) const
 }
 
 AlertSettingsChangedEvent::AlertSettingsChangedEvent(std::shared_ptr<BaseCaptureSpecification> spec,
-                                                     bool reliability_changed, bool alert_changed)
-    : ObjectEvent(std::move(spec)), reliability_settings_changed(reliability_changed), alert_changed(alert_changed)
+                                                     bool reliability_changed, bool alert_changed,
+                                                     QList<RatedStanding> rated)
+    : ObjectEvent(std::move(spec)), reliability_settings_changed(reliability_changed), alert_changed(alert_changed),
+      rated(std::move(rated))
 {
 }
 

@@ -8,7 +8,9 @@
 // their members (project objects by identity).
 
 #include "api/database/base/forward.h"
+#include "api/database/base/project.h"
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -61,14 +63,16 @@ public:
 
 // Re-rating a capture specification's measurements after a change of its reliable range or alert
 // settings rewrote some reliability flag (reliability_settings_changed) or alert status
-// (alert_changed).
+// (alert_changed). `rated`: what the measurements hold after it, as the re-rating read them
+// (BaseProject::rate_stored_data); empty where it read none.
 class AlertSettingsChangedEvent final : public ObjectEvent {
 public:
     AlertSettingsChangedEvent(std::shared_ptr<BaseCaptureSpecification> spec, bool reliability_changed,
-                              bool alert_changed);
+                              bool alert_changed, QList<RatedStanding> rated = {});
 
     const bool reliability_settings_changed;
     const bool alert_changed;
+    const QList<RatedStanding> rated;
 };
 
 using ObjectEventPtr = std::shared_ptr<const ObjectEvent>;

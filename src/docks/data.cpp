@@ -240,12 +240,13 @@ void DataDock::object_event(std::shared_ptr<BaseProject> project, std::shared_pt
 {
     if (!project || project != project_ || !data_table_model_)
         return;
-    if (!std::dynamic_pointer_cast<const AlertSettingsChangedEvent>(event))
+    const auto rerated = std::dynamic_pointer_cast<const AlertSettingsChangedEvent>(event);
+    if (!rerated)
         return;
     const auto& spec = data_table_model_->spec();
     if (!spec || std::static_pointer_cast<BaseObject>(spec) != db_object)
         return;
-    data_table_model_->reload_statuses();
+    data_table_model_->reload_statuses(&rerated->rated);
 }
 
 QString DataDock::key_of(const QModelIndex& view_index) const

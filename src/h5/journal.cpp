@@ -423,7 +423,8 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
     file->device_ = info.st_dev;
     file->inode_ = info.st_ino;
     file->roll_back();
-    file->begin_interval();
+    // Nothing is written to the file yet: the new journal's header goes to disk before the first write.
+    file->begin_interval(false);
     const std::lock_guard<std::mutex> guard(registry_mutex);
     registry()[{file->device_, file->inode_}] = file;
     return file;
@@ -554,7 +555,7 @@ void JournaledFile::set_aside()
                      .arg(QString::fromStdString(path_), QString::fromStdString(aside)));
 }
 
-void JournaledFile::begin_interval()
+void JournaledFile::begin_interval(bool to_disk)
 {
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
@@ -569,9 +570,31 @@ void JournaledFile::begin_interval()
         if (journal_fd_ < 0)
             fail_errno("cannot create the journal " + quoted(journal_) + " beside the project", errno);
     }
+    journal_created_ = journal_created_ || created;
     write_header();
-    if (created)
-        sync_folder(journal_);
+    if (to_disk)
+        header_to_disk();
+}
+
+void JournaledFile::header_to_disk()
+{
+    if (header_on_disk_)
+        return;
+    // The header of this interval failed after the last commit.
+    if (header_bytes_ == 0)
+        write_header();
+    try {
+        sync_data(journal_fd_, journal_);
+        if (journal_created_)
+            sync_folder(journal_);
+    } catch (...) {
+        // A sync that failed may have lost the header: it is written again before the next write.
+        journal_size_ = header_bytes_ = 0;
+        recorded_.clear();
+        throw;
+    }
+    header_on_disk_ = true;
+    journal_created_ = false;
 }
 
 void JournaledFile::write_header()
@@ -581,9 +604,9 @@ void JournaledFile::write_header()
         std::memset(out + got, 0, count - got);
     });
     const std::string head = journal::fingerprint_header(salt_, base_, print);
+    header_on_disk_ = false;
     resize(journal_fd_, 0, journal_);
     write_all(journal_fd_, head.data(), head.size(), 0, journal_);
-    sync_data(journal_fd_, journal_);
     journal_size_ = header_bytes_ = head.size();
 }
 
@@ -626,6 +649,7 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
     if (!holding_ && end > base_) {
         const std::uint64_t from = std::max(offset, base_);
         try {
+            header_to_disk();
             write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_);
             physical_ = std::max(physical_, end);
         } catch (const std::exception&) {
@@ -688,6 +712,7 @@ void JournaledFile::truncate(std::uint64_t size)
     if (physical != physical_) {
         if (!holding_) {
             try {
+                header_to_disk();
                 resize(fd_, physical, path_);
                 physical_ = physical;
             } catch (const std::exception&) {
@@ -711,9 +736,7 @@ void JournaledFile::commit()
 
 void JournaledFile::commit_held()
 {
-    // The header of this interval failed after the last commit.
-    if (header_bytes_ == 0)
-        write_header();
+    header_to_disk();
     // Held since a write failed: what the file holds past the size it reads with goes first.
     if (holding_)
         resize(fd_, physical_, path_);
@@ -782,7 +805,8 @@ void JournaledFile::commit_held()
 
     held_.clear();
     holding_ = false;
-    begin_interval();
+    // On disk at once: the records of this commit would otherwise undo it.
+    begin_interval(true);
 }
 
 template <class Act>

@@ -9,7 +9,9 @@
 // the commit, which then tells whether the file can be written (and tries again next time).
 // A commit appends the old contents of everything it is about to overwrite to the journal (what
 // a failed commit of the interval recorded is not recorded again), syncs it, writes in place,
-// syncs the file and starts the next interval with an empty journal.
+// syncs the file and starts the next interval with an empty journal. The journal's header is on
+// disk before anything is written to the file in its interval; the first interval's is synced
+// only then, so that opening a file and reading it syncs nothing.
 // Opening a file that has a journal first writes the journal's complete records back, the
 // first record of a range last, and cuts the file to the recorded size; a torn last record was
 // never acted upon. A journal names its file by content: each interval's header holds the size
@@ -117,8 +119,12 @@ public:
 
 private:
     explicit JournaledFile(std::string path);
-    void begin_interval();
+    // Starts the journal of the next interval; its header is synced at once with `to_disk`, else
+    // before the first write to the file (header_to_disk).
+    void begin_interval(bool to_disk);
+    // Writes this interval's header, unsynced.
     void write_header();
+    void header_to_disk();
     void roll_back();
     void set_aside();
     void set_aside_own_journal();
@@ -151,7 +157,9 @@ private:
     std::uint64_t cut_ = 0;       // lowest held truncation; base_ when none
     std::uint64_t physical_ = 0;  // size on disk: the larger of size_ and base_
     std::uint64_t journal_size_ = 0;  // of this interval's journal, as last synced
-    std::uint64_t header_bytes_ = 0;  // of this interval's journal; 0 until its header is on disk
+    std::uint64_t header_bytes_ = 0;  // of this interval's journal; 0 until its header is written
+    bool header_on_disk_ = false;     // this interval's header synced
+    bool journal_created_ = false;    // and its folder entry still to be synced
     // The ranges below base_ whose old contents this interval's journal holds, synced: each is
     // recorded once, however many commits fail.
     std::map<std::uint64_t, std::uint64_t> recorded_;

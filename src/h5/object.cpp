@@ -312,6 +312,22 @@ QString Object::read_text_attribute(const Name& name) const
     return detail::read_value(attribute.get()).to_text();
 }
 
+bool Object::read_bool_attribute(const Name& name) const
+{
+    const detail::LocalAttributeId attribute(open_attribute_id(name));
+    const TypeId type(check(H5Aget_type(attribute.get()), "cannot get the type of an attribute"));
+    if (H5Tequal(type.get(), detail::types().bool_file) > 0) {
+        const LeanType lean = lean_type(attribute.get(), type.get());
+        if (lean.type_class == H5T_ENUM && lean.count == 1) {
+            signed char value = 0;
+            check(H5Aread(attribute.get(), detail::types().bool_memory, &value), "cannot read an attribute");
+            return value != 0;
+        }
+    }
+    detail::take_error_stack();
+    return detail::read_value(attribute.get()).to_bool();
+}
+
 std::vector<std::string> Object::attribute_names() const
 {
     std::vector<std::string> names;

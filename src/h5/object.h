@@ -131,6 +131,7 @@ public:
     std::int64_t read_int_attribute(const Name& name) const;          // .to_int()
     std::vector<double> read_doubles_attribute(const Name& name) const;  // .to_doubles()
     QString read_text_attribute(const Name& name) const;              // .to_text()
+    bool read_bool_attribute(const Name& name) const;                 // .to_bool()
     // Names of all attributes in ascending byte order.
     std::vector<std::string> attribute_names() const;
     // Every attribute with its value, in ascending byte order of the names.

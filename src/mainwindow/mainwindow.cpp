@@ -21,11 +21,13 @@
 #include "utils/log.h"
 #include "utils/thememanager.h"
 #include "widgets/prompts.h"
+#include "widgets/waitcursor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
@@ -35,6 +37,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidgetItem>
+#include <QWindow>
 
 #include <utility>
 
@@ -371,7 +374,11 @@ void MainWindow::take_project(void (ProjectControl::*open)(const QString&), cons
                               const QString& failure)
 {
     try {
-        (project_control().*open)(path_str);
+        {
+            // A plant's project takes a second or two to read.
+            WaitCursor wait;
+            (project_control().*open)(path_str);
+        }
         config().project_opened(path_str);
         update_project_history_menu();
     } catch (const std::exception& e) {
@@ -526,6 +533,16 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::after_launch()
 {
+    // The window is on the screen, painted, before the project is read: wait (a second at most)
+    // until the system shows it. Nothing is open yet that events could change.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!(windowHandle() && windowHandle()->isExposed()))
+            QThread::msleep(5);
+    }
+    repaint();
     if (project_argument_) {
         open_project(*project_argument_);
         return;

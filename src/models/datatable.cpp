@@ -22,6 +22,13 @@ QString logged_name(const std::shared_ptr<BaseCaptureSpecification>& spec)
     }
 }
 
+int status_of(const DataStanding& standing)
+{
+    return !standing.reliable           ? unreliable_status
+           : !standing.parameters_valid ? wrong_parameters_status
+                                        : static_cast<int>(standing.alert_status);
+}
+
 }  // namespace
 
 DataTableModel::DataTableModel(std::shared_ptr<BaseProject> project, QObject* parent)
@@ -48,13 +55,25 @@ void DataTableModel::set_spec(std::shared_ptr<BaseCaptureSpecification> spec)
     endResetModel();
 }
 
+std::optional<QList<DataStanding>> DataTableModel::read_standings() const
+{
+    try {
+        return project_->get_data_standings(spec_, data_index_list_);
+    } catch (const std::exception&) {
+        // Row by row then, each failure logged.
+        return std::nullopt;
+    }
+}
+
 void DataTableModel::read_rows()
 {
     rows_.clear();
     rows_.reserve(data_index_list_.size());
     int failed = 0;
-    for (const QString& key : data_index_list_) {
-        Row row = read_row(key);
+    const std::optional<QList<DataStanding>> standings =
+        data_index_list_.isEmpty() ? std::nullopt : read_standings();
+    for (qsizetype i = 0; i < data_index_list_.size(); ++i) {
+        Row row = standings ? row_of(standings->at(i)) : read_row(data_index_list_.at(i));
         if (!row.status || !row.date_time.isValid())
             ++failed;
         rows_.append(row);
@@ -65,24 +84,65 @@ void DataTableModel::read_rows()
                        .arg(logged_name(spec_)));
 }
 
-void DataTableModel::reload_statuses()
+namespace {
+
+// The statuses of `rated` as the store's standings give them; none where it does not name the
+// keys in their order or lacks a flag or status a standing reads.
+std::optional<QList<int>> rated_statuses(const QStringList& keys, const QList<RatedStanding>& rated)
+{
+    if (rated.size() != keys.size())
+        return std::nullopt;
+    QList<int> statuses;
+    statuses.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const RatedStanding& r = rated[i];
+        if (r.key != keys[i] || !r.reliable)
+            return std::nullopt;
+        DataStanding standing;
+        standing.reliable = *r.reliable;
+        if (standing.reliable) {
+            if (!r.parameters_valid)
+                return std::nullopt;
+            standing.parameters_valid = *r.parameters_valid;
+            if (standing.parameters_valid) {
+                if (!r.alert_status)
+                    return std::nullopt;
+                standing.alert_status = *r.alert_status;
+            }
+        }
+        statuses.append(status_of(standing));
+    }
+    return statuses;
+}
+
+}  // namespace
+
+void DataTableModel::reload_statuses(const QList<RatedStanding>* rated)
 {
     if (rows_.isEmpty())
         return;
+    if (const std::optional<QList<int>> statuses = rated ? rated_statuses(data_index_list_, *rated) : std::nullopt) {
+        for (int i = 0; i < rows_.size(); ++i)
+            rows_[i].status = statuses->at(i);
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
+    const std::optional<QList<DataStanding>> standings = read_standings();
     for (int i = 0; i < rows_.size(); ++i)
-        rows_[i].status = read_status(data_index_list_.at(i));
+        rows_[i].status = standings ? status_of(standings->at(i)) : read_status(data_index_list_.at(i));
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+DataTableModel::Row DataTableModel::row_of(const DataStanding& standing)
+{
+    const QString* text = std::get_if<QString>(&standing.datetime);
+    return {status_of(standing), text ? stored_clock_time(*text).whole_second().local_time() : QDateTime()};
 }
 
 DataTableModel::Row DataTableModel::read_row(const QString& key) const
 {
     try {
-        const DataStanding standing = project_->get_data_standing(spec_, key);
-        const int status = !standing.reliable           ? unreliable_status
-                           : !standing.parameters_valid ? wrong_parameters_status
-                                                        : static_cast<int>(standing.alert_status);
-        const QString* text = std::get_if<QString>(&standing.datetime);
-        return {status, text ? stored_clock_time(*text).whole_second().local_time() : QDateTime()};
+        return row_of(project_->get_data_standing(spec_, key));
     } catch (const std::exception&) {
         // Part by part, each failure logged.
         return {read_status(key), read_date_time(key)};

@@ -2,7 +2,8 @@
 
 // The measurements of one capture specification, one row each: status code and acquisition time.
 // Key, status and time of every row are read once per set_spec (and the statuses again on
-// reload_statuses), so sorting, filtering and painting read no file.
+// reload_statuses), all rows in one read of the store (row by row where that fails), so sorting,
+// filtering and painting read no file.
 
 #include "api/database/base/forward.h"
 
@@ -15,6 +16,9 @@
 #include <optional>
 
 namespace tervalis {
+
+struct DataStanding;
+struct RatedStanding;
 
 enum Columns : int {
     ALERT_STATUS = 0,
@@ -37,8 +41,10 @@ public:
 
     // One model reset; a key list that cannot be read leaves the table empty (logged).
     void set_spec(std::shared_ptr<BaseCaptureSpecification> spec);
-    // Reads every row's status again and announces one change over all cells.
-    void reload_statuses();
+    // Reads every row's status again and announces one change over all cells. `rated`, what a
+    // re-rating just read of the measurements, is taken instead while it names every row and holds
+    // what a status is made of.
+    void reload_statuses(const QList<RatedStanding>* rated = nullptr);
 
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -58,6 +64,9 @@ private:
         QDateTime date_time;
     };
     void read_rows();
+    // The standings of every row in one read of the store; none when that fails.
+    std::optional<QList<DataStanding>> read_standings() const;
+    static Row row_of(const DataStanding& standing);
     // In one read of the store; after a failure part by part.
     Row read_row(const QString& key) const;
     std::optional<int> read_status(const QString& key) const;

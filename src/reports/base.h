@@ -29,6 +29,13 @@ public:
     QString kind() const override { return QStringLiteral("ReportError"); }
 };
 
+// The user stopped the report: it is not written, and a file it would have replaced stays.
+class ReportCancelled : public ReportError {
+public:
+    using ReportError::ReportError;
+    QString kind() const override { return QStringLiteral("ReportCancelled"); }
+};
+
 enum class PlotKind { SPECTRUM, WAVEFORM };
 
 // The pictures of a report, each a complete PNG file.

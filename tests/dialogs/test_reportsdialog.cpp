@@ -455,6 +455,68 @@ TEST_F(ReportsDialogTest, TheProgressMovesThroughMeasurementsWithoutPictures)
     EXPECT_GE(std::count_if(values.begin(), values.end(), [](int v) { return v > 0 && v < 41; }), 10);
 }
 
+// Cancel in the progress window, pressed once the report is under way.
+class CancelMidway : public QObject {
+public:
+    int cancelled_at = -1;
+    int maximum = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* bar = qobject_cast<QProgressBar*>(watched);
+        if (event->type() == QEvent::Paint && bar && cancelled_at < 0 && bar->value() >= 5) {
+            cancelled_at = bar->value();
+            maximum = bar->maximum();
+            auto* cancel = bar->window()->findChild<QPushButton*>();
+            if (cancel)
+                QMetaObject::invokeMethod(cancel, &QPushButton::click, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+TEST_F(ReportsDialogTest, ACancelledReportLeavesNoFileAndThePreviousOneAsItWas)
+{
+    const auto spec = add_branch();
+    add_measurements(project(), spec, 40);
+    const QString folder = test_home() + QStringLiteral("/cancelled");
+    for (const bool previous : {true, false}) {
+        SCOPED_TRACE(previous ? "over a previous report" : "a new file");
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/report.docx");
+        if (previous) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the previous report");
+        }
+        const auto d = dialog(report_kinds());
+        d->source_groupbox->from_edit->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+        d->output_groupbox->path_edit->setText(path);
+        prompts_->asked.clear();
+        LogCapture log;
+        CancelMidway cancel;
+        qApp->installEventFilter(&cancel);
+        d->generate_report_button->click();
+        qApp->removeEventFilter(&cancel);
+        ASSERT_GE(cancel.cancelled_at, 5);
+        EXPECT_LT(cancel.cancelled_at, cancel.maximum);
+        // Neither success nor an error is said.
+        EXPECT_TRUE(prompts_->asked.empty());
+        EXPECT_TRUE(log.lines_starting_with(QStringLiteral("ERROR")).isEmpty());
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        if (previous) {
+            EXPECT_EQ(left, QStringList{QStringLiteral("report.docx")});
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray("the previous report"));
+        } else {
+            EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+        }
+    }
+}
+
 // Each kind written by the dialog from a plant with diagrams, markers, spectra and waveforms,
 // read back by the package check, python-docx and LibreOffice.
 TEST_F(ReportsDialogTest, EveryKindIsWrittenWithItsPlotsAndDiagrams)

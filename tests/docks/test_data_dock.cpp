@@ -1,6 +1,7 @@
 // The Data dock with its table model, filter proxy, chooser proxy, status delegate and filter
 // dialog, over a store-built project.
 
+#include "api/database/base/rating.h"
 #include "api/database/base/spec.h"
 #include "api/database/hdf5/hdf5.h"
 #include "api/database/hdf5/layout.h"
@@ -10,6 +11,7 @@
 #include "dialogs/datafilter.h"
 #include "docks/data.h"
 #include "fixtures/controller.h"
+#include "h5/object.h"
 #include "mainwindow/central/central_fixture.h"
 #include "models/datatable.h"
 #include "models/datatableproxy.h"
@@ -40,6 +42,9 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
+
+#include <limits>
+#include <set>
 
 namespace tervalis::testing {
 namespace {
@@ -149,6 +154,49 @@ TEST_F(DataDockTest, ModelReadsStatusTimeAndKeys)
     EXPECT_EQ(payload.count(keys[2].toUtf8()), 1);
     EXPECT_EQ(payload.count(keys[4].toUtf8()), 1);
     EXPECT_LT(payload.indexOf(keys[2].toUtf8()), payload.indexOf(keys[4].toUtf8()));
+}
+
+TEST_F(DataDockTest, ModelRowsAreWhatTheSingleReadsOfEachMeasurementGive)
+{
+    // Values with gaps, both flags and every alert status over a few dozen measurements.
+    const QStringList more = add_measurements(project(), other, 40);
+    const double gap = std::numeric_limits<double>::quiet_NaN();
+    const auto stored = std::dynamic_pointer_cast<hdf5::CaptureSpec>(other);
+    ASSERT_TRUE(stored);
+    for (int i = 0; i < more.size(); ++i) {
+        h5::Group measurement = stored->h5_group().open_group(hdf5::layout::DATA).open_group(more[i]);
+        if (i % 4 == 1)
+            measurement.write_attribute("scalar_data", h5::Value(std::vector<double>{gap, 1.0, gap, 2.0, 3.0, 4.0}));
+        if (i % 7 == 2)
+            project().set_data_reliability_status(other, more[i], false);
+        if (i % 6 == 3)
+            measurement.write_attribute("parameters_validity_status", h5::Value(false));
+        project().set_data_alert_status(other, more[i], AlertStatus(i % 5));
+    }
+    DataTableModel model(control().project());
+    model.set_spec(other);
+    ASSERT_EQ(model.rowCount(), more.size());
+    std::set<int> statuses;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QString key = model.data_index_by_row(row);
+        const int status = !project().get_data_reliability_status(other, key)           ? unreliable_status
+                           : !project().get_data_parameters_validity_status(other, key) ? wrong_parameters_status
+                                                                                       : int(project().get_data_alert_status(other, key));
+        const QDateTime time = parse_data_datetime(
+            std::get<QString>(project().get_data_parameter(other, key, QStringLiteral("datetime"))));
+        EXPECT_EQ(model.index(row, ALERT_STATUS).data().toInt(), status) << row;
+        EXPECT_EQ(model.index(row, DATETIME).data().toDateTime(), time) << row;
+        statuses.insert(status);
+    }
+    EXPECT_EQ(statuses, (std::set<int>{-2, -1, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(model.data_index_list(), more);
+
+    // A reload after changed statuses reads them the same way.
+    project().set_data_reliability_status(other, more[0], false);
+    project().set_data_alert_status(other, more[4], AlertStatus::ALERT);
+    model.reload_statuses();
+    EXPECT_EQ(model.index(0, ALERT_STATUS).data().toInt(), unreliable_status);
+    EXPECT_EQ(model.index(4, ALERT_STATUS).data().toInt(), int(AlertStatus::ALERT));
 }
 
 TEST_F(DataDockTest, ModelTellsWrongParametersAfterReliability)
@@ -479,6 +527,43 @@ TEST_F(DataDockTest, AnnouncementsReloadOrRepaintTheShownSpecOnly)
     emit selection_control().current_spec_changed(other);
     EXPECT_EQ(dock->data_table_model()->spec(), other);
     EXPECT_FALSE(dock->view_action()->isEnabled());
+}
+
+TEST_F(DataDockTest, ARerateAnnouncedWithWhatItReadShowsWithoutReadingTheMeasurementsAgain)
+{
+    choose(spec);
+    RatingRules rules = rating_rules(*spec);
+    rules.min_valid_enabled = true;
+    rules.min_valid_value = 5.0f;
+    QList<RatedStanding> rated;
+    ASSERT_TRUE(project().rate_stored_data(spec, rules, BaseProject::RatedPart::RELIABILITY, &rated));
+    const auto announce = [&](const QList<RatedStanding>& with) {
+        emit control().object_event_signal(control().project(), spec,
+                                           std::make_shared<AlertSettingsChangedEvent>(spec, true, false, with));
+    };
+    const auto shown = [&] {
+        QList<int> statuses;
+        for (int row = 0; row < dock->data_table_model()->rowCount(); ++row)
+            statuses.append(dock->data_table_model()->index(row, ALERT_STATUS).data().toInt());
+        return statuses;
+    };
+    const h5::Lookups before = h5::lookups();
+    announce(rated);
+    EXPECT_EQ(h5::lookups().attributes, before.attributes);
+    EXPECT_EQ(shown(), QList<int>(keys.size(), unreliable_status));
+
+    // What does not name every row, or lacks a flag, is read from the store.
+    project().set_data_reliability_status(spec, keys[1], true);
+    for (const auto& with : {rated.mid(1), [&] {
+             QList<RatedStanding> gap = rated;
+             gap[3].reliable.reset();
+             return gap;
+         }()}) {
+        announce(with);
+        EXPECT_GT(h5::lookups().attributes, before.attributes);
+        EXPECT_EQ(shown()[1], int(AlertStatus::DISABLED));
+        EXPECT_EQ(shown()[0], unreliable_status);
+    }
 }
 
 TEST_F(DataDockTest, FilterDialogDrivesTheTableAndTheIcon)

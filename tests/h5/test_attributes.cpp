@@ -330,6 +330,9 @@ TEST_F(AttributeTest, LeanReadsGiveAndRefuseWhatTheFullReadGives)
         {"f64", Type::FLOAT64, 0.0003},
         {"i16 array", Type::INT16, std::vector<int>{-3, 4}},
         {"bool", Type::BOOL, true},
+        {"false", Type::BOOL, false},
+        {"one bool", Type::BOOL, std::vector<bool>{true}},
+        {"two bools", Type::BOOL, std::vector<bool>{false, true}},
         {"text", Type::TEXT, QStringLiteral("2024-03-05T07:08:09.750000")},
         {"cyrillic", Type::TEXT, QStringLiteral("Подшипник")},
         {"one text", Type::TEXT, QStringList{QStringLiteral("один")}},
@@ -373,11 +376,15 @@ TEST_F(AttributeTest, LeanReadsGiveAndRefuseWhatTheFullReadGives)
                   outcome([&] { return doubles(root.read_attribute(n).to_doubles()); }));
         EXPECT_EQ(outcome([&] { return root.read_text_attribute(n).toStdString(); }),
                   outcome([&] { return root.read_attribute(n).to_text().toStdString(); }));
+        EXPECT_EQ(outcome([&] { return std::string(root.read_bool_attribute(n) ? "true" : "false"); }),
+                  outcome([&] { return std::string(root.read_attribute(n).to_bool() ? "true" : "false"); }));
     }
     EXPECT_EQ(root.read_int_attribute("u8"), 7);
     EXPECT_EQ(root.read_doubles_attribute("six f32").size(), 6u);
     EXPECT_EQ(root.read_text_attribute("cyrillic"), QStringLiteral("Подшипник"));
     EXPECT_EQ(root.read_text_attribute("fixed"), QStringLiteral("pad"));
+    EXPECT_TRUE(root.read_bool_attribute("bool"));
+    EXPECT_FALSE(root.read_bool_attribute("false"));
 }
 
 TEST(Value, ConversionsOfTheReaders)

@@ -122,6 +122,66 @@ TEST_F(JournalTest, OverwritesAreHeldUntilTheCommitAndExtensionsGoToTheFile)
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
 }
 
+// Fault: opening a project synced its new journal to disk at once, a wait of up to seconds on a
+// busy disk before the window showed anything, though nothing is written until the first edit.
+// The header is synced before the first write to the file, and after each commit as before.
+TEST_F(JournalTest, OpeningSyncsNothingAndTheHeaderReachesTheDiskBeforeTheFirstWriteToTheFile)
+{
+    const std::string journal = JournaledFile::journal_path(path);
+    std::vector<std::string> calls;
+    JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+        const char* kinds[] = {"write", "resize", "sync"};
+        calls.push_back((at == journal ? "journal " : at == path ? "file " : "other ") + std::string(kinds[int(io)]));
+        return 0;
+    });
+    auto file = JournaledFile::open(path);
+    EXPECT_EQ(calls, (std::vector<std::string>{"journal write"}));
+    file->write(10, 3, "XYZ");  // held for the commit
+    EXPECT_EQ(calls.size(), 1u);
+    file->write(8192, 4, "1234");  // past the end: at once, after the header
+    EXPECT_EQ(calls, (std::vector<std::string>{"journal write", "journal sync", "file write"}));
+    calls.clear();
+    file->write(9000, 1, "5");
+    file->truncate(9500);
+    EXPECT_EQ(calls, (std::vector<std::string>{"file write", "file resize"}));
+    calls.clear();
+    file->commit();
+    // The records, the writes in place, and the next interval's header at once.
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls.front(), "journal write");
+    EXPECT_EQ(calls[1], "journal sync");
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+              (std::vector<std::string>{"journal write", "journal sync"}));
+    calls.clear();
+    file->close();
+    JournaledFile::set_fault({});
+
+    // A file only read syncs nothing at all, and its commit at the close finds nothing to write.
+    auto read_only = JournaledFile::open(path);
+    JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+        calls.push_back(at + std::to_string(int(io)));
+        return 0;
+    });
+    read_only->commit();
+    read_only->close();
+    EXPECT_TRUE(calls.empty());
+}
+
+// A size change past the end is a write to the file too: the header goes first.
+TEST_F(JournalTest, AFirstSizeChangeOfTheIntervalSyncsTheHeaderFirst)
+{
+    const std::string journal = JournaledFile::journal_path(path);
+    std::vector<std::string> calls;
+    auto file = JournaledFile::open(path);
+    JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+        calls.push_back((at == journal ? "journal " : "file ") + std::to_string(int(io)));
+        return 0;
+    });
+    file->truncate(10000);
+    EXPECT_EQ(calls, (std::vector<std::string>{"journal 2", "file 1"}));
+    file->close();
+}
+
 TEST_F(JournalTest, ATruncationIsHeldAndWhatItCutReadsAsZerosWhenWrittenPast)
 {
     const std::string before = contents(path);

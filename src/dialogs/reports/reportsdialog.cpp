@@ -34,11 +34,13 @@ std::shared_ptr<BaseProject> open_project()
     return project;
 }
 
-// The report's progress on a progress window, painted at once: no events are handled while the
-// document is being written. Painted again only when the shown percentage changes.
+// The report's progress on a progress window, painted at once, with its Cancel: every tenth of a
+// second, and as the modal window's value changes, events are handled (the window is the one that
+// takes input meanwhile), and a Cancel stops the report with ReportCancelled. The value is set
+// and painted again only when the shown percentage changes.
 class ProgressWindow : public ReportProgress {
 public:
-    explicit ProgressWindow(QProgressDialog& window) : window_(window) {}
+    explicit ProgressWindow(QProgressDialog& window) : window_(window) { polled_.start(); }
 
     void begin(int steps) override
     {
@@ -47,6 +49,7 @@ public:
         window_.setMaximum(std::max(1, steps));
         window_.setValue(0);
         window_.repaint();
+        poll();
     }
     void step() override
     {
@@ -54,15 +57,26 @@ public:
         if (done_ > window_.maximum())
             window_.setMaximum(done_);
         const int percent = int(qint64(done_) * 100 / window_.maximum());
-        window_.setValue(done_);
         if (percent != shown_) {
             shown_ = percent;
+            window_.setValue(done_);
             window_.repaint();
         }
+        if (polled_.elapsed() >= 100 || window_.wasCanceled())
+            poll();
     }
 
 private:
+    void poll()
+    {
+        QCoreApplication::processEvents();
+        polled_.restart();
+        if (window_.wasCanceled())
+            throw ReportCancelled(QCoreApplication::translate("Logging", "The report was cancelled"));
+    }
+
     QProgressDialog& window_;
+    QElapsedTimer polled_;
     int done_ = 0;
     int shown_ = 0;
 };
@@ -110,6 +124,8 @@ void ReportsDialog::generate_report_pressed()
             throw ReportError(tr("No report kind is chosen"));
         generate(*kind);
         prompts().information(this, tr("Report"), tr("Report successfully created"));
+    } catch (const ReportCancelled& e) {
+        log::info(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Report creation error"));
         // The reason's first line: the file that cannot be written, the measurement that cannot be read.
@@ -143,9 +159,10 @@ void ReportsDialog::generate(const ReportKind& kind)
     WaitCursor wait;
     RenderedReportPictures pictures;
     request.pictures = &pictures;
-    // Painted directly: no events are handled while the document is being written.
-    QProgressDialog progress(tr("Writing the report..."), QString(), 0, 1, this);
-    progress.setWindowModality(Qt::NonModal);
+    // Painted directly, and modal: while the document is written, events are handled only as the
+    // progress asks, and only this window takes input.
+    QProgressDialog progress(tr("Writing the report..."), tr("Cancel"), 0, 1, this);
+    progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);

@@ -334,6 +334,47 @@ TEST_F(DataControl, ChangingTheValidRangeRatesAgainAndAnnouncesWhatItRewrote)
     EXPECT_EQ(project->extra[low].alert, AlertStatus::NORMAL);
 }
 
+TEST_F(DataControl, TheAlertUpkeepAfterARerateFindsWhatReadingTheMeasurementsAgainFinds)
+{
+    // Statuses by the levels 30/20/10; the new upper limit 30 makes the 35 unreliable.
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, int>> taken;  // first value, second of the time
+        std::vector<int> invalid;
+    } cases[] = {
+        {"the newest decides", {{5.0, 0}, {25.0, 1}}, {}},
+        {"the newest is not reliable", {{15.0, 0}, {35.0, 2}}, {}},
+        {"the newest has wrong parameters", {{25.0, 0}, {15.0, 1}}, {1}},
+        {"the later key of equal times", {{15.0, 3}, {25.0, 3}}, {}},
+        {"listed out of time order", {{25.0, 5}, {5.0, 1}, {15.0, 4}}, {}},
+        {"none reliable", {{35.0, 0}, {40.0, 1}}, {}},
+        {"none valid", {{5.0, 0}}, {0}},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& key : project->get_data_index_list(spec))
+            project->delete_data(spec, key);
+        spec->set_max_valid_enabled(false);
+        QStringList keys;
+        for (const auto& [value, second] : c.taken)
+            keys.append(add(value, second, ++id));
+        for (int i : c.invalid)
+            project->extra[keys[i]].valid = false;
+        control->update_spec_alert(spec);
+        CaptureSpecChange change;
+        change.max_valid_enabled = true;
+        change.max_valid_value = 30.0f;
+        control->change_spec_parameters(spec, change);
+        const AlertStatus upkept = spec->alert_status();
+        // Read from the measurements again: the same status, nothing to refresh.
+        QSignalSpy icons(control->project_model(), &QAbstractItemModel::dataChanged);
+        control->update_spec_alert(spec);
+        EXPECT_EQ(spec->alert_status(), upkept);
+        EXPECT_TRUE(icons.isEmpty());
+    }
+}
+
 TEST_F(DataControl, ABatchOfMeasurementsIsSavedAndAnnouncedOnce)
 {
     for (const int count : {0, 3}) {

@@ -312,6 +312,39 @@ TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
     }
 }
 
+// Fault: the project named at the start was read before the window was first painted, so that a
+// plant's project left nothing on the screen for seconds. The window is painted first, and the
+// project is read under a wait cursor.
+TEST_F(MainWindowTest, TheWindowIsPaintedBeforeTheProjectIsReadUnderAWaitCursor)
+{
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+    } paints;
+    MainWindow window(paths[0]);
+    window.installEventFilter(&paints);
+    int paints_before = -1;
+    std::optional<Qt::CursorShape> cursor;
+    QObject::connect(&project_control(), &ProjectControl::project_changed_signal, &window, [&](auto project) {
+        if (!project)
+            return;
+        paints_before = paints.count;
+        cursor = QApplication::overrideCursor() ? std::optional(QApplication::overrideCursor()->shape()) : std::nullopt;
+    });
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(project_control().project(), nullptr);
+    EXPECT_GT(paints_before, 0);
+    EXPECT_EQ(cursor, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    window.close();
+}
+
 // A cancelled exit once lost the clean tabs (plots, comparisons, trends): they were closed before
 // the unsaved ones were asked about.
 TEST_F(MainWindowTest, CancelledExitKeepsEveryTabTheCleanOnesToo)

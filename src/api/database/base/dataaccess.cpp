@@ -214,6 +214,76 @@ DataStanding BaseProject::get_data_standing(const std::shared_ptr<BaseCaptureSpe
     return standing;
 }
 
+namespace {
+
+// The value of a getter, none where it fails.
+template <class Get>
+auto unless_failing(Get&& get) -> std::optional<decltype(get())>
+{
+    try {
+        return get();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> text_of(const ParameterValue& value)
+{
+    if (const auto* text = std::get_if<QString>(&value))
+        return *text;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool BaseProject::rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const RatingRules& rules,
+                                   RatedPart part, QList<RatedStanding>* rated)
+{
+    bool changed = false;
+    const QStringList keys = get_data_index_list(spec);
+    if (rated) {
+        rated->clear();
+        rated->reserve(keys.size());
+    }
+    for (const QString& key : keys) {
+        const DataRating rating = rate_scalar_values(rules, get_raw_scalar_data(spec, key));
+        if (part == RatedPart::RELIABILITY) {
+            if (get_data_reliability_status(spec, key) != rating.reliable) {
+                set_data_reliability_status(spec, key, rating.reliable);
+                changed = true;
+            }
+        } else if (get_data_alert_status(spec, key) != rating.alert_status) {
+            set_data_alert_status(spec, key, rating.alert_status);
+            changed = true;
+        }
+        if (!rated)
+            continue;
+        RatedStanding standing;
+        standing.key = key;
+        if (auto datetime = unless_failing([&] { return get_data_parameter(spec, key, QStringLiteral("datetime")); }))
+            standing.datetime = text_of(*datetime);
+        standing.reliable = part == RatedPart::RELIABILITY
+                                ? std::optional<bool>(rating.reliable)
+                                : unless_failing([&] { return get_data_reliability_status(spec, key); });
+        standing.parameters_valid = unless_failing([&] { return get_data_parameters_validity_status(spec, key); });
+        standing.alert_status = part == RatedPart::ALERT_STATUS
+                                    ? std::optional<AlertStatus>(rating.alert_status)
+                                    : unless_failing([&] { return get_data_alert_status(spec, key); });
+        rated->append(std::move(standing));
+    }
+    return changed;
+}
+
+QList<DataStanding> BaseProject::get_data_standings(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                                   const QStringList& indices) const
+{
+    QList<DataStanding> standings;
+    standings.reserve(indices.size());
+    for (const QString& index : indices)
+        standings.append(get_data_standing(spec, index));
+    return standings;
+}
+
 QList<DataSummary> BaseProject::get_data_summaries(const std::shared_ptr<BaseObject>& parent_object,
                                                    const QStringList& indices, const DataSummaryParts& parts) const
 {

@@ -25,6 +25,8 @@
 
 namespace tervalis {
 
+struct RatingRules;
+
 // What the table of measurements shows of one measurement, read together.
 struct DataStanding {
     bool reliable = true;
@@ -33,6 +35,16 @@ struct DataStanding {
     AlertStatus alert_status = AlertStatus::DISABLED;
     // As get_data_parameter gives "datetime".
     ParameterValue datetime{};
+};
+
+// A measurement as rate_stored_data leaves it: its key, and as the single getters give them its
+// date and time, flags and alert status; none where that getter fails.
+struct RatedStanding {
+    QString key;
+    std::optional<QString> datetime;
+    std::optional<bool> reliable;
+    std::optional<bool> parameters_valid;
+    std::optional<AlertStatus> alert_status;
 };
 
 // What get_data_summaries reads of each measurement besides its date and time.
@@ -167,6 +179,11 @@ public:
     // them, in one lookup of the measurement; fails where one of them fails.
     virtual DataStanding get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                            const QString& index) const;
+    // The standings of the measurements `indices`, in their order, as get_data_standing gives
+    // each, each measurement looked up once. Fails, with nothing handed out, as get_data_standing
+    // fails for the first measurement that cannot be read.
+    virtual QList<DataStanding> get_data_standings(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                                   const QStringList& indices) const;
     // The summaries of the parent's measurements `indices`, in their order, each measurement
     // looked up once. Fails, with nothing handed out, as the calls above fail for the first
     // measurement that cannot be read.
@@ -199,6 +216,16 @@ public:
     // rate_scalar_values does), stores and returns the verdict.
     virtual bool calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                             const QString& data_index) = 0;
+    // Rates every measurement of `spec` by `rules` on its recorded scalar values
+    // (rate_scalar_values) and stores the verdict `part` names where it differs from the stored
+    // one, as set_data_reliability_status and set_data_alert_status store it; true when any
+    // differed. Each measurement is looked up once. Fails as get_raw_scalar_data, the status
+    // getters and setters fail, with what was stored before the failing measurement kept. With
+    // `rated`, also hands out what each measurement holds after the pass, in listing order, read
+    // in the same lookup; a part that cannot be read is left out of its record, never failing the pass.
+    enum class RatedPart { RELIABILITY, ALERT_STATUS };
+    virtual bool rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const RatingRules& rules,
+                                  RatedPart part, QList<RatedStanding>* rated = nullptr);
 
     // Saved sets. create_set takes the smallest free index, records the type and the current time,
     // then stores the name and the entries as update_set does, and returns the index.

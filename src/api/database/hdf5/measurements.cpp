@@ -372,19 +372,38 @@ AlertStatus Project::get_data_alert_status(const std::shared_ptr<BaseCaptureSpec
     return stored_alert_status(measurement_group(own<CaptureSpec>(spec, "capture specification"), index));
 }
 
-DataStanding Project::get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
-                                        const QString& index) const
+namespace {
+
+DataStanding stored_standing(const h5::Group& measurement)
 {
-    const h5::Group measurement = measurement_group(own<CaptureSpec>(spec, "capture specification"), index);
     DataStanding standing;
-    standing.reliable = measurement.read_attribute("reliability_status").to_bool();
+    standing.reliable = measurement.read_bool_attribute("reliability_status");
     if (standing.reliable) {
-        standing.parameters_valid = measurement.read_attribute("parameters_validity_status").to_bool();
+        standing.parameters_valid = measurement.read_bool_attribute("parameters_validity_status");
         if (standing.parameters_valid)
             standing.alert_status = stored_alert_status(measurement);
     }
-    standing.datetime = parameter_value(measurement.read_attribute("datetime"), ParameterKind::TEXT);
+    standing.datetime = measurement.read_text_attribute("datetime");
     return standing;
+}
+
+}  // namespace
+
+DataStanding Project::get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                        const QString& index) const
+{
+    return stored_standing(measurement_group(own<CaptureSpec>(spec, "capture specification"), index));
+}
+
+QList<DataStanding> Project::get_data_standings(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                                const QStringList& indices) const
+{
+    const h5::Group measurements = data_group(own<CaptureSpec>(spec, "capture specification"));
+    QList<DataStanding> standings;
+    standings.reserve(indices.size());
+    for (const QString& index : indices)
+        standings.append(stored_standing(measurements.open_group(detail::member_key(index, data_key))));
+    return standings;
 }
 
 QList<DataSummary> Project::get_data_summaries(const std::shared_ptr<BaseObject>& parent_object,
@@ -423,6 +442,60 @@ bool Project::calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecif
     const bool reliable = rate_scalar_values(*stored, get_raw_scalar_data(stored, data_index)).reliable;
     measurement.replace_attribute("reliability_status", reliable);
     return reliable;
+}
+
+namespace {
+
+template <class Get>
+auto unless_failing(Get&& get) -> std::optional<decltype(get())>
+{
+    try {
+        return get();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool Project::rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const RatingRules& rules,
+                               RatedPart part, QList<RatedStanding>* rated)
+{
+    const h5::Group measurements = data_group(own<CaptureSpec>(spec, "capture specification"));
+    const std::vector<std::string> keys = measurements.member_names();
+    if (rated) {
+        rated->clear();
+        rated->reserve(qsizetype(keys.size()));
+    }
+    bool changed = false;
+    for (const std::string& key : keys) {
+        h5::Group measurement = measurements.open_group(key);
+        const DataRating rating = rate_scalar_values(rules, stored_scalar_values(measurement));
+        if (part == RatedPart::RELIABILITY) {
+            if (measurement.read_bool_attribute("reliability_status") != rating.reliable) {
+                measurement.replace_attribute("reliability_status", rating.reliable);
+                changed = true;
+            }
+        } else if (stored_alert_status(measurement) != rating.alert_status) {
+            measurement.replace_attribute("alert_status", std::int64_t(rating.alert_status));
+            changed = true;
+        }
+        if (!rated)
+            continue;
+        RatedStanding standing;
+        standing.key = QString::fromStdString(key);
+        standing.datetime = unless_failing([&] { return measurement.read_text_attribute("datetime"); });
+        standing.reliable = part == RatedPart::RELIABILITY
+                                ? std::optional<bool>(rating.reliable)
+                                : unless_failing([&] { return measurement.read_bool_attribute("reliability_status"); });
+        standing.parameters_valid =
+            unless_failing([&] { return measurement.read_bool_attribute("parameters_validity_status"); });
+        standing.alert_status = part == RatedPart::ALERT_STATUS
+                                    ? std::optional<AlertStatus>(rating.alert_status)
+                                    : unless_failing([&] { return stored_alert_status(measurement); });
+        rated->append(std::move(standing));
+    }
+    return changed;
 }
 
 }  // namespace tervalis::hdf5

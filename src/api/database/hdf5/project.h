@@ -159,6 +159,9 @@ public:
                                       const QString& index) const override;
     DataStanding get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                    const QString& index) const override;
+    // The capture specification's "DATA" group opened once, each measurement's group once.
+    QList<DataStanding> get_data_standings(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                           const QStringList& indices) const override;
     // The parent's "DATA" group opened once, each measurement's group once.
     QList<DataSummary> get_data_summaries(const std::shared_ptr<BaseObject>& parent_object, const QStringList& indices,
                                           const DataSummaryParts& parts = {}) const override;
@@ -181,6 +184,9 @@ public:
                                const QString& marker_index, const MarkerOptions& options) override;
     bool calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                     const QString& data_index) override;
+    // The capture specification's "DATA" group opened once, each measurement's group once.
+    bool rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const RatingRules& rules,
+                          RatedPart part, QList<RatedStanding>* rated = nullptr) override;
 
     // Saved sets: the groups of "SETS" named by the decimal text of their index (a member of
     // another name is no set). A curve whose capture specification is gone is left out of

@@ -1,6 +1,7 @@
 #include "tabs/database/spec/speceditor.h"
 
 #include "controls/project.h"
+#include "controls/project_data.h"
 #include "tabs/database/spec/rules.h"
 #include "tabs/nodes/database/spec.h"
 #include "tabs/template.h"
@@ -9,6 +10,7 @@
 #include "widgets/numberentry.h"
 #include "widgets/projectedit.h"
 #include "widgets/prompts.h"
+#include "widgets/waitcursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1448,6 +1450,11 @@ bool SpecTabContent::save_changes()
         locked && !unknown_selection_ && has_capture_settings(pending_change(true));
     if (!empty_change(change)) {
         change.last_change_datetime = QDateTime::currentDateTime();
+        // Rating every measurement again takes seconds for thousands of them.
+        const SpecChangeKinds kinds = classify_spec_change(*spec_, change);
+        std::optional<WaitCursor> wait;
+        if (kinds.data_reliability_changed || kinds.alert_settings_changed)
+            wait.emplace();
         project_control().change_spec_parameters(spec_, change);
     }
     if (capture_settings_lost || !empty_change(change))

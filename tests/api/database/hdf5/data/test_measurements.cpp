@@ -3,6 +3,7 @@
 #include "data_test.h"
 
 #include "api/database/base/fakes.h"
+#include "api/database/base/rating.h"
 
 #include <cmath>
 #include <functional>
@@ -401,6 +402,66 @@ TEST_F(Measurements, AMeasurementThatCannotBeReadFailsTheSummariesAsItsSingleRea
     EXPECT_EQ(project().get_data_summaries(spec(), {good, broken}, {.codes = true, .scalar_data = false}).size(), 2);
 }
 
+// A standing as text; the alert status only where the flags let it be read.
+QString described(const DataStanding& standing)
+{
+    const QString* datetime = std::get_if<QString>(&standing.datetime);
+    return QStringLiteral("%1 reliable %2 valid %3 alert %4")
+        .arg(datetime ? *datetime : QStringLiteral("?"))
+        .arg(standing.reliable)
+        .arg(standing.parameters_valid)
+        .arg(int(standing.alert_status));
+}
+
+TEST_F(Measurements, StandingsReadWhatTheSingleReadsGiveInTheOrderAsked)
+{
+    QStringList keys;
+    for (int i = 0; i < 8; ++i)
+        keys.append(measure(at(8, i), 1, {i % 2 ? nan_value : 0.5 * i, std::nullopt, 2.0, nan_value, 4.0, 5.0},
+                            i % 3 ? std::optional<DataArray>() : DataArray{{1.0}, {}}));
+    project().set_data_reliability_status(spec(), keys[1], false);
+    measurement(keys[2]).write_attribute("parameters_validity_status", h5::Value(false));
+    for (int i = 3; i < 8; ++i)
+        project().set_data_alert_status(spec(), keys[i], AlertStatus(i % 5));
+    // An alert status that is none of the levels, on a measurement whose flags keep it unread.
+    project().set_data_reliability_status(spec(), keys[6], false);
+    measurement(keys[6]).write_attribute("alert_status", h5::Value(std::int64_t(9)));
+    auto& reopened = fixture.reopen();
+    const QStringList asked{keys[7], keys[0], keys[1], keys[2], keys[3], keys[4], keys[5], keys[6], keys[7]};
+    QStringList single;
+    for (const QString& key : asked) {
+        // As the table read each measurement before: flag by flag, then the time.
+        DataStanding standing;
+        standing.reliable = reopened.get_data_reliability_status(spec(), key);
+        if (standing.reliable) {
+            standing.parameters_valid = reopened.get_data_parameters_validity_status(spec(), key);
+            if (standing.parameters_valid)
+                standing.alert_status = reopened.get_data_alert_status(spec(), key);
+        }
+        standing.datetime = reopened.get_data_parameter(spec(), key, QStringLiteral("datetime"));
+        single.append(described(standing));
+        EXPECT_EQ(described(reopened.get_data_standing(spec(), key)), single.back());
+    }
+    QStringList batch;
+    for (const DataStanding& standing : reopened.get_data_standings(spec(), asked))
+        batch.append(described(standing));
+    EXPECT_EQ(batch, single);
+    QStringList by_default;
+    for (const DataStanding& standing : reopened.BaseProject::get_data_standings(spec(), asked))
+        by_default.append(described(standing));
+    EXPECT_EQ(by_default, single);
+    EXPECT_EQ(single[2], QStringLiteral("2024-05-01T08:01:00 reliable 0 valid 1 alert 0"));
+    EXPECT_EQ(single[3], QStringLiteral("2024-05-01T08:02:00 reliable 1 valid 0 alert 0"));
+    EXPECT_EQ(single[5], QStringLiteral("2024-05-01T08:04:00 reliable 1 valid 1 alert 4"));
+    EXPECT_TRUE(reopened.get_data_standings(spec(), {}).isEmpty());
+
+    // A status none of the levels where it is read fails the batch as it fails the single read.
+    measurement(keys[3]).write_attribute("alert_status", h5::Value(std::int64_t(7)));
+    EXPECT_THROW(project().get_data_standing(spec(), keys[3]), hdf5::StoreError);
+    EXPECT_THROW(project().get_data_standings(spec(), {keys[0], keys[3]}), hdf5::StoreError);
+    EXPECT_THROW(project().get_data_standings(spec(), {keys[0], QStringLiteral("240501_070000_1")}), h5::NotFoundError);
+}
+
 TEST_F(Measurements, ReliabilityAtCreationAndLaterRestsOnThePresentedValues)
 {
     const struct {
@@ -464,6 +525,127 @@ TEST_F(Measurements, AlertStatusIsRatedAlsoForAnUnreliableMeasurement)
     const auto reopened = first_point(project())->capture_specifications().last();
     EXPECT_EQ(attribute_type(reopened->h5_group().open_group(hdf5::layout::DATA).open_group(key), "alert_status"),
               Type::INT64);
+}
+
+TEST_F(Measurements, RatingStoredDataInOnePassStoresWhatTheSingleCallsStore)
+{
+    const auto rated = std::dynamic_pointer_cast<hdf5::CaptureSpec>(project().create_capture_spec(
+        first_point(project()), {.min_valid_value = 1.0f,
+                                 .min_valid_enabled = true,
+                                 .alert_type = 1,
+                                 .alert_levels = {10.0f, 5.0f, 2.0f, 0.0f},
+                                 .alert_levels_enabled = {true, true, true, true}}));
+    const std::optional<double> firsts[] = {0.5, std::nullopt, 3.0, nan_value, 6.0, 12.0, 1.0, 0.0};
+    QStringList keys;
+    for (std::size_t i = 0; i < std::size(firsts); ++i)
+        keys.append(*project().create_data(rated, {firsts[i], 1, 1, 1, 1, 1}, std::nullopt, taken(at(8, int(i)))));
+    const auto stored = [&](const QString& key) {
+        return rated->h5_group().open_group(hdf5::layout::DATA).open_group(key);
+    };
+    // Ratings that the new rules, below, partly overturn.
+    const auto unrate = [&] {
+        for (int i = 0; i < keys.size(); ++i) {
+            project().set_data_reliability_status(rated, keys[i], i % 2 == 0);
+            if (i % 3 != 0)
+                project().set_data_alert_status(rated, keys[i], AlertStatus(i % 5));
+        }
+    };
+    const auto state = [&] {
+        QStringList out;
+        for (const QString& key : keys)
+            out.append(QStringLiteral("%1 %2 %3")
+                           .arg(project().get_data_reliability_status(rated, key))
+                           .arg(int(project().get_data_alert_status(rated, key)))
+                           .arg(int(*attribute_type(stored(key), "alert_status"))));
+        return out;
+    };
+    RatingRules rules = rating_rules(*rated);
+    rules.min_valid_value = 2.0f;
+    rules.alert_levels = {8.0f, 4.0f, 2.0f, 0.0f};
+    using Part = BaseProject::RatedPart;
+    unrate();
+    const bool reliability_by_calls = project().BaseProject::rate_stored_data(rated, rules, Part::RELIABILITY);
+    const bool alert_by_calls = project().BaseProject::rate_stored_data(rated, rules, Part::ALERT_STATUS);
+    const QStringList by_calls = state();
+    unrate();
+    EXPECT_EQ(project().rate_stored_data(rated, rules, Part::RELIABILITY), reliability_by_calls);
+    EXPECT_EQ(project().rate_stored_data(rated, rules, Part::ALERT_STATUS), alert_by_calls);
+    EXPECT_EQ(state(), by_calls);
+    EXPECT_TRUE(reliability_by_calls);
+    EXPECT_TRUE(alert_by_calls);
+    // 0.5 below the lower limit, absent and NaN pass it; 12 is an alert, 6 a warning.
+    EXPECT_EQ(by_calls[0].left(3), QStringLiteral("0 1"));
+    EXPECT_EQ(by_calls[1].left(1), QStringLiteral("1"));
+    EXPECT_EQ(by_calls[3].left(1), QStringLiteral("1"));
+    EXPECT_EQ(by_calls[5].left(3), QStringLiteral("1 4"));
+    EXPECT_EQ(by_calls[4].left(3), QStringLiteral("1 3"));
+    // Rated as stored: nothing to write.
+    EXPECT_FALSE(project().rate_stored_data(rated, rules, Part::RELIABILITY));
+    EXPECT_FALSE(project().rate_stored_data(rated, rules, Part::ALERT_STATUS));
+
+    // What the pass hands out is what the single getters give after it; a part that cannot be
+    // read is left out without failing the pass.
+    stored(keys[2]).create_attribute("datetime", Type::FLOAT64, h5::Value(2.5));
+    stored(keys[3]).delete_attribute("parameters_validity_status");
+    const auto described = [&](const RatedStanding& r) {
+        const auto flag = [](const std::optional<bool>& b) { return b ? QString::number(*b) : QStringLiteral("-"); };
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(r.key, r.datetime.value_or(QStringLiteral("-")), flag(r.reliable), flag(r.parameters_valid),
+                 r.alert_status ? QString::number(int(*r.alert_status)) : QStringLiteral("-"));
+    };
+    const auto single = [&](const QString& key) {
+        RatedStanding r;
+        r.key = key;
+        const auto unless_failing = [](auto get) {
+            try {
+                get();
+            } catch (const std::exception&) {
+            }
+        };
+        unless_failing([&] {
+            r.datetime = std::get<QString>(project().get_data_parameter(rated, key, QStringLiteral("datetime")));
+        });
+        unless_failing([&] { r.reliable = project().get_data_reliability_status(rated, key); });
+        unless_failing([&] { r.parameters_valid = project().get_data_parameters_validity_status(rated, key); });
+        unless_failing([&] { r.alert_status = project().get_data_alert_status(rated, key); });
+        return described(r);
+    };
+    const auto handed_out_as_single = [&](Part part) {
+        for (const bool by_default : {false, true}) {
+            QList<RatedStanding> handed_out;
+            if (by_default)
+                project().BaseProject::rate_stored_data(rated, rules, part, &handed_out);
+            else
+                project().rate_stored_data(rated, rules, part, &handed_out);
+            QStringList got;
+            QStringList expected;
+            for (const RatedStanding& r : handed_out)
+                got.append(described(r));
+            for (const QString& key : keys)
+                expected.append(single(key));
+            EXPECT_EQ(got, expected) << by_default;
+        }
+    };
+    rules.min_valid_value = 0.75f;
+    handed_out_as_single(Part::RELIABILITY);
+    rules.alert_levels = {9.0f, 4.0f, 2.0f, 0.0f};
+    handed_out_as_single(Part::ALERT_STATUS);
+    stored(keys[5]).write_attribute("alert_status", h5::Value(std::int64_t(9)));
+    handed_out_as_single(Part::RELIABILITY);
+    QList<RatedStanding> gaps;
+    project().rate_stored_data(rated, rules, Part::RELIABILITY, &gaps);
+    ASSERT_EQ(gaps.size(), keys.size());
+    EXPECT_FALSE(gaps[2].datetime);
+    EXPECT_FALSE(gaps[3].parameters_valid);
+    EXPECT_FALSE(gaps[5].alert_status);
+    EXPECT_EQ(gaps[4].alert_status, AlertStatus::WARNING);
+
+    // A measurement whose values cannot be read stops the pass there, as the single read fails.
+    stored(keys[4]).create_attribute("scalar_data", Type::TEXT, QStringLiteral("6"));
+    rules.min_valid_value = 0.0f;
+    EXPECT_THROW(project().rate_stored_data(rated, rules, Part::RELIABILITY), h5::ValueError);
+    EXPECT_THROW(project().BaseProject::rate_stored_data(rated, rules, Part::RELIABILITY), h5::ValueError);
+    EXPECT_TRUE(project().get_data_reliability_status(rated, keys[0]));
 }
 
 TEST_F(Measurements, AFailedCreationLeavesNoMeasurementBehind)
