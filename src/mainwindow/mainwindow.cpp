@@ -404,7 +404,11 @@ void MainWindow::open_project(const QString& path_str)
 void MainWindow::load_project(const QString& path_str, bool last_project)
 {
     try {
-        project_control().load_project(path_str);
+        {
+            // A plant's project takes a second or two to read.
+            WaitCursor wait;
+            project_control().load_project(path_str);
+        }
         config().project_opened(path_str);
         update_project_history_menu();
     } catch (const std::exception& e) {

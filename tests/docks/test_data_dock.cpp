@@ -1,6 +1,7 @@
 // The Data dock with its table model, filter proxy, chooser proxy, status delegate and filter
 // dialog, over a store-built project.
 
+#include "api/database/base/datetime.h"
 #include "api/database/base/rating.h"
 #include "api/database/base/spec.h"
 #include "api/database/hdf5/hdf5.h"
@@ -182,8 +183,10 @@ TEST_F(DataDockTest, ModelRowsAreWhatTheSingleReadsOfEachMeasurementGive)
         const int status = !project().get_data_reliability_status(other, key)           ? unreliable_status
                            : !project().get_data_parameters_validity_status(other, key) ? wrong_parameters_status
                                                                                        : int(project().get_data_alert_status(other, key));
-        const QDateTime time = parse_data_datetime(
-            std::get<QString>(project().get_data_parameter(other, key, QStringLiteral("datetime"))));
+        const QDateTime time =
+            stored_clock_time(std::get<QString>(project().get_data_parameter(other, key, QStringLiteral("datetime"))))
+                .whole_second()
+                .local_time();
         EXPECT_EQ(model.index(row, ALERT_STATUS).data().toInt(), status) << row;
         EXPECT_EQ(model.index(row, DATETIME).data().toDateTime(), time) << row;
         statuses.insert(status);

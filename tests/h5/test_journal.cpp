@@ -130,16 +130,18 @@ TEST_F(JournalTest, OpeningSyncsNothingAndTheHeaderReachesTheDiskBeforeTheFirstW
     const std::string journal = JournaledFile::journal_path(path);
     std::vector<std::string> calls;
     JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+        if (io == JournaledFile::Io::OPEN)
+            return 0;
         const char* kinds[] = {"write", "resize", "sync"};
         calls.push_back((at == journal ? "journal " : at == path ? "file " : "other ") + std::string(kinds[int(io)]));
         return 0;
     });
     auto file = JournaledFile::open(path);
-    EXPECT_EQ(calls, (std::vector<std::string>{"journal write"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"journal resize", "journal write"}));
     file->write(10, 3, "XYZ");  // held for the commit
-    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.size(), 2u);
     file->write(8192, 4, "1234");  // past the end: at once, after the header
-    EXPECT_EQ(calls, (std::vector<std::string>{"journal write", "journal sync", "file write"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"journal resize", "journal write", "journal sync", "file write"}));
     calls.clear();
     file->write(9000, 1, "5");
     file->truncate(9500);
@@ -607,6 +609,33 @@ TEST_F(JournalTest, AJournalHeaderThatFailedIsWrittenBeforeTheNextCommitWritesIn
     });
     JournaledFile::open(path)->close();
     EXPECT_EQ(difference(contents(path), committed), "");
+}
+
+// The header of an opened file reaches the disk only before the first write; a sync of it that
+// failed then must not leave the interval's records under a header that may not be there.
+TEST_F(JournalTest, AHeaderWhoseFirstSyncFailedIsWrittenAgainBeforeTheCommitWritesInPlace)
+{
+    const std::string before = contents(path);
+    in_killed_child([&] {
+        auto file = JournaledFile::open(path);
+        const std::string journal = JournaledFile::journal_path(path);
+        JournaledFile::set_fault([journal](const std::string& at, JournaledFile::Io io) {
+            return at == journal && io == JournaledFile::Io::SYNC ? EIO : 0;
+        });
+        file->write(8192, 4, "more");  // past the end: the header's sync fails, the write is held
+        JournaledFile::set_fault({});
+        file->write(0, 3, "one");
+        // The file's own sync fails once everything is written in place: killed then, it is torn.
+        fail({JournaledFile::Io::SYNC}, EIO);
+        try {
+            file->commit();
+            _exit(6);
+        } catch (const h5::Error&) {
+        }
+        return file;
+    });
+    JournaledFile::open(path)->close();
+    EXPECT_EQ(difference(contents(path), before), "");
 }
 
 // A volume that is full or gone: the writes fail, and the library must not see its flush fail
