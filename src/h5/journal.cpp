@@ -829,10 +829,11 @@ void JournaledFile::discard()
         return;
     held_.clear();
     discarded_ = true;
-    holding_ = false;
     size_ = cut_ = physical_ = base_;
+    // A frozen file goes on holding every write.
     if (!frozen_.empty())
         return;
+    holding_ = false;
     try {
         // What a failed commit of this interval wrote in place, its records undo.
         if (recorded())

@@ -524,6 +524,24 @@ TEST(File, RevertOfAFileRemovedWhileOpenReadsItsLastFlushAndWritesNothing)
     EXPECT_EQ(contents(copy), saved);
 }
 
+// Fault: going back to the last save took a found-lost file for a writable one again, so that
+// what was written after it grew the file where it had been renamed to.
+TEST(File, AFileLostWhileOpenTakesNoWriteAfterARevert)
+{
+    OpenFile open;
+    const QString moved = open.path + QStringLiteral(".moved");
+    ASSERT_TRUE(QFile::rename(open.path, moved));
+    const QByteArray saved = contents(moved);
+    open.file.root().create_group("unsaved");
+    EXPECT_THROW(open.file.flush(), h5::FileGoneError);
+    open.file.revert();
+    open.file.root().create_dataset("big", h5::Type::FLOAT64, {200000}).write(std::vector<double>(200000, 1.5));
+    EXPECT_THROW(open.file.flush(), h5::FileGoneError);
+    EXPECT_EQ(open.file.root().member_names(), (std::vector<std::string>{"big", "saved"})) << "held in memory";
+    EXPECT_THROW(open.file.close(), h5::FileGoneError);
+    EXPECT_EQ(contents(moved), saved);
+}
+
 TEST(File, ARevertThatCannotCutTheFileClosesItAndItsNextOpenRollsItBack)
 {
     OpenFile open;
