@@ -178,6 +178,8 @@ void ProjectControl::undo_unsaved(const QList<Announced>& announced)
                     QLatin1Char('\n') + QString::fromUtf8(e.what()));
     }
     forget_names();
+    // The project is its file's last save again: nothing is left to save.
+    save_failed_ = false;
 
     // The trees lose the rows of what goes, a run of siblings at a time.
     QList<std::shared_ptr<BaseObject>> gone;

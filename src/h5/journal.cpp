@@ -599,12 +599,12 @@ void JournaledFile::header_to_disk()
 
 void JournaledFile::write_header()
 {
+    header_on_disk_ = false;
     const std::string print = fingerprint(base_, [&](std::uint64_t at, std::size_t count, unsigned char* out) {
         const std::size_t got = read_some(fd_, out, count, at, path_);
         std::memset(out + got, 0, count - got);
     });
     const std::string head = journal::fingerprint_header(salt_, base_, print);
-    header_on_disk_ = false;
     resize(journal_fd_, 0, journal_);
     write_all(journal_fd_, head.data(), head.size(), 0, journal_);
     journal_size_ = header_bytes_ = head.size();
@@ -803,10 +803,20 @@ void JournaledFile::commit_held()
         resize(fd_, size_, path_);
     sync_data(fd_, path_);
 
+    // The commit stands once its records are gone; a failure before leaves them to undo it.
+    resize(journal_fd_, 0, journal_);
     held_.clear();
     holding_ = false;
-    // On disk at once: the records of this commit would otherwise undo it.
-    begin_interval(true);
+    base_ = cut_ = physical_ = size_;
+    recorded_.clear();
+    journal_size_ = header_bytes_ = 0;
+    header_on_disk_ = false;
+    // On disk at once, else before the next write to the file.
+    try {
+        begin_interval(true);
+    } catch (const std::exception& e) {
+        log::exception(e);
+    }
 }
 
 template <class Act>
@@ -829,10 +839,11 @@ void JournaledFile::discard()
         return;
     held_.clear();
     discarded_ = true;
-    holding_ = false;
     size_ = cut_ = physical_ = base_;
+    // A frozen file goes on holding every write.
     if (!frozen_.empty())
         return;
+    holding_ = false;
     try {
         // What a failed commit of this interval wrote in place, its records undo.
         if (recorded())

@@ -9,9 +9,10 @@
 // the commit, which then tells whether the file can be written (and tries again next time).
 // A commit appends the old contents of everything it is about to overwrite to the journal (what
 // a failed commit of the interval recorded is not recorded again), syncs it, writes in place,
-// syncs the file and starts the next interval with an empty journal. The journal's header is on
-// disk before anything is written to the file in its interval; the first interval's is synced
-// only then, so that opening a file and reading it syncs nothing.
+// syncs the file and empties the journal: the commit stands from then on, and fails, to be undone
+// by the records, when anything before fails. The next interval's header is on disk before
+// anything is written to the file in that interval; the first interval's is synced only then, so
+// that opening a file and reading it syncs nothing.
 // Opening a file that has a journal first writes the journal's complete records back, the
 // first record of a range last, and cuts the file to the recorded size; a torn last record was
 // never acted upon. A journal names its file by content: each interval's header holds the size

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -522,6 +523,65 @@ TEST(File, RevertOfAFileRemovedWhileOpenReadsItsLastFlushAndWritesNothing)
     EXPECT_THROW(open.file.close(), h5::FileGoneError);
     EXPECT_EQ(contents(moved), saved);
     EXPECT_EQ(contents(copy), saved);
+}
+
+// Fault: going back to the last save took a found-lost file for a writable one again, so that
+// what was written after it grew the file where it had been renamed to.
+TEST(File, AFileLostWhileOpenTakesNoWriteAfterARevert)
+{
+    OpenFile open;
+    const QString moved = open.path + QStringLiteral(".moved");
+    ASSERT_TRUE(QFile::rename(open.path, moved));
+    const QByteArray saved = contents(moved);
+    open.file.root().create_group("unsaved");
+    EXPECT_THROW(open.file.flush(), h5::FileGoneError);
+    open.file.revert();
+    open.file.root().create_dataset("big", h5::Type::FLOAT64, {200000}).write(std::vector<double>(200000, 1.5));
+    EXPECT_THROW(open.file.flush(), h5::FileGoneError);
+    EXPECT_EQ(open.file.root().member_names(), (std::vector<std::string>{"big", "saved"})) << "held in memory";
+    EXPECT_THROW(open.file.close(), h5::FileGoneError);
+    EXPECT_EQ(contents(moved), saved);
+}
+
+// Fault: a flush whose journal failed once the file was written was said to fail, yet going back
+// to the last save kept what it wrote: an edit undone for a failed save stayed in the file.
+TEST(File, AFlushThatFailsIsUndoneByARevertAndOneThatStandsSucceeds)
+{
+    const struct {
+        const char* name;
+        std::vector<h5::JournaledFile::Io> failing;  // of the journal, once the file is synced
+        std::vector<std::string> after_revert;
+    } cases[] = {
+        {"the journal cannot be emptied",
+         {h5::JournaledFile::Io::RESIZE, h5::JournaledFile::Io::WRITE, h5::JournaledFile::Io::SYNC},
+         {"saved"}},
+        {"the next header cannot be written", {h5::JournaledFile::Io::WRITE, h5::JournaledFile::Io::SYNC},
+         {"saved", "unsaved"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFile open;
+        const std::string native = QFile::encodeName(open.path).toStdString();
+        open.file.root().create_group("unsaved");
+        bool synced = false;
+        h5::JournaledFile::set_fault([&](const std::string& at, h5::JournaledFile::Io io) {
+            synced = synced || (at == native && io == h5::JournaledFile::Io::SYNC);
+            return synced && at != native && std::find(c.failing.begin(), c.failing.end(), io) != c.failing.end()
+                       ? EIO
+                       : 0;
+        });
+        const bool stands = c.after_revert.size() == 2;
+        if (stands) {
+            EXPECT_NO_THROW(open.file.flush());
+        } else {
+            EXPECT_THROW(open.file.flush(), h5::Error);
+        }
+        h5::JournaledFile::set_fault({});
+        open.file.revert();
+        EXPECT_EQ(open.file.root().member_names(), c.after_revert);
+        open.file.close();
+        EXPECT_EQ(h5::File::open(open.path).root().member_names(), c.after_revert);
+    }
 }
 
 TEST(File, ARevertThatCannotCutTheFileClosesItAndItsNextOpenRollsItBack)

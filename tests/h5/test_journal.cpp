@@ -576,39 +576,65 @@ TEST_F(JournalTest, FailingCommitsRecordEachRangeOnceAnInterval)
 }
 
 // A journal whose header failed after a commit (the commit itself on disk) used to stay without
-// one, so that the next commit wrote in place under a journal that the next open threw away.
-TEST_F(JournalTest, AJournalHeaderThatFailedIsWrittenBeforeTheNextCommitWritesInPlace)
+// one, so that the next commit wrote in place under a journal that the next open threw away. And
+// such a commit was said to fail though it stood, so that going back to the last save kept it: a
+// commit fails only while its records are there to undo it.
+TEST_F(JournalTest, ACommitFailsOnlyWhileItsRecordsUndoItAndTheNextHeaderPrecedesTheNextWriteInPlace)
 {
-    std::string committed = contents(path);
+    const std::string before = contents(path);
+    std::string committed = before;
     committed.replace(0, 3, "one");
-    in_killed_child([&] {
-        auto file = JournaledFile::open(path);
-        file->write(0, 3, "one");
-        bool synced = false;
-        JournaledFile::set_fault([&, file_path = path](const std::string& at, JournaledFile::Io io) {
-            if (at == file_path && io == JournaledFile::Io::SYNC)
-                synced = true;
-            return synced && at != file_path ? ENOSPC : 0;
+    const struct {
+        const char* name;
+        std::vector<JournaledFile::Io> failing;  // of the journal, once the file is synced
+        bool stands;
+    } cases[] = {
+        {"the journal cannot be emptied", {JournaledFile::Io::RESIZE, JournaledFile::Io::WRITE, JournaledFile::Io::SYNC},
+         false},
+        {"the next header cannot be written", {JournaledFile::Io::WRITE, JournaledFile::Io::SYNC}, true},
+        {"the next header cannot be synced", {JournaledFile::Io::SYNC}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(path, before);
+        in_killed_child([&] {
+            auto file = JournaledFile::open(path);
+            file->write(0, 3, "one");
+            bool synced = false;
+            JournaledFile::set_fault([&, file_path = path](const std::string& at, JournaledFile::Io io) {
+                if (at == file_path && io == JournaledFile::Io::SYNC)
+                    synced = true;
+                return synced && at != file_path &&
+                               std::find(c.failing.begin(), c.failing.end(), io) != c.failing.end()
+                           ? ENOSPC
+                           : 0;
+            });
+            try {
+                file->commit();
+                if (!c.stands)
+                    _exit(4);
+            } catch (const h5::Error&) {
+                if (c.stands)
+                    _exit(4);
+            }
+            JournaledFile::set_fault({});
+            if (contents(path) != committed)
+                _exit(5);
+            // The next commit writes in place and fails before the file is synced.
+            file->write(0, 3, "two");
+            fail({JournaledFile::Io::SYNC}, EIO);
+            try {
+                file->commit();
+                _exit(6);
+            } catch (const h5::Error&) {
+            }
+            if (contents(path).substr(0, 3) != "two")
+                _exit(7);
+            return file;
         });
-        try {
-            file->commit();
-            _exit(4);
-        } catch (const h5::Error&) {
-        }
-        JournaledFile::set_fault({});
-        if (contents(path) != committed)
-            _exit(5);
-        file->write(0, 3, "two");
-        fail({JournaledFile::Io::SYNC}, EIO);
-        try {
-            file->commit();
-            _exit(6);
-        } catch (const h5::Error&) {
-        }
-        return file;
-    });
-    JournaledFile::open(path)->close();
-    EXPECT_EQ(difference(contents(path), committed), "");
+        JournaledFile::open(path)->close();
+        EXPECT_EQ(difference(contents(path), c.stands ? committed : before), "");
+    }
 }
 
 // The header of an opened file reaches the disk only before the first write; a sync of it that

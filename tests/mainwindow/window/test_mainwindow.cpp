@@ -568,6 +568,35 @@ TEST_F(MainWindowTest, AfterASaveFailedOnAFullDiskTheProjectGoesOnInAFileOfTheUs
     }
 }
 
+// Fault: an edit kept only whole and undone for a failed save left the project marked unsaved, so
+// that the rescue was offered at once and Exit warned that the changes would be lost, with none
+// to lose.
+TEST_F(MainWindowTest, AnEditUndoneForAFailedSaveLeavesNoChangesToRescue)
+{
+    MainWindow window;
+    window.open_project(paths[0]);
+    const auto unit = project_control().create_unit(project_control().create_database(), {.name = QStringLiteral("A")});
+    const std::string native = QFile::encodeName(paths[0]).toStdString();
+    EXPECT_THROW(project_control().in_one_save_or_none([&] {
+        project_control().create_point(unit, {.name = QStringLiteral("undone")});
+        // The save's sync of the file fails once, as on a flaky stick; going back then succeeds.
+        h5::JournaledFile::set_fault([native, failed = false](const std::string& at, h5::JournaledFile::Io io) mutable {
+            if (at != native || io != h5::JournaledFile::Io::SYNC || failed)
+                return 0;
+            failed = true;
+            return EIO;
+        });
+        return true;
+    }),
+                 NotSavedError);
+    h5::JournaledFile::set_fault({});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(unit->points_list().isEmpty());
+    EXPECT_FALSE(project_control().save_failed());
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(prompts->asked.empty()) << prompts->asked.front().text.toStdString();
+}
+
 TEST_F(MainWindowTest, ExitWithTheProjectFileRemovedOffersToSaveItAsItIsNow)
 {
     MainWindow window;
