@@ -60,6 +60,13 @@ struct Instances {
     ScopedInstance<ClipboardControl> clipboard{std::make_unique<ClipboardControl>()};
 };
 
+// Closes the project and deletes what the close left for later.
+void close_project(ProjectControl& control)
+{
+    control.close_project();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // A project with a point holding one capture specification and an empty point beside it.
 struct Fixture {
     QTemporaryDir dir;
@@ -75,11 +82,7 @@ struct Fixture {
         target = control->create_point(unit);
         control->create_spec(source, copied_options());
     }
-    ~Fixture()
-    {
-        control->close_project();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~Fixture() { close_project(*control); }
 };
 
 void BM_PasteSpecs(benchmark::State& state)
@@ -151,18 +154,26 @@ std::shared_ptr<BaseUnit> make_large_unit(BaseProject& project, const std::share
     return unit;
 }
 
+// A new project in `dir` with one database whose first unit, like that of bench/large, is copied;
+// the clipboard's document is read once, as when the user first opens a menu on it. The database
+// is the paste's target.
+std::shared_ptr<BaseDatabase> copy_large_unit(const QTemporaryDir& dir)
+{
+    project_control().create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
+    const auto database = project_control().create_database();
+    clipboard_control().copy_structure_objects(
+        {make_large_unit(*project_control().project(), database, QStringLiteral("Unit 1"))});
+    clipboard_control().can_paste_structure(database);
+    return database;
+}
+
 void BM_PasteUnit(benchmark::State& state)
 {
     const Instances instances;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        project_control().create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
-        const auto database = project_control().create_database();
-        clipboard_control().copy_structure_objects(
-            {make_large_unit(*project_control().project(), database, QStringLiteral("Unit 1"))});
-        // The document is read once, when the user first opens a menu on it.
-        clipboard_control().can_paste_structure(database);
+        const auto database = copy_large_unit(dir);
         state.ResumeTiming();
 
         clipboard_control().paste_structure(database);
@@ -170,8 +181,7 @@ void BM_PasteUnit(benchmark::State& state)
         state.PauseTiming();
         if (database->units_list().size() != 2)
             state.SkipWithError("the unit was not pasted");
-        project_control().close_project();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        close_project(project_control());
         state.ResumeTiming();
     }
 }
@@ -203,11 +213,7 @@ void BM_PasteUnitStopped(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        project_control().create_project(QDir(dir.path()).filePath(QStringLiteral("bench.tvp")));
-        const auto database = project_control().create_database();
-        clipboard_control().copy_structure_objects(
-            {make_large_unit(*project_control().project(), database, QStringLiteral("Unit 1"))});
-        clipboard_control().can_paste_structure(database);
+        const auto database = copy_large_unit(dir);
         StoppedSteps steps(0.41);
         state.ResumeTiming();
 
@@ -218,8 +224,7 @@ void BM_PasteUnitStopped(benchmark::State& state)
         undo_ms += std::chrono::duration<double, std::milli>(end - steps.stopped).count();
         if (whole || database->units_list().size() != 1)
             state.SkipWithError("the stopped paste left something");
-        project_control().close_project();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        close_project(project_control());
         state.ResumeTiming();
     }
     state.counters["undo_ms"] = benchmark::Counter(undo_ms, benchmark::Counter::kAvgIterations);
@@ -239,8 +244,7 @@ void BM_StoreCreateUnit(benchmark::State& state)
         make_large_unit(project, database, QStringLiteral("Unit 2"));
 
         state.PauseTiming();
-        project_control().close_project();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        close_project(project_control());
         state.ResumeTiming();
     }
 }

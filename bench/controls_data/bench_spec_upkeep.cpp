@@ -12,6 +12,8 @@
 #include "fixtures/controller.h"
 #include "utils/instance.h"
 
+#include "barehdf5.h"
+
 #include <benchmark/benchmark.h>
 
 #include <hdf5.h>
@@ -32,8 +34,6 @@
 namespace {
 
 using namespace tervalis;
-
-const char* const spec_data_path = "/DATABASES/0/UNITS/0/POINTS/0/SPECS/0/DATA";
 
 // A project with one capture specification holding `count` measurements (first value 1.0),
 // written once for the run and closed.
@@ -86,27 +86,17 @@ struct Open {
 void BM_BareReRateLoop(benchmark::State& state)
 {
     const QByteArray path = QFile::encodeName(project_file(int(state.range(0))));
-    const hid_t fapl = H5Pcreate(H5P_FILE_ACCESS);
-    H5Pset_fclose_degree(fapl, H5F_CLOSE_STRONG);
+    const hid_t fapl = bench::strong_close_access();
     for (auto _ : state) {
         state.PauseTiming();
         const hid_t file = H5Fopen(path.constData(), H5F_ACC_RDWR, fapl);
         state.ResumeTiming();
-        const hid_t measurements = H5Gopen2(file, spec_data_path, H5P_DEFAULT);
-        std::vector<std::string> keys;
-        H5Literate(
-            measurements, H5_INDEX_NAME, H5_ITER_INC, nullptr,
-            [](hid_t, const char* name, const H5L_info_t*, void* found) {
-                static_cast<std::vector<std::string>*>(found)->emplace_back(name);
-                return herr_t(0);
-            },
-            &keys);
+        const hid_t measurements = H5Gopen2(file, bench::first_spec_data_path, H5P_DEFAULT);
+        const std::vector<std::string> keys = bench::link_names(measurements);
         for (const std::string& key : keys) {
             const hid_t group = H5Gopen2(measurements, key.c_str(), H5P_DEFAULT);
             double values[6];
-            const hid_t scalars = H5Aopen(group, "scalar_data", H5P_DEFAULT);
-            H5Aread(scalars, H5T_NATIVE_DOUBLE, values);
-            H5Aclose(scalars);
+            bench::read_attribute(group, "scalar_data", H5T_NATIVE_DOUBLE, values);
             const hid_t flag = H5Aopen(group, "reliability_status", H5P_DEFAULT);
             const hid_t flag_type = H5Aget_type(flag);
             signed char reliable = 0;

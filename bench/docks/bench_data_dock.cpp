@@ -21,6 +21,7 @@
 #include "utils/instance.h"
 #include "widgets/treecombobox.h"
 
+#include "barehdf5.h"
 #include "benchapp.h"
 #include "specproject.h"
 
@@ -57,45 +58,28 @@ const QString& project_file(int count)
     });
 }
 
-const char* const spec_data_path = "/DATABASES/0/UNITS/0/POINTS/0/SPECS/0/DATA";
-
 // The bare loop: the keys, then per measurement one group open, the date and time, the scalar
 // values, the two flags and the alert status, and the parsed time.
 void BM_BareTableLoop(benchmark::State& state)
 {
     const QByteArray path = QFile::encodeName(project_file(int(state.range(0))));
-    const hid_t fapl = H5Pcreate(H5P_FILE_ACCESS);
-    H5Pset_fclose_degree(fapl, H5F_CLOSE_STRONG);
-    const hid_t text = H5Tcopy(H5T_C_S1);
-    H5Tset_size(text, H5T_VARIABLE);
-    H5Tset_cset(text, H5T_CSET_UTF8);
-    const auto read = [](hid_t group, const char* name, hid_t type, void* into) {
-        const hid_t attribute = H5Aopen(group, name, H5P_DEFAULT);
-        H5Aread(attribute, type, into);
-        H5Aclose(attribute);
-    };
+    const hid_t fapl = bench::strong_close_access();
+    const hid_t text = bench::utf8_text_type();
     for (auto _ : state) {
         state.PauseTiming();
         const hid_t file = H5Fopen(path.constData(), H5F_ACC_RDONLY, fapl);
         state.ResumeTiming();
-        const hid_t measurements = H5Gopen2(file, spec_data_path, H5P_DEFAULT);
-        std::vector<std::string> keys;
-        H5Literate(
-            measurements, H5_INDEX_NAME, H5_ITER_INC, nullptr,
-            [](hid_t, const char* name, const H5L_info_t*, void* found) {
-                static_cast<std::vector<std::string>*>(found)->emplace_back(name);
-                return herr_t(0);
-            },
-            &keys);
+        const hid_t measurements = H5Gopen2(file, bench::first_spec_data_path, H5P_DEFAULT);
+        const std::vector<std::string> keys = bench::link_names(measurements);
         qint64 seen = 0;
         for (const std::string& key : keys) {
             const hid_t group = H5Gopen2(measurements, key.c_str(), H5P_DEFAULT);
             char* stored = nullptr;
-            read(group, "datetime", text, &stored);
+            bench::read_attribute(group, "datetime", text, &stored);
             const QDateTime time = QDateTime::fromString(QString::fromUtf8(stored), Qt::ISODateWithMs);
             H5free_memory(stored);
             float values[6];
-            read(group, "scalar_data", H5T_NATIVE_FLOAT, values);
+            bench::read_attribute(group, "scalar_data", H5T_NATIVE_FLOAT, values);
             // The flags read as their stored enumeration, the status as a byte.
             const hid_t reliability = H5Aopen(group, "reliability_status", H5P_DEFAULT);
             const hid_t flag_type = H5Aget_type(reliability);
@@ -103,10 +87,10 @@ void BM_BareTableLoop(benchmark::State& state)
             H5Aread(reliability, flag_type, &reliable);
             H5Aclose(reliability);
             signed char valid = 0;
-            read(group, "parameters_validity_status", flag_type, &valid);
+            bench::read_attribute(group, "parameters_validity_status", flag_type, &valid);
             H5Tclose(flag_type);
             unsigned char status = 0;
-            read(group, "alert_status", H5T_NATIVE_UCHAR, &status);
+            bench::read_attribute(group, "alert_status", H5T_NATIVE_UCHAR, &status);
             H5Gclose(group);
             seen += time.toSecsSinceEpoch() + reliable + valid + status + qint64(values[0]);
         }

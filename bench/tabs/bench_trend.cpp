@@ -17,6 +17,7 @@
 #include "tabs/nodes/dynamic.h"
 #include "utils/instance.h"
 
+#include "barehdf5.h"
 #include "benchapp.h"
 #include "specproject.h"
 
@@ -42,8 +43,6 @@ QApplication& application()
     return bench::offscreen_application("bench_trend", tervalis::testing::bin_dir() + QStringLiteral("/images"));
 }
 
-const char* const spec_data_path = "/DATABASES/0/UNITS/0/POINTS/0/SPECS/0/DATA";
-
 // One database, unit, point and capture specification with `count` measurements a few hours
 // apart, stored in a shuffled order of their times.
 const QString& project_file(int count)
@@ -67,24 +66,14 @@ const QString& project_file(int count)
 void BM_BareTrendLoop(benchmark::State& state)
 {
     const QByteArray path = QFile::encodeName(project_file(int(state.range(0))));
-    const hid_t fapl = H5Pcreate(H5P_FILE_ACCESS);
-    H5Pset_fclose_degree(fapl, H5F_CLOSE_STRONG);
-    const hid_t text = H5Tcopy(H5T_C_S1);
-    H5Tset_size(text, H5T_VARIABLE);
-    H5Tset_cset(text, H5T_CSET_UTF8);
+    const hid_t fapl = bench::strong_close_access();
+    const hid_t text = bench::utf8_text_type();
     for (auto _ : state) {
         state.PauseTiming();
         const hid_t file = H5Fopen(path.constData(), H5F_ACC_RDONLY, fapl);
         state.ResumeTiming();
-        const hid_t measurements = H5Gopen2(file, spec_data_path, H5P_DEFAULT);
-        std::vector<std::string> keys;
-        H5Literate(
-            measurements, H5_INDEX_NAME, H5_ITER_INC, nullptr,
-            [](hid_t, const char* name, const H5L_info_t*, void* found) {
-                static_cast<std::vector<std::string>*>(found)->emplace_back(name);
-                return herr_t(0);
-            },
-            &keys);
+        const hid_t measurements = H5Gopen2(file, bench::first_spec_data_path, H5P_DEFAULT);
+        const std::vector<std::string> keys = bench::link_names(measurements);
         std::vector<double> x;
         std::vector<double> y;
         x.reserve(keys.size());
@@ -92,13 +81,9 @@ void BM_BareTrendLoop(benchmark::State& state)
         for (const std::string& key : keys) {
             const hid_t group = H5Gopen2(measurements, key.c_str(), H5P_DEFAULT);
             float values[6];
-            const hid_t scalars = H5Aopen(group, "scalar_data", H5P_DEFAULT);
-            H5Aread(scalars, H5T_NATIVE_FLOAT, values);
-            H5Aclose(scalars);
+            bench::read_attribute(group, "scalar_data", H5T_NATIVE_FLOAT, values);
             char* stored = nullptr;
-            const hid_t datetime = H5Aopen(group, "datetime", H5P_DEFAULT);
-            H5Aread(datetime, text, &stored);
-            H5Aclose(datetime);
+            bench::read_attribute(group, "datetime", text, &stored);
             const QDateTime time = QDateTime::fromString(QString::fromUtf8(stored), Qt::ISODateWithMs);
             H5free_memory(stored);
             H5Gclose(group);

@@ -632,59 +632,50 @@ struct UnreadableMeasurements {
     std::map<MeasurementPlace, int> in_spec;
 };
 
-int specs_below(const CaptureSpecEntry&)
+// The sum of `count` over the capture specifications below an object (the object itself for one).
+template <class Count>
+int sum_over_specs(const CaptureSpecEntry& spec, Count count)
 {
-    return 1;
+    return count(spec);
 }
 
-int specs_below(const PointEntry& point)
+template <class Count>
+int sum_over_specs(const PointEntry& point, Count count)
 {
-    return int(point.capture_specs.size());
-}
-
-int specs_below(const NormalUnitEntry& unit)
-{
-    int count = 0;
-    for (const auto& point : unit.points)
-        count += specs_below(*point);
-    return count;
-}
-
-int specs_below(const Database& database)
-{
-    int count = 0;
-    for (const auto& unit : database.normal_units)
-        count += specs_below(*unit);
-    return count;
-}
-
-int measurements_below(const CaptureSpecEntry& spec)
-{
-    return int(spec.data_info.size());
-}
-
-int measurements_below(const PointEntry& point)
-{
-    int count = 0;
+    int sum = 0;
     for (const auto& spec : point.capture_specs)
-        count += measurements_below(*spec);
-    return count;
+        sum += sum_over_specs(*spec, count);
+    return sum;
 }
 
-int measurements_below(const NormalUnitEntry& unit)
+template <class Count>
+int sum_over_specs(const NormalUnitEntry& unit, Count count)
 {
-    int count = 0;
+    int sum = 0;
     for (const auto& point : unit.points)
-        count += measurements_below(*point);
-    return count;
+        sum += sum_over_specs(*point, count);
+    return sum;
 }
 
-int measurements_below(const Database& database)
+template <class Count>
+int sum_over_specs(const Database& database, Count count)
 {
-    int count = 0;
+    int sum = 0;
     for (const auto& unit : database.normal_units)
-        count += measurements_below(*unit);
-    return count;
+        sum += sum_over_specs(*unit, count);
+    return sum;
+}
+
+template <class Entry>
+int specs_below(const Entry& entry)
+{
+    return sum_over_specs(entry, [](const CaptureSpecEntry&) { return 1; });
+}
+
+template <class Entry>
+int measurements_below(const Entry& entry)
+{
+    return sum_over_specs(entry, [](const CaptureSpecEntry& spec) { return int(spec.data_info.size()); });
 }
 
 // Counts the measurement records that the walk over the capture specifications never meets:

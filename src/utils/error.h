@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace tervalis {
@@ -23,6 +24,17 @@ inline QString first_line(const std::exception& e)
 {
     const QString text = QString::fromUtf8(e.what());
     return text.left(text.indexOf(QLatin1Char('\n')));
+}
+
+// The value `get()` returns, none where it throws.
+template <class Get>
+auto unless_failing(Get&& get) -> std::optional<decltype(get())>
+{
+    try {
+        return get();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace tervalis

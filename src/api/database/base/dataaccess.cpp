@@ -10,6 +10,7 @@
 #include "api/database/base/spec.h"
 #include "api/database/base/unit.h"
 #include "api/database/pellixdescription/pellixdescription.h"
+#include "utils/error.h"
 
 #include <cmath>
 
@@ -215,17 +216,6 @@ DataStanding BaseProject::get_data_standing(const std::shared_ptr<BaseCaptureSpe
 }
 
 namespace {
-
-// The value of a getter, none where it fails.
-template <class Get>
-auto unless_failing(Get&& get) -> std::optional<decltype(get())>
-{
-    try {
-        return get();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
 
 std::optional<QString> text_of(const ParameterValue& value)
 {

@@ -8,6 +8,7 @@
 #include "api/database/hdf5/layout.h"
 #include "api/database/hdf5/project.h"
 #include "api/database/hdf5/spec.h"
+#include "utils/error.h"
 
 #include <cmath>
 #include <limits>
@@ -443,20 +444,6 @@ bool Project::calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecif
     measurement.replace_attribute("reliability_status", reliable);
     return reliable;
 }
-
-namespace {
-
-template <class Get>
-auto unless_failing(Get&& get) -> std::optional<decltype(get())>
-{
-    try {
-        return get();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-}  // namespace
 
 bool Project::rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const RatingRules& rules,
                                RatedPart part, QList<RatedStanding>* rated)

@@ -269,6 +269,20 @@ WriteSeams moves_stopped_after(int files, const RemovableFolder& folder, bool be
     return seams;
 }
 
+// A changed database's upload to `folder`, stopped once three of its staged files are in place.
+struct StoppedUpload {
+    explicit StoppedUpload(const RemovableFolder& folder)
+        : handler(loaded(folder.mount, moves_stopped_after(3, folder)))
+    {
+        change(*handler);
+        done = saved(folder.before, *handler);
+        EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
+    }
+
+    std::unique_ptr<PellixHandler> handler;
+    Contents done;  // the folder once the upload is finished
+};
+
 // Closes as a file does, then takes the collector's folder away: the volume pulled just after
 // the file was synced.
 class RemovedOnClose : public QFile {
@@ -317,11 +331,8 @@ TEST(Staging, ACollectorRemovedOnceItsManifestIsSyncedIsToldItsNextReadingFinish
 TEST(Staging, AFileOfAStoppedSetThatCannotBeReadLeavesTheSetForALaterReading)
 {
     const RemovableFolder c;
-    const auto handler = loaded(c.mount, moves_stopped_after(3, c));
-    change(*handler);
-    const Contents done = saved(c.before, *handler);
-    EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
-    const QString moved = QDir(c.away).filePath(upload_names(*handler).last());
+    const StoppedUpload upload(c);
+    const QString moved = QDir(c.away).filePath(upload_names(*upload.handler).last());
     const QStringList staged = leftovers(c.away);
     {
         tervalis::testing::LogCapture log;
@@ -334,7 +345,7 @@ TEST(Staging, AFileOfAStoppedSetThatCannotBeReadLeavesTheSetForALaterReading)
     }
     EXPECT_EQ(leftovers(c.away), staged);
     const auto later = loaded(c.away);
-    EXPECT_EQ(differing(Folder::contents_of(c.away), done), QStringList());
+    EXPECT_EQ(differing(Folder::contents_of(c.away), upload.done), QStringList());
 }
 
 TEST(Staging, MovesStoppedPartWayAreFinishedByTheNextReading)
@@ -512,9 +523,7 @@ TEST(Staging, AnUndoingStoppedPartWayIsFinishedByTheNextReading)
     for (const int put_back : {0, 1, 2}) {
         SCOPED_TRACE(put_back);
         const RemovableFolder folder({.lower_case_names = true});
-        const auto handler = loaded(folder.mount, moves_stopped_after(3, folder));
-        change(*handler);
-        EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
+        const StoppedUpload upload(folder);
         ASSERT_TRUE(QFile::remove(QDir(folder.away).filePath(QStringLiteral("TRAINS.TVS"))));
 
         auto moves = std::make_shared<int>(0);
@@ -598,10 +607,7 @@ TEST(Staging, TheLocksOfAFinishedUploadAreNotedUntilTheirProjectTakesThem)
 TEST(Staging, AManifestOfTheFirstKindIsStillFinished)
 {
     const RemovableFolder folder;
-    const auto handler = loaded(folder.mount, moves_stopped_after(3, folder));
-    change(*handler);
-    const Contents done = saved(folder.before, *handler);
-    EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
+    const StoppedUpload upload(folder);
     QFile manifest(QDir(folder.away).filePath(manifest_name()));
     ASSERT_TRUE(manifest.open(QIODevice::ReadWrite));
     QByteArray text = manifest.readAll();
@@ -617,7 +623,7 @@ TEST(Staging, AManifestOfTheFirstKindIsStillFinished)
               "The upload stopped on " + folder.away + " was finished: its 8 file(s) are in place");
     EXPECT_FALSE(again->stopped_write_note()->finished);
     EXPECT_TRUE(again->pending_locks().isEmpty());
-    EXPECT_EQ(differing(Folder::contents_of(folder.away), done), QStringList());
+    EXPECT_EQ(differing(Folder::contents_of(folder.away), upload.done), QStringList());
 }
 
 }  // namespace
