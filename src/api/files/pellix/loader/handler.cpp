@@ -246,7 +246,7 @@ void PellixHandler::load_database()
         } catch (const FileError& e) {
             // The files are read as they are.
             log::warning(e.message());
-            m_stopped_write_note = StoppedWriteNote{e.message(), true};
+            m_stopped_write_note = StoppedWriteNote{e.message(), true, std::nullopt};
         }
         try {
             m_pending_locks = noted_locks(m_folder_path, m_seams);
