@@ -87,27 +87,155 @@
     </message>
     <message>
         <source>the %1 "%2" holds a character the collector cannot store</source>
-        <translation>значение %1 «%2» содержит символ, который прибор не может сохранить</translation>
+        <translation>%1 «%2» содержит символ, который прибор не может сохранить</translation>
     </message>
     <message>
         <source>the %1 "%2" is longer than the collector's %3 characters</source>
-        <translation>значение %1 «%2» длиннее %3 символов, допустимых прибором</translation>
+        <translation>%1 «%2» длиннее %3 символов, допустимых прибором</translation>
     </message>
     <message>
         <source>the %1 "%2" would read back from the collector as no text</source>
-        <translation>значение %1 «%2» прибор прочитал бы как отсутствие текста</translation>
+        <translation>%1 «%2» прибор прочитал бы как отсутствие текста</translation>
     </message>
     <message>
         <source>the %1 %2 is outside the collector's range %3 to %4</source>
-        <translation>значение %1 %2 вне допустимого прибором диапазона от %3 до %4</translation>
+        <translation>%1 %2 вне допустимого прибором диапазона от %3 до %4</translation>
     </message>
     <message>
         <source>the %1 is not a valid date and time</source>
-        <translation>значение %1 не является допустимыми датой и временем</translation>
+        <translation>%1 не является допустимыми датой и временем</translation>
     </message>
     <message>
         <source>the %1 %2 is outside the collector's years %3 to %4</source>
-        <translation>значение %1 %2 вне допустимых прибором годов с %3 по %4</translation>
+        <translation>%1 %2 вне допустимых прибором годов с %3 по %4</translation>
+    </message>
+    <message>
+        <source>alert type</source>
+        <translation>тип аварийной сигнализации</translation>
+    </message>
+    <message>
+        <source>number of averages</source>
+        <translation>число усреднений</translation>
+    </message>
+    <message>
+        <source>averaging type</source>
+        <translation>тип усреднения</translation>
+    </message>
+    <message>
+        <source>number of balancings</source>
+        <translation>число балансировок</translation>
+    </message>
+    <message>
+        <source>range type</source>
+        <translation>тип диапазона</translation>
+    </message>
+    <message>
+        <source>resolution type</source>
+        <translation>тип разрешения</translation>
+    </message>
+    <message>
+        <source>surface type</source>
+        <translation>тип поверхности</translation>
+    </message>
+    <message>
+        <source>capture type</source>
+        <translation>тип измерения</translation>
+    </message>
+    <message>
+        <source>units type</source>
+        <translation>тип единиц</translation>
+    </message>
+    <message>
+        <source>number of capture specifications</source>
+        <translation>число заданий на измерение</translation>
+    </message>
+    <message>
+        <source>channel</source>
+        <translation>канал</translation>
+    </message>
+    <message>
+        <source>collector&apos;s units</source>
+        <translation>единицы прибора</translation>
+    </message>
+    <message>
+        <source>custom units</source>
+        <translation>собственные единицы</translation>
+    </message>
+    <message>
+        <source>number of measurements</source>
+        <translation>число измерений</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>описание</translation>
+    </message>
+    <message>
+        <source>number of diagrams</source>
+        <translation>число схем</translation>
+    </message>
+    <message>
+        <source>direction</source>
+        <translation>направление</translation>
+    </message>
+    <message>
+        <source>field&apos;s x</source>
+        <translation>x поля</translation>
+    </message>
+    <message>
+        <source>field&apos;s y</source>
+        <translation>y поля</translation>
+    </message>
+    <message>
+        <source>number of fields</source>
+        <translation>число полей</translation>
+    </message>
+    <message>
+        <source>time of the last change</source>
+        <translation>время последнего изменения</translation>
+    </message>
+    <message>
+        <source>measure type</source>
+        <translation>тип величины</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>название</translation>
+    </message>
+    <message>
+        <source>place in the route</source>
+        <translation>место в маршруте</translation>
+    </message>
+    <message>
+        <source>collector id</source>
+        <translation>номер в приборе</translation>
+    </message>
+    <message>
+        <source>point&apos;s x</source>
+        <translation>x точки</translation>
+    </message>
+    <message>
+        <source>point&apos;s y</source>
+        <translation>y точки</translation>
+    </message>
+    <message>
+        <source>number of points</source>
+        <translation>число точек</translation>
+    </message>
+    <message>
+        <source>number of route steps</source>
+        <translation>число шагов маршрута</translation>
+    </message>
+    <message>
+        <source>number of routes</source>
+        <translation>число маршрутов</translation>
+    </message>
+    <message>
+        <source>stationary time</source>
+        <translation>время стационарности</translation>
+    </message>
+    <message>
+        <source>synchronisation point</source>
+        <translation>точка синхронизации</translation>
     </message>
     <message>
         <source>the picture has the shape (%1), not (377, 496, 3)</source>

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <utility>
 
 namespace tervalis::pellix::detail {
 namespace {
@@ -18,6 +19,49 @@ constexpr int last_year = 2254;
 QString translated(const char* text)
 {
     return QCoreApplication::translate("Conversion", text);
+}
+
+// What a message calls a value by the key of its property.
+QString property_word(const char* property)
+{
+    static constexpr std::pair<const char*, const char*> words[] = {
+        {"alert_type", QT_TRANSLATE_NOOP("Conversion", "alert type")},
+        {"average_count", QT_TRANSLATE_NOOP("Conversion", "number of averages")},
+        {"average_type", QT_TRANSLATE_NOOP("Conversion", "averaging type")},
+        {"balancing_count", QT_TRANSLATE_NOOP("Conversion", "number of balancings")},
+        {"capt_range_type", QT_TRANSLATE_NOOP("Conversion", "range type")},
+        {"capt_resolution_type", QT_TRANSLATE_NOOP("Conversion", "resolution type")},
+        {"capt_temp_surface_type", QT_TRANSLATE_NOOP("Conversion", "surface type")},
+        {"capt_type", QT_TRANSLATE_NOOP("Conversion", "capture type")},
+        {"capt_units_type", QT_TRANSLATE_NOOP("Conversion", "units type")},
+        {"capture_specifications_count", QT_TRANSLATE_NOOP("Conversion", "number of capture specifications")},
+        {"channel_id", QT_TRANSLATE_NOOP("Conversion", "channel")},
+        {"collector_units_types", QT_TRANSLATE_NOOP("Conversion", "collector's units")},
+        {"custom_units", QT_TRANSLATE_NOOP("Conversion", "custom units")},
+        {"data_count", QT_TRANSLATE_NOOP("Conversion", "number of measurements")},
+        {"description", QT_TRANSLATE_NOOP("Conversion", "description")},
+        {"diagrams_count", QT_TRANSLATE_NOOP("Conversion", "number of diagrams")},
+        {"direction", QT_TRANSLATE_NOOP("Conversion", "direction")},
+        {"field_x", QT_TRANSLATE_NOOP("Conversion", "field's x")},
+        {"field_y", QT_TRANSLATE_NOOP("Conversion", "field's y")},
+        {"fields_count", QT_TRANSLATE_NOOP("Conversion", "number of fields")},
+        {"last_change_datetime", QT_TRANSLATE_NOOP("Conversion", "time of the last change")},
+        {"measure_type", QT_TRANSLATE_NOOP("Conversion", "measure type")},
+        {"name", QT_TRANSLATE_NOOP("Conversion", "name")},
+        {"order_index", QT_TRANSLATE_NOOP("Conversion", "place in the route")},
+        {"pellix_id", QT_TRANSLATE_NOOP("Conversion", "collector id")},
+        {"point_x", QT_TRANSLATE_NOOP("Conversion", "point's x")},
+        {"point_y", QT_TRANSLATE_NOOP("Conversion", "point's y")},
+        {"points_count", QT_TRANSLATE_NOOP("Conversion", "number of points")},
+        {"route_connections_count", QT_TRANSLATE_NOOP("Conversion", "number of route steps")},
+        {"routes_count", QT_TRANSLATE_NOOP("Conversion", "number of routes")},
+        {"stationary_time", QT_TRANSLATE_NOOP("Conversion", "stationary time")},
+        {"sync_point", QT_TRANSLATE_NOOP("Conversion", "synchronisation point")},
+    };
+    for (const auto& [key, word] : words)
+        if (qstrcmp(key, property) == 0)
+            return translated(word);
+    return QLatin1String(property);
 }
 
 QString names_of(const BaseUnit& unit);
@@ -129,11 +173,11 @@ void Fitting::check_text(const QString& value, std::size_t max_characters, const
         // A zero byte would end the text early on the collector.
         if (c.isNull() || !cp1251::can_encode(c))
             fail(QCoreApplication::translate("Conversion", "the %1 \"%2\" holds a character the collector cannot store")
-                     .arg(QLatin1String(property), value));
+                     .arg(property_word(property), value));
     }
     if (std::size_t(value.size()) > max_characters)
         fail(QCoreApplication::translate("Conversion", "the %1 \"%2\" is longer than the collector's %3 characters")
-                 .arg(QLatin1String(property), value)
+                 .arg(property_word(property), value)
                  .arg(max_characters));
 }
 
@@ -144,13 +188,13 @@ void Fitting::check_full_text(const QString& value, std::size_t size, const char
     if (std::size_t(value.size()) == size &&
         std::all_of(value.begin(), value.end(), [](QChar c) { return cp1251::encode_char(c) == std::uint8_t(0xFF); }))
         fail(QCoreApplication::translate("Conversion", "the %1 \"%2\" would read back from the collector as no text")
-                 .arg(QLatin1String(property), value));
+                 .arg(property_word(property), value));
 }
 
 void Fitting::out_of_range(qint64 value, qint64 low, qint64 high, const char* property) const
 {
     fail(QCoreApplication::translate("Conversion", "the %1 %2 is outside the collector's range %3 to %4")
-             .arg(QLatin1String(property))
+             .arg(property_word(property))
              .arg(value)
              .arg(low)
              .arg(high));
@@ -160,12 +204,12 @@ DateTime Fitting::time(const QDateTime& value, const char* property) const
 {
     if (!value.isValid())
         fail(QCoreApplication::translate("Conversion", "the %1 is not a valid date and time")
-                 .arg(QLatin1String(property)));
+                 .arg(property_word(property)));
     const QDateTime local = value.toLocalTime();
     const int year = local.date().year();
     if (year < first_year || year > last_year)
         fail(QCoreApplication::translate("Conversion", "the %1 %2 is outside the collector's years %3 to %4")
-                 .arg(QLatin1String(property), local.toString(Qt::ISODate))
+                 .arg(property_word(property), local.toString(Qt::ISODate))
                  .arg(first_year)
                  .arg(last_year));
     const QTime time = local.time();

@@ -282,7 +282,7 @@ struct FailureCase {
     const char* reason;
 };
 
-TEST(Conversion, ValuesTheCollectorCannotHoldAreNamedErrors)
+TEST(Conversion, ValuesTheCollectorCannotHoldAreNamedErrorsThatNameThePropertyInWordsNotByItsKey)
 {
     const FailureCase cases[] = {
         {"a name longer than its field",
@@ -310,13 +310,13 @@ TEST(Conversion, ValuesTheCollectorCannotHoldAreNamedErrors)
                  throw;
              }
          },
-         "Point \"Насос-1/Подш.1\"", "the custom_units \"м/с^2/Гц\" is longer than the collector's 7 characters"},
+         "Point \"Насос-1/Подш.1\"", "the custom units \"м/с^2/Гц\" is longer than the collector's 7 characters"},
         {"units that fill their field with the bytes of no text",
          [](UploadProject& p) {
              p.points[0]->set_custom_units(QStringLiteral("яяяяяяя"));
              convert_point(*p.points[0]);
          },
-         "Point \"Насос-1/Подш.1\"", "the custom_units \"яяяяяяя\" would read back from the collector as no text"},
+         "Point \"Насос-1/Подш.1\"", "the custom units \"яяяяяяя\" would read back from the collector as no text"},
         {"a time the collector cannot keep, after a valid change",
          [](UploadProject& p) {
              CaptureSpecEntry entry(convert_spec(*p.harmonic));
@@ -331,7 +331,7 @@ TEST(Conversion, ValuesTheCollectorCannotHoldAreNamedErrors)
              }
          },
          "Capture specification \"Насос-1/Подш.1/Гарм\"",
-         "the last_change_datetime 1999-12-31T23:00:00 is outside the collector's years 2001 to 2254"},
+         "the time of the last change 1999-12-31T23:00:00 is outside the collector's years 2001 to 2254"},
         {"a number outside its field",
          [](UploadProject& p) {
              tervalis::testing::FakeUnit unit(3);
@@ -341,7 +341,7 @@ TEST(Conversion, ValuesTheCollectorCannotHoldAreNamedErrors)
              unit.set_stationary_time(70000);
              convert_unit(unit);
          },
-         "Unit \"Ф\"", "the stationary_time 70000 is outside the collector's range 0 to 65535"},
+         "Unit \"Ф\"", "the stationary time 70000 is outside the collector's range 0 to 65535"},
         {"a unit of no database",
          [](UploadProject&) {
              tervalis::testing::FakeUnit unit(3);
