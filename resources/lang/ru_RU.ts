@@ -3363,8 +3363,8 @@
         </translation>
     </message>
     <message>
-        <source>The upload stopped on %1 could not be finished (%2): it was undone, and the collector&apos;s files are as they were before it</source>
-        <translation>Прерванную загрузку на %1 не удалось завершить (%2): она отменена, файлы прибора такие же, как до неё</translation>
+        <source>The upload stopped on %1 could not be finished (%2): it was undone: the files it had replaced are as they were before it</source>
+        <translation>Прерванную загрузку на %1 не удалось завершить (%2): она отменена, заменённые ею файлы такие же, как до неё</translation>
     </message>
     <message>
         <source>The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files are left as they are; upload the database again</source>

@@ -720,8 +720,8 @@ private:
 
     QString undone(const QString& why) const
     {
-        return tr("The upload stopped on %1 could not be finished (%2): it was undone, and the collector's files "
-                  "are as they were before it")
+        return tr("The upload stopped on %1 could not be finished (%2): it was undone: the files it had "
+                  "replaced are as they were before it")
             .arg(m_folder, why);
     }
 

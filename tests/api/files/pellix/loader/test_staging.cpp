@@ -492,7 +492,7 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
         switch (c.way) {
         case Way::BACK:
             EXPECT_EQ(line, "The upload stopped on " + away + " could not be finished (" + c.why +
-                                "): it was undone, and the collector's files are as they were before it");
+                                "): it was undone: the files it had replaced are as they were before it");
             EXPECT_FALSE(again->stopped_write_note()->failed);
             EXPECT_EQ(differing(now, folder.before), c.changed);
             break;
