@@ -1741,8 +1741,12 @@
         <translation>он заблокирован: его открыла другая программа</translation>
     </message>
     <message>
-        <source>The project file "%1" could not be written as it was closed: its last changes were not saved. Its journal stays beside it: opened again with its journal, where it can be written, the project returns to its last complete save.</source>
-        <translation>Файл проекта «%1» не удалось записать при закрытии: последние изменения не сохранены. Рядом с ним остаётся его журнал: если открыть проект снова вместе с журналом там, где в него можно писать, он вернётся к последнему завершённому сохранению.</translation>
+        <source>The project file "%1" could not be written as it was closed</source>
+        <translation>Файл проекта «%1» не удалось записать при закрытии</translation>
+    </message>
+    <message>
+        <source>Its last changes were not saved. Its journal stays beside it: opened again with its journal, where it can be written, the project returns to its last complete save.</source>
+        <translation>Последние изменения не сохранены. Рядом с файлом остаётся его журнал: если открыть проект снова вместе с журналом там, где в него можно писать, он вернётся к последнему завершённому сохранению.</translation>
     </message>
     <message>
         <source>The project file "%1" was removed or replaced while open</source>

@@ -273,13 +273,16 @@ void MainWindow::close_project_telling()
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Close project"));
         // A lost file's user has been asked already.
-        if (!lost)
-            prompts().warning(this, QString(),
-                              tr("The project file \"%1\" could not be written as it was closed: its last changes "
-                                 "were not saved. Its journal stays beside it: opened again with its journal, where "
-                                 "it can be written, the project returns to its last complete save.")
-                                  .arg(path),
-                              ProjectControl::write_failure_text(e, path).value_or(first_line(e)));
+        if (!lost) {
+            const std::optional<QString> reason = ProjectControl::write_failure_text(e, path);
+            prompts().warning(
+                this, QString(),
+                reason.value_or(tr("The project file \"%1\" could not be written as it was closed").arg(path)) +
+                    QStringLiteral(".\n\n") +
+                    tr("Its last changes were not saved. Its journal stays beside it: opened again with its journal, "
+                       "where it can be written, the project returns to its last complete save."),
+                reason ? QString() : QString::fromUtf8(e.what()));
+        }
     }
 }
 

@@ -586,19 +586,23 @@ TEST_F(MainWindowTest, ExitWithTheProjectFileRemovedOffersToSaveItAsItIsNow)
     EXPECT_EQ(database_names(), (QStringList{"kept", "unsaved"}));
 }
 
-TEST_F(MainWindowTest, ExitAfterAFailedWriteOffersTheRescueThenSaysInTheInterfacesLanguageWhyTheChangesWereNotSaved)
+// The reason the last changes were not saved was told only in the details of the failed close.
+TEST_F(MainWindowTest, ExitAfterAFailedWriteOffersTheRescueThenSaysFirstInTheInterfacesLanguageWhyTheChangesWereNotSaved)
 {
     const struct {
         const char* language;
-        QString detail;
+        QString reason;
+        QString consequence;
     } cases[] = {
-        {"English", QStringLiteral("The project file %1 is on a read-only volume")},
-        {"Russian", QStringLiteral("Файл проекта %1 находится на томе только для чтения")},
+        {"English", QStringLiteral("The project file %1 is on a read-only volume"),
+         QStringLiteral("Its last changes were not saved.")},
+        {"Russian", QStringLiteral("Файл проекта %1 находится на томе только для чтения"),
+         QStringLiteral("Последние изменения не сохранены.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         std::optional<RussianTranslation> russian;
-        if (c.detail.startsWith(QStringLiteral("Ф"))) {
+        if (c.reason.startsWith(QStringLiteral("Ф"))) {
             russian.emplace();
             if (!russian->loaded())
                 GTEST_SKIP() << "No Russian translation";
@@ -616,7 +620,10 @@ TEST_F(MainWindowTest, ExitAfterAFailedWriteOffersTheRescueThenSaysInTheInterfac
         EXPECT_EQ(project_control().project(), nullptr);
         EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
         ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
-        EXPECT_EQ(prompts->asked.back().detail, c.detail.arg(paths[0]));
+        const QString told = prompts->asked.back().text;
+        EXPECT_TRUE(told.startsWith(c.reason.arg(paths[0]) + QStringLiteral(".\n\n") + c.consequence))
+            << told.toStdString();
+        EXPECT_TRUE(prompts->asked.back().detail.isEmpty()) << prompts->asked.back().detail.toStdString();
         // The open rolls it back to its last save.
         project_control().load_project(paths[0]);
         EXPECT_TRUE(database_names().isEmpty());
