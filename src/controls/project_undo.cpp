@@ -154,6 +154,8 @@ bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act)
             log_failure(save_failure, QStringLiteral("ProjectControl"));
         throw;
     }
+    // Back at its last save: the project holds nothing its file has not taken.
+    save_failed_ = false;
     if (save_failure)
         throw NotSavedError(save_failure);
     return false;

@@ -631,6 +631,32 @@ TEST_F(MainWindowTest, ExitAfterAFailedWriteOffersTheRescueThenSaysFirstInTheInt
     }
 }
 
+// A paste or a download whose save failed was undone, its project and file as before it, and yet the
+// rescue was offered at once and again at Exit, for changes "otherwise lost" that were not there.
+TEST_F(MainWindowTest, AnEditUndoneAfterItsSaveFailedLeavesNoUnsavedChangesToOfferToRescue)
+{
+    MainWindow window;
+    window.open_project(paths[0]);
+    const std::string native = QFile::encodeName(paths[0]).toStdString();
+    EXPECT_THROW(project_control().in_one_save_or_none([&] {
+        project_control().create_database({.name = QStringLiteral("undone")});
+        // The disk fills up before the edit is saved, and stays full.
+        h5::JournaledFile::set_fault(
+            [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? ENOSPC : 0; });
+        return true;
+    }),
+                 NotSavedError);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(project_control().save_failed());
+    EXPECT_TRUE(database_names().isEmpty());
+    // Closing writes in place, where a full disk still has room.
+    h5::JournaledFile::set_fault({});
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(prompts->asked.empty()) << prompts->asked.front().text.toStdString();
+    project_control().load_project(paths[0]);
+    EXPECT_TRUE(database_names().isEmpty());
+}
+
 TEST_F(MainWindowTest, AddItemOnItselfCopiesEachChildOnce)
 {
     QTreeWidgetItem root;
