@@ -1776,6 +1776,18 @@
         <source>The project could not be saved to "%1": %2</source>
         <translation>Не удалось сохранить проект в «%1»: %2</translation>
     </message>
+    <message>
+        <source>The disk of "%1" is full: the project could not be saved there</source>
+        <translation>Диск, на котором находится «%1», заполнен: сохранить туда проект не удалось</translation>
+    </message>
+    <message>
+        <source>"%1" is on a read-only volume: the project could not be saved there</source>
+        <translation>«%1» находится на томе только для чтения: сохранить туда проект не удалось</translation>
+    </message>
+    <message>
+        <source>"%1" cannot be written: permission denied. The project could not be saved there</source>
+        <translation>В «%1» нельзя записать: доступ запрещён. Сохранить туда проект не удалось</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::MarkerEditDialog</name>

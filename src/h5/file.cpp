@@ -169,8 +169,10 @@ void write_beside(const QString& target, const std::function<void(int fd, const 
     const QString temporary = fresh_temporary(target);
     const QByteArray native = QFile::encodeName(temporary);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw Error("cannot create " + quoted(temporary) + ": " + std::strerror(errno));
+    if (fd < 0) {
+        const int error = errno;
+        throw SystemError("cannot create " + quoted(temporary) + ": " + std::strerror(error), error);
+    }
     try {
         ::flock(fd, LOCK_EX | LOCK_NB);
         write(fd, native.toStdString());

@@ -39,6 +39,7 @@
 #include <QTreeWidgetItem>
 #include <QWindow>
 
+#include <cerrno>
 #include <utility>
 
 namespace tervalis {
@@ -297,6 +298,19 @@ void MainWindow::offer_rescue()
     rescue_pending_ = false;
 }
 
+QString MainWindow::rescue_failure_text(const std::exception& e, const QString& target)
+{
+    const auto* refused = dynamic_cast<const h5::SystemError*>(&e);
+    if (refused && refused->disk_full())
+        return tr("The disk of \"%1\" is full: the project could not be saved there").arg(target);
+    if (refused && refused->code() == EROFS)
+        return tr("\"%1\" is on a read-only volume: the project could not be saved there").arg(target);
+    if (refused && (refused->code() == EPERM || refused->code() == EACCES))
+        return tr("\"%1\" cannot be written: permission denied. The project could not be saved there").arg(target);
+    return tr("The project could not be saved to \"%1\": %2")
+        .arg(target, refused ? QString::fromLocal8Bit(refused->reason()) : first_line(e));
+}
+
 bool MainWindow::rescue_project(bool closing)
 {
     const std::shared_ptr<BaseProject> project = project_control().project();
@@ -331,10 +345,7 @@ bool MainWindow::rescue_project(bool closing)
         project_control().move_project(path);
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Rescue project"));
-        const auto* refused = dynamic_cast<const h5::SystemError*>(&e);
-        const QString reason = refused ? QString::fromLocal8Bit(refused->reason()) : first_line(e);
-        prompts().warning(this, QString(), tr("The project could not be saved to \"%1\": %2").arg(target, reason),
-                          QString::fromUtf8(e.what()));
+        prompts().warning(this, QString(), rescue_failure_text(e, target), QString::fromUtf8(e.what()));
         return false;
     }
     return true;

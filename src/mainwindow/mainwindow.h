@@ -133,6 +133,8 @@ private:
     // the project as it is now, with every change its file has not taken, to a file of the user's
     // choice, and to go on there (the open tabs stay, with their edits). True when it was saved.
     bool rescue_project(bool closing);
+    // Why the project could not be saved to the rescue's `target`, in words first.
+    static QString rescue_failure_text(const std::exception& e, const QString& target);
     // The window's title: the program's name and the project's file.
     void show_title(const BaseProject* project);
     // The project commands' file filters.

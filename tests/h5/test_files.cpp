@@ -450,6 +450,19 @@ TEST(File, AMoveToTheFileItselfOrWhereNoFileCanBeMadeFailsAndTheFileGoesOnWhereI
               (std::vector<std::string>{"moved.tvp", "project.tvp", "saved"}));
 }
 
+// Where the new file could not be made, the error had no number to tell the reason by.
+TEST(File, AMoveWhereNoFileCanBeMadeGivesTheSystemsReason)
+{
+    OpenFile open;
+    try {
+        open.file.move_to(open.dir.filePath(QStringLiteral("no folder/moved.tvp")));
+        ADD_FAILURE() << "moved";
+    } catch (const h5::SystemError& e) {
+        EXPECT_EQ(e.code(), ENOENT) << e.what();
+    }
+    EXPECT_EQ(open.file.path(), open.path);
+}
+
 // Whether another holder could take the file's lock now.
 bool lock_free(const QString& path)
 {

@@ -46,6 +46,8 @@
 #include <QTreeView>
 #include <QTreeWidgetItem>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace tervalis::testing {
@@ -565,6 +567,53 @@ TEST_F(MainWindowTest, AfterASaveFailedOnAFullDiskTheProjectGoesOnInAFileOfTheUs
         EXPECT_EQ(project_control().project()->databases_list().first()->units_list().first()->name(),
                   QString::fromLatin1(name));
         project_control().close_project();
+    }
+}
+
+// A rescue to a file the system refused said only the system's words, English in the Russian
+// interface ("No space left on device").
+TEST_F(MainWindowTest, ARescueToAFileTheSystemRefusesSaysWhyInTheInterfacesLanguage)
+{
+    const struct {
+        int error;
+        QString english;
+        QString russian;
+    } cases[] = {
+        {ENOSPC, QStringLiteral("The disk of \"%1\" is full: the project could not be saved there"),
+         QStringLiteral("Диск, на котором находится «%1», заполнен: сохранить туда проект не удалось")},
+        {EROFS, QStringLiteral("\"%1\" is on a read-only volume: the project could not be saved there"),
+         QStringLiteral("«%1» находится на томе только для чтения: сохранить туда проект не удалось")},
+        {EPERM, QStringLiteral("\"%1\" cannot be written: permission denied. The project could not be saved there"),
+         QStringLiteral("В «%1» нельзя записать: доступ запрещён. Сохранить туда проект не удалось")},
+    };
+    const QString target = dir.filePath(QStringLiteral("rescued.tvp"));
+    const std::string native = QFile::encodeName(paths[0]).toStdString();
+    for (const bool russian : {false, true}) {
+        std::optional<RussianTranslation> translation;
+        if (russian) {
+            translation.emplace();
+            if (!translation->loaded())
+                GTEST_SKIP() << "No Russian translation";
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(russian ? "Russian " : "English ") + std::strerror(c.error));
+            prompts->asked.clear();
+            MainWindow window;
+            window.open_project(paths[0]);
+            h5::JournaledFile::set_fault([&](const std::string& at, h5::JournaledFile::Io) {
+                return at == native || at.find("rescued") != std::string::npos ? c.error : 0;
+            });
+            EXPECT_THROW(project_control().create_database(), Error);
+            prompts->answer_button(QMessageBox::Yes);
+            prompts->answer_text(target);
+            QCoreApplication::processEvents();
+            h5::JournaledFile::set_fault({});
+            ASSERT_EQ(prompts->asked.size(), 3u);
+            EXPECT_EQ(prompts->asked[2].text, (russian ? c.russian : c.english).arg(target));
+            EXPECT_EQ(project_control().project()->file_path(), paths[0]);
+            EXPECT_FALSE(QFile::exists(target));
+            project_control().close_project();
+        }
     }
 }
 
