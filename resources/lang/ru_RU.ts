@@ -1737,10 +1737,6 @@
         <translation>Ошибка загрузки файла проекта</translation>
     </message>
     <message>
-        <source>it is locked: another program has it open</source>
-        <translation>он заблокирован: его открыла другая программа</translation>
-    </message>
-    <message>
         <source>The project file "%1" could not be written as it was closed</source>
         <translation>Файл проекта «%1» не удалось записать при закрытии</translation>
     </message>
@@ -1787,6 +1783,30 @@
     <message>
         <source>"%1" cannot be written: permission denied. The project could not be saved there</source>
         <translation>В «%1» нельзя записать: доступ запрещён. Сохранить туда проект не удалось</translation>
+    </message>
+    <message>
+        <source>The disk of "%1" is full: the project could not be created there</source>
+        <translation>Диск, на котором находится «%1», заполнен: создать там проект не удалось</translation>
+    </message>
+    <message>
+        <source>"%1" is on a read-only volume: the project could not be created there</source>
+        <translation>«%1» находится на томе только для чтения: создать там проект не удалось</translation>
+    </message>
+    <message>
+        <source>"%1" cannot be written: permission denied. The project could not be created there</source>
+        <translation>В «%1» нельзя записать: доступ запрещён. Создать там проект не удалось</translation>
+    </message>
+    <message>
+        <source>"%1" is locked: another program has it open</source>
+        <translation>«%1» заблокирован: его открыла другая программа</translation>
+    </message>
+    <message>
+        <source>The project could not be created in "%1": %2</source>
+        <translation>Не удалось создать проект в «%1»: %2</translation>
+    </message>
+    <message>
+        <source>The project could not be created in "%1"</source>
+        <translation>Не удалось создать проект в «%1»</translation>
     </message>
 </context>
 <context>

@@ -225,6 +225,19 @@ TEST(NewFile, CommitPutsTheCompleteFileInPlaceOfTheTarget)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("project.tvp")});
 }
 
+// A new file the system refused to make came without the system's error number.
+TEST(NewFile, WhereNoFileCanBeMadeTheSystemsReasonIsGiven)
+{
+    QTemporaryDir dir;
+    try {
+        h5::NewFile pending(dir.filePath(QStringLiteral("no folder/project.tvp")));
+        ADD_FAILURE() << "made";
+    } catch (const h5::SystemError& e) {
+        EXPECT_EQ(e.code(), ENOENT) << e.what();
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
 TEST(NewFile, TheReplacedFilesJournalGoesWithIt)
 {
     QTemporaryDir dir;

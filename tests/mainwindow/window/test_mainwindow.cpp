@@ -395,6 +395,30 @@ TEST_F(MainWindowTest, OpeningAProjectAnotherProgramHoldsSaysItIsLocked)
               QStringLiteral("The project file \"%1\" is locked: another program has it open").arg(paths[0]));
 }
 
+// A project that could not be created said only "Project file creation error".
+TEST_F(MainWindowTest, ACreationTheSystemRefusesSaysWhyInTheInterfacesLanguage)
+{
+    const QString path = dir.filePath(QStringLiteral("no folder/new.tvp"));
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "Russian" : "English");
+        std::optional<RussianTranslation> translation;
+        if (russian) {
+            translation.emplace();
+            if (!translation->loaded())
+                GTEST_SKIP() << "No Russian translation";
+        }
+        prompts->asked.clear();
+        MainWindow window;
+        window.create_project(path);
+        EXPECT_EQ(project_control().project(), nullptr);
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        EXPECT_EQ(prompts->asked.back().text,
+                  (russian ? QStringLiteral("Не удалось создать проект в «%1»: %2")
+                           : QStringLiteral("The project could not be created in \"%1\": %2"))
+                      .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
+    }
+}
+
 // A torn save rolled back, or a journal set aside, was told only in the log.
 TEST_F(MainWindowTest, AnOpenAfterAnUnfinishedSaveTellsWhatHappenedInTheInterfacesLanguage)
 {
