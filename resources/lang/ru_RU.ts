@@ -1865,12 +1865,12 @@
         <translation>Ошибка загрузки файла проекта</translation>
     </message>
     <message>
-        <source>it is locked: another program has it open</source>
-        <translation>он заблокирован: его открыла другая программа</translation>
+        <source>The project file "%1" could not be written as it was closed</source>
+        <translation>Файл проекта «%1» не удалось записать при закрытии</translation>
     </message>
     <message>
-        <source>The project file "%1" could not be written as it was closed: its last changes were not saved. Its journal stays beside it: opened again with its journal, where it can be written, the project returns to its last complete save.</source>
-        <translation>Файл проекта «%1» не удалось записать при закрытии: последние изменения не сохранены. Рядом с ним остаётся его журнал: если открыть проект снова вместе с журналом там, где в него можно писать, он вернётся к последнему завершённому сохранению.</translation>
+        <source>Its last changes were not saved. Its journal stays beside it: opened again with its journal, where it can be written, the project returns to its last complete save.</source>
+        <translation>Последние изменения не сохранены. Рядом с файлом остаётся его журнал: если открыть проект снова вместе с журналом там, где в него можно писать, он вернётся к последнему завершённому сохранению.</translation>
     </message>
     <message>
         <source>The project file "%1" was removed or replaced while open</source>
@@ -1899,6 +1899,42 @@
     <message>
         <source>The project could not be saved to "%1": %2</source>
         <translation>Не удалось сохранить проект в «%1»: %2</translation>
+    </message>
+    <message>
+        <source>The disk of "%1" is full: the project could not be saved there</source>
+        <translation>Диск, на котором находится «%1», заполнен: сохранить туда проект не удалось</translation>
+    </message>
+    <message>
+        <source>"%1" is on a read-only volume: the project could not be saved there</source>
+        <translation>«%1» находится на томе только для чтения: сохранить туда проект не удалось</translation>
+    </message>
+    <message>
+        <source>"%1" cannot be written: permission denied. The project could not be saved there</source>
+        <translation>В «%1» нельзя записать: доступ запрещён. Сохранить туда проект не удалось</translation>
+    </message>
+    <message>
+        <source>The disk of "%1" is full: the project could not be created there</source>
+        <translation>Диск, на котором находится «%1», заполнен: создать там проект не удалось</translation>
+    </message>
+    <message>
+        <source>"%1" is on a read-only volume: the project could not be created there</source>
+        <translation>«%1» находится на томе только для чтения: создать там проект не удалось</translation>
+    </message>
+    <message>
+        <source>"%1" cannot be written: permission denied. The project could not be created there</source>
+        <translation>В «%1» нельзя записать: доступ запрещён. Создать там проект не удалось</translation>
+    </message>
+    <message>
+        <source>"%1" is locked: another program has it open</source>
+        <translation>«%1» заблокирован: его открыла другая программа</translation>
+    </message>
+    <message>
+        <source>The project could not be created in "%1": %2</source>
+        <translation>Не удалось создать проект в «%1»: %2</translation>
+    </message>
+    <message>
+        <source>The project could not be created in "%1"</source>
+        <translation>Не удалось создать проект в «%1»</translation>
     </message>
 </context>
 <context>

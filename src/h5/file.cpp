@@ -169,8 +169,10 @@ void write_beside(const QString& target, const std::function<void(int fd, const 
     const QString temporary = fresh_temporary(target);
     const QByteArray native = QFile::encodeName(temporary);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw Error("cannot create " + quoted(temporary) + ": " + std::strerror(errno));
+    if (fd < 0) {
+        const int error = errno;
+        throw SystemError("cannot create " + quoted(temporary) + ": " + std::strerror(error), error);
+    }
     try {
         ::flock(fd, LOCK_EX | LOCK_NB);
         write(fd, native.toStdString());
@@ -432,8 +434,21 @@ std::optional<std::string> File::path_of(const Reference& ref) const
 NewFile::NewFile(const QString& target) : target_(target)
 {
     remove_stale_temporaries(target);
-    temporary_ = fresh_temporary(target);
-    file_ = File::create(temporary_, File::Create::EXCLUSIVE);
+    const QString temporary = fresh_temporary(target);
+    // Made here first, so that a refusal comes with the system's reason.
+    const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        throw SystemError("cannot create " + quoted(temporary) + ": " + std::strerror(error), error);
+    }
+    ::close(fd);
+    try {
+        file_ = File::create(temporary, File::Create::TRUNCATE);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    temporary_ = temporary;
 }
 
 NewFile::~NewFile()

@@ -39,6 +39,7 @@
 #include <QTreeWidgetItem>
 #include <QWindow>
 
+#include <cerrno>
 #include <utility>
 
 namespace tervalis {
@@ -273,13 +274,16 @@ void MainWindow::close_project_telling()
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Close project"));
         // A lost file's user has been asked already.
-        if (!lost)
-            prompts().warning(this, QString(),
-                              tr("The project file \"%1\" could not be written as it was closed: its last changes "
-                                 "were not saved. Its journal stays beside it: opened again with its journal, where "
-                                 "it can be written, the project returns to its last complete save.")
-                                  .arg(path),
-                              ProjectControl::write_failure_text(e, path).value_or(first_line(e)));
+        if (!lost) {
+            const std::optional<QString> reason = ProjectControl::write_failure_text(e, path);
+            prompts().warning(
+                this, QString(),
+                reason.value_or(tr("The project file \"%1\" could not be written as it was closed").arg(path)) +
+                    QStringLiteral(".\n\n") +
+                    tr("Its last changes were not saved. Its journal stays beside it: opened again with its journal, "
+                       "where it can be written, the project returns to its last complete save."),
+                reason ? QString() : QString::fromUtf8(e.what()));
+        }
     }
 }
 
@@ -292,6 +296,32 @@ void MainWindow::offer_rescue()
     }
     logged(QStringLiteral("Rescue project"), [this] { rescue_project(false); });
     rescue_pending_ = false;
+}
+
+QString MainWindow::refusal_text(const std::exception& e, const QString& target, bool creating)
+{
+    const auto* refused = dynamic_cast<const h5::SystemError*>(&e);
+    if (refused && refused->disk_full())
+        return (creating ? tr("The disk of \"%1\" is full: the project could not be created there")
+                         : tr("The disk of \"%1\" is full: the project could not be saved there"))
+            .arg(target);
+    if (refused && refused->code() == EROFS)
+        return (creating ? tr("\"%1\" is on a read-only volume: the project could not be created there")
+                         : tr("\"%1\" is on a read-only volume: the project could not be saved there"))
+            .arg(target);
+    if (refused && (refused->code() == EPERM || refused->code() == EACCES))
+        return (creating
+                    ? tr("\"%1\" cannot be written: permission denied. The project could not be created there")
+                    : tr("\"%1\" cannot be written: permission denied. The project could not be saved there"))
+            .arg(target);
+    if (dynamic_cast<const h5::LockedError*>(&e))
+        return tr("\"%1\" is locked: another program has it open").arg(target);
+    if (creating)
+        return refused ? tr("The project could not be created in \"%1\": %2")
+                             .arg(target, QString::fromLocal8Bit(refused->reason()))
+                       : tr("The project could not be created in \"%1\"").arg(target);
+    return tr("The project could not be saved to \"%1\": %2")
+        .arg(target, refused ? QString::fromLocal8Bit(refused->reason()) : first_line(e));
 }
 
 bool MainWindow::rescue_project(bool closing)
@@ -328,10 +358,7 @@ bool MainWindow::rescue_project(bool closing)
         project_control().move_project(path);
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Rescue project"));
-        const auto* refused = dynamic_cast<const h5::SystemError*>(&e);
-        const QString reason = refused ? QString::fromLocal8Bit(refused->reason()) : first_line(e);
-        prompts().warning(this, QString(), tr("The project could not be saved to \"%1\": %2").arg(target, reason),
-                          QString::fromUtf8(e.what()));
+        prompts().warning(this, QString(), refusal_text(e, target, false), QString::fromUtf8(e.what()));
         return false;
     }
     return true;
@@ -370,30 +397,18 @@ void MainWindow::recent_project_pressed(const QString& project_path)
     project_command([project_path] { return project_path; }, &MainWindow::open_project, tr("Project loading error"));
 }
 
-void MainWindow::take_project(void (ProjectControl::*open)(const QString&), const QString& path_str,
-                              const QString& failure)
+void MainWindow::create_project(const QString& path_str)
 {
     try {
-        {
-            // A plant's project takes a second or two to read.
-            WaitCursor wait;
-            (project_control().*open)(path_str);
-        }
+        project_control().create_project(path_str);
         config().project_opened(path_str);
         update_project_history_menu();
     } catch (const std::exception& e) {
-        // A reason the user can act on is told; others are in the log.
-        const bool locked = dynamic_cast<const h5::LockedError*>(&e) != nullptr;
-        prompts().warning(this, QString(),
-                          locked ? failure + QStringLiteral(": ") + tr("it is locked: another program has it open")
-                                 : failure);
-        log::error(QString::fromUtf8(e.what()));
+        const QString text = QString::fromUtf8(e.what());
+        prompts().warning(this, tr("Project file creation error"),
+                          refusal_text(e, QDir::toNativeSeparators(path_str), true), text);
+        log::error(text);
     }
-}
-
-void MainWindow::create_project(const QString& path_str)
-{
-    take_project(&ProjectControl::create_project, path_str, tr("Project file creation error"));
 }
 
 void MainWindow::open_project(const QString& path_str)

@@ -118,8 +118,6 @@ private:
     // shows `failure`.
     void project_command(const std::function<QString()>& choose, void (MainWindow::*act)(const QString&),
                          const QString& failure);
-    // Creates through the controller and records the path; an error shows `failure`.
-    void take_project(void (ProjectControl::*open)(const QString&), const QString& path_str, const QString& failure);
     // Opens through the controller and records the path; a failure says why (`last_project`: the
     // last project, at start-up), and what the open found of an unfinished save is told.
     void load_project(const QString& path_str, bool last_project);
@@ -133,6 +131,9 @@ private:
     // the project as it is now, with every change its file has not taken, to a file of the user's
     // choice, and to go on there (the open tabs stay, with their edits). True when it was saved.
     bool rescue_project(bool closing);
+    // Why the project could not be saved to the rescue's `target`, or created there (`creating`),
+    // in words first.
+    static QString refusal_text(const std::exception& e, const QString& target, bool creating);
     // The window's title: the program's name and the project's file.
     void show_title(const BaseProject* project);
     // The project commands' file filters.

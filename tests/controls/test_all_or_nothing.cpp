@@ -170,6 +170,7 @@ TEST_F(AllOrNothing, ASaveThatFailsAtTheEndUndoesTheEditAndPassesOnItsReason)
     }
     expect_as_saved();
     // Nothing is left that the file does not take.
+    EXPECT_FALSE(control().save_failed());
     EXPECT_NO_THROW(control().close_project());
 }
 

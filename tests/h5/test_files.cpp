@@ -226,6 +226,19 @@ TEST(NewFile, CommitPutsTheCompleteFileInPlaceOfTheTarget)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("project.tvp")});
 }
 
+// A new file the system refused to make came without the system's error number.
+TEST(NewFile, WhereNoFileCanBeMadeTheSystemsReasonIsGiven)
+{
+    QTemporaryDir dir;
+    try {
+        h5::NewFile pending(dir.filePath(QStringLiteral("no folder/project.tvp")));
+        ADD_FAILURE() << "made";
+    } catch (const h5::SystemError& e) {
+        EXPECT_EQ(e.code(), ENOENT) << e.what();
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
 TEST(NewFile, TheReplacedFilesJournalGoesWithIt)
 {
     QTemporaryDir dir;
@@ -449,6 +462,19 @@ TEST(File, AMoveToTheFileItselfOrWhereNoFileCanBeMadeFailsAndTheFileGoesOnWhereI
     open.file.close();
     EXPECT_EQ(h5::File::open(open.path).root().member_names(),
               (std::vector<std::string>{"moved.tvp", "project.tvp", "saved"}));
+}
+
+// Where the new file could not be made, the error had no number to tell the reason by.
+TEST(File, AMoveWhereNoFileCanBeMadeGivesTheSystemsReason)
+{
+    OpenFile open;
+    try {
+        open.file.move_to(open.dir.filePath(QStringLiteral("no folder/moved.tvp")));
+        ADD_FAILURE() << "moved";
+    } catch (const h5::SystemError& e) {
+        EXPECT_EQ(e.code(), ENOENT) << e.what();
+    }
+    EXPECT_EQ(open.file.path(), open.path);
 }
 
 // Whether another holder could take the file's lock now.

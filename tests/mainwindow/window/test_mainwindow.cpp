@@ -46,6 +46,8 @@
 #include <QTreeView>
 #include <QTreeWidgetItem>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace tervalis::testing {
@@ -393,6 +395,30 @@ TEST_F(MainWindowTest, OpeningAProjectAnotherProgramHoldsSaysItIsLocked)
               QStringLiteral("The project file \"%1\" is locked: another program has it open").arg(paths[0]));
 }
 
+// A project that could not be created said only "Project file creation error".
+TEST_F(MainWindowTest, ACreationTheSystemRefusesSaysWhyInTheInterfacesLanguage)
+{
+    const QString path = dir.filePath(QStringLiteral("no folder/new.tvp"));
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "Russian" : "English");
+        std::optional<RussianTranslation> translation;
+        if (russian) {
+            translation.emplace();
+            if (!translation->loaded())
+                GTEST_SKIP() << "No Russian translation";
+        }
+        prompts->asked.clear();
+        MainWindow window;
+        window.create_project(path);
+        EXPECT_EQ(project_control().project(), nullptr);
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        EXPECT_EQ(prompts->asked.back().text,
+                  (russian ? QStringLiteral("Не удалось создать проект в «%1»: %2")
+                           : QStringLiteral("The project could not be created in \"%1\": %2"))
+                      .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
+    }
+}
+
 // A torn save rolled back, or a journal set aside, was told only in the log.
 TEST_F(MainWindowTest, AnOpenAfterAnUnfinishedSaveTellsWhatHappenedInTheInterfacesLanguage)
 {
@@ -597,6 +623,53 @@ TEST_F(MainWindowTest, AnEditUndoneForAFailedSaveLeavesNoChangesToRescue)
     EXPECT_TRUE(prompts->asked.empty()) << prompts->asked.front().text.toStdString();
 }
 
+// A rescue to a file the system refused said only the system's words, English in the Russian
+// interface ("No space left on device").
+TEST_F(MainWindowTest, ARescueToAFileTheSystemRefusesSaysWhyInTheInterfacesLanguage)
+{
+    const struct {
+        int error;
+        QString english;
+        QString russian;
+    } cases[] = {
+        {ENOSPC, QStringLiteral("The disk of \"%1\" is full: the project could not be saved there"),
+         QStringLiteral("Диск, на котором находится «%1», заполнен: сохранить туда проект не удалось")},
+        {EROFS, QStringLiteral("\"%1\" is on a read-only volume: the project could not be saved there"),
+         QStringLiteral("«%1» находится на томе только для чтения: сохранить туда проект не удалось")},
+        {EPERM, QStringLiteral("\"%1\" cannot be written: permission denied. The project could not be saved there"),
+         QStringLiteral("В «%1» нельзя записать: доступ запрещён. Сохранить туда проект не удалось")},
+    };
+    const QString target = dir.filePath(QStringLiteral("rescued.tvp"));
+    const std::string native = QFile::encodeName(paths[0]).toStdString();
+    for (const bool russian : {false, true}) {
+        std::optional<RussianTranslation> translation;
+        if (russian) {
+            translation.emplace();
+            if (!translation->loaded())
+                GTEST_SKIP() << "No Russian translation";
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(russian ? "Russian " : "English ") + std::strerror(c.error));
+            prompts->asked.clear();
+            MainWindow window;
+            window.open_project(paths[0]);
+            h5::JournaledFile::set_fault([&](const std::string& at, h5::JournaledFile::Io) {
+                return at == native || at.find("rescued") != std::string::npos ? c.error : 0;
+            });
+            EXPECT_THROW(project_control().create_database(), Error);
+            prompts->answer_button(QMessageBox::Yes);
+            prompts->answer_text(target);
+            QCoreApplication::processEvents();
+            h5::JournaledFile::set_fault({});
+            ASSERT_EQ(prompts->asked.size(), 3u);
+            EXPECT_EQ(prompts->asked[2].text, (russian ? c.russian : c.english).arg(target));
+            EXPECT_EQ(project_control().project()->file_path(), paths[0]);
+            EXPECT_FALSE(QFile::exists(target));
+            project_control().close_project();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, ExitWithTheProjectFileRemovedOffersToSaveItAsItIsNow)
 {
     MainWindow window;
@@ -615,19 +688,23 @@ TEST_F(MainWindowTest, ExitWithTheProjectFileRemovedOffersToSaveItAsItIsNow)
     EXPECT_EQ(database_names(), (QStringList{"kept", "unsaved"}));
 }
 
-TEST_F(MainWindowTest, ExitAfterAFailedWriteOffersTheRescueThenSaysInTheInterfacesLanguageWhyTheChangesWereNotSaved)
+// The reason the last changes were not saved was told only in the details of the failed close.
+TEST_F(MainWindowTest, ExitAfterAFailedWriteOffersTheRescueThenSaysFirstInTheInterfacesLanguageWhyTheChangesWereNotSaved)
 {
     const struct {
         const char* language;
-        QString detail;
+        QString reason;
+        QString consequence;
     } cases[] = {
-        {"English", QStringLiteral("The project file %1 is on a read-only volume")},
-        {"Russian", QStringLiteral("Файл проекта %1 находится на томе только для чтения")},
+        {"English", QStringLiteral("The project file %1 is on a read-only volume"),
+         QStringLiteral("Its last changes were not saved.")},
+        {"Russian", QStringLiteral("Файл проекта %1 находится на томе только для чтения"),
+         QStringLiteral("Последние изменения не сохранены.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         std::optional<RussianTranslation> russian;
-        if (c.detail.startsWith(QStringLiteral("Ф"))) {
+        if (c.reason.startsWith(QStringLiteral("Ф"))) {
             russian.emplace();
             if (!russian->loaded())
                 GTEST_SKIP() << "No Russian translation";
@@ -645,12 +722,41 @@ TEST_F(MainWindowTest, ExitAfterAFailedWriteOffersTheRescueThenSaysInTheInterfac
         EXPECT_EQ(project_control().project(), nullptr);
         EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
         ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
-        EXPECT_EQ(prompts->asked.back().detail, c.detail.arg(paths[0]));
+        const QString told = prompts->asked.back().text;
+        EXPECT_TRUE(told.startsWith(c.reason.arg(paths[0]) + QStringLiteral(".\n\n") + c.consequence))
+            << told.toStdString();
+        EXPECT_TRUE(prompts->asked.back().detail.isEmpty()) << prompts->asked.back().detail.toStdString();
         // The open rolls it back to its last save.
         project_control().load_project(paths[0]);
         EXPECT_TRUE(database_names().isEmpty());
         project_control().close_project();
     }
+}
+
+// A paste or a download whose save failed was undone, its project and file as before it, and yet the
+// rescue was offered at once and again at Exit, for changes "otherwise lost" that were not there.
+TEST_F(MainWindowTest, AnEditUndoneAfterItsSaveFailedLeavesNoUnsavedChangesToOfferToRescue)
+{
+    MainWindow window;
+    window.open_project(paths[0]);
+    const std::string native = QFile::encodeName(paths[0]).toStdString();
+    EXPECT_THROW(project_control().in_one_save_or_none([&] {
+        project_control().create_database({.name = QStringLiteral("undone")});
+        // The disk fills up before the edit is saved, and stays full.
+        h5::JournaledFile::set_fault(
+            [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? ENOSPC : 0; });
+        return true;
+    }),
+                 NotSavedError);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(project_control().save_failed());
+    EXPECT_TRUE(database_names().isEmpty());
+    // Closing writes in place, where a full disk still has room.
+    h5::JournaledFile::set_fault({});
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(prompts->asked.empty()) << prompts->asked.front().text.toStdString();
+    project_control().load_project(paths[0]);
+    EXPECT_TRUE(database_names().isEmpty());
 }
 
 TEST_F(MainWindowTest, AddItemOnItselfCopiesEachChildOnce)
