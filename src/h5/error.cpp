@@ -3,6 +3,7 @@
 #include "h5/detail.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -32,6 +33,20 @@ herr_t collect(unsigned, const H5E_error2_t* error, void* data)
 // The refused write the driver last reported, until the next stack is taken.
 thread_local std::optional<SystemError> reported_write;
 
+// The error number a write of the library's own file driver failed with, as its text gives it
+// ("file write failed: ..., errno = 28, error message = ...").
+std::optional<int> library_write_errno(const Entry& e)
+{
+    static const std::string marker = ", errno = ";
+    if (e.minor != H5E_WRITEERROR || e.description.rfind("file write failed", 0) != 0)
+        return std::nullopt;
+    const std::size_t at = e.description.find(marker);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const int code = std::atoi(e.description.c_str() + at + marker.size());
+    return code > 0 ? std::optional<int>(code) : std::nullopt;
+}
+
 std::string message_text(hid_t id)
 {
     char text[256] = {};
@@ -55,6 +70,9 @@ std::string take_error_stack(std::optional<SystemError>* refused)
     for (const Entry& e : entries) {
         if (refused && reported && e.description == reported->what())
             *refused = reported;
+        if (refused && !*refused)
+            if (const std::optional<int> code = library_write_errno(e))
+                refused->emplace(e.description, *code);
         if (!text.empty())
             text += '\n';
         text += "  " + e.function + "(): " + e.description + " [" + message_text(e.major) + ": " +

@@ -239,6 +239,26 @@ TEST(NewFile, WhereNoFileCanBeMadeTheSystemsReasonIsGiven)
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
+// A new file the system refused to write (a full disk) failed without the system's error number,
+// so that its creation could not say why.
+TEST(NewFile, AWriteTheSystemRefusesGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    try {
+        h5::NewFile pending(dir.filePath(QStringLiteral("project.tvp")));
+        const FileSizeLimit limit(64 * 1024);
+        h5::Dataset values = pending.file().root().create_dataset("values", h5::Type::FLOAT64, {65536});
+        values.write(std::vector<double>(65536, 1.0));
+        pending.commit();
+        ADD_FAILURE() << "made";
+    } catch (const h5::WriteError& e) {
+        EXPECT_EQ(e.code(), EFBIG) << e.what();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
 TEST(NewFile, TheReplacedFilesJournalGoesWithIt)
 {
     QTemporaryDir dir;
