@@ -3,6 +3,7 @@
 #include "h5/compat.h"
 #include "h5/driver.h"
 #include "h5/journal.h"
+#include "utils/log.h"
 
 #include <QDir>
 #include <QFile>
@@ -358,8 +359,15 @@ void File::move_to(const QString& target)
     detail::replace_driver_file(*journal_, next);
     const std::shared_ptr<JournaledFile> left = std::exchange(journal_, next);
     path_ = target;
-    left->freeze("the file was left for " + quoted(target));
-    left->close();
+    // Left as its last flush left it: what was written since is undone, and its journal goes once
+    // nothing is left for it to undo.
+    try {
+        left->discard();
+        left->close();
+    } catch (const std::exception& e) {
+        // Its journal stays: the next open rolls it back.
+        log::exception(e);
+    }
 }
 
 void File::abandon()
