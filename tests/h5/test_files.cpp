@@ -662,7 +662,7 @@ TEST(File, RevertOfAFileOpenTwiceIsRefusedAndChangesNothing)
 
 // A move left the old file with the tail its last writes had appended and a journal beside it, so
 // that its next open said it had been left unfinished in the middle of a change and rolled it back.
-TEST(File, AFileLeftByAMoveIsAsItsLastFlushLeftItWithNoJournalToRollBack)
+TEST(File, AFileLeftByAMoveNoLongerKeepsItsTailAndAJournalThatSaysItWasLeftUnfinished)
 {
     OpenFile open;
     const QByteArray saved = contents(open.path);

@@ -130,7 +130,7 @@ TEST(Revert, AnObjectDeletedSinceTheSaveRefusesItAndChangesNothing)
     EXPECT_TRUE(project.revert_to_saved().isEmpty()) << "saved again, it may go back to it";
 }
 
-TEST(Revert, AfterAMoveWhatWasMovedIsTheSavedStateAndStaysInTheTree)
+TEST(Revert, AfterAMoveNoObjectMovedCountsAsUnsavedSoNoneIsDroppedAndNothingRefused)
 {
     // Fault: a move left the objects made and deleted before it counted as unsaved, so going back
     // dropped from the tree objects the new file holds, or refused though nothing was unsaved.
