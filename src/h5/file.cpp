@@ -3,6 +3,7 @@
 #include "h5/compat.h"
 #include "h5/driver.h"
 #include "h5/journal.h"
+#include "utils/log.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,6 +162,17 @@ void put_in_place(int fd, const QString& temporary, const QString& target)
     }
 }
 
+// Makes the new file `temporary` for writing; a refusal comes with the system's reason.
+int create_temporary(const QString& temporary)
+{
+    const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        throw SystemError("cannot create " + quoted(temporary) + ": " + std::strerror(error), error);
+    }
+    return fd;
+}
+
 // Writes a new file at `target` through `write` (given the open file and its name), under a
 // temporary name beside it that replaces a file at `target` once complete.
 void write_beside(const QString& target, const std::function<void(int fd, const std::string& name)>& write)
@@ -168,11 +180,7 @@ void write_beside(const QString& target, const std::function<void(int fd, const 
     remove_stale_temporaries(target);
     const QString temporary = fresh_temporary(target);
     const QByteArray native = QFile::encodeName(temporary);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        const int error = errno;
-        throw SystemError("cannot create " + quoted(temporary) + ": " + std::strerror(error), error);
-    }
+    const int fd = create_temporary(temporary);
     try {
         ::flock(fd, LOCK_EX | LOCK_NB);
         write(fd, native.toStdString());
@@ -351,8 +359,15 @@ void File::move_to(const QString& target)
     detail::replace_driver_file(*journal_, next);
     const std::shared_ptr<JournaledFile> left = std::exchange(journal_, next);
     path_ = target;
-    left->freeze("the file was left for " + quoted(target));
-    left->close();
+    // Left as its last flush left it: what was written since is undone, and its journal goes once
+    // nothing is left for it to undo.
+    try {
+        left->discard();
+        left->close();
+    } catch (const std::exception& e) {
+        // Its journal stays: the next open rolls it back.
+        log::exception(e);
+    }
 }
 
 void File::abandon()
@@ -436,12 +451,7 @@ NewFile::NewFile(const QString& target) : target_(target)
     remove_stale_temporaries(target);
     const QString temporary = fresh_temporary(target);
     // Made here first, so that a refusal comes with the system's reason.
-    const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        const int error = errno;
-        throw SystemError("cannot create " + quoted(temporary) + ": " + std::strerror(error), error);
-    }
-    ::close(fd);
+    ::close(create_temporary(temporary));
     try {
         file_ = File::create(temporary, File::Create::TRUNCATE);
     } catch (...) {

@@ -73,9 +73,10 @@ public:
     // Writes the file as it is now, everything the library holds in memory and every change not
     // yet flushed included, to `target` in the same way, and goes on there: every handle opened in
     // the file stays valid and reads and writes the new file, which has a journal of its own and
-    // holds the state of a flush. The old file is released unwritten, as its last flush left it
-    // (its journal rolls back what a failed flush wrote). Fails, changing nothing, for a file
-    // shared with another File of this process or a target that is this file.
+    // holds the state of a flush. The old file is released as its last flush left it, without a
+    // journal (where it cannot be written back, its journal stays and its next open rolls it
+    // back). Fails, changing nothing, for a file shared with another File of this process or a
+    // target that is this file.
     void move_to(const QString& target);
 
     Object dereference(const Reference& ref) const;

@@ -976,9 +976,7 @@ void JournaledFile::write_committed(int out, const std::string& name) const
     }
     // What a failed commit of this interval wrote in place, its records undo.
     if (recorded()) {
-        std::vector<unsigned char> bytes(static_cast<std::size_t>(journal_size_));
-        bytes.resize(read_some(journal_fd_, bytes.data(), bytes.size(), 0, journal_));
-        write_back(out, complete_records(bytes, header_bytes_, salt_), name);
+        write_back(out, complete_records(journal_bytes(), header_bytes_, salt_), name);
         resize(out, base_, name);
     }
     sync_data(out, name);

@@ -660,5 +660,22 @@ TEST(File, RevertOfAFileOpenTwiceIsRefusedAndChangesNothing)
     EXPECT_EQ(h5::File::open(open.path).root().member_names(), (std::vector<std::string>{"saved", "unsaved"}));
 }
 
+// A move left the old file with the tail its last writes had appended and a journal beside it, so
+// that its next open said it had been left unfinished in the middle of a change and rolled it back.
+TEST(File, AFileLeftByAMoveNoLongerKeepsItsTailAndAJournalThatSaysItWasLeftUnfinished)
+{
+    OpenFile open;
+    const QByteArray saved = contents(open.path);
+    open.file.root().create_group("unsaved");
+    open.file.root().create_dataset("big", h5::Type::FLOAT64, {100000}).write(std::vector<double>(100000, 2.5));
+    open.file.move_to(open.dir.filePath(QStringLiteral("moved.tvp")));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(open.journal())));
+    EXPECT_EQ(contents(open.path), saved);
+    open.file.close();
+    h5::File old = h5::File::open(open.path);
+    EXPECT_EQ(old.recovery().kind, h5::Recovery::Kind::NONE);
+    EXPECT_EQ(old.root().member_names(), std::vector<std::string>{"saved"});
+}
+
 }  // namespace
 }  // namespace tervalis::testing

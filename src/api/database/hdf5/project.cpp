@@ -114,6 +114,11 @@ const h5::File& Project::h5_file() const
 void Project::save()
 {
     h5_file().flush();
+    forget_changes();
+}
+
+void Project::forget_changes()
+{
     deleted_since_save_ = 0;
     made_since_save_.clear();
 }
@@ -145,6 +150,8 @@ void Project::move_to(const QString& file)
 {
     h5_file().move_to(file);
     project_file_path_ = file;
+    // The new file holds the state of a save.
+    forget_changes();
 }
 
 void Project::close()

@@ -259,6 +259,8 @@ private:
                                                   detail::Rebinding& rebinding);
     // Clears every child list and link of the tree (the file stays as it is).
     void release_tree();
+    // The file holds the tree as it is: nothing was made or deleted since its last save.
+    void forget_changes();
 
     QString project_file_path_;
     h5::File h5_file_;

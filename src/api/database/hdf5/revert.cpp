@@ -156,7 +156,7 @@ QList<UnsavedChildren> Project::revert_to_saved()
         }
         throw;
     }
-    made_since_save_.clear();
+    forget_changes();
     return std::move(rebinding.runs);
 }
 

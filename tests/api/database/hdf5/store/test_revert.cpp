@@ -130,6 +130,24 @@ TEST(Revert, AnObjectDeletedSinceTheSaveRefusesItAndChangesNothing)
     EXPECT_TRUE(project.revert_to_saved().isEmpty()) << "saved again, it may go back to it";
 }
 
+TEST(Revert, AfterAMoveNoObjectMovedCountsAsUnsavedSoNoneIsDroppedAndNothingRefused)
+{
+    // Fault: a move left the objects made and deleted before it counted as unsaved, so going back
+    // dropped from the tree objects the new file holds, or refused though nothing was unsaved.
+    SavedProject saved;
+    Project& project = saved.fixture.project();
+    const auto made = project.create_point(saved.unit, {.name = QStringLiteral("p9")});
+    project.delete_capture_spec(saved.point->capture_specifications().last());
+    const QString moved = saved.fixture.folder() + QStringLiteral("/moved.tvp");
+    project.move_to(moved);
+    made->set_name(QStringLiteral("changed"));
+
+    EXPECT_TRUE(project.revert_to_saved().isEmpty());
+    EXPECT_EQ(made->name(), QStringLiteral("p9"));
+    EXPECT_EQ(saved.unit->points().size(), 3);
+    EXPECT_EQ(saved.point->capture_specifications().size(), 1);
+}
+
 TEST(Revert, AfterASaveThatFailedTheFileIsAsSavedAtItsSizeAndTakesTheNextSave)
 {
     SavedProject saved;
