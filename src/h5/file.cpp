@@ -330,13 +330,6 @@ bool File::lost() const
     return journal_ && id_.valid() && journal_->lost();
 }
 
-void File::copy_saved(const QString& target) const
-{
-    if (!journal_ || !id_.valid())
-        throw Error("cannot copy " + quoted(path_) + ": it is not open for writing");
-    write_beside(target, [&](int fd, const std::string& name) { journal_->write_committed(fd, name); });
-}
-
 void File::move_to(const QString& target)
 {
     if (!journal_ || !id_.valid())

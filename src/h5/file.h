@@ -67,9 +67,6 @@ public:
     // Whether the path no longer names the open file: it was removed, renamed or replaced by
     // another file while open. Such a file is written no more, and its journal stays.
     bool lost() const;
-    // Writes the file as its last flush left it to `target`, under a temporary name beside it
-    // that replaces a file at `target` once complete (as NewFile does).
-    void copy_saved(const QString& target) const;
     // Writes the file as it is now, everything the library holds in memory and every change not
     // yet flushed included, to `target` in the same way, and goes on there: every handle opened in
     // the file stays valid and reads and writes the new file, which has a journal of its own and

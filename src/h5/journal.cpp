@@ -960,28 +960,6 @@ void JournaledFile::freeze(const std::string& reason)
     holding_ = true;
 }
 
-void JournaledFile::write_committed(int out, const std::string& name) const
-{
-    if (fd_ < 0)
-        throw Error("cannot copy " + quoted(path_) + ": it is closed");
-    std::vector<unsigned char> chunk(std::size_t(1) << 20);
-    for (std::uint64_t at = 0; at < base_;) {
-        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), base_ - at));
-        const std::size_t got = read_some(fd_, chunk.data(), count, at, path_);
-        if (got != count && !recorded())
-            throw Error("cannot read " + quoted(path_) + ": it is shorter than at its last save");
-        std::memset(chunk.data() + got, 0, count - got);
-        write_all(out, chunk.data(), count, at, name);
-        at += count;
-    }
-    // What a failed commit of this interval wrote in place, its records undo.
-    if (recorded()) {
-        write_back(out, complete_records(journal_bytes(), header_bytes_, salt_), name);
-        resize(out, base_, name);
-    }
-    sync_data(out, name);
-}
-
 void JournaledFile::write_current(int out, const std::string& name) const
 {
     if (fd_ < 0)

@@ -105,8 +105,6 @@ public:
     // While closing, a failure to write freezes the file instead of failing: the library cannot
     // close a file whose last writes fail.
     void set_closing(bool closing) { closing_ = closing; }
-    // Writes the file as its last commit left it to `fd`, from its start, and syncs it.
-    void write_committed(int fd, const std::string& name) const;
     // Writes the file as it reads now, every held write included, to `fd`, from its start, and
     // syncs it.
     void write_current(int fd, const std::string& name) const;

@@ -333,7 +333,7 @@ struct OpenFile {
     h5::File file;
 };
 
-TEST(File, AFileRemovedOrReplacedWhileOpenIsWrittenNoMoreAndItsLastFlushCanBeCopied)
+TEST(File, AFileRemovedOrReplacedWhileOpenIsWrittenNoMore)
 {
     const struct {
         const char* name;
@@ -364,8 +364,6 @@ TEST(File, AFileRemovedOrReplacedWhileOpenIsWrittenNoMoreAndItsLastFlushCanBeCop
         EXPECT_THROW(open.file.flush(), h5::FileGoneError);
         EXPECT_TRUE(open.file.lost());
 
-        const QString copy = open.dir.filePath(QStringLiteral("copy.tvp"));
-        open.file.copy_saved(copy);
         EXPECT_THROW(open.file.close(), h5::FileGoneError);
         // Nothing was written; the journal was set aside, so that no later open meets it.
         EXPECT_EQ(contents(open.path), at_path);
@@ -374,8 +372,6 @@ TEST(File, AFileRemovedOrReplacedWhileOpenIsWrittenNoMoreAndItsLastFlushCanBeCop
         }
         EXPECT_FALSE(QFile::exists(QString::fromStdString(open.journal())));
         EXPECT_EQ(contents(QString::fromStdString(open.journal()) + QStringLiteral(".stale")), journal);
-        EXPECT_EQ(contents(copy), saved);
-        EXPECT_EQ(h5::File::open(copy).root().member_names(), std::vector<std::string>{"saved"});
     }
 }
 
@@ -564,11 +560,8 @@ TEST(File, RevertOfAFileRemovedWhileOpenReadsItsLastFlushAndWritesNothing)
     EXPECT_EQ(open.file.root().member_names(), std::vector<std::string>{"saved"});
     EXPECT_TRUE(open.file.lost());
     EXPECT_FALSE(QFileInfo::exists(open.path)) << "nothing made a file where it was";
-    const QString copy = open.dir.filePath(QStringLiteral("copy.tvp"));
-    open.file.copy_saved(copy);
     EXPECT_THROW(open.file.close(), h5::FileGoneError);
     EXPECT_EQ(contents(moved), saved);
-    EXPECT_EQ(contents(copy), saved);
 }
 
 // Fault: going back to the last save took a found-lost file for a writable one again, so that

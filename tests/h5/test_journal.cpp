@@ -706,14 +706,9 @@ TEST_F(JournalTest, ACommitTriedAgainAfterAFailureRollsBackToTheLastCommit)
             } catch (const h5::Error&) {
             }
         }
-        // A copy of the last commit undoes what the attempts wrote in place.
         JournaledFile::set_fault({});
-        const int copy = ::open((path + ".copy").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        file->write_committed(copy, path + ".copy");
-        ::close(copy);
         return file;
     });
-    EXPECT_EQ(difference(contents(path + ".copy"), before), "");
     JournaledFile::open(path)->close();
     EXPECT_EQ(difference(contents(path), before), "");
 }
