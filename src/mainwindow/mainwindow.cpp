@@ -262,13 +262,13 @@ void MainWindow::close_project_telling()
     const std::shared_ptr<BaseProject> project = project_control().project();
     if (!project)
         return;
-    const QString path = QDir::toNativeSeparators(project->file_path());
-    bool lost = false;
     logged(QStringLiteral("Close project"), [&] {
-        lost = project->file_lost();
-        if (lost || project_control().save_failed())
+        if (project->file_lost() || project_control().save_failed())
             rescue_project(true);
     });
+    // The file the project is closed in: a rescue moved it on to another.
+    const QString path = QDir::toNativeSeparators(project->file_path());
+    const bool lost = project->file_lost();
     try {
         project_control().close_project();
     } catch (const std::exception& e) {
