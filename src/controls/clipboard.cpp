@@ -522,20 +522,15 @@ public:
     qsizetype run(StepRunner& runner) const
     {
         qsizetype done = 0;
-        std::exception_ptr failure;
+        // A failure keeps what was pasted before it (in_one_save_or_none saves it, then passes the
+        // failure on).
         control_.in_one_save_or_none([&] {
             control_.in_one_save_creating_many([&] {
-                try {
-                    // Nothing to save on the way: the file holds its state from before the paste.
-                    done = runner.run(size(), [this](qsizetype index) { run_step(index); }, [] {});
-                } catch (...) {
-                    failure = std::current_exception();
-                }
+                // Nothing to save on the way: the file holds its state from before the paste.
+                done = runner.run(size(), [this](qsizetype index) { run_step(index); }, [] {});
             });
-            return failure || done == size();
+            return done == size();
         });
-        if (failure)
-            std::rethrow_exception(failure);
         return done;
     }
 

@@ -283,8 +283,12 @@ void ProjectControl::undo_unsaved(const QList<Announced>& announced)
                 object_created(project_, entry->object);
             break;
         case Announced::Kind::EVENT:
-            if (std::dynamic_pointer_cast<const AlertSettingsChangedEvent>(entry->event))
-                emit object_event_signal(project_, object, entry->event);
+            // Without what the undone re-rating read: the receivers read the measurements again.
+            if (const auto rerated = std::dynamic_pointer_cast<const AlertSettingsChangedEvent>(entry->event))
+                emit object_event_signal(project_, object,
+                                         std::make_shared<AlertSettingsChangedEvent>(
+                                             std::dynamic_pointer_cast<BaseCaptureSpecification>(rerated->db_object),
+                                             rerated->reliability_settings_changed, rerated->alert_changed));
             else
                 object_changed(project_, object);
             break;

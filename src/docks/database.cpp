@@ -455,7 +455,7 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
                 log::info(QStringLiteral("The paste was stopped by the user: nothing of it was kept"));
         } catch (const NotSavedError& e) {
             log::exception(e, log_name);
-            const QString reason = project_control().write_failure_text(e).value_or(first_line(e));
+            const QString reason = failure_text(e);
             prompts().warning(this, tr("Paste error"),
                               reason + QStringLiteral("\n\n") +
                                   tr("Nothing was pasted: the project and its file are as they were before the paste."),

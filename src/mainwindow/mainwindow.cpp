@@ -20,6 +20,7 @@
 #include "utils/identity.h"
 #include "utils/log.h"
 #include "utils/thememanager.h"
+#include "widgets/exposed.h"
 #include "widgets/prompts.h"
 #include "widgets/waitcursor.h"
 
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
@@ -37,7 +37,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidgetItem>
-#include <QWindow>
 
 #include <cerrno>
 #include <utility>
@@ -262,13 +261,13 @@ void MainWindow::close_project_telling()
     const std::shared_ptr<BaseProject> project = project_control().project();
     if (!project)
         return;
-    const QString path = QDir::toNativeSeparators(project->file_path());
-    bool lost = false;
     logged(QStringLiteral("Close project"), [&] {
-        lost = project->file_lost();
-        if (lost || project_control().save_failed())
+        if (project->file_lost() || project_control().save_failed())
             rescue_project(true);
     });
+    // The file the project is closed in: a rescue moved it on to another.
+    const QString path = QDir::toNativeSeparators(project->file_path());
+    const bool lost = project->file_lost();
     try {
         project_control().close_project();
     } catch (const std::exception& e) {
@@ -554,14 +553,7 @@ void MainWindow::after_launch()
 {
     // The window is on the screen, painted, before the project is read: wait (a second at most)
     // until the system shows it. Nothing is open yet that events could change.
-    QElapsedTimer waited;
-    waited.start();
-    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < 1000) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!(windowHandle() && windowHandle()->isExposed()))
-            QThread::msleep(5);
-    }
-    repaint();
+    wait_until_exposed(*this, std::chrono::seconds(1));
     if (project_argument_) {
         open_project(*project_argument_);
         return;

@@ -219,5 +219,25 @@ TEST_F(AllOrNothing, AProjectThatCannotGoBackIsClosedAndOpensAsSaved)
     EXPECT_EQ(saved_points(path()), QStringList{"p:s"});
 }
 
+// Fault: a re-rating taken back was announced again with the standings the undone edit had read,
+// so a view that takes them showed the statuses of an edit that is no longer there.
+TEST_F(AllOrNothing, AReratingTakenBackAnnouncesNoStandingsOfTheUndoneEdit)
+{
+    QSignalSpy events(&control(), &ProjectControl::object_event_signal);
+    EXPECT_FALSE(control().in_one_save_or_none([&] {
+        control().change_spec_parameters(spec, {.min_valid_value = 5.0f, .min_valid_enabled = true});
+        EXPECT_FALSE(project().get_data_reliability_status(spec, "240305_090001_1"));
+        return false;
+    }));
+    EXPECT_TRUE(project().get_data_reliability_status(spec, "240305_090001_1"));
+    ASSERT_FALSE(events.isEmpty());
+    const auto taken_back =
+        std::dynamic_pointer_cast<const AlertSettingsChangedEvent>(events.last()[2].value<ObjectEventPtr>());
+    ASSERT_NE(taken_back, nullptr);
+    EXPECT_TRUE(taken_back->reliability_settings_changed);
+    for (const RatedStanding& standing : taken_back->rated)
+        EXPECT_EQ(standing.reliable, project().get_data_reliability_status(spec, standing.key)) << standing.key.toStdString();
+}
+
 }  // namespace
 }  // namespace tervalis::testing

@@ -7,6 +7,7 @@
 #include "dialogs/reports/sourcegroupbox.h"
 #include "reports/picturerenderer.h"
 #include "utils/log.h"
+#include "widgets/exposed.h"
 #include "widgets/prompts.h"
 #include "widgets/waitcursor.h"
 
@@ -18,9 +19,7 @@
 #include <QGridLayout>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace tervalis {
 
@@ -168,15 +167,7 @@ void ReportsDialog::generate(const ReportKind& kind)
     progress.setAutoReset(false);
     progress.show();
     // Before the document is opened: wait (a second at most) until the window can be painted.
-    QElapsedTimer waited;
-    waited.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (progress.windowHandle() && progress.windowHandle()->isExposed())
-            break;
-        QThread::msleep(10);
-    } while (waited.elapsed() < 1000);
-    progress.repaint();
+    wait_until_exposed(progress, std::chrono::seconds(1));
     ProgressWindow steps(progress);
     request.progress = &steps;
     kind.generate_report(request);

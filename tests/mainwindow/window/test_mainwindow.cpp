@@ -733,6 +733,51 @@ TEST_F(MainWindowTest, ExitAfterAFailedWriteOffersTheRescueThenSaysFirstInTheInt
     }
 }
 
+// Fault: a close that failed after the rescue at Exit named the file the project had left, and
+// after the rescue of a removed file it said nothing at all, though the last changes were not saved.
+TEST_F(MainWindowTest, ACloseThatFailsAfterTheRescueSaysSoOfTheFileTheProjectWentOnIn)
+{
+    const QString rescued = dir.filePath(QStringLiteral("rescued.tvp"));
+    const std::string native = QFile::encodeName(paths[0]).toStdString();
+    const std::string rescued_native = QFile::encodeName(rescued).toStdString();
+    for (const bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "removed" : "refused");
+        QFile::remove(rescued);
+        prompts->asked.clear();
+        MainWindow window;
+        window.open_project(paths[0]);
+        if (removed)
+            ASSERT_TRUE(QFile::remove(paths[0]));
+        else
+            h5::JournaledFile::set_fault(
+                [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? EROFS : 0; });
+        EXPECT_THROW(project_control().create_database(), Error);
+        // The new file takes the project, then refuses every write.
+        const QMetaObject::Connection armed =
+            QObject::connect(&project_control(), &ProjectControl::project_moved_signal, [rescued_native] {
+                h5::JournaledFile::set_fault([rescued_native](const std::string& at, h5::JournaledFile::Io) {
+                    return at == rescued_native ? EROFS : 0;
+                });
+            });
+        prompts->answer_button(QMessageBox::Yes);
+        prompts->answer_text(rescued);
+        EXPECT_TRUE(window.close());
+        QObject::disconnect(armed);
+        h5::JournaledFile::set_fault({});
+        EXPECT_EQ(project_control().project(), nullptr);
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        const QString told = prompts->asked.back().text;
+        EXPECT_TRUE(told.contains(rescued)) << told.toStdString();
+        EXPECT_FALSE(told.contains(paths[0])) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("\n\nIts last changes were not saved."))) << told.toStdString();
+        if (removed) {
+            ProjectControl maker;
+            maker.create_project(paths[0]);
+            maker.close_project();
+        }
+    }
+}
+
 // A paste or a download whose save failed was undone, its project and file as before it, and yet the
 // rescue was offered at once and again at Exit, for changes "otherwise lost" that were not there.
 TEST_F(MainWindowTest, AnEditUndoneAfterItsSaveFailedLeavesNoUnsavedChangesToOfferToRescue)
