@@ -317,6 +317,9 @@ void File::close()
     const auto fail_closing = [&](const std::string& message) {
         if (refused)
             throw WriteError(message, refused->code());
+        // Refused while closing, after the flush went through.
+        if (journal->frozen_code() != 0)
+            throw WriteError(message, journal->frozen_code());
         throw Error(message);
     };
     if (!journal->frozen().empty())

@@ -828,7 +828,8 @@ bool JournaledFile::or_freeze(Act&& act)
     } catch (const std::exception& e) {
         if (!closing_)
             throw;
-        freeze(e.what());
+        const auto* refused = dynamic_cast<const SystemError*>(&e);
+        freeze(e.what(), refused ? refused->code() : 0);
     }
     return false;
 }
@@ -953,10 +954,12 @@ void JournaledFile::set_aside_own_journal()
     sync_folder(journal_);
 }
 
-void JournaledFile::freeze(const std::string& reason)
+void JournaledFile::freeze(const std::string& reason, int code)
 {
-    if (frozen_.empty())
+    if (frozen_.empty()) {
         frozen_ = reason.empty() ? std::string("the file is written no more") : reason;
+        frozen_code_ = code;
+    }
     holding_ = true;
 }
 

@@ -98,10 +98,13 @@ public:
     // Whether the path no longer names this file (removed, renamed or replaced by another one).
     // Once it is found so, the file is frozen and stays lost.
     bool lost();
-    // Freezes the file; `reason` tells why. A second freeze keeps the first reason.
-    void freeze(const std::string& reason);
+    // Freezes the file; `reason` tells why, `code` is the system's error number of a refused write
+    // (0 for none). A second freeze keeps the first reason.
+    void freeze(const std::string& reason, int code = 0);
     // Why the file is frozen; empty while it is not.
     const std::string& frozen() const { return frozen_; }
+    // The system's error number of the write that froze the file; 0 for none.
+    int frozen_code() const { return frozen_code_; }
     // While closing, a failure to write freezes the file instead of failing: the library cannot
     // close a file whose last writes fail.
     void set_closing(bool closing) { closing_ = closing; }
@@ -150,6 +153,7 @@ private:
     bool holding_ = false;  // every write is held, past base_ too
     bool lost_ = false;
     std::string frozen_;
+    int frozen_code_ = 0;
     std::uint64_t salt_ = 0;
     std::uint64_t base_ = 0;      // size at the last commit
     std::uint64_t size_ = 0;      // size as written since

@@ -465,6 +465,39 @@ TEST(File, AClosingTheSystemRefusesFailsWithTheSystemsReason)
     }
 }
 
+// A write refused while closing, after the flush before it went through, came without the
+// system's error number, so that the message could not say why.
+TEST(File, AWriteRefusedWhileClosingAfterTheFlushGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.tvp"));
+    h5::File::create(path).close();
+    h5::File file = h5::File::open(path);
+    file.root().create_group("saved");
+    file.flush();
+    file.root().create_group("unsaved");
+    const std::string native = QFile::encodeName(path).toStdString();
+    // The flush's commit ends with the file's sync; what the close writes after it is refused.
+    h5::JournaledFile::set_fault([native, synced = false](const std::string& at, h5::JournaledFile::Io io) mutable {
+        if (at != native)
+            return 0;
+        if (io == h5::JournaledFile::Io::SYNC) {
+            synced = true;
+            return 0;
+        }
+        return synced ? EPERM : 0;
+    });
+    try {
+        file.close();
+        ADD_FAILURE() << "closed";
+    } catch (const h5::WriteError& e) {
+        EXPECT_EQ(e.code(), EPERM) << e.what();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    h5::JournaledFile::set_fault({});
+}
+
 TEST(File, AMoveToTheFileItselfOrWhereNoFileCanBeMadeFailsAndTheFileGoesOnWhereItIs)
 {
     OpenFile open;
