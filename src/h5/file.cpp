@@ -297,14 +297,19 @@ void File::close()
     // What the system refused of a flush before the close, which then cannot write either.
     std::optional<SystemError> refused;
     if (journal) {
+        // Written out to the journal's memory only, so that the journal's own close commits once:
+        // a file only read is left as it was (the library marks it open for writing, and closed).
+        journal->defer_commits(true);
         if (!journal->lost() && H5Fflush(id, H5F_SCOPE_LOCAL) < 0)
             detail::take_error_stack(&refused);
         journal->set_closing(true);
     }
     id_.release();
     const herr_t status = H5Fclose(id);
-    if (journal)
+    if (journal) {
         journal->set_closing(false);
+        journal->defer_commits(false);
+    }
     journal_.reset();
     detail::forget_closed_members();
     if (status < 0)
@@ -473,12 +478,26 @@ File NewFile::commit()
 {
     file_.close();
     const QByteArray native = QFile::encodeName(temporary_);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int failure = errno;
         if (fd >= 0)
             ::close(fd);
-        throw Error("cannot write " + quoted(temporary_) + " to disk: " + std::strerror(failure));
+        throw SystemError("cannot write " + quoted(temporary_) + " to disk: " + std::strerror(failure), failure);
+    }
+    // Ended with a stamp of its own, as every save ends it, so that its first save needs no room more.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int failure = errno;
+        ::close(fd);
+        throw SystemError("cannot read the size of " + quoted(temporary_) + ": " + std::strerror(failure), failure);
+    }
+    const std::string tail = journal::new_tail(std::uint64_t(info.st_size));
+    const ssize_t written = ::pwrite(fd, tail.data(), tail.size(), info.st_size);
+    if (written != ssize_t(tail.size())) {
+        const int failure = written < 0 ? errno : ENOSPC;
+        ::close(fd);
+        throw SystemError("cannot write " + quoted(temporary_) + ": " + std::strerror(failure), failure);
     }
     put_in_place(fd, temporary_, target_);
     temporary_.clear();

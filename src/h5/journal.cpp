@@ -17,23 +17,33 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace tervalis::h5 {
 
 namespace {
 
-// The first form has no file identity; the second names the file's device and inode; the third
-// holds a fingerprint of the file's contents.
+// The journal's forms: the first names no file; the second names the file's device and inode;
+// the third holds a fingerprint of the file's contents; the fourth the stamp the file ends with.
 constexpr char magic[8] = {'T', 'V', 'P', 'J', 'R', 'N', 'L', '1'};
 constexpr char magic_with_identity[8] = {'T', 'V', 'P', 'J', 'R', 'N', 'L', '2'};
 constexpr char magic_with_fingerprint[8] = {'T', 'V', 'P', 'J', 'R', 'N', 'L', '3'};
+constexpr char magic_with_stamp[8] = {'T', 'V', 'P', 'J', 'R', 'N', 'L', '4'};
 constexpr std::size_t header_size = sizeof magic + 8 + 8 + 4;
 constexpr std::size_t identity_header_size = header_size + 8 + 8;
 constexpr std::size_t fingerprint_size = 32;
 constexpr std::size_t fingerprint_header_size = header_size + fingerprint_size;
+constexpr std::size_t stamp_header_size = header_size + journal::stamp_size;
 // offset, length, then the bytes and a checksum
 constexpr std::size_t record_overhead = 8 + 8 + 4;
+// A note is a record at no offset: where a commit writes its stamp, and the stamp.
+constexpr std::uint64_t note_offset = ~std::uint64_t(0);
+// A stamp: its mark, the size the file reads with, a random identity and a checksum.
+constexpr char stamp_magic[8] = {'T', 'V', 'P', 'S', 'T', 'M', 'P', '1'};
+constexpr std::size_t identity_size = 16;
+constexpr std::uint64_t stamp_bytes = journal::stamp_size;
+static_assert(journal::stamp_size == sizeof stamp_magic + 8 + identity_size + 4);
 
 std::uint32_t crc32(std::uint32_t crc, const void* data, std::size_t size)
 {
@@ -165,6 +175,16 @@ std::string fingerprint(std::uint64_t size, Read&& read)
     return std::string(digest.constData(), std::size_t(digest.size()));
 }
 
+std::string fingerprint_header(std::uint64_t salt, std::uint64_t size, const std::string& print)
+{
+    std::string out(magic_with_fingerprint, sizeof magic_with_fingerprint);
+    put64(out, salt);
+    put64(out, size);
+    out += print;
+    put32(out, crc32(0, out.data(), out.size()));
+    return out;
+}
+
 [[noreturn]] void fail_errno(const std::string& what, int error)
 {
     throw SystemError(what + ": " + std::strerror(error), error);
@@ -205,15 +225,29 @@ void sync_data(int fd, const std::string& path)
         fail_errno("cannot write " + quoted(path) + " to disk", errno);
 }
 
-void sync_folder(const std::string& path)
+// Makes the folder entries of `path` lasting. Where `required`, a failure throws: a journal whose
+// entry may be lost must not be relied on.
+void sync_folder(const std::string& path, bool required = false)
 {
+    if (const int error = injected(path, JournaledFile::Io::FOLDER)) {
+        if (required)
+            fail_errno("cannot write the folder of " + quoted(path) + " to disk", error);
+        return;
+    }
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        if (required)
+            fail_errno("cannot open the folder of " + quoted(path), errno);
         return;
-    ::fsync(fd);
+    }
+    // Some file systems cannot sync a folder at all (EINVAL): their entries are written at once.
+    const int status = ::fsync(fd);
+    const int error = errno;
     ::close(fd);
+    if (status != 0 && required && error != EINVAL)
+        fail_errno("cannot write the folder of " + quoted(path) + " to disk", error);
 }
 
 void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset, const std::string& path)
@@ -274,16 +308,23 @@ struct Record {
     std::size_t length;
 };
 
+// A journal's records, and its notes of where a commit wrote its stamp.
+struct Records {
+    std::vector<Record> undo;
+    std::vector<std::pair<std::uint64_t, std::string_view>> stamps;
+};
+
 // The complete records of one interval (`salt`) in a journal's bytes from `at`, up to the first
 // torn one or one of another interval.
-std::vector<Record> complete_records(const std::vector<unsigned char>& bytes, std::size_t at, std::uint64_t salt)
+Records complete_records(std::string_view bytes, std::size_t at, std::uint64_t salt)
 {
     std::string seed;
     put64(seed, salt);
     const std::uint32_t seeded = crc32(0, seed.data(), seed.size());
-    std::vector<Record> records;
+    Records records;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     while (at <= bytes.size() && bytes.size() - at >= record_overhead) {
-        const unsigned char* p = bytes.data() + at;
+        const unsigned char* p = data + at;
         const std::uint64_t offset = get64(p);
         const std::uint64_t length = get64(p + 8);
         if (length > bytes.size() - at - record_overhead)
@@ -291,7 +332,10 @@ std::vector<Record> complete_records(const std::vector<unsigned char>& bytes, st
         const std::size_t body = 16 + static_cast<std::size_t>(length);
         if (get32(p + body) != crc32(seeded, p, body))
             break;
-        records.push_back({offset, p + 16, static_cast<std::size_t>(length)});
+        if (offset != note_offset)
+            records.undo.push_back({offset, p + 16, static_cast<std::size_t>(length)});
+        else if (length == 8 + stamp_bytes)
+            records.stamps.emplace_back(get64(p + 16), std::string_view(reinterpret_cast<const char*>(p + 24), stamp_bytes));
         at += body + 4;
     }
     return records;
@@ -306,6 +350,86 @@ void write_back(int fd, const std::vector<Record>& records, const std::string& p
         write_all(fd, it->bytes, it->length, it->offset, path);
 }
 
+// Whether the file holds what writing the records back would leave, already.
+bool restores_nothing(int fd, const std::vector<Record>& records, const std::string& path)
+{
+    std::vector<unsigned char> wanted;
+    std::vector<unsigned char> found;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Record& record = records[i];
+        wanted.assign(record.bytes, record.bytes + record.length);
+        // An earlier record of the same bytes goes over it.
+        for (std::size_t j = i; j-- > 0;) {
+            const std::uint64_t from = std::max(record.offset, records[j].offset);
+            const std::uint64_t to = std::min(record.offset + record.length, records[j].offset + records[j].length);
+            if (from < to)
+                std::memcpy(wanted.data() + (from - record.offset), records[j].bytes + (from - records[j].offset),
+                            static_cast<std::size_t>(to - from));
+        }
+        found.resize(wanted.size());
+        if (read_some(fd, found.data(), found.size(), record.offset, path) != found.size() || found != wanted)
+            return false;
+    }
+    return true;
+}
+
+// The size a whole stamp at `at` names; none when the bytes are no stamp, or one of a file larger.
+std::optional<std::uint64_t> stamped_size(const unsigned char* bytes, std::uint64_t at)
+{
+    if (std::memcmp(bytes, stamp_magic, sizeof stamp_magic) != 0 ||
+        get32(bytes + stamp_bytes - 4) != crc32(0, bytes, stamp_bytes - 4))
+        return std::nullopt;
+    const std::uint64_t size = get64(bytes + sizeof stamp_magic);
+    if (size > at)
+        return std::nullopt;
+    return size;
+}
+
+std::string new_identity()
+{
+    std::array<quint32, identity_size / 4> words{};
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    std::string identity;
+    for (const quint32 word : words)
+        put32(identity, word);
+    return identity;
+}
+
+// Where a file of `size` bytes whose last bytes are `tail` (up to two stamps' worth) holds its
+// stamp: in its last place, or in the one before with zeros after it. None when it has no stamp.
+std::optional<std::uint64_t> stamp_place_in(std::string_view tail, std::uint64_t size)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(tail.data());
+    if (tail.size() >= stamp_bytes && stamped_size(bytes + tail.size() - stamp_bytes, size - stamp_bytes))
+        return size - stamp_bytes;
+    if (tail.size() >= 2 * stamp_bytes &&
+        std::all_of(tail.end() - stamp_bytes, tail.end(), [](char c) { return c == 0; }) &&
+        stamped_size(bytes + tail.size() - 2 * stamp_bytes, size - 2 * stamp_bytes))
+        return size - 2 * stamp_bytes;
+    return std::nullopt;
+}
+
+// The stamp a file of `size` bytes ends with, read from `fd`, and where it is; none when it has none.
+std::optional<std::pair<std::uint64_t, std::string>> stamp_of(int fd, std::uint64_t size, const std::string& path)
+{
+    std::string tail(static_cast<std::size_t>(std::min<std::uint64_t>(size, 2 * stamp_bytes)), '\0');
+    if (read_some(fd, tail.data(), tail.size(), size - tail.size(), path) != tail.size())
+        return std::nullopt;
+    const std::optional<std::uint64_t> at = stamp_place_in(tail, size);
+    if (!at)
+        return std::nullopt;
+    return std::pair{*at, tail.substr(static_cast<std::size_t>(*at - (size - tail.size())), stamp_bytes)};
+}
+
+// Whether the file holds `stamp` at `at`.
+bool holds(int fd, std::uint64_t size, std::uint64_t at, std::string_view stamp, const std::string& path)
+{
+    if (at > size || size - at < stamp.size())
+        return false;
+    std::string bytes(stamp.size(), '\0');
+    return read_some(fd, bytes.data(), bytes.size(), at, path) == bytes.size() && bytes == stamp;
+}
+
 }  // namespace
 
 void JournaledFile::set_fault(Fault hook)
@@ -315,17 +439,50 @@ void JournaledFile::set_fault(Fault hook)
 
 namespace journal {
 
-namespace {
-std::string fingerprint_header(std::uint64_t salt, std::uint64_t size, const std::string& print)
+std::string stamp(std::uint64_t size, std::string_view identity)
 {
-    std::string out(magic_with_fingerprint, sizeof magic_with_fingerprint);
-    put64(out, salt);
+    std::string out(stamp_magic, sizeof stamp_magic);
     put64(out, size);
-    out += print;
+    std::string id(identity.substr(0, identity_size));
+    id.resize(identity_size, '\0');
+    out += id;
     put32(out, crc32(0, out.data(), out.size()));
     return out;
 }
-}  // namespace
+
+std::string new_tail(std::uint64_t size)
+{
+    // The place after the stamp is the next commit's, so that a commit that keeps the size the
+    // file reads with keeps the file's.
+    return stamp(size, new_identity()) + std::string(stamp_bytes, '\0');
+}
+
+std::uint64_t unstamped_size(std::string_view file)
+{
+    const std::optional<std::uint64_t> at =
+        stamp_place_in(file.substr(file.size() - std::min<std::size_t>(file.size(), 2 * stamp_bytes)), file.size());
+    return at ? *stamped_size(reinterpret_cast<const unsigned char*>(file.data()) + *at, *at) : file.size();
+}
+
+std::string header(std::uint64_t salt, std::uint64_t end, std::string_view stamp)
+{
+    std::string out(magic_with_stamp, sizeof magic_with_stamp);
+    put64(out, salt);
+    put64(out, end);
+    std::string whole(stamp.substr(0, stamp_bytes));
+    whole.resize(stamp_bytes, '\0');
+    out += whole;
+    put32(out, crc32(0, out.data(), out.size()));
+    return out;
+}
+
+std::string note(std::uint64_t salt, std::uint64_t offset, std::string_view stamp)
+{
+    std::string body;
+    put64(body, offset);
+    body.append(stamp);
+    return record(salt, note_offset, body);
+}
 
 std::string header(std::uint64_t salt, std::string_view committed)
 {
@@ -381,6 +538,18 @@ JournaledFile::~JournaledFile()
     }
 }
 
+std::string JournaledFile::set_aside_path(const std::string& path)
+{
+    const std::string first = journal_path(path) + ".stale";
+    for (int number = 1; number < 100000; ++number) {
+        const std::string name = number == 1 ? first : first + "-" + std::to_string(number);
+        struct stat info {};
+        if (::lstat(name.c_str(), &info) != 0 && errno == ENOENT)
+            return name;
+    }
+    throw Error("cannot set aside the journal of " + quoted(path) + ": too many are kept beside it");
+}
+
 std::shared_ptr<JournaledFile> JournaledFile::find(const std::string& path)
 {
     struct stat info {};
@@ -423,7 +592,6 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
     file->device_ = info.st_dev;
     file->inode_ = info.st_ino;
     file->roll_back();
-    // Nothing is written to the file yet: the new journal's header goes to disk before the first write.
     file->begin_interval(false);
     const std::lock_guard<std::mutex> guard(registry_mutex);
     registry()[{file->device_, file->inode_}] = file;
@@ -438,12 +606,12 @@ void JournaledFile::roll_back()
             return;
         fail_errno("cannot read the journal " + quoted(journal_), errno);
     }
-    std::vector<unsigned char> bytes;
+    std::string bytes;
     try {
-        unsigned char chunk[65536];
+        char chunk[65536];
         for (;;) {
             const std::size_t got = read_some(journal, chunk, sizeof chunk, bytes.size(), journal_);
-            bytes.insert(bytes.end(), chunk, chunk + got);
+            bytes.append(chunk, got);
             if (got < sizeof chunk)
                 break;
         }
@@ -452,14 +620,16 @@ void JournaledFile::roll_back()
         throw;
     }
     ::close(journal);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
 
     // A journal without a whole header was never followed by a write to the file.
     const auto whole = [&](const char* form, std::size_t size) {
-        return bytes.size() >= size && std::memcmp(bytes.data(), form, sizeof magic) == 0 &&
-               get32(bytes.data() + size - 4) == crc32(0, bytes.data(), size - 4);
+        return bytes.size() >= size && std::memcmp(data, form, sizeof magic) == 0 &&
+               get32(data + size - 4) == crc32(0, data, size - 4);
     };
     std::size_t header_end = 0;
-    for (const auto& [form, size] : {std::pair{magic_with_fingerprint, fingerprint_header_size},
+    for (const auto& [form, size] : {std::pair{magic_with_stamp, stamp_header_size},
+                                     std::pair{magic_with_fingerprint, fingerprint_header_size},
                                      std::pair{magic_with_identity, identity_header_size}, std::pair{magic, header_size}})
         if (header_end == 0 && whole(form, size))
             header_end = size;
@@ -467,9 +637,10 @@ void JournaledFile::roll_back()
         ::unlink(journal_.c_str());
         return;
     }
-    const std::uint64_t salt = get64(bytes.data() + sizeof magic);
-    const std::uint64_t saved_size = get64(bytes.data() + sizeof magic + 8);
-    const std::vector<Record> records = complete_records(bytes, header_end, salt);
+    const std::uint64_t salt = get64(data + sizeof magic);
+    const std::uint64_t saved_size = get64(data + sizeof magic + 8);
+    const Records found = complete_records(bytes, header_end, salt);
+    const std::vector<Record>& records = found.undo;
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
         fail_errno("cannot read the size of " + quoted(path_), errno);
@@ -477,7 +648,7 @@ void JournaledFile::roll_back()
 
     // A writer stopped between commits, or before its commit wrote anything: nothing to undo.
     bool changes = size != saved_size;
-    std::vector<unsigned char> now;
+    std::string now;
     for (const Record& record : records) {
         if (changes)
             break;
@@ -496,7 +667,17 @@ void JournaledFile::roll_back()
     for (const Record& record : records)
         add_span(supplied, record.offset, record.offset + record.length);
     bool own = outside(supplied, size, saved_size).empty();
-    if (header_end == fingerprint_header_size) {
+    if (header_end == stamp_header_size) {
+        // The file's own bytes must hold the stamp of the interval's version, which no commit
+        // writes over before its own stamp is on disk, or the stamp of one of its commits.
+        const std::string_view committed(bytes.data() + sizeof magic + 16, stamp_bytes);
+        bool known = false;
+        for (const std::uint64_t back : {stamp_bytes, 2 * stamp_bytes})
+            known = known || (saved_size >= back && holds(fd_, size, saved_size - back, committed, path_));
+        for (const auto& [at, written] : found.stamps)
+            known = known || holds(fd_, size, at, written, path_);
+        own = own && known;
+    } else if (header_end == fingerprint_header_size) {
         // The file as the records would leave it must be the one the interval began with. The
         // bytes the records supply prove nothing: the file must supply enough of the compared ones
         // that a match is no chance (all of them in a file too small for that).
@@ -518,10 +699,10 @@ void JournaledFile::roll_back()
                 }
             });
         own = own && compared >= std::min<std::uint64_t>(512, saved_size) &&
-              std::memcmp(restored.data(), bytes.data() + sizeof magic + 16, fingerprint_size) == 0;
+              std::memcmp(restored.data(), data + sizeof magic + 16, fingerprint_size) == 0;
     } else if (header_end == identity_header_size) {
-        own = own && get64(bytes.data() + header_size - 4) == static_cast<std::uint64_t>(device_) &&
-              get64(bytes.data() + header_size + 4) == static_cast<std::uint64_t>(inode_);
+        own = own && get64(data + header_size - 4) == static_cast<std::uint64_t>(device_) &&
+              get64(data + header_size + 4) == static_cast<std::uint64_t>(inode_);
     } else {
         // The first form names no file: nothing shows that it is this one's.
         own = false;
@@ -560,17 +741,28 @@ void JournaledFile::begin_interval(bool to_disk)
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
         fail_errno("cannot read the size of " + quoted(path_), errno);
-    base_ = size_ = cut_ = physical_ = static_cast<std::uint64_t>(info.st_size);
+    end_ = physical_ = static_cast<std::uint64_t>(info.st_size);
+    const auto stamped = stamp_of(fd_, end_, path_);
+    stamp_ = stamped ? stamped->second : std::string();
+    stamp_at_ = stamped ? stamped->first : end_;
+    base_ = stamped ? *stamped_size(reinterpret_cast<const unsigned char*>(stamp_.data()), stamp_at_) : end_;
+    size_ = cut_ = base_;
+    stamps_.clear();
+    if (stamped)
+        stamps_.emplace(stamp_at_, stamp_);
     salt_ = QRandomGenerator::global()->generate64();
     recorded_.clear();
+    journal_copy_.clear();
     journal_size_ = header_bytes_ = 0;
-    const bool created = journal_fd_ < 0;
-    if (created) {
+    header_on_disk_ = false;
+    if (journal_fd_ < 0) {
         journal_fd_ = open_path(journal_, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (journal_fd_ < 0)
             fail_errno("cannot create the journal " + quoted(journal_) + " beside the project", errno);
+        journal_created_ = true;
     }
-    journal_created_ = journal_created_ || created;
+    // Written at once, unsynced, so that a volume that fills up after the open still has the
+    // journal's first block; on disk before the first write to the file.
     write_header();
     if (to_disk)
         header_to_disk();
@@ -580,40 +772,78 @@ void JournaledFile::header_to_disk()
 {
     if (header_on_disk_)
         return;
-    // The header of this interval failed after the last commit.
-    if (header_bytes_ == 0)
-        write_header();
-    try {
-        sync_data(journal_fd_, journal_);
-        if (journal_created_)
-            sync_folder(journal_);
-    } catch (...) {
-        // A sync that failed may have lost the header: it is written again before the next write.
-        journal_size_ = header_bytes_ = 0;
-        recorded_.clear();
-        throw;
+    if (stamp_.empty() && journal_size_ == header_bytes_) {
+        try {
+            stamp_file();
+            journal_copy_.clear();  // the header names the stamp
+        } catch (const SystemError& e) {
+            // A full volume, or a file that may not grow: the interval goes on without a stamp,
+            // so that what fits in place can still be saved.
+            if (e.code() != ENOSPC && e.code() != EFBIG && e.code() != EDQUOT)
+                throw;
+            log::exception(e);
+        }
     }
+    if (journal_copy_.empty())
+        write_header();
+    else  // the journal as this interval wrote it, after a failure that may have lost some of it
+        write_all(journal_fd_, journal_copy_.data(), journal_copy_.size(), 0, journal_);
+    sync_data(journal_fd_, journal_);
+    if (journal_created_)
+        sync_folder(journal_, true);
     header_on_disk_ = true;
     journal_created_ = false;
+}
+
+std::string JournaledFile::interval_header(std::uint64_t salt, std::uint64_t end, const std::string& stamp) const
+{
+    if (!stamp.empty())
+        return journal::header(salt, end, stamp);
+    // A file that has no room for a stamp: the earlier form, with a fingerprint of its contents.
+    return fingerprint_header(salt, end, fingerprint(end, [&](std::uint64_t at, std::size_t count, unsigned char* out) {
+                                  const std::size_t got = read_some(fd_, out, count, at, path_);
+                                  std::memset(out + got, 0, count - got);
+                              }));
 }
 
 void JournaledFile::write_header()
 {
     header_on_disk_ = false;
-    const std::string print = fingerprint(base_, [&](std::uint64_t at, std::size_t count, unsigned char* out) {
-        const std::size_t got = read_some(fd_, out, count, at, path_);
-        std::memset(out + got, 0, count - got);
-    });
-    const std::string head = journal::fingerprint_header(salt_, base_, print);
+    const std::string head = interval_header(salt_, end_, stamp_);
     resize(journal_fd_, 0, journal_);
     write_all(journal_fd_, head.data(), head.size(), 0, journal_);
+    journal_copy_ = head;
     journal_size_ = header_bytes_ = head.size();
 }
 
-void JournaledFile::zero_cut(std::uint64_t offset, std::size_t count, unsigned char* buffer) const
+void JournaledFile::stamp_file()
 {
+    // Nothing was written to the file in this interval yet: past its end is new space.
+    const std::string tail = journal::new_tail(base_);
+    const std::string stamp = tail.substr(0, stamp_bytes);
+    write_all(fd_, tail.data(), tail.size(), end_, path_);
+    sync_data(fd_, path_);
+    stamps_ = {{end_, stamp}};
+    stamp_at_ = end_;
+    end_ += tail.size();
+    stamp_ = stamp;
+    physical_ = std::max(physical_, end_);
+}
+
+void JournaledFile::journal_append(const std::string& bytes)
+{
+    // Over what a failed attempt left unsynced: a sync that failed may have dropped it.
+    write_all(journal_fd_, bytes.data(), bytes.size(), journal_size_, journal_);
+    sync_data(journal_fd_, journal_);
+    journal_copy_ += bytes;
+    journal_size_ += bytes.size();
+}
+
+void JournaledFile::zero_masked(std::uint64_t offset, std::size_t count, unsigned char* buffer) const
+{
+    // What a truncation cut, and the stamp with what lies before it: zeros until written again.
     const std::uint64_t from = std::max(offset, cut_);
-    const std::uint64_t to = std::min(offset + count, base_);
+    const std::uint64_t to = std::min(offset + count, end_);
     if (from < to)
         std::memset(buffer + (from - offset), 0, static_cast<std::size_t>(to - from));
 }
@@ -626,7 +856,7 @@ void JournaledFile::read(std::uint64_t offset, std::size_t count, void* buffer) 
         got = read_some(fd_, out, static_cast<std::size_t>(std::min<std::uint64_t>(count, physical_ - offset)),
                         offset, path_);
     std::memset(out + got, 0, count - got);
-    zero_cut(offset, count, out);
+    zero_masked(offset, count, out);
     const std::uint64_t end = offset + count;
     auto it = held_.upper_bound(offset);
     if (it != held_.begin())
@@ -646,19 +876,21 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
         return;
     const auto* in = static_cast<const unsigned char*>(buffer);
     const std::uint64_t end = offset + count;
-    if (!holding_ && end > base_) {
-        const std::uint64_t from = std::max(offset, base_);
+    if (!holding_ && end > end_) {
         try {
-            header_to_disk();
-            write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_);
-            physical_ = std::max(physical_, end);
+            header_to_disk();  // may stamp the file, which moves end_
+            if (end > end_) {
+                const std::uint64_t from = std::max(offset, end_);
+                write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_);
+                physical_ = std::max(physical_, end);
+            }
         } catch (const std::exception&) {
             // The commit tells whether the file can be written; the library must not fail its
             // flush halfway (the 1.10 cache can flush no more after that).
             holding_ = true;
         }
     }
-    const std::uint64_t held_end = holding_ ? end : std::min(end, base_);
+    const std::uint64_t held_end = holding_ ? end : std::min(end, end_);
     if (offset < held_end)
         hold(offset, held_end, in);
     size_ = std::max(size_, end);
@@ -708,11 +940,12 @@ void JournaledFile::truncate(std::uint64_t size)
         }
         cut_ = std::min(cut_, size);
     }
-    const std::uint64_t physical = std::max(size, base_);
-    if (physical != physical_) {
+    // The file never gets shorter than at the last commit before the next one: its stamp stays.
+    if (std::max(size, end_) != physical_) {
         if (!holding_) {
             try {
                 header_to_disk();
+                const std::uint64_t physical = std::max(size, end_);
                 resize(fd_, physical, path_);
                 physical_ = physical;
             } catch (const std::exception&) {
@@ -720,7 +953,7 @@ void JournaledFile::truncate(std::uint64_t size)
             }
         }
         if (holding_)  // past it the file reads as zeros
-            physical_ = std::min(physical_, physical);
+            physical_ = std::min(physical_, std::max(size, end_));
     }
     size_ = size;
 }
@@ -729,18 +962,57 @@ void JournaledFile::commit()
 {
     if (discarded_ || deferred_ || !frozen_.empty() || fd_ < 0 || journal_fd_ < 0)
         return;
-    if (!holding_ && held_.empty() && cut_ == base_ && size_ == base_)
+    if (!holding_ && cut_ == base_ && size_ == base_ && unchanged()) {
+        // The library writes again what the file holds (its superblock at each open and close):
+        // no commit, and nothing that could fail.
+        held_.clear();
         return;
+    }
     or_freeze([&] { commit_held(); });
+}
+
+bool JournaledFile::unchanged() const
+{
+    std::vector<unsigned char> on_disk;
+    for (const auto& [offset, bytes] : held_) {
+        on_disk.resize(bytes.size());
+        if (offset + bytes.size() > base_ ||
+            read_some(fd_, on_disk.data(), on_disk.size(), offset, path_) != on_disk.size() || on_disk != bytes)
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t JournaledFile::stamp_place() const
+{
+    const auto free = [&](std::uint64_t place) {
+        return std::none_of(stamps_.begin(), stamps_.end(), [&](const auto& kept) {
+            return place < kept.first + stamp_bytes && kept.first < place + stamp_bytes;
+        });
+    };
+    // The file keeps its size where the commit keeps the size it reads with (or changes it little):
+    // the new stamp takes the other of the two places at its end.
+    if (end_ >= 2 * stamp_bytes && size_ + 4 * stamp_bytes >= end_)
+        for (const std::uint64_t place : {end_ - 2 * stamp_bytes, end_ - stamp_bytes})
+            if (place >= size_ && free(place))
+                return place;
+    std::uint64_t place = size_;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [at, stamp] : stamps_)
+            if (place < at + stamp_bytes && at < place + stamp_bytes) {
+                place = at + stamp_bytes;
+                moved = true;
+            }
+    }
+    return place;
 }
 
 void JournaledFile::commit_held()
 {
     header_to_disk();
-    // Held since a write failed: what the file holds past the size it reads with goes first.
-    if (holding_)
-        resize(fd_, physical_, path_);
-    // The old contents of everything the in-place writes and the truncation change.
+    // The old contents of everything the commit changes below the last commit's end: the held
+    // writes, and all from the lowest truncation on (what it cut, the stamp and what lies before it).
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
     std::uint64_t held_bytes = 0;
     for (const auto& [offset, bytes] : held_) {
@@ -748,18 +1020,18 @@ void JournaledFile::commit_held()
         figures_seen.largest_range = std::max<std::uint64_t>(figures_seen.largest_range, bytes.size());
         const std::uint64_t end = std::min<std::uint64_t>(offset + bytes.size(), cut_);
         if (offset < end)
-            ranges.emplace_back(offset, end - offset);
+            ranges.emplace_back(offset, end);
     }
-    if (cut_ < base_)
-        ranges.emplace_back(cut_, base_ - cut_);
+    if (cut_ < end_)
+        ranges.emplace_back(cut_, end_);
     figures_seen.largest_commit = std::max(figures_seen.largest_commit, held_bytes + (base_ - cut_));
 
     // Each range once an interval: where no attempt recorded it, nothing was written over it yet.
     std::string records;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> pieces;
     std::string old;
-    for (const auto& [offset, length] : ranges) {
-        for (const auto& [from, to] : outside(recorded_, offset, offset + length)) {
+    for (const auto& [offset, end] : ranges) {
+        for (const auto& [from, to] : outside(recorded_, offset, end)) {
             old.resize(static_cast<std::size_t>(to - from));
             if (read_some(fd_, old.data(), old.size(), from, path_) != old.size())
                 throw Error("cannot read " + quoted(path_) + ": it is shorter than at its last save");
@@ -767,56 +1039,123 @@ void JournaledFile::commit_held()
             pieces.emplace_back(from, to);
         }
     }
-    if (!records.empty()) {
-        // Over what a failed attempt left unsynced: a sync that failed may have dropped it.
-        write_all(journal_fd_, records.data(), records.size(), journal_size_, journal_);
-        sync_data(journal_fd_, journal_);
-        journal_size_ += records.size();
-        for (const auto& [from, to] : pieces)
-            add_span(recorded_, from, to);
-    }
+    // And where this attempt's stamp goes, before anything is written in place.
+    const std::uint64_t place = stamp_place();
+    const std::string stamp = stamp_.empty() ? std::string() : journal::stamp(size_, new_identity());
+    if (!stamp.empty())
+        records += journal::note(salt_, place, stamp);
+    if (!records.empty())
+        journal_append(records);
+    for (const auto& [from, to] : pieces)
+        add_span(recorded_, from, to);
 
-    for (const auto& [offset, bytes] : held_)
-        write_all(fd_, bytes.data(), bytes.size(), offset, path_);
-    // What the truncation cut off and nothing wrote again reads as zeros.
-    static const std::vector<unsigned char> zeros(65536);
-    const std::uint64_t zero_end = std::min(base_, size_);
-    std::uint64_t at = cut_;
-    auto zero_until = [&](std::uint64_t until) {
-        while (at < until) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(until - at, zeros.size()));
-            write_all(fd_, zeros.data(), n, at, path_);
-            at += n;
+    try {
+        write_in_place(place, stamp);
+    } catch (...) {
+        // Written in place in part, maybe: nothing is written to the file until the next commit,
+        // and that one leaves this attempt's stamp whole too until its own is on disk.
+        stamps_.emplace(place, stamp);
+        holding_ = true;
+        physical_ = std::min(physical_, size_);
+        throw;
+    }
+}
+
+void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp)
+{
+    Spans kept;  // the stamps that may be on disk
+    for (const auto& [at, bytes] : stamps_)
+        add_span(kept, at, at + stamp_bytes);
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0)
+        fail_errno("cannot read the size of " + quoted(path_), errno);
+    const auto on_disk = static_cast<std::uint64_t>(info.st_size);
+
+    // First everything but those stamps, and the new stamp; on disk before any of them is touched.
+    Spans written;
+    for (const auto& [offset, bytes] : held_) {
+        add_span(written, offset, offset + bytes.size());
+        for (const auto& [from, to] : outside(kept, offset, offset + bytes.size()))
+            write_all(fd_, bytes.data() + (from - offset), static_cast<std::size_t>(to - from), from, path_);
+    }
+    // What reads as zeros there: what a truncation cut and nothing wrote again, and the file's own
+    // bytes past what it reads them to.
+    Spans zeros;
+    add_span(zeros, cut_, std::min(end_, size_));
+    add_span(zeros, physical_, std::min(on_disk, size_));
+    static const std::vector<unsigned char> nothing(65536);
+    const auto zero = [&](std::uint64_t from, std::uint64_t to) {
+        while (from < to) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, nothing.size()));
+            write_all(fd_, nothing.data(), n, from, path_);
+            from += n;
         }
     };
-    for (const auto& [offset, bytes] : held_) {
-        if (at >= zero_end)
-            break;
-        const std::uint64_t end = offset + bytes.size();
-        if (end <= at)
-            continue;
-        zero_until(std::min(offset, zero_end));
-        at = std::max(at, end);
-    }
-    zero_until(zero_end);
-    if (holding_ || physical_ != size_)
-        resize(fd_, size_, path_);
+    for (const auto& [from, to] : zeros)
+        for (const auto& [a, b] : outside(written, from, to))
+            for (const auto& [c, d] : outside(kept, a, b))
+                zero(c, d);
+    write_all(fd_, stamp.data(), stamp.size(), place, path_);
     sync_data(fd_, path_);
+    if (stamp.empty())
+        kept.clear();
 
-    // The commit stands once its records are gone; a failure before leaves them to undo it.
-    resize(journal_fd_, 0, journal_);
-    held_.clear();
-    holding_ = false;
-    base_ = cut_ = physical_ = size_;
-    recorded_.clear();
-    journal_size_ = header_bytes_ = 0;
-    header_on_disk_ = false;
-    // On disk at once, else before the next write to the file.
+    // Then the stamps it keeps: what reads there, zeros past it; the size. The file ends with the
+    // new stamp, or with the place after it where that was the last one.
+    const std::uint64_t end = stamp.empty()                                ? size_
+                              : place + stamp_bytes == end_ - stamp_bytes ? end_
+                                                                          : place + stamp_bytes;
+    std::vector<unsigned char> bytes;
+    for (const auto& [from, to] : kept) {
+        const std::uint64_t stop = std::min(to, end);
+        if (from >= stop)
+            continue;
+        bytes.resize(static_cast<std::size_t>(stop - from));
+        read(from, bytes.size(), bytes.data());
+        write_all(fd_, bytes.data(), bytes.size(), from, path_);
+    }
+    if (std::max(on_disk, end) != end || (stamp.empty() && on_disk < end))
+        resize(fd_, end, path_);
+    if (!kept.empty() || on_disk != end)
+        sync_data(fd_, path_);
+
+    // The commit stands once the journal holds none of its records, on disk: the next interval's
+    // header goes over this one's.
+    const std::uint64_t salt = QRandomGenerator::global()->generate64();
+    const std::string head = interval_header(salt, end, stamp);
     try {
-        begin_interval(true);
+        write_all(journal_fd_, head.data(), head.size(), 0, journal_);
+        sync_data(journal_fd_, journal_);
+    } catch (...) {
+        // The records still undo the commit: they are put back, to reach the disk before the next write.
+        header_on_disk_ = false;
+        try {
+            write_all(journal_fd_, journal_copy_.data(), journal_copy_.size(), 0, journal_);
+        } catch (const std::exception& e) {
+            log::exception(e);
+        }
+        throw;
+    }
+    try {
+        resize(journal_fd_, head.size(), journal_);
     } catch (const std::exception& e) {
+        // What lies past the header is no record of its interval.
         log::exception(e);
     }
+    held_.clear();
+    holding_ = false;
+    base_ = cut_ = size_;
+    end_ = physical_ = end;
+    stamp_ = stamp;
+    stamp_at_ = stamp.empty() ? end : place;
+    stamps_.clear();
+    if (!stamp.empty())
+        stamps_.emplace(place, stamp);
+    salt_ = salt;
+    recorded_.clear();
+    journal_copy_ = head;
+    journal_size_ = header_bytes_ = head.size();
+    header_on_disk_ = true;
 }
 
 template <class Act>
@@ -834,40 +1173,48 @@ bool JournaledFile::or_freeze(Act&& act)
     return false;
 }
 
+void JournaledFile::undo_in_place()
+{
+    // What a commit that failed before it wrote anything recorded needs no writing back: on a full
+    // volume, writing it would fail too.
+    const std::vector<Record> records =
+        recorded() ? complete_records(journal_copy_, header_bytes_, salt_).undo : std::vector<Record>();
+    const bool written = !restores_nothing(fd_, records, path_);
+    if (written)
+        write_back(fd_, records, path_);
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0)
+        fail_errno("cannot read the size of " + quoted(path_), errno);
+    const bool cut = static_cast<std::uint64_t>(info.st_size) != end_;
+    if (cut)
+        resize(fd_, end_, path_);
+    if (written || cut)
+        sync_data(fd_, path_);
+}
+
 void JournaledFile::discard()
 {
     if (discarded_ || fd_ < 0)
         return;
     held_.clear();
     discarded_ = true;
-    size_ = cut_ = physical_ = base_;
+    size_ = cut_ = base_;
+    physical_ = end_;
     // A frozen file goes on holding every write.
     if (!frozen_.empty())
         return;
     holding_ = false;
     try {
         // What a failed commit of this interval wrote in place, its records undo.
-        if (recorded())
-            write_back(fd_, complete_records(journal_bytes(), header_bytes_, salt_), path_);
-        struct stat info {};
-        if (::fstat(fd_, &info) != 0)
-            fail_errno("cannot read the size of " + quoted(path_), errno);
-        if (static_cast<std::uint64_t>(info.st_size) != base_)
-            resize(fd_, base_, path_);
-        if (recorded())
-            sync_data(fd_, path_);
+        undo_in_place();
+        stamps_.clear();
+        if (!stamp_.empty())
+            stamps_.emplace(stamp_at_, stamp_);
     } catch (const std::exception& e) {
         // The journal stays: the next open undoes it.
         freeze(e.what());
         log::exception(e);
     }
-}
-
-std::vector<unsigned char> JournaledFile::journal_bytes() const
-{
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(journal_size_));
-    bytes.resize(read_some(journal_fd_, bytes.data(), bytes.size(), 0, journal_));
-    return bytes;
 }
 
 void JournaledFile::close()
@@ -886,6 +1233,7 @@ void JournaledFile::close()
         }
         ::close(std::exchange(fd_, -1));
     };
+    deferred_ = false;  // what was held back goes now
     if (journal_fd_ >= 0 && frozen_.empty() && !lost()) {
         try {
             or_freeze([&] {
@@ -932,9 +1280,7 @@ void JournaledFile::set_aside_own_journal()
     // What a failed commit wrote in place is undone first: the file may live on under another name.
     if (recorded()) {
         try {
-            write_back(fd_, complete_records(journal_bytes(), header_bytes_, salt_), path_);
-            resize(fd_, base_, path_);
-            sync_data(fd_, path_);
+            undo_in_place();
         } catch (const std::exception& e) {
             log::exception(e);
         }
@@ -945,7 +1291,13 @@ void JournaledFile::set_aside_own_journal()
     if (journal_fd_ < 0 || ::fstat(journal_fd_, &mine) != 0 || ::stat(journal_.c_str(), &named) != 0 ||
         mine.st_dev != named.st_dev || mine.st_ino != named.st_ino)
         return;
-    const std::string aside = set_aside_path(path_);
+    std::string aside;
+    try {
+        aside = set_aside_path(path_);
+    } catch (const std::exception& e) {
+        log::exception(e);
+        return;
+    }
     if (::rename(journal_.c_str(), aside.c_str()) != 0) {
         log::warning(QCoreApplication::translate("Logging", "The journal \"%1\" could not be set aside: %2")
                          .arg(QString::fromStdString(journal_), QString::fromLocal8Bit(std::strerror(errno))));
@@ -974,6 +1326,8 @@ void JournaledFile::write_current(int out, const std::string& name) const
         write_all(out, chunk.data(), count, at, name);
         at += count;
     }
+    const std::string tail = journal::new_tail(size_);
+    write_all(out, tail.data(), tail.size(), size_, name);
     sync_data(out, name);
 }
 

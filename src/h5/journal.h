@@ -9,16 +9,21 @@
 // the commit, which then tells whether the file can be written (and tries again next time).
 // A commit appends the old contents of everything it is about to overwrite to the journal (what
 // a failed commit of the interval recorded is not recorded again), syncs it, writes in place,
-// syncs the file and empties the journal: the commit stands from then on, and fails, to be undone
-// by the records, when anything before fails. The next interval's header is on disk before
-// anything is written to the file in that interval; the first interval's is synced only then, so
-// that opening a file and reading it syncs nothing.
-// Opening a file that has a journal first writes the journal's complete records back, the
-// first record of a range last, and cuts the file to the recorded size; a torn last record was
-// never acted upon. A journal names its file by content: each interval's header holds the size
-// and a fingerprint of the file as the interval began, and a journal is applied only to a file
-// that the records turn back into exactly that (a copy at a new inode included). Another one's
-// journal is set aside beside it ("NAME-journal.stale"), never applied.
+// syncs the file and empties the journal, synced too: the commit stands from then on, and fails,
+// to be undone by the records, when anything before fails. The next interval's header is on disk
+// before anything is written to the file in that interval; the first interval's is written only
+// then, so that opening a file and reading it writes nothing.
+//
+// Every commit ends the file with a stamp of its own: a random identity and the size the file
+// reads with, in the bytes after it (HDF5 reads a file only up to the end its superblock names,
+// so other readers ignore them; a writer of theirs cuts them off). The stamp of the last commit is
+// never overwritten before the next one is on disk, so that a file torn by a commit holds one of
+// the two, and no other version of it holds either. A file without a stamp gets one, on disk,
+// before its first write. Opening a file that has a journal first writes the journal's complete
+// records back, the first record of a range last, and cuts the file to the recorded size; a torn
+// last record was never acted upon. A journal is applied only to a file that holds its interval's
+// stamp or the one a commit of the interval was writing (a copy at a new inode included); another
+// one's journal is set aside beside it ("NAME-journal.stale", then numbered), never applied.
 //
 // A frozen file is written no more: what is written to it then is kept in memory, where reads
 // find it, commits do nothing, and closing it keeps its journal. It is frozen when its path no
@@ -57,12 +62,15 @@ public:
     // The file this process holds open at `path` through a journal, if any.
     static std::shared_ptr<JournaledFile> find(const std::string& path);
     static std::string journal_path(const std::string& path) { return path + "-journal"; }
-    static std::string set_aside_path(const std::string& path) { return journal_path(path) + ".stale"; }
+    // Where a journal that is not the file's own is kept: the first free of "NAME-journal.stale",
+    // "NAME-journal.stale-2", "NAME-journal.stale-3" ...
+    static std::string set_aside_path(const std::string& path);
 
-    // Test seam: each opening, write, size change and sync of a file or journal asks `fault`
-    // first; an error number other than 0 fails it with that error, as a full, read-only or pulled
-    // volume or a refused permission does.
-    enum class Io { WRITE, RESIZE, SYNC, OPEN };
+    // Test seam: each opening, write, size change and sync of a file or journal, and each sync of
+    // the folder it is in (FOLDER, with the path of the file whose entry it makes lasting), asks
+    // `fault` first; an error number other than 0 fails it with that error, as a full, read-only
+    // or pulled volume or a refused permission does.
+    enum class Io { WRITE, RESIZE, SYNC, OPEN, FOLDER };
     using Fault = std::function<int(const std::string& path, Io io)>;
     static void set_fault(Fault fault);
 
@@ -73,6 +81,7 @@ public:
     int handle() const { return fd_; }
     dev_t device() const { return device_; }
     ino_t inode() const { return inode_; }
+    // The size the file reads with (its stamp not included).
     std::uint64_t size() const { return size_; }
     // What the open did about a journal it found.
     const Recovery& recovery() const { return recovery_; }
@@ -82,7 +91,8 @@ public:
     void write(std::uint64_t offset, std::size_t count, const void* buffer);
     void truncate(std::uint64_t size);
     void commit();
-    // While deferred, commit() holds everything back (the library flushes while it opens a file).
+    // While deferred, commit() holds everything back (the library flushes while it opens a file, and
+    // more than once while it closes one); close() commits all the same.
     void defer_commits(bool defer) { deferred_ = defer; }
     // Undoes everything since the last commit, also what a commit that failed part way wrote;
     // later writes are dropped until close(). When the file cannot be written back, it is frozen
@@ -108,8 +118,8 @@ public:
     // While closing, a failure to write freezes the file instead of failing: the library cannot
     // close a file whose last writes fail.
     void set_closing(bool closing) { closing_ = closing; }
-    // Writes the file as it reads now, every held write included, to `fd`, from its start, and
-    // syncs it.
+    // Writes the file as it reads now, every held write included, to `fd`, from its start, with a
+    // stamp of its own, and syncs it.
     void write_current(int fd, const std::string& name) const;
 
     // What one commit held at most, over the life of the process.
@@ -121,22 +131,35 @@ public:
 
 private:
     explicit JournaledFile(std::string path);
-    // Starts the journal of the next interval; its header is synced at once with `to_disk`, else
-    // before the first write to the file (header_to_disk).
+    // Starts the interval of the file as it is on disk. With `to_disk` its header goes to disk
+    // over the last interval's journal at once; a failure leaves that journal as it was.
     void begin_interval(bool to_disk);
-    // Writes this interval's header, unsynced.
     void write_header();
+    // The header of an interval that begins with the file `end` bytes long and ending with `stamp`.
+    std::string interval_header(std::uint64_t salt, std::uint64_t end, const std::string& stamp) const;
+    // Before the first write of an interval: the stamp, when the file has none, and the header.
     void header_to_disk();
+    void stamp_file();
     void roll_back();
     void set_aside();
     void set_aside_own_journal();
-    // This interval's complete records, as the journal holds them.
-    std::vector<unsigned char> journal_bytes() const;
-    void zero_cut(std::uint64_t offset, std::size_t count, unsigned char* buffer) const;
+    // Undoes in place what a failed commit of this interval wrote: writes its records back, cuts
+    // the file to its last commit and syncs it.
+    void undo_in_place();
+    void zero_masked(std::uint64_t offset, std::size_t count, unsigned char* buffer) const;
     void hold(std::uint64_t offset, std::uint64_t end, const unsigned char* in);
+    // Appends to this interval's journal, synced.
+    void journal_append(const std::string& bytes);
     // Whether a commit of this interval recorded old contents (and so may have written in place).
     bool recorded() const { return journal_fd_ >= 0 && !recorded_.empty(); }
     void commit_held();
+    // Whether the held writes leave the file as it is.
+    bool unchanged() const;
+    // Writes the held changes and the stamp at `place` in place, then makes the commit stand.
+    void write_in_place(std::uint64_t place, const std::string& stamp);
+    // Where a new stamp goes: the first place from the size the file reads with that leaves every
+    // stamp that may be on disk whole.
+    std::uint64_t stamp_place() const;
     // Runs `act`; while closing, its failure freezes the file instead. False when it failed.
     template <class Act>
     bool or_freeze(Act&& act);
@@ -150,32 +173,53 @@ private:
     bool discarded_ = false;
     bool deferred_ = false;
     bool closing_ = false;
-    bool holding_ = false;  // every write is held, past base_ too
+    bool holding_ = false;  // every write is held, past end_ too
     bool lost_ = false;
     std::string frozen_;
     int frozen_code_ = 0;
     std::uint64_t salt_ = 0;
-    std::uint64_t base_ = 0;      // size at the last commit
+    std::uint64_t base_ = 0;      // size the file read with at the last commit
+    std::uint64_t end_ = 0;       // size on disk at the last commit: past base_ lies its stamp
+    std::string stamp_;           // the last commit's; empty for a file without one
+    std::uint64_t stamp_at_ = 0;  // where it is: the last place before end_, or the one before it
     std::uint64_t size_ = 0;      // size as written since
     std::uint64_t cut_ = 0;       // lowest held truncation; base_ when none
-    std::uint64_t physical_ = 0;  // size on disk: the larger of size_ and base_
+    std::uint64_t physical_ = 0;  // the file's own bytes are read below it: the larger of size_ and end_
     std::uint64_t journal_size_ = 0;  // of this interval's journal, as last synced
     std::uint64_t header_bytes_ = 0;  // of this interval's journal; 0 until its header is written
     bool header_on_disk_ = false;     // this interval's header synced
     bool journal_created_ = false;    // and its folder entry still to be synced
-    // The ranges below base_ whose old contents this interval's journal holds, synced: each is
+    // This interval's journal as written (header, records, notes), for undoing without reading it.
+    std::string journal_copy_;
+    // The ranges below end_ whose old contents this interval's journal holds, synced: each is
     // recorded once, however many commits fail.
     std::map<std::uint64_t, std::uint64_t> recorded_;
+    // Stamps that may be on disk, by offset: the last commit's, and those of this interval's
+    // commits that failed once they had begun to write in place. None is written over before the
+    // next one is on disk.
+    std::map<std::uint64_t, std::string> stamps_;
     Recovery recovery_;
-    // Held writes below base_ (anywhere while holding_), by offset, never overlapping.
+    // Held writes below end_ (anywhere while holding_), by offset, never overlapping.
     std::map<std::uint64_t, std::vector<unsigned char>> held_;
 };
 
 // The journal's on-disk form, for tests that build journals by hand.
 namespace journal {
-// The header of a file whose last commit left `committed`.
+constexpr std::size_t stamp_size = 36;
+// The stamp of a commit whose file reads with `size` bytes.
+std::string stamp(std::uint64_t size, std::string_view identity);
+// What a new file of `size` bytes is ended with: a fresh stamp and the place of the next one.
+std::string new_tail(std::uint64_t size);
+// The size a file read with when it was stamped: its bytes less the stamp and what lies before it
+// past that size; all of them when it holds no stamp.
+std::uint64_t unstamped_size(std::string_view file);
+// The header of a file whose last commit left `end` bytes, the last of them `stamp`.
+std::string header(std::uint64_t salt, std::uint64_t end, std::string_view stamp);
+// What a commit notes before it writes in place: where its stamp goes.
+std::string note(std::uint64_t salt, std::uint64_t offset, std::string_view stamp);
+// The earlier forms: with a fingerprint of the file `committed`, without the file's identity, and
+// naming its device and inode.
 std::string header(std::uint64_t salt, std::string_view committed);
-// The earlier forms: without the file's identity, and naming its device and inode.
 std::string header(std::uint64_t salt, std::uint64_t size);
 std::string header(std::uint64_t salt, std::uint64_t size, std::uint64_t device, std::uint64_t inode);
 std::string record(std::uint64_t salt, std::uint64_t offset, std::string_view old_bytes);

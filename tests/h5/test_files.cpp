@@ -440,28 +440,41 @@ TEST(File, MovedAfterAFailedFlushTheFileGoesOnInTheNewOneWithEveryChangeAndLeave
 }
 
 // A close the system refused (an immutable file) failed with no reason a message could name: only
-// the text of the journal's own error.
-TEST(File, AClosingTheSystemRefusesFailsWithTheSystemsReason)
+// the text of the journal's own error. And a file only opened, which the library marks as open for
+// writing and then as closed again, failed to close and kept a journal though nothing changed.
+TEST(File, AClosingTheSystemRefusesFailsWithTheSystemsReasonUnlessNothingChanged)
 {
     for (const bool changed : {false, true}) {
         SCOPED_TRACE(changed ? "changed" : "only opened");
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("project.tvp"));
         h5::File::create(path).close();
+        {
+            h5::File saved = h5::File::open(path);
+            saved.root().create_group("saved");
+            saved.close();
+        }
+        const QByteArray before = contents(path);
         h5::File file = h5::File::open(path);
         if (changed)
             file.root().create_group("unsaved");
         const std::string native = QFile::encodeName(path).toStdString();
         h5::JournaledFile::set_fault(
             [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? EPERM : 0; });
-        try {
-            file.close();
-            ADD_FAILURE() << "closed";
-        } catch (const h5::WriteError& e) {
-            EXPECT_EQ(e.code(), EPERM) << e.what();
+        if (changed) {
+            try {
+                file.close();
+                ADD_FAILURE() << "closed";
+            } catch (const h5::WriteError& e) {
+                EXPECT_EQ(e.code(), EPERM) << e.what();
+            }
+        } else {
+            EXPECT_NO_THROW(file.close());
+            EXPECT_EQ(contents(path), before);
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(h5::JournaledFile::journal_path(native))));
         }
         h5::JournaledFile::set_fault({});
-        EXPECT_TRUE(h5::File::open(path).root().member_names().empty());
+        EXPECT_EQ(h5::File::open(path).root().member_names(), std::vector<std::string>{"saved"});
     }
 }
 
@@ -616,43 +629,39 @@ TEST(File, AFileLostWhileOpenTakesNoWriteAfterARevert)
 }
 
 // Fault: a flush whose journal failed once the file was written was said to fail, yet going back
-// to the last save kept what it wrote: an edit undone for a failed save stayed in the file.
-TEST(File, AFlushThatFailsIsUndoneByARevertAndOneThatStandsSucceeds)
+// to the last save kept what it wrote: an edit undone for a failed save stayed in the file. And a
+// flush whose emptied journal could not be made lasting was said to succeed, though the disk could
+// still hold the records that undo it at the next open.
+TEST(File, AFlushWhoseJournalCannotBeEmptiedFailsAndIsUndoneByARevert)
 {
     const struct {
         const char* name;
         std::vector<h5::JournaledFile::Io> failing;  // of the journal, once the file is synced
-        std::vector<std::string> after_revert;
     } cases[] = {
         {"the journal cannot be emptied",
-         {h5::JournaledFile::Io::RESIZE, h5::JournaledFile::Io::WRITE, h5::JournaledFile::Io::SYNC},
-         {"saved"}},
-        {"the next header cannot be written", {h5::JournaledFile::Io::WRITE, h5::JournaledFile::Io::SYNC},
-         {"saved", "unsaved"}},
+         {h5::JournaledFile::Io::RESIZE, h5::JournaledFile::Io::WRITE, h5::JournaledFile::Io::SYNC}},
+        {"the next header cannot be written", {h5::JournaledFile::Io::WRITE, h5::JournaledFile::Io::SYNC}},
+        {"the next header cannot be synced", {h5::JournaledFile::Io::SYNC}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OpenFile open;
         const std::string native = QFile::encodeName(open.path).toStdString();
         open.file.root().create_group("unsaved");
-        bool synced = false;
+        int file_syncs = 0;
         h5::JournaledFile::set_fault([&](const std::string& at, h5::JournaledFile::Io io) {
-            synced = synced || (at == native && io == h5::JournaledFile::Io::SYNC);
-            return synced && at != native && std::find(c.failing.begin(), c.failing.end(), io) != c.failing.end()
+            file_syncs += at == native && io == h5::JournaledFile::Io::SYNC;
+            // Once the file is written in place and synced, both times.
+            return file_syncs >= 2 && at != native && std::find(c.failing.begin(), c.failing.end(), io) != c.failing.end()
                        ? EIO
                        : 0;
         });
-        const bool stands = c.after_revert.size() == 2;
-        if (stands) {
-            EXPECT_NO_THROW(open.file.flush());
-        } else {
-            EXPECT_THROW(open.file.flush(), h5::Error);
-        }
+        EXPECT_THROW(open.file.flush(), h5::Error);
         h5::JournaledFile::set_fault({});
         open.file.revert();
-        EXPECT_EQ(open.file.root().member_names(), c.after_revert);
+        EXPECT_EQ(open.file.root().member_names(), std::vector<std::string>{"saved"});
         open.file.close();
-        EXPECT_EQ(h5::File::open(open.path).root().member_names(), c.after_revert);
+        EXPECT_EQ(h5::File::open(open.path).root().member_names(), std::vector<std::string>{"saved"});
     }
 }
 

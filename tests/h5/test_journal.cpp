@@ -3,6 +3,7 @@
 #include "h5/error.h"
 #include "h5/journal.h"
 
+#include "support/filesystems.h"
 #include "support/testing.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <optional>
+#include <set>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,6 +37,14 @@ std::string contents(const std::string& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll().toStdString();
+}
+
+// The file as it reads, without the stamp its last commit ended it with.
+std::string file_as_read(const std::string& path)
+{
+    std::string bytes = contents(path);
+    bytes.resize(h5::journal::unstamped_size(bytes));
+    return bytes;
 }
 
 void put(const std::string& path, const std::string& bytes)
@@ -52,6 +64,12 @@ std::string difference(const std::string& got, const std::string& wanted)
         ++at;
     return "sizes " + std::to_string(got.size()) + " and " + std::to_string(wanted.size()) + ", first difference at " +
            std::to_string(at);
+}
+
+// Puts `bytes` at `path` as a commit leaves them: with a stamp after them.
+void put_stamped(const std::string& path, const std::string& bytes)
+{
+    put(path, bytes + h5::journal::new_tail(bytes.size()));
 }
 
 std::string logical(const JournaledFile& file)
@@ -74,7 +92,7 @@ void in_killed_child(Body body)
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
 }
 
 class JournalTest : public ::testing::Test {
@@ -106,25 +124,32 @@ TEST_F(JournalTest, OverwritesAreHeldUntilTheCommitAndExtensionsGoToTheFile)
     auto file = JournaledFile::open(path);
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
     file->write(10, 3, "XYZ");
-    file->write(8190, 4, "1234");  // half over the old end, half past it
+    file->write(8190, 4, "1234");  // half over the old end, half over the stamp the file gets
+    file->write(9000, 4, "tail");  // past both: at once
     std::string wanted = before;
     wanted.replace(10, 3, "XYZ");
     wanted.replace(8190, 2, "12");
-    wanted += "34";
+    wanted += "34" + std::string(9000 - 8194, '\0') + "tail";
     EXPECT_EQ(difference(logical(*file), wanted), "");
-    std::string on_disk = before + "34";
-    EXPECT_EQ(difference(contents(path), on_disk), "");
+    const std::string on_disk = contents(path);
+    EXPECT_EQ(difference(on_disk.substr(0, 8192), before), "");
+    EXPECT_EQ(on_disk.substr(8192, h5::journal::stamp_size).substr(0, 8), "TVPSTMP1");
+    EXPECT_EQ(on_disk.substr(9000), "tail");
 
     file->commit();
-    EXPECT_EQ(difference(contents(path), wanted), "");
+    EXPECT_EQ(difference(file_as_read(path), wanted), "");
+    EXPECT_EQ(h5::journal::unstamped_size(contents(path)), wanted.size());
     file->close();
-    EXPECT_EQ(difference(contents(path), wanted), "");
+    EXPECT_EQ(difference(file_as_read(path), wanted), "");
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
+    // Opened again, it reads as it was committed.
+    EXPECT_EQ(difference(logical(*JournaledFile::open(path)), wanted), "");
 }
 
 // Fault: opening a project synced its new journal to disk at once, a wait of up to seconds on a
 // busy disk before the window showed anything, though nothing is written until the first edit.
-// The header is synced before the first write to the file, and after each commit as before.
+// The stamp and the header are on disk before the first write to the file, and a commit syncs its
+// records, the file twice (its stamp first) and the next header.
 TEST_F(JournalTest, OpeningSyncsNothingAndTheHeaderReachesTheDiskBeforeTheFirstWriteToTheFile)
 {
     const std::string journal = JournaledFile::journal_path(path);
@@ -132,28 +157,30 @@ TEST_F(JournalTest, OpeningSyncsNothingAndTheHeaderReachesTheDiskBeforeTheFirstW
     JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
         if (io == JournaledFile::Io::OPEN)
             return 0;
-        const char* kinds[] = {"write", "resize", "sync"};
+        const char* kinds[] = {"write", "resize", "sync", "open", "folder"};
         calls.push_back((at == journal ? "journal " : at == path ? "file " : "other ") + std::string(kinds[int(io)]));
         return 0;
     });
     auto file = JournaledFile::open(path);
     EXPECT_EQ(calls, (std::vector<std::string>{"journal resize", "journal write"}));
-    file->write(10, 3, "XYZ");  // held for the commit
-    EXPECT_EQ(calls.size(), 2u);
-    file->write(8192, 4, "1234");  // past the end: at once, after the header
-    EXPECT_EQ(calls, (std::vector<std::string>{"journal resize", "journal write", "journal sync", "file write"}));
     calls.clear();
-    file->write(9000, 1, "5");
+    file->write(10, 3, "XYZ");  // held for the commit
+    EXPECT_EQ(calls, std::vector<std::string>{});
+    file->write(9000, 4, "1234");  // past the end: at once, after the stamp and the header
+    EXPECT_EQ(calls, (std::vector<std::string>{"file write", "file sync", "journal resize", "journal write",
+                                               "journal sync", "journal folder", "file write"}));
+    calls.clear();
+    file->write(9100, 1, "5");
     file->truncate(9500);
     EXPECT_EQ(calls, (std::vector<std::string>{"file write", "file resize"}));
     calls.clear();
     file->commit();
-    // The records, the writes in place, and the next interval's header at once.
-    ASSERT_GE(calls.size(), 4u);
-    EXPECT_EQ(calls.front(), "journal write");
-    EXPECT_EQ(calls[1], "journal sync");
-    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+    ASSERT_GE(calls.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 2),
               (std::vector<std::string>{"journal write", "journal sync"}));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "file sync"), 2);
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+              (std::vector<std::string>{"journal write", "journal sync", "journal resize"}));
     calls.clear();
     file->close();
     JournaledFile::set_fault({});
@@ -169,7 +196,7 @@ TEST_F(JournalTest, OpeningSyncsNothingAndTheHeaderReachesTheDiskBeforeTheFirstW
     EXPECT_TRUE(calls.empty());
 }
 
-// A size change past the end is a write to the file too: the header goes first.
+// A size change past the end is a write to the file too: the stamp and the header go first.
 TEST_F(JournalTest, AFirstSizeChangeOfTheIntervalSyncsTheHeaderFirst)
 {
     const std::string journal = JournaledFile::journal_path(path);
@@ -180,7 +207,8 @@ TEST_F(JournalTest, AFirstSizeChangeOfTheIntervalSyncsTheHeaderFirst)
         return 0;
     });
     file->truncate(10000);
-    EXPECT_EQ(calls, (std::vector<std::string>{"journal 2", "file 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"file 0", "file 2", "journal 1", "journal 0", "journal 2", "journal 4",
+                                               "file 1"}));  // the header again, naming the stamp
     file->close();
 }
 
@@ -190,12 +218,12 @@ TEST_F(JournalTest, ATruncationIsHeldAndWhatItCutReadsAsZerosWhenWrittenPast)
     auto file = JournaledFile::open(path);
     file->truncate(1000);
     EXPECT_EQ(file->size(), 1000u);
-    EXPECT_EQ(difference(contents(path), before), "");
+    EXPECT_EQ(difference(file_as_read(path), before), "");
     file->write(3000, 2, "zz");
     std::string wanted = before.substr(0, 1000) + std::string(2000, '\0') + "zz";
     EXPECT_EQ(difference(logical(*file), wanted), "");
     file->commit();
-    EXPECT_EQ(difference(contents(path), wanted), "");
+    EXPECT_EQ(difference(file_as_read(path), wanted), "");
 }
 
 TEST_F(JournalTest, AKilledProgramLeavesTheStateOfItsLastCommit)
@@ -216,7 +244,7 @@ TEST_F(JournalTest, AKilledProgramLeavesTheStateOfItsLastCommit)
     });
     auto reopened = JournaledFile::open(path);
     EXPECT_EQ(difference(logical(*reopened), committed), "");
-    EXPECT_EQ(difference(contents(path), committed), "");
+    EXPECT_EQ(difference(file_as_read(path), committed), "");
 }
 
 // Random writes and truncations against a model of the contents, with commits and a kill at
@@ -247,7 +275,7 @@ TEST_F(JournalTest, RandomWritesAndTruncationsMatchAModel)
                 } else if (kind == 8) {
                     file->commit();
                     saved = model;
-                    if (contents(path) != model)
+                    if (file_as_read(path) != model)
                         _exit(2);
                 }
                 if (logical(*file) != model)
@@ -265,9 +293,167 @@ TEST_F(JournalTest, RandomWritesAndTruncationsMatchAModel)
             return file;
         });
         auto reopened = JournaledFile::open(path);
-        EXPECT_EQ(difference(contents(path), contents(path + ".saved")), "");
+        EXPECT_EQ(difference(file_as_read(path), contents(path + ".saved")), "");
         reopened->close();
     }
+}
+
+// A disk that keeps of each file only what it held at its last sync: every write not yet synced
+// is lost at a crash, as at a power cut (a killed program leaves them in the page cache). A journal
+// is there after a crash only once the sync of its folder entry went through. Installed as the
+// journal's fault seam, it notes at each call the disk a crash there would leave, with the versions
+// of the file the program may then find: the last one a commit was reported done for, and those
+// of the commits tried since.
+class LosingDisk {
+public:
+    struct Crash {
+        std::string file;
+        std::optional<std::string> journal;
+        std::set<std::size_t> versions;
+    };
+
+    LosingDisk(std::string file, std::string journal)
+        : file_(std::move(file)), journal_(std::move(journal)), lasting_file_(contents(file_))
+    {
+    }
+
+    // The versions a crash from now on may leave.
+    void allow(std::set<std::size_t> versions) { versions_ = std::move(versions); }
+    // Fails the `nth` sync from now on with EIO; 0 for none.
+    void fail_sync(int nth) { failing_ = nth; }
+
+    int call(const std::string& at, JournaledFile::Io io)
+    {
+        settle();
+        note();
+        if (io == JournaledFile::Io::SYNC && failing_ > 0 && --failing_ == 0)
+            return EIO;
+        if (io == JournaledFile::Io::SYNC || io == JournaledFile::Io::FOLDER)
+            pending_ = {at, io};
+        return 0;
+    }
+    void settle()
+    {
+        if (!pending_)
+            return;
+        const auto [at, io] = *std::exchange(pending_, std::nullopt);
+        if (io == JournaledFile::Io::FOLDER && at == journal_)
+            journal_entry_ = true;
+        else if (io == JournaledFile::Io::SYNC && at == file_)
+            lasting_file_ = contents(file_);
+        else if (io == JournaledFile::Io::SYNC && at == journal_)
+            lasting_journal_ = contents(journal_);
+    }
+    void note()
+    {
+        Crash crash{lasting_file_, journal_entry_ ? lasting_journal_ : std::nullopt, versions_};
+        if (crashes.empty() || crashes.back().file != crash.file || crashes.back().journal != crash.journal ||
+            crashes.back().versions != crash.versions)
+            crashes.push_back(std::move(crash));
+    }
+
+    std::vector<Crash> crashes;
+
+private:
+    std::string file_;
+    std::string journal_;
+    std::string lasting_file_;
+    std::optional<std::string> lasting_journal_;
+    bool journal_entry_ = false;
+    std::set<std::size_t> versions_;
+    int failing_ = 0;
+    std::optional<std::pair<std::string, JournaledFile::Io>> pending_;
+};
+
+// Fault: a commit whose emptied journal could not be synced was reported done, and the disk, on
+// a stick pulled then, kept the records that undid it at the next open. Random writes, truncations
+// and commits on a disk that loses what was not synced, crashed at every call, with and without
+// one failing sync in a commit: each crash leaves a file that opens (without setting its own
+// journal aside) as the last version reported done or one tried since.
+TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLaterThanItsLastTries)
+{
+    // The disk is the model: in memory where the system allows, so that the syncs cost nothing.
+    QTemporaryDir scratch(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/journal-XXXXXX")
+                                                                            : QString());
+    ASSERT_TRUE(scratch.isValid());
+    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
+    const std::string journal = JournaledFile::journal_path(path);
+    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    int checked = 0;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        // 0: no sync fails; n: the nth sync of the third commit fails.
+        for (int failing = 0; failing <= 5; ++failing) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", failing sync " + std::to_string(failing));
+            QFile::remove(QString::fromStdString(journal));
+            put(path, std::string(20000, 'm'));
+            std::vector<std::string> versions{contents(path)};
+            std::string model = versions[0];
+            std::size_t done = 0;
+            std::set<std::size_t> tried;
+            LosingDisk disk(path, journal);
+            disk.allow({done});
+            JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) { return disk.call(at, io); });
+            std::mt19937 random(seed);
+            auto file = JournaledFile::open(path);
+            int commits = 0;
+            for (int step = 0; step < 150; ++step) {
+                const unsigned kind = random() % 10;
+                if (kind < 6) {
+                    const std::size_t offset = random() % (model.size() + 3000);
+                    const std::string bytes(1 + random() % 700, char('A' + random() % 26));
+                    file->write(offset, bytes.size(), bytes.data());
+                    if (model.size() < offset + bytes.size())
+                        model.resize(offset + bytes.size(), '\0');
+                    model.replace(offset, bytes.size(), bytes);
+                } else if (kind < 8) {
+                    const std::size_t size = random() % (model.size() + 2000);
+                    file->truncate(size);
+                    model.resize(size, '\0');
+                } else {
+                    versions.push_back(model);
+                    tried.insert(versions.size() - 1);
+                    std::set<std::size_t> allowed = tried;
+                    allowed.insert(done);
+                    disk.allow(allowed);
+                    if (++commits == 3)
+                        disk.fail_sync(failing);
+                    try {
+                        file->commit();
+                        done = versions.size() - 1;
+                        tried.clear();
+                        disk.allow({done});
+                    } catch (const h5::Error&) {
+                        // Reported failed: the version stays among the tried ones.
+                    }
+                    disk.fail_sync(0);
+                }
+                ASSERT_EQ(difference(logical(*file), model), "") << "step " << step;
+            }
+            disk.settle();
+            disk.note();
+            JournaledFile::set_fault({});
+            file->close();
+            ASSERT_EQ(difference(file_as_read(path), model), "") << "closed";
+
+            for (std::size_t at = 0; at < disk.crashes.size(); ++at) {
+                const LosingDisk::Crash& crash = disk.crashes[at];
+                put(crashed, crash.file);
+                QFile::remove(QString::fromStdString(JournaledFile::journal_path(crashed)));
+                if (crash.journal)
+                    put(JournaledFile::journal_path(crashed), *crash.journal);
+                auto reopened = JournaledFile::open(crashed);
+                const std::string found = logical(*reopened);
+                ASSERT_NE(reopened->recovery().kind, h5::Recovery::Kind::SET_ASIDE) << "crash " << at;
+                reopened->close();
+                bool known = false;
+                for (const std::size_t version : crash.versions)
+                    known = known || found == versions[version];
+                ASSERT_TRUE(known) << "crash " << at << " left a version no commit held";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 TEST_F(JournalTest, RollbackWritesCompleteRecordsBackAndIgnoresATornLastOne)
@@ -285,14 +471,14 @@ TEST_F(JournalTest, RollbackWritesCompleteRecordsBackAndIgnoresATornLastOne)
                                                torn.substr(0, torn.size() - 3));
     auto file = JournaledFile::open(path);
     EXPECT_EQ(file->recovery().kind, h5::Recovery::Kind::ROLLED_BACK);
-    EXPECT_EQ(difference(contents(path), before), "");
+    EXPECT_EQ(difference(file_as_read(path), before), "");
 
     // A record of another interval (another salt) is no record of this one.
     file->close();
     put(path, before + "tail");
     put(JournaledFile::journal_path(path), h5::journal::header(salt, before) + h5::journal::record(salt + 1, 0, "zzzz"));
     JournaledFile::open(path)->close();
-    EXPECT_EQ(difference(contents(path), before), "");
+    EXPECT_EQ(difference(file_as_read(path), before), "");
 }
 
 TEST_F(JournalTest, AJournalWithoutAWholeHeaderIsRemovedAndTheFileKept)
@@ -303,7 +489,7 @@ TEST_F(JournalTest, AJournalWithoutAWholeHeaderIsRemovedAndTheFileKept)
                                        header.substr(0, 10) + "x" + header.substr(11)}) {
         put(JournaledFile::journal_path(path), journal);
         JournaledFile::open(path)->close();
-        EXPECT_EQ(difference(contents(path), before), "");
+        EXPECT_EQ(difference(file_as_read(path), before), "");
     }
 }
 
@@ -371,15 +557,141 @@ TEST_F(JournalTest, AJournalIsAppliedToItsOwnFileOnlyWhateverItsInode)
         file->close();
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal)));
         if (c.kind == Kind::ROLLED_BACK) {
-            EXPECT_EQ(difference(contents(path), committed), "");
+            EXPECT_EQ(difference(file_as_read(path), committed), "");
         } else {
-            EXPECT_EQ(difference(contents(path), c.file), "");
+            EXPECT_EQ(difference(file_as_read(path), c.file), "");
         }
         if (c.kind == Kind::SET_ASIDE) {
             EXPECT_EQ(file->recovery().set_aside, journal + ".stale");
             EXPECT_EQ(contents(journal + ".stale"), beside);
         } else {
             EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal + ".stale")));
+        }
+    }
+}
+
+// Fault: a journal was laid over another version of its file of the same size (a backup put
+// back, a sync client's older copy) whenever the two differed only outside the pages its
+// fingerprint read, which left a state no save held. Versions of a multi-megabyte file differing
+// far from its start and end; a save of it killed before each of its syncs in turn.
+TEST_F(JournalTest, AJournalIsAppliedOnlyToTheVersionItWasWrittenAgainst)
+{
+    std::string data(6 * 1024 * 1024, '\0');
+    std::mt19937 random(5);
+    for (char& c : data)
+        c = char(random());
+    put(path, data);
+    const std::string journal = JournaledFile::journal_path(path);
+    const std::uint64_t a = 1000003;
+    const std::uint64_t b = 4500017;
+    const auto save = [&](const std::string& value, std::initializer_list<std::uint64_t> offsets) {
+        auto file = JournaledFile::open(path);
+        for (const std::uint64_t offset : offsets)
+            file->write(offset, value.size(), value.data());
+        file->close();
+    };
+    save("A=1,B=1", {a, b});
+    const std::string backup = contents(path);
+    save("A=2,B=2", {a});
+    save("A=2,B=2", {b});
+    const std::string last = contents(path);
+    ASSERT_EQ(backup.size(), last.size()) << "the versions have the same size";
+    std::string next = file_as_read(path);
+    next.replace(a, 7, "A=3,B=2");
+
+    for (int stop = 1;; ++stop) {
+        SCOPED_TRACE("killed before sync " + std::to_string(stop));
+        put(path, last);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto file = JournaledFile::open(path);
+            file->write(a, 7, "A=3,B=2");
+            int syncs = 0;
+            JournaledFile::set_fault([&](const std::string&, JournaledFile::Io io) {
+                if (io == JournaledFile::Io::SYNC && ++syncs == stop)
+                    _exit(0);
+                return 0;
+            });
+            file->commit();
+            _exit(3);  // done before that sync
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 3)
+            break;
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        const std::string torn = contents(path);
+        const std::string left = contents(journal);
+
+        // The older version put back beside the journal keeps every byte.
+        put(path, backup);
+        auto other = JournaledFile::open(path);
+        EXPECT_NE(other->recovery().kind, h5::Recovery::Kind::ROLLED_BACK);
+        other->close();
+        EXPECT_EQ(difference(contents(path), backup), "");
+        for (const std::string& aside : {journal + ".stale", journal + ".stale-2"})
+            QFile::remove(QString::fromStdString(aside));
+
+        // The torn file itself, also copied to a new inode, is the last save or the next one.
+        put(path, torn);
+        put(journal, left);
+        auto own = JournaledFile::open(path);
+        EXPECT_NE(own->recovery().kind, h5::Recovery::Kind::SET_ASIDE);
+        const std::string found = logical(*own);
+        own->close();
+        EXPECT_TRUE(found == last.substr(0, h5::journal::unstamped_size(last)) || found == next)
+            << difference(found, next);
+    }
+}
+
+// Fault: a second journal set aside took the place of the first, which may be the only copy that
+// can undo a torn save that was refused.
+TEST_F(JournalTest, EveryJournalSetAsideIsKeptUnderANameOfItsOwn)
+{
+    const std::string journal = JournaledFile::journal_path(path);
+    const std::string before = contents(path);
+    std::vector<std::string> kept;
+    std::vector<std::string> journals;
+    for (std::uint64_t salt = 1; salt <= 3; ++salt) {
+        // Another file's: it names a stamp this file does not hold.
+        journals.push_back(h5::journal::header(salt, before.size(), h5::journal::stamp(0, "another file")) +
+                           h5::journal::record(salt, 0, "xxxx"));
+        put(journal, journals.back());
+        auto file = JournaledFile::open(path);
+        EXPECT_EQ(file->recovery().kind, h5::Recovery::Kind::SET_ASIDE);
+        kept.push_back(file->recovery().set_aside);
+        file->close();
+        EXPECT_EQ(difference(contents(path), before), "");
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{journal + ".stale", journal + ".stale-2", journal + ".stale-3"}));
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(contents(kept[i]), journals[i]);
+}
+
+// A project on a full volume, or one that may not grow, can still be saved where the save writes
+// in place: a file without a stamp, which has no room for one, is journaled in the earlier form,
+// and one with a stamp keeps its size through commits that keep the size it reads with.
+TEST_F(JournalTest, ACommitThatKeepsTheSizeNeedsNoRoom)
+{
+    for (const bool stamped : {false, true}) {
+        SCOPED_TRACE(stamped ? "stamped" : "without a stamp");
+        std::string wanted(8192, 'd');
+        if (stamped)
+            put_stamped(path, wanted);
+        else
+            put(path, wanted);
+        const std::uint64_t size = contents(path).size();
+        const FileSizeLimit limit(size);
+        for (int round = 0; round < 3; ++round) {
+            auto file = JournaledFile::open(path);
+            file->write(std::uint64_t(round) * 1000, 5, "saved");
+            wanted.replace(std::size_t(round) * 1000, 5, "saved");
+            EXPECT_NO_THROW(file->commit());
+            file->close();
+            EXPECT_EQ(difference(file_as_read(path), wanted), "");
+            EXPECT_EQ(contents(path).size(), size);
         }
     }
 }
@@ -414,13 +726,13 @@ TEST_F(JournalTest, ATornSaveRollsBackAfterTheFileIsCopiedToANewInode)
         file->close();
         if (copy) {
             EXPECT_EQ(file->recovery().kind, h5::Recovery::Kind::ROLLED_BACK);
-            EXPECT_EQ(difference(contents(path), before), "");
+            EXPECT_EQ(difference(file_as_read(path), before), "");
             // Once more for the other file: torn again, with its journal.
             put(path, torn);
             put(JournaledFile::journal_path(path), journal);
         } else {
             EXPECT_EQ(file->recovery().kind, h5::Recovery::Kind::SET_ASIDE);
-            EXPECT_EQ(difference(contents(path), at_path), "");
+            EXPECT_EQ(difference(file_as_read(path), at_path), "");
             EXPECT_EQ(contents(JournaledFile::journal_path(path) + ".stale"), journal);
         }
     }
@@ -449,7 +761,7 @@ TEST_F(JournalTest, AFileRemovedOrReplacedWhileOpenSetsItsJournalAsideAtOnce)
         EXPECT_EQ(contents(journal + ".stale"), held);
         // What the torn save wrote was undone: under its new name the file is whole.
         if (std::string(lose) == "renamed") {
-            EXPECT_EQ(contents(moved), std::string(8192, 'a'));
+            EXPECT_EQ(file_as_read(moved), std::string(8192, 'a'));
         }
         file->close();
         if (replaced) {
@@ -478,7 +790,7 @@ TEST_F(JournalTest, AFileHeldByAnotherProcessIsRefusedAsLockedInTheFirstLine)
     }
     // The killed holder's journal is rolled back by the next open, and nothing had changed.
     JournaledFile::open(path)->close();
-    EXPECT_EQ(difference(contents(path), before), "");
+    EXPECT_EQ(difference(file_as_read(path), before), "");
 }
 
 TEST_F(JournalTest, DiscardUndoesEverythingSinceTheLastCommit)
@@ -490,7 +802,7 @@ TEST_F(JournalTest, DiscardUndoesEverythingSinceTheLastCommit)
     file->discard();
     file->write(0, 3, "xyz");
     file->close();
-    EXPECT_EQ(difference(contents(path), before), "");
+    EXPECT_EQ(difference(file_as_read(path), before), "");
 }
 
 // After a commit that failed part way, discard() used to remove the journal and leave the file
@@ -500,15 +812,15 @@ TEST_F(JournalTest, DiscardAfterACommitThatFailedPartWayUndoesWhatItWrote)
     const std::string journal = JournaledFile::journal_path(path);
     for (const bool writable : {true, false}) {
         SCOPED_TRACE(writable ? "the file can be written again" : "the file still cannot be written");
-        put(path, std::string(4096, 'a') + std::string(4096, 'b'));
-        const std::string before = contents(path);
+        put_stamped(path, std::string(4096, 'a') + std::string(4096, 'b'));
+        const std::string before = file_as_read(path);
         auto file = JournaledFile::open(path);
         file->write(0, 3, "XYZ");
         file->write(5000, 3, "XYZ");
         file->truncate(6000);
         fail({JournaledFile::Io::SYNC}, EIO);
         EXPECT_THROW(file->commit(), h5::Error);
-        ASSERT_NE(contents(path), before);  // written in place
+        ASSERT_NE(contents(path).substr(0, 3), before.substr(0, 3));  // written in place
         if (writable)
             JournaledFile::set_fault({});
         else
@@ -517,7 +829,7 @@ TEST_F(JournalTest, DiscardAfterACommitThatFailedPartWayUndoesWhatItWrote)
         file->close();
         JournaledFile::set_fault({});
         if (writable) {
-            EXPECT_EQ(difference(contents(path), before), "");
+            EXPECT_EQ(difference(file_as_read(path), before), "");
             EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal)));
         } else {
             // Frozen with its journal, which the next open applies.
@@ -526,7 +838,7 @@ TEST_F(JournalTest, DiscardAfterACommitThatFailedPartWayUndoesWhatItWrote)
             auto reopened = JournaledFile::open(path);
             EXPECT_EQ(reopened->recovery().kind, h5::Recovery::Kind::ROLLED_BACK);
             reopened->close();
-            EXPECT_EQ(difference(contents(path), before), "");
+            EXPECT_EQ(difference(file_as_read(path), before), "");
         }
     }
 }
@@ -536,18 +848,22 @@ TEST_F(JournalTest, DiscardAfterACommitThatFailedPartWayUndoesWhatItWrote)
 TEST_F(JournalTest, FailingCommitsRecordEachRangeOnceAnInterval)
 {
     const std::string before = std::string(64 * 1024, 'm');
-    put(path, before);
     const std::string journal = JournaledFile::journal_path(path);
-    const std::size_t header = h5::journal::header(0, before).size();
+    const std::string stamp = h5::journal::stamp(0, "");
+    const std::size_t header = h5::journal::header(0, 0, stamp).size();
     const std::size_t range = 4096;
     const std::size_t record = h5::journal::record(0, 0, std::string(range, 'x')).size();
+    // The first attempt records the file's end too (the stamp and the place after it), and each
+    // one notes where its own stamp goes.
+    const std::size_t stamp_record = h5::journal::record(0, 0, h5::journal::new_tail(0)).size();
+    const std::size_t note = h5::journal::note(0, 0, stamp).size();
     struct Case {
         const char* name;
         bool journal_sync_fails;  // nothing of the journal counts as recorded then
     };
     for (const Case& c : {Case{"the file's sync fails", false}, Case{"every sync fails", true}}) {
         SCOPED_TRACE(c.name);
-        put(path, before);
+        put_stamped(path, before);
         std::string wanted = before;
         in_killed_child([&] {
             auto file = JournaledFile::open(path);
@@ -562,26 +878,28 @@ TEST_F(JournalTest, FailingCommitsRecordEachRangeOnceAnInterval)
                 } catch (const h5::Error&) {
                 }
                 const std::size_t ranges = c.journal_sync_fails ? 0 : std::size_t(attempt) + 1;
-                if (QFileInfo(QString::fromStdString(journal)).size() > qint64(header + 6 * record) ||
-                    (!c.journal_sync_fails &&
-                     QFileInfo(QString::fromStdString(journal)).size() != qint64(header + ranges * record)))
+                const qint64 size = QFileInfo(QString::fromStdString(journal)).size();
+                if (size > qint64(header + stamp_record + 6 * (record + note)) ||
+                    (!c.journal_sync_fails && size != qint64(header + stamp_record + ranges * (record + note))))
                     _exit(5);
             }
             return file;
         });
         // Killed after the attempts: the journal still undoes every one of them.
         JournaledFile::open(path)->close();
-        EXPECT_EQ(difference(contents(path), wanted), "");
+        EXPECT_EQ(difference(file_as_read(path), wanted), "");
     }
 }
 
 // A journal whose header failed after a commit (the commit itself on disk) used to stay without
 // one, so that the next commit wrote in place under a journal that the next open threw away. And
 // such a commit was said to fail though it stood, so that going back to the last save kept it: a
-// commit fails only while its records are there to undo it.
+// commit fails only while its records are there to undo it. Fault: a commit whose emptied journal
+// could not be synced was reported done, though the disk could still hold its records.
 TEST_F(JournalTest, ACommitFailsOnlyWhileItsRecordsUndoItAndTheNextHeaderPrecedesTheNextWriteInPlace)
 {
-    const std::string before = contents(path);
+    put_stamped(path, contents(path));
+    const std::string before = file_as_read(path);
     std::string committed = before;
     committed.replace(0, 3, "one");
     const struct {
@@ -591,12 +909,14 @@ TEST_F(JournalTest, ACommitFailsOnlyWhileItsRecordsUndoItAndTheNextHeaderPrecede
     } cases[] = {
         {"the journal cannot be emptied", {JournaledFile::Io::RESIZE, JournaledFile::Io::WRITE, JournaledFile::Io::SYNC},
          false},
-        {"the next header cannot be written", {JournaledFile::Io::WRITE, JournaledFile::Io::SYNC}, true},
-        {"the next header cannot be synced", {JournaledFile::Io::SYNC}, true},
+        {"the next header cannot be written", {JournaledFile::Io::WRITE, JournaledFile::Io::SYNC}, false},
+        {"the next header cannot be synced", {JournaledFile::Io::SYNC}, false},
+        // Past the header on disk lie records of the last interval only, which no open applies.
+        {"what follows the next header cannot be cut", {JournaledFile::Io::RESIZE}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        put(path, before);
+        put_stamped(path, before);
         in_killed_child([&] {
             auto file = JournaledFile::open(path);
             file->write(0, 3, "one");
@@ -618,7 +938,7 @@ TEST_F(JournalTest, ACommitFailsOnlyWhileItsRecordsUndoItAndTheNextHeaderPrecede
                     _exit(4);
             }
             JournaledFile::set_fault({});
-            if (contents(path) != committed)
+            if (file_as_read(path) != committed)
                 _exit(5);
             // The next commit writes in place and fails before the file is synced.
             file->write(0, 3, "two");
@@ -628,12 +948,12 @@ TEST_F(JournalTest, ACommitFailsOnlyWhileItsRecordsUndoItAndTheNextHeaderPrecede
                 _exit(6);
             } catch (const h5::Error&) {
             }
-            if (contents(path).substr(0, 3) != "two")
+            if (file_as_read(path).substr(0, 3) != "two")
                 _exit(7);
             return file;
         });
         JournaledFile::open(path)->close();
-        EXPECT_EQ(difference(contents(path), c.stands ? committed : before), "");
+        EXPECT_EQ(difference(file_as_read(path), c.stands ? committed : before), "");
     }
 }
 
@@ -661,7 +981,7 @@ TEST_F(JournalTest, AHeaderWhoseFirstSyncFailedIsWrittenAgainBeforeTheCommitWrit
         return file;
     });
     JournaledFile::open(path)->close();
-    EXPECT_EQ(difference(contents(path), before), "");
+    EXPECT_EQ(difference(file_as_read(path), before), "");
 }
 
 // A volume that is full or gone: the writes fail, and the library must not see its flush fail
@@ -680,13 +1000,13 @@ TEST_F(JournalTest, WritesThatFailWaitForTheCommitWhichTellsWhetherTheFileCanBeW
     EXPECT_EQ(difference(logical(*file), wanted), "");
     EXPECT_THROW(file->commit(), h5::Error);
     EXPECT_EQ(difference(logical(*file), wanted), "");
-    EXPECT_EQ(difference(contents(path), before), "");
+    EXPECT_EQ(difference(file_as_read(path), before), "");
 
     JournaledFile::set_fault({});
     file->commit();
-    EXPECT_EQ(difference(contents(path), wanted), "");
+    EXPECT_EQ(difference(file_as_read(path), wanted), "");
     file->close();
-    EXPECT_EQ(difference(contents(path), wanted), "");
+    EXPECT_EQ(difference(file_as_read(path), wanted), "");
 }
 
 // A commit whose in-place writes were done but not synced, tried again: the second journal
@@ -710,7 +1030,7 @@ TEST_F(JournalTest, ACommitTriedAgainAfterAFailureRollsBackToTheLastCommit)
         return file;
     });
     JournaledFile::open(path)->close();
-    EXPECT_EQ(difference(contents(path), before), "");
+    EXPECT_EQ(difference(file_as_read(path), before), "");
 }
 
 // After a failed commit, and with writes still failing, the file can be copied out as it reads.
@@ -732,8 +1052,8 @@ TEST_F(JournalTest, ACopyOfTheFileAsItReadsNowHoldsEveryHeldWriteAndTruncation)
     ASSERT_GE(fd, 0);
     file->write_current(fd, copy);
     ::close(fd);
-    EXPECT_EQ(difference(contents(copy), wanted), "");
-    EXPECT_EQ(difference(contents(path), before), "");
+    EXPECT_EQ(difference(file_as_read(copy), wanted), "");
+    EXPECT_EQ(difference(file_as_read(path), before), "");
     JournaledFile::set_fault({});
 }
 
@@ -752,7 +1072,7 @@ TEST_F(JournalTest, AFrozenFileHoldsEveryWriteAndClosingKeepsItAndItsJournal)
     EXPECT_EQ(difference(logical(*file), wanted), "");
     file->commit();
     file->close();
-    EXPECT_EQ(difference(contents(path), before), "");
+    EXPECT_EQ(difference(file_as_read(path), before), "");
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
     EXPECT_EQ(file->frozen(), "test");
 }

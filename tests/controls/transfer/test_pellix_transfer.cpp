@@ -906,12 +906,14 @@ protected:
         find_specs();
     }
 
-    // The file's bytes, but for the superblock's flags, which say whether a program holds it open
-    // for writing (set by the first save after an open, cleared by the close).
+    // The file's bytes as the library reads them, but for the superblock's flags, which say whether
+    // a program holds it open for writing (set by the first save after an open, cleared by the
+    // close): without the stamp each save ends it with.
     static QByteArray file_bytes(const QString& path)
     {
         QFile file(path);
         QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        bytes.truncate(qsizetype(h5::journal::unstamped_size(std::string_view(bytes.constData(), bytes.size()))));
         constexpr qsizetype flags = 20;
         if (bytes.size() >= flags + 4)
             bytes.replace(flags, 4, QByteArray(4, '\0'));
