@@ -1427,6 +1427,14 @@
         <translation>Ничего не вставлено: проект и его файл остались такими, какими были до вставки.</translation>
     </message>
     <message>
+        <source>Stopped: taking the paste back...</source>
+        <translation>Остановлено: вставка отменяется...</translation>
+    </message>
+    <message>
+        <source>The paste was stopped: nothing of it was kept, the project and its file are as they were before the paste.</source>
+        <translation>Вставка остановлена: ничего из неё не сохранено, проект и его файл остались такими, какими были до вставки.</translation>
+    </message>
+    <message>
         <source>Pasting...</source>
         <translation>Вставка...</translation>
     </message>
@@ -1871,6 +1879,10 @@
     <message>
         <source>Its last changes were not saved. Its journal stays beside it: opened again with its journal, where it can be written, the project returns to its last complete save.</source>
         <translation>Последние изменения не сохранены. Рядом с файлом остаётся его журнал: если открыть проект снова вместе с журналом там, где в него можно писать, он вернётся к последнему завершённому сохранению.</translation>
+    </message>
+    <message>
+        <source>Nothing was lost: the project held no change that its file did not, and the file holds its last save.</source>
+        <translation>Ничего не потеряно: в проекте не было изменений, которых нет в его файле, и файл содержит его последнее сохранение.</translation>
     </message>
     <message>
         <source>The project file "%1" was removed or replaced while open</source>

@@ -517,13 +517,11 @@ public:
     }
 
     // Runs the steps through `runner`, the names of each parent read once; the file takes the
-    // paste whole, in one save at its end. Returns how many ran: when the user stopped it, nothing
-    // of it stays.
+    // paste whole, in one save at its end. Returns how many ran: when the user stopped it, or a
+    // step failed, nothing of it stays.
     qsizetype run(StepRunner& runner) const
     {
         qsizetype done = 0;
-        // A failure keeps what was pasted before it (in_one_save_or_none saves it, then passes the
-        // failure on).
         control_.in_one_save_or_none([&] {
             control_.in_one_save_creating_many([&] {
                 // Nothing to save on the way: the file holds its state from before the paste.

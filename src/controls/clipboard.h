@@ -138,9 +138,9 @@ public:
     // controller, which reads the names of a parent's children once; the file takes the paste in
     // one save at its end. An invalid document throws ClipboardError and creates nothing. A
     // creation refused at the per-parent limit skips that record's children and the fields and
-    // route connections that refer to them. After a failure, what was pasted before it stays
-    // pasted and saved. When the project cannot be saved, nothing of the paste stays and a
-    // NotSavedError passes on (ProjectControl::in_one_save_or_none).
+    // route connections that refer to them. The paste is whole or nothing: after a failure of a
+    // step nothing of it stays and the error passes on; when the project cannot be saved, nothing
+    // of it stays either and a NotSavedError passes on (ProjectControl::in_one_save_or_none).
     void paste_structure(const std::shared_ptr<BaseObject>& parent_object) const;
     // The same, one object a step through `runner`. When the user stops it, nothing of the paste
     // stays and false is returned.

@@ -242,6 +242,7 @@ void ProjectControl::move_project(const QString& path)
         if (const std::optional<QModelIndex> index = model->item_index(project))
             model->refresh(*index, Qt::DisplayRole);
     emit project_moved_signal(project_);
+    emit save_failure_over_signal(project_);
 }
 
 void ProjectControl::generate_models(const std::shared_ptr<BaseProject>& project)
@@ -290,7 +291,8 @@ void ProjectControl::save_changes()
         emit project_save_failed_signal(project_);
         throw;
     }
-    save_failed_ = false;
+    if (std::exchange(save_failed_, false))
+        emit save_failure_over_signal(project_);
 }
 
 std::optional<QString> ProjectControl::write_failure_text(const std::exception& e) const

@@ -147,13 +147,12 @@ public:
     // is taken back (what it made is announced deleted, from the innermost out, after the trees
     // lost its rows; what it changed, changed again; measurements, markers and sets it deleted,
     // created again). The failing save then passes on as a NotSavedError, after the undo. When act
-    // throws, what it did is saved and its error passes on (when that save fails too, it is undone
-    // and the NotSavedError passes on instead). Returns whether what act did was kept. Should the
-    // project fail to go back to its save, it is closed (it opens as last saved), nullptr is
-    // announced and that error passes on; a project that refuses to go back (act deleted
-    // databases, units, points, capture specifications, diagrams, fields, routes or route
-    // connections) keeps what act did, unsaved, and the refusal passes on. It runs inside no
-    // other hold of the saves.
+    // throws, what it did is undone the same way and its error passes on, after the undo. Returns
+    // whether what act did was kept. Should the project fail to go back to its save, it is closed
+    // (it opens as last saved), nullptr is announced and that error passes on; a project that
+    // refuses to go back (act deleted databases, units, points, capture specifications, diagrams,
+    // fields, routes or route connections) keeps what act did, unsaved, and the refusal passes
+    // on. It runs inside no other hold of the saves.
     bool in_one_save_or_none(const std::function<bool()>& act);
 
     // Emit the three object signals.
@@ -319,6 +318,10 @@ signals:
     void project_save_failed_signal(std::shared_ptr<tervalis::BaseProject> project);
     // The open project went on in another file (move_project); it is the same project.
     void project_moved_signal(std::shared_ptr<tervalis::BaseProject> project);
+    // The project's file holds what the project holds again, after a failed save: a later save went
+    // through, the project went on in another file (after project_moved_signal), or an edit kept
+    // only whole was undone.
+    void save_failure_over_signal(std::shared_ptr<tervalis::BaseProject> project);
     void object_created_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
     void object_changed_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
     void object_deleted_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);

@@ -126,7 +126,6 @@ bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act)
         keep = act();
     } catch (...) {
         failure = std::current_exception();
-        keep = true;
     }
     // A kept edit is saved below, whether a save is due or not.
     release_saves();
@@ -136,24 +135,21 @@ bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act)
     if (keep) {
         try {
             save_changes();
+            return true;
         } catch (...) {
             save_failure = std::current_exception();
         }
-        if (!save_failure) {
-            if (failure)
-                std::rethrow_exception(failure);
-            return true;
-        }
-        if (failure)
-            log_failure(failure, QStringLiteral("ProjectControl"));
     }
+    const std::exception_ptr passed_on = failure ? failure : save_failure;
     try {
         undo_unsaved(announced);
     } catch (...) {
-        if (save_failure)
-            log_failure(save_failure, QStringLiteral("ProjectControl"));
+        if (passed_on)
+            log_failure(passed_on, QStringLiteral("ProjectControl"));
         throw;
     }
+    if (failure)
+        std::rethrow_exception(failure);
     if (save_failure)
         throw NotSavedError(save_failure);
     return false;
@@ -179,7 +175,7 @@ void ProjectControl::undo_unsaved(const QList<Announced>& announced)
     }
     forget_names();
     // The project is its file's last save again: nothing is left to save.
-    save_failed_ = false;
+    const bool failed_before = std::exchange(save_failed_, false);
 
     // The trees lose the rows of what goes, a run of siblings at a time.
     QList<std::shared_ptr<BaseObject>> gone;
@@ -257,6 +253,8 @@ void ProjectControl::undo_unsaved(const QList<Announced>& announced)
     }
     if (sets)
         sets_model_->update_indices();
+    if (failed_before)
+        emit save_failure_over_signal(project_);
 
     // The receivers are told, in the end state: what went, from the innermost out, then what the
     // edit announced, taken back from the last.

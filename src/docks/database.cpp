@@ -448,20 +448,28 @@ void DatabaseDock::copy_objects(const QList<std::shared_ptr<BaseObject>>& object
 
 void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
 {
-    run_guarded(this, log_name, tr("Paste error"), [&] {
-        try {
-            ProgressSteps steps(this, tr("Paste"), tr("Pasting..."));
-            if (!clipboard_control().paste_structure(parent, steps))
-                log::info(QStringLiteral("The paste was stopped by the user: nothing of it was kept"));
-        } catch (const NotSavedError& e) {
-            log::exception(e, log_name);
-            const QString reason = failure_text(e);
-            prompts().warning(this, tr("Paste error"),
-                              reason + QStringLiteral("\n\n") +
-                                  tr("Nothing was pasted: the project and its file are as they were before the paste."),
-                              QString::fromUtf8(e.what()));
-        }
-    });
+    bool whole = true;
+    try {
+        // Its window stays while a stopped paste is taken back, and goes before anything is said.
+        ProgressSteps steps(this, tr("Paste"), tr("Pasting..."), tr("Stopped: taking the paste back..."));
+        whole = clipboard_control().paste_structure(parent, steps);
+    } catch (const std::exception& e) {
+        log::exception(e, log_name);
+        QString text = failure_text(e);
+        // A paste is whole or nothing; a project that could not go back to its save was closed, as
+        // the error says.
+        if (project_control().project())
+            text += QStringLiteral("\n\n") +
+                    tr("Nothing was pasted: the project and its file are as they were before the paste.");
+        prompts().warning(this, tr("Paste error"), text, failure_details(e));
+        return;
+    }
+    if (!whole) {
+        log::info(QStringLiteral("The paste was stopped by the user: nothing of it was kept"));
+        prompts().information(this, tr("Paste"),
+                              tr("The paste was stopped: nothing of it was kept, the project and its file are as "
+                                 "they were before the paste."));
+    }
 }
 
 void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& objects_list)

@@ -268,6 +268,8 @@ void MainWindow::close_project_telling()
     // The file the project is closed in: a rescue moved it on to another.
     const QString path = QDir::toNativeSeparators(project->file_path());
     const bool lost = project->file_lost();
+    // Every edit is saved as it is made: only one whose save failed is not in the file.
+    const bool unsaved = project_control().save_failed();
     try {
         project_control().close_project();
     } catch (const std::exception& e) {
@@ -279,9 +281,11 @@ void MainWindow::close_project_telling()
                 this, QString(),
                 reason.value_or(tr("The project file \"%1\" could not be written as it was closed").arg(path)) +
                     QStringLiteral(".\n\n") +
-                    tr("Its last changes were not saved. Its journal stays beside it: opened again with its journal, "
-                       "where it can be written, the project returns to its last complete save."),
-                reason ? QString() : QString::fromUtf8(e.what()));
+                    (unsaved ? tr("Its last changes were not saved. Its journal stays beside it: opened again with its "
+                                  "journal, where it can be written, the project returns to its last complete save.")
+                             : tr("Nothing was lost: the project held no change that its file did not, and the file "
+                                  "holds its last save.")),
+                reason ? QString() : failure_details(e));
         }
     }
 }
@@ -344,7 +348,8 @@ bool MainWindow::rescue_project(bool closing)
     if (prompts().question(this, QString(), what + QStringLiteral(".\n\n") + offer, QMessageBox::Yes | QMessageBox::No,
                            QMessageBox::Yes, QMessageBox::Warning) != QMessageBox::Yes)
         return false;
-    const QString path = prompts().save_file(this, QString(), QString(), project_filters());
+    const QString path =
+        prompts().save_file(this, QString(), QFileInfo(project->file_path()).absolutePath(), project_filters());
     if (path.isEmpty())
         return false;
     const QString target = QDir::toNativeSeparators(path);
@@ -357,7 +362,7 @@ bool MainWindow::rescue_project(bool closing)
         project_control().move_project(path);
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Rescue project"));
-        prompts().warning(this, QString(), refusal_text(e, target, false), QString::fromUtf8(e.what()));
+        prompts().warning(this, QString(), refusal_text(e, target, false), failure_details(e));
         return false;
     }
     return true;
@@ -403,10 +408,9 @@ void MainWindow::create_project(const QString& path_str)
         config().project_opened(path_str);
         update_project_history_menu();
     } catch (const std::exception& e) {
-        const QString text = QString::fromUtf8(e.what());
         prompts().warning(this, tr("Project file creation error"),
-                          refusal_text(e, QDir::toNativeSeparators(path_str), true), text);
-        log::error(text);
+                          refusal_text(e, QDir::toNativeSeparators(path_str), true), failure_details(e));
+        log::error(QString::fromUtf8(e.what()));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/progresssteps.h"
 
+#include "widgets/exposed.h"
 #include "widgets/waitcursor.h"
 #include "widgets/workprogress.h"
 
@@ -16,10 +17,20 @@ constexpr int bar_steps = 1000;
 
 }  // namespace
 
-ProgressSteps::ProgressSteps(QWidget* parent, QString title, QString label, std::chrono::milliseconds at_once,
-                             std::chrono::milliseconds slice)
-    : parent_(parent), title_(std::move(title)), label_(std::move(label)), at_once_(at_once), slice_(slice)
+ProgressSteps::ProgressSteps(QWidget* parent, QString title, QString label, QString stopping_label,
+                             std::chrono::milliseconds at_once, std::chrono::milliseconds slice)
+    : parent_(parent),
+      title_(std::move(title)),
+      label_(std::move(label)),
+      stopping_label_(std::move(stopping_label)),
+      at_once_(at_once),
+      slice_(slice)
 {
+}
+
+ProgressSteps::~ProgressSteps()
+{
+    delete stopping_.data();
 }
 
 qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype)>& step,
@@ -79,7 +90,17 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
     timer.start(0);
     loop.exec();
     timer.stop();
-    delete dialog.data();
+    if (dialog && done < count && !stopping_label_.isEmpty()) {
+        // Cancel hid the window and reset its bar: it comes back with what ran, as it stops.
+        dialog->set_cancel_allowed(false);
+        dialog->setLabelText(stopping_label_);
+        dialog->show();
+        show_done();
+        wait_until_exposed(*dialog, std::chrono::milliseconds(500));
+        stopping_ = dialog;
+    } else {
+        delete dialog.data();
+    }
     if (error)
         std::rethrow_exception(error);
     return done;

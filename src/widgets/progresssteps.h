@@ -7,6 +7,10 @@
 // the checkpoint, while an application-modal progress window shows how many steps ran. Events
 // (painting, Cancel, Escape, closing the window) are handled only between slices, after the
 // checkpoint, never while a step runs: Cancel stops the edit at the next slice boundary.
+//
+// An edit that is stopped, by Cancel or a failing step, may still have work to do about the steps
+// that ran (taking them back): from the stop on, the window says `stopping_label` without Cancel
+// and stays, painted, until the runner goes. Without a stopping label it goes at the stop.
 
 #include "controls/steps.h"
 
@@ -18,11 +22,16 @@
 
 namespace tervalis {
 
+class WorkProgressDialog;
+
 class ProgressSteps final : public StepRunner {
 public:
-    ProgressSteps(QWidget* parent, QString title, QString label,
+    ProgressSteps(QWidget* parent, QString title, QString label, QString stopping_label = {},
                   std::chrono::milliseconds at_once = std::chrono::milliseconds(500),
                   std::chrono::milliseconds slice = std::chrono::milliseconds(100));
+    ~ProgressSteps() override;
+    ProgressSteps(const ProgressSteps&) = delete;
+    ProgressSteps& operator=(const ProgressSteps&) = delete;
 
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
                   const std::function<void()>& checkpoint) override;
@@ -31,8 +40,11 @@ private:
     QPointer<QWidget> parent_;
     QString title_;
     QString label_;
+    QString stopping_label_;
     std::chrono::milliseconds at_once_;
     std::chrono::milliseconds slice_;
+    // The window of a stopped edit, kept until the runner goes.
+    QPointer<WorkProgressDialog> stopping_;
 };
 
 }  // namespace tervalis

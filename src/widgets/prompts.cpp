@@ -1,6 +1,7 @@
 #include "widgets/prompts.h"
 
 #include "controls/project.h"
+#include "h5/error.h"
 #include "utils/error.h"
 #include "utils/instance.h"
 #include "widgets/dialogfit.h"
@@ -77,11 +78,31 @@ QString failure_text(const std::exception& e)
     return written.value_or(first_line(e));
 }
 
+QString failure_details(const std::exception& e)
+{
+    if (const auto* not_saved = dynamic_cast<const NotSavedError*>(&e)) {
+        try {
+            std::rethrow_exception(not_saved->cause());
+        } catch (const std::exception& cause) {
+            return failure_details(cause);
+        } catch (...) {
+        }
+    }
+    const QString full = QString::fromUtf8(e.what());
+    if (dynamic_cast<const h5::Error*>(&e)) {
+        // The library's error stack follows the layer's first line, one entry a line; the entries
+        // our file driver put there give the system's refusal, which the message says in words.
+        QStringList lines = full.split(QLatin1Char('\n'));
+        lines.removeFirst();
+        lines.removeIf([](const QString& line) { return line.contains(QLatin1String("h5/driver.cpp:")); });
+        return lines.join(QLatin1Char('\n'));
+    }
+    return full == failure_text(e) ? QString() : full;
+}
+
 void warn_failure(QWidget* parent, const QString& title, const std::exception& e)
 {
-    const QString text = failure_text(e);
-    const QString full = QString::fromUtf8(e.what());
-    prompts().warning(parent, title, text, full == text ? QString() : full);
+    prompts().warning(parent, title, failure_text(e), failure_details(e));
 }
 
 QMessageBox::StandardButton QtPrompts::question(QWidget* parent, const QString& title, const QString& text,

@@ -81,8 +81,11 @@ Prompts& prompts();
 // What a message says of the failure `e`: its first line, said in words where the open project's
 // file cannot be written (ProjectControl::write_failure_text).
 QString failure_text(const std::exception& e);
-// The warning of a command that failed with `e`: failure_text, with the whole error text in the
-// details.
+// What the details of such a message hold: of an error of the file layer, the library's own lines
+// (the program's first line is what failure_text says, in the interface's language); the whole
+// text of any other error, unless failure_text says it all.
+QString failure_details(const std::exception& e);
+// The warning of a command that failed with `e`: failure_text, with failure_details.
 void warn_failure(QWidget* parent, const QString& title, const std::exception& e);
 
 // Turns translated filters into Qt's filter string. A filter may list its patterns split by

@@ -174,15 +174,26 @@ TEST_F(AllOrNothing, ASaveThatFailsAtTheEndUndoesTheEditAndPassesOnItsReason)
     EXPECT_NO_THROW(control().close_project());
 }
 
-TEST_F(AllOrNothing, AnEditThatFailsIsSavedAsFarAsItWentAndItsErrorPassesOn)
+// Fault: an edit kept only whole that failed on its way saved what it had done before the
+// failure, so a paste stopped by an error left part of itself in the file. Now it is undone like
+// one not kept, and its own error passes on.
+TEST_F(AllOrNothing, AnEditThatFailsOnItsWayIsUndoneWholeAndItsErrorPassesOn)
 {
-    EXPECT_THROW(control().in_one_save_or_none([&] {
-        control().create_point(unit, {.name = QStringLiteral("p2")});
-        throw Error(QStringLiteral("stopped"));
-        return true;
-    }),
-                 Error);
-    EXPECT_EQ(saved_points(path()), (QStringList{"p:s", "p2:"}));
+    QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
+    try {
+        control().in_one_save_or_none([&]() -> bool {
+            edit();
+            throw Error(QStringLiteral("stopped"));
+        });
+        FAIL() << "the error did not pass on";
+    } catch (const NotSavedError&) {
+        FAIL() << "the act's own error did not pass on";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("stopped"));
+    }
+    expect_as_saved();
+    EXPECT_FALSE(control().save_failed());
+    EXPECT_EQ(deleted.size(), 11);
 }
 
 TEST_F(AllOrNothing, WhenTheProjectCannotBeSavedFirstNothingRuns)

@@ -24,6 +24,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 namespace tervalis::testing {
@@ -243,6 +247,82 @@ TEST_F(DatabaseDockTest, APasteTheProjectCannotSaveSaysWhyAndThatNothingWasPaste
                   "were before the paste.");
     EXPECT_EQ(dock.proxy_model()->rowCount(view_index(point)), 1);
     EXPECT_TRUE(watch().clean());
+}
+
+// Fault: a paste stopped by Cancel kept "Pasting... 88 %" and an active Cancel on the screen for
+// the seconds it took to take it back, while the tree listed the half-pasted unit; then both went
+// without a word. Now the window says at once that the paste is taken back, without Cancel, and a
+// line ends it: nothing of it was kept.
+TEST_F(DatabaseDockTest, AStoppedPasteSaysAtOnceThatItIsTakenBackThenThatNothingOfItWasKept)
+{
+    // A unit whose paste takes longer than the half second a paste runs without its window.
+    control().in_one_save_creating_many([&] {
+        for (int p = 0; p < 30; ++p) {
+            const auto made = control().create_point(unit);
+            for (int k = 0; k < 20; ++k)
+                control().create_spec(made);
+        }
+    });
+    clipboard.get().copy_structure_objects({unit});
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
+                if (auto* cancel = window->findChild<QPushButton*>()) {
+                    stopper.stop();
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                }
+    });
+    stopper.start(20);
+    // What the progress window shows as the paste is taken back.
+    QStringList shown;
+    const QMetaObject::Connection watching =
+        QObject::connect(&control(), &ProjectControl::object_deleted_signal, [&] {
+            if (!shown.isEmpty())
+                return;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
+                    shown << window->labelText()
+                          << (window->findChild<QPushButton*>() ? QStringLiteral("Cancel") : QStringLiteral("no Cancel"));
+        });
+    dock.structure_view()->setCurrentIndex(view_index(database));
+    press(Qt::Key_V, Qt::ControlModifier);
+    QObject::disconnect(watching);
+    EXPECT_FALSE(stopper.isActive()) << "the paste ended before its window came";
+    EXPECT_EQ(shown, (QStringList{"Stopped: taking the paste back...", "no Cancel"}));
+    EXPECT_EQ(database->units_list(), QList<std::shared_ptr<BaseUnit>>{unit});
+    EXPECT_EQ(dock.proxy_model()->rowCount(view_index(database)), 1);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QProgressDialog*>(widget) && widget->isVisible());
+    ASSERT_EQ(prompts->asked.size(), 1u);
+    EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
+    EXPECT_EQ(prompts->asked.back().text, QStringLiteral("The paste was stopped: nothing of it was kept, the project "
+                                                         "and its file are as they were before the paste."));
+    EXPECT_TRUE(watch().clean());
+}
+
+// Fault: a paste that failed on its way kept what it had made before the failure and said only
+// "Paste error". Now nothing of it is kept, and the message says so.
+TEST_F(DatabaseDockTest, APasteThatFailsOnItsWaySaysWhyAndThatNothingWasPasted)
+{
+    clipboard.get().copy_structure_objects(QList<std::shared_ptr<BaseObject>>(5, spec));
+    // The third creation fails, as a store that refuses it would.
+    int created = 0;
+    const QMetaObject::Connection failing = QObject::connect(&control(), &ProjectControl::object_created_signal, [&] {
+        if (++created == 3)
+            throw Error(QStringLiteral("The capture specification could not be made"));
+    });
+    dock.structure_view()->setCurrentIndex(view_index(point));
+    press(Qt::Key_V, Qt::ControlModifier);
+    QObject::disconnect(failing);
+    EXPECT_EQ(point->capture_specifications_list(), QList<std::shared_ptr<BaseCaptureSpecification>>{spec});
+    EXPECT_EQ(dock.proxy_model()->rowCount(view_index(point)), 1);
+    ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+    EXPECT_EQ(prompts->asked.back().title, QStringLiteral("Paste error"));
+    EXPECT_EQ(prompts->asked.back().text,
+              QStringLiteral("The capture specification could not be made\n\nNothing was pasted: the project and its "
+                             "file are as they were before the paste."));
+    EXPECT_EQ(saved_points(path()), QStringList{"Bearing:Velocity"});
 }
 
 TEST_F(DatabaseDockTest, ProxyStaysConsistentWhileTheControllerEdits)

@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
+#include <optional>
 
 namespace tervalis {
 namespace {
@@ -59,8 +61,8 @@ TEST(ProgressSteps, TheUserStopsALongEditBetweenTwoSlices)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget parent;
-        ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), milliseconds(0),
-                            milliseconds(0));
+        ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), QString(),
+                            milliseconds(0), milliseconds(0));
         QStringList happened;
         bool shown_right = false;
         const qsizetype done = steps.run(
@@ -99,7 +101,7 @@ TEST(ProgressSteps, TheUserStopsALongEditBetweenTwoSlices)
 TEST(ProgressSteps, AFailingStepEndsTheEditAndItsErrorPassesOn)
 {
     QWidget parent;
-    ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), milliseconds(0),
+    ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), QString(), milliseconds(0),
                         milliseconds(0));
     int checkpoints = 0;
     EXPECT_THROW(steps.run(
@@ -112,6 +114,50 @@ TEST(ProgressSteps, AFailingStepEndsTheEditAndItsErrorPassesOn)
                  Error);
     EXPECT_EQ(checkpoints, 5);
     EXPECT_EQ(progress_window(), nullptr);
+}
+
+// Fault: a paste stopped at 80 % kept "Pasting... 88 %" and an active Cancel on the screen for the
+// seconds it took to take the paste back, then both went without a word. Now the window says at
+// once what the edit does about the stop, without Cancel, with the bar where the edit stopped, and
+// stays until the runner goes.
+TEST(ProgressSteps, AStoppedEditSaysAtOnceThatItIsTakenBackUntilTheRunnerGoes)
+{
+    const struct {
+        const char* name;
+        bool fail;
+    } cases[] = {{"Cancel", false}, {"failing step", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        std::optional<ProgressSteps> steps(std::in_place, &parent, QStringLiteral("Paste"),
+                                           QStringLiteral("Pasting..."), QStringLiteral("Taking the paste back..."),
+                                           milliseconds(0), milliseconds(0));
+        const auto step = [&](qsizetype i) {
+            if (i != 8)
+                return;
+            if (c.fail)
+                throw Error(QStringLiteral("disk full"));
+            QTimer::singleShot(0, [] {
+                QTest::mouseClick(progress_window()->findChild<QPushButton*>(), Qt::LeftButton);
+            });
+        };
+        qsizetype done = 0;
+        try {
+            done = steps->run(10, step, [] {});
+        } catch (const Error&) {
+            done = 8;
+        }
+        EXPECT_EQ(done, c.fail ? 8 : 9);
+        QProgressDialog* dialog = progress_window();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->labelText(), QStringLiteral("Taking the paste back..."));
+        EXPECT_EQ(dialog->findChild<QPushButton*>(), nullptr);
+        EXPECT_EQ(dialog->findChild<QProgressBar*>()->value(), 1000 * done / 10);
+        // Shown where it can be painted, before the edit goes on.
+        EXPECT_TRUE(dialog->windowHandle()->isExposed());
+        steps.reset();
+        EXPECT_EQ(progress_window(), nullptr);
+    }
 }
 
 }  // namespace

@@ -168,10 +168,15 @@ TEST(QtPrompts, AMessageBoxIsWideEnoughForItsTitle)
 
 class FailureWarning : public testing::ControllerTest {};
 
+// The details once held the file layer's own English first line, and the line our file driver
+// put into the library's stack, both in the Russian interface too: the library's lines stay.
 TEST_F(FailureWarning, SaysAFileThatCannotBeWrittenInWordsAndKeepsTheLibrarysLinesForTheDetails)
 {
     const QString path = QDir::toNativeSeparators(this->path());
-    const std::string stack = "cannot write \"f\" to disk\n  H5Fflush(): unable to flush [File accessibility]";
+    const std::string library = "  H5Fflush(): unable to flush [File accessibility] (H5F.c:534)";
+    const std::string stack = "cannot write \"f\" to disk\n" + library +
+                              "\n  flush(): cannot write \"f\": No space left on device [Virtual File Layer: Write "
+                              "failed] (../src/h5/driver.cpp:46)";
     struct Case {
         const char* what;
         std::function<void()> fail;
@@ -180,19 +185,18 @@ TEST_F(FailureWarning, SaysAFileThatCannotBeWrittenInWordsAndKeepsTheLibrarysLin
     };
     const std::vector<Case> cases = {
         {"full disk", [&] { throw h5::WriteError(stack, ENOSPC); },
-         QStringLiteral("The project's disk is full (%1)").arg(path), QString::fromStdString(stack)},
+         QStringLiteral("The project's disk is full (%1)").arg(path), QString::fromStdString(library)},
         {"immutable file", [&] { throw h5::WriteError(stack, EPERM); },
          QStringLiteral("The project file %1 cannot be written: permission denied").arg(path),
-         QString::fromStdString(stack)},
+         QString::fromStdString(library)},
         {"read-only volume", [&] { throw h5::WriteError(stack, EROFS); },
-         QStringLiteral("The project file %1 is on a read-only volume").arg(path), QString::fromStdString(stack)},
+         QStringLiteral("The project file %1 is on a read-only volume").arg(path), QString::fromStdString(library)},
         {"other refused write", [&] { throw h5::WriteError(stack, EIO); },
          QStringLiteral("The project file %1 could not be written: %2")
              .arg(path, QString::fromLocal8Bit(std::strerror(EIO))),
-         QString::fromStdString(stack)},
+         QString::fromStdString(library)},
         {"file gone", [&] { throw h5::FileGoneError(std::string("cannot write: gone")); },
-         QStringLiteral("The project file %1 was removed or replaced while open").arg(path),
-         QStringLiteral("cannot write: gone")},
+         QStringLiteral("The project file %1 was removed or replaced while open").arg(path), QString()},
         {"other, two lines", [] { throw Error(QStringLiteral("No such set\nat index 3")); },
          QStringLiteral("No such set"), QStringLiteral("No such set\nat index 3")},
         {"other, one line", [] { throw Error(QStringLiteral("No such set")); }, QStringLiteral("No such set"),

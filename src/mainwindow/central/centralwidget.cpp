@@ -91,6 +91,9 @@ CentralWidget::CentralWidget(QWidget* parent) : QWidget(parent)
     connect(&control, &ProjectControl::project_moved_signal, this, [this] {
         walk_tabs(tab_area_connections_.snapshot(), [](TabWidget* tab) { tab->update_path(); });
     });
+    connect(&control, &ProjectControl::save_failure_over_signal, this, [this] {
+        walk_tabs(tab_area_connections_.snapshot(), [](TabWidget* tab) { tab->file_caught_up(); });
+    });
     connect(qApp, &QApplication::focusChanged, this, &CentralWidget::focus_changed);
 }
 
@@ -309,8 +312,10 @@ bool CentralWidget::may_close(TabWidget* tab_widget)
         return true;
     if (answer == QMessageBox::Cancel)
         return false;
-    if (answer == QMessageBox::Save && (!tab_widget->save_changes() || !guard))
-        return !guard;
+    // A save whose edit the project took, though its file did not, loses nothing as the tab goes:
+    // the project keeps it, and its close offers to save it elsewhere.
+    if (answer == QMessageBox::Save && !tab_widget->save_changes() && guard && tab_widget->dirty())
+        return false;
     return true;
 }
 
@@ -425,7 +430,7 @@ void CentralWidget::tab_dirty_changed(TabWidget* tab)
 bool CentralWidget::save_offered(const TabWidget& tab)
 {
     const BaseTabContent& content = *tab.tab_content();
-    return content.editable() && (content.dirty() || content.save_without_dirty());
+    return content.editable() && (content.dirty() || content.save_without_dirty() || tab.held());
 }
 
 void CentralWidget::save_active_tab()

@@ -119,8 +119,8 @@ public:
     void close_tab_widget_area(TabWidgetArea* tab_widget_area);
 
     // "Save" and "Save All": a tab is saved only when its Save would be offered (an editable
-    // content that is dirty or saves without edits). Save All keeps the opening order and goes on
-    // past a failure.
+    // content that is dirty, saves without edits, or whose last save the file did not take). Save
+    // All keeps the opening order and goes on past a failure.
     void save_active_tab();
     void save_all_tabs();
 
@@ -168,8 +168,9 @@ private:
                    TabWidgetArea* area, int index);
     // A tab asked from inside: at the end of the asking tab's area, unless a duplicate is open.
     void open_in_area_of(TabWidget* tab_widget, std::shared_ptr<BaseNode> node, const TabContentKind* tab_content);
-    // Whether the tab may go: clean, its edits discarded or saved, or gone meanwhile; false on
-    // Cancel or a failed save. A dirty tab is asked about, made current first.
+    // Whether the tab may go: clean, its edits discarded or saved (also where the project took
+    // them and its file did not), or gone meanwhile; false on Cancel or a save that left the tab
+    // dirty. A dirty tab is asked about, made current first.
     bool may_close(TabWidget* tab_widget);
     // Closes the tabs in order, stopping at the first refusal.
     void close_tabs(const QList<QPointer<TabWidget>>& tabs);

@@ -1,13 +1,17 @@
 #include "tabs/widgets/tab.h"
 
+#include "controls/project.h"
 #include "tabs/widgets/path.h"
 #include "tabs/widgets/toolbar.h"
 #include "utils/error.h"
+#include "utils/instance.h"
 #include "utils/log.h"
 #include "widgets/prompts.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tervalis {
 
@@ -43,7 +47,8 @@ TabWidget::TabWidget(std::shared_ptr<BaseNode> node, const TabContentKind& tab_c
 
 QString TabWidget::name() const
 {
-    return tab_content_->name();
+    const QString name = tab_content_->name();
+    return held_ && !tab_content_->dirty() ? name + QLatin1Char('*') : name;
 }
 
 std::optional<QString> TabWidget::icon() const
@@ -58,14 +63,29 @@ bool TabWidget::dirty() const
 
 bool TabWidget::save_changes()
 {
+    // Whether the content's own save ran to its end: an error after it is the project's save.
+    bool ran = false;
     try {
-        return tab_content_->save_changes();
+        if (!SingleInstance<ProjectControl>::exists())
+            return tab_content_->save_changes();
+        bool saved = false;
+        ProjectControl& control = project_control();
+        control.in_one_save([&] {
+            saved = tab_content_->save_changes();
+            ran = true;
+            if (held_)
+                control.save_changes();
+        });
+        set_held(false);
+        return saved;
     } catch (const std::exception& e) {
+        if (ran)
+            set_held(true);
         const QString title = QCoreApplication::translate("TabWidget", "Saving error");
         log::exception(e, title);
-        const QString text = failure_text(e);
-        const QString full = QString::fromUtf8(e.what());
-        prompts().warning(this, title, text, full == text ? name() : name() + QStringLiteral("\n\n") + full);
+        const QString details = failure_details(e);
+        prompts().warning(this, title, failure_text(e),
+                          details.isEmpty() ? name() : name() + QStringLiteral("\n\n") + details);
     }
     return false;
 }
@@ -127,11 +147,22 @@ void TabWidget::close_tab()
     emit close_tab_signal(this);
 }
 
+void TabWidget::file_caught_up()
+{
+    set_held(false);
+}
+
+void TabWidget::set_held(bool held)
+{
+    if (std::exchange(held_, held) != held)
+        dirty_changed();
+}
+
 void TabWidget::dirty_changed()
 {
     emit dirty_changed_signal(this);
     if (tab_content_->editable() && toolbar_->save_button())
-        toolbar_->save_button()->setEnabled(tab_content_->dirty());
+        toolbar_->save_button()->setEnabled(tab_content_->dirty() || held_);
 }
 
 void TabWidget::node_clicked(const std::shared_ptr<BaseNode>& node)

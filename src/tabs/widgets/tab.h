@@ -26,13 +26,22 @@ public:
     TabToolBar* toolbar() const { return toolbar_; }
     BaseTabContent* tab_content() const { return tab_content_; }
 
+    // The content's name; "*" also while the project holds the tab's last save but its file does
+    // not (held).
     QString name() const;
     std::optional<QString> icon() const;
+    // Whether the content holds edits the project does not.
     bool dirty() const;
-    // The content's save. An error it raises is logged and shown ("Saving error": why, in words,
-    // with the tab's name and the whole error in the details) and answers false, so a close that
-    // waited for the save keeps the tab.
+    // Whether the project holds the content's last save but its file does not: that save failed.
+    bool held() const { return held_; }
+    // The content's save, with the project's saves held to one at its end (ProjectControl::
+    // in_one_save), so that a failing save leaves the whole edit in the project (held); a held
+    // tab's save tries the project's save again. An error is logged and shown ("Saving error": why,
+    // in words, with the tab's name and failure_details in the details) and answers false, so a
+    // close that waited for the save keeps a tab that is still dirty.
     bool save_changes();
+    // The project's file holds what the project holds again: the mark of a held save goes.
+    void file_caught_up();
     bool deletion_affected(const ChangedObject& deleted_object) const;
     bool project_affected() const;
 
@@ -68,8 +77,11 @@ private slots:
     void open_data(const std::shared_ptr<tervalis::BaseCaptureSpecification>& data_parent, const QString& data_key);
 
 private:
+    void set_held(bool held);
+
     TabToolBar* toolbar_;
     BaseTabContent* tab_content_;
+    bool held_ = false;
 };
 
 }  // namespace tervalis

@@ -239,15 +239,19 @@ TEST_F(PasteMany, APasteWhoseSaveFailsLeavesNothingOfIt)
     EXPECT_TRUE(watch().clean());
 }
 
-// A paste that fails on its way saves what it made before the error passes on.
-TEST_F(PasteMany, APasteThatFailsSavesWhatItMadeFirst)
+// Fault: a paste that failed on its way saved what it had made before the error, so a part of it
+// stood in the file and the message said only that the paste failed. Now nothing of it stays.
+TEST_F(PasteMany, APasteThatFailsOnItsWayLeavesNothingOfIt)
 {
     copy_specs(QStringList(6, QStringLiteral("Spc1")));
+    const QStringList saved = saved_points(path());
     StoppingSteps steps(3, {}, true);
     EXPECT_THROW(clipboard().paste_structure(one, steps), Error);
+    EXPECT_TRUE(names(one).isEmpty());
+    EXPECT_EQ(control().project_model()->rowCount(*control().project_model()->item_index(*one)), 0);
+    EXPECT_TRUE(watch().clean());
     reopen();
-    const auto reopened = control().project()->databases_list().first()->units_list().first()->points_list();
-    EXPECT_EQ(names(reopened[1]), (QStringList{QStringLiteral("Spc1"), QStringLiteral("Spc2"), QStringLiteral("Spc3")}));
+    EXPECT_EQ(saved_points(path()), saved);
 }
 
 // The names kept while many objects are made follow the renames and deletions made meanwhile.

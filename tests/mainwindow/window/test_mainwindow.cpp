@@ -11,6 +11,7 @@
 #include "docks/routes.h"
 #include "docks/sets.h"
 #include "fixtures/projects.h"
+#include "h5/error.h"
 #include "h5/journal.h"
 #include "mainwindow/central/central.h"
 #include "mainwindow/central/central_fixture.h"
@@ -103,6 +104,22 @@ protected:
         TabWidget* tab = window.central_widget()->open_tab(std::make_shared<UnitNode>(unit), &editor_kind);
         tab->tab_content()->set_dirty(dirty);
         return tab;
+    }
+    // A unit editor tab of a new unit "A" of a new database, its name edited to "A2", unsaved.
+    static TabWidget* edited_unit_tab(MainWindow& window)
+    {
+        const auto unit =
+            project_control().create_unit(project_control().create_database(), {.name = QStringLiteral("A")});
+        TabWidget* tab = window.central_widget()->open_tab(std::make_shared<UnitNode>(unit), &UnitTabContent::kind);
+        QTest::keyClicks(static_cast<UnitTabContent*>(tab->tab_content())->name_edit, QStringLiteral("2"));
+        return tab;
+    }
+    // Every write of the file is refused with `error` until the fault is lifted.
+    static void refuse_writes(const QString& file, int error)
+    {
+        const std::string native = QFile::encodeName(file).toStdString();
+        h5::JournaledFile::set_fault(
+            [native, error](const std::string& at, h5::JournaledFile::Io) { return at == native ? error : 0; });
     }
     QStringList recent(const MainWindow& window) const
     {
@@ -530,10 +547,12 @@ TEST_F(MainWindowTest, TheRescueOfARemovedOrReplacedFileKeepsEveryTabAndItsUnsav
         EXPECT_EQ(project_control().project()->file_path(), rescued);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervalis - rescued.tvp"));
         EXPECT_EQ(window.central_widget()->tab_area_connections().size(), 5);
-        for (TabWidget* tab : editors) {
-            EXPECT_TRUE(tab->dirty());
+        for (TabWidget* tab : editors)
             EXPECT_EQ(tab->toolbar()->path_widget()->buttons().last()->text(), QStringLiteral("rescued.tvp"));
-        }
+        // The rescued file holds the edit whose save failed: its mark goes; the other's stays.
+        EXPECT_FALSE(editors[0]->dirty());
+        EXPECT_FALSE(editors[0]->name().endsWith(QLatin1Char('*'))) << editors[0]->name().toStdString();
+        EXPECT_TRUE(editors[1]->dirty());
 
         // Their Save writes there.
         window.save_all_tabs();
@@ -557,16 +576,14 @@ TEST_F(MainWindowTest, TheRescueOfARemovedOrReplacedFileKeepsEveryTabAndItsUnsav
 }
 
 // A full disk left no way to keep the changes anywhere else: the only rescue wrote the last save.
+// Fault: after the rescue the tab kept its "*" for the edit the new file held, and Exit asked to
+// save it; the rescue's file chooser opened at "/".
 TEST_F(MainWindowTest, AfterASaveFailedOnAFullDiskTheProjectGoesOnInAFileOfTheUsersChoiceWithEveryChange)
 {
     MainWindow window;
     window.open_project(paths[0]);
-    const auto unit = project_control().create_unit(project_control().create_database(), {.name = QStringLiteral("A")});
-    TabWidget* tab = window.central_widget()->open_tab(std::make_shared<UnitNode>(unit), &UnitTabContent::kind);
-    QTest::keyClicks(static_cast<UnitTabContent*>(tab->tab_content())->name_edit, QStringLiteral("2"));
-    const std::string native = QFile::encodeName(paths[0]).toStdString();
-    h5::JournaledFile::set_fault(
-        [native](const std::string& at, h5::JournaledFile::Io) { return at == native ? ENOSPC : 0; });
+    TabWidget* tab = edited_unit_tab(window);
+    refuse_writes(paths[0], ENOSPC);
     const QString moved = dir.filePath(QStringLiteral("elsewhere.tvp"));
     prompts->answer_button(QMessageBox::Yes);
     prompts->answer_text(moved);
@@ -580,9 +597,11 @@ TEST_F(MainWindowTest, AfterASaveFailedOnAFullDiskTheProjectGoesOnInAFileOfTheUs
             .arg(paths[0])))
         << prompts->asked[1].text.toStdString();
     EXPECT_EQ(prompts->asked[2].kind, ScriptedPrompts::Kind::SAVE_FILE);
+    EXPECT_EQ(prompts->asked[2].directory, dir.path());
     EXPECT_EQ(project_control().project()->file_path(), moved);
     EXPECT_FALSE(project_control().save_failed());
-    EXPECT_TRUE(tab->save_changes());
+    EXPECT_FALSE(tab->held());
+    EXPECT_FALSE(tab->name().endsWith(QLatin1Char('*')));
     EXPECT_TRUE(window.close());
     EXPECT_EQ(prompts->asked.size(), 3u);
     h5::JournaledFile::set_fault({});
@@ -734,8 +753,9 @@ TEST_F(MainWindowTest, ExitAfterAFailedWriteOffersTheRescueThenSaysFirstInTheInt
 }
 
 // Fault: a close that failed after the rescue at Exit named the file the project had left, and
-// after the rescue of a removed file it said nothing at all, though the last changes were not saved.
-TEST_F(MainWindowTest, ACloseThatFailsAfterTheRescueSaysSoOfTheFileTheProjectWentOnIn)
+// after the rescue of a removed file it said nothing at all. It also said the last changes were not
+// saved, though the rescue had written every one of them there.
+TEST_F(MainWindowTest, ACloseThatFailsAfterTheRescueSaysSoOfTheFileTheProjectWentOnInWhereNothingWasLost)
 {
     const QString rescued = dir.filePath(QStringLiteral("rescued.tvp"));
     const std::string native = QFile::encodeName(paths[0]).toStdString();
@@ -769,7 +789,10 @@ TEST_F(MainWindowTest, ACloseThatFailsAfterTheRescueSaysSoOfTheFileTheProjectWen
         const QString told = prompts->asked.back().text;
         EXPECT_TRUE(told.contains(rescued)) << told.toStdString();
         EXPECT_FALSE(told.contains(paths[0])) << told.toStdString();
-        EXPECT_TRUE(told.contains(QStringLiteral("\n\nIts last changes were not saved."))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("\n\nNothing was lost: "))) << told.toStdString();
+        project_control().load_project(rescued);
+        EXPECT_EQ(database_names().size(), 1);
+        project_control().close_project();
         if (removed) {
             ProjectControl maker;
             maker.create_project(paths[0]);
@@ -802,6 +825,202 @@ TEST_F(MainWindowTest, AnEditUndoneAfterItsSaveFailedLeavesNoUnsavedChangesToOff
     EXPECT_TRUE(prompts->asked.empty()) << prompts->asked.front().text.toStdString();
     project_control().load_project(paths[0]);
     EXPECT_TRUE(database_names().isEmpty());
+}
+
+// The kinds of what was asked, in order.
+std::vector<ScriptedPrompts::Kind> kinds(const ScriptedPrompts& prompts)
+{
+    std::vector<ScriptedPrompts::Kind> out;
+    for (const ScriptedPrompts::Asked& asked : prompts.asked)
+        out.push_back(asked.kind);
+    return out;
+}
+
+// Fault: Exit after a failed save went one way on an immutable file (it asked about the tab, whose
+// save failed again, offered the rescue and stayed open) and another on a full disk (it offered
+// the rescue and quit). Now, whatever refused the file, it asks about the edits the project does
+// not hold yet, offers the rescue of all of them and quits.
+TEST_F(MainWindowTest, ExitAfterAFailedSaveAsksAboutNewEditsOffersTheRescueAndQuitsWhateverRefusedTheFile)
+{
+    const struct {
+        const char* name;
+        int error;
+    } cases[] = {{"immutable", EPERM}, {"full disk", ENOSPC}, {"read-only volume", EROFS}};
+    using Kind = ScriptedPrompts::Kind;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir case_dir;
+        const QString file = case_dir.filePath(QStringLiteral("plant.tvp"));
+        const QString rescued = case_dir.filePath(QStringLiteral("rescued.tvp"));
+        ASSERT_TRUE(QFile::copy(paths[0], file));
+        prompts->asked.clear();
+        MainWindow window;
+        window.open_project(file);
+        TabWidget* tab = edited_unit_tab(window);
+        refuse_writes(file, c.error);
+        // The rescue offered at once is declined.
+        prompts->answer_button(QMessageBox::No);
+        EXPECT_FALSE(tab->save_changes());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(kinds(prompts.get()), (std::vector<Kind>{Kind::WARNING, Kind::QUESTION}));
+        // The project holds the edit, its file does not.
+        EXPECT_FALSE(tab->dirty());
+        EXPECT_TRUE(tab->held());
+        EXPECT_TRUE(tab->name().endsWith(QLatin1Char('*'))) << tab->name().toStdString();
+
+        QTest::keyClicks(static_cast<UnitTabContent*>(tab->tab_content())->description_edit, QStringLiteral("later"));
+        prompts->asked.clear();
+        prompts->answer_button(QMessageBox::Save);
+        prompts->answer_button(QMessageBox::Yes);
+        prompts->answer_text(rescued);
+        EXPECT_TRUE(window.close());
+        h5::JournaledFile::set_fault({});
+        EXPECT_EQ(project_control().project(), nullptr);
+        // The tab's new edit, its save's failure, the rescue and its file.
+        ASSERT_EQ(kinds(prompts.get()), (std::vector<Kind>{Kind::QUESTION, Kind::WARNING, Kind::QUESTION,
+                                                            Kind::SAVE_FILE}));
+        EXPECT_TRUE(prompts->asked[2].text.contains(QStringLiteral("before it is closed")))
+            << prompts->asked[2].text.toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompts->asked.size(), 4u);
+        project_control().load_project(rescued);
+        const auto saved = project_control().project()->databases_list().first()->units_list().first();
+        EXPECT_EQ(saved->name(), QStringLiteral("A2"));
+        EXPECT_EQ(saved->description(), QStringLiteral("later"));
+        project_control().close_project();
+    }
+}
+
+// The mark of a save the file did not take goes once a save goes through: another edit's, or the
+// tab's own Save, which tries the project's save again.
+TEST_F(MainWindowTest, AHeldTabLosesItsMarkOnceASaveGoesThrough)
+{
+    const struct {
+        const char* name;
+        bool own_save;
+    } cases[] = {{"another edit", false}, {"the tab's Save", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow window;
+        window.open_project(paths[0]);
+        TabWidget* tab = edited_unit_tab(window);
+        refuse_writes(paths[0], ENOSPC);
+        prompts->answer_button(QMessageBox::No);
+        EXPECT_FALSE(tab->save_changes());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tab->held());
+        EXPECT_TRUE(tab->toolbar()->save_button()->isEnabled());
+        EXPECT_TRUE(CentralWidget::save_offered(*tab));
+        h5::JournaledFile::set_fault({});
+        if (c.own_save) {
+            EXPECT_TRUE(tab->save_changes());
+        } else {
+            project_control().create_database();
+        }
+        EXPECT_FALSE(tab->held());
+        EXPECT_FALSE(tab->name().endsWith(QLatin1Char('*'))) << tab->name().toStdString();
+        EXPECT_FALSE(tab->toolbar()->save_button()->isEnabled());
+        EXPECT_TRUE(window.close());
+        project_control().load_project(paths[0]);
+        EXPECT_EQ(project_control().project()->databases_list().first()->units_list().first()->name(),
+                  QStringLiteral("A2"));
+        project_control().close_project();
+        ProjectControl maker;
+        maker.create_project(paths[0]);
+        maker.close_project();
+    }
+}
+
+// Fault: a project opened and left unchanged, whose file could then not be written (an immutable
+// file, a volume turned read-only), said at Close and at Exit that its last changes were not saved,
+// though its file held its last save byte for byte.
+TEST_F(MainWindowTest, AnUnchangedProjectWhoseFileCannotBeWrittenSaysAtCloseAndExitThatNothingWasLost)
+{
+    const struct {
+        const char* name;
+        int error;
+        bool exit;
+        QString reason;
+    } cases[] = {
+        {"immutable, Close", EPERM, false, QStringLiteral("The project file %1 cannot be written: permission denied")},
+        {"immutable, Exit", EPERM, true, QStringLiteral("The project file %1 cannot be written: permission denied")},
+        {"read-only, Close", EROFS, false, QStringLiteral("The project file %1 is on a read-only volume")},
+        {"read-only, Exit", EROFS, true, QStringLiteral("The project file %1 is on a read-only volume")},
+    };
+    const std::string native = QFile::encodeName(paths[0]).toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts->asked.clear();
+        MainWindow window;
+        window.open_project(paths[0]);
+        const QByteArray saved = contents(paths[0]);
+        refuse_writes(paths[0], c.error);
+        if (c.exit) {
+            EXPECT_TRUE(window.close());
+        } else {
+            prompts->answer_button(QMessageBox::Yes);
+            EXPECT_TRUE(window.close_project_pressed());
+        }
+        h5::JournaledFile::set_fault({});
+        EXPECT_EQ(project_control().project(), nullptr);
+        EXPECT_EQ(contents(paths[0]), saved);
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), c.exit ? 0 : 1);
+        EXPECT_EQ(prompts->asked.back().text,
+                  c.reason.arg(paths[0]) + QStringLiteral(".\n\nNothing was lost: the project held no change that its "
+                                                          "file did not, and the file holds its last save."));
+        QFile::remove(QString::fromStdString(h5::JournaledFile::journal_path(native)));
+    }
+}
+
+// Fault: a failed save's details in the Russian interface held the program's own English words
+// ("cannot write …: the file … was removed or replaced while open"); the library's lines may stay.
+TEST_F(MainWindowTest, AFailedSavesDetailsHoldNoEnglishWordsOfTheProgramInTheRussianInterface)
+{
+    const RussianTranslation russian;
+    if (!russian.loaded())
+        GTEST_SKIP() << "No Russian translation";
+    const struct {
+        const char* name;
+        bool removed;  // else the disk is full
+        QString reason;
+    } cases[] = {
+        {"removed", true, QStringLiteral("Файл проекта %1 был удалён или заменён, пока проект был открыт")},
+        {"full disk", false, QStringLiteral("Диск проекта заполнен (%1)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir case_dir;
+        const QString file = case_dir.filePath(QStringLiteral("plant.tvp"));
+        ASSERT_TRUE(QFile::copy(paths[0], file));
+        prompts->asked.clear();
+        MainWindow window;
+        window.open_project(file);
+        TabWidget* tab = edited_unit_tab(window);
+        if (c.removed)
+            ASSERT_TRUE(QFile::remove(file));
+        else
+            refuse_writes(file, ENOSPC);
+        prompts->answer_button(QMessageBox::No);
+        EXPECT_FALSE(tab->save_changes());
+        h5::JournaledFile::set_fault({});
+        ASSERT_GE(prompts->asked.size(), 1u);
+        const ScriptedPrompts::Asked& warned = prompts->asked.front();
+        EXPECT_EQ(warned.text, c.reason.arg(file));
+        const QString detail = warned.detail;
+        EXPECT_TRUE(detail.startsWith(tab->name())) << detail.toStdString();
+        for (const char* english : {"cannot write", "was removed", "to disk"})
+            EXPECT_FALSE(detail.contains(QLatin1String(english))) << detail.toStdString();
+        if (!c.removed) {
+            EXPECT_TRUE(detail.contains(QStringLiteral("H5F"))) << detail.toStdString();
+        }
+        QCoreApplication::processEvents();
+        if (c.removed) {
+            EXPECT_THROW(project_control().close_project(), h5::FileGoneError);
+        } else {
+            project_control().close_project();
+        }
+    }
 }
 
 TEST_F(MainWindowTest, AddItemOnItselfCopiesEachChildOnce)
