@@ -953,6 +953,9 @@ TEST_F(MainWindowTest, AnUnchangedProjectWhoseFileCannotBeWrittenSaysAtCloseAndE
         prompts->asked.clear();
         MainWindow window;
         window.open_project(paths[0]);
+        // Saved once: the file is marked open for writing until the close clears the mark, which
+        // cannot be written then.
+        project_control().create_database({.name = QStringLiteral("saved")});
         const QByteArray saved = contents(paths[0]);
         refuse_writes(paths[0], c.error);
         if (c.exit) {
@@ -970,6 +973,27 @@ TEST_F(MainWindowTest, AnUnchangedProjectWhoseFileCannotBeWrittenSaysAtCloseAndE
                   c.reason.arg(paths[0]) + QStringLiteral(".\n\nNothing was lost: the project held no change that its "
                                                           "file did not, and the file holds its last save."));
         QFile::remove(QString::fromStdString(h5::JournaledFile::journal_path(native)));
+    }
+}
+
+// A project only opened leaves its file as it was: closing it writes nothing, so that a file that
+// cannot be written by then closes without a word.
+TEST_F(MainWindowTest, AProjectOnlyOpenedClosesWithoutAWordWhenItsFileCannotBeWritten)
+{
+    const std::string native = QFile::encodeName(paths[0]).toStdString();
+    for (const int error : {EPERM, EROFS}) {
+        SCOPED_TRACE(error);
+        prompts->asked.clear();
+        MainWindow window;
+        window.open_project(paths[0]);
+        const QByteArray saved = contents(paths[0]);
+        refuse_writes(paths[0], error);
+        EXPECT_TRUE(window.close());
+        h5::JournaledFile::set_fault({});
+        EXPECT_EQ(project_control().project(), nullptr);
+        EXPECT_EQ(contents(paths[0]), saved);
+        EXPECT_TRUE(prompts->asked.empty()) << prompts->asked.front().text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(h5::JournaledFile::journal_path(native))));
     }
 }
 
