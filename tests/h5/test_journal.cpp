@@ -247,6 +247,29 @@ TEST_F(JournalTest, AKilledProgramLeavesTheStateOfItsLastCommit)
     EXPECT_EQ(difference(file_as_read(path), committed), "");
 }
 
+// One random step of a file's writer, done to the file and to `model`, its contents: a write or a
+// truncation (true), or nothing, for the caller to commit (false).
+bool random_edit(std::mt19937& random, JournaledFile& file, std::string& model)
+{
+    const unsigned kind = random() % 10;
+    if (kind < 6) {
+        const std::size_t offset = random() % (model.size() + 3000);
+        const std::string bytes(1 + random() % 700, char('A' + random() % 26));
+        file.write(offset, bytes.size(), bytes.data());
+        if (model.size() < offset + bytes.size())
+            model.resize(offset + bytes.size(), '\0');
+        model.replace(offset, bytes.size(), bytes);
+        return true;
+    }
+    if (kind < 8) {
+        const std::size_t size = random() % (model.size() + 2000);
+        file.truncate(size);
+        model.resize(size, '\0');
+        return true;
+    }
+    return false;
+}
+
 // Random writes and truncations against a model of the contents, with commits and a kill at
 // the end; every read and every commit must agree with the model.
 TEST_F(JournalTest, RandomWritesAndTruncationsMatchAModel)
@@ -260,19 +283,7 @@ TEST_F(JournalTest, RandomWritesAndTruncationsMatchAModel)
             std::mt19937 random(seed);
             auto file = JournaledFile::open(path);
             for (int step = 0; step < 300; ++step) {
-                const unsigned kind = random() % 10;
-                if (kind < 6) {
-                    const std::size_t offset = random() % (model.size() + 3000);
-                    const std::string bytes(1 + random() % 700, char('A' + random() % 26));
-                    file->write(offset, bytes.size(), bytes.data());
-                    if (model.size() < offset + bytes.size())
-                        model.resize(offset + bytes.size(), '\0');
-                    model.replace(offset, bytes.size(), bytes);
-                } else if (kind < 8) {
-                    const std::size_t size = random() % (model.size() + 2000);
-                    file->truncate(size);
-                    model.resize(size, '\0');
-                } else if (kind == 8) {
+                if (!random_edit(random, *file, model) && random() % 2 == 0) {
                     file->commit();
                     saved = model;
                     if (file_as_read(path) != model)
@@ -397,19 +408,7 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
             auto file = JournaledFile::open(path);
             int commits = 0;
             for (int step = 0; step < 150; ++step) {
-                const unsigned kind = random() % 10;
-                if (kind < 6) {
-                    const std::size_t offset = random() % (model.size() + 3000);
-                    const std::string bytes(1 + random() % 700, char('A' + random() % 26));
-                    file->write(offset, bytes.size(), bytes.data());
-                    if (model.size() < offset + bytes.size())
-                        model.resize(offset + bytes.size(), '\0');
-                    model.replace(offset, bytes.size(), bytes);
-                } else if (kind < 8) {
-                    const std::size_t size = random() % (model.size() + 2000);
-                    file->truncate(size);
-                    model.resize(size, '\0');
-                } else {
+                if (!random_edit(random, *file, model)) {
                     versions.push_back(model);
                     tried.insert(versions.size() - 1);
                     std::set<std::size_t> allowed = tried;
