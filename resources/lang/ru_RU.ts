@@ -2643,6 +2643,10 @@
         <source>The project file %1 was removed or replaced while open</source>
         <translation>Файл проекта %1 был удалён или заменён, пока проект был открыт</translation>
     </message>
+    <message>
+        <source>The project file "%1" cannot be opened: permission to read it is denied</source>
+        <translation>Файл проекта «%1» нельзя открыть: нет разрешения на его чтение</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::ProjectFilterDialog</name>
@@ -3441,6 +3445,10 @@
     <message>
         <source>%1 cannot be read: %2</source>
         <translation>Не удаётся прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>Не удаётся открыть %1: %2</translation>
     </message>
 </context>
 <context>

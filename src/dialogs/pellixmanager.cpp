@@ -6,7 +6,6 @@
 #include "controls/project.h"
 #include "controls/records.h"
 #include "utils/log.h"
-#include "utils/systemtext.h"
 #include "utils/usbstorage.h"
 #include "widgets/waitcursor.h"
 #include "widgets/workprogress.h"
@@ -428,7 +427,7 @@ bool PellixManagerDialog::check_update_required(int version, int subversion, int
 void PellixManagerDialog::add_log_message(const QString& message, bool error)
 {
     auto* item = new QListWidgetItem(m_seams.clock().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") +
-                                     with_system_reason(message));
+                                     message);
     if (error)
         item->setForeground(QBrush(QColor(QStringLiteral("#b01c1c"))));
     log_list->addItem(item);
