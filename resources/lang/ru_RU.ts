@@ -2788,10 +2788,6 @@
         <source>Writing the report...</source>
         <translation>Создание отчёта...</translation>
     </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Отмена</translation>
-    </message>
 </context>
 <context>
     <name>tervalis::ReportsDock</name>

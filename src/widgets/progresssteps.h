@@ -9,6 +9,7 @@
 // checkpoint, never while a step runs: Cancel stops the edit at the next slice boundary.
 
 #include "controls/steps.h"
+#include "widgets/workprogress.h"
 
 #include <QPointer>
 #include <QString>
@@ -22,7 +23,7 @@ class ProgressSteps final : public StepRunner {
 public:
     ProgressSteps(QWidget* parent, QString title, QString label,
                   std::chrono::milliseconds at_once = std::chrono::milliseconds(500),
-                  std::chrono::milliseconds slice = std::chrono::milliseconds(100));
+                  std::chrono::milliseconds slice = WorkProgressDialog::events_every);
 
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
                   const std::function<void()>& checkpoint) override;

@@ -25,6 +25,7 @@ WorkProgressDialog::WorkProgressDialog(QWidget* parent, const QString& title, Qt
     bar_->setValue(0);
     setBar(bar_);
     made_.start();
+    events_.start();
 }
 
 void WorkProgressDialog::set_value(int value)
@@ -47,6 +48,18 @@ void WorkProgressDialog::show_when_due()
 {
     if (!isVisible() && made_.elapsed() >= show_after_.count())
         show();
+}
+
+bool WorkProgressDialog::cancel_asked()
+{
+    if (!cancel_allowed_)
+        return false;
+    show_when_due();
+    if (events_.elapsed() >= events_every.count()) {
+        QCoreApplication::processEvents();
+        events_.restart();
+    }
+    return wasCanceled();
 }
 
 void WorkProgressDialog::reject()

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,6 +30,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 #include <QTreeView>
 
 #include <cstring>
@@ -455,6 +458,35 @@ TEST_F(ReportsDialogTest, TheProgressMovesThroughMeasurementsWithoutPictures)
     EXPECT_GE(std::count_if(values.begin(), values.end(), [](int v) { return v > 0 && v < 41; }), 10);
 }
 
+// The report set the value of its modal progress window, which let events through at every step.
+TEST_F(ReportsDialogTest, TheProgressWindowLetsEventsThroughOnlyEveryTenthOfASecond)
+{
+    const auto spec = add_branch();
+    add_measurements(project(), spec, 200);
+    const auto d = dialog(report_kinds());
+    d->source_groupbox->from_edit->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    ASSERT_TRUE(QDir().mkpath(test_home() + QStringLiteral("/events")));
+    d->output_groupbox->path_edit->setText(test_home() + QStringLiteral("/events/report.docx"));
+    ProgressPaints paints;
+    qApp->installEventFilter(&paints);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(0);
+    QElapsedTimer took;
+    took.start();
+    d->generate_report_button->click();
+    const qint64 ms = took.elapsed();
+    qApp->removeEventFilter(&paints);
+    ASSERT_EQ(prompts_->asked.back().text, QStringLiteral("Report successfully created"));
+    const auto steps = std::count_if(paints.painted.begin(), paints.painted.end(),
+                                     [](const auto& painted) { return painted.second == 201; });
+    // Painted at every step, the events let through a few times only: while the window shows up,
+    // then once a tenth of a second.
+    EXPECT_GE(steps, 90);
+    EXPECT_LE(ticks, ms / 100 + 10) << ms << " ms";
+}
+
 // Cancel in the progress window, pressed once the report is under way.
 class CancelMidway : public QObject {
 public:
@@ -471,6 +503,8 @@ protected:
             auto* cancel = bar->window()->findChild<QPushButton*>();
             if (cancel)
                 QMetaObject::invokeMethod(cancel, &QPushButton::click, Qt::QueuedConnection);
+            // The click takes its time: the window lets it through once a tenth of a second.
+            QThread::msleep(150);
         }
         return false;
     }

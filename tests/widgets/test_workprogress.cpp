@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -81,6 +83,50 @@ TEST(WorkProgressDialog, ShowsOnceItsTimeHasPassedAndTheWorkMovesTheBar)
     dialog.set_value(20);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(bar.value(), 20);
+}
+
+// The work moves the bar and looks for a cancel for `span`, as fast as it can; tells how often
+// the events waiting meanwhile were let through.
+int events_let_through(WorkProgressDialog& dialog, milliseconds span)
+{
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(0);
+    QElapsedTimer running;
+    running.start();
+    for (int step = 0; running.elapsed() < span.count(); ++step) {
+        dialog.set_value(step % 100);
+        if (dialog.cancel_asked())
+            break;
+    }
+    return ticks;
+}
+
+// A progress window whose value the work set let events through at every step.
+TEST(WorkProgressDialog, TheWorkLetsEventsThroughEveryTenthOfASecondAndNoneWhileItCannotBeCancelled)
+{
+    QWidget parent;
+    WorkProgressDialog dialog(&parent, QStringLiteral("Devices"), Qt::WindowModal, 100, milliseconds(0));
+    dialog.show_when_due();
+    const int ticks = events_let_through(dialog, milliseconds(450));
+    EXPECT_GE(ticks, 1);
+    EXPECT_LE(ticks, 5);
+
+    dialog.set_cancel_allowed(false);
+    EXPECT_EQ(events_let_through(dialog, milliseconds(250)), 0);
+    EXPECT_TRUE(dialog.isVisible());
+
+    // A Cancel clicked meanwhile is seen at the next tenth of a second.
+    dialog.set_cancel_allowed(true);
+    QMetaObject::invokeMethod(cancel_button(dialog), &QPushButton::click, Qt::QueuedConnection);
+    QElapsedTimer waited;
+    waited.start();
+    bool cancelled = false;
+    while (!cancelled && waited.elapsed() < 1000)
+        cancelled = dialog.cancel_asked();
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 }  // namespace
