@@ -492,6 +492,50 @@
         <source>The measurement %1 of %2 is left out of the report: %3</source>
         <translation>Измерение %1 задания %2 не включено в отчёт: %3</translation>
     </message>
+    <message>
+        <source>A measurement under a record that cannot be read %1</source>
+        <translation>Измерение под записью, которую не удаётся прочитать: %1</translation>
+    </message>
+    <message>
+        <source>A measurement under a record the collector does not hold %1</source>
+        <translation>Измерение под записью, которой нет на приборе: %1</translation>
+    </message>
+    <message>
+        <source>A measurement record cannot be read %1</source>
+        <translation>Запись измерения не удаётся прочитать: %1</translation>
+    </message>
+    <message>
+        <source>Duplicate data key %1 %2</source>
+        <translation>Повторяющийся ключ данных %1: %2</translation>
+    </message>
+    <message>
+        <source>The download's counts miss %1 measurement records</source>
+        <translation>В подсчёте загрузки не хватает записей измерений: %1</translation>
+    </message>
+    <message>
+        <source>Could not load image %1</source>
+        <translation>Не удалось загрузить изображение %1</translation>
+    </message>
+    <message>
+        <source>The paste was stopped by the user: nothing of it was kept</source>
+        <translation>Вставка остановлена пользователем: ничего из неё не сохранено</translation>
+    </message>
+    <message>
+        <source>Report plot: marker %1 ("%2") at position %3 lies outside the %4 samples</source>
+        <translation>График отчёта: маркер %1 («%2») в позиции %3 лежит вне %4 отсчётов</translation>
+    </message>
+    <message>
+        <source>No frequency dynamic: the capture specification belongs to no project</source>
+        <translation>Частотная динамика не открыта: спецификация измерения не принадлежит ни одному проекту</translation>
+    </message>
+    <message>
+        <source>A style was given for a curve that is not on the plot</source>
+        <translation>Задан стиль для кривой, которой нет на графике</translation>
+    </message>
+    <message>
+        <source>The side indicators have no cursor %1</source>
+        <translation>У боковых индикаторов нет курсора %1</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
