@@ -57,7 +57,7 @@ public:
     }
 
     void set_value(int value) override { m_dialog->set_value(value); }
-    void set_label(const QString& text) override { m_dialog->setLabelText(text); }
+    void set_label(const QString& text) override { m_dialog->set_label(text); }
     void set_cancel_allowed(bool allowed) override { m_dialog->set_cancel_allowed(allowed); }
     bool cancel_asked() override { return m_dialog->cancel_asked(); }
 

@@ -49,7 +49,7 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
     // its time already.
     QPointer<WorkProgressDialog> dialog =
         new WorkProgressDialog(parent_, title_, Qt::ApplicationModal, bar_steps, std::chrono::milliseconds(0));
-    dialog->setLabelText(label_);
+    dialog->set_label(label_);
     const auto show_done = [&] {
         if (dialog)
             dialog->set_value(int(qint64(bar_steps) * done / count));

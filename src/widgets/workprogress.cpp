@@ -38,10 +38,23 @@ void WorkProgressDialog::set_value(int value)
         bar_->repaint();
 }
 
+void WorkProgressDialog::set_label(const QString& text)
+{
+    if (labelText() == text)
+        return;
+    setLabelText(text);
+    if (isVisible())
+        repaint();
+}
+
 void WorkProgressDialog::set_cancel_allowed(bool allowed)
 {
+    if (cancel_allowed_ == allowed)
+        return;
     cancel_allowed_ = allowed;
     setCancelButtonText(allowed ? cancel_text_ : QString());
+    if (isVisible())
+        repaint();
 }
 
 void WorkProgressDialog::show_when_due()

@@ -30,6 +30,9 @@ public:
 
     // Also shows the window when due, and paints the bar at once while it shows.
     void set_value(int value);
+    // Each paints the window at once while it shows: the work may let no events through for a
+    // while (the label would say what is no longer done, a Cancel that does nothing would stay).
+    void set_label(const QString& text);
     void set_cancel_allowed(bool allowed);
     bool cancel_allowed() const { return cancel_allowed_; }
     void show_when_due();

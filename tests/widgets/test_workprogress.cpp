@@ -3,13 +3,14 @@
 
 #include "widgets/workprogress.h"
 
+#include "support/events.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -89,10 +90,7 @@ TEST(WorkProgressDialog, ShowsOnceItsTimeHasPassedAndTheWorkMovesTheBar)
 // the events waiting meanwhile were let through.
 int events_let_through(WorkProgressDialog& dialog, milliseconds span)
 {
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(0);
+    const testing::EventsLetThrough events;
     QElapsedTimer running;
     running.start();
     for (int step = 0; running.elapsed() < span.count(); ++step) {
@@ -100,7 +98,7 @@ int events_let_through(WorkProgressDialog& dialog, milliseconds span)
         if (dialog.cancel_asked())
             break;
     }
-    return ticks;
+    return events.count();
 }
 
 // A progress window whose value the work set let events through at every step.
@@ -127,6 +125,45 @@ TEST(WorkProgressDialog, TheWorkLetsEventsThroughEveryTenthOfASecondAndNoneWhile
         cancelled = dialog.cancel_asked();
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// What the window showed each time it was painted: its label and whether it had a Cancel.
+class WindowPaints : public QObject {
+public:
+    explicit WindowPaints(WorkProgressDialog& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
+    QStringList labels;
+    QList<bool> with_cancel;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            labels.append(dialog_.labelText());
+            with_cancel.append(cancel_button(dialog_) != nullptr);
+        }
+        return false;
+    }
+
+private:
+    WorkProgressDialog& dialog_;
+};
+
+// The window went on saying "Loading data" with a Cancel while the project was saved, as no
+// events went through until the save was over.
+TEST(WorkProgressDialog, ANewLabelAndACancelThatGoesArePaintedWhileNoEventsGoThrough)
+{
+    QWidget parent;
+    WorkProgressDialog dialog(&parent, QStringLiteral("Devices"), Qt::WindowModal, 100, milliseconds(0));
+    dialog.set_label(QStringLiteral("Loading data"));
+    dialog.show_when_due();
+    QCoreApplication::processEvents();
+    const WindowPaints paints(dialog);
+    dialog.set_cancel_allowed(false);
+    dialog.set_label(QStringLiteral("Saving the project"));
+    ASSERT_FALSE(paints.labels.isEmpty());
+    EXPECT_EQ(paints.labels.last(), QStringLiteral("Saving the project"));
+    EXPECT_FALSE(paints.with_cancel.last());
+    EXPECT_EQ(cancel_button(dialog), nullptr);
 }
 
 }  // namespace

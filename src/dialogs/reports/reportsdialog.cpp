@@ -153,7 +153,7 @@ void ReportsDialog::generate(const ReportKind& kind)
     // Shown at once, and modal: while the document is written, events are handled only as the
     // progress window lets them, and only this window takes input.
     WorkProgressDialog progress(this, QString(), Qt::ApplicationModal, 1, std::chrono::milliseconds(0));
-    progress.setLabelText(tr("Writing the report..."));
+    progress.set_label(tr("Writing the report..."));
     progress.show();
     // Before the document is opened: wait (a second at most) until the window can be painted.
     wait_until_exposed(progress, std::chrono::seconds(1));
