@@ -726,7 +726,8 @@ void count_outside_the_trees(const PellixHandler& handler, DownloadResult& resul
         } else if ((info->glid() >> 63) != 0) {
             ++result.in_collector_databases;
         } else if (parent_unreadable(*info)) {
-            log::error(QCoreApplication::translate("Logging", "A measurement under a record that cannot be read %1").arg(place));
+            log::error(QCoreApplication::translate("Logging", "A measurement under a record that cannot be read %1")
+                           .arg(place));
             ++result.unreadable_parent;
         } else {
             log::error(
@@ -868,7 +869,8 @@ private:
         const auto unreadable_here = m_unreadable.in_spec.find({database.glid(), spec_ids});
         const int unreadable_records = unreadable_here == m_unreadable.in_spec.end() ? 0 : unreadable_here->second;
         for (int i = 0; i < unreadable_records; ++i) {
-            log::error(QCoreApplication::translate("Logging", "A measurement record cannot be read %1").arg(work.program_place));
+            log::error(QCoreApplication::translate("Logging", "A measurement record cannot be read %1")
+                           .arg(work.program_place));
             log(tr("Corrupted data") + QLatin1Char(' ') + work.place, true);
         }
         const QStringList stored = m_control.project()->get_data_index_list(spec);
@@ -891,7 +893,8 @@ private:
                 log(tr("Corrupted data") + QLatin1Char(' ') + work.place, true);
                 ++m_result.corrupted;
             } else if (met.contains(key)) {
-                log::error(QCoreApplication::translate("Logging", "Duplicate data key %1 %2").arg(key, work.program_place));
+                log::error(
+                    QCoreApplication::translate("Logging", "Duplicate data key %1 %2").arg(key, work.program_place));
                 log(tr("Duplicate on the collector") + QLatin1Char(' ') + work.place + QStringLiteral(" (") + key +
                         QLatin1Char(')'),
                     true);

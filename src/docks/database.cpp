@@ -453,7 +453,8 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
         try {
             ProgressSteps steps(this, tr("Paste"), tr("Pasting..."));
             if (!clipboard_control().paste_structure(parent, steps))
-                log::info(QCoreApplication::translate("Logging", "The paste was stopped by the user: nothing of it was kept"));
+                log::info(QCoreApplication::translate("Logging",
+                                                      "The paste was stopped by the user: nothing of it was kept"));
         } catch (const NotSavedError& e) {
             log::exception(e, log_name);
             const QString reason = failure_text(e);

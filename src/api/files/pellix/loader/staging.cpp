@@ -355,8 +355,8 @@ void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, con
 
 // Moves a staged file over its target. The target is first kept under its replaced name, and
 // that move is on the device before the next one, so that a stop at any point leaves either
-// file of the pair. before_each runs before every move. Returns the system's reason when a move
-// fails.
+// file of the pair. before_each runs before every move. Returns the system's refusal when a
+// move fails.
 std::optional<SystemRefusal> put_in_place(const QDir& dir, const Staged& file, const WriteSeams& seams,
                                           const std::function<void()>& before_each)
 {
@@ -418,7 +418,8 @@ public:
                 throw gone(Left::UNFINISHED);
         };
         for (qsizetype i = set.size() - 1; i >= 0; --i) {
-            if (const std::optional<SystemRefusal> refused = put_in_place(QDir(m_folder), set[i], m_seams, still_read)) {
+            if (const std::optional<SystemRefusal> refused =
+                    put_in_place(QDir(m_folder), set[i], m_seams, still_read)) {
                 still_read();
                 throw CollectorWriteError(
                     tr("%1 on the collector cannot be replaced: %2").arg(set[i].target, refused->text()),
