@@ -492,6 +492,50 @@
         <source>The measurement %1 of %2 is left out of the report: %3</source>
         <translation>Измерение %1 задания %2 не включено в отчёт: %3</translation>
     </message>
+    <message>
+        <source>A measurement under a record that cannot be read %1</source>
+        <translation>Измерение под записью, которую не удаётся прочитать: %1</translation>
+    </message>
+    <message>
+        <source>A measurement under a record the collector does not hold %1</source>
+        <translation>Измерение под записью, которой нет на приборе: %1</translation>
+    </message>
+    <message>
+        <source>A measurement record cannot be read %1</source>
+        <translation>Запись измерения не удаётся прочитать: %1</translation>
+    </message>
+    <message>
+        <source>Duplicate data key %1 %2</source>
+        <translation>Повторяющийся ключ данных %1: %2</translation>
+    </message>
+    <message>
+        <source>The download's counts miss %1 measurement records</source>
+        <translation>В подсчёте загрузки не хватает записей измерений: %1</translation>
+    </message>
+    <message>
+        <source>Could not load image %1</source>
+        <translation>Не удалось загрузить изображение %1</translation>
+    </message>
+    <message>
+        <source>The paste was stopped by the user: nothing of it was kept</source>
+        <translation>Вставка остановлена пользователем: ничего из неё не сохранено</translation>
+    </message>
+    <message>
+        <source>Report plot: marker %1 ("%2") at position %3 lies outside the %4 samples</source>
+        <translation>График отчёта: маркер %1 («%2») в позиции %3 лежит вне %4 отсчётов</translation>
+    </message>
+    <message>
+        <source>No frequency dynamic: the capture specification belongs to no project</source>
+        <translation>Частотная динамика не открыта: спецификация измерения не принадлежит ни одному проекту</translation>
+    </message>
+    <message>
+        <source>A style was given for a curve that is not on the plot</source>
+        <translation>Задан стиль для кривой, которой нет на графике</translation>
+    </message>
+    <message>
+        <source>The side indicators have no cursor %1</source>
+        <translation>У боковых индикаторов нет курсора %1</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -2655,6 +2699,10 @@
         <source>The project file %1 was removed or replaced while open</source>
         <translation>Файл проекта %1 был удалён или заменён, пока проект был открыт</translation>
     </message>
+    <message>
+        <source>The project file "%1" cannot be opened: permission to read it is denied</source>
+        <translation>Файл проекта «%1» нельзя открыть: нет разрешения на его чтение</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::ProjectFilterDialog</name>
@@ -2795,10 +2843,6 @@
     <message>
         <source>Writing the report...</source>
         <translation>Создание отчёта...</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -3453,6 +3497,10 @@
     <message>
         <source>%1 cannot be read: %2</source>
         <translation>Не удаётся прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>Не удаётся открыть %1: %2</translation>
     </message>
 </context>
 <context>

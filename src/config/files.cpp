@@ -2,6 +2,7 @@
 
 #include "utils/identity.h"
 #include "utils/log.h"
+#include "utils/systemtext.h"
 
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
@@ -134,11 +135,14 @@ int document_count(const std::string& text)
 YAML::Node read_document(const QString& file_path)
 {
     QFile file(file_path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ConfigParseError(QStringLiteral("the file cannot be read: %1").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ConfigParseError(QStringLiteral("the file cannot be read: %1").arg(file.errorString()));
+    QByteArray bytes;
+    if (const std::optional<SystemRefusal> refused = refusal_of(file, [&] {
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            bytes = file.readAll();
+            return file.error() == QFileDevice::NoError;
+        }))
+        throw ConfigParseError(QStringLiteral("the file cannot be read: %1").arg(refused->text()));
 
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(bytes);
@@ -210,9 +214,11 @@ bool AbstractConfig::save_file()
 {
     const std::string text = to_yaml();
     QSaveFile file(file_path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit()) {
-        log_error(QT_TRANSLATE_NOOP("Logging", "Configuration saving error"), file.errorString());
+    if (const std::optional<SystemRefusal> refused = refusal_of(file, [&] {
+            return file.open(QIODevice::WriteOnly) &&
+                   file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.commit();
+        })) {
+        log_error(QT_TRANSLATE_NOOP("Logging", "Configuration saving error"), refused->text());
         return false;
     }
     return true;

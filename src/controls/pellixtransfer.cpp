@@ -726,10 +726,13 @@ void count_outside_the_trees(const PellixHandler& handler, DownloadResult& resul
         } else if ((info->glid() >> 63) != 0) {
             ++result.in_collector_databases;
         } else if (parent_unreadable(*info)) {
-            log::error(QStringLiteral("A measurement under a record that cannot be read ") + place);
+            log::error(QCoreApplication::translate("Logging", "A measurement under a record that cannot be read %1")
+                           .arg(place));
             ++result.unreadable_parent;
         } else {
-            log::error(QStringLiteral("A measurement under a record the collector does not hold ") + place);
+            log::error(
+                QCoreApplication::translate("Logging", "A measurement under a record the collector does not hold %1")
+                    .arg(place));
             ++result.no_parent;
         }
     }
@@ -866,7 +869,8 @@ private:
         const auto unreadable_here = m_unreadable.in_spec.find({database.glid(), spec_ids});
         const int unreadable_records = unreadable_here == m_unreadable.in_spec.end() ? 0 : unreadable_here->second;
         for (int i = 0; i < unreadable_records; ++i) {
-            log::error(QStringLiteral("A measurement record cannot be read ") + work.program_place);
+            log::error(QCoreApplication::translate("Logging", "A measurement record cannot be read %1")
+                           .arg(work.program_place));
             log(tr("Corrupted data") + QLatin1Char(' ') + work.place, true);
         }
         const QStringList stored = m_control.project()->get_data_index_list(spec);
@@ -889,7 +893,8 @@ private:
                 log(tr("Corrupted data") + QLatin1Char(' ') + work.place, true);
                 ++m_result.corrupted;
             } else if (met.contains(key)) {
-                log::error(QStringLiteral("Duplicate data key ") + key + QLatin1Char(' ') + work.program_place);
+                log::error(
+                    QCoreApplication::translate("Logging", "Duplicate data key %1 %2").arg(key, work.program_place));
                 log(tr("Duplicate on the collector") + QLatin1Char(' ') + work.place + QStringLiteral(" (") + key +
                         QLatin1Char(')'),
                     true);
@@ -1328,7 +1333,8 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
     // What the walk did not reach when it stopped.
     result.not_reached = result.records - result.accounted();
     if (result.not_reached != 0 && result.outcome == DownloadOutcome::COMPLETED)
-        log::error(QStringLiteral("The download's counts miss %1 measurement records").arg(result.not_reached));
+        log::error(QCoreApplication::translate("Logging", "The download's counts miss %1 measurement records")
+                       .arg(result.not_reached));
     log_counts(result);
     return result;
 }

@@ -12,6 +12,7 @@
 #include "models/setstable.h"
 #include "utils/instance.h"
 #include "utils/log.h"
+#include "utils/systemtext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -318,7 +319,7 @@ std::optional<QString> ProjectControl::write_failure_text(const std::exception& 
             return tr("The project file %1 is on a read-only volume").arg(path);
         if (write->code() == EPERM || write->code() == EACCES)
             return tr("The project file %1 cannot be written: permission denied").arg(path);
-        return tr("The project file %1 could not be written: %2").arg(path, QString::fromLocal8Bit(write->reason()));
+        return tr("The project file %1 could not be written: %2").arg(path, system_error_text(write->code()));
     }
     if (dynamic_cast<const h5::FileGoneError*>(&e))
         return tr("The project file %1 was removed or replaced while open").arg(path);
@@ -348,12 +349,15 @@ QString open_failure_reason(const std::exception& e, const QString& path, bool l
             return ProjectControl::tr("The project file \"%1\" is on a read-only volume: it opens only where it "
                                       "can be written")
                 .arg(shown);
+        if ((system->code() == EACCES || system->code() == EPERM) && !QFileInfo(path).isReadable())
+            return ProjectControl::tr("The project file \"%1\" cannot be opened: permission to read it is denied")
+                .arg(shown);
         if (system->code() == EACCES || system->code() == EPERM)
             return ProjectControl::tr("The project file \"%1\" cannot be opened: permission to write it or its "
                                       "folder is denied")
                 .arg(shown);
         return ProjectControl::tr("The project file \"%1\" could not be opened: %2")
-            .arg(shown, QString::fromLocal8Bit(system->reason()));
+            .arg(shown, system_error_text(system->code()));
     }
     return ProjectControl::tr("The project file \"%1\" could not be read").arg(shown);
 }

@@ -6,6 +6,7 @@
 #include "widgets/prompts.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QIcon>
@@ -184,7 +185,8 @@ void ImageCropperDialog::load_image_dialog()
     try {
         set_image(read_picture(path));
     } catch (const std::exception& e) {
-        log::error(QStringLiteral("Could not load image ") + QDir::toNativeSeparators(path));
+        log::error(
+            QCoreApplication::translate("Logging", "Could not load image %1").arg(QDir::toNativeSeparators(path)));
         log::exception(e);
         prompts().warning(this, QString(), tr("Can't load image"), QString::fromUtf8(e.what()));
         set_image(std::nullopt);

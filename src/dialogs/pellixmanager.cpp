@@ -6,7 +6,6 @@
 #include "controls/project.h"
 #include "controls/records.h"
 #include "utils/log.h"
-#include "utils/systemtext.h"
 #include "utils/usbstorage.h"
 #include "widgets/waitcursor.h"
 #include "widgets/workprogress.h"
@@ -18,7 +17,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -41,18 +39,16 @@ namespace tervalis {
 namespace {
 
 constexpr std::chrono::milliseconds progress_show_after(500);
-constexpr int events_every_ms = 50;
 constexpr std::uint64_t project_glid_limit = std::uint64_t(1) << 63;
 
 // The progress window of one upload or download, over the dialog once the work takes a while.
-class ProgressWindow final : public TransferProgress {
+class TransferProgressWindow final : public TransferProgress {
 public:
-    explicit ProgressWindow(QWidget* parent)
+    explicit TransferProgressWindow(QWidget* parent)
         : m_dialog(new WorkProgressDialog(parent, parent->windowTitle(), Qt::WindowModal, 100, progress_show_after))
     {
-        m_events.start();
     }
-    ~ProgressWindow() override
+    ~TransferProgressWindow() override
     {
         // Stops the window's own timer that would show it later.
         m_dialog->reset();
@@ -61,23 +57,12 @@ public:
     }
 
     void set_value(int value) override { m_dialog->set_value(value); }
-    void set_label(const QString& text) override { m_dialog->setLabelText(text); }
+    void set_label(const QString& text) override { m_dialog->set_label(text); }
     void set_cancel_allowed(bool allowed) override { m_dialog->set_cancel_allowed(allowed); }
-    bool cancel_asked() override
-    {
-        if (!m_dialog->cancel_allowed())
-            return false;
-        m_dialog->show_when_due();
-        if (m_events.elapsed() >= events_every_ms) {
-            QCoreApplication::processEvents();
-            m_events.restart();
-        }
-        return m_dialog->wasCanceled();
-    }
+    bool cancel_asked() override { return m_dialog->cancel_asked(); }
 
 private:
     WorkProgressDialog* m_dialog;
-    QElapsedTimer m_events;
 };
 
 const std::shared_ptr<BaseProject>& open_project()
@@ -100,7 +85,7 @@ PellixManagerSeams PellixManagerSeams::system()
         return roots;
     };
     seams.clock = [] { return QTime::currentTime(); };
-    seams.progress = [](PellixManagerDialog& dialog) { return std::make_unique<ProgressWindow>(&dialog); };
+    seams.progress = [](PellixManagerDialog& dialog) { return std::make_unique<TransferProgressWindow>(&dialog); };
     return seams;
 }
 
@@ -428,7 +413,7 @@ bool PellixManagerDialog::check_update_required(int version, int subversion, int
 void PellixManagerDialog::add_log_message(const QString& message, bool error)
 {
     auto* item = new QListWidgetItem(m_seams.clock().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(": ") +
-                                     with_system_reason(message));
+                                     message);
     if (error)
         item->setForeground(QBrush(QColor(QStringLiteral("#b01c1c"))));
     log_list->addItem(item);

@@ -26,6 +26,7 @@
 #include "widgets/prompts.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
@@ -465,7 +466,7 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
         return;
     }
     if (!whole) {
-        log::info(QStringLiteral("The paste was stopped by the user: nothing of it was kept"));
+        log::info(QCoreApplication::translate("Logging", "The paste was stopped by the user: nothing of it was kept"));
         prompts().information(this, tr("Paste"),
                               tr("The paste was stopped: nothing of it was kept, the project and its file are as "
                                  "they were before the paste."));

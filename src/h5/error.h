@@ -15,7 +15,9 @@ public:
     QString kind() const override { return QStringLiteral("HDF5Error"); }
 };
 
-// A file operation that the system refused: code() is its error number and reason() its text.
+// A file operation that the system refused: code() is its error number and reason() the C
+// library's text of it, as the error's own text holds it (system_error_text gives the number's
+// text in the interface's language).
 class SystemError : public Error {
 public:
     SystemError(const std::string& message, int code);

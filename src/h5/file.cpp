@@ -134,7 +134,7 @@ void put_in_place(int fd, const QString& temporary, const QString& target)
     if (::fsync(fd) != 0) {
         const int failure = errno;
         ::close(fd);
-        throw Error("cannot write " + quoted(temporary) + " to disk: " + std::strerror(failure));
+        throw WriteError("cannot write " + quoted(temporary) + " to disk: " + std::strerror(failure), failure);
     }
     // A file another program holds open is not replaced under it.
     const QByteArray native = QFile::encodeName(temporary);
@@ -152,8 +152,13 @@ void put_in_place(int fd, const QString& temporary, const QString& target)
         ::unlink(JournaledFile::journal_path(replaced_path.toStdString()).c_str());
     if (replaced >= 0)
         ::close(replaced);
-    if (error)
-        throw Error("cannot put the new file in place of " + quoted(target) + ": " + error.message());
+    if (error) {
+        const std::error_condition condition = error.default_error_condition();
+        const std::string message = "cannot put the new file in place of " + quoted(target) + ": " + error.message();
+        if (condition.category() != std::generic_category())
+            throw Error(message);
+        throw SystemError(message, condition.value());
+    }
     if (const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         folder >= 0) {

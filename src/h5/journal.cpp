@@ -2,6 +2,7 @@
 
 #include "h5/error.h"
 #include "utils/log.h"
+#include "utils/systemtext.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -1300,7 +1301,7 @@ void JournaledFile::set_aside_own_journal()
     }
     if (::rename(journal_.c_str(), aside.c_str()) != 0) {
         log::warning(QCoreApplication::translate("Logging", "The journal \"%1\" could not be set aside: %2")
-                         .arg(QString::fromStdString(journal_), QString::fromLocal8Bit(std::strerror(errno))));
+                         .arg(QString::fromStdString(journal_), system_error_text(errno)));
         return;
     }
     sync_folder(journal_);

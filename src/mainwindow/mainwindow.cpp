@@ -19,6 +19,7 @@
 #include "tabs/tabscontrol.h"
 #include "utils/identity.h"
 #include "utils/log.h"
+#include "utils/systemtext.h"
 #include "utils/thememanager.h"
 #include "widgets/exposed.h"
 #include "widgets/prompts.h"
@@ -321,10 +322,10 @@ QString MainWindow::refusal_text(const std::exception& e, const QString& target,
         return tr("\"%1\" is locked: another program has it open").arg(target);
     if (creating)
         return refused ? tr("The project could not be created in \"%1\": %2")
-                             .arg(target, QString::fromLocal8Bit(refused->reason()))
+                             .arg(target, system_error_text(refused->code()))
                        : tr("The project could not be created in \"%1\"").arg(target);
     return tr("The project could not be saved to \"%1\": %2")
-        .arg(target, refused ? QString::fromLocal8Bit(refused->reason()) : first_line(e));
+        .arg(target, refused ? system_error_text(refused->code()) : first_line(e));
 }
 
 bool MainWindow::rescue_project(bool closing)

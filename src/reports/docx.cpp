@@ -1,5 +1,7 @@
 #include "reports/docx.h"
 
+#include "utils/systemtext.h"
+
 #include <QCoreApplication>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -607,10 +609,24 @@ struct Document::Package {
             zip.close();
     }
 
-    [[noreturn]] void fail() const
+    // Runs a step of the writing, which tells whether it succeeded; throws when it did not.
+    template <class Step>
+    void step(Step&& run) const
     {
-        throw WriterError(tr_writer(QT_TRANSLATE_NOOP("ReportWriter", "Cannot write the document \"%1\": %2"))
-                              .arg(path, file.errorString().isEmpty() ? tr_writer(QT_TRANSLATE_NOOP("ReportWriter", "write error")) : file.errorString()));
+        if (const std::optional<SystemRefusal> refused = refusal_of(file, run))
+            fail(*refused);
+    }
+
+    // The system's reason where it refused the file, else the file's or the archive's.
+    [[noreturn]] void fail(const SystemRefusal& refused) const
+    {
+        const bool system = file.error() != QFileDevice::NoError && refused.code() > 0;
+        QString reason = system ? refused.text() : file.errorString();
+        if (reason.isEmpty())
+            reason = tr_writer(QT_TRANSLATE_NOOP("ReportWriter", "write error"));
+        throw WriterError(
+            tr_writer(QT_TRANSLATE_NOOP("ReportWriter", "Cannot write the document \"%1\": %2")).arg(path, reason),
+            system ? refused.code() : 0);
     }
 
     void add(const QString& name, const QByteArray& bytes, bool compress)
@@ -619,23 +635,20 @@ struct Document::Package {
         QuaZipNewInfo info(name);
         info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                             QFileDevice::ReadOther);
-        if (!entry.open(QIODevice::WriteOnly, info, nullptr, 0, compress ? Z_DEFLATED : 0))
-            fail();
-        if (entry.write(bytes) != bytes.size())
-            fail();
-        entry.close();
-        if (entry.getZipError() != ZIP_OK || file.error() != QFileDevice::NoError)
-            fail();
+        step([&] { return entry.open(QIODevice::WriteOnly, info, nullptr, 0, compress ? Z_DEFLATED : 0); });
+        step([&] { return entry.write(bytes) == bytes.size(); });
+        step([&] {
+            entry.close();
+            return entry.getZipError() == ZIP_OK && file.error() == QFileDevice::NoError;
+        });
     }
 };
 
 Document::Document(const QString& file_path) : package_(std::make_unique<Package>(file_path))
 {
-    if (!package_->file.open(QIODevice::WriteOnly))
-        package_->fail();
+    package_->step([&] { return package_->file.open(QIODevice::WriteOnly); });
     package_->zip.setAutoClose(false);
-    if (!package_->zip.open(QuaZip::mdCreate))
-        package_->fail();
+    package_->step([&] { return package_->zip.open(QuaZip::mdCreate); });
 
     ParagraphStyle normal;
     normal.style_id = QStringLiteral("Normal");
@@ -934,11 +947,11 @@ void Document::save()
         package_->add(QStringLiteral("[Content_Types].xml"), w.finish(), true);
     }
 
-    package_->zip.close();
-    if (package_->zip.getZipError() != ZIP_OK || package_->file.error() != QFileDevice::NoError)
-        package_->fail();
-    if (!package_->file.commit())
-        package_->fail();
+    package_->step([&] {
+        package_->zip.close();
+        return package_->zip.getZipError() == ZIP_OK && package_->file.error() == QFileDevice::NoError;
+    });
+    package_->step([&] { return package_->file.commit(); });
     package_->committed = true;
 }
 

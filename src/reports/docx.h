@@ -22,11 +22,17 @@
 
 namespace tervalis::docx {
 
-// A failure to write the package.
+// A failure to write the package. code() is the system's error number where the system refused
+// to write the file, 0 otherwise.
 class WriterError : public Error {
 public:
-    using Error::Error;
+    explicit WriterError(const QString& message, int code = 0) : Error(message), m_code(code) {}
     QString kind() const override { return QStringLiteral("WriterError"); }
+
+    int code() const { return m_code; }
+
+private:
+    int m_code;
 };
 
 // Lengths are kept in EMU (914400 an inch, 360000 a centimetre, 12700 a point) and turned into

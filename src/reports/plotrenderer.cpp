@@ -11,6 +11,7 @@
 #include "widgets/plot/dataobjects.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -177,7 +178,9 @@ QByteArray generate_plot_image(const BaseDataObject& data_object, bool markers_e
             const double pos = marker_index(marker.pos);  // NaN for a pair, which stands at no index
             const std::optional<QPointF> point = marker_point(x, y, pos);
             if (!point) {
-                log::warning(QStringLiteral("Report plot: marker %1 (\"%2\") at position %3 lies outside the %4 samples")
+                log::warning(QCoreApplication::translate("Logging",
+                                                         "Report plot: marker %1 (\"%2\") at position %3 lies outside "
+                                                         "the %4 samples")
                                  .arg(marker.index, marker.name)
                                  .arg(pos)
                                  .arg(std::min(x.size(), y.size())));

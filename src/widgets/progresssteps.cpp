@@ -60,7 +60,7 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
     // its time already.
     QPointer<WorkProgressDialog> dialog =
         new WorkProgressDialog(parent_, title_, Qt::ApplicationModal, bar_steps, std::chrono::milliseconds(0));
-    dialog->setLabelText(label_);
+    dialog->set_label(label_);
     const auto show_done = [&] {
         if (dialog)
             dialog->set_value(int(qint64(bar_steps) * done / count));
@@ -93,7 +93,7 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
     if (dialog && done < count && !stopping_label_.isEmpty()) {
         // Cancel hid the window and reset its bar: it comes back with what ran, as it stops.
         dialog->set_cancel_allowed(false);
-        dialog->setLabelText(stopping_label_);
+        dialog->set_label(stopping_label_);
         dialog->show();
         show_done();
         wait_until_exposed(*dialog, std::chrono::milliseconds(500));

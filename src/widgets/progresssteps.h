@@ -13,6 +13,7 @@
 // and stays, painted, until the runner goes. Without a stopping label it goes at the stop.
 
 #include "controls/steps.h"
+#include "widgets/workprogress.h"
 
 #include <QPointer>
 #include <QString>
@@ -22,13 +23,11 @@
 
 namespace tervalis {
 
-class WorkProgressDialog;
-
 class ProgressSteps final : public StepRunner {
 public:
     ProgressSteps(QWidget* parent, QString title, QString label, QString stopping_label = {},
                   std::chrono::milliseconds at_once = std::chrono::milliseconds(500),
-                  std::chrono::milliseconds slice = std::chrono::milliseconds(100));
+                  std::chrono::milliseconds slice = WorkProgressDialog::events_every);
     ~ProgressSteps() override;
     ProgressSteps(const ProgressSteps&) = delete;
     ProgressSteps& operator=(const ProgressSteps&) = delete;

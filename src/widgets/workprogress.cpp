@@ -25,6 +25,7 @@ WorkProgressDialog::WorkProgressDialog(QWidget* parent, const QString& title, Qt
     bar_->setValue(0);
     setBar(bar_);
     made_.start();
+    events_.start();
 }
 
 void WorkProgressDialog::set_value(int value)
@@ -37,16 +38,41 @@ void WorkProgressDialog::set_value(int value)
         bar_->repaint();
 }
 
+void WorkProgressDialog::set_label(const QString& text)
+{
+    if (labelText() == text)
+        return;
+    setLabelText(text);
+    if (isVisible())
+        repaint();
+}
+
 void WorkProgressDialog::set_cancel_allowed(bool allowed)
 {
+    if (cancel_allowed_ == allowed)
+        return;
     cancel_allowed_ = allowed;
     setCancelButtonText(allowed ? cancel_text_ : QString());
+    if (isVisible())
+        repaint();
 }
 
 void WorkProgressDialog::show_when_due()
 {
     if (!isVisible() && made_.elapsed() >= show_after_.count())
         show();
+}
+
+bool WorkProgressDialog::cancel_asked()
+{
+    if (!cancel_allowed_)
+        return false;
+    show_when_due();
+    if (events_.elapsed() >= events_every.count()) {
+        QCoreApplication::processEvents();
+        events_.restart();
+    }
+    return wasCanceled();
 }
 
 void WorkProgressDialog::reject()

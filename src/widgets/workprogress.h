@@ -14,12 +14,15 @@ class QProgressBar;
 namespace tervalis {
 
 // The work moves the bar with set_value, since the window's own setValue lets events through at
-// every step. While cancelling is allowed, Cancel, Escape and closing the window ask to cancel
-// (the window hides; the work stops where it next looks); otherwise they do nothing and the
-// window shows no Cancel. It shows at set_value or show_when_due once `show_after` has passed
-// since it was made.
+// every step, and looks for a cancel with cancel_asked, which lets events through at most every
+// `events_every`. While cancelling is allowed, Cancel, Escape and closing the window ask to
+// cancel (the window hides; the work stops where it next looks); otherwise they do nothing and
+// the window shows no Cancel. It shows at set_value, cancel_asked or show_when_due once
+// `show_after` has passed since it was made.
 class WorkProgressDialog final : public QProgressDialog {
 public:
+    static constexpr std::chrono::milliseconds events_every{100};
+
     // `cancel_text`: the Cancel button's text; the program's own "Cancel" without one. The bar runs from 0 to
     // `maximum`.
     WorkProgressDialog(QWidget* parent, const QString& title, Qt::WindowModality modality, int maximum,
@@ -27,9 +30,16 @@ public:
 
     // Also shows the window when due, and paints the bar at once while it shows.
     void set_value(int value);
+    // Each paints the window at once while it shows: the work may let no events through for a
+    // while (the label would say what is no longer done, a Cancel that does nothing would stay).
+    void set_label(const QString& text);
     void set_cancel_allowed(bool allowed);
     bool cancel_allowed() const { return cancel_allowed_; }
     void show_when_due();
+    // Whether the user asked to cancel. While cancelling is allowed it shows the window when due
+    // and lets waiting events through once `events_every` has passed since they last went
+    // through; otherwise it lets none through (the work may be writing a file).
+    bool cancel_asked();
 
     void reject() override;
 
@@ -42,6 +52,7 @@ private:
     QString cancel_text_;
     std::chrono::milliseconds show_after_;
     QElapsedTimer made_;
+    QElapsedTimer events_;
     bool cancel_allowed_ = true;
 };
 

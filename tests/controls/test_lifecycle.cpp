@@ -11,8 +11,13 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <cerrno>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tervalis::testing {
 namespace {
@@ -264,6 +269,69 @@ TEST(ProjectLifecycle, AFailedOpenSaysWhyInWords)
         h5::JournaledFile::set_fault({});
     }
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+// What a user who is not the superuser is told of an open of path, found in a child process
+// that gives up the superuser's rights where it has them.
+QString failed_open_text_for_a_user(const QString& path)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        QByteArray text = "opened";
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            text = "the rights cannot be given up";
+        else
+            try {
+                ProjectControl control;
+                try {
+                    control.load_project(path);
+                } catch (const std::exception& e) {
+                    text = control.open_failure_text(e, path, false).toUtf8();
+                }
+            } catch (const std::exception& e) {
+                text = e.what();
+            }
+        const ssize_t written = ::write(out[1], text.constData(), size_t(text.size()));
+        _exit(written == text.size() ? 0 : 1);
+    }
+    ::close(out[1]);
+    QByteArray text;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, got);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return QString::fromUtf8(text);
+}
+
+// A file the user could not even read was refused as one whose writing is denied.
+TEST(ProjectLifecycle, AFileThatCannotBeReadIsRefusedForReadingNotForWriting)
+{
+    QTemporaryDir dir(QStringLiteral("/tmp/tervalis-rights-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const struct {
+        const char* name;
+        mode_t mode;
+        const char* said;
+    } cases[] = {
+        {"no rights.tvp", 0000, "The project file \"%1\" cannot be opened: permission to read it is denied"},
+        {"write only.tvp", 0200, "The project file \"%1\" cannot be opened: permission to read it is denied"},
+        {"read only.tvp", 0444,
+         "The project file \"%1\" cannot be opened: permission to write it or its folder is denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        hdf5::Project::create_project(path)->close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        EXPECT_EQ(failed_open_text_for_a_user(path), QString::fromLatin1(c.said).arg(path));
+    }
 }
 
 // A save cut off half way, and then the file copied, replaced by another project or by a file

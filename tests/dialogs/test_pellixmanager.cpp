@@ -29,6 +29,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 namespace tervalis::testing {
@@ -450,9 +452,9 @@ TEST_F(PellixManagerTransferTest, FailedWriteLeavesTheCollectorAsItWasSaysWhyAnd
 TEST_F(PellixManagerTransferTest, TheReadingThatFinishesAStoppedUploadLocksItAndSaysSo)
 {
     PellixManagerSeams s = seams();
-    s.writes.move = [this](const QString& from, const QString& to) -> std::optional<QString> {
+    s.writes.move = [this](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
         if (++opened == 3)
-            return QStringLiteral("Input/output error");
+            return SystemRefusal(EIO);
         return default_move_file()(from, to);
     };
     const auto d = dialog(s);
@@ -537,9 +539,9 @@ TEST_F(PellixManagerTransferTest, InRussianTheLinesOfAFailedUploadHoldNoEnglish)
                                                ? root + QStringLiteral("/no/such/folder/file")
                                                : path);
         };
-        s.writes.move = [c, moved](const QString& from, const QString& to) -> std::optional<QString> {
+        s.writes.move = [c, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
             if (c.fault == Fault::MOVE_REFUSED && ++*moved == 2)
-                return QStringLiteral("Operation not permitted");
+                return SystemRefusal(EPERM);
             return pellix::default_move_file()(from, to);
         };
         const auto d = dialog(s);
@@ -578,9 +580,9 @@ TEST_F(PellixManagerTransferTest, TheBarShowsAFailedUploadWhereItStopped)
 {
     auto moved = std::make_shared<int>(0);
     PellixManagerSeams s = seams();
-    s.writes.move = [moved](const QString& from, const QString& to) -> std::optional<QString> {
+    s.writes.move = [moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
         if (++*moved == 2)
-            return QStringLiteral("Input/output error");
+            return SystemRefusal(EIO);
         return pellix::default_move_file()(from, to);
     };
     const auto d = dialog(s);

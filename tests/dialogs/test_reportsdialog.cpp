@@ -5,6 +5,7 @@
 #include "fixtures/controller.h"
 #include "fixtures/reportproject.h"
 #include "reportgui.h"
+#include "support/events.h"
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
 
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTreeView>
 
 #include <cstring>
@@ -63,6 +66,21 @@ ReportKind recording_kind(const QString& name = QStringLiteral("Recording"), con
     return {name, image, QStringLiteral("docx"), &record_report};
 }
 
+// The values the report's progress bar was painted with, and its maximum then.
+class ProgressPaints : public QObject {
+public:
+    std::vector<std::pair<int, int>> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (const auto* bar = qobject_cast<QProgressBar*>(watched))
+                painted.emplace_back(bar->value(), bar->maximum());
+        return false;
+    }
+};
+
 class ReportsDialogTest : public ControllerTest {
 protected:
     void SetUp() override
@@ -87,6 +105,32 @@ protected:
         if (made->source_groupbox->structure_model)
             watch().watch(made->source_groupbox->structure_model);
         return made;
+    }
+
+    // What the progress bar was painted with, as (value, maximum), while the basic report of a
+    // capture specification with `measurements` measurements was written into the folder; and how
+    // long the writing took.
+    struct WrittenReport {
+        std::vector<std::pair<int, int>> painted;
+        qint64 ms = 0;
+    };
+    WrittenReport write_report_of(int measurements, const QString& folder)
+    {
+        const auto spec = add_branch();
+        add_measurements(project(), spec, measurements);
+        const auto d = dialog(report_kinds());
+        d->source_groupbox->from_edit->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+        EXPECT_TRUE(QDir().mkpath(test_home() + u'/' + folder));
+        d->output_groupbox->path_edit->setText(test_home() + u'/' + folder + QStringLiteral("/report.docx"));
+        ProgressPaints paints;
+        qApp->installEventFilter(&paints);
+        QElapsedTimer took;
+        took.start();
+        d->generate_report_button->click();
+        const qint64 ms = took.elapsed();
+        qApp->removeEventFilter(&paints);
+        EXPECT_EQ(prompts_->asked.back().text, QStringLiteral("Report successfully created"));
+        return {paints.painted, ms};
     }
 
     static QString documents_location() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
@@ -413,46 +457,34 @@ TEST_F(ReportsDialogTest, PreviewsShowTheKindsPictureOrNothing)
     EXPECT_FALSE(basic.isNull()) << "basicWord.jpg is read by its content";
 }
 
-// The values the report's progress bar was painted with, and its maximum then.
-class ProgressPaints : public QObject {
-public:
-    std::vector<std::pair<int, int>> painted;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            if (const auto* bar = qobject_cast<QProgressBar*>(watched))
-                painted.emplace_back(bar->value(), bar->maximum());
-        return false;
-    }
-};
-
 // The progress window moved with the pictures alone: over measurements without arrays it stayed
 // at 0 % until the report was written.
 TEST_F(ReportsDialogTest, TheProgressMovesThroughMeasurementsWithoutPictures)
 {
-    const auto spec = add_branch();
-    add_measurements(project(), spec, 40);
-    const auto d = dialog(report_kinds());
-    d->source_groupbox->from_edit->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
-    ASSERT_TRUE(QDir().mkpath(test_home() + QStringLiteral("/progress")));
-    d->output_groupbox->path_edit->setText(test_home() + QStringLiteral("/progress/report.docx"));
-    ProgressPaints paints;
-    qApp->installEventFilter(&paints);
-    d->generate_report_button->click();
-    qApp->removeEventFilter(&paints);
-    ASSERT_EQ(prompts_->asked.back().text, QStringLiteral("Report successfully created"));
+    const WrittenReport written = write_report_of(40, QStringLiteral("progress"));
 
     // One capture specification and its 40 measurements.
     std::vector<int> values;
-    for (const auto& [value, maximum] : paints.painted)
+    for (const auto& [value, maximum] : written.painted)
         if (maximum == 41)
             values.push_back(value);
     ASSERT_FALSE(values.empty());
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     EXPECT_EQ(values.back(), 41);
     EXPECT_GE(std::count_if(values.begin(), values.end(), [](int v) { return v > 0 && v < 41; }), 10);
+}
+
+// The report set the value of its modal progress window, which let events through at every step.
+TEST_F(ReportsDialogTest, TheProgressWindowLetsEventsThroughOnlyEveryTenthOfASecond)
+{
+    const EventsLetThrough events;
+    const WrittenReport written = write_report_of(200, QStringLiteral("events"));
+    const auto steps = std::count_if(written.painted.begin(), written.painted.end(),
+                                     [](const auto& painted) { return painted.second == 201; });
+    // Painted at every step, the events let through a few times only: while the window shows up,
+    // then once a tenth of a second.
+    EXPECT_GE(steps, 90);
+    EXPECT_LE(events.count(), written.ms / 100 + 10) << written.ms << " ms";
 }
 
 // Cancel in the progress window, pressed once the report is under way.
@@ -471,6 +503,8 @@ protected:
             auto* cancel = bar->window()->findChild<QPushButton*>();
             if (cancel)
                 QMetaObject::invokeMethod(cancel, &QPushButton::click, Qt::QueuedConnection);
+            // The click takes its time: the window lets it through once a tenth of a second.
+            QThread::msleep(150);
         }
         return false;
     }

@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tervalis::testing {
 namespace {
@@ -174,10 +176,25 @@ TEST(DocxWriter, ADocumentNotSavedLeavesTheTargetAsItWas)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("old.docx")}));
 }
 
-TEST(DocxWriter, AFolderThatDoesNotExistFailsAtOnce)
+TEST(DocxWriter, AFolderThatDoesNotExistFailsAtOnceWithTheSystemsNumberAndReason)
 {
     QTemporaryDir dir;
-    EXPECT_THROW(docx::Document(dir.filePath(QStringLiteral("missing/a.docx"))), docx::WriterError);
+    const QString path = dir.filePath(QStringLiteral("missing/a.docx"));
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "Russian" : "English");
+        std::optional<RussianTranslation> translation;
+        if (russian)
+            translation.emplace();
+        try {
+            docx::Document document(path);
+            ADD_FAILURE() << "written";
+        } catch (const docx::WriterError& e) {
+            EXPECT_EQ(e.code(), ENOENT);
+            EXPECT_TRUE(e.message().endsWith(russian ? QStringLiteral(": Нет такого файла или каталога")
+                                                     : QStringLiteral(": No such file or directory")))
+                << e.message().toStdString();
+        }
+    }
 }
 
 }  // namespace

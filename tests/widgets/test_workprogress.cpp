@@ -3,8 +3,11 @@
 
 #include "widgets/workprogress.h"
 
+#include "support/events.h"
+
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -81,6 +84,86 @@ TEST(WorkProgressDialog, ShowsOnceItsTimeHasPassedAndTheWorkMovesTheBar)
     dialog.set_value(20);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(bar.value(), 20);
+}
+
+// The work moves the bar and looks for a cancel for `span`, as fast as it can; tells how often
+// the events waiting meanwhile were let through.
+int events_let_through(WorkProgressDialog& dialog, milliseconds span)
+{
+    const testing::EventsLetThrough events;
+    QElapsedTimer running;
+    running.start();
+    for (int step = 0; running.elapsed() < span.count(); ++step) {
+        dialog.set_value(step % 100);
+        if (dialog.cancel_asked())
+            break;
+    }
+    return events.count();
+}
+
+// A progress window whose value the work set let events through at every step.
+TEST(WorkProgressDialog, TheWorkLetsEventsThroughEveryTenthOfASecondAndNoneWhileItCannotBeCancelled)
+{
+    QWidget parent;
+    WorkProgressDialog dialog(&parent, QStringLiteral("Devices"), Qt::WindowModal, 100, milliseconds(0));
+    dialog.show_when_due();
+    const int ticks = events_let_through(dialog, milliseconds(450));
+    EXPECT_GE(ticks, 1);
+    EXPECT_LE(ticks, 5);
+
+    dialog.set_cancel_allowed(false);
+    EXPECT_EQ(events_let_through(dialog, milliseconds(250)), 0);
+    EXPECT_TRUE(dialog.isVisible());
+
+    // A Cancel clicked meanwhile is seen at the next tenth of a second.
+    dialog.set_cancel_allowed(true);
+    QMetaObject::invokeMethod(cancel_button(dialog), &QPushButton::click, Qt::QueuedConnection);
+    QElapsedTimer waited;
+    waited.start();
+    bool cancelled = false;
+    while (!cancelled && waited.elapsed() < 1000)
+        cancelled = dialog.cancel_asked();
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// What the window showed each time it was painted: its label and whether it had a Cancel.
+class WindowPaints : public QObject {
+public:
+    explicit WindowPaints(WorkProgressDialog& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
+    QStringList labels;
+    QList<bool> with_cancel;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            labels.append(dialog_.labelText());
+            with_cancel.append(cancel_button(dialog_) != nullptr);
+        }
+        return false;
+    }
+
+private:
+    WorkProgressDialog& dialog_;
+};
+
+// The window went on saying "Loading data" with a Cancel while the project was saved, as no
+// events went through until the save was over.
+TEST(WorkProgressDialog, ANewLabelAndACancelThatGoesArePaintedWhileNoEventsGoThrough)
+{
+    QWidget parent;
+    WorkProgressDialog dialog(&parent, QStringLiteral("Devices"), Qt::WindowModal, 100, milliseconds(0));
+    dialog.set_label(QStringLiteral("Loading data"));
+    dialog.show_when_due();
+    QCoreApplication::processEvents();
+    const WindowPaints paints(dialog);
+    dialog.set_cancel_allowed(false);
+    dialog.set_label(QStringLiteral("Saving the project"));
+    ASSERT_FALSE(paints.labels.isEmpty());
+    EXPECT_EQ(paints.labels.last(), QStringLiteral("Saving the project"));
+    EXPECT_FALSE(paints.with_cancel.last());
+    EXPECT_EQ(cancel_button(dialog), nullptr);
 }
 
 }  // namespace

@@ -10,14 +10,13 @@
 #include "widgets/exposed.h"
 #include "widgets/prompts.h"
 #include "widgets/waitcursor.h"
+#include "widgets/workprogress.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,22 +32,20 @@ std::shared_ptr<BaseProject> open_project()
     return project;
 }
 
-// The report's progress on a progress window, painted at once, with its Cancel: every tenth of a
-// second, and as the modal window's value changes, events are handled (the window is the one that
-// takes input meanwhile), and a Cancel stops the report with ReportCancelled. The value is set
-// and painted again only when the shown percentage changes.
-class ProgressWindow : public ReportProgress {
+// The report's steps on the progress window, with its Cancel: the bar counts the steps, painted
+// again only when the shown percentage changes, and a Cancel stops the report with
+// ReportCancelled. Events go through only as the window lets them.
+class ReportProgressWindow final : public ReportProgress {
 public:
-    explicit ProgressWindow(QProgressDialog& window) : window_(window) { polled_.start(); }
+    explicit ReportProgressWindow(WorkProgressDialog& window) : window_(window) {}
 
     void begin(int steps) override
     {
         done_ = 0;
         shown_ = 0;
         window_.setMaximum(std::max(1, steps));
-        window_.setValue(0);
-        window_.repaint();
-        poll();
+        window_.set_value(0);
+        stop_if_cancelled();
     }
     void step() override
     {
@@ -58,24 +55,19 @@ public:
         const int percent = int(qint64(done_) * 100 / window_.maximum());
         if (percent != shown_) {
             shown_ = percent;
-            window_.setValue(done_);
-            window_.repaint();
+            window_.set_value(done_);
         }
-        if (polled_.elapsed() >= 100 || window_.wasCanceled())
-            poll();
+        stop_if_cancelled();
     }
 
 private:
-    void poll()
+    void stop_if_cancelled()
     {
-        QCoreApplication::processEvents();
-        polled_.restart();
-        if (window_.wasCanceled())
+        if (window_.cancel_asked())
             throw ReportCancelled(QCoreApplication::translate("Logging", "The report was cancelled"));
     }
 
-    QProgressDialog& window_;
-    QElapsedTimer polled_;
+    WorkProgressDialog& window_;
     int done_ = 0;
     int shown_ = 0;
 };
@@ -158,17 +150,14 @@ void ReportsDialog::generate(const ReportKind& kind)
     WaitCursor wait;
     RenderedReportPictures pictures;
     request.pictures = &pictures;
-    // Painted directly, and modal: while the document is written, events are handled only as the
-    // progress asks, and only this window takes input.
-    QProgressDialog progress(tr("Writing the report..."), tr("Cancel"), 0, 1, this);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
+    // Shown at once, and modal: while the document is written, events are handled only as the
+    // progress window lets them, and only this window takes input.
+    WorkProgressDialog progress(this, QString(), Qt::ApplicationModal, 1, std::chrono::milliseconds(0));
+    progress.set_label(tr("Writing the report..."));
     progress.show();
     // Before the document is opened: wait (a second at most) until the window can be painted.
     wait_until_exposed(progress, std::chrono::seconds(1));
-    ProgressWindow steps(progress);
+    ReportProgressWindow steps(progress);
     request.progress = &steps;
     kind.generate_report(request);
 }

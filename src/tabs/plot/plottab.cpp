@@ -7,6 +7,7 @@
 #include "widgets/prompts.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -209,7 +210,8 @@ void PlotTabContent::open_frequency_dynamic(const std::shared_ptr<BaseCaptureSpe
                     if (const std::shared_ptr<BaseDatabase> database = unit->parent())
                         project = database->parent();
         if (!project) {
-            log::warning(QStringLiteral("No frequency dynamic: the capture specification belongs to no project"));
+            log::warning(QCoreApplication::translate(
+                "Logging", "No frequency dynamic: the capture specification belongs to no project"));
             return;
         }
         emit open_tab_signal(std::make_shared<FrequencyDynamicNode>(project, spec, freq_range),

@@ -12,6 +12,7 @@
 #include "widgets/plot/plotitem.h"
 #include "widgets/plot/selection.h"
 
+#include <QCoreApplication>
 #include <QTransform>
 
 #include <algorithm>
@@ -285,7 +286,7 @@ void GeneralPlotWidget::set_plot_view(PlotView plot_view)
 void GeneralPlotWidget::set_plot_style(const std::shared_ptr<BaseDataObject>& data_object, const CurveStyle& style_dict)
 {
     if (std::find(data_.begin(), data_.end(), data_object) == data_.end()) {
-        log::warning(QStringLiteral("A style was given for a curve that is not on the plot"));
+        log::warning(QCoreApplication::translate("Logging", "A style was given for a curve that is not on the plot"));
         return;
     }
     data_object->set_style(style_dict);

@@ -7,6 +7,8 @@
 #include "widgets/plot/numerics.h"
 #include "widgets/plot/overlay.h"
 
+#include <QCoreApplication>
+
 namespace tervalis {
 
 QColor BaseHorizontalDataIndicator::label_background_color()
@@ -224,7 +226,7 @@ void SideIndicators::set_cursor_data(int cursor_index, std::shared_ptr<BaseDataO
                                      plotkit::PlotDataItem* data_item, double data_index)
 {
     if (cursor_index != 0 && cursor_index != 1) {
-        log::warning(QStringLiteral("SideIndicators: no cursor %1").arg(cursor_index));
+        log::warning(QCoreApplication::translate("Logging", "The side indicators have no cursor %1").arg(cursor_index));
         return;
     }
     const auto slot = std::size_t(cursor_index);

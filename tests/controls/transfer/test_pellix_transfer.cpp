@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 
 #include <sys/wait.h>
@@ -400,10 +401,10 @@ TEST_F(PellixTransferTest, ACollectorRemovedPartWayThroughTheUploadGetsNothingMo
                 return std::make_unique<QFile>(path);
             };
         } else {
-            seams.move = [=](const QString& from, const QString& to) -> std::optional<QString> {
+            seams.move = [=](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
                 if ((*count)++ == c.at) {
                     remove_collector();
-                    return QStringLiteral("No such file or directory");
+                    return SystemRefusal(ENOENT);
                 }
                 return pellix::default_move_file()(from, to);
             };
@@ -452,13 +453,13 @@ struct MovedAway {
     {
         auto moved = std::make_shared<int>(0);
         pellix::WriteSeams seams;
-        seams.move = [=, this](const QString& from, const QString& to) -> std::optional<QString> {
+        seams.move = [=, this](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
             const bool staged = from.endsWith(QLatin1String(".TVS"));
             if (*moved == files) {
                 EXPECT_TRUE(QDir().rename(mount, away));
-                return QStringLiteral("No such file or directory");
+                return SystemRefusal(ENOENT);
             }
-            const std::optional<QString> failed = pellix::default_move_file()(from, to);
+            const std::optional<SystemRefusal> failed = pellix::default_move_file()(from, to);
             if (staged && ++*moved == files && files == 8) {
                 EXPECT_TRUE(QDir().rename(mount, away));
             }
@@ -732,8 +733,8 @@ TEST_F(PellixTransferVolumeTest, AVolumeUnmountedDuringTheUploadIsAsItWasOrWholl
                 return std::make_unique<QFile>(path);
             };
         } else {
-            seams.move = [&v, count](const QString& from, const QString& to) -> std::optional<QString> {
-                if (std::optional<QString> failed = pellix::default_move_file()(from, to))
+            seams.move = [&v, count](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+                if (std::optional<SystemRefusal> failed = pellix::default_move_file()(from, to))
                     return failed;
                 if (++*count == 3) {
                     EXPECT_FALSE(v.unmount());

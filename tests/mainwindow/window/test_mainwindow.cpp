@@ -432,7 +432,8 @@ TEST_F(MainWindowTest, ACreationTheSystemRefusesSaysWhyInTheInterfacesLanguage)
         EXPECT_EQ(prompts->asked.back().text,
                   (russian ? QStringLiteral("Не удалось создать проект в «%1»: %2")
                            : QStringLiteral("The project could not be created in \"%1\": %2"))
-                      .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
+                      .arg(path, russian ? QStringLiteral("Нет такого файла или каталога")
+                                         : QStringLiteral("No such file or directory")));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "api/files/pellix/loader/files.h"
 
 #include "utils/log.h"
+#include "utils/systemtext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,17 +102,24 @@ std::optional<QByteArray> RecordFile::read_bytes(const std::optional<QFileInfo>&
     if (!found->isFile())
         return not_regular();
     const std::unique_ptr<QFile> file = m_seams.read(path);
-    if (!file->open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("%1 cannot be opened: %2").arg(path, file->errorString()));
+    const auto unreadable = [&](const char* text, const SystemRefusal& reason) {
+        return FileError(
+            QCoreApplication::translate("tervalis::pellix::CollectorFiles", text).arg(path, reason.text()),
+            reason.code());
+    };
+    if (const std::optional<SystemRefusal> refused = refusal_of(*file, [&] { return file->open(QIODevice::ReadOnly); }))
+        throw unreadable(QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles", "%1 cannot be opened: %2"), *refused);
     if (file->isSequential())
         return not_regular();
     // The size at opening is all that is read, however the file grows meanwhile.
     const qint64 expected = file->size();
     QByteArray bytes(expected, Qt::Uninitialized);
-    const qint64 read = expected == 0 ? 0 : file->read(bytes.data(), expected);
     // A file read in part would be written back without the rest.
-    if (file->error() != QFileDevice::NoError || read != expected)
-        throw FileError(QStringLiteral("%1 cannot be read: %2").arg(path, file->errorString()));
+    if (const std::optional<SystemRefusal> refused = refusal_of(*file, [&] {
+            const qint64 read = expected == 0 ? 0 : file->read(bytes.data(), expected);
+            return file->error() == QFileDevice::NoError && read == expected;
+        }))
+        throw unreadable(QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles", "%1 cannot be read: %2"), *refused);
     return bytes;
 }
 

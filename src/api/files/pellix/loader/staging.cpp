@@ -201,15 +201,19 @@ std::optional<QByteArray> read_whole(const QString& path, const WriteSeams& seam
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     const std::unique_ptr<QFile> file = seams.read(path);
-    const auto unreadable = [&] {
+    const auto unreadable = [&](const SystemRefusal& reason) {
         return FileError(QCoreApplication::translate("tervalis::pellix::CollectorFiles", "%1 cannot be read: %2")
-                             .arg(QDir::toNativeSeparators(path), file->errorString()));
+                             .arg(QDir::toNativeSeparators(path), reason.text()),
+                         reason.code());
     };
-    if (!file->open(QIODevice::ReadOnly))
-        throw unreadable();
-    QByteArray bytes = file->readAll();
-    if (file->error() != QFileDevice::NoError)
-        throw unreadable();
+    if (const std::optional<SystemRefusal> refused = refusal_of(*file, [&] { return file->open(QIODevice::ReadOnly); }))
+        throw unreadable(*refused);
+    QByteArray bytes;
+    if (const std::optional<SystemRefusal> refused = refusal_of(*file, [&] {
+            bytes = file->readAll();
+            return file->error() == QFileDevice::NoError;
+        }))
+        throw unreadable(*refused);
     return bytes;
 }
 
@@ -227,6 +231,48 @@ bool is_there(const QString& path)
 QString collector_text(const char* text)
 {
     return QCoreApplication::translate("tervalis::pellix::CollectorFiles", text);
+}
+
+// Removes the file at path, when there is one there. Returns the system's refusal when it cannot.
+std::optional<SystemRefusal> remove_file(const QString& path)
+{
+    QFile file(path);
+    if (!is_there(path))
+        return std::nullopt;
+    return refusal_of(file, [&] { return file.remove(); });
+}
+
+FileError not_removed(const QString& path, const SystemRefusal& reason)
+{
+    return FileError(QCoreApplication::translate("tervalis::pellix::CollectorFiles", "%1 cannot be removed: %2")
+                         .arg(path, reason.text()),
+                     reason.code());
+}
+
+// Logs that the file at path cannot be removed; tells whether it is gone.
+bool removed_or_logged(const QString& path)
+{
+    const std::optional<SystemRefusal> refused = remove_file(path);
+    if (refused)
+        log::warning(QCoreApplication::translate("Logging", "%1 cannot be removed: %2").arg(path, refused->text()));
+    return !refused;
+}
+
+// Writes the bytes as the file's whole contents, on the device and closed. Returns the system's
+// refusal when it cannot.
+std::optional<SystemRefusal> write_whole(QFile& file, const QByteArray& bytes)
+{
+    if (std::optional<SystemRefusal> refused =
+            refusal_of(file, [&] { return file.open(QIODevice::WriteOnly | QIODevice::Truncate); }))
+        return refused;
+    if (std::optional<SystemRefusal> refused = refusal_of(file, [&] { return file.write(bytes) == bytes.size(); }))
+        return refused;
+    if (std::optional<SystemRefusal> refused = sync_file(file))
+        return refused;
+    return refusal_of(file, [&] {
+        file.close();
+        return file.error() == QFileDevice::NoError;
+    });
 }
 
 QByteArray locks_text(const QList<UploadLocks>& all)
@@ -282,48 +328,45 @@ void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, con
 {
     const QString path = resolve_file_path(folder, locks_file);
     if (all.isEmpty()) {
-        if (QFile file(path); is_there(path) && !file.remove())
-            throw FileError(collector_text("%1 cannot be removed: %2").arg(path, file.errorString()));
+        if (const std::optional<SystemRefusal> refused = remove_file(path))
+            throw not_removed(path, *refused);
         sync_folder(folder);
         return;
     }
     const QString staged = QDir(folder).filePath(new_locks_file);
     const QByteArray text = locks_text(all);
+    const auto not_written = [&](const SystemRefusal& reason) {
+        return FileError(collector_text("%1 cannot be written to the collector: %2").arg(locks_file, reason.text()),
+                         reason.code());
+    };
     std::unique_ptr<QFile> file = seams.open(staged);
-    const auto failed = [&](const QString& reason) {
+    if (const std::optional<SystemRefusal> refused = write_whole(*file, text)) {
         file.reset();
         QFile::remove(staged);
-        return FileError(collector_text("%1 cannot be written to the collector: %2").arg(locks_file, reason));
-    };
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw failed(file->errorString());
-    if (file->write(text) != text.size())
-        throw failed(file->errorString());
-    if (const std::optional<QString> reason = sync_file(*file))
-        throw failed(*reason);
-    file->close();
-    if (file->error() != QFileDevice::NoError)
-        throw failed(file->errorString());
-    if (const std::optional<QString> reason = seams.move(staged, path))
-        throw failed(*reason);
-    if (const std::optional<QString> reason = sync_folder(folder))
-        throw FileError(collector_text("%1 cannot be written to the collector: %2").arg(locks_file, *reason));
+        throw not_written(*refused);
+    }
+    if (const std::optional<SystemRefusal> refused = seams.move(staged, path)) {
+        QFile::remove(staged);
+        throw not_written(*refused);
+    }
+    if (const std::optional<SystemRefusal> refused = sync_folder(folder))
+        throw not_written(*refused);
 }
 
 // Moves a staged file over its target. The target is first kept under its replaced name, and
 // that move is on the device before the next one, so that a stop at any point leaves either
-// file of the pair. before_each runs before every move. Returns the system's reason when a move
-// fails.
-std::optional<QString> put_in_place(const QDir& dir, const Staged& file, const WriteSeams& seams,
-                                    const std::function<void()>& before_each)
+// file of the pair. before_each runs before every move. Returns the system's refusal when a
+// move fails.
+std::optional<SystemRefusal> put_in_place(const QDir& dir, const Staged& file, const WriteSeams& seams,
+                                          const std::function<void()>& before_each)
 {
     const QString target = dir.filePath(file.target);
     if (is_there(target)) {
         before_each();
-        if (std::optional<QString> reason = seams.move(target, dir.filePath(file.replaced())))
-            return reason;
-        if (std::optional<QString> reason = sync_folder(dir.path()))
-            return reason;
+        if (std::optional<SystemRefusal> refused = seams.move(target, dir.filePath(file.replaced())))
+            return refused;
+        if (std::optional<SystemRefusal> refused = sync_folder(dir.path()))
+            return refused;
     }
     before_each();
     return seams.move(dir.filePath(file.staged), target);
@@ -366,8 +409,8 @@ public:
             return;
         stage(manifest_file, manifest_file, manifest_of(set, m_locks));
         m_manifest_staged = true;
-        if (const std::optional<QString> reason = sync_folder(m_folder))
-            fail(write_failed(manifest_file, *reason));
+        if (const std::optional<SystemRefusal> refused = sync_folder(m_folder))
+            fail(write_failed(manifest_file, *refused), refused->code());
 
         // From here on the manifest stands for the set: a stop leaves it for the next reading.
         const auto still_read = [&] {
@@ -375,10 +418,12 @@ public:
                 throw gone(Left::UNFINISHED);
         };
         for (qsizetype i = set.size() - 1; i >= 0; --i) {
-            if (const std::optional<QString> reason = put_in_place(QDir(m_folder), set[i], m_seams, still_read)) {
+            if (const std::optional<SystemRefusal> refused =
+                    put_in_place(QDir(m_folder), set[i], m_seams, still_read)) {
                 still_read();
-                throw CollectorWriteError(tr("%1 on the collector cannot be replaced: %2").arg(set[i].target, *reason),
-                                          Left::UNFINISHED, false);
+                throw CollectorWriteError(
+                    tr("%1 on the collector cannot be replaced: %2").arg(set[i].target, refused->text()),
+                    Left::UNFINISHED, false, refused->code());
             }
         }
         // Gone after the last move, the folder keeps its manifest for the next reading.
@@ -394,17 +439,9 @@ public:
     {
         const QDir dir(folder);
         const auto synced = [&] {
-            if (const std::optional<QString> reason = sync_folder(folder))
+            if (const std::optional<SystemRefusal> refused = sync_folder(folder))
                 log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
-                                 .arg(folder, reason.value()));
-        };
-        const auto removed = [](const QString& path) {
-            QFile file(path);
-            if (!is_there(path) || file.remove())
-                return true;
-            log::warning(QCoreApplication::translate("Logging", "%1 cannot be removed: %2")
-                             .arg(file.fileName(), file.errorString()));
-            return false;
+                                 .arg(folder, refused->text()));
         };
         synced();
         // Not noted, the locks are still the caller's to take.
@@ -415,11 +452,11 @@ public:
                 log::warning(e.message());
             }
         }
-        if (!removed(dir.filePath(manifest_file)))
+        if (!removed_or_logged(dir.filePath(manifest_file)))
             return false;
         synced();
         for (const Staged& file : set)
-            removed(dir.filePath(file.replaced()));
+            removed_or_logged(dir.filePath(file.replaced()));
         synced();
         return true;
     }
@@ -434,33 +471,25 @@ private:
         return CollectorWriteError(tr("The collector was removed during the upload (%1)").arg(m_folder), left, true);
     }
 
-    QString write_failed(const QString& name, const QString& reason) const
+    QString write_failed(const QString& name, const SystemRefusal& reason) const
     {
-        return tr("%1 cannot be written to the collector: %2").arg(name, reason);
+        return tr("%1 cannot be written to the collector: %2").arg(name, reason.text());
     }
 
     // Stops staging: the staged files leave the folder, when it is still the one read. A whole
     // manifest that stays (the folder gone, or the file not removable) stands for the staged set,
-    // which the next reading then finishes.
-    [[noreturn]] void fail(const QString& message)
+    // which the next reading then finishes. code: the system's error number of the failure.
+    [[noreturn]] void fail(const QString& message, int code)
     {
         if (!folder_is_read())
             throw gone(m_manifest_staged ? Left::UNFINISHED : Left::AS_IT_WAS);
-        const auto remove = [&](const QString& name) {
-            QFile file(path(name));
-            if (!file.exists() || file.remove())
-                return true;
-            log::warning(QCoreApplication::translate("Logging", "%1 cannot be removed: %2")
-                             .arg(file.fileName(), file.errorString()));
-            return false;
-        };
         // The manifest first: without it the next reading removes whatever staged file is left.
-        if (m_made.contains(manifest_file) && !remove(manifest_file) && m_manifest_staged)
-            throw CollectorWriteError(message, Left::UNFINISHED, false);
+        if (m_made.contains(manifest_file) && !removed_or_logged(path(manifest_file)) && m_manifest_staged)
+            throw CollectorWriteError(message, Left::UNFINISHED, false, code);
         for (const QString& name : m_made)
             if (name != manifest_file)
-                remove(name);
-        throw CollectorWriteError(message, Left::AS_IT_WAS, false);
+                removed_or_logged(path(name));
+        throw CollectorWriteError(message, Left::AS_IT_WAS, false, code);
     }
 
     // What can be known before the first write: the folder, a writable volume with room for every
@@ -478,10 +507,11 @@ private:
             if (!QFileInfo::exists(target.fileName()))
                 continue;
             // Opened for writing without a byte changed: a file the system protects fails here.
-            if (!target.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+            if (const std::optional<SystemRefusal> refused = refusal_of(
+                    target, [&] { return target.open(QIODevice::ReadWrite | QIODevice::ExistingOnly); }))
                 throw CollectorWriteError(
-                    tr("%1 on the collector cannot be replaced: %2").arg(file.name, target.errorString()),
-                    Left::AS_IT_WAS, false);
+                    tr("%1 on the collector cannot be replaced: %2").arg(file.name, refused->text()),
+                    Left::AS_IT_WAS, false, refused->code());
         }
         if (!space)
             return;
@@ -511,12 +541,13 @@ private:
         const QString at = path(name);
         m_made.append(name);
         std::unique_ptr<QFile> file = m_seams.open(at);
-        const auto failed = [&](const QString& reason) {
+        const auto failed = [&](const SystemRefusal& reason) {
             file.reset();
-            fail(write_failed(shown, reason));
+            fail(write_failed(shown, reason), reason.code());
         };
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-            failed(file->errorString());
+        if (const std::optional<SystemRefusal> refused =
+                refusal_of(*file, [&] { return file->open(QIODevice::WriteOnly | QIODevice::Truncate); }))
+            failed(*refused);
         // The file written is the one at its name in the folder read, on its volume.
         const std::optional<DiskIdentity> own = identity_of(*file);
         const bool own_at_name = own && identity_of(at) == own;
@@ -528,15 +559,18 @@ private:
                     QFile::remove(at);
                 throw gone(Left::AS_IT_WAS);
             }
-            fail(write_failed(shown, tr("the file opened is not the one in the collector's folder")));
+            fail(write_failed(shown, SystemRefusal(tr("the file opened is not the one in the collector's folder"))), 0);
         }
-        if (file->write(bytes) != bytes.size())
-            failed(file->errorString());
-        if (const std::optional<QString> reason = sync_file(*file))
-            failed(*reason);
-        file->close();
-        if (file->error() != QFileDevice::NoError)
-            failed(file->errorString());
+        if (const std::optional<SystemRefusal> refused =
+                refusal_of(*file, [&] { return file->write(bytes) == bytes.size(); }))
+            failed(*refused);
+        if (const std::optional<SystemRefusal> refused = sync_file(*file))
+            failed(*refused);
+        if (const std::optional<SystemRefusal> refused = refusal_of(*file, [&] {
+                file->close();
+                return file->error() == QFileDevice::NoError;
+            }))
+            failed(*refused);
     }
 
     QString m_folder;
@@ -595,9 +629,10 @@ public:
             for (qsizetype i = states.size() - 1; i >= 0; --i) {
                 if (!states[i].staged)
                     continue;
-                if (const std::optional<QString> reason = put_in_place(m_dir, states[i].file, m_seams, [] {}))
+                if (const std::optional<SystemRefusal> refused = put_in_place(m_dir, states[i].file, m_seams, [] {}))
                     throw FileError(
-                        tr("%1 cannot be put in place: %2").arg(m_dir.filePath(states[i].file.target), *reason));
+                        tr("%1 cannot be put in place: %2").arg(m_dir.filePath(states[i].file.target), refused->text()),
+                        refused->code());
             }
             if (Writer::finish(m_folder, *set, manifest_read->locks, m_seams))
                 remove_all(strays);
@@ -679,8 +714,9 @@ private:
         if (!moved || (s.staged && s.file.before.size < 0))
             return;
         if (s.file.before.size < 0) {
-            if (QFile file(target); !file.remove())
-                throw FileError(tr("%1 cannot be removed: %2").arg(target, file.errorString()));
+            QFile file(target);
+            if (const std::optional<SystemRefusal> refused = refusal_of(file, [&] { return file.remove(); }))
+                throw not_removed(target, *refused);
             return;
         }
         put_back(s.file.replaced(), target);
@@ -688,8 +724,8 @@ private:
 
     void put_back(const QString& replaced, const QString& target) const
     {
-        if (const std::optional<QString> reason = m_seams.move(m_dir.filePath(replaced), target))
-            throw FileError(tr("%1 cannot be put back: %2").arg(target, *reason));
+        if (const std::optional<SystemRefusal> refused = m_seams.move(m_dir.filePath(replaced), target))
+            throw FileError(tr("%1 cannot be put back: %2").arg(target, refused->text()), refused->code());
     }
 
     // Without a list to check them by, the replaced files kept go back: the set moves only once
@@ -714,8 +750,8 @@ private:
     void remove_all(const QStringList& names) const
     {
         for (const QString& name : names)
-            if (QFile file(m_dir.filePath(name)); is_there(file.fileName()) && !file.remove())
-                throw FileError(tr("%1 cannot be removed: %2").arg(file.fileName(), file.errorString()));
+            if (const std::optional<SystemRefusal> refused = remove_file(m_dir.filePath(name)))
+                throw not_removed(m_dir.filePath(name), *refused);
     }
 
     QString undone(const QString& why) const
@@ -750,12 +786,15 @@ OpenForRead default_open_for_read()
 
 MoveFile default_move_file()
 {
-    return [](const QString& from, const QString& to) -> std::optional<QString> {
+    return [](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
         std::error_code error;
         std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
                                 error);
-        if (error)
-            return QString::fromLocal8Bit(error.message());
+        if (error) {
+            const std::error_condition condition = error.default_error_condition();
+            return SystemRefusal(condition.category() == std::generic_category() ? condition.value() : 0,
+                                 QString::fromLocal8Bit(error.message()));
+        }
         return std::nullopt;
     };
 }

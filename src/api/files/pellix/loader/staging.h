@@ -26,11 +26,17 @@
 
 namespace tervalis::pellix {
 
-// A collector file that cannot be read or written.
+// A collector file that cannot be read or written. code() is the system's error number where
+// the system refused, 0 otherwise.
 class FileError : public Error {
 public:
-    using Error::Error;
+    explicit FileError(const QString& message, int code = 0) : Error(message), m_code(code) {}
     QString kind() const override { return QStringLiteral("FileError"); }
+
+    int code() const { return m_code; }
+
+private:
+    int m_code;
 };
 
 // Replacing the collector's files failed. The message names the cause, in the user's language.
@@ -42,8 +48,8 @@ public:
         UNFINISHED,  // the staged set and its manifest are on the collector: its next reading finishes the moves
     };
 
-    CollectorWriteError(const QString& message, Left left, bool folder_gone)
-        : FileError(message), m_left(left), m_folder_gone(folder_gone)
+    CollectorWriteError(const QString& message, Left left, bool folder_gone, int code = 0)
+        : FileError(message, code), m_left(left), m_folder_gone(folder_gone)
     {
     }
     QString kind() const override { return QStringLiteral("CollectorWriteError"); }
@@ -61,8 +67,8 @@ private:
 // seam through which tests make writing fail.
 using OpenForWrite = std::function<std::unique_ptr<QFile>(const QString& path)>;
 OpenForWrite default_open_for_write();
-// Moves the file at from over the file at to; returns the system's reason when it cannot.
-using MoveFile = std::function<std::optional<QString>(const QString& from, const QString& to)>;
+// Moves the file at from over the file at to; returns the system's refusal when it cannot.
+using MoveFile = std::function<std::optional<SystemRefusal>(const QString& from, const QString& to)>;
 MoveFile default_move_file();
 
 // Makes the object through which a collector file at path is read; the reader opens it. The

@@ -5,7 +5,6 @@
 
 #if defined(Q_OS_UNIX)
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -26,11 +25,6 @@ namespace {
 DiskIdentity identity(const struct stat& status)
 {
     return {std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
-}
-
-QString reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 }  // namespace
@@ -60,26 +54,26 @@ std::optional<VolumeSpace> volume_space(const QString& path)
     return VolumeSpace{qint64(status.f_bavail) * block, qMax<qint64>(block, 1), (status.f_flag & ST_RDONLY) != 0};
 }
 
-std::optional<QString> sync_file(QFile& file)
+std::optional<SystemRefusal> sync_file(QFile& file)
 {
-    if (!file.flush())
-        return file.errorString();
+    if (std::optional<SystemRefusal> refused = refusal_of(file, [&] { return file.flush(); }))
+        return refused;
     if (::fsync(file.handle()) != 0)
-        return reason(errno);
+        return SystemRefusal(errno);
     return std::nullopt;
 }
 
-std::optional<QString> sync_folder(const QString& path)
+std::optional<SystemRefusal> sync_folder(const QString& path)
 {
     const int folder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
-        return reason(errno);
+        return SystemRefusal(errno);
     const int synced = ::fsync(folder);
     const int error = errno;
     ::close(folder);
     // Some file systems do not sync folders: their entries are written with the files.
     if (synced != 0 && error != EINVAL && error != ENOTSUP)
-        return reason(error);
+        return SystemRefusal(error);
     return std::nullopt;
 }
 
@@ -110,14 +104,12 @@ std::optional<VolumeSpace> volume_space(const QString& path)
     return VolumeSpace{volume.bytesAvailable(), qMax(1, volume.blockSize()), volume.isReadOnly()};
 }
 
-std::optional<QString> sync_file(QFile& file)
+std::optional<SystemRefusal> sync_file(QFile& file)
 {
-    if (!file.flush())
-        return file.errorString();
-    return std::nullopt;
+    return refusal_of(file, [&] { return file.flush(); });
 }
 
-std::optional<QString> sync_folder(const QString&)
+std::optional<SystemRefusal> sync_folder(const QString&)
 {
     return std::nullopt;
 }

@@ -3,6 +3,8 @@
 // What the collector's files need to know of the volume they lie on, behind one small seam:
 // POSIX calls where the system has them, Qt's portable answers elsewhere.
 
+#include "utils/systemtext.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -34,10 +36,10 @@ struct VolumeSpace {
 // The room on the volume of path; none when the system cannot tell.
 std::optional<VolumeSpace> volume_space(const QString& path);
 
-// Puts the file's written bytes on the device. Returns the system's reason when it cannot.
-std::optional<QString> sync_file(QFile& file);
+// Puts the file's written bytes on the device. Returns the system's refusal when it cannot.
+std::optional<SystemRefusal> sync_file(QFile& file);
 // Puts the folder's entries (names made, moved or removed) on the device. A volume that cannot
-// sync a folder on its own counts as synced. Returns the system's reason when it fails.
-std::optional<QString> sync_folder(const QString& path);
+// sync a folder on its own counts as synced. Returns the system's refusal when it fails.
+std::optional<SystemRefusal> sync_folder(const QString& path);
 
 }  // namespace tervalis::pellix

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -65,6 +66,7 @@ public:
     {
         if (mode & QIODevice::ReadOnly) {
             setErrorString(QStringLiteral("Permission denied"));
+            errno = EACCES;
             return false;
         }
         return QFile::open(mode);

@@ -221,6 +221,7 @@ TEST(RecordFiles, AFileThatCannotBeReadFailsAndKeepsItsRecords)
         ADD_FAILURE() << "read";
     } catch (const FileError& e) {
         EXPECT_EQ(e.message(), points.file_path() + " cannot be opened: Permission denied");
+        EXPECT_EQ(e.code(), EACCES);
     }
     EXPECT_EQ(ids_of(points.entries()), (std::vector<std::uint16_t>{1, 2}));
 }

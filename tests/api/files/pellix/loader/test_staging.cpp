@@ -6,6 +6,8 @@
 #include "support/logcapture.h"
 #include "support/testing.h"
 
+#include <cerrno>
+
 namespace tervalis::pellix::testing {
 namespace {
 
@@ -255,13 +257,13 @@ WriteSeams moves_stopped_after(int files, const RemovableFolder& folder, bool be
 {
     auto moved = std::make_shared<int>(0);
     WriteSeams seams;
-    seams.move = [=, &folder](const QString& from, const QString& to) -> std::optional<QString> {
+    seams.move = [=, &folder](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
         const bool staged = from.endsWith(QLatin1String(".TVS"));
         if (*moved == files && (!between_pair || staged)) {
             folder.remove();
-            return QStringLiteral("No such file or directory");
+            return SystemRefusal(ENOENT);
         }
-        const std::optional<QString> failed = default_move_file()(from, to);
+        const std::optional<SystemRefusal> failed = default_move_file()(from, to);
         if (staged && ++*moved == files && files == 8)
             folder.remove();
         return failed;
@@ -528,9 +530,9 @@ TEST(Staging, AnUndoingStoppedPartWayIsFinishedByTheNextReading)
 
         auto moves = std::make_shared<int>(0);
         WriteSeams stopping;
-        stopping.move = [=](const QString& from, const QString& to) -> std::optional<QString> {
+        stopping.move = [=](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
             if ((*moves)++ == put_back)
-                return QStringLiteral("Input/output error");
+                return SystemRefusal(EIO);
             return default_move_file()(from, to);
         };
         PellixHandler stopped(folder.away, stopping);
