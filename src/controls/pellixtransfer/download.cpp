@@ -252,8 +252,11 @@ private:
             if (names.size() < named_units)
                 names.append(ident_of(unit->container().ident));
         const qsizetype more = database.normal_units.size() - names.size();
-        if (names.isEmpty())
-            return tr("A database of the collector without units is not in the project (id %1)").arg(database.glid());
+        if (names.isEmpty()) {
+            log::info(QStringLiteral("The collector's database %1 without units is not in the project").arg(database.glid()));
+            return tr("The collector holds a database without units that this project does not hold: there is nothing "
+                      "in it to download");
+        }
         const QString units = more > 0 ? tr("%1 and %n more", nullptr, int(more)).arg(names.join(QStringLiteral(", ")))
                                        : names.join(QStringLiteral(", "));
         return tr("The collector's database of the units %1 is not in the project (id %2)").arg(units).arg(database.glid());

@@ -76,8 +76,9 @@ public:
                 control.lock_specs(specs);
             } catch (const std::exception& e) {
                 log::exception(e, QStringLiteral("Locking the capture specifications the collector holds"));
-                log(tr("The capture specifications of the database %1 that the collector holds could not be locked: %2")
-                        .arg(database->name(), first_line(e)),
+                log(tr("The capture specifications of the database %1 that the collector holds could not be locked: "
+                       "%2. The collector keeps them to be locked at its next reading")
+                        .arg(database->name(), control.write_failure_text(e).value_or(first_line(e))),
                     true);
                 continue;
             }

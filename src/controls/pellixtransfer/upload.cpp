@@ -296,6 +296,22 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         return UploadOutcome::FAILED;
     };
     try {
+        // What an upload that stopped left on the collector is finished or undone first, and the
+        // collector read as that leaves it: a file moved aside reads as missing, and an upload of
+        // those records would make it again from nothing.
+        if (handler.holds_stopped_write() && handler.is_folder_as_read()) {
+            handler.load_database();
+            if (const auto& note = handler.stopped_write_note())
+                log(note->line, note->is_failure());
+            lock_uploaded_specs(m_control, handler, m_log);
+            if (handler.stopped_write_note() && handler.stopped_write_note()->failed()) {
+                log(tr("Database upload refused: the files of the upload that stopped on the collector can be neither "
+                       "finished nor undone") +
+                        QLatin1Char(' ') + device_text,
+                    true);
+                return UploadOutcome::NOTHING_DONE;
+            }
+        }
         if (handler.global_settings.entries().isEmpty())
             throw FileError(tr("The collector's %1 holds no record").arg(handler.global_settings.file_name()));
         const global_settings_struct& settings = handler.global_settings.entries().first()->container();
@@ -426,8 +442,18 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
             }
         } catch (const std::exception& e) {
             log::exception(e, QStringLiteral("Locking the uploaded capture specifications"));
-            log(tr("The uploaded capture specifications could not be locked") + QLatin1Char(' ') + error_text(e),
-                true);
+            const QString why = m_control.write_failure_text(e).value_or(first_line(e));
+            // The list of locks the upload left with the collector stands for them.
+            if (handler.notes_locks_of(database->glid()))
+                log(tr("The uploaded capture specifications could not be locked in the project: %1. The collector "
+                       "keeps them to be locked: the next reading of the collector with this project locks them")
+                        .arg(why),
+                    true);
+            else
+                log(tr("The uploaded capture specifications could not be locked in the project: %1. Upload the "
+                       "database again once the project can be saved, which locks them")
+                        .arg(why),
+                    true);
         }
         bar.finish();
         log(tr("Database upload completed"));

@@ -3,6 +3,8 @@
 #include "api/database/base/base.h"
 #include "api/files/pellix/loader/loader.h"
 
+#include <QFileInfo>
+
 namespace tervalis::transfer {
 
 using namespace pellix;
@@ -44,6 +46,12 @@ ObjectCounts counts_of(const Database& database)
             counts.links += route->links.size();
     }
     return counts;
+}
+
+qsizetype size_on_collector(const RecordFile& file)
+{
+    const QFileInfo info(file.file_path());
+    return info.isFile() ? qsizetype(info.size()) : 0;
 }
 
 UploadBar::Writing expected_writing(const PellixHandler& handler, const Database& target, const ObjectCounts& objects)

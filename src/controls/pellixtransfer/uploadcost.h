@@ -16,6 +16,7 @@ class BaseDatabase;
 namespace pellix {
 class Database;
 class PellixHandler;
+class RecordFile;
 }  // namespace pellix
 
 namespace transfer {
@@ -118,11 +119,15 @@ private:
 ObjectCounts counts_of(const BaseDatabase& database);
 ObjectCounts counts_of(const pellix::Database& database);
 
-// A record file's records and bytes as the upload writes it.
+// The size of the record file on the collector, 0 when it has none.
+qsizetype size_on_collector(const pellix::RecordFile& file);
+
+// A record file's records, and the bytes the upload stages for it: the file as it writes it and
+// the copy of the one it replaces.
 template <class F>
-std::pair<qsizetype, qsizetype> size_of(const F&, qsizetype records)
+std::pair<qsizetype, qsizetype> size_of(const F& file, qsizetype records)
 {
-    return {records, records * F::record_bytes};
+    return {records, records * F::record_bytes + size_on_collector(file)};
 }
 
 // The files and lines of an upload before its walk: the collector's records with the target's
