@@ -2432,6 +2432,14 @@
         <source>Upload stopped: neither finished nor undone</source>
         <translation>Загрузка прервана: не завершена и не отменена</translation>
     </message>
+    <message>
+        <source>Reading the collector again</source>
+        <translation>Повторное чтение прибора</translation>
+    </message>
+    <message>
+        <source>Locking the uploaded capture specifications</source>
+        <translation>Блокировка загруженных заданий на измерение</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::PlotStyleDialog</name>

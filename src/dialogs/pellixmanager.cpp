@@ -54,9 +54,11 @@ public:
     }
     ~ProgressWindow() override
     {
+        // Hidden first: the reset paints the bar empty at once, and the window leaves the screen
+        // only once the event loop runs.
+        m_dialog->hide();
         // Stops the window's own timer that would show it later.
         m_dialog->reset();
-        m_dialog->hide();
         m_dialog->deleteLater();
     }
 
@@ -382,14 +384,12 @@ void PellixManagerDialog::upload_database()
         if (!database)
             return;
         const BusyScope busy(*this);
-        UploadOutcome outcome = UploadOutcome::NOTHING_DONE;
-        {
-            BarProgress progress(*this, tr("Upload to the collector"));
-            PellixTransfer transfer(
-                project_control(), [this](const QString& line, bool error) { add_log_message(line, error); },
-                progress);
-            outcome = transfer.upload(*device_handler, database, device_widget->device_combobox->currentText());
-        }
+        // The progress window stays while the collector is read again, which is the end of the work.
+        BarProgress progress(*this, tr("Upload to the collector"));
+        const UploadOutcome outcome =
+            PellixTransfer(project_control(), [this](const QString& line, bool error) { add_log_message(line, error); },
+                           progress)
+                .upload(*device_handler, database, device_widget->device_combobox->currentText());
         show_bar_end(outcome == UploadOutcome::FAILED ? BarEnd::FAILED : BarEnd::WORKING);
         // The records in memory are no longer those of the files: read them again, or look for
         // the collectors again when this one was removed. A refused upload may have read them
@@ -397,6 +397,7 @@ void PellixManagerDialog::upload_database()
         if (outcome == UploadOutcome::NOTHING_DONE) {
             device_handler_changed();
         } else {
+            progress.set_label(tr("Reading the collector again"));
             const bool removed = !device_handler->is_folder_as_read();
             device_handler.reset();
             if (removed)
@@ -477,17 +478,16 @@ void PellixManagerDialog::closeEvent(QCloseEvent* event)
 
 void PellixManagerDialog::show_bar_end(BarEnd end)
 {
-    // The bar stays where the work stopped.
+    // A failed work's bar stays where it stopped; a stopped upload's end fills it.
     switch (end) {
     case BarEnd::WORKING: progress_bar->setFormat(QStringLiteral("%p%")); break;
-    case BarEnd::COMPLETED:
-        progress_bar->setFormat(QStringLiteral("%p%"));
-        progress_bar->setValue(100);
-        break;
+    case BarEnd::COMPLETED: progress_bar->setFormat(QStringLiteral("%p%")); break;
     case BarEnd::FAILED: progress_bar->setFormat(tr("Failed at %p%")); break;
     case BarEnd::UNDONE: progress_bar->setFormat(tr("Upload undone")); break;
     case BarEnd::STOPPED: progress_bar->setFormat(tr("Upload stopped: neither finished nor undone")); break;
     }
+    if (end == BarEnd::COMPLETED || end == BarEnd::UNDONE || end == BarEnd::STOPPED)
+        progress_bar->setValue(100);
     // An empty palette inherits the window's again.
     QPalette palette;
     if (end != BarEnd::WORKING && end != BarEnd::COMPLETED)

@@ -122,8 +122,8 @@ private:
         WORKING,    // the bar as the work left it
         COMPLETED,  // full
         FAILED,     // where the work stopped, failed
-        UNDONE,     // a stopped upload undone
-        STOPPED,    // a stopped upload neither finished nor undone
+        UNDONE,     // full, failed: a stopped upload undone
+        STOPPED,    // full, failed: a stopped upload neither finished nor undone
     };
 
     void set_busy(bool busy);

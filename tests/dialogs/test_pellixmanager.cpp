@@ -10,6 +10,7 @@
 #include "fixtures/pellix/collector.h"
 #include "fixtures/pellix/progress.h"
 #include "utils/error.h"
+#include "widgets/workprogress.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -379,6 +381,9 @@ TEST_F(PellixManagerTransferTest, UploadAndDownloadTakeNoCommandsAndReadTheColle
     EXPECT_EQ(d->device_widget->table->rowCount(), 2);
     EXPECT_EQ(d->progress_bar->value(), 100);
     EXPECT_EQ(titles, QStringList{"Upload to the collector"}) << "the progress window has a title of its own";
+    // Fault: the progress window stood with an empty bar while the collector was read again.
+    EXPECT_EQ(progress.labels.mid(progress.labels.size() - 2),
+              (QStringList{"Locking the uploaded capture specifications", "Reading the collector again"}));
 
     steps = 0;
     d->device_widget->load_data_button->click();
@@ -638,8 +643,8 @@ TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnde
         const QColor note_colour = d->log_list->item(before + int(at))->foreground().color();
         const QColor highlight = bar.palette().color(QPalette::Highlight);
         EXPECT_EQ(bar.text(), c.bar);
+        EXPECT_EQ(bar.value(), 100) << "the end fills the bar";
         if (c.end == End::FINISHED) {
-            EXPECT_EQ(bar.value(), 100);
             EXPECT_NE(note_colour, error);
             EXPECT_EQ(highlight, d->palette().color(QPalette::Highlight));
             EXPECT_TRUE(spec->is_locked());
@@ -692,6 +697,36 @@ TEST_F(PellixManagerTransferTest, ACollectorWhoseSettingsFileAStoppedUploadMoved
     EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(QStringLiteral("GLOBALS.DAT"))));
     EXPECT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
     EXPECT_TRUE(spec->is_locked());
+}
+
+// Fault: the progress window reset its bar, which paints it empty at once, before it hid, and
+// stood so while the collector was read again.
+TEST_F(PellixManagerTest, TheProgressWindowLeavesWithoutShowingAnEmptyBar)
+{
+    const auto d = dialog(seams());
+    std::unique_ptr<TransferProgress> window = PellixManagerSeams::system().progress(*d, QStringLiteral("Work"));
+    auto* shown = d->findChild<WorkProgressDialog*>();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Work"));
+    QTest::qWait(600);
+    window->set_value(100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    auto* bar = shown->findChild<QProgressBar*>();
+    ASSERT_TRUE(bar);
+    struct PaintWatch : QObject {
+        QList<int> painted;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted.append(static_cast<QProgressBar*>(watched)->value());
+            return false;
+        }
+    } watch;
+    bar->installEventFilter(&watch);
+    window.reset();
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_TRUE(std::all_of(watch.painted.begin(), watch.painted.end(), [](int value) { return value == 100; }))
+        << "painted " << watch.painted.size() << " times, last at " << (watch.painted.isEmpty() ? 0 : watch.painted.last());
 }
 
 }  // namespace

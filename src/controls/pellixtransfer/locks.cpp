@@ -69,9 +69,10 @@ public:
             if (!database)
                 continue;
             const QList<std::shared_ptr<BaseCaptureSpecification>> specs = specs_named(*database, locks.specs);
-            const qsizetype unlocked = std::count_if(specs.begin(), specs.end(), [](const auto& spec) {
-                return !spec->is_locked();
-            });
+            // Locked before but not saved, as when the project's disk was full, they are locked now.
+            qsizetype unlocked = specs.size();
+            if (!control.save_failed())
+                unlocked = std::count_if(specs.begin(), specs.end(), [](const auto& spec) { return !spec->is_locked(); });
             try {
                 control.lock_specs(specs);
             } catch (const std::exception& e) {

@@ -425,6 +425,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
             if ((i + 1) % lines_at_once == 0 || i + 1 == walk.changes.size())
                 bar.logged(i % lines_at_once + 1);
         }
+        m_progress.set_label(tr("Locking the uploaded capture specifications"));
         try {
             // One save for all, the bar moving between the slices.
             constexpr qsizetype locks_at_once = 250;

@@ -928,7 +928,12 @@ TEST_F(PellixTransferTest, LocksTheFullProjectDiskRefusesStayWithTheCollectorAnd
         ASSERT_TRUE(QFile::remove(QDir(volume.path()).filePath(QStringLiteral("filler"))));
         PellixHandler again(collector_folder.path());
         again.load_database();
-        lock_uploaded_specs(control(), again, [](const QString&, bool) {});
+        QStringList said_again;
+        lock_uploaded_specs(control(), again, [&](const QString& line, bool) { said_again.append(line); });
+        if (!russian) {
+            EXPECT_EQ(said_again,
+                      QStringList{"3 capture specification(s) of the database Plant locked: the collector holds them"});
+        }
         EXPECT_TRUE(pellix::noted_locks(collector_folder.path(), {}).isEmpty());
         control().close_project();
         control().load_project(moved);
@@ -1539,28 +1544,45 @@ TEST_F(PellixTransferTest, ACancelAtHalfTheDownloadsBarHasStoredAboutHalfItsMeas
     EXPECT_LE(result.stored, 65);
 }
 
+// A database the project lacks is named by its units, its id after them; one without units, once
+// named by its id alone, is named in words, its id in the program's log.
 TEST_F(PellixTransferTest, ADatabaseTheProjectLacksIsNamedByItsUnitsWithItsIdAfter)
 {
+    const QString id = QString::number(collector::project_glid);
+    const auto named_by = [&](const QString& units) {
+        return "The collector's database of the units " + units + " is not in the project (id " + id + ")";
+    };
     struct Case {
         std::function<void(const QString&)> write;
-        QString units;
+        QString line;
     };
     const Case cases[] = {
-        {[](const QString& at) { collector::write_folder(at); }, QStringLiteral("НАСОС-1, ВЕНТ-2")},
+        {[](const QString& at) { collector::write_folder(at); }, named_by(QStringLiteral("НАСОС-1, ВЕНТ-2"))},
         {[](const QString& at) { collector::write_measurements(at, 500, 256); },
-         QStringLiteral("АГР-1, АГР-2, АГР-3 and 2 more")},
+         named_by(QStringLiteral("АГР-1, АГР-2, АГР-3 and 2 more"))},
+        {[](const QString& at) {
+             pellix::global_settings_struct settings;
+             settings.header = collector::header(collector::project_glid, 1, {});
+             settings.version = 2;
+             settings.subversion = 600;
+             collector::write_file(at, QStringLiteral("GLOBALS.DAT"), collector::file_of(std::vector{settings}));
+         },
+         QStringLiteral("The collector holds a database without units that this project does not hold: there is "
+                        "nothing in it to download")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.units.toStdString());
+        SCOPED_TRACE(c.line.toStdString());
         QTemporaryDir at;
         c.write(at.path());
         PellixHandler handler(at.path());
         handler.load_database();
         lines.clear();
+        LogCapture log;
         transfer.download(handler);
-        EXPECT_TRUE(lines.contains("The collector's database of the units " + c.units + " is not in the project (id " +
-                                   QString::number(collector::project_glid) + ")"))
-            << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains(c.line)) << lines.join('\n').toStdString();
+        if (!c.line.contains(id)) {
+            EXPECT_EQ(log.lines_starting_with("INFO:root:The collector's database " + id).size(), 1);
+        }
     }
 }
 

@@ -22,9 +22,9 @@ using Left = CollectorWriteError::Left;
 const QLatin1String staged_extension(".TVS");
 const QLatin1String replaced_extension(".TVR");
 const QLatin1String manifest_file("TVUPLOAD.TVM");
-// Manifests of the first version name no capture specifications to lock; up to the second, each
-// target was moved aside to its replaced name before its staged file took its place, where it is
-// now copied there while staging and replaced by a single move.
+// Manifests of the first version name no capture specifications to lock. Up to the second, each
+// target was moved aside to its replaced name before its staged file took its place; now it is
+// copied there while staging, and its staged file replaces it in one move.
 const QByteArray manifest_head_1("TERVALIS STAGED FILES 1");
 const QByteArray manifest_head_2("TERVALIS STAGED FILES 2");
 const QByteArray manifest_head("TERVALIS STAGED FILES 3");
@@ -693,8 +693,8 @@ private:
             if (s.staged) {
                 if (!holds(s.file.staged, s.file.now))
                     return tr("the staged %1 is damaged").arg(s.file.staged);
-                // A target gone while it was moved aside (so moved uploads of earlier versions)
-                // has its old contents in the copy.
+                // A target missing since it was moved aside, as uploads of earlier versions moved
+                // them, has its old contents in the copy.
                 if (s.now != s.file.before && !(!s.target && kept_whole(s)))
                     return tr("%1 changed since the upload read it").arg(s.file.target);
             } else if (!s.target || s.now == s.file.before || !(s.replaced || s.file.before.size < 0)) {
