@@ -130,7 +130,7 @@ int main(int argc, char** argv)
         Trace* current = nullptr;
         PellixManagerSeams seams = PellixManagerSeams::system();
         seams.volumes = [&] { return QStringList{folder}; };
-        seams.progress = [&](PellixManagerDialog&) { return std::make_unique<TracingProgress>(*current); };
+        seams.progress = [&](PellixManagerDialog&, const QString&) { return std::make_unique<TracingProgress>(*current); };
         PellixManagerDialog dialog(nullptr, seams);
         dialog.show();
         app.processEvents();

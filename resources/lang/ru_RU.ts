@@ -536,6 +536,10 @@
         <source>The side indicators have no cursor %1</source>
         <translation>У боковых индикаторов нет курсора %1</translation>
     </message>
+    <message>
+        <source>The collector&apos;s database %1 without units is not in the project</source>
+        <translation>Базы данных прибора %1 без агрегатов нет в проекте</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -2188,14 +2192,6 @@
         <source>Writing the collector's files</source>
         <translation>Запись файлов прибора</translation>
     </message>
-    <message>
-        <source>The uploaded capture specifications could not be locked</source>
-        <translation>Не удалось заблокировать загруженные задания на измерение</translation>
-    </message>
-    <message>
-        <source>The capture specifications of the database %1 that the collector holds could not be locked: %2</source>
-        <translation>Не удалось заблокировать задания на измерение базы данных %1, которые хранит прибор: %2</translation>
-    </message>
     <message numerus="yes">
         <source>%n capture specification(s) of the database %1 locked: the collector holds them</source>
         <translation>
@@ -2231,10 +2227,6 @@
     <message>
         <source>The collector&apos;s database of the units %1 is not in the project (id %2)</source>
         <translation>Базы данных прибора с агрегатами %1 нет в проекте (идентификатор %2)</translation>
-    </message>
-    <message>
-        <source>A database of the collector without units is not in the project (id %1)</source>
-        <translation>Базы данных прибора без агрегатов нет в проекте (идентификатор %1)</translation>
     </message>
     <message numerus="yes">
         <source>%1 and %n more</source>
@@ -2455,6 +2447,58 @@
     <message>
         <source>Failed at %p%</source>
         <translation>Сбой на %p%</translation>
+    </message>
+    <message>
+        <source>The collector holds a database without units that this project does not hold: there is nothing in it to download</source>
+        <translation>В приборе есть база данных без агрегатов, которой нет в этом проекте: загружать из неё нечего</translation>
+    </message>
+    <message>
+        <source>The capture specifications of the database %1 that the collector holds could not be locked: %2. The collector keeps them to be locked at its next reading</source>
+        <translation>Не удалось заблокировать задания на измерение базы данных %1, которые хранит прибор: %2. Прибор сохраняет их, и они будут заблокированы при следующем чтении прибора</translation>
+    </message>
+    <message>
+        <source>Database upload refused: the files of the upload that stopped on the collector can be neither finished nor undone</source>
+        <translation>Загрузка базы данных отклонена: файлы прерванной загрузки на приборе не удаётся ни завершить, ни отменить</translation>
+    </message>
+    <message>
+        <source>The uploaded capture specifications could not be locked in the project: %1. The collector keeps them to be locked: the next reading of the collector with this project locks them</source>
+        <translation>Не удалось заблокировать загруженные задания на измерение в проекте: %1. Прибор сохраняет их для блокировки: следующее чтение прибора с этим проектом их заблокирует</translation>
+    </message>
+    <message>
+        <source>The uploaded capture specifications could not be locked in the project: %1. Upload the database again once the project can be saved, which locks them</source>
+        <translation>Не удалось заблокировать загруженные задания на измерение в проекте: %1. Когда проект снова можно будет сохранить, загрузите базу данных ещё раз: это их заблокирует</translation>
+    </message>
+    <message>
+        <source>its %1 holds no record</source>
+        <translation>в его файле %1 нет ни одной записи</translation>
+    </message>
+    <message>
+        <source>it has no %1</source>
+        <translation>в нём нет файла %1</translation>
+    </message>
+    <message>
+        <source>Upload to the collector</source>
+        <translation>Загрузка в прибор</translation>
+    </message>
+    <message>
+        <source>Download from the collector</source>
+        <translation>Чтение из прибора</translation>
+    </message>
+    <message>
+        <source>Upload undone</source>
+        <translation>Загрузка отменена</translation>
+    </message>
+    <message>
+        <source>Upload stopped: neither finished nor undone</source>
+        <translation>Загрузка прервана: не завершена и не отменена</translation>
+    </message>
+    <message>
+        <source>Reading the collector again</source>
+        <translation>Повторное чтение прибора</translation>
+    </message>
+    <message>
+        <source>Locking the uploaded capture specifications</source>
+        <translation>Блокировка загруженных заданий на измерение</translation>
     </message>
 </context>
 <context>
@@ -3442,10 +3486,6 @@
         <source>%1 cannot be removed: %2</source>
         <translation>%1 не удаётся удалить: %2</translation>
     </message>
-    <message>
-        <source>%1 cannot be put in place: %2</source>
-        <translation>%1 не удаётся поставить на место: %2</translation>
-    </message>
     <message numerus="yes">
         <source>The upload stopped on %1 was finished: its %n file(s) are in place</source>
         <translation>
@@ -3457,10 +3497,6 @@
     <message>
         <source>The upload stopped on %1 could not be finished (%2): it was undone: the files it had replaced are as they were before it</source>
         <translation>Прерванную загрузку на %1 не удалось завершить (%2): она отменена, заменённые ею файлы такие же, как до неё</translation>
-    </message>
-    <message>
-        <source>The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files are left as they are; upload the database again</source>
-        <translation>Прерванную загрузку на %1 не удаётся ни завершить (%2), ни отменить (%3): её файлы оставлены как есть; загрузите базу данных ещё раз</translation>
     </message>
     <message>
         <source>its list of files is damaged</source>
@@ -3487,10 +3523,6 @@
         <translation>прежний файл %1 повреждён или отсутствует</translation>
     </message>
     <message>
-        <source>%1 cannot be put back: %2</source>
-        <translation>%1 не удаётся вернуть: %2</translation>
-    </message>
-    <message>
         <source>Files left on %1 by a failed upload are removed</source>
         <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены</translation>
     </message>
@@ -3501,6 +3533,30 @@
     <message>
         <source>%1 cannot be opened: %2</source>
         <translation>Не удаётся открыть %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds the files of an upload that stopped: read the collector again, which finishes or undoes that upload, before writing to it</source>
+        <translation>В %1 остались файлы прерванной загрузки: прочитайте прибор снова, это завершит или отменит ту загрузку, прежде чем записывать в него</translation>
+    </message>
+    <message>
+        <source>The copy of %1 cannot be kept on the collector: %2</source>
+        <translation>Копию файла %1 не удаётся сохранить в приборе: %2</translation>
+    </message>
+    <message>
+        <source>Files left on %1 by a failed upload are removed; %2 was missing and is put back from the copy kept beside it</source>
+        <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены; файл %2 отсутствовал и восстановлен из копии, сохранённой рядом с ним</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could not be finished now, and is left for the next reading of the collector: %2 cannot be put in place: %3</source>
+        <translation>Прерванную загрузку на %1 сейчас не удалось завершить, она оставлена до следующего чтения прибора: %2 не удаётся поставить на место: %3</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files are left as they are, and no upload is written onto them</source>
+        <translation>Прерванную загрузку на %1 не удаётся ни завершить (%2), ни отменить (%3): её файлы оставлены как есть, и поверх них ничего не загружается</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could not be undone now, and is left for the next reading of the collector: %2 cannot be put back: %3</source>
+        <translation>Прерванную загрузку на %1 сейчас не удалось отменить, она оставлена до следующего чтения прибора: %2 не удаётся вернуть: %3</translation>
     </message>
 </context>
 <context>

@@ -44,15 +44,17 @@ constexpr std::uint64_t project_glid_limit = std::uint64_t(1) << 63;
 // The progress window of one upload or download, over the dialog once the work takes a while.
 class TransferProgressWindow final : public TransferProgress {
 public:
-    explicit TransferProgressWindow(QWidget* parent)
-        : m_dialog(new WorkProgressDialog(parent, parent->windowTitle(), Qt::WindowModal, 100, progress_show_after))
+    TransferProgressWindow(QWidget* parent, const QString& title)
+        : m_dialog(new WorkProgressDialog(parent, title, Qt::WindowModal, 100, progress_show_after))
     {
     }
     ~TransferProgressWindow() override
     {
+        // Hidden first: the reset paints the bar empty at once, and the window leaves the screen
+        // only once the event loop runs.
+        m_dialog->hide();
         // Stops the window's own timer that would show it later.
         m_dialog->reset();
-        m_dialog->hide();
         m_dialog->deleteLater();
     }
 
@@ -85,7 +87,9 @@ PellixManagerSeams PellixManagerSeams::system()
         return roots;
     };
     seams.clock = [] { return QTime::currentTime(); };
-    seams.progress = [](PellixManagerDialog& dialog) { return std::make_unique<TransferProgressWindow>(&dialog); };
+    seams.progress = [](PellixManagerDialog& dialog, const QString& title) {
+        return std::make_unique<TransferProgressWindow>(&dialog, title);
+    };
     return seams;
 }
 
@@ -143,9 +147,10 @@ private:
 // The dialog's own bar follows the progress window.
 class PellixManagerDialog::BarProgress final : public TransferProgress {
 public:
-    BarProgress(PellixManagerDialog& dialog) : m_dialog(dialog), m_window(dialog.m_seams.progress(dialog))
+    BarProgress(PellixManagerDialog& dialog, const QString& title)
+        : m_dialog(dialog), m_window(dialog.m_seams.progress(dialog, title))
     {
-        dialog.show_bar_failed(false);
+        dialog.show_bar_end(BarEnd::WORKING);
     }
 
     void set_value(int value) override
@@ -243,9 +248,10 @@ void PellixManagerDialog::reload_usb_list()
         log::exception(e, QStringLiteral("Listing the mounted volumes"));
     }
     for (const QString& root : roots) {
-        // A volume whose settings cannot be read is no collector.
+        // A volume whose settings cannot be read is no collector. One that an upload stopped in its
+        // moves left without them is, so that its reading finishes or undoes that upload.
         try {
-            const std::optional<QString> path = pellix::find_file(root, QStringLiteral("GLOBALS.dat"));
+            const std::optional<QString> path = pellix::settings_file_of(root);
             // Opening a pipe would wait for a writer that never comes.
             if (!path || !QFileInfo(*path).isFile())
                 continue;
@@ -279,17 +285,28 @@ void PellixManagerDialog::device_changed(int index)
             const WaitCursor wait;
             device_handler = std::make_unique<pellix::PellixHandler>(root_path, m_seams.writes);
             device_handler->load_database();
-            if (const auto& note = device_handler->stopped_write_note())
-                add_log_message(note->line, note->failed);
+            if (const auto& note = device_handler->stopped_write_note()) {
+                add_log_message(note->line, note->is_failure());
+                show_stopped_upload_end(note->end);
+            }
             lock_uploaded_specs(project_control(), *device_handler,
                                 [this](const QString& line, bool error) { add_log_message(line, error); });
+            // Loaded only once its settings tell which collector it is.
+            const pellix::GlobalSettings& file = device_handler->global_settings;
+            if (file.entries().isEmpty()) {
+                const QString why = pellix::find_file(root_path, file.file_name())
+                                        ? tr("its %1 holds no record").arg(file.name_in_folder())
+                                        : tr("it has no %1").arg(file.file_name());
+                device_handler.reset();
+                add_log_message(tr("Error loading device") + QLatin1Char(' ') + box->currentText() +
+                                    QStringLiteral(": ") + why,
+                                true);
+                return;
+            }
+            const pellix::global_settings_struct& settings = file.entries().first()->container();
+            const bool update_required = check_update_required(settings.version, settings.subversion, settings.device);
             add_log_message(tr("Device loaded") + QLatin1Char(' ') + box->currentText());
-            if (device_handler->global_settings.entries().isEmpty())
-                throw pellix::FileError(QStringLiteral("%1 holds no settings record")
-                                            .arg(device_handler->global_settings.file_path()));
-            const pellix::global_settings_struct& settings =
-                device_handler->global_settings.entries().first()->container();
-            if (check_update_required(settings.version, settings.subversion, settings.device))
+            if (update_required)
                 add_log_message(tr("Device update required") + QLatin1Char(' ') + box->currentText(), true);
         } catch (const std::exception& e) {
             device_handler.reset();
@@ -352,18 +369,20 @@ void PellixManagerDialog::upload_database()
         if (!database)
             return;
         const BusyScope busy(*this);
-        UploadOutcome outcome = UploadOutcome::NOTHING_DONE;
-        {
-            BarProgress progress(*this);
-            PellixTransfer transfer(
-                project_control(), [this](const QString& line, bool error) { add_log_message(line, error); },
-                progress);
-            outcome = transfer.upload(*device_handler, database, device_widget->device_combobox->currentText());
-        }
-        show_bar_failed(outcome == UploadOutcome::FAILED);
+        // The progress window stays while the collector is read again, which is the end of the work.
+        BarProgress progress(*this, tr("Upload to the collector"));
+        const UploadOutcome outcome =
+            PellixTransfer(project_control(), [this](const QString& line, bool error) { add_log_message(line, error); },
+                           progress)
+                .upload(*device_handler, database, device_widget->device_combobox->currentText());
+        show_bar_end(outcome == UploadOutcome::FAILED ? BarEnd::FAILED : BarEnd::WORKING);
         // The records in memory are no longer those of the files: read them again, or look for
-        // the collectors again when this one was removed.
-        if (outcome != UploadOutcome::NOTHING_DONE) {
+        // the collectors again when this one was removed. A refused upload may have read them
+        // again itself.
+        if (outcome == UploadOutcome::NOTHING_DONE) {
+            device_handler_changed();
+        } else {
+            progress.set_label(tr("Reading the collector again"));
             const bool removed = !device_handler->is_folder_as_read();
             device_handler.reset();
             if (removed)
@@ -395,10 +414,11 @@ void PellixManagerDialog::load_data()
             return;
         }
         const BusyScope busy(*this);
-        BarProgress progress(*this);
+        BarProgress progress(*this, tr("Download from the collector"));
         PellixTransfer transfer(
             project_control(), [this](const QString& line, bool error) { add_log_message(line, error); }, progress);
-        show_bar_failed(transfer.download(*device_handler).outcome == DownloadOutcome::FAILED);
+        show_bar_end(transfer.download(*device_handler).outcome == DownloadOutcome::FAILED ? BarEnd::FAILED
+                                                                                            : BarEnd::WORKING);
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Data loading"));
         add_log_message(tr("Data loading failed") + QLatin1Char(' ') + QString::fromUtf8(e.what()), true);
@@ -441,15 +461,34 @@ void PellixManagerDialog::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void PellixManagerDialog::show_bar_failed(bool failed)
+void PellixManagerDialog::show_bar_end(BarEnd end)
 {
-    // The bar stays where the work stopped.
-    progress_bar->setFormat(failed ? tr("Failed at %p%") : QStringLiteral("%p%"));
+    // A failed work's bar stays where it stopped; a stopped upload's end fills it.
+    switch (end) {
+    case BarEnd::WORKING: progress_bar->setFormat(QStringLiteral("%p%")); break;
+    case BarEnd::COMPLETED: progress_bar->setFormat(QStringLiteral("%p%")); break;
+    case BarEnd::FAILED: progress_bar->setFormat(tr("Failed at %p%")); break;
+    case BarEnd::UNDONE: progress_bar->setFormat(tr("Upload undone")); break;
+    case BarEnd::STOPPED: progress_bar->setFormat(tr("Upload stopped: neither finished nor undone")); break;
+    }
+    if (end == BarEnd::COMPLETED || end == BarEnd::UNDONE || end == BarEnd::STOPPED)
+        progress_bar->setValue(100);
     // An empty palette inherits the window's again.
     QPalette palette;
-    if (failed)
+    if (end != BarEnd::WORKING && end != BarEnd::COMPLETED)
         palette.setColor(QPalette::Highlight, QColor(QStringLiteral("#b01c1c")));
     progress_bar->setPalette(palette);
+}
+
+void PellixManagerDialog::show_stopped_upload_end(pellix::StoppedWriteEnd end)
+{
+    switch (end) {
+    case pellix::StoppedWriteEnd::FINISHED: show_bar_end(BarEnd::COMPLETED); break;
+    case pellix::StoppedWriteEnd::UNDONE: show_bar_end(BarEnd::UNDONE); break;
+    case pellix::StoppedWriteEnd::LEFT: show_bar_end(BarEnd::STOPPED); break;
+    // What was removed never reached the collector's files; the bar tells what that upload said.
+    case pellix::StoppedWriteEnd::REMOVED: break;
+    }
 }
 
 void PellixManagerDialog::set_busy(bool busy)

@@ -41,8 +41,8 @@ struct PellixManagerSeams {
     std::function<QTime()> clock;
     // How the collector's record files are written.
     pellix::WriteSeams writes;
-    // The progress of one upload or download; by default a progress window over the dialog.
-    std::function<std::unique_ptr<TransferProgress>(PellixManagerDialog& dialog)> progress;
+    // The progress of one upload or download, titled; by default a progress window over the dialog.
+    std::function<std::unique_ptr<TransferProgress>(PellixManagerDialog& dialog, const QString& title)> progress;
 
     // The root paths of usb_storages(), the system clock, the system's files and the progress window.
     static PellixManagerSeams system();
@@ -117,9 +117,19 @@ private:
     class BusyScope;
     class BarProgress;
 
+    // How the bar tells where an upload or download, or an upload that stopped, ended.
+    enum class BarEnd {
+        WORKING,    // the bar as the work left it
+        COMPLETED,  // full
+        FAILED,     // where the work stopped, failed
+        UNDONE,     // full, failed: a stopped upload undone
+        STOPPED,    // full, failed: a stopped upload neither finished nor undone
+    };
+
     void set_busy(bool busy);
-    // Marks the bar as that of a failed upload or download, or as an ordinary one.
-    void show_bar_failed(bool failed);
+    void show_bar_end(BarEnd end);
+    // Tells on the bar how the reading of the collector ended an upload that stopped.
+    void show_stopped_upload_end(pellix::StoppedWriteEnd end);
 
     PellixManagerSeams m_seams;
     bool m_busy = false;

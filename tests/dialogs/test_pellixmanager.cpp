@@ -10,6 +10,7 @@
 #include "fixtures/pellix/collector.h"
 #include "fixtures/pellix/progress.h"
 #include "utils/error.h"
+#include "widgets/workprogress.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cerrno>
 
@@ -67,7 +69,10 @@ protected:
         PellixManagerSeams s = PellixManagerSeams::system();
         s.volumes = [this] { return volumes; };
         s.clock = [] { return QTime(9, 5, 3); };
-        s.progress = [this](PellixManagerDialog&) { return std::make_unique<ForwardedProgress>(progress); };
+        s.progress = [this](PellixManagerDialog&, const QString& title) {
+            titles.append(title);
+            return std::make_unique<ForwardedProgress>(progress);
+        };
         return s;
     }
 
@@ -113,6 +118,7 @@ protected:
     std::vector<std::unique_ptr<QTemporaryDir>> folders;
     QStringList volumes;
     ScriptedProgress progress;
+    QStringList titles;
 };
 
 TEST_F(PellixManagerTest, LogLinesCarryTheTimeAndErrorsTheErrorColour)
@@ -302,7 +308,8 @@ TEST_F(PellixManagerTest, TableShowsEachCollectorDatabaseByItsOrigin)
     EXPECT_EQ(row(2), (QStringList{"icon:tablet.svg", "", "-", "GLID: 9223372036854775808"}));
 }
 
-TEST_F(PellixManagerTest, FailedLoadKeepsTheTableAndLogsBothLines)
+// Fault: "Device loaded" was followed in the same second by "Error loading device".
+TEST_F(PellixManagerTest, AFailedLoadKeepsTheTableAndSaysWhyInOneLine)
 {
     const QString first = volume();
     collector::write_settings(first);
@@ -314,7 +321,7 @@ TEST_F(PellixManagerTest, FailedLoadKeepsTheTableAndLogsBothLines)
 
     d->device_widget->device_combobox->setCurrentIndex(1);
     const QString entry = "Pellix2 (" + second + ")";
-    EXPECT_EQ(log_of(*d).mid(1), (QStringList{"09:05:03: Device loaded " + entry, "09:05:03: Error loading device " + entry}));
+    EXPECT_EQ(log_of(*d).mid(1), QStringList{"09:05:03: Error loading device " + entry + ": it has no GLOBALS.DAT"});
     EXPECT_FALSE(d->device_handler);
     EXPECT_EQ(d->device_widget->table->rowCount(), 1);
     // Nothing to upload to or download from: only the start line.
@@ -375,12 +382,17 @@ TEST_F(PellixManagerTransferTest, UploadAndDownloadTakeNoCommandsAndReadTheColle
     ASSERT_TRUE(d->device_handler);
     EXPECT_EQ(d->device_widget->table->rowCount(), 2);
     EXPECT_EQ(d->progress_bar->value(), 100);
+    EXPECT_EQ(titles, QStringList{"Upload to the collector"}) << "the progress window has a title of its own";
+    // Fault: the progress window stood with an empty bar while the collector was read again.
+    EXPECT_EQ(progress.labels.mid(progress.labels.size() - 2),
+              (QStringList{"Locking the uploaded capture specifications", "Reading the collector again"}));
 
     steps = 0;
     d->device_widget->load_data_button->click();
     EXPECT_GT(steps, 0);
     EXPECT_EQ(log_of(*d).last(),
               QStringLiteral("09:05:03: Stored: 0, already in the project: 0, duplicate on the collector: 0, corrupted: 0"));
+    EXPECT_EQ(titles, (QStringList{"Upload to the collector", "Download from the collector"}));
     progress.on_step = nullptr;
     EXPECT_FALSE(d->is_busy());
     EXPECT_TRUE(d->project_widget->upload_database_button->isEnabled());
@@ -418,9 +430,9 @@ TEST_F(PellixManagerTransferTest, FailedWriteLeavesTheCollectorAsItWasSaysWhyAnd
 {
     PellixManagerSeams s = seams();
     s.writes.open = [this](const QString& path) {
-        // The fourth file of the upload (DIAGRAMM.DAT after GLOBALS, TRAINS and POINTS) fails.
+        // DIAGRAMM.DAT fails: staged after GLOBALS with its copy, TRAINS and POINTS, new.
         ++opened;
-        return std::make_unique<QFile>(opened == 4 ? root + QStringLiteral("/no/such/folder/file") : path);
+        return std::make_unique<QFile>(opened == 5 ? root + QStringLiteral("/no/such/folder/file") : path);
     };
     const auto d = dialog(s);
     const QStringList before = log_of(*d);
@@ -575,34 +587,148 @@ TEST_F(PellixManagerTransferTest, InRussianTheLinesOfAFailedUploadHoldNoEnglish)
     }
 }
 
-// Once the bar showed 100 % when the collector was pulled while its files were replaced.
-TEST_F(PellixManagerTransferTest, TheBarShowsAFailedUploadWhereItStopped)
+// Once the bar showed 100 % when the collector was pulled while its files were replaced; then it
+// showed red "Failed at" after the reading that followed had finished the upload, and an upload
+// undone was logged in the ordinary colour. The bar and the last lines tell how it ended.
+TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnded)
 {
-    auto moved = std::make_shared<int>(0);
-    PellixManagerSeams s = seams();
-    s.writes.move = [moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
-        if (++*moved == 2)
-            return SystemRefusal(EIO);
-        return pellix::default_move_file()(from, to);
+    enum class End { FINISHED, UNDONE, NEITHER };
+    struct Case {
+        const char* name;
+        End end;
+        QString bar;
+        QString line;  // how the last reading's note begins
     };
-    const auto d = dialog(s);
-    d->upload_database();
-    const QProgressBar& bar = *d->progress_bar;
-    EXPECT_GT(bar.value(), 0);
-    EXPECT_LT(bar.value(), 100);
-    EXPECT_EQ(bar.text(), "Failed at " + QString::number(bar.value()) + "%");
-    EXPECT_EQ(bar.palette().color(QPalette::Highlight), QColor(QStringLiteral("#b01c1c")));
-    const QStringList lines = log_of(*d);
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
-        return line.startsWith(QStringLiteral("09:05:03: Connect the collector to this computer again before using it"));
-    }));
+    const Case cases[] = {
+        {"finished by the reading", End::FINISHED, "100%", "09:05:03: The upload stopped on " + root + " was finished"},
+        {"undone by the reading", End::UNDONE, "Upload undone",
+         "09:05:03: The upload stopped on " + root + " could not be finished (the staged "},
+        {"neither", End::NEITHER, "Upload stopped: neither finished nor undone", "09:05:03: "},
+    };
+    const QColor error(QStringLiteral("#b01c1c"));
+    QTemporaryDir own;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A project of its own each time, nothing of it locked.
+        control().close_project();
+        control().create_project(QDir(own.path()).filePath(QString::fromLatin1(c.name) + QStringLiteral(".tvp")));
+        spec = add_branch(QStringLiteral("Plant"));
+        ASSERT_TRUE(QDir(root).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(root));
+        collector::write_settings(root);
+        auto moved = std::make_shared<int>(0);
+        auto refused = std::make_shared<bool>(false);
+        PellixManagerSeams s = seams();
+        s.writes.move = [&c, moved, refused](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+            if (++*moved == 2 || *refused) {
+                // Once failed, every move fails while it is so: the reading cannot move either.
+                *refused = c.end == End::NEITHER;
+                if (c.end == End::UNDONE)
+                    QFile::remove(from);
+                return SystemRefusal(EIO);
+            }
+            return pellix::default_move_file()(from, to);
+        };
+        const auto d = dialog(s);
+        const int before = d->log_list->count();
+        d->upload_database();
+        const QProgressBar& bar = *d->progress_bar;
+        const QStringList lines = log_of(*d).mid(before);
+        const auto note = std::find_if(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.startsWith(QStringLiteral("09:05:03: Connect the collector"));
+        });
+        ASSERT_NE(note, lines.end()) << lines.join('\n').toStdString();
+        // The cause, what was prepared, then the reading's note.
+        const qsizetype at = note - lines.begin() + 3;
+        ASSERT_LT(at, lines.size()) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[at].startsWith(c.line)) << lines[at].toStdString();
+        const QColor note_colour = d->log_list->item(before + int(at))->foreground().color();
+        const QColor highlight = bar.palette().color(QPalette::Highlight);
+        EXPECT_EQ(bar.text(), c.bar);
+        EXPECT_EQ(bar.value(), 100) << "the end fills the bar";
+        if (c.end == End::FINISHED) {
+            EXPECT_NE(note_colour, error);
+            EXPECT_EQ(highlight, d->palette().color(QPalette::Highlight));
+            EXPECT_TRUE(spec->is_locked());
+        } else {
+            EXPECT_EQ(note_colour, error);
+            EXPECT_EQ(highlight, error);
+            EXPECT_FALSE(spec->is_locked());
+        }
+        if (c.end != End::NEITHER)
+            continue;
+        // The next upload, once moves work again, first finishes the one stopped, then shows its own course.
+        *refused = false;
+        *moved = 10;
+        d->upload_database();
+        const QStringList next = log_of(*d);
+        EXPECT_TRUE(next.contains("09:05:03: The upload stopped on " + root + " was finished: its 8 file(s) are in place"))
+            << next.join('\n').toStdString();
+        EXPECT_EQ(next.mid(next.size() - 2, 1), QStringList{"09:05:03: Database upload completed"});
+        EXPECT_EQ(bar.value(), 100);
+        EXPECT_EQ(bar.text(), QStringLiteral("100%"));
+        EXPECT_EQ(bar.palette().color(QPalette::Highlight), d->palette().color(QPalette::Highlight));
+        EXPECT_TRUE(spec->is_locked());
+    }
+    control().close_project();
+    control().load_project(path());
+}
 
-    // The next upload, read after the first was finished, shows its own course.
-    d->upload_database();
-    EXPECT_EQ(log_of(*d).mid(log_of(*d).size() - 2, 1), QStringList{"09:05:03: Database upload completed"});
-    EXPECT_EQ(bar.value(), 100);
-    EXPECT_EQ(bar.text(), QStringLiteral("100%"));
-    EXPECT_EQ(bar.palette().color(QPalette::Highlight), d->palette().color(QPalette::Highlight));
+// Fault: an upload of an earlier program, stopped after it moved GLOBALS.DAT aside and before its
+// staged file took its place, left a collector that was no longer listed, so that nothing ever
+// finished it. It is listed by its copy, and its reading finishes the upload.
+TEST_F(PellixManagerTransferTest, ACollectorWhoseSettingsFileAStoppedUploadMovedAsideIsListedAndFinished)
+{
+    {
+        // Stopped before its first move.
+        PellixManagerSeams s = seams();
+        s.writes.move = [](const QString&, const QString&) -> std::optional<SystemRefusal> {
+            return SystemRefusal(EIO);
+        };
+        const auto d = dialog(s);
+        d->upload_database();
+    }
+    ASSERT_TRUE(QFileInfo::exists(QDir(root).filePath(QStringLiteral("TVUPLOAD.TVM"))));
+    ASSERT_TRUE(QFile::remove(QDir(root).filePath(QStringLiteral("GLOBALS.DAT"))));
+    const auto d = dialog(seams());
+    EXPECT_EQ(box_of(*d), QStringList{"Pellix2 (" + root + ")"});
+    const QStringList lines = log_of(*d);
+    EXPECT_TRUE(lines.contains("09:05:03: The upload stopped on " + root + " was finished: its 8 file(s) are in place"))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), "09:05:03: Device loaded Pellix2 (" + root + ")");
+    EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(QStringLiteral("GLOBALS.DAT"))));
+    EXPECT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
+    EXPECT_TRUE(spec->is_locked());
+}
+
+// Fault: the progress window reset its bar, which paints it empty at once, before it hid, and
+// stood so while the collector was read again.
+TEST_F(PellixManagerTest, TheProgressWindowLeavesWithoutShowingAnEmptyBar)
+{
+    const auto d = dialog(seams());
+    std::unique_ptr<TransferProgress> window = PellixManagerSeams::system().progress(*d, QStringLiteral("Work"));
+    auto* shown = d->findChild<WorkProgressDialog*>();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Work"));
+    QTest::qWait(600);
+    window->set_value(100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    auto* bar = shown->findChild<QProgressBar*>();
+    ASSERT_TRUE(bar);
+    struct PaintWatch : QObject {
+        QList<int> painted;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted.append(static_cast<QProgressBar*>(watched)->value());
+            return false;
+        }
+    } watch;
+    bar->installEventFilter(&watch);
+    window.reset();
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_TRUE(std::all_of(watch.painted.begin(), watch.painted.end(), [](int value) { return value == 100; }))
+        << "painted " << watch.painted.size() << " times, last at " << (watch.painted.isEmpty() ? 0 : watch.painted.last());
 }
 
 }  // namespace

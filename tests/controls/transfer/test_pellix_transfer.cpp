@@ -14,6 +14,7 @@
 #include "h5/journal.h"
 #include "support/filesystems.h"
 #include "support/logcapture.h"
+#include "support/testing.h"
 #include "utils/instance.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <csignal>
 
 #include <sys/wait.h>
@@ -302,8 +304,9 @@ TEST_F(PellixTransferTest, UploadOntoACollectorFolderKeepsEveryRecordItDoesNotCh
     EXPECT_EQ(read_file(folder.path(), "TRAINS.DAT"), after.value("TRAINS.DAT"));
 }
 
-// Once GLOBALS, TRAINS and POINTS were replaced when DIAGRAMM.DAT failed: the collector held
-// points whose counts and links pointed nowhere.
+// Once GLOBALS, TRAINS and POINTS were replaced when DIAGRAMM.DAT failed (staged seventh, after the
+// three before it, each with a copy of the file it replaces): the collector held points whose
+// counts and links pointed nowhere.
 TEST_F(PellixTransferTest, WriteFailureAtTheFourthFileLeavesTheCollectorAsItWasNotHalfWrittenAndLocksNothing)
 {
     make_project();
@@ -311,7 +314,7 @@ TEST_F(PellixTransferTest, WriteFailureAtTheFourthFileLeavesTheCollectorAsItWasN
     collector::write_folder(folder.path());
     const QHash<QString, QByteArray> before = snapshot(folder.path());
 
-    EXPECT_EQ(upload(failing_at(4, folder.path())), UploadOutcome::FAILED);
+    EXPECT_EQ(upload(failing_at(7, folder.path())), UploadOutcome::FAILED);
     EXPECT_EQ(lines, (QStringList{"Creating Pellix2 database Plant",
                                   "E DIAGRAMM.DAT cannot be written to the collector: No such file or directory",
                                   as_it_was, not_written}))
@@ -468,6 +471,25 @@ struct MovedAway {
         return seams;
     }
 
+    // The handler of an upload of database with transfer, stopped once `files` staged files are in
+    // place.
+    std::unique_ptr<PellixHandler> stopped_upload(PellixTransfer& transfer, const std::shared_ptr<BaseDatabase>& database,
+                                                  int files)
+    {
+        auto handler = std::make_unique<PellixHandler>(mount, stopped_after(files));
+        handler->load_database();
+        EXPECT_EQ(transfer.upload(*handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
+        return handler;
+    }
+
+    // As a program before this one left a file of a stopped upload: moved aside, and its staged
+    // file lost.
+    void moved_aside_and_lost(const QString& name) const
+    {
+        ASSERT_TRUE(QFile::remove(QDir(away).filePath(name + QStringLiteral(".DAT"))));
+        ASSERT_TRUE(QFile::remove(QDir(away).filePath(name + QStringLiteral(".TVS"))));
+    }
+
     QTemporaryDir base;
     QString mount = QDir(base.path()).filePath(QStringLiteral("c"));
     QString away = QDir(base.path()).filePath(QStringLiteral("away"));
@@ -487,9 +509,7 @@ TEST_F(PellixTransferTest, AReadingThatFinishesAStoppedUploadLocksWhatItWroteInT
         control().create_project(project_path);
         make_project();
         MovedAway c;
-        PellixHandler handler(c.mount, c.stopped_after(moved));
-        handler.load_database();
-        EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
+        const auto handler = c.stopped_upload(transfer, database, moved);
         EXPECT_TRUE(locked().isEmpty());
 
         PellixHandler again(c.away);
@@ -507,7 +527,7 @@ TEST_F(PellixTransferTest, AReadingThatFinishesAStoppedUploadLocksWhatItWroteInT
         EXPECT_EQ(lines, QStringList{"3 capture specification(s) of the database Plant locked: the collector holds them"});
         EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
         EXPECT_EQ(events.size(), 3);
-        EXPECT_EQ(snapshot(c.away), uploaded(c.before, handler)) << "the list of locks goes once they are taken";
+        EXPECT_EQ(snapshot(c.away), uploaded(c.before, *handler)) << "the list of locks goes once they are taken";
 
         control().close_project();
         control().load_project(project_path);
@@ -523,11 +543,7 @@ TEST_F(PellixTransferTest, AnUploadFinishedWhileAnotherProjectIsOpenIsLockedWhen
 {
     make_project();
     MovedAway c;
-    {
-        PellixHandler handler(c.mount, c.stopped_after(3));
-        handler.load_database();
-        EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
-    }
+    c.stopped_upload(transfer, database, 3);
     const QString made_it = path();
     control().close_project();
     QTemporaryDir other;
@@ -609,7 +625,7 @@ TEST_F(PellixTransferTest, AnUploadKilledDuringItsMovesIsFinishedAndLockedByTheN
     PellixHandler again(folder.path());
     again.load_database();
     ASSERT_TRUE(again.stopped_write_note());
-    EXPECT_FALSE(again.stopped_write_note()->failed);
+    EXPECT_FALSE(again.stopped_write_note()->failed());
     lock_uploaded_specs(control(), again, [](const QString&, bool) {});
     EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
     QStringList names = snapshot(folder.path()).keys();
@@ -765,6 +781,169 @@ TEST_F(PellixTransferVolumeTest, AVolumeUnmountedDuringTheUploadIsAsItWasOrWholl
         EXPECT_EQ(locked(), while_staging ? QStringList() : QStringList({"S1", "S2", "S3"}));
         volume.reset();
     }
+}
+
+// Moves that fail while `refused` is set.
+pellix::WriteSeams moves_refused_while(const std::shared_ptr<bool>& refused)
+{
+    pellix::WriteSeams seams;
+    seams.move = [refused](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+        if (*refused)
+            return SystemRefusal(EIO);
+        return pellix::default_move_file()(from, to);
+    };
+    return seams;
+}
+
+qsizetype records_in(const QString& folder, const QString& name, qsizetype record_size)
+{
+    return read_file(folder, name).size() / record_size;
+}
+
+// Fault: an upload stopped with MEASURES.DAT moved aside and its staged file lost could be neither
+// finished nor undone; the upload advised then made MEASURES.DAT again from nothing, and the
+// other database's capture specifications were gone. Now the reading puts it back from its copy,
+// and an upload onto a collector whose reading could not do so reads it again first.
+TEST_F(PellixTransferTest, AnUploadOntoAStoppedUploadFirstPutsItBackAndKeepsEveryOtherRecord)
+{
+    make_project();
+    MovedAway c;
+    c.stopped_upload(transfer, database, 0);
+    c.moved_aside_and_lost(QStringLiteral("MEASURES"));
+    constexpr qsizetype spec_record = 236;
+    const qsizetype specs_before = records_in(c.away, "MEASURES.TVR", spec_record);
+    ASSERT_GT(specs_before, 0);
+
+    // Read while nothing could be moved: its records as the files are, MEASURES.DAT missing.
+    auto refused = std::make_shared<bool>(true);
+    PellixHandler handler(c.away, moves_refused_while(refused));
+    handler.load_database();
+    ASSERT_TRUE(handler.stopped_write_note());
+    EXPECT_TRUE(handler.stopped_write_note()->failed());
+    EXPECT_TRUE(handler.capture_specs.entries().isEmpty());
+
+    *refused = false;
+    lines.clear();
+    EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::COMPLETED);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], "E The upload stopped on " + c.away +
+                            " could not be finished (the staged MEASURES.TVS is missing): it was undone: the files it "
+                            "had replaced are as they were before it");
+    EXPECT_EQ(lines[1], QStringLiteral("Creating Pellix2 database Plant"));
+    EXPECT_EQ(lines.last(), QStringLiteral("Database upload completed"));
+    EXPECT_EQ(records_in(c.away, "MEASURES.DAT", spec_record), specs_before + 3);
+    EXPECT_TRUE(QDir(c.away).entryList({"*.TVS", "*.TVR", "*.TVM", "*.TVN"}).isEmpty());
+    EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
+}
+
+TEST_F(PellixTransferTest, AnUploadOntoAStoppedUploadThatCanBeNeitherFinishedNorUndoneIsRefusedAndWritesNothing)
+{
+    make_project();
+    MovedAway c;
+    c.stopped_upload(transfer, database, 1);
+    // ROUTEMES.DAT moved aside with its staged file lost, and MEASURES.DAT, in place, changed since.
+    c.moved_aside_and_lost(QStringLiteral("ROUTEMES"));
+    QByteArray measures = read_file(c.away, "MEASURES.DAT");
+    measures[100] = char(measures[100] ^ 1);
+    collector::write_file(c.away, "MEASURES.DAT", measures);
+    const QHash<QString, QByteArray> left = snapshot(c.away);
+
+    PellixHandler handler(c.away);
+    handler.load_database();
+    ASSERT_TRUE(handler.stopped_write_note());
+    EXPECT_TRUE(handler.stopped_write_note()->failed());
+    lines.clear();
+    EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::NOTHING_DONE);
+    EXPECT_EQ(lines, (QStringList{"E The upload stopped on " + c.away +
+                                      " can be neither finished (the staged ROUTEMES.TVS is missing) nor undone "
+                                      "(MEASURES.DAT changed since it was put in place): its files are left as they "
+                                      "are, and no upload is written onto them",
+                                  "E Database upload refused: the files of the upload that stopped on the collector "
+                                  "can be neither finished nor undone Pellix2 (/media/c)"}));
+    EXPECT_EQ(snapshot(c.away), left) << "ROUTEMES.DAT is not made again from nothing";
+    EXPECT_TRUE(locked().isEmpty());
+}
+
+// Fault: with the project's disk full, the upload said in English, whatever the interface's
+// language, that it could not lock what the collector then held, and said nothing of the locks.
+// Now the collector keeps them, as for another project, and its next reading with room locks them.
+TEST_F(PellixTransferTest, LocksTheFullProjectDiskRefusesStayWithTheCollectorAndAreSaidInTheInterfacesLanguage)
+{
+    const collector::ScratchVolume volume(4 * 1024 * 1024, collector::ScratchVolume::Kind::ANY);
+    if (!volume.skip_reason().isEmpty())
+        GTEST_SKIP() << volume.skip_reason().toStdString();
+    QTemporaryDir own;
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "ru" : "en");
+        const QString name = QStringLiteral("p%1.tvp").arg(int(russian));
+        control().close_project();
+        control().create_project(QDir(own.path()).filePath(name));
+        make_project();
+        control().close_project();
+        const QString moved = QDir(volume.path()).filePath(name);
+        ASSERT_TRUE(QFile::copy(QDir(own.path()).filePath(name), moved));
+        control().load_project(moved);
+        database = project().databases_list()[0];
+        specs = {};
+        for (const auto& point : database->units_list()[0]->points_list())
+            specs.append(point->capture_specifications_list());
+        QTemporaryDir collector_folder;
+        collector::write_settings(collector_folder.path());
+        ASSERT_TRUE(volume.fill_until(0));
+
+        std::optional<RussianTranslation> translation;
+        if (russian) {
+            qunsetenv("LANGUAGE");
+            translation.emplace();
+            ASSERT_TRUE(translation->loaded());
+        }
+        {
+            PellixHandler handler(collector_folder.path());
+            handler.load_database();
+            lines.clear();
+            EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")),
+                      UploadOutcome::COMPLETED);
+        }
+        const QString shown = QDir::toNativeSeparators(moved);
+        const auto said = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+            return line.startsWith(QStringLiteral("E "));
+        });
+        ASSERT_NE(said, lines.end()) << lines.join('\n').toStdString();
+        if (russian) {
+            QString words = *said;
+            words.remove(shown).remove(0, 2);
+            EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << said->toStdString();
+        } else {
+            EXPECT_EQ(*said, "E The uploaded capture specifications could not be locked in the project: The project's "
+                             "disk is full (" +
+                                 shown +
+                                 "). The collector keeps them to be locked: the next reading of the collector with "
+                                 "this project locks them");
+        }
+        const QList<pellix::UploadLocks> noted = pellix::noted_locks(collector_folder.path(), {});
+        ASSERT_EQ(noted.size(), 1);
+        EXPECT_EQ(noted[0].glid, database->glid());
+        EXPECT_EQ(noted[0].specs.size(), 3);
+
+        // With room again, the next reading locks them for good and the collector's list goes.
+        ASSERT_TRUE(QFile::remove(QDir(volume.path()).filePath(QStringLiteral("filler"))));
+        PellixHandler again(collector_folder.path());
+        again.load_database();
+        QStringList said_again;
+        lock_uploaded_specs(control(), again, [&](const QString& line, bool) { said_again.append(line); });
+        if (!russian) {
+            EXPECT_EQ(said_again,
+                      QStringList{"3 capture specification(s) of the database Plant locked: the collector holds them"});
+        }
+        EXPECT_TRUE(pellix::noted_locks(collector_folder.path(), {}).isEmpty());
+        control().close_project();
+        control().load_project(moved);
+        for (const auto& point : project().databases_list()[0]->units_list()[0]->points_list())
+            for (const auto& spec : point->capture_specifications_list())
+                EXPECT_TRUE(spec->is_locked()) << spec->name().toStdString();
+    }
+    control().close_project();
+    control().load_project(path());
 }
 
 TEST_F(PellixTransferTest, AnUnreadableRecordOfTheDatabaseRefusesTheUploadThatWouldMakeItAgain)
@@ -1368,28 +1547,45 @@ TEST_F(PellixTransferTest, ACancelAtHalfTheDownloadsBarHasStoredAboutHalfItsMeas
     EXPECT_LE(result.stored, 65);
 }
 
+// A database the project lacks is named by its units, its id after them; one without units, once
+// named by its id alone, is named in words, its id in the program's log.
 TEST_F(PellixTransferTest, ADatabaseTheProjectLacksIsNamedByItsUnitsWithItsIdAfter)
 {
+    const QString id = QString::number(collector::project_glid);
+    const auto named_by = [&](const QString& units) {
+        return "The collector's database of the units " + units + " is not in the project (id " + id + ")";
+    };
     struct Case {
         std::function<void(const QString&)> write;
-        QString units;
+        QString line;
     };
     const Case cases[] = {
-        {[](const QString& at) { collector::write_folder(at); }, QStringLiteral("НАСОС-1, ВЕНТ-2")},
+        {[](const QString& at) { collector::write_folder(at); }, named_by(QStringLiteral("НАСОС-1, ВЕНТ-2"))},
         {[](const QString& at) { collector::write_measurements(at, 500, 256); },
-         QStringLiteral("АГР-1, АГР-2, АГР-3 and 2 more")},
+         named_by(QStringLiteral("АГР-1, АГР-2, АГР-3 and 2 more"))},
+        {[](const QString& at) {
+             pellix::global_settings_struct settings;
+             settings.header = collector::header(collector::project_glid, 1, {});
+             settings.version = 2;
+             settings.subversion = 600;
+             collector::write_file(at, QStringLiteral("GLOBALS.DAT"), collector::file_of(std::vector{settings}));
+         },
+         QStringLiteral("The collector holds a database without units that this project does not hold: there is "
+                        "nothing in it to download")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.units.toStdString());
+        SCOPED_TRACE(c.line.toStdString());
         QTemporaryDir at;
         c.write(at.path());
         PellixHandler handler(at.path());
         handler.load_database();
         lines.clear();
+        LogCapture log;
         transfer.download(handler);
-        EXPECT_TRUE(lines.contains("The collector's database of the units " + c.units + " is not in the project (id " +
-                                   QString::number(collector::project_glid) + ")"))
-            << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains(c.line)) << lines.join('\n').toStdString();
+        if (!c.line.contains(id)) {
+            EXPECT_EQ(log.lines_starting_with("INFO:root:The collector's database " + id).size(), 1);
+        }
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "utils/log.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include <QHash>
 
 #include <algorithm>
@@ -225,10 +228,18 @@ PellixHandler::PellixHandler(const QString& folder_path, WriteSeams seams)
 {
 }
 
-QList<RecordFile*> PellixHandler::files()
+QList<const RecordFile*> PellixHandler::files() const
 {
     return {&global_settings, &user_settings, &spec_templates, &units, &balancing, &points, &diagrams,
             &fields, &routes, &spec_route_links, &capture_specs, &data_info, &scalar_data, &array_data};
+}
+
+QList<RecordFile*> PellixHandler::files()
+{
+    QList<RecordFile*> all;
+    for (const RecordFile* file : std::as_const(*this).files())
+        all.append(const_cast<RecordFile*>(file));
+    return all;
 }
 
 void PellixHandler::load_database()
@@ -236,17 +247,14 @@ void PellixHandler::load_database()
     m_identity = identity_of(m_folder_path);
     m_stopped_write_note.reset();
     m_pending_locks.clear();
+    databases.clear();
     if (m_identity) {
-        QStringList names;
-        for (const RecordFile* file : files())
-            names.append(file->file_name());
         try {
-            if (std::optional<StoppedWriteOutcome> outcome = finish_stopped_write(m_folder_path, names, m_seams))
-                m_stopped_write_note = StoppedWriteNote{std::move(outcome->line), false, std::move(outcome->finished)};
+            m_stopped_write_note = finish_stopped_write(m_folder_path, record_names(), m_seams);
         } catch (const FileError& e) {
             // The files are read as they are.
             log::warning(e.message());
-            m_stopped_write_note = StoppedWriteNote{e.message(), true, std::nullopt};
+            m_stopped_write_note = StoppedWriteNote{e.message(), StoppedWriteEnd::LEFT, std::nullopt};
         }
         try {
             m_pending_locks = noted_locks(m_folder_path, m_seams);
@@ -407,14 +415,45 @@ bool PellixHandler::is_folder_as_read() const
     return m_identity && identity_of(m_folder_path) == m_identity;
 }
 
+QStringList PellixHandler::record_names() const
+{
+    QStringList names;
+    for (const RecordFile* file : files())
+        names.append(file->file_name());
+    return names;
+}
+
+bool PellixHandler::holds_stopped_write() const
+{
+    return pellix::holds_stopped_write(m_folder_path, record_names());
+}
+
 void PellixHandler::save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written,
                                const std::optional<UploadLocks>& locks)
 {
+    if (is_folder_as_read() && holds_stopped_write())
+        throw CollectorWriteError(
+            QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                        "%1 holds the files of an upload that stopped: read the collector again, "
+                                        "which finishes or undoes that upload, before writing to it")
+                .arg(QDir::toNativeSeparators(m_folder_path)),
+            CollectorWriteError::Left::AS_IT_WAS, false);
     QList<NewFile> encoded;
     encoded.reserve(files.size());
     for (const RecordFile* file : files)
         encoded.append({file->name_in_folder(), file->encode()});
     write_files(m_folder_path, m_identity, encoded, m_seams, written, locks);
+}
+
+bool PellixHandler::notes_locks_of(std::uint64_t glid) const
+{
+    try {
+        const QList<UploadLocks> noted = noted_locks(m_folder_path, m_seams);
+        return std::any_of(noted.begin(), noted.end(), [&](const UploadLocks& locks) { return locks.glid == glid; });
+    } catch (const FileError& e) {
+        log::warning(e.message());
+        return false;
+    }
 }
 
 void PellixHandler::drop_pending_locks(std::uint64_t glid)

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -27,24 +28,24 @@ public:
 
     const QString& folder_path() const { return m_folder_path; }
 
-    // Reads every record file and links their entries into one tree per glid. A record
-    // whose parent is not found stays out of the trees; it stays in its file. Throws
-    // FileError for a file that cannot be read. First finishes or undoes what a stopped
-    // save_files left in the folder (finish_stopped_write), and keeps the folder's identity.
+    // Reads every record file and links their entries into one tree per glid, in place of the
+    // databases held. A record whose parent is not found stays out of the trees; it stays in its
+    // file. Throws FileError for a file that cannot be read. First finishes or undoes what a
+    // stopped save_files left in the folder (finish_stopped_write), and keeps the folder's
+    // identity.
     void load_database();
-    // The line logged about what a stopped save left in the folder at the last load_database:
-    // finished, undone or removed, or (failed) why none could be done; none when nothing was
-    // left. finished holds the locks of the upload it finished, when its manifest named them.
-    struct StoppedWriteNote {
-        QString line;
-        bool failed = false;
-        std::optional<UploadLocks> finished;
-    };
+    // What a stopped save left in the folder became at the last load_database: finished, undone
+    // or removed, or (failed) left as it was, with the line logged; none when nothing was left.
+    // finished holds the locks of the upload it finished, when its manifest named them.
+    using StoppedWriteNote = StoppedWriteOutcome;
     const std::optional<StoppedWriteNote>& stopped_write_note() const { return m_stopped_write_note; }
     // The locks of the uploads put in place in the folder that no project took yet, as the last
     // load_database found them (noted_locks): the project that holds a database locks them and
     // drops them.
     const QList<UploadLocks>& pending_locks() const { return m_pending_locks; }
+    // Whether the folder's list of locks holds an entry of the database now; false when it cannot
+    // be read.
+    bool notes_locks_of(std::uint64_t glid) const;
     // Takes the database's entry out of the folder's list of locks. Throws FileError, also when
     // the folder is no longer the one read.
     void drop_pending_locks(std::uint64_t glid);
@@ -72,10 +73,16 @@ public:
 
     // The record files in the order they are read.
     QList<RecordFile*> files();
+    QList<const RecordFile*> files() const;
+
+    // Whether the folder holds what a stopped save left (holds_stopped_write), which the next
+    // load_database finishes or undoes.
+    bool holds_stopped_write() const;
 
     // Saves the files of the handler together, all or nothing (write_files): all are encoded
     // before the first is written, so a record that cannot be encoded leaves every file as it
-    // was, and only into the folder that load_database read. written, when given, is told the
+    // was, and only into the folder that load_database read. A folder that holds what a stopped
+    // save left is written nothing: the records read beside those files may miss what they keep. written, when given, is told the
     // number of files staged after each one; locks, when given, go with the files as
     // write_files takes them. Throws EncodeError or CollectorWriteError.
     void save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written = {},
@@ -125,6 +132,8 @@ public:
 
 private:
     detail::Lookups<detail::ListFinder> lookups() const;
+    // The names of the record files, in the order they are read.
+    QStringList record_names() const;
 
     QString m_folder_path;
     WriteSeams m_seams;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <variant>
 
 namespace tervalis::pellix {
 namespace {
@@ -21,9 +22,12 @@ using Left = CollectorWriteError::Left;
 const QLatin1String staged_extension(".TVS");
 const QLatin1String replaced_extension(".TVR");
 const QLatin1String manifest_file("TVUPLOAD.TVM");
-// Manifests of the first version name no capture specifications to lock.
+// Manifests of the first version name no capture specifications to lock. Up to the second, each
+// target was moved aside to its replaced name before its staged file took its place; now it is
+// copied there while staging, and its staged file replaces it in one move.
 const QByteArray manifest_head_1("TERVALIS STAGED FILES 1");
-const QByteArray manifest_head("TERVALIS STAGED FILES 2");
+const QByteArray manifest_head_2("TERVALIS STAGED FILES 2");
+const QByteArray manifest_head("TERVALIS STAGED FILES 3");
 const QByteArray manifest_end("END");
 const QLatin1String locks_file("TVLOCK.TVM");
 const QLatin1String new_locks_file("TVLOCK.TVN");
@@ -156,7 +160,7 @@ struct Manifest {
 // record_names beside their own record files.
 std::optional<Manifest> parse_manifest(const QByteArray& text, const QStringList& record_names)
 {
-    std::optional<QList<QByteArray>> lines = body_of(text, {manifest_head, manifest_head_1});
+    std::optional<QList<QByteArray>> lines = body_of(text, {manifest_head, manifest_head_2, manifest_head_1});
     if (!lines)
         return std::nullopt;
     Manifest manifest;
@@ -353,23 +357,14 @@ void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, con
         throw not_written(*refused);
 }
 
-// Moves a staged file over its target. The target is first kept under its replaced name, and
-// that move is on the device before the next one, so that a stop at any point leaves either
-// file of the pair. before_each runs before every move. Returns the system's refusal when a
-// move fails.
+// Moves a staged file over its target in one move, which replaces the target: at every moment
+// the target's name holds its old or its new whole contents. before runs first. Returns the
+// system's refusal when the move fails.
 std::optional<SystemRefusal> put_in_place(const QDir& dir, const Staged& file, const WriteSeams& seams,
-                                          const std::function<void()>& before_each)
+                                          const std::function<void()>& before)
 {
-    const QString target = dir.filePath(file.target);
-    if (is_there(target)) {
-        before_each();
-        if (std::optional<SystemRefusal> refused = seams.move(target, dir.filePath(file.replaced())))
-            return refused;
-        if (std::optional<SystemRefusal> refused = sync_folder(dir.path()))
-            return refused;
-    }
-    before_each();
-    return seams.move(dir.filePath(file.staged), target);
+    before();
+    return seams.move(dir.filePath(file.staged), dir.filePath(file.target));
 }
 
 class Writer {
@@ -388,18 +383,23 @@ public:
             throw gone(Left::AS_IT_WAS);
         // A file that already holds its new contents is left as it is.
         QList<NewFile> changed;
+        QList<std::optional<QByteArray>> currents;
         QList<Staged> set;
         for (const NewFile& file : files) {
-            const std::optional<QByteArray> current = read_whole(path(file.name), m_seams);
+            std::optional<QByteArray> current = read_whole(path(file.name), m_seams);
             if (current != file.bytes) {
                 changed.append(file);
                 set.append({staged_name(file.name), file.name, contents_of(file.bytes), contents_of(current)});
+                currents.append(std::move(current));
             }
         }
         check_before_staging(changed, set);
+        // Each new file staged with a copy of the one it replaces.
         for (qsizetype i = 0, next = 0; i < files.size(); ++i) {
             if (next < changed.size() && changed[next].name == files[i].name) {
-                stage(set[next].staged, files[i].name, changed[next].bytes);
+                stage(set[next].staged, write_failed(files[i].name), changed[next].bytes);
+                if (currents[next])
+                    stage(set[next].replaced(), copy_failed(files[i].name), *currents[next]);
                 ++next;
             }
             if (staged)
@@ -407,10 +407,10 @@ public:
         }
         if (set.isEmpty())
             return;
-        stage(manifest_file, manifest_file, manifest_of(set, m_locks));
+        stage(manifest_file, write_failed(manifest_file), manifest_of(set, m_locks));
         m_manifest_staged = true;
         if (const std::optional<SystemRefusal> refused = sync_folder(m_folder))
-            fail(write_failed(manifest_file, *refused), refused->code());
+            fail(write_failed(manifest_file).arg(refused->text()), refused->code());
 
         // From here on the manifest stands for the set: a stop leaves it for the next reading.
         const auto still_read = [&] {
@@ -418,8 +418,11 @@ public:
                 throw gone(Left::UNFINISHED);
         };
         for (qsizetype i = set.size() - 1; i >= 0; --i) {
-            if (const std::optional<SystemRefusal> refused =
-                    put_in_place(QDir(m_folder), set[i], m_seams, still_read)) {
+            std::optional<SystemRefusal> refused = put_in_place(QDir(m_folder), set[i], m_seams, still_read);
+            // The moves reach the device in their order.
+            if (!refused)
+                refused = sync_folder(m_folder);
+            if (refused) {
                 still_read();
                 throw CollectorWriteError(
                     tr("%1 on the collector cannot be replaced: %2").arg(set[i].target, refused->text()),
@@ -471,9 +474,11 @@ private:
         return CollectorWriteError(tr("The collector was removed during the upload (%1)").arg(m_folder), left, true);
     }
 
-    QString write_failed(const QString& name, const SystemRefusal& reason) const
+    // The message of a failed write, waiting for its reason.
+    QString write_failed(const QString& name) const { return tr("%1 cannot be written to the collector: %2").arg(name); }
+    QString copy_failed(const QString& name) const
     {
-        return tr("%1 cannot be written to the collector: %2").arg(name, reason.text());
+        return tr("The copy of %1 cannot be kept on the collector: %2").arg(name);
     }
 
     // Stops staging: the staged files leave the folder, when it is still the one read. A whole
@@ -516,9 +521,12 @@ private:
         if (!space)
             return;
         const auto room = [&](qint64 size) { return (size + space->block - 1) / space->block * space->block; };
-        // The replaced files are kept by moving them, in the room they hold; the folder's new
-        // entries may take one block more.
+        // The replaced files are copied beside their new ones; the folder's new entries may take
+        // one block more.
         qint64 needed = room(manifest_of(set, m_locks).size()) + space->block;
+        for (const Staged& file : set)
+            if (file.before.size > 0)
+                needed += room(file.before.size);
         // The list of locks is written whole beside the one it replaces.
         if (m_locks) {
             const std::optional<QString> noted = find_file(m_folder, locks_file);
@@ -534,7 +542,9 @@ private:
         }
     }
 
-    void stage(const QString& name, const QString& shown, const QByteArray& bytes)
+    // Writes bytes as the file name of the folder; a failure is told by `failed`, which waits
+    // for its reason.
+    void stage(const QString& name, const QString& failed_text, const QByteArray& bytes)
     {
         if (!folder_is_read())
             throw gone(Left::AS_IT_WAS);
@@ -543,7 +553,7 @@ private:
         std::unique_ptr<QFile> file = m_seams.open(at);
         const auto failed = [&](const SystemRefusal& reason) {
             file.reset();
-            fail(write_failed(shown, reason), reason.code());
+            fail(QString(failed_text).arg(reason.text()), reason.code());
         };
         if (const std::optional<SystemRefusal> refused =
                 refusal_of(*file, [&] { return file->open(QIODevice::WriteOnly | QIODevice::Truncate); }))
@@ -559,7 +569,7 @@ private:
                     QFile::remove(at);
                 throw gone(Left::AS_IT_WAS);
             }
-            fail(write_failed(shown, SystemRefusal(tr("the file opened is not the one in the collector's folder"))), 0);
+            fail(QString(failed_text).arg(tr("the file opened is not the one in the collector's folder")), 0);
         }
         if (const std::optional<SystemRefusal> refused =
                 refusal_of(*file, [&] { return file->write(bytes) == bytes.size(); }))
@@ -581,6 +591,32 @@ private:
     bool m_manifest_staged = false;
 };
 
+// What a stopped replacement leaves beside a folder's record files.
+struct Leftovers {
+    std::optional<QString> manifest;
+    QStringList strays;  // staged and replaced files, and a list of locks being written
+
+    bool any() const { return manifest || !strays.isEmpty(); }
+};
+
+Leftovers leftovers_of(const detail::FolderListing& listing, const QStringList& record_names)
+{
+    const auto present_as = [&](const QString& name) -> std::optional<QString> {
+        if (const std::optional<QFileInfo> file = listing.find(name))
+            return file->fileName();
+        return std::nullopt;
+    };
+    Leftovers left;
+    if (const std::optional<QString> file = present_as(new_locks_file))
+        left.strays.append(*file);
+    for (const QString& name : record_names)
+        for (const QString& kept : {staged_name(name), replaced_name(name)})
+            if (const std::optional<QString> file = present_as(kept))
+                left.strays.append(*file);
+    left.manifest = present_as(manifest_file);
+    return left;
+}
+
 class StoppedWrite {
     Q_DECLARE_TR_FUNCTIONS(tervalis::pellix::CollectorFiles)
 
@@ -589,66 +625,71 @@ public:
 
     std::optional<StoppedWriteOutcome> finish(const QStringList& record_names)
     {
-        const detail::FolderListing listing(m_folder);
-        const auto present_as = [&](const QString& name) -> std::optional<QString> {
-            if (const std::optional<QFileInfo> file = listing.find(name))
-                return file->fileName();
-            return std::nullopt;
-        };
-        // Whatever the stopped save left beside the record files.
-        QStringList strays;
-        if (const std::optional<QString> file = present_as(new_locks_file))
-            strays.append(*file);
-        for (const QString& name : record_names)
-            for (const QString& left : {staged_name(name), replaced_name(name)})
-                if (const std::optional<QString> file = present_as(left))
-                    strays.append(*file);
-        const std::optional<QString> manifest = present_as(manifest_file);
-        if (!manifest && strays.isEmpty())
+        const Leftovers left = leftovers_of(detail::FolderListing(m_folder), record_names);
+        if (!left.any())
             return std::nullopt;
         // Without a manifest the set was whole in place, or never began to move.
-        if (!manifest) {
-            remove_all(strays);
+        if (!left.manifest) {
+            const QStringList back = put_back_what_was_kept(record_names, true);
+            remove_all(left.strays);
             sync_folder(m_folder);
-            return StoppedWriteOutcome{logged(tr("Files left on %1 by a failed upload are removed").arg(m_folder)), std::nullopt};
+            if (!back.isEmpty())
+                return StoppedWriteOutcome{
+                    logged(tr("Files left on %1 by a failed upload are removed; %2 was missing and is put back from "
+                              "the copy kept beside it")
+                               .arg(m_folder, back.join(QStringLiteral(", ")))),
+                    StoppedWriteEnd::UNDONE, std::nullopt};
+            return StoppedWriteOutcome{logged(tr("Files left on %1 by a failed upload are removed").arg(m_folder)),
+                                       StoppedWriteEnd::REMOVED, std::nullopt};
         }
 
-        const std::optional<QByteArray> text = read_whole(m_dir.filePath(*manifest), m_seams);
+        const std::optional<QByteArray> text = read_whole(m_dir.filePath(*left.manifest), m_seams);
         const std::optional<Manifest> manifest_read = text ? parse_manifest(*text, record_names) : std::nullopt;
         if (!manifest_read) {
-            put_back_what_was_kept(record_names);
-            end(strays, *manifest);
-            return StoppedWriteOutcome{logged(undone(tr("its list of files is damaged"))), std::nullopt};
+            put_back_what_was_kept(record_names, false);
+            end(left.strays, *left.manifest);
+            return StoppedWriteOutcome{logged(undone(tr("its list of files is damaged"))), StoppedWriteEnd::UNDONE,
+                                       std::nullopt};
         }
-        const QList<Staged>* set = &manifest_read->files;
+        const QList<Staged>& set = manifest_read->files;
         QList<State> states;
-        for (const Staged& file : *set)
+        for (const Staged& file : set)
             states.append(state_of(file));
         const std::optional<QString> forward = cannot_finish(states);
         if (!forward) {
             for (qsizetype i = states.size() - 1; i >= 0; --i) {
-                if (!states[i].staged)
+                const State& s = states[i];
+                if (!s.staged || s.now == s.file.now)
                     continue;
-                if (const std::optional<SystemRefusal> refused = put_in_place(m_dir, states[i].file, m_seams, [] {}))
-                    throw FileError(
-                        tr("%1 cannot be put in place: %2").arg(m_dir.filePath(states[i].file.target), refused->text()),
-                        refused->code());
+                std::optional<SystemRefusal> refused = put_in_place(m_dir, s.file, m_seams, [] {});
+                if (!refused)
+                    refused = sync_folder(m_folder);
+                if (refused)
+                    throw FileError(tr("The upload stopped on %1 could not be finished now, and is left for the next "
+                                       "reading of the collector: %2 cannot be put in place: %3")
+                                        .arg(m_folder, s.file.target, refused->text()),
+                                    refused->code());
             }
-            if (Writer::finish(m_folder, *set, manifest_read->locks, m_seams))
-                remove_all(strays);
+            if (Writer::finish(m_folder, set, manifest_read->locks, m_seams))
+                remove_all(left.strays);
             return StoppedWriteOutcome{
-                logged(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "", int(set->size()))
+                logged(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "", int(set.size()))
                            .arg(m_folder)),
-                manifest_read->locks};
+                StoppedWriteEnd::FINISHED, manifest_read->locks};
         }
-        if (const std::optional<QString> back = cannot_undo(states))
-            throw FileError(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files are "
-                               "left as they are; upload the database again")
-                                .arg(m_folder, *forward, *back));
-        for (const State& state : std::as_const(states))
-            undo(state);
-        end(strays, *manifest);
-        return StoppedWriteOutcome{logged(undone(*forward)), std::nullopt};
+        QList<Undo> steps;
+        for (const State& state : std::as_const(states)) {
+            const std::variant<Undo, QString> step = undo_step(state);
+            if (const QString* back = std::get_if<QString>(&step))
+                throw FileError(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files "
+                                   "are left as they are, and no upload is written onto them")
+                                    .arg(m_folder, *forward, *back));
+            steps.append(std::get<Undo>(step));
+        }
+        for (qsizetype i = 0; i < states.size(); ++i)
+            undo(states[i], steps[i]);
+        end(left.strays, *left.manifest);
+        return StoppedWriteOutcome{logged(undone(*forward)), StoppedWriteEnd::UNDONE, std::nullopt};
     }
 
 private:
@@ -656,7 +697,7 @@ private:
     struct State {
         Staged file;
         bool staged = false;    // its staged file is there
-        bool replaced = false;  // the file it replaces is kept under its replaced name
+        bool replaced = false;  // a copy of the file it replaces is kept under its replaced name
         bool target = false;    // a file is at its name
         Contents now;           // of the file at its name
     };
@@ -673,68 +714,92 @@ private:
         return contents_at(m_dir.filePath(name), m_seams) == contents;
     }
 
+    // Whether the file's old contents are kept whole under its replaced name.
+    bool kept_whole(const State& s) const { return s.replaced && holds(s.file.replaced(), s.file.before); }
+
     // Why the moves cannot be finished without losing a change or putting damaged bytes in
     // place; none when they can.
     std::optional<QString> cannot_finish(const QList<State>& states) const
     {
         for (const State& s : states) {
+            if (s.now == s.file.now)
+                continue;
             if (s.staged) {
                 if (!holds(s.file.staged, s.file.now))
                     return tr("the staged %1 is damaged").arg(s.file.staged);
-                const bool kept_whole = !s.target && s.replaced && holds(s.file.replaced(), s.file.before);
-                if (s.now != s.file.before && !kept_whole)
+                // A target missing since it was moved aside, as uploads of earlier versions moved
+                // them, has its old contents in the copy.
+                if (s.now != s.file.before && !(!s.target && kept_whole(s)))
                     return tr("%1 changed since the upload read it").arg(s.file.target);
-            } else if (s.now != s.file.now && !(s.target && (s.replaced || s.file.before.size < 0))) {
-                // Moved files changed since (the collector used) stay as they are.
+            } else if (!s.target || s.now == s.file.before || !(s.replaced || s.file.before.size < 0)) {
+                // A moved file changed since (the collector used) stays as it is.
                 return tr("the staged %1 is missing").arg(s.file.staged);
             }
         }
         return std::nullopt;
     }
 
-    // Why the files moved cannot be put back as they were; none when they can.
-    std::optional<QString> cannot_undo(const QList<State>& states) const
+    // What undoing does with a file of the set.
+    enum class Undo { NOTHING, PUT_BACK, REMOVE };
+
+    // How a file of the set goes back to what it was before, or why it cannot.
+    std::variant<Undo, QString> undo_step(const State& s) const
     {
-        for (const State& s : states) {
-            const bool moved = s.staged ? !s.target : s.now != s.file.before;
-            if (!moved || (s.staged && s.file.before.size < 0))
-                continue;
-            if (!s.staged && s.now != s.file.now)
+        // Not moved: what is at its name stays, changed by the collector or not.
+        if ((s.staged && s.target) || (s.target && s.now == s.file.before))
+            return Undo::NOTHING;
+        if (s.file.before.size < 0) {
+            if (!s.target)
+                return Undo::NOTHING;
+            if (s.now != s.file.now)
                 return tr("%1 changed since it was put in place").arg(s.file.target);
-            if (s.file.before.size >= 0 && !(s.replaced && holds(s.file.replaced(), s.file.before)))
-                return tr("the replaced %1 is damaged or missing").arg(s.file.target);
+            return Undo::REMOVE;
         }
-        return std::nullopt;
+        // A target missing comes back from its copy, whatever became of its staged file.
+        if (s.target && s.now != s.file.now)
+            return tr("%1 changed since it was put in place").arg(s.file.target);
+        if (!kept_whole(s))
+            return tr("the replaced %1 is damaged or missing").arg(s.file.target);
+        return Undo::PUT_BACK;
     }
 
-    void undo(const State& s) const
+    void undo(const State& s, Undo step) const
     {
         const QString target = m_dir.filePath(s.file.target);
-        const bool moved = s.staged ? !s.target : s.now != s.file.before;
-        if (!moved || (s.staged && s.file.before.size < 0))
-            return;
-        if (s.file.before.size < 0) {
+        if (step == Undo::REMOVE) {
             QFile file(target);
             if (const std::optional<SystemRefusal> refused = refusal_of(file, [&] { return file.remove(); }))
                 throw not_removed(target, *refused);
-            return;
+        } else if (step == Undo::PUT_BACK) {
+            put_back(s.file.replaced(), target);
         }
-        put_back(s.file.replaced(), target);
     }
 
     void put_back(const QString& replaced, const QString& target) const
     {
         if (const std::optional<SystemRefusal> refused = m_seams.move(m_dir.filePath(replaced), target))
-            throw FileError(tr("%1 cannot be put back: %2").arg(target, refused->text()), refused->code());
+            throw FileError(tr("The upload stopped on %1 could not be undone now, and is left for the next reading "
+                               "of the collector: %2 cannot be put back: %3")
+                                .arg(m_folder, QFileInfo(target).fileName(), refused->text()),
+                            refused->code());
     }
 
-    // Without a list to check them by, the replaced files kept go back: the set moves only once
-    // its list is on the device.
-    void put_back_what_was_kept(const QStringList& record_names) const
+    // Without a list to check them by, the copies kept go back: the set moves only once its list
+    // is on the device, after every copy. Only missing ones, when there was no list at all: the
+    // targets then never moved. Returns the names put back.
+    QStringList put_back_what_was_kept(const QStringList& record_names, bool only_missing) const
     {
-        for (const QString& name : record_names)
-            if (is_there(m_dir.filePath(replaced_name(name))))
-                put_back(replaced_name(name), resolve_file_path(m_folder, name));
+        QStringList back;
+        for (const QString& name : record_names) {
+            if (!is_there(m_dir.filePath(replaced_name(name))))
+                continue;
+            const std::optional<QString> target = find_file(m_folder, name);
+            if (only_missing && target)
+                continue;
+            put_back(replaced_name(name), target.value_or(resolve_file_path(m_folder, name)));
+            back.append(target ? QFileInfo(*target).fileName() : name);
+        }
+        return back;
     }
 
     // The moves undone on the device, then what the stopped save left, the manifest last.
@@ -842,6 +907,23 @@ std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, c
                                                         const WriteSeams& seams)
 {
     return StoppedWrite(folder, seams).finish(record_names);
+}
+
+bool holds_stopped_write(const QString& folder, const QStringList& record_names)
+{
+    return leftovers_of(detail::FolderListing(folder), record_names).any();
+}
+
+std::optional<QString> settings_file_of(const QString& folder)
+{
+    const QString name = QLatin1String(GlobalSettings::default_name);
+    if (std::optional<QString> settings = find_file(folder, name))
+        return settings;
+    if (!find_file(folder, manifest_file))
+        return std::nullopt;
+    if (std::optional<QString> kept = find_file(folder, replaced_name(name)))
+        return kept;
+    return find_file(folder, staged_name(name));
 }
 
 }  // namespace tervalis::pellix

@@ -1,13 +1,14 @@
 #pragma once
 
 // Replacing a set of a collector folder's files all or nothing. Each new file is staged beside
-// its target under a name the collector does not read and synced; a manifest of the staged set
-// (names, sizes and checksums of the new files and of those they replace) is written last; then
-// the staged files are moved over their targets, each target first kept under its replaced
-// name until the whole set is in place. The folder is the one read, checked by its identity
-// before every write and every move, and it is never made. A failure while staging removes the
-// staged files; moves stopped part way (the volume gone) are finished, or undone, when the
-// folder is read again.
+// its target under a name the collector does not read, with a copy of the target under its
+// replaced name, and synced; a manifest of the staged set (names, sizes and checksums of the new
+// files and of those they replace) is written last; then each staged file is moved over its
+// target in one move that replaces it, so that every target name holds a whole version at every
+// moment, and the copies are kept until the whole set is in place. The folder is the one read,
+// checked by its identity before every write and every move, and it is never made. A failure
+// while staging removes the staged files; moves stopped part way (the volume gone) are finished,
+// or undone, when the folder is read again.
 
 #include "api/files/pellix/loader/volume.h"
 #include "utils/error.h"
@@ -111,9 +112,9 @@ QString manifest_name();
 QString locks_name();
 
 // Replaces the files of folder with their new contents, all or nothing: staged in the order
-// given (staged is told how many are after each), moved in the reverse order, so that the files
-// of the records below come before those of the records above them. A file that already holds
-// its new contents is left as it is. identity is the folder's as
+// given (staged is told how many are after each, with their copies), moved in the reverse order,
+// so that the files of the records below come before those of the records above them. A file
+// that already holds its new contents is left as it is. identity is the folder's as
 // it was read (none when it did not exist): a folder that is gone or another one is written no
 // more. locks, when given, are named in the manifest and, once the whole set is in place, added
 // to the folder's list of locks (noted_locks), whichever reading puts it there. Throws
@@ -128,22 +129,45 @@ QList<UploadLocks> noted_locks(const QString& folder, const WriteSeams& seams);
 // Takes the database's entry out of the list, which goes once empty. Throws FileError.
 void drop_noted_locks(const QString& folder, std::uint64_t glid, const WriteSeams& seams);
 
-// What the reading of a folder did with what a stopped replacement left: the line logged, and
-// the locks of the upload it finished (none when it was undone, or its manifest named none).
+// How the reading of a folder ended what a stopped replacement left there.
+enum class StoppedWriteEnd {
+    FINISHED,  // the staged set is in place
+    UNDONE,    // the files it replaced are back as they were
+    REMOVED,   // the files of a set that never began to move are removed
+    LEFT,      // neither could be done: everything is left as it is
+};
+
+// What the reading of a folder did with what a stopped replacement left: the line logged, how it
+// ended, and the locks of the upload it finished (none when it was undone, or its manifest named
+// none).
 struct StoppedWriteOutcome {
     QString line;
+    StoppedWriteEnd end = StoppedWriteEnd::REMOVED;
     std::optional<UploadLocks> finished;
+
+    bool failed() const { return end == StoppedWriteEnd::LEFT; }
+    // Whether the stopped upload did not reach the collector: undone, or left as it was.
+    bool is_failure() const { return end == StoppedWriteEnd::UNDONE || end == StoppedWriteEnd::LEFT; }
 };
 
 // What a stopped replacement left in folder: with a manifest, the set goes wholly one way. It is
 // finished when every staged file checks out and no target changed since it was read (a file
 // already moved and changed since, the collector used, stays as it is); else it is undone, the
-// replaced files put back and the staged files removed, when no file put in place changed
-// since; else everything is left as it is and FileError says why. Without a manifest, the
-// staged and replaced files left are removed. record_names are the names whose staged files
+// copies of the replaced files put back (also over a target that is missing) and the staged
+// files removed, when no file put in place changed since; else everything is left as it is and
+// FileError says why. Without a manifest, the staged and replaced files left are removed, but a
+// copy whose target is missing, which is put back. record_names are the names whose staged files
 // are looked for. Returns what it did, none when nothing was left. Throws FileError when the
 // files cannot be read, moved or removed.
 std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QStringList& record_names,
                                                         const WriteSeams& seams);
+// Whether folder holds what a stopped replacement of the record_names leaves (its manifest, or
+// staged or replaced files).
+bool holds_stopped_write(const QString& folder, const QStringList& record_names);
+
+// The file of folder whose first record tells which collector it is: its settings file, or, while
+// an upload stopped in its moves left it without one (a program before this one moved it aside
+// first), the copy kept or the one staged. None when there is none.
+std::optional<QString> settings_file_of(const QString& folder);
 
 }  // namespace tervalis::pellix

@@ -88,6 +88,24 @@ QStringList upload_names(PellixHandler& handler)
     return names;
 }
 
+// How saving the upload's files failed; a save that went through fails the test.
+struct SaveFailure {
+    Left left = Left::AS_IT_WAS;
+    bool folder_gone = false;
+    QString message;
+};
+
+SaveFailure save_failure(PellixHandler& handler, const std::function<void(qsizetype)>& staged = {})
+{
+    try {
+        handler.save_files(upload_files(handler), staged);
+    } catch (const CollectorWriteError& e) {
+        return {e.left(), e.folder_gone(), e.message()};
+    }
+    ADD_FAILURE() << "saved";
+    return {};
+}
+
 TEST(Staging, StagedFilesAndTheManifestHaveNamesTheCollectorDoesNotRead)
 {
     PellixHandler handler(QStringLiteral("/nowhere"));
@@ -109,8 +127,8 @@ TEST(Staging, StagedFilesAndTheManifestHaveNamesTheCollectorDoesNotRead)
 
 TEST(Staging, AWriteFailingAtAnyFileLeavesTheCollectorAsItWasNotHalfWritten)
 {
-    // Each of the eight files, then the manifest.
-    for (int fail_at = 1; fail_at <= 9; ++fail_at) {
+    // Each of the eight files and its copy of the one it replaces, then the manifest.
+    for (int fail_at = 1; fail_at <= 17; ++fail_at) {
         SCOPED_TRACE(fail_at);
         Folder folder;
         const Contents before = folder.contents();
@@ -120,17 +138,19 @@ TEST(Staging, AWriteFailingAtAnyFileLeavesTheCollectorAsItWasNotHalfWritten)
             return std::make_unique<QFile>(path);
         }));
         change(*handler);
-        const QString failing = fail_at <= 8 ? upload_names(*handler)[fail_at - 1] : manifest_name();
+        const int file = (fail_at + 1) / 2;
+        QString failing = manifest_name() + " cannot be written to the collector: injected failure";
+        if (fail_at <= 16)
+            failing = fail_at % 2 == 1
+                          ? upload_names(*handler)[file - 1] + " cannot be written to the collector: injected failure"
+                          : "The copy of " + upload_names(*handler)[file - 1] +
+                                " cannot be kept on the collector: injected failure";
         int staged = 0;
-        try {
-            handler->save_files(upload_files(*handler), [&](qsizetype n) { staged = int(n); });
-            ADD_FAILURE() << "saved";
-        } catch (const CollectorWriteError& e) {
-            EXPECT_EQ(e.left(), Left::AS_IT_WAS);
-            EXPECT_FALSE(e.folder_gone());
-            EXPECT_EQ(e.message(), failing + " cannot be written to the collector: injected failure");
-        }
-        EXPECT_EQ(staged, fail_at - 1);
+        const SaveFailure failure = save_failure(*handler, [&](qsizetype n) { staged = int(n); });
+        EXPECT_EQ(failure.left, Left::AS_IT_WAS);
+        EXPECT_FALSE(failure.folder_gone);
+        EXPECT_EQ(failure.message, failing);
+        EXPECT_EQ(staged, std::min(file - 1, 8));
         EXPECT_EQ(differing(folder.contents(), before), QStringList());
         EXPECT_TRUE(handler->is_folder_as_read());
     }
@@ -148,7 +168,7 @@ TEST(Staging, FilesThatAlreadyHoldTheirContentsAreNotWrittenAgain)
     handler->points.entries()[0]->container().ident = QStringLiteral("ИЗМ");
     int staged = 0;
     handler->save_files(upload_files(*handler), [&](qsizetype n) { staged = int(n); });
-    EXPECT_EQ(opened, (QStringList{"POINTS.TVS", manifest_name()}));
+    EXPECT_EQ(opened, (QStringList{"POINTS.TVS", "POINTS.TVR", manifest_name()}));
     EXPECT_EQ(staged, 8);
     EXPECT_EQ(differing(folder.contents(), saved(before, *handler)), QStringList());
 
@@ -158,6 +178,22 @@ TEST(Staging, FilesThatAlreadyHoldTheirContentsAreNotWrittenAgain)
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_TRUE(QDir(folder.path()).removeRecursively());
     EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
+}
+
+// What a stopped upload left beside the files read stands for records the reading may have missed:
+// nothing is written onto it until a reading has finished or undone it.
+TEST(Staging, ASaveOntoTheFilesOfAStoppedUploadWritesNothing)
+{
+    Folder folder;
+    const auto handler = loaded(folder.path());
+    change(*handler);
+    fixture::write_file(folder.path(), QStringLiteral("TRAINS.TVR"), QByteArray("kept"));
+    const Contents before = folder.contents();
+    const SaveFailure failure = save_failure(*handler);
+    EXPECT_EQ(failure.left, Left::AS_IT_WAS);
+    EXPECT_EQ(failure.message, folder.path() + " holds the files of an upload that stopped: read the collector again, "
+                                               "which finishes or undoes that upload, before writing to it");
+    EXPECT_EQ(differing(folder.contents(), before), QStringList());
 }
 
 TEST(Staging, SavingNeverMakesAMissingFolder)
@@ -217,14 +253,10 @@ TEST(Staging, ACollectorRemovedWhileStagingGetsNothingMoreAndNothingLandsInItsPl
                 return std::make_unique<QFile>(path);
             }));
             change(*handler);
-            try {
-                handler->save_files(upload_files(*handler));
-                ADD_FAILURE() << "saved";
-            } catch (const CollectorWriteError& e) {
-                EXPECT_TRUE(e.folder_gone());
-                EXPECT_EQ(e.left(), Left::AS_IT_WAS);
-                EXPECT_EQ(e.message(), "The collector was removed during the upload (" + mount + ")");
-            }
+            const SaveFailure failure = save_failure(*handler);
+            EXPECT_TRUE(failure.folder_gone);
+            EXPECT_EQ(failure.left, Left::AS_IT_WAS);
+            EXPECT_EQ(failure.message, "The collector was removed during the upload (" + mount + ")");
             EXPECT_FALSE(handler->is_folder_as_read());
             if (bare_mount_point) {
                 EXPECT_TRUE(QDir(mount).isEmpty());
@@ -241,7 +273,7 @@ TEST(Staging, ACollectorRemovedWhileStagingGetsNothingMoreAndNothingLandsInItsPl
             if (removed_at > 1) {
                 ASSERT_TRUE(again->stopped_write_note());
                 EXPECT_EQ(again->stopped_write_note()->line, "Files left on " + away + " by a failed upload are removed");
-                EXPECT_FALSE(again->stopped_write_note()->failed);
+                EXPECT_FALSE(again->stopped_write_note()->failed());
                 EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING:root:Files left")).size(), 1);
             } else {
                 EXPECT_FALSE(again->stopped_write_note());
@@ -251,15 +283,17 @@ TEST(Staging, ACollectorRemovedWhileStagingGetsNothingMoreAndNothingLandsInItsPl
 }
 
 // Stops the moves once `files` staged files are in place: the folder goes away at the next move,
-// or, with between_pair, once the next file's target was kept under its replaced name. After
-// the last file the folder goes once it is in place.
-WriteSeams moves_stopped_after(int files, const RemovableFolder& folder, bool between_pair = false)
+// or after the last one once it is in place. Before every move each of `targets` is checked to be
+// in the folder.
+WriteSeams moves_stopped_after(int files, const RemovableFolder& folder, const QStringList& targets = {})
 {
     auto moved = std::make_shared<int>(0);
     WriteSeams seams;
     seams.move = [=, &folder](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+        for (const QString& name : targets)
+            EXPECT_TRUE(QFileInfo::exists(QDir(folder.mount).filePath(name))) << "no " << name.toStdString();
         const bool staged = from.endsWith(QLatin1String(".TVS"));
-        if (*moved == files && (!between_pair || staged)) {
+        if (*moved == files) {
             folder.remove();
             return SystemRefusal(ENOENT);
         }
@@ -314,17 +348,13 @@ TEST(Staging, ACollectorRemovedOnceItsManifestIsSyncedIsToldItsNextReadingFinish
     }));
     change(*handler);
     const Contents done = saved(c.before, *handler);
-    try {
-        handler->save_files(upload_files(*handler));
-        ADD_FAILURE() << "saved";
-    } catch (const CollectorWriteError& e) {
-        EXPECT_TRUE(e.folder_gone());
-        EXPECT_EQ(e.left(), Left::UNFINISHED);
-    }
+    const SaveFailure failure = save_failure(*handler);
+    EXPECT_TRUE(failure.folder_gone);
+    EXPECT_EQ(failure.left, Left::UNFINISHED);
     const auto again = loaded(c.away);
     EXPECT_EQ(differing(Folder::contents_of(c.away), done), QStringList());
     ASSERT_TRUE(again->stopped_write_note());
-    EXPECT_FALSE(again->stopped_write_note()->failed);
+    EXPECT_FALSE(again->stopped_write_note()->failed());
 }
 
 // Fault: a file of a stopped set that could not be read counted as missing, so the set was taken
@@ -342,7 +372,7 @@ TEST(Staging, AFileOfAStoppedSetThatCannotBeReadLeavesTheSetForALaterReading)
         // The reading of the records then fails on that file as well.
         EXPECT_THROW(again.load_database(), FileError);
         ASSERT_TRUE(again.stopped_write_note());
-        EXPECT_TRUE(again.stopped_write_note()->failed);
+        EXPECT_TRUE(again.stopped_write_note()->failed());
         EXPECT_EQ(again.stopped_write_note()->line, moved + " cannot be read: Permission denied");
     }
     EXPECT_EQ(leftovers(c.away), staged);
@@ -350,58 +380,95 @@ TEST(Staging, AFileOfAStoppedSetThatCannotBeReadLeavesTheSetForALaterReading)
     EXPECT_EQ(differing(Folder::contents_of(c.away), upload.done), QStringList());
 }
 
-TEST(Staging, MovesStoppedPartWayAreFinishedByTheNextReading)
+// Fault: GLOBALS.DAT was moved aside before its staged file took its place, so that a stop between
+// the two left a folder without it, which is not listed as a collector; and a target moved aside
+// whose staged file was then lost made the reading refuse both ways, after which an upload made
+// the file again from nothing. Now every target holds a whole version at every moment, and a
+// missing target comes back from its copy.
+TEST(Staging, MovesStoppedAfterAnyCountOfFilesAreFinishedOrUndoneAndNeverLeaveAFileMissing)
 {
-    struct Case {
-        int moved;
-        bool between_pair;
-    };
-    for (const Case c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{3, true}, Case{7, false},
-                         Case{7, true}, Case{8, false}}) {
-        SCOPED_TRACE(::testing::Message() << c.moved << (c.between_pair ? " and a target kept" : ""));
-        const RemovableFolder folder;
-        const QString& away = folder.away;
-        const Contents& before = folder.before;
-        const auto handler = loaded(folder.mount, moves_stopped_after(c.moved, folder, c.between_pair));
-        change(*handler);
-        const Contents done = saved(before, *handler);
-        const QStringList names = upload_names(*handler);
-        try {
-            handler->save_files(upload_files(*handler));
-            ADD_FAILURE() << "saved";
-        } catch (const CollectorWriteError& e) {
-            EXPECT_TRUE(e.folder_gone());
-            EXPECT_EQ(e.left(), Left::UNFINISHED);
-        }
-        // Moved from the last file to the first: the files of the records below come first. The
-        // file each one replaces is kept beside it.
-        Contents now = Folder::contents_of(away);
-        for (int i = 0; i < 8; ++i) {
-            const QString replaced = replaced_name(names[i]);
-            if (c.between_pair && i == 7 - c.moved) {
-                EXPECT_FALSE(now.count(names[i])) << names[i].toStdString();
-                EXPECT_EQ(now[replaced], before.at(names[i])) << replaced.toStdString();
-            } else if (i >= 8 - c.moved) {
-                EXPECT_EQ(now[names[i]], done.at(names[i])) << names[i].toStdString();
-                EXPECT_EQ(now[replaced], before.at(names[i])) << replaced.toStdString();
-            } else {
-                EXPECT_EQ(now[names[i]], before.at(names[i])) << names[i].toStdString();
-                EXPECT_FALSE(now.count(replaced)) << replaced.toStdString();
+    enum class Lost { NOTHING, STAGED, TARGET, BOTH };
+    const char* const lost_names[] = {"nothing lost", "the next staged file lost",
+                                      "the next target moved aside (as before)", "the next target moved aside and "
+                                                                                 "its staged file lost"};
+    for (int moved = 0; moved <= 8; ++moved) {
+        for (const Lost lost : {Lost::NOTHING, Lost::STAGED, Lost::TARGET, Lost::BOTH}) {
+            if (moved == 8 && lost != Lost::NOTHING)
+                continue;
+            SCOPED_TRACE(::testing::Message() << moved << " moved, " << lost_names[int(lost)]);
+            const RemovableFolder folder({.lower_case_names = true});
+            const QString& away = folder.away;
+            const Contents& before = folder.before;
+            QStringList names;
+            for (const auto& [name, bytes] : before)
+                names.append(name);
+            const auto handler = loaded(folder.mount, moves_stopped_after(moved, folder, names));
+            change(*handler);
+            const Contents done = saved(before, *handler);
+            const QStringList upload = upload_names(*handler);
+            const SaveFailure failure = save_failure(*handler);
+            EXPECT_TRUE(failure.folder_gone);
+            EXPECT_EQ(failure.left, Left::UNFINISHED);
+            // Moved from the last file to the first: the files of the records below come first.
+            // Each file holds its old or its new contents, and a copy of the old is beside it.
+            const Contents now = Folder::contents_of(away);
+            for (int i = 0; i < 8; ++i) {
+                const QString& name = upload[i];
+                ASSERT_TRUE(now.count(name)) << name.toStdString();
+                EXPECT_EQ(now.at(name), i >= 8 - moved ? done.at(name) : before.at(name)) << name.toStdString();
+                EXPECT_EQ(now.at(replaced_name(name)), before.at(name)) << name.toStdString();
             }
-        }
-        EXPECT_TRUE(leftovers(away).contains(manifest_name()));
+            EXPECT_TRUE(leftovers(away).contains(manifest_name()));
+            const int next = 7 - moved;
+            if (lost == Lost::STAGED || lost == Lost::BOTH) {
+                ASSERT_TRUE(QFile::remove(QDir(away).filePath(staged_name(upload[next]))));
+            }
+            if (lost == Lost::TARGET || lost == Lost::BOTH) {
+                ASSERT_TRUE(QFile::remove(QDir(away).filePath(upload[next])));
+            }
+            // Listed as a collector, whatever its settings file became.
+            EXPECT_TRUE(settings_file_of(away));
 
-        tervalis::testing::LogCapture log;
-        const auto again = loaded(away);
-        EXPECT_EQ(differing(Folder::contents_of(away), done), QStringList());
-        ASSERT_TRUE(again->stopped_write_note());
-        EXPECT_EQ(again->stopped_write_note()->line,
-                  "The upload stopped on " + away + " was finished: its 8 file(s) are in place");
-        EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING:root:The upload stopped")).size(), 1);
-        // What was read is what the moves made.
-        EXPECT_EQ(again->global_settings.entries()[0]->container().no_tl, 7);
-        EXPECT_FALSE(loaded(away)->stopped_write_note());
+            tervalis::testing::LogCapture log;
+            const auto again = loaded(away);
+            ASSERT_TRUE(again->stopped_write_note());
+            const StoppedWriteOutcome& note = *again->stopped_write_note();
+            if (lost == Lost::NOTHING || lost == Lost::TARGET) {
+                EXPECT_EQ(differing(Folder::contents_of(away), done), QStringList());
+                EXPECT_EQ(note.line, "The upload stopped on " + away + " was finished: its 8 file(s) are in place");
+                EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED);
+                // What was read is what the moves made.
+                EXPECT_EQ(again->global_settings.entries()[0]->container().no_tl, 7);
+            } else {
+                EXPECT_EQ(differing(Folder::contents_of(away), before), QStringList());
+                EXPECT_EQ(note.line, "The upload stopped on " + away + " could not be finished (the staged " +
+                                         staged_name(upload[next]) +
+                                         " is missing): it was undone: the files it had replaced are as they were "
+                                         "before it");
+                EXPECT_EQ(note.end, StoppedWriteEnd::UNDONE);
+                EXPECT_TRUE(note.is_failure());
+            }
+            EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING:root:The upload stopped")).size(), 1);
+            EXPECT_FALSE(loaded(away)->stopped_write_note());
+        }
     }
+}
+
+// Without the list of the set, a copy whose target is missing is put back, not removed.
+TEST(Staging, AMissingFileWhoseCopyIsBesideItComesBackFromItWithoutAManifest)
+{
+    const RemovableFolder folder;
+    const StoppedUpload upload(folder);
+    const QString measures = QDir(folder.away).filePath(QStringLiteral("MEASURES.DAT"));
+    ASSERT_TRUE(QFile::remove(QDir(folder.away).filePath(manifest_name())));
+    ASSERT_TRUE(QFile::remove(measures));
+    const auto again = loaded(folder.away);
+    ASSERT_TRUE(again->stopped_write_note());
+    EXPECT_EQ(again->stopped_write_note()->line, "Files left on " + folder.away +
+                                                     " by a failed upload are removed; MEASURES.DAT was missing and is "
+                                                     "put back from the copy kept beside it");
+    EXPECT_EQ(read_file(measures), folder.before.at(QStringLiteral("MEASURES.DAT")));
+    EXPECT_EQ(leftovers(folder.away), QStringList());
 }
 
 // Changes one byte of a file.
@@ -495,7 +562,7 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
         case Way::BACK:
             EXPECT_EQ(line, "The upload stopped on " + away + " could not be finished (" + c.why +
                                 "): it was undone: the files it had replaced are as they were before it");
-            EXPECT_FALSE(again->stopped_write_note()->failed);
+            EXPECT_FALSE(again->stopped_write_note()->failed());
             EXPECT_EQ(differing(now, folder.before), c.changed);
             break;
         case Way::ON:
@@ -504,8 +571,8 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
             break;
         case Way::LEFT:
             EXPECT_EQ(line, "The upload stopped on " + away + " can be neither finished (" + c.why +
-                                "): its files are left as they are; upload the database again");
-            EXPECT_TRUE(again->stopped_write_note()->failed);
+                                "): its files are left as they are, and no upload is written onto them");
+            EXPECT_TRUE(again->stopped_write_note()->failed());
             EXPECT_EQ(Folder::contents_of(away), spoiled);
             break;
         }
@@ -538,12 +605,12 @@ TEST(Staging, AnUndoingStoppedPartWayIsFinishedByTheNextReading)
         PellixHandler stopped(folder.away, stopping);
         stopped.load_database();
         ASSERT_TRUE(stopped.stopped_write_note());
-        EXPECT_TRUE(stopped.stopped_write_note()->failed);
+        EXPECT_TRUE(stopped.stopped_write_note()->failed());
         EXPECT_TRUE(leftovers(folder.away).contains(manifest_name()));
 
         const auto again = loaded(folder.away);
         ASSERT_TRUE(again->stopped_write_note());
-        EXPECT_FALSE(again->stopped_write_note()->failed);
+        EXPECT_FALSE(again->stopped_write_note()->failed());
         EXPECT_EQ(differing(Folder::contents_of(folder.away), folder.before), QStringList());
     }
 }
@@ -613,7 +680,7 @@ TEST(Staging, AManifestOfTheFirstKindIsStillFinished)
     QFile manifest(QDir(folder.away).filePath(manifest_name()));
     ASSERT_TRUE(manifest.open(QIODevice::ReadWrite));
     QByteArray text = manifest.readAll();
-    ASSERT_TRUE(text.startsWith("TERVALIS STAGED FILES 2\n"));
+    ASSERT_TRUE(text.startsWith("TERVALIS STAGED FILES 3\n"));
     text.replace(0, 23, "TERVALIS STAGED FILES 1");
     ASSERT_TRUE(manifest.seek(0));
     manifest.write(text);

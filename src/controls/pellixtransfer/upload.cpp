@@ -1,0 +1,479 @@
+#include "controls/pellixtransfer.h"
+
+#include "api/converters/dbpellix/dbpellix.h"
+#include "api/database/base/base.h"
+#include "api/database/pellixdescription/capturecodes.h"
+#include "api/files/pellix/loader/loader.h"
+#include "controls/pellixtransfer/common.h"
+#include "controls/pellixtransfer/locks.h"
+#include "controls/pellixtransfer/uploadcost.h"
+#include "controls/project.h"
+#include "utils/log.h"
+
+#include <QSet>
+
+#include <map>
+
+namespace tervalis {
+namespace {
+
+using namespace pellix;
+using namespace transfer;
+
+// The Morva2's limits on capture specifications.
+class Morva2Limits {
+    Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
+
+public:
+    // The messages of the limits the capture specification breaks, in the order checked.
+    static QStringList problems(const BasePoint& point, const BaseCaptureSpecification& spec)
+    {
+        constexpr double max_frequency = 10000.0;
+        constexpr int max_resolution = 4;
+        const QString too_high = tr("Frequency cannot be more than 10 kHz");
+        const int type = spec.capt_type();
+        const int range = spec.capt_range_type();
+        const CaptureParameters parameters = spec.capt_parameters();
+        QStringList found;
+        if (range == int(RangeType::ENVELOPE)) {
+            if (point.channel_id() == 1)
+                found.append(tr("Envelope works only on channel A"));
+            if (parameters[0] > max_frequency)
+                found.append(too_high);
+        }
+        const bool standard_or_band =
+            range == int(RangeType::STANDARD) || range == int(RangeType::FREQUENCY_TEMPORAL);
+        if (type == int(CaptureType::TEMPERATURE)) {
+            found.append(tr("Temperature measurements are not supported"));
+        } else if ((type == int(CaptureType::OVERALL_LEVEL) && range == int(RangeType::FREQUENCY_TEMPORAL)) ||
+                   type == int(CaptureType::CREST_FACTOR) || type == int(CaptureType::KURTOSIS) ||
+                   (type == int(CaptureType::WAVEFORM) && standard_or_band)) {
+            if (parameters[1] > max_frequency)
+                found.append(too_high);
+        }
+        if (spec.capt_resolution_type() > max_resolution)
+            found.append(tr("Resolution/sample size cant be more than 1600/4096"));
+        return found;
+    }
+};
+
+// The upload's walk over one project database into the records held in memory.
+class UploadWalk {
+    Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
+
+public:
+    // The kinds of object whose changes are said.
+    enum class Kind { UNIT, POINT, SPEC, DIAGRAM, ROUTE };
+    struct Change {
+        Kind kind;
+        QString line;
+    };
+
+    UploadWalk(PellixHandler& handler, std::shared_ptr<Database> target, TransferProgress& progress, UploadBar& bar)
+        : m_handler(handler), m_target(std::move(target)), m_progress(progress), m_bar(bar)
+    {
+    }
+
+    void run(const BaseDatabase& database)
+    {
+        FirstById<NormalUnitEntry> units(m_target->normal_units);
+        for (const auto& unit : database.units_list()) {
+            const auto unit_entry = match(
+                Kind::UNIT, units, m_target->normal_units, *unit, m_target, update_unit,
+                [&] { return m_handler.units.add_normal_container(convert_unit(*unit)); }, tr("Unit updated"),
+                tr("Unit created"), unit_created);
+            m_bar.walked(upload_cost::object);
+            upload_points(*unit, unit_entry);
+            upload_diagrams(*unit, unit_entry);
+            upload_routes(*unit, unit_entry);
+        }
+        // Old fields and links leave their files together.
+        m_handler.fields.delete_entries(m_old_fields);
+        m_handler.spec_route_links.delete_entries(m_old_links);
+    }
+
+    // What the records in memory now hold that the collector's files do not, in the order met.
+    QList<Change> changes;
+    bool unit_created = false;
+    QList<std::shared_ptr<BaseCaptureSpecification>> specs;
+
+    // The changes by kind, as "1 unit, 12 points".
+    QString prepared() const
+    {
+        std::map<Kind, int> counts;
+        for (const Change& change : changes)
+            ++counts[change.kind];
+        QStringList parts;
+        for (const auto& [kind, count] : counts) {
+            switch (kind) {
+            case Kind::UNIT: parts.append(tr("%n unit(s)", nullptr, count)); break;
+            case Kind::POINT: parts.append(tr("%n point(s)", nullptr, count)); break;
+            case Kind::SPEC: parts.append(tr("%n capture specification(s)", nullptr, count)); break;
+            case Kind::DIAGRAM: parts.append(tr("%n diagram(s)", nullptr, count)); break;
+            case Kind::ROUTE: parts.append(tr("%n route(s)", nullptr, count)); break;
+            }
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+
+private:
+    void check_cancel()
+    {
+        if (m_progress.cancel_asked())
+            throw Cancelled{};
+    }
+
+    // The entry of object in list: the first with its id, brought up to date by update (and
+    // noted when that changed it); else the one add makes, attached below parent and noted.
+    // created is set when it was made.
+    template <class E, class Object, class Parent, class Update, class Add>
+    std::shared_ptr<E> match(Kind kind, FirstById<E>& found, QList<std::shared_ptr<E>>& list, const Object& object,
+                             const std::shared_ptr<Parent>& parent, Update update, Add add,
+                             const QString& updated, const QString& made, bool& created)
+    {
+        std::shared_ptr<E> entry = found.find(object.pellix_id());
+        if (entry) {
+            if (update(*entry, object))
+                changes.append({kind, named(updated, object.name())});
+            return entry;
+        }
+        entry = add();
+        entry->set_parent(parent);
+        list.append(entry);
+        found.add(entry);
+        changes.append({kind, named(made, object.name())});
+        created = true;
+        return entry;
+    }
+
+    // Puts new records of the sources in place of the children of parent, each taking work on
+    // the bar; the old ones leave their file at the end of the walk.
+    template <class Child, class Parent, class Sources, class Add>
+    void rebuild(QList<std::shared_ptr<Child>>& children, QSet<const Entry*>& old, const std::shared_ptr<Parent>& parent,
+                 const Sources& sources, double work, Add add)
+    {
+        for (const auto& child : children)
+            old.insert(child.get());
+        children.clear();
+        for (const auto& source : sources) {
+            const auto child = add(*source);
+            child->set_parent(parent);
+            children.append(child);
+            m_bar.walked(work);
+        }
+    }
+
+    void upload_points(const BaseUnit& unit, const std::shared_ptr<NormalUnitEntry>& unit_entry)
+    {
+        bool point_created = false;
+        FirstById<PointEntry> points(unit_entry->points);
+        for (const auto& point : unit.points_list()) {
+            const auto point_entry = match(
+                Kind::POINT, points, unit_entry->points, *point, unit_entry, update_point,
+                [&] { return m_handler.points.add_container(convert_point(*point)); }, tr("Point updated"),
+                tr("Point created"), point_created);
+            m_bar.walked(upload_cost::object);
+            upload_specs(*point, point_entry);
+        }
+        if (point_created)
+            unit_entry->container().nopt = count_field(unit_entry->points.size(), "nopt");
+    }
+
+    void upload_specs(const BasePoint& point, const std::shared_ptr<PointEntry>& point_entry)
+    {
+        bool spec_created = false;
+        FirstById<CaptureSpecEntry> found(point_entry->capture_specs);
+        // Notes its own change: a change of how the collector measures is a rewrite.
+        const auto update = [this](CaptureSpecEntry& entry, const BaseCaptureSpecification& spec) {
+            const SpecUpdate update = update_spec(entry, spec);
+            if (update.fundamentally_changed)
+                changes.append({Kind::SPEC, named(tr("Capture specification rewritten"), spec.name())});
+            return update.changed && !update.fundamentally_changed;
+        };
+        for (const auto& spec : point.capture_specifications_list()) {
+            check_cancel();
+            match(
+                Kind::SPEC, found, point_entry->capture_specs, *spec, point_entry, update,
+                [&] {
+                    capture_spec_struct record = convert_spec(*spec);
+                    // The collector counts the measurements it takes itself.
+                    record.nodth = 0;
+                    return m_handler.capture_specs.add_container(std::move(record));
+                },
+                tr("Capture specification updated"), tr("Capture specification created"), spec_created);
+            specs.append(spec);
+            m_bar.walked(upload_cost::object);
+        }
+        if (spec_created)
+            point_entry->container().noms = count_field(point_entry->capture_specs.size(), "noms");
+    }
+
+    void upload_diagrams(const BaseUnit& unit, const std::shared_ptr<NormalUnitEntry>& unit_entry)
+    {
+        bool diagram_created = false;
+        FirstById<DiagramEntry> diagrams(unit_entry->diagrams);
+        for (const auto& diagram : unit.diagrams_list()) {
+            check_cancel();
+            const auto diagram_entry = match(
+                Kind::DIAGRAM, diagrams, unit_entry->diagrams, *diagram, unit_entry, update_diagram,
+                [&] { return m_handler.diagrams.add_container(convert_diagram(*diagram)); }, tr("Diagram updated"),
+                tr("Diagram created"), diagram_created);
+            rebuild(diagram_entry->fields, m_old_fields, diagram_entry, diagram->fields_list(), upload_cost::field,
+                    [&](const BaseField& field) { return m_handler.fields.add_container(convert_field(field)); });
+            // By name, so that a picture nobody changed stays undecoded.
+            diagram_entry->set_value("norfl", Value(count_field(diagram_entry->fields.size(), "norfl")));
+            m_bar.walked(upload_cost::object);
+        }
+        if (diagram_created)
+            unit_entry->container().nofr = count_field(unit_entry->diagrams.size(), "nofr");
+    }
+
+    void upload_routes(const BaseUnit& unit, const std::shared_ptr<NormalUnitEntry>& unit_entry)
+    {
+        bool route_created = false;
+        FirstById<RouteEntry> routes(unit_entry->routes);
+        for (const auto& route : unit.routes_list()) {
+            check_cancel();
+            const auto route_entry = match(
+                Kind::ROUTE, routes, unit_entry->routes, *route, unit_entry, update_route,
+                [&] { return m_handler.routes.add_container(convert_route(*route)); }, tr("Route updated"),
+                tr("Route created"), route_created);
+            rebuild(route_entry->links, m_old_links, route_entry, route->route_connections_list(), upload_cost::link,
+                    [&](const BaseRouteConnection& connection) {
+                        return m_handler.spec_route_links.add_container(convert_route_connection(connection));
+                    });
+            route_entry->container().noms = count_field(route_entry->links.size(), "noms");
+            m_bar.walked(upload_cost::object);
+        }
+        if (route_created)
+            unit_entry->container().nort = count_field(unit_entry->routes.size(), "nort");
+    }
+
+    PellixHandler& m_handler;
+    std::shared_ptr<Database> m_target;
+    TransferProgress& m_progress;
+    UploadBar& m_bar;
+    QSet<const Entry*> m_old_fields;
+    QSet<const Entry*> m_old_links;
+};
+
+// The upload's record files whose records are matched by id or rebuilt: a record there that
+// cannot be read would be made again beside itself.
+QList<const RecordFile*> matched_files(const PellixHandler& handler)
+{
+    return {&handler.units,  &handler.points,           &handler.diagrams,     &handler.fields,
+            &handler.routes, &handler.spec_route_links, &handler.capture_specs};
+}
+
+}  // namespace
+
+UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
+                                     const QString& device_text)
+{
+    m_progress.set_cancel_allowed(true);
+    m_progress.set_label(tr("Uploading database"));
+    m_progress.set_value(0);
+    UploadOutcome changed = UploadOutcome::NOTHING_DONE;
+    // The changes the walk made in memory, by kind; said as done only once the files are in place.
+    QString prepared;
+    // A collector left between the old and the new files must come back before it is used: that
+    // first. Otherwise the cause first, then what the collector holds.
+    const auto failed = [&](const std::exception& e, const QString& cause, bool as_it_was) {
+        log::exception(e, QStringLiteral("Database upload failed"));
+        if (as_it_was) {
+            log(cause, true);
+            log(tr("Database upload failed: the collector's files are as they were"), true);
+            if (!prepared.isEmpty())
+                log(tr("Prepared and not written to the collector: %1").arg(prepared));
+        } else {
+            log(tr("Connect the collector to this computer again before using it: the upload stopped while its files "
+                   "were being replaced, and reading the collector here finishes it"),
+                true);
+            log(cause, true);
+            if (!prepared.isEmpty())
+                log(tr("Prepared for the collector: %1").arg(prepared));
+        }
+        return UploadOutcome::FAILED;
+    };
+    try {
+        // What an upload that stopped left on the collector is finished or undone first, and the
+        // collector read as that leaves it: a file moved aside reads as missing, and an upload of
+        // those records would make it again from nothing.
+        if (handler.holds_stopped_write() && handler.is_folder_as_read()) {
+            handler.load_database();
+            if (const auto& note = handler.stopped_write_note())
+                log(note->line, note->is_failure());
+            lock_uploaded_specs(m_control, handler, m_log);
+            if (handler.stopped_write_note() && handler.stopped_write_note()->failed()) {
+                log(tr("Database upload refused: the files of the upload that stopped on the collector can be neither "
+                       "finished nor undone") +
+                        QLatin1Char(' ') + device_text,
+                    true);
+                return UploadOutcome::NOTHING_DONE;
+            }
+        }
+        if (handler.global_settings.entries().isEmpty())
+            throw FileError(tr("The collector's %1 holds no record").arg(handler.global_settings.file_name()));
+        const global_settings_struct& settings = handler.global_settings.entries().first()->container();
+        if (needs_update(settings.device, settings.version, settings.subversion)) {
+            log(tr("Device update required") + QLatin1Char(' ') + device_text, true);
+            return UploadOutcome::NOTHING_DONE;
+        }
+        if (settings.device == std::uint8_t(DeviceIndex::morva2)) {
+            bool compatibility_problem = false;
+            for (const auto& unit : database->units_list()) {
+                for (const auto& point : unit->points_list()) {
+                    for (const auto& spec : point->capture_specifications_list()) {
+                        if (m_progress.cancel_asked())
+                            throw Cancelled{};
+                        const QString where = QStringLiteral(" [") + unit->name() + QLatin1Char('/') + point->name() +
+                                              QLatin1Char('/') + spec->name() + QStringLiteral("] ") + device_text;
+                        for (const QString& problem : Morva2Limits::problems(*point, *spec)) {
+                            log(problem + where, true);
+                            compatibility_problem = true;
+                        }
+                    }
+                }
+            }
+            if (compatibility_problem) {
+                log(tr("Capture specification setting are not compatible with the device") + QLatin1Char(' ') +
+                        device_text,
+                    true);
+                return UploadOutcome::NOTHING_DONE;
+            }
+        }
+
+        bool unreadable = false;
+        for (const RecordFile* file : matched_files(handler)) {
+            for (const KeptBytes& kept : file->kept()) {
+                if (const std::optional<KeptIds> ids = kept_ids(kept); ids && ids->glid == database->glid()) {
+                    log(tr("%1: the record at byte %2 cannot be read; the upload would make it again")
+                            .arg(file->file_name())
+                            .arg(kept.offset),
+                        true);
+                    unreadable = true;
+                }
+            }
+        }
+        if (unreadable) {
+            log(tr("The collector's records of the database cannot all be read") + QLatin1Char(' ') + device_text,
+                true);
+            return UploadOutcome::NOTHING_DONE;
+        }
+
+        std::shared_ptr<Database> target;
+        for (const auto& candidate : QList(handler.databases)) {
+            if (candidate->glid() == database->glid()) {
+                target = candidate;
+                break;
+            }
+        }
+        changed = UploadOutcome::CANCELLED;
+        if (target) {
+            log(tr("Updating Pellix2 database") + QLatin1Char(' ') + database->name());
+        } else {
+            target = std::make_shared<Database>(database->glid(), &handler);
+            handler.databases.append(target);
+            log(tr("Creating Pellix2 database") + QLatin1Char(' ') + database->name());
+        }
+
+        const ObjectCounts objects = counts_of(*database);
+        UploadBar bar(m_progress, objects, expected_writing(handler, *target, objects));
+        UploadWalk walk(handler, target, m_progress, bar);
+        walk.run(*database);
+        prepared = walk.prepared();
+
+        QList<RecordFile*> files;
+        UploadBar::Writing writing{{}, walk.changes.size()};
+        const auto add = [&](auto& file) {
+            files.append(&file);
+            writing.files.append(size_of(file, file.record_count()));
+        };
+        if (walk.unit_created) {
+            qsizetype added_units = 0;
+            for (const auto& held : handler.databases)
+                if (held->is_external())
+                    added_units += held->normal_units.size();
+            handler.global_settings.entries().first()->container().no_tl = count_field(added_units, "no_tl");
+            add(handler.global_settings);
+        }
+        add(handler.units);
+        add(handler.points);
+        add(handler.diagrams);
+        add(handler.fields);
+        add(handler.routes);
+        add(handler.spec_route_links);
+        add(handler.capture_specs);
+        bar.writing(writing);
+
+        if (m_progress.cancel_asked())
+            throw Cancelled{};
+        m_progress.set_cancel_allowed(false);
+        m_progress.set_label(tr("Writing the collector's files"));
+        changed = UploadOutcome::FAILED;
+        // A folder whose files went since they were read is no longer the collector's.
+        if (!find_file(handler.folder_path(), handler.global_settings.file_name()) && handler.is_folder_as_read())
+            throw FileError(tr("The collector's files are no longer in %1").arg(handler.folder_path()));
+        // The manifest names what to lock: a reading that finishes the upload locks it.
+        handler.save_files(files, [&](qsizetype written) { bar.staged(written); },
+                           locks_of(*m_control.project(), *database, walk.specs));
+
+        // The files are in place: the changes are on the collector.
+        constexpr qsizetype lines_at_once = 200;
+        for (qsizetype i = 0; i < walk.changes.size(); ++i) {
+            log(walk.changes[i].line);
+            if ((i + 1) % lines_at_once == 0 || i + 1 == walk.changes.size())
+                bar.logged(i % lines_at_once + 1);
+        }
+        m_progress.set_label(tr("Locking the uploaded capture specifications"));
+        try {
+            // One save for all, the bar moving between the slices.
+            constexpr qsizetype locks_at_once = 250;
+            m_control.in_one_save([&] {
+                for (qsizetype i = 0; i < walk.specs.size(); i += locks_at_once) {
+                    const auto slice = walk.specs.mid(i, locks_at_once);
+                    m_control.lock_specs(slice);
+                    bar.locked(slice.size());
+                }
+            });
+            try {
+                handler.drop_pending_locks(database->glid());
+            } catch (const FileError& e) {
+                log::warning(e.message());
+            }
+        } catch (const std::exception& e) {
+            log::exception(e, QStringLiteral("Locking the uploaded capture specifications"));
+            const QString why = m_control.write_failure_text(e).value_or(first_line(e));
+            // The list of locks the upload left with the collector stands for them.
+            if (handler.notes_locks_of(database->glid()))
+                log(tr("The uploaded capture specifications could not be locked in the project: %1. The collector "
+                       "keeps them to be locked: the next reading of the collector with this project locks them")
+                        .arg(why),
+                    true);
+            else
+                log(tr("The uploaded capture specifications could not be locked in the project: %1. Upload the "
+                       "database again once the project can be saved, which locks them")
+                        .arg(why),
+                    true);
+        }
+        bar.finish();
+        log(tr("Database upload completed"));
+        return UploadOutcome::COMPLETED;
+    } catch (const Cancelled&) {
+        log(tr("Database upload cancelled"));
+        return changed == UploadOutcome::NOTHING_DONE ? UploadOutcome::NOTHING_DONE : UploadOutcome::CANCELLED;
+    } catch (const CollectorWriteError& e) {
+        return failed(e, e.message(), e.left() == CollectorWriteError::Left::AS_IT_WAS);
+    } catch (const EncodeError& e) {
+        return failed(e, tr("The record %1 cannot be written to the collector").arg(e.path()), true);
+    } catch (const Error& e) {
+        // Raised before anything was written.
+        return failed(e, e.message(), true);
+    } catch (const std::exception& e) {
+        log::exception(e, QStringLiteral("Database upload failed"));
+        log(tr("Database upload failed") + QLatin1Char(' ') + error_text(e), true);
+        return UploadOutcome::FAILED;
+    }
+}
+
+}  // namespace tervalis
