@@ -2,7 +2,14 @@
 
 // The pieces of the bare HDF5 loops the benchmarks measure the program against.
 
+#include <benchmark/benchmark.h>
+
 #include <hdf5.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -49,6 +56,50 @@ inline void read_attribute(hid_t object, const char* name, hid_t type, void* int
     const hid_t attribute = H5Aopen(object, name, H5P_DEFAULT);
     H5Aread(attribute, type, into);
     H5Aclose(attribute);
+}
+
+// The measurement's date and time, read and parsed as the program parses it.
+inline QDateTime read_datetime(hid_t measurement, hid_t text_type)
+{
+    char* stored = nullptr;
+    read_attribute(measurement, "datetime", text_type, &stored);
+    const QDateTime time = QDateTime::fromString(QString::fromUtf8(stored), Qt::ISODateWithMs);
+    H5free_memory(stored);
+    return time;
+}
+
+// `visit(group)` on the group of each measurement of the first capture specification in `file`,
+// in key order: the keys listed first, then each group opened, visited and closed.
+template <typename Visit>
+void for_each_measurement(hid_t file, Visit visit)
+{
+    const hid_t measurements = H5Gopen2(file, first_spec_data_path, H5P_DEFAULT);
+    for (const std::string& key : link_names(measurements)) {
+        const hid_t group = H5Gopen2(measurements, key.c_str(), H5P_DEFAULT);
+        visit(group);
+        H5Gclose(group);
+    }
+    H5Gclose(measurements);
+}
+
+// A bare loop's benchmark: each iteration times `pass(file)` on the file at `path`, opened with
+// `flags` (H5F_ACC_RDONLY or H5F_ACC_RDWR) and closed again untimed, as the program's project is.
+template <typename Pass>
+void time_bare_loop(benchmark::State& state, const QString& path, unsigned flags, Pass pass)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const hid_t fapl = strong_close_access();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const hid_t file = H5Fopen(native.constData(), flags, fapl);
+        state.ResumeTiming();
+        pass(file);
+        state.PauseTiming();
+        H5Fclose(file);
+        state.ResumeTiming();
+    }
+    H5Pclose(fapl);
+    state.SetComplexityN(state.range(0));
 }
 
 }  // namespace tervalis::bench

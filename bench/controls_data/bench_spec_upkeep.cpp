@@ -20,7 +20,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -28,7 +27,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -85,16 +83,8 @@ struct Open {
 
 void BM_BareReRateLoop(benchmark::State& state)
 {
-    const QByteArray path = QFile::encodeName(project_file(int(state.range(0))));
-    const hid_t fapl = bench::strong_close_access();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const hid_t file = H5Fopen(path.constData(), H5F_ACC_RDWR, fapl);
-        state.ResumeTiming();
-        const hid_t measurements = H5Gopen2(file, bench::first_spec_data_path, H5P_DEFAULT);
-        const std::vector<std::string> keys = bench::link_names(measurements);
-        for (const std::string& key : keys) {
-            const hid_t group = H5Gopen2(measurements, key.c_str(), H5P_DEFAULT);
+    bench::time_bare_loop(state, project_file(int(state.range(0))), H5F_ACC_RDWR, [](hid_t file) {
+        bench::for_each_measurement(file, [](hid_t group) {
             double values[6];
             bench::read_attribute(group, "scalar_data", H5T_NATIVE_DOUBLE, values);
             const hid_t flag = H5Aopen(group, "reliability_status", H5P_DEFAULT);
@@ -111,20 +101,13 @@ void BM_BareReRateLoop(benchmark::State& state)
             H5Aclose(made);
             H5Sclose(scalar_space);
             H5Tclose(flag_type);
-            H5Gclose(group);
-        }
-        H5Gclose(measurements);
+        });
         H5Fflush(file, H5F_SCOPE_LOCAL);
         int* handle = nullptr;
         H5Fget_vfd_handle(file, H5P_DEFAULT, reinterpret_cast<void**>(&handle));
         if (handle)
             ::fdatasync(*handle);
-        state.PauseTiming();
-        H5Fclose(file);
-        state.ResumeTiming();
-    }
-    H5Pclose(fapl);
-    state.SetComplexityN(state.range(0));
+    });
 }
 
 void BM_ChangeSpecParameters(benchmark::State& state)

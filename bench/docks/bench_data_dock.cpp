@@ -30,12 +30,10 @@
 #include <hdf5.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QTableView>
 
 #include <algorithm>
 #include <memory>
-#include <string>
 #include <variant>
 #include <vector>
 
@@ -62,22 +60,11 @@ const QString& project_file(int count)
 // values, the two flags and the alert status, and the parsed time.
 void BM_BareTableLoop(benchmark::State& state)
 {
-    const QByteArray path = QFile::encodeName(project_file(int(state.range(0))));
-    const hid_t fapl = bench::strong_close_access();
     const hid_t text = bench::utf8_text_type();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const hid_t file = H5Fopen(path.constData(), H5F_ACC_RDONLY, fapl);
-        state.ResumeTiming();
-        const hid_t measurements = H5Gopen2(file, bench::first_spec_data_path, H5P_DEFAULT);
-        const std::vector<std::string> keys = bench::link_names(measurements);
+    bench::time_bare_loop(state, project_file(int(state.range(0))), H5F_ACC_RDONLY, [&](hid_t file) {
         qint64 seen = 0;
-        for (const std::string& key : keys) {
-            const hid_t group = H5Gopen2(measurements, key.c_str(), H5P_DEFAULT);
-            char* stored = nullptr;
-            bench::read_attribute(group, "datetime", text, &stored);
-            const QDateTime time = QDateTime::fromString(QString::fromUtf8(stored), Qt::ISODateWithMs);
-            H5free_memory(stored);
+        bench::for_each_measurement(file, [&](hid_t group) {
+            const QDateTime time = bench::read_datetime(group, text);
             float values[6];
             bench::read_attribute(group, "scalar_data", H5T_NATIVE_FLOAT, values);
             // The flags read as their stored enumeration, the status as a byte.
@@ -91,18 +78,11 @@ void BM_BareTableLoop(benchmark::State& state)
             H5Tclose(flag_type);
             unsigned char status = 0;
             bench::read_attribute(group, "alert_status", H5T_NATIVE_UCHAR, &status);
-            H5Gclose(group);
             seen += time.toSecsSinceEpoch() + reliable + valid + status + qint64(values[0]);
-        }
-        H5Gclose(measurements);
+        });
         benchmark::DoNotOptimize(seen);
-        state.PauseTiming();
-        H5Fclose(file);
-        state.ResumeTiming();
-    }
+    });
     H5Tclose(text);
-    H5Pclose(fapl);
-    state.SetComplexityN(state.range(0));
 }
 
 // The store's batch read of the rows, the project opened anew for each (untimed).

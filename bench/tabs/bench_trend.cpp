@@ -26,12 +26,10 @@
 #include <hdf5.h>
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace {
@@ -65,41 +63,23 @@ const QString& project_file(int count)
 // time, and the parsed time.
 void BM_BareTrendLoop(benchmark::State& state)
 {
-    const QByteArray path = QFile::encodeName(project_file(int(state.range(0))));
-    const hid_t fapl = bench::strong_close_access();
     const hid_t text = bench::utf8_text_type();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const hid_t file = H5Fopen(path.constData(), H5F_ACC_RDONLY, fapl);
-        state.ResumeTiming();
-        const hid_t measurements = H5Gopen2(file, bench::first_spec_data_path, H5P_DEFAULT);
-        const std::vector<std::string> keys = bench::link_names(measurements);
+    bench::time_bare_loop(state, project_file(int(state.range(0))), H5F_ACC_RDONLY, [&](hid_t file) {
         std::vector<double> x;
         std::vector<double> y;
-        x.reserve(keys.size());
-        y.reserve(keys.size());
-        for (const std::string& key : keys) {
-            const hid_t group = H5Gopen2(measurements, key.c_str(), H5P_DEFAULT);
+        x.reserve(std::size_t(state.range(0)));
+        y.reserve(std::size_t(state.range(0)));
+        bench::for_each_measurement(file, [&](hid_t group) {
             float values[6];
             bench::read_attribute(group, "scalar_data", H5T_NATIVE_FLOAT, values);
-            char* stored = nullptr;
-            bench::read_attribute(group, "datetime", text, &stored);
-            const QDateTime time = QDateTime::fromString(QString::fromUtf8(stored), Qt::ISODateWithMs);
-            H5free_memory(stored);
-            H5Gclose(group);
+            const QDateTime time = bench::read_datetime(group, text);
             x.push_back(double(time.toSecsSinceEpoch()));
             y.push_back(values[0]);
-        }
-        H5Gclose(measurements);
+        });
         benchmark::DoNotOptimize(x.data());
         benchmark::DoNotOptimize(y.data());
-        state.PauseTiming();
-        H5Fclose(file);
-        state.ResumeTiming();
-    }
+    });
     H5Tclose(text);
-    H5Pclose(fapl);
-    state.SetComplexityN(state.range(0));
 }
 
 // The store's batch read the trend stands on: keys, dates and times, codes and scalar values.

@@ -18,6 +18,7 @@
 #include "widgets/plot/dataobjects.h"
 #include "widgets/prompts.h"
 #include "widgets/treecombobox.h"
+#include "widgets/waitcursor.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -201,7 +202,7 @@ void DataDock::tree_current_changed(const QModelIndex& index)
 {
     if (!data_table_model_)
         return;
-    data_table_model_->set_spec(index.isValid() && spec_tree_model_ ? spec_tree_model_->spec_by_index(index) : nullptr);
+    show_spec(index.isValid() && spec_tree_model_ ? spec_tree_model_->spec_by_index(index) : nullptr);
     delete_action_->setEnabled(false);
     view_action_->setEnabled(false);
 }
@@ -231,8 +232,14 @@ void DataDock::data_changed(const std::shared_ptr<BaseProject>& project, const C
     const auto& spec = data_table_model_->spec();
     if (!spec || std::static_pointer_cast<BaseObject>(spec) != link->parent_object)
         return;
-    data_table_model_->set_spec(spec);
+    show_spec(spec);
     update_actions();
+}
+
+void DataDock::show_spec(std::shared_ptr<BaseCaptureSpecification> spec)
+{
+    const WaitCursor wait;
+    data_table_model_->set_spec(std::move(spec));
 }
 
 void DataDock::object_event(std::shared_ptr<BaseProject> project, std::shared_ptr<BaseObject> db_object,
@@ -371,7 +378,8 @@ void DataDock::delete_indices(const QStringList& indices)
     const auto spec = data_table_model_ ? data_table_model_->spec() : nullptr;
     if (!spec)
         return;
-    run_guarded(this, log_name, tr("Deletion error"), [&] { project_control().delete_multiple_data(spec, indices); });
+    run_guarded_waiting(this, log_name, tr("Deletion error"),
+                        [&] { project_control().delete_multiple_data(spec, indices); });
 }
 
 void DataDock::filter_pressed()

@@ -444,7 +444,7 @@ void DatabaseDock::copy_objects(const QList<std::shared_ptr<BaseObject>>& object
             kept.append(object);
     if (kept.isEmpty())
         return;
-    run_guarded(this, log_name, tr("Copy error"), [&] { clipboard_control().copy_structure_objects(kept); });
+    run_guarded_waiting(this, log_name, tr("Copy error"), [&] { clipboard_control().copy_structure_objects(kept); });
 }
 
 void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
@@ -491,7 +491,7 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
     }
     if (!deletion_dialog(tr("Structure objects deletion"), tr("Delete selected objects?")))
         return;
-    run_guarded(this, log_name, tr("Deletion error"), [&] {
+    run_guarded_waiting(this, log_name, tr("Deletion error"), [&] {
         ProjectControl& control = project_control();
         for (const auto& spec : specs)
             control.delete_spec(spec);

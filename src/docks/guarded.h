@@ -5,6 +5,7 @@
 
 #include "utils/log.h"
 #include "widgets/prompts.h"
+#include "widgets/waitcursor.h"
 
 #include <QAbstractScrollArea>
 #include <QMenu>
@@ -23,6 +24,17 @@ void run_guarded(QWidget* parent, const QString& log_name, const QString& title,
         log::exception(e, log_name);
         warn_failure(parent, title, e);
     }
+}
+
+// run_guarded for a command that takes seconds on a plant's project: under the wait cursor, which
+// is gone before an error is shown.
+template <class Act>
+void run_guarded_waiting(QWidget* parent, const QString& log_name, const QString& title, Act&& act)
+{
+    run_guarded(parent, log_name, title, [&] {
+        const WaitCursor wait;
+        act();
+    });
 }
 
 // Runs `built` (nullptr: no menu) at `point` of `view`'s viewport, then deletes it later; a

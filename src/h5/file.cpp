@@ -34,7 +34,8 @@ std::string quoted(const QString& path)
 // The metadata cache's ceiling. The cache counts its entries by their size in the file, while the
 // object headers it keeps decoded (with every attribute read of every measurement) weigh over ten
 // times as much in memory: at the library's ceiling of 32 MB, a report over a large project kept
-// half a gigabyte. This one reads as fast.
+// half a gigabyte. This one reads as fast; a read over one capture specification's measurements
+// raises it for its length (RaisedMetadataCache).
 constexpr std::size_t metadata_cache_ceiling = 4 * 1024 * 1024;
 
 // File access: strong close, a smaller metadata cache, the library's defaults otherwise.

@@ -5,6 +5,7 @@
 #include "fixtures/controller.h"
 #include "fixtures/reportproject.h"
 #include "reportgui.h"
+#include "support/cursor.h"
 #include "support/events.h"
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
@@ -440,6 +441,25 @@ TEST_F(ReportsDialogTest, AnotherDatabaseGetsATreeOfItsOwnAllTicked)
     source.database_combobox->setCurrentIndex(0);
     EXPECT_EQ(source.structure_model->enabled_units().size(), 1);
     EXPECT_EQ(source.structure_model->enabled_specs().size(), 1);
+}
+
+// Fault: opening the dialog over a plant's project counted the measurements of every capture
+// specification under a frozen window with no wait cursor. They are counted under the wait
+// cursor, at the opening and for another database, and the cursor goes with the counting.
+TEST_F(ReportsDialogTest, TheMeasurementsAreCountedUnderTheWaitCursor)
+{
+    add_plant(store(), {.units = 1, .points = 1, .measurements = 2, .lines = 20, .waveforms = false});
+    add_plant(store(), {.units = 2, .points = 1, .measurements = 1, .lines = 20, .waveforms = false});
+    CursorAtBirth births;
+    const auto d = dialog();
+    SourceGroupbox& source = *d->source_groupbox;
+    ASSERT_TRUE(births.noted(source.structure_model));
+    EXPECT_EQ(births.made_under(source.structure_model), Qt::WaitCursor);
+    EXPECT_EQ(override_cursor(), std::nullopt);
+    source.database_combobox->setCurrentIndex(1);
+    ASSERT_TRUE(births.noted(source.structure_model));
+    EXPECT_EQ(births.made_under(source.structure_model), Qt::WaitCursor);
+    EXPECT_EQ(override_cursor(), std::nullopt);
 }
 
 TEST_F(ReportsDialogTest, PreviewsShowTheKindsPictureOrNothing)

@@ -18,6 +18,7 @@
 #include "models/datatableproxy.h"
 #include "models/project.h"
 #include "models/specsproxy.h"
+#include "support/cursor.h"
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
 #include "tabs/nodes/database/data.h"
@@ -44,8 +45,12 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include <functional>
 #include <limits>
+#include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace tervalis::testing {
 namespace {
@@ -530,6 +535,52 @@ TEST_F(DataDockTest, AnnouncementsReloadOrRepaintTheShownSpecOnly)
     emit selection_control().current_spec_changed(other);
     EXPECT_EQ(dock->data_table_model()->spec(), other);
     EXPECT_FALSE(dock->view_action()->isEnabled());
+}
+
+// Notes the override cursor as each warning is shown.
+class CursorNotingPrompts : public ScriptedPrompts {
+public:
+    void warning(QWidget* parent, const QString& title, const QString& text, const QString& detail) override
+    {
+        at_warnings.push_back(override_cursor());
+        ScriptedPrompts::warning(parent, title, text, detail);
+    }
+    std::vector<std::optional<Qt::CursorShape>> at_warnings;
+};
+
+// Fault: picking a plant's capture specification read its thousands of measurements under a
+// frozen window with no wait cursor, and so did a deletion of its measurements. The table is
+// filled and the deletion runs under the wait cursor, which goes when they end and is gone
+// before a deletion's error is shown.
+TEST_F(DataDockTest, TheTableIsFilledAndMeasurementsDeletedUnderTheWaitCursor)
+{
+    auto* noting = new CursorNotingPrompts;
+    ScopedInstance<Prompts> prompts{std::unique_ptr<Prompts>(noting)};
+    std::vector<std::optional<Qt::CursorShape>> seen;
+    QObject::connect(dock->data_table_model(), &QAbstractItemModel::modelReset, dock.get(),
+                     [&] { seen.push_back(override_cursor()); });
+    const std::vector<std::pair<const char*, std::function<void()>>> actions{
+        {"picked", [&] { choose(spec); }},
+        {"chosen in the tree", [&] { emit selection_control().current_spec_changed(other); }},
+        {"picked again", [&] { choose(spec); }},
+        {"deleted",
+         [&] {
+             noting->answer_button(QMessageBox::Yes);
+             dock->delete_indices({keys[0]});
+         }},
+    };
+    for (const auto& [name, act] : actions) {
+        seen.clear();
+        act();
+        EXPECT_EQ(seen, std::vector<std::optional<Qt::CursorShape>>{Qt::WaitCursor}) << name;
+        EXPECT_EQ(override_cursor(), std::nullopt) << name;
+    }
+    EXPECT_EQ(view()->model()->rowCount(), 5);
+
+    noting->answer_button(QMessageBox::Yes);
+    dock->delete_indices({QStringLiteral("990101_000000_1")});
+    EXPECT_EQ(noting->at_warnings, std::vector<std::optional<Qt::CursorShape>>{std::nullopt});
+    EXPECT_EQ(override_cursor(), std::nullopt);
 }
 
 TEST_F(DataDockTest, ARerateAnnouncedWithWhatItReadShowsWithoutReadingTheMeasurementsAgain)

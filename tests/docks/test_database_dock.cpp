@@ -10,6 +10,7 @@
 #include "docks/database.h"
 #include "fixtures/controller.h"
 #include "models/project.h"
+#include "support/cursor.h"
 #include "support/filesystems.h"
 #include "support/scriptedprompts.h"
 #include "tabs/registry.h"
@@ -29,6 +30,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+
+#include <optional>
+#include <vector>
 
 namespace tervalis::testing {
 namespace {
@@ -214,6 +218,24 @@ TEST_F(DatabaseDockTest, DeletesSpecificationsPointsUnitsDatabasesWhateverTheSel
     dock.structure_view()->selectionModel()->clear();
     dock.delete_selected();
     EXPECT_TRUE(prompts->asked.empty());
+}
+
+// Fault: copying or deleting a plant's unit took seconds under a frozen window with no wait
+// cursor. Both run under the wait cursor, which goes when they end.
+TEST_F(DatabaseDockTest, CopyAndDeletionRunUnderTheWaitCursor)
+{
+    std::vector<std::optional<Qt::CursorShape>> seen;
+    const auto note = [&] { seen.push_back(override_cursor()); };
+    QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, &dock, note);
+    QObject::connect(&control(), &ProjectControl::object_deleted_signal, &dock, note);
+    dock.copy_objects({unit});
+    EXPECT_EQ(seen, std::vector<std::optional<Qt::CursorShape>>{Qt::WaitCursor});
+    EXPECT_EQ(override_cursor(), std::nullopt);
+    seen.clear();
+    prompts->answer_button(QMessageBox::Yes);
+    dock.delete_objects({spec});
+    EXPECT_EQ(seen, std::vector<std::optional<Qt::CursorShape>>{Qt::WaitCursor});
+    EXPECT_EQ(override_cursor(), std::nullopt);
 }
 
 TEST_F(DatabaseDockTest, MalformedClipboardDocumentCreatesNothingAndIsReported)

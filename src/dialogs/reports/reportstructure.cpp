@@ -9,6 +9,7 @@
 #include <QIcon>
 
 #include <algorithm>
+#include <optional>
 
 namespace tervalis {
 namespace {
@@ -90,15 +91,26 @@ QList<StoredTime> ReportStructureSelectionModel::read_stored_times(const std::sh
 QList<StoredTime> ReportStructureSelectionModel::read_stored_times(const BaseProject& project,
                                                                    const std::shared_ptr<BaseCaptureSpecification>& spec)
 {
+    const QStringList keys = project.get_data_index_list(spec);
+    // Read together, one by one where one of them cannot be read, so that its reason is told. The
+    // file failing is no reason to leave one measurement out: the report fails.
+    std::optional<QList<DataSummary>> summaries;
+    try {
+        summaries = project.get_data_summaries(spec, keys, {.codes = false, .scalar_data = false});
+    } catch (const h5::SystemError&) {
+        throw;
+    } catch (const Error&) {
+    }
     QList<StoredTime> result;
-    for (const QString& key : project.get_data_index_list(spec)) {
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString& key = keys[i];
         QString text;
         try {
-            const ParameterValue value = project.get_data_parameter(spec, key, QStringLiteral("datetime"));
+            const ParameterValue value = summaries ? summaries->at(i).datetime
+                                                   : project.get_data_parameter(spec, key, QStringLiteral("datetime"));
             if (const QString* stored = std::get_if<QString>(&value))
                 text = *stored;
         } catch (const h5::SystemError&) {
-            // The file failing is no reason to leave one measurement out: the report fails.
             throw;
         } catch (const Error& e) {
             leave_out(*spec, key, first_line(e));

@@ -2,6 +2,7 @@
 
 #include "api/database/base/base.h"
 #include "utils/log.h"
+#include "widgets/waitcursor.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -69,6 +70,8 @@ void SourceGroupbox::current_database_changed(int index)
     const std::shared_ptr<BaseDatabase> database = selected_database();
     if (index < 0 || !database)
         return;
+    // The measurements of each of the database's capture specifications are counted.
+    const WaitCursor wait;
     try {
         auto* model = new ReportStructureSelectionModel(
             database, this, [this](const std::shared_ptr<BaseCaptureSpecification>& spec) { return stored_times(spec); });

@@ -91,6 +91,9 @@ DiagramTabContent::DiagramTabContent(std::shared_ptr<BaseNode> node, QWidget* pa
     auto* list_layout = new QVBoxLayout(points_widget);
     list_layout->addWidget(new QLabel(tr("Points")));
     points_list = new QListView(this);
+    // Every row is one line: a plant's unit of a hundred points asks only the rows shown for their
+    // status, which each costs a read of the file.
+    points_list->setUniformItemSizes(true);
     points_list->setModel(model);
     points_list->setRootIndex(model->mapFromSource(unit_index));
     list_layout->addWidget(points_list);

@@ -4,6 +4,7 @@
 #include "tabs/nodes/savedset.h"
 #include "widgets/plot/datalist.h"
 #include "widgets/plot/datasource.h"
+#include "widgets/waitcursor.h"
 
 namespace tervalis {
 
@@ -54,6 +55,8 @@ bool DynamicTabContent::shows_trend(const BaseCaptureSpecification* spec) const
 void DynamicTabContent::add_scalar_trend(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                          const QStringList& keys, int scalar_index)
 {
+    // A plant's capture specification holds thousands of measurements.
+    const WaitCursor wait;
     const QList<TrendSource> sources = read_trend_sources(spec, keys, true);
     if (const std::shared_ptr<BaseDataObject> curve = plot()->add_scalar_data(sources, scalar_index))
         list_curve(curve);

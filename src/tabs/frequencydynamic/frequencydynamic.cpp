@@ -5,6 +5,7 @@
 #include "tabs/nodes/frequencydynamic.h"
 #include "utils/error.h"
 #include "widgets/plot/datasource.h"
+#include "widgets/waitcursor.h"
 
 #include <QHBoxLayout>
 
@@ -28,6 +29,8 @@ FrequencyDynamicTabContent::FrequencyDynamicTabContent(std::shared_ptr<BaseNode>
     layout->addWidget(container);
     connect(plot(), &GeneralPlotWidget::open_data_signal, this, &BaseTabContent::open_data_signal);
 
+    // Every spectrum of the capture specification is read.
+    const WaitCursor wait;
     const QStringList keys = project_control().get_data_indices_list(band.spec());
     plot()->add_frequency_dynamic_data(read_trend_sources(band.spec(), keys, false), band.freq_range());
 }

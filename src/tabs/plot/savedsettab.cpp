@@ -7,6 +7,7 @@
 #include "utils/error.h"
 #include "widgets/plot/datalist.h"
 #include "widgets/prompts.h"
+#include "widgets/waitcursor.h"
 
 #include <QHBoxLayout>
 #include <QMimeData>
@@ -81,15 +82,19 @@ void SavedSetTabContent::restore_set()
     int left_out = record.missing_entries;
     int missing_measurements = 0;
     int drawn = 0;
-    for (const CurveRecord& entry : record.data) {
-        const std::shared_ptr<BaseDataObject> curve = restore_entry(entry, missing_measurements);
-        if (!curve) {
-            ++left_out;
-            continue;
+    {
+        // A trend of a plant's capture specification reads thousands of measurements.
+        const WaitCursor wait;
+        for (const CurveRecord& entry : record.data) {
+            const std::shared_ptr<BaseDataObject> curve = restore_entry(entry, missing_measurements);
+            if (!curve) {
+                ++left_out;
+                continue;
+            }
+            plot()->set_plot_style(curve, entry_style(entry));
+            list_curve(curve);
+            ++drawn;
         }
-        plot()->set_plot_style(curve, entry_style(entry));
-        list_curve(curve);
-        ++drawn;
     }
     stored_keys_.clear();
     if (drawn == 0 && (left_out > 0 || record.error)) {

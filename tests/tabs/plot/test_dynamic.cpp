@@ -3,10 +3,12 @@
 #include "api/database/pellixdescription/capturecodes.h"
 #include "mainwindow/central/central.h"
 #include "plottabs_fixture.h"
+#include "support/cursor.h"
 #include "tabs/database/data/data.h"
 #include "tabs/dynamic/dynamic.h"
 #include "tabs/nodes/dynamic.h"
 #include "tabs/widgets/tab.h"
+#include "widgets/plot/dataframe.h"
 #include "widgets/plot/datalist.h"
 
 #include <QSignalSpy>
@@ -114,6 +116,34 @@ TEST_F(Trend, ASetWithDeletedMeasurementsKeepsTheRest)
     EXPECT_TRUE(gone.close_error());
     ASSERT_EQ(asked.asked.size(), 1u);
     EXPECT_EQ(asked.asked[0].text, QStringLiteral("Set data not found"));
+}
+
+// Fault: a trend over a plant's capture specification read its thousands of measurements under a
+// frozen window with no wait cursor. A trend added and the trends of a saved set are read under
+// the wait cursor, which goes with the reading.
+TEST_F(Trend, TrendsAreReadUnderTheWaitCursor)
+{
+    testing::CursorAtBirth births;
+    DynamicTabContent tab(std::make_shared<DynamicNode>(shared_project()));
+    tab.add_scalar_trend(levels, {level_key}, 0);
+    ASSERT_EQ(tab.plot()->data().size(), 1u);
+    const DataFrame* added = tab.data_list_widget()->data_widget(tab.plot()->data().front().get());
+    ASSERT_TRUE(births.noted(added));
+    EXPECT_EQ(births.made_under(added), Qt::WaitCursor);
+    EXPECT_EQ(testing::override_cursor(), std::nullopt);
+
+    CurveRecord trend;
+    trend.spec = spectra;
+    trend.data_type = DataType::DYNAMIC;
+    trend.data_indices = spectrum_keys;
+    trend.pen_color = QStringLiteral("#102030");
+    const int index = control().create_set(SetType::DYNAMIC, QStringLiteral("t"), {trend});
+    DynamicTabContent reopened(std::make_shared<DynamicNode>(shared_project(), 0, index));
+    ASSERT_EQ(reopened.plot()->data().size(), 1u);
+    const DataFrame* restored = reopened.data_list_widget()->data_widget(reopened.plot()->data().front().get());
+    ASSERT_TRUE(births.noted(restored));
+    EXPECT_EQ(births.made_under(restored), Qt::WaitCursor);
+    EXPECT_EQ(testing::override_cursor(), std::nullopt);
 }
 
 TEST_F(Trend, ADoubleClickedPointOpensItsDataTab)

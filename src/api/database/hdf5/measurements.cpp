@@ -8,6 +8,7 @@
 #include "api/database/hdf5/layout.h"
 #include "api/database/hdf5/project.h"
 #include "api/database/hdf5/spec.h"
+#include "h5/cache.h"
 #include "utils/error.h"
 
 #include <cmath>
@@ -400,6 +401,7 @@ QList<DataStanding> Project::get_data_standings(const std::shared_ptr<BaseCaptur
                                                 const QStringList& indices) const
 {
     const h5::Group measurements = data_group(own<CaptureSpec>(spec, "capture specification"));
+    const h5::RaisedMetadataCache raised(measurements);
     QList<DataStanding> standings;
     standings.reserve(indices.size());
     for (const QString& index : indices)
@@ -411,6 +413,7 @@ QList<DataSummary> Project::get_data_summaries(const std::shared_ptr<BaseObject>
                                                const QStringList& indices, const DataSummaryParts& parts) const
 {
     const h5::Group measurements = data_group(parent_object);
+    const h5::RaisedMetadataCache raised(measurements);
     QList<DataSummary> summaries;
     summaries.reserve(indices.size());
     for (const QString& index : indices) {
@@ -449,6 +452,7 @@ bool Project::rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& 
                                RatedPart part, QList<RatedStanding>* rated)
 {
     const h5::Group measurements = data_group(own<CaptureSpec>(spec, "capture specification"));
+    const h5::RaisedMetadataCache raised(measurements);
     const std::vector<std::string> keys = measurements.member_names();
     if (rated) {
         rated->clear();

@@ -159,10 +159,12 @@ public:
                                       const QString& index) const override;
     DataStanding get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                    const QString& index) const override;
-    // The capture specification's "DATA" group opened once, each measurement's group once.
+    // The capture specification's "DATA" group opened once, each measurement's group once, under a
+    // raised metadata cache (h5::RaisedMetadataCache).
     QList<DataStanding> get_data_standings(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                            const QStringList& indices) const override;
-    // The parent's "DATA" group opened once, each measurement's group once.
+    // The parent's "DATA" group opened once, each measurement's group once, under a raised
+    // metadata cache.
     QList<DataSummary> get_data_summaries(const std::shared_ptr<BaseObject>& parent_object, const QStringList& indices,
                                           const DataSummaryParts& parts = {}) const override;
     void set_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>& spec, const QString& index,
@@ -184,7 +186,8 @@ public:
                                const QString& marker_index, const MarkerOptions& options) override;
     bool calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                     const QString& data_index) override;
-    // The capture specification's "DATA" group opened once, each measurement's group once.
+    // The capture specification's "DATA" group opened once, each measurement's group once, under a
+    // raised metadata cache (h5::RaisedMetadataCache).
     bool rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const RatingRules& rules,
                           RatedPart part, QList<RatedStanding>* rated = nullptr) override;
 

@@ -462,6 +462,31 @@ TEST_F(Measurements, StandingsReadWhatTheSingleReadsGiveInTheOrderAsked)
     EXPECT_THROW(project().get_data_standings(spec(), {keys[0], QStringLiteral("240501_070000_1")}), h5::NotFoundError);
 }
 
+// The batch reads raise the file's metadata cache for their length only: also one that fails
+// leaves it as it was, so that what a report keeps over a large project stays small.
+TEST_F(Measurements, BatchReadsLeaveTheMetadataCacheAsTheyFoundIt)
+{
+    const QStringList keys{measure(at(7)), measure(at(8))};
+    const auto cache_ceiling = [&] {
+        H5AC_cache_config_t config{};
+        config.version = H5AC__CURR_CACHE_CONFIG_VERSION;
+        EXPECT_GE(H5Fget_mdc_config(project().h5_file().id(), &config), 0);
+        return config.max_size;
+    };
+    const std::size_t ceiling = cache_ceiling();
+    const RatingRules rules = rating_rules(*spec());
+    const std::vector<std::pair<const char*, std::function<void()>>> reads{
+        {"standings", [&] { project().get_data_standings(spec(), keys); }},
+        {"summaries", [&] { project().get_data_summaries(spec(), keys); }},
+        {"rating", [&] { project().rate_stored_data(spec(), rules, BaseProject::RatedPart::RELIABILITY); }},
+        {"failed standings", [&] { EXPECT_ANY_THROW(project().get_data_standings(spec(), {keys[0], QStringLiteral("x")})); }},
+    };
+    for (const auto& [name, read] : reads) {
+        read();
+        EXPECT_EQ(cache_ceiling(), ceiling) << name;
+    }
+}
+
 TEST_F(Measurements, ReliabilityAtCreationAndLaterRestsOnThePresentedValues)
 {
     const struct {
