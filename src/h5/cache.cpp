@@ -7,8 +7,10 @@
 
 namespace tervalis::h5 {
 
-RaisedMetadataCache::RaisedMetadataCache(const Object& object, std::size_t size)
+RaisedMetadataCache::RaisedMetadataCache(const Object& object, std::size_t objects, std::size_t size)
 {
+    if (objects < few_objects)
+        return;
     try {
         detail::FileId file(detail::check(H5Iget_file_id(object.id()), "cannot find the file of an object"));
         previous_.version = H5AC__CURR_CACHE_CONFIG_VERSION;

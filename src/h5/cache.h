@@ -19,7 +19,11 @@ public:
     // 80 MB more than at the usual ceiling.
     static constexpr std::size_t default_size = 16 * 1024 * 1024;
 
-    explicit RaisedMetadataCache(const Object& object, std::size_t size = default_size);
+    // A read over fewer objects fits the usual ceiling: it raises nothing (and costs nothing).
+    static constexpr std::size_t few_objects = 1000;
+
+    // For a read over `objects` objects in the file of `object`.
+    RaisedMetadataCache(const Object& object, std::size_t objects, std::size_t size = default_size);
     ~RaisedMetadataCache();
     RaisedMetadataCache(const RaisedMetadataCache&) = delete;
     RaisedMetadataCache& operator=(const RaisedMetadataCache&) = delete;

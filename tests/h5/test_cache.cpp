@@ -35,18 +35,24 @@ CacheState cache_state(const h5::File& file)
 }
 
 constexpr std::size_t raised_size = 16 * 1024 * 1024;
+constexpr std::size_t many = h5::RaisedMetadataCache::few_objects;
 
 TEST_F(Cache, ItHoldsMoreWhileRaisedAndAsMuchAsBeforeAfter)
 {
     const CacheState before = cache_state(file);
     ASSERT_LT(before.configured, raised_size);
     {
-        const h5::RaisedMetadataCache raised(root, raised_size);
+        // A read over a few objects fits the usual ceiling.
+        const h5::RaisedMetadataCache few(root, many - 1, raised_size);
+        EXPECT_EQ(cache_state(file).configured, before.configured);
+    }
+    {
+        const h5::RaisedMetadataCache raised(root, many, raised_size);
         EXPECT_EQ(cache_state(file).configured, raised_size);
         EXPECT_EQ(cache_state(file).size, raised_size);
         {
             // Already that large: a second one changes nothing, nor does its end.
-            const h5::RaisedMetadataCache again(root.create_group("g"), raised_size / 2);
+            const h5::RaisedMetadataCache again(root.create_group("g"), many, raised_size / 2);
             EXPECT_EQ(cache_state(file).size, raised_size);
         }
         EXPECT_EQ(cache_state(file).size, raised_size);
@@ -59,7 +65,7 @@ TEST_F(Cache, AnObjectOutsideAnyFileRaisesNothingAndIsLogged)
 {
     const LogCapture log;
     const CacheState before = cache_state(file);
-    EXPECT_NO_THROW(h5::RaisedMetadataCache(h5::Object(), raised_size));
+    EXPECT_NO_THROW(h5::RaisedMetadataCache(h5::Object(), many, raised_size));
     EXPECT_EQ(cache_state(file).configured, before.configured);
     EXPECT_EQ(log.lines_starting_with(QStringLiteral("ERROR")).size(), 1);
 }
@@ -86,7 +92,7 @@ TEST_F(Cache, WritesHeldBeyondTheCeilingAreKeptOrUndoneAsAnyOthers)
         file.flush();
         const std::size_t ceiling = cache_state(file).configured;
         {
-            const h5::RaisedMetadataCache raised(file.root(), raised_size);
+            const h5::RaisedMetadataCache raised(file.root(), many, raised_size);
             h5::Group written = file.root().create_group("written");
             for (int i = 0; i < groups; ++i)
                 written.create_group(std::to_string(i)).create_attribute("values", h5::Type::FLOAT64, values);

@@ -401,7 +401,7 @@ QList<DataStanding> Project::get_data_standings(const std::shared_ptr<BaseCaptur
                                                 const QStringList& indices) const
 {
     const h5::Group measurements = data_group(own<CaptureSpec>(spec, "capture specification"));
-    const h5::RaisedMetadataCache raised(measurements);
+    const h5::RaisedMetadataCache raised(measurements, std::size_t(indices.size()));
     QList<DataStanding> standings;
     standings.reserve(indices.size());
     for (const QString& index : indices)
@@ -413,7 +413,7 @@ QList<DataSummary> Project::get_data_summaries(const std::shared_ptr<BaseObject>
                                                const QStringList& indices, const DataSummaryParts& parts) const
 {
     const h5::Group measurements = data_group(parent_object);
-    const h5::RaisedMetadataCache raised(measurements);
+    const h5::RaisedMetadataCache raised(measurements, std::size_t(indices.size()));
     QList<DataSummary> summaries;
     summaries.reserve(indices.size());
     for (const QString& index : indices) {
@@ -452,8 +452,8 @@ bool Project::rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& 
                                RatedPart part, QList<RatedStanding>* rated)
 {
     const h5::Group measurements = data_group(own<CaptureSpec>(spec, "capture specification"));
-    const h5::RaisedMetadataCache raised(measurements);
     const std::vector<std::string> keys = measurements.member_names();
+    const h5::RaisedMetadataCache raised(measurements, keys.size());
     if (rated) {
         rated->clear();
         rated->reserve(qsizetype(keys.size()));

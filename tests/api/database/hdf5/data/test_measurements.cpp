@@ -4,6 +4,7 @@
 
 #include "api/database/base/fakes.h"
 #include "api/database/base/rating.h"
+#include "h5/cache.h"
 
 #include <cmath>
 #include <functional>
@@ -466,7 +467,11 @@ TEST_F(Measurements, StandingsReadWhatTheSingleReadsGiveInTheOrderAsked)
 // leaves it as it was, so that what a report keeps over a large project stays small.
 TEST_F(Measurements, BatchReadsLeaveTheMetadataCacheAsTheyFoundIt)
 {
-    const QStringList keys{measure(at(7)), measure(at(8))};
+    // As many as raise it: the two measurements asked again and again.
+    const QStringList two{measure(at(7)), measure(at(8))};
+    QStringList keys;
+    while (std::size_t(keys.size()) < h5::RaisedMetadataCache::few_objects)
+        keys += two;
     const auto cache_ceiling = [&] {
         H5AC_cache_config_t config{};
         config.version = H5AC__CURR_CACHE_CONFIG_VERSION;
@@ -479,7 +484,7 @@ TEST_F(Measurements, BatchReadsLeaveTheMetadataCacheAsTheyFoundIt)
         {"standings", [&] { project().get_data_standings(spec(), keys); }},
         {"summaries", [&] { project().get_data_summaries(spec(), keys); }},
         {"rating", [&] { project().rate_stored_data(spec(), rules, BaseProject::RatedPart::RELIABILITY); }},
-        {"failed standings", [&] { EXPECT_ANY_THROW(project().get_data_standings(spec(), {keys[0], QStringLiteral("x")})); }},
+        {"failed standings", [&] { EXPECT_ANY_THROW(project().get_data_standings(spec(), keys + QStringList{QStringLiteral("x")})); }},
     };
     for (const auto& [name, read] : reads) {
         read();
