@@ -238,7 +238,7 @@ void DataDock::data_changed(const std::shared_ptr<BaseProject>& project, const C
 
 void DataDock::show_spec(std::shared_ptr<BaseCaptureSpecification> spec)
 {
-    const WaitCursor wait;
+    const WaitCursor wait(spec && spec->data_count() >= measurements_worth_a_wait);
     data_table_model_->set_spec(std::move(spec));
 }
 

@@ -83,8 +83,8 @@ public slots:
 
 private:
     void set_table_model(DataTableSortFilterProxy* model);
-    // The table lists the measurements of `spec` (none for none), under the wait cursor: a plant's
-    // capture specification holds thousands.
+    // The table lists the measurements of `spec` (none for none), under the wait cursor when they
+    // are many: a plant's capture specification holds thousands.
     void show_spec(std::shared_ptr<BaseCaptureSpecification> spec);
     void data_changed(const std::shared_ptr<BaseProject>& project, const ChangedObject& changed_object);
     // View and Delete by the view's current row and selection.

@@ -4,13 +4,28 @@
 
 namespace tervalis {
 
-// The wait cursor for as long as it lives.
+// So many measurements read at once take long enough on a slow disk to show the wait cursor;
+// fewer go by before a cursor could be seen (it would only flicker).
+constexpr qsizetype measurements_worth_a_wait = 500;
+
+// The wait cursor for as long as it lives (when `shown`).
 class WaitCursor {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    explicit WaitCursor(bool shown = true) : shown_(shown)
+    {
+        if (shown_)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (shown_)
+            QApplication::restoreOverrideCursor();
+    }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool shown_;
 };
 
 }  // namespace tervalis

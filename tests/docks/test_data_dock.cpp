@@ -26,6 +26,7 @@
 #include "tabs/tabscontrol.h"
 #include "tabs/widgets/tab.h"
 #include "widgets/treecombobox.h"
+#include "widgets/waitcursor.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -549,31 +550,40 @@ public:
 };
 
 // Fault: picking a plant's capture specification read its thousands of measurements under a
-// frozen window with no wait cursor, and so did a deletion of its measurements. The table is
-// filled and the deletion runs under the wait cursor, which goes when they end and is gone
-// before a deletion's error is shown.
+// frozen window with no wait cursor, and so did a deletion of its measurements. The table of one
+// of many measurements is filled and every deletion runs under the wait cursor, which goes when
+// they end and is gone before a deletion's error is shown; a few measurements are listed without
+// a flicker of it.
 TEST_F(DataDockTest, TheTableIsFilledAndMeasurementsDeletedUnderTheWaitCursor)
 {
+    const auto many = add_branch(QStringLiteral("d3"));
+    add_measurements(project(), many, int(measurements_worth_a_wait));
     auto* noting = new CursorNotingPrompts;
     ScopedInstance<Prompts> prompts{std::unique_ptr<Prompts>(noting)};
     std::vector<std::optional<Qt::CursorShape>> seen;
     QObject::connect(dock->data_table_model(), &QAbstractItemModel::modelReset, dock.get(),
                      [&] { seen.push_back(override_cursor()); });
-    const std::vector<std::pair<const char*, std::function<void()>>> actions{
-        {"picked", [&] { choose(spec); }},
-        {"chosen in the tree", [&] { emit selection_control().current_spec_changed(other); }},
-        {"picked again", [&] { choose(spec); }},
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::optional<Qt::CursorShape> cursor;
+    } actions[] = {
+        {"many picked", [&] { choose(many); }, Qt::WaitCursor},
+        {"a few chosen in the tree", [&] { emit selection_control().current_spec_changed(other); }, std::nullopt},
+        {"many chosen in the tree", [&] { emit selection_control().current_spec_changed(many); }, Qt::WaitCursor},
+        {"a few picked", [&] { choose(spec); }, std::nullopt},
         {"deleted",
          [&] {
              noting->answer_button(QMessageBox::Yes);
              dock->delete_indices({keys[0]});
-         }},
+         },
+         Qt::WaitCursor},
     };
-    for (const auto& [name, act] : actions) {
+    for (const auto& a : actions) {
         seen.clear();
-        act();
-        EXPECT_EQ(seen, std::vector<std::optional<Qt::CursorShape>>{Qt::WaitCursor}) << name;
-        EXPECT_EQ(override_cursor(), std::nullopt) << name;
+        a.act();
+        EXPECT_EQ(seen, std::vector<std::optional<Qt::CursorShape>>{a.cursor}) << a.name;
+        EXPECT_EQ(override_cursor(), std::nullopt) << a.name;
     }
     EXPECT_EQ(view()->model()->rowCount(), 5);
 

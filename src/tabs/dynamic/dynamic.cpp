@@ -56,7 +56,7 @@ void DynamicTabContent::add_scalar_trend(const std::shared_ptr<BaseCaptureSpecif
                                          const QStringList& keys, int scalar_index)
 {
     // A plant's capture specification holds thousands of measurements.
-    const WaitCursor wait;
+    const WaitCursor wait(keys.size() >= measurements_worth_a_wait);
     const QList<TrendSource> sources = read_trend_sources(spec, keys, true);
     if (const std::shared_ptr<BaseDataObject> curve = plot()->add_scalar_data(sources, scalar_index))
         list_curve(curve);

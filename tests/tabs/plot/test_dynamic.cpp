@@ -10,6 +10,7 @@
 #include "tabs/widgets/tab.h"
 #include "widgets/plot/dataframe.h"
 #include "widgets/plot/datalist.h"
+#include "widgets/waitcursor.h"
 
 #include <QSignalSpy>
 
@@ -120,17 +121,24 @@ TEST_F(Trend, ASetWithDeletedMeasurementsKeepsTheRest)
 
 // Fault: a trend over a plant's capture specification read its thousands of measurements under a
 // frozen window with no wait cursor. A trend added and the trends of a saved set are read under
-// the wait cursor, which goes with the reading.
+// the wait cursor, which goes with the reading; a trend of a few measurements without a flicker of
+// it.
 TEST_F(Trend, TrendsAreReadUnderTheWaitCursor)
 {
     testing::CursorAtBirth births;
-    DynamicTabContent tab(std::make_shared<DynamicNode>(shared_project()));
-    tab.add_scalar_trend(levels, {level_key}, 0);
-    ASSERT_EQ(tab.plot()->data().size(), 1u);
-    const DataFrame* added = tab.data_list_widget()->data_widget(tab.plot()->data().front().get());
-    ASSERT_TRUE(births.noted(added));
-    EXPECT_EQ(births.made_under(added), Qt::WaitCursor);
-    EXPECT_EQ(testing::override_cursor(), std::nullopt);
+    QStringList many;
+    while (many.size() < measurements_worth_a_wait)
+        many.append(level_key);
+    for (const auto& [keys, cursor] : {std::pair{QStringList{level_key}, std::optional<Qt::CursorShape>()},
+                                       std::pair{many, std::optional(Qt::WaitCursor)}}) {
+        DynamicTabContent tab(std::make_shared<DynamicNode>(shared_project()));
+        tab.add_scalar_trend(levels, keys, 0);
+        ASSERT_EQ(tab.plot()->data().size(), 1u);
+        const DataFrame* added = tab.data_list_widget()->data_widget(tab.plot()->data().front().get());
+        ASSERT_TRUE(births.noted(added));
+        EXPECT_EQ(births.made_under(added), cursor) << keys.size();
+        EXPECT_EQ(testing::override_cursor(), std::nullopt);
+    }
 
     CurveRecord trend;
     trend.spec = spectra;
