@@ -9,26 +9,19 @@
 //   build/bench/large_click_session <large.tvp> [rounds]
 
 #include "api/database/base/base.h"
-#include "api/database/pellixdescription/pellixdescription.h"
 #include "benchapp.h"
-#include "config/config.h"
-#include "controls/clipboard.h"
+#include "large/session.h"
 #include "controls/project.h"
-#include "controls/selection.h"
 #include "dialogs/reports/reportsdialog.h"
 #include "mainwindow/central/centralwidget.h"
 #include "mainwindow/mainwindow.h"
 #include "plotkit/plotkit.h"
-#include "tabs/registry.h"
 #include "tabs/tabscontrol.h"
 #include "tabs/widgets/tab.h"
-#include "utils/instance.h"
 #include "widgets/prompts.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <functional>
@@ -36,13 +29,6 @@
 using namespace tervalis;
 
 namespace {
-
-double peak_mb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 qint64 timed(QApplication& app, const std::function<void()>& act)
 {
@@ -65,15 +51,7 @@ int main(int argc, char** argv)
         "large_click_session", QStringLiteral(TERVALIS_BIN_DIR) + QStringLiteral("/images"));
     plotkit::set_config_options({Qt::white, Qt::black, true});
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
-    QTemporaryDir config_dir;
-    ScopedInstance<Config> config_instance(std::make_unique<Config>(config_dir.path()));
-    ScopedInstance<PellixDescription> description_instance(std::make_unique<PellixDescription>());
-    ScopedInstance<ProjectControl> project_control_instance(std::make_unique<ProjectControl>());
-    ScopedInstance<ClipboardControl> clipboard_control_instance(std::make_unique<ClipboardControl>());
-    ScopedInstance<SelectionControl> selection_control_instance(std::make_unique<SelectionControl>());
-    ScopedInstance<Prompts> prompts_instance(std::make_unique<QtPrompts>());
-    ScopedInstance<DefaultTabs> default_tabs_instance(make_default_tabs());
-    ScopedInstance<TabsControl> tabs_control_instance(std::make_unique<TabsControl>());
+    const bench::ProgramInstances instances(std::make_unique<QtPrompts>());
     MainWindow window;
     window.resize(1600, 1000);
     window.show();
@@ -100,7 +78,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%s: %d measurements; peak %.1f MB with the project open\n", qPrintable(big->name()),
-                big->data_count(), peak_mb());
+                big->data_count(), bench::peak_mb());
     bool enabled = false;
     for (int round = 1; round <= rounds; ++round) {
         selection_control().project_object_current_changed(small);
@@ -127,7 +105,7 @@ int main(int argc, char** argv)
                     round, select, trend, report, range);
         std::fflush(stdout);
     }
-    std::printf("peak %.1f MB\n", peak_mb());
+    std::printf("peak %.1f MB\n", bench::peak_mb());
     project_control().close_project();
     app.processEvents();
     return 0;

@@ -8,21 +8,16 @@
 //   build/bench/large_report_session <large.tvp> <output folder> [kind number [cancel ms]]
 
 #include "api/database/base/base.h"
-#include "api/database/pellixdescription/pellixdescription.h"
 #include "benchapp.h"
-#include "config/config.h"
-#include "controls/clipboard.h"
+#include "large/session.h"
 #include "controls/project.h"
-#include "controls/selection.h"
 #include "dialogs/reports/outputgroupbox.h"
 #include "dialogs/reports/reportsdialog.h"
 #include "dialogs/reports/reporttypegroupbox.h"
 #include "dialogs/reports/sourcegroupbox.h"
 #include "mainwindow/mainwindow.h"
 #include "plotkit/plotkit.h"
-#include "tabs/registry.h"
 #include "tabs/tabscontrol.h"
-#include "utils/instance.h"
 #include "widgets/prompts.h"
 
 #include <QComboBox>
@@ -34,9 +29,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
-#include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -44,13 +37,6 @@
 using namespace tervalis;
 
 namespace {
-
-double peak_mb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 double resident_mb()
 {
@@ -63,7 +49,7 @@ double resident_mb()
 
 void print_memory(const char* step)
 {
-    std::printf("%-40s resident %7.1f MB  peak %7.1f MB\n", step, resident_mb(), peak_mb());
+    std::printf("%-40s resident %7.1f MB  peak %7.1f MB\n", step, resident_mb(), bench::peak_mb());
     std::fflush(stdout);
 }
 
@@ -143,15 +129,7 @@ int main(int argc, char** argv)
     const QDir output(QString::fromLocal8Bit(argv[2]));
     const int only_kind = argc > 3 ? std::atoi(argv[3]) : -1;
     const int cancel_ms = argc > 4 ? std::atoi(argv[4]) : -1;
-    QTemporaryDir config_dir;
-    ScopedInstance<Config> config_instance(std::make_unique<Config>(config_dir.path()));
-    ScopedInstance<PellixDescription> description_instance(std::make_unique<PellixDescription>());
-    ScopedInstance<ProjectControl> project_control_instance(std::make_unique<ProjectControl>());
-    ScopedInstance<ClipboardControl> clipboard_control_instance(std::make_unique<ClipboardControl>());
-    ScopedInstance<SelectionControl> selection_control_instance(std::make_unique<SelectionControl>());
-    ScopedInstance<Prompts> prompts_instance(std::make_unique<PrintedPrompts>());
-    ScopedInstance<DefaultTabs> default_tabs_instance(make_default_tabs());
-    ScopedInstance<TabsControl> tabs_control_instance(std::make_unique<TabsControl>());
+    const bench::ProgramInstances instances(std::make_unique<PrintedPrompts>());
     print_memory("start");
     {
         MainWindow window;

@@ -1,0 +1,47 @@
+#pragma once
+
+// What a session with the main window on the large project needs beside the application: the
+// program's controls and tabs (a fresh configuration in a temporary folder), and the process's
+// peak memory.
+
+#include "api/database/pellixdescription/pellixdescription.h"
+#include "config/config.h"
+#include "controls/clipboard.h"
+#include "controls/project.h"
+#include "controls/selection.h"
+#include "tabs/registry.h"
+#include "tabs/tabscontrol.h"
+#include "utils/instance.h"
+#include "widgets/prompts.h"
+
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <memory>
+
+namespace tervalis::bench {
+
+struct ProgramInstances {
+    explicit ProgramInstances(std::unique_ptr<Prompts> prompts) : prompts(std::move(prompts)) {}
+
+    QTemporaryDir config_dir;
+    ScopedInstance<Config> config{std::make_unique<Config>(config_dir.path())};
+    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
+    ScopedInstance<ProjectControl> project_control{std::make_unique<ProjectControl>()};
+    ScopedInstance<ClipboardControl> clipboard_control{std::make_unique<ClipboardControl>()};
+    ScopedInstance<SelectionControl> selection_control{std::make_unique<SelectionControl>()};
+    ScopedInstance<Prompts> prompts;
+    ScopedInstance<DefaultTabs> default_tabs{make_default_tabs()};
+    ScopedInstance<TabsControl> tabs_control{std::make_unique<TabsControl>()};
+};
+
+// The process's high-water mark of resident memory.
+inline double peak_mb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace tervalis::bench
