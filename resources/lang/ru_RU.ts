@@ -1498,6 +1498,10 @@
         <source>Deletion error</source>
         <translation>Ошибка удаления</translation>
     </message>
+    <message>
+        <source>%1 of the %2 selected objects were deleted before the error; the others are kept.</source>
+        <translation>До ошибки удалено объектов: %1 из %2 выбранных; остальные сохранены.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::DatabaseTabContent</name>

@@ -491,17 +491,36 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
     }
     if (!deletion_dialog(tr("Structure objects deletion"), tr("Delete selected objects?")))
         return;
-    run_guarded_waiting(this, log_name, tr("Deletion error"), [&] {
+    // In one save; what went before a failing step is kept, and the message says how much.
+    const qsizetype total = specs.size() + points.size() + units.size() + databases.size();
+    qsizetype deleted = 0;
+    const auto counted = [&deleted](auto&& deletion) {
+        deletion();
+        ++deleted;
+    };
+    try {
+        const WaitCursor wait;
         ProjectControl& control = project_control();
-        for (const auto& spec : specs)
-            control.delete_spec(spec);
-        for (const auto& point : points)
-            control.delete_point(point);
-        for (const auto& unit : units)
-            control.delete_unit(unit);
-        for (const auto& database : databases)
-            control.delete_database(database);
-    });
+        control.in_one_save([&] {
+            for (const auto& spec : specs)
+                counted([&] { control.delete_spec(spec); });
+            for (const auto& point : points)
+                counted([&] { control.delete_point(point); });
+            for (const auto& unit : units)
+                counted([&] { control.delete_unit(unit); });
+            for (const auto& database : databases)
+                counted([&] { control.delete_database(database); });
+        });
+    } catch (const std::exception& e) {
+        log::exception(e, log_name);
+        QString text = failure_text(e);
+        if (deleted > 0 && deleted < total)
+            text = tr("%1 of the %2 selected objects were deleted before the error; the others are kept.")
+                       .arg(deleted)
+                       .arg(total) +
+                   QStringLiteral("\n\n") + text;
+        prompts().warning(this, tr("Deletion error"), text, failure_details(e));
+    }
 }
 
 bool DatabaseDock::deletion_dialog(const QString& title, const QString& text)

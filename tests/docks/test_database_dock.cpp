@@ -220,6 +220,50 @@ TEST_F(DatabaseDockTest, DeletesSpecificationsPointsUnitsDatabasesWhateverTheSel
     EXPECT_TRUE(prompts->asked.empty());
 }
 
+// Fault: a deletion of several objects that stopped part way said only "Deletion error", some of
+// them gone. It runs in one save: what went before the failing step is kept, in the file too, and
+// the message says how many of the objects that is; one that stops at its first says only why.
+TEST_F(DatabaseDockTest, ADeletionStoppedPartWaySaysHowManyOfTheObjectsWereDeleted)
+{
+    const auto gone = add_branch(QStringLiteral("DB2"));
+    const auto kept = add_branch(QStringLiteral("DB3"));
+    control().delete_database(gone->parent()->parent()->parent());
+    const struct {
+        const char* name;
+        QList<std::shared_ptr<BaseObject>> objects;
+        QString first_line;
+    } cases[] = {
+        {"stopped at the first", {gone, kept}, {}},
+        {"stopped at the second",
+         {spec, gone, kept},
+         QStringLiteral("1 of the 3 selected objects were deleted before the error; the others are kept.")},
+    };
+    for (const auto& c : cases) {
+        prompts->asked.clear();
+        prompts->answer_button(QMessageBox::Yes);
+        dock.delete_objects(c.objects);
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1) << c.name;
+        const QString text = prompts->asked.back().text;
+        EXPECT_EQ(prompts->asked.back().title, QStringLiteral("Deletion error")) << c.name;
+        if (c.first_line.isEmpty())
+            EXPECT_FALSE(text.contains(QStringLiteral("selected objects"))) << c.name << text.toStdString();
+        else
+            EXPECT_EQ(text.section(QLatin1Char('\n'), 0, 0), c.first_line) << c.name;
+        EXPECT_EQ(kept->parent()->capture_specifications_list().size(), 1) << c.name;
+    }
+    EXPECT_TRUE(point->capture_specifications_list().isEmpty());
+    reopen();
+    const auto names = [&] {
+        QStringList out;
+        for (const auto& database : project().databases_list())
+            out << database->name();
+        return out;
+    };
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("DB"), QStringLiteral("DB3")}));
+    const auto reread_point = project().databases_list().at(0)->units_list().at(0)->points_list().at(0);
+    EXPECT_TRUE(reread_point->capture_specifications_list().isEmpty());
+}
+
 // Fault: copying or deleting a plant's unit took seconds under a frozen window with no wait
 // cursor. Both run under the wait cursor, which goes when they end.
 TEST_F(DatabaseDockTest, CopyAndDeletionRunUnderTheWaitCursor)
