@@ -10,9 +10,11 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tervalis {
 
@@ -71,8 +73,10 @@ struct DownloadResult {
 // collector whose database the project holds (PellixHandler::pending_locks), as a finished
 // upload locks them, and takes them out of the collector's list once locked; logs what it
 // locked. Of an upload that the last reading finished for a database the project lacks, logs
-// whose it was.
-void lock_uploaded_specs(ProjectControl& control, pellix::PellixHandler& handler, const TransferLog& log);
+// whose it was. The locks of the database `passed_glid` names are left as they are: an upload of it
+// that just ended took them or left them with the collector.
+void lock_uploaded_specs(ProjectControl& control, pellix::PellixHandler& handler, const TransferLog& log,
+                         std::optional<std::uint64_t> passed_glid = std::nullopt);
 
 class PellixTransfer {
     Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)

@@ -27,6 +27,7 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -289,8 +290,9 @@ void PellixManagerDialog::device_changed(int index)
                 add_log_message(note->line, note->is_failure());
                 show_stopped_upload_end(note->end);
             }
-            lock_uploaded_specs(project_control(), *device_handler,
-                                [this](const QString& line, bool error) { add_log_message(line, error); });
+            lock_uploaded_specs(
+                project_control(), *device_handler,
+                [this](const QString& line, bool error) { add_log_message(line, error); }, m_locks_just_taken);
             // Loaded only once its settings tell which collector it is.
             const pellix::GlobalSettings& file = device_handler->global_settings;
             if (file.entries().isEmpty()) {
@@ -385,10 +387,15 @@ void PellixManagerDialog::upload_database()
             progress.set_label(tr("Reading the collector again"));
             const bool removed = !device_handler->is_folder_as_read();
             device_handler.reset();
-            if (removed)
+            if (removed) {
                 reload_usb_list();
-            else
+            } else {
+                // Locks the project's disk refused a moment ago would be refused again.
+                const QScopedValueRollback just_taken(
+                    m_locks_just_taken,
+                    outcome == UploadOutcome::COMPLETED ? std::optional<std::uint64_t>(database->glid()) : std::nullopt);
                 device_changed(device_widget->device_combobox->currentIndex());
+            }
         }
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Database upload"));

@@ -11,8 +11,10 @@
 #include <QTime>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QDialogButtonBox;
@@ -133,6 +135,9 @@ private:
 
     PellixManagerSeams m_seams;
     bool m_busy = false;
+    // While the collector is read again after an upload that ran to its end, the database it
+    // uploaded: the upload just took its locks or left them with the collector, and said so.
+    std::optional<std::uint64_t> m_locks_just_taken;
     // A scroll to the log's newest line waits for the event loop: one for many lines.
     bool m_log_scroll_pending = false;
 };

@@ -9,6 +9,7 @@
 #include "fixtures/controller.h"
 #include "fixtures/pellix/collector.h"
 #include "fixtures/pellix/progress.h"
+#include "fixtures/pellix/volume.h"
 #include "utils/error.h"
 #include "widgets/workprogress.h"
 
@@ -484,6 +485,44 @@ TEST_F(PellixManagerTransferTest, TheReadingThatFinishesAStoppedUploadLocksItAnd
     EXPECT_TRUE(d->device_handler->pending_locks().isEmpty());
     reopen();
     EXPECT_TRUE(project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list()[0]->is_locked());
+}
+
+// Fault: with the project's disk full, the locks refused at the end of an upload were refused again
+// a moment later as the collector was read again: the red line twice. They are said once, and the
+// collector keeps them for its next reading, which locks them once the disk has room.
+TEST_F(PellixManagerTransferTest, LocksTheProjectsFullDiskRefusesAreSaidOnceAndTakenAtTheNextReading)
+{
+    const collector::ScratchVolume disk(4 * 1024 * 1024, collector::ScratchVolume::Kind::ANY);
+    if (!disk.skip_reason().isEmpty())
+        GTEST_SKIP() << disk.skip_reason().toStdString();
+    control().close_project();
+    const QString moved = QDir(disk.path()).filePath(QStringLiteral("p.tvp"));
+    ASSERT_TRUE(QFile::copy(path(), moved));
+    control().load_project(moved);
+    ASSERT_TRUE(disk.fill_until(0));
+    {
+        const auto d = dialog(seams());
+        const int before = d->log_list->count();
+        d->upload_database();
+        const QStringList lines = log_of(*d).mid(before);
+        EXPECT_EQ(lines.filter(QStringLiteral("could not be locked")).size(), 1) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.last(), "09:05:03: Device loaded Pellix2 (" + root + ")");
+        ASSERT_TRUE(d->device_handler);
+        EXPECT_EQ(d->device_handler->pending_locks().size(), 1);
+    }
+    ASSERT_TRUE(QFile::remove(QDir(disk.path()).filePath(QStringLiteral("filler"))));
+    {
+        const auto d = dialog(seams());
+        EXPECT_TRUE(log_of(*d).contains(
+            QStringLiteral("09:05:03: 1 capture specification(s) of the database Plant locked: the collector holds them")));
+        ASSERT_TRUE(d->device_handler);
+        EXPECT_TRUE(d->device_handler->pending_locks().isEmpty());
+    }
+    control().close_project();
+    control().load_project(moved);
+    EXPECT_TRUE(project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list()[0]->is_locked());
+    control().close_project();
+    control().load_project(path());
 }
 
 // Once the upload wrote on into the bare mount point, said it was completed and kept showing the

@@ -61,10 +61,13 @@ class UploadedLocks {
     Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
 
 public:
-    static void take(ProjectControl& control, PellixHandler& handler, const TransferLog& log)
+    static void take(ProjectControl& control, PellixHandler& handler, const TransferLog& log,
+                     std::optional<std::uint64_t> passed_glid)
     {
         const std::shared_ptr<BaseProject> project = control.project();
         for (const UploadLocks& locks : QList(handler.pending_locks())) {
+            if (locks.glid == passed_glid)
+                continue;
             const std::shared_ptr<BaseDatabase> database = project ? project->database_by_glid(locks.glid) : nullptr;
             if (!database)
                 continue;
@@ -107,9 +110,10 @@ public:
 }  // namespace
 }  // namespace transfer
 
-void lock_uploaded_specs(ProjectControl& control, pellix::PellixHandler& handler, const TransferLog& log)
+void lock_uploaded_specs(ProjectControl& control, pellix::PellixHandler& handler, const TransferLog& log,
+                         std::optional<std::uint64_t> passed_glid)
 {
-    transfer::UploadedLocks::take(control, handler, log);
+    transfer::UploadedLocks::take(control, handler, log, passed_glid);
 }
 
 }  // namespace tervalis
