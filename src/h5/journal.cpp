@@ -545,8 +545,11 @@ std::string JournaledFile::set_aside_path(const std::string& path)
     for (int number = 1; number < 100000; ++number) {
         const std::string name = number == 1 ? first : first + "-" + std::to_string(number);
         struct stat info {};
-        if (::lstat(name.c_str(), &info) != 0 && errno == ENOENT)
+        if (::lstat(name.c_str(), &info) == 0)
+            continue;
+        if (errno == ENOENT)
             return name;
+        fail_errno("cannot look for a free name beside " + quoted(path), errno);
     }
     throw Error("cannot set aside the journal of " + quoted(path) + ": too many are kept beside it");
 }
@@ -648,16 +651,7 @@ void JournaledFile::roll_back()
     const auto size = static_cast<std::uint64_t>(info.st_size);
 
     // A writer stopped between commits, or before its commit wrote anything: nothing to undo.
-    bool changes = size != saved_size;
-    std::string now;
-    for (const Record& record : records) {
-        if (changes)
-            break;
-        now.resize(record.length);
-        changes = read_some(fd_, now.data(), now.size(), record.offset, path_) != now.size() ||
-                  std::memcmp(now.data(), record.bytes, now.size()) != 0;
-    }
-    if (!changes) {
+    if (size == saved_size && restores_nothing(fd_, records, path_)) {
         ::unlink(journal_.c_str());
         sync_folder(journal_);
         return;
@@ -773,7 +767,8 @@ void JournaledFile::header_to_disk()
 {
     if (header_on_disk_)
         return;
-    if (stamp_.empty() && journal_size_ == header_bytes_) {
+    // Only while nothing was written past the file's end in this interval: the stamp goes there.
+    if (stamp_.empty() && journal_size_ == header_bytes_ && physical_ <= end_) {
         try {
             stamp_file();
             journal_copy_.clear();  // the header names the stamp
@@ -1055,7 +1050,8 @@ void JournaledFile::commit_held()
     } catch (...) {
         // Written in place in part, maybe: nothing is written to the file until the next commit,
         // and that one leaves this attempt's stamp whole too until its own is on disk.
-        stamps_.emplace(place, stamp);
+        if (!stamp.empty())
+            stamps_.emplace(place, stamp);
         holding_ = true;
         physical_ = std::min(physical_, size_);
         throw;
@@ -1098,8 +1094,6 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
                 zero(c, d);
     write_all(fd_, stamp.data(), stamp.size(), place, path_);
     sync_data(fd_, path_);
-    if (stamp.empty())
-        kept.clear();
 
     // Then the stamps it keeps: what reads there, zeros past it; the size. The file ends with the
     // new stamp, or with the place after it where that was the last one.
@@ -1235,14 +1229,10 @@ void JournaledFile::close()
         ::close(std::exchange(fd_, -1));
     };
     deferred_ = false;  // what was held back goes now
-    if (journal_fd_ >= 0 && frozen_.empty() && !lost()) {
+    // A discard has undone and synced what it had to already.
+    if (journal_fd_ >= 0 && frozen_.empty() && !lost() && !discarded_) {
         try {
-            or_freeze([&] {
-                if (discarded_)
-                    sync_data(fd_, path_);
-                else
-                    commit();
-            });
+            or_freeze([&] { commit(); });
         } catch (...) {
             // The journal stays: the next open rolls the file back.
             release();

@@ -1008,6 +1008,54 @@ TEST_F(JournalTest, WritesThatFailWaitForTheCommitWhichTellsWhetherTheFileCanBeW
     EXPECT_EQ(difference(file_as_read(path), wanted), "");
 }
 
+// Fault: a file saved before stamps, whose commit failed on a full disk, took the place its
+// stamp would have gone for a stamp kept on disk: a later write there was never written, though
+// its commit said it was.
+TEST_F(JournalTest, AFailedCommitOfAnUnstampedFileKeepsEveryLaterWriteWhereItsStampWouldHaveGone)
+{
+    const std::string before = contents(path);
+    auto file = JournaledFile::open(path);
+    fail({JournaledFile::Io::WRITE, JournaledFile::Io::RESIZE}, ENOSPC);
+    file->write(8192, 808, std::string(808, 'a').data());
+    EXPECT_THROW(file->commit(), h5::Error);
+    file->write(9000, 36, std::string(36, 'X').data());
+    JournaledFile::set_fault({});
+    file->commit();
+    const std::string wanted = before + std::string(808, 'a') + std::string(36, 'X');
+    EXPECT_EQ(difference(file_as_read(path), wanted), "");
+    file->close();
+    EXPECT_EQ(difference(file_as_read(path), wanted), "");
+}
+
+// Fault: a file saved before stamps whose stamp found no room wrote past its end at once; when the
+// commit then failed at its journal and was tried again, the stamp went over what was written there.
+TEST_F(JournalTest, AStampTriedAgainNeverGoesOverWhatTheIntervalWrotePastTheEnd)
+{
+    const std::string before = contents(path);
+    const std::string journal = path + "-journal";
+    int file_writes = 0;
+    bool committing = false;
+    int journal_writes = 0;
+    JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+        if (io != JournaledFile::Io::WRITE)
+            return 0;
+        if (at == path && ++file_writes == 1)
+            return ENOSPC;  // the stamp
+        if (at == journal && committing && ++journal_writes == 1)
+            return EIO;
+        return 0;
+    });
+    auto file = JournaledFile::open(path);
+    file->write(8192, 100, std::string(100, 'b').data());
+    committing = true;
+    EXPECT_THROW(file->commit(), h5::Error);
+    file->commit();
+    const std::string wanted = before + std::string(100, 'b');
+    EXPECT_EQ(difference(file_as_read(path), wanted), "");
+    file->close();
+    EXPECT_EQ(difference(file_as_read(path), wanted), "");
+}
+
 // A commit whose in-place writes were done but not synced, tried again: the second journal
 // record of a range holds what the first attempt wrote.
 TEST_F(JournalTest, ACommitTriedAgainAfterAFailureRollsBackToTheLastCommit)
