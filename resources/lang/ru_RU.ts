@@ -1502,6 +1502,14 @@
         <source>%1 of the %2 selected objects were deleted before the error; the others are kept.</source>
         <translation>До ошибки удалено объектов: %1 из %2 выбранных; остальные сохранены.</translation>
     </message>
+    <message>
+        <source>%1 of the %2 selected objects were deleted before the error, and part of what the next one holds; the others are kept.</source>
+        <translation>До ошибки удалено объектов: %1 из %2 выбранных, а также часть содержимого следующего; остальные сохранены.</translation>
+    </message>
+    <message>
+        <source>Part of what the object whose deletion failed holds was deleted before the error.</source>
+        <translation>До ошибки была удалена часть содержимого объекта, удаление которого не удалось.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::DatabaseTabContent</name>

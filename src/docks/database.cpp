@@ -491,10 +491,16 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
     }
     if (!deletion_dialog(tr("Structure objects deletion"), tr("Delete selected objects?")))
         return;
-    // In one save; what went before a failing step is kept, and the message says how much.
+    // In one save; what went before a failing step is kept, and the message says how much. A unit
+    // or database goes child by child: what the failing one lost, the deletions announced.
     const qsizetype total = specs.size() + points.size() + units.size() + databases.size();
     qsizetype deleted = 0;
-    const auto counted = [&deleted](auto&& deletion) {
+    qsizetype announced = 0;
+    qsizetype announced_before_step = 0;
+    const QMetaObject::Connection counting = connect(&project_control(), &ProjectControl::object_deleted_signal,
+                                                     this, [&announced] { ++announced; });
+    const auto counted = [&](auto&& deletion) {
+        announced_before_step = announced;
         deletion();
         ++deleted;
     };
@@ -511,14 +517,24 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
             for (const auto& database : databases)
                 counted([&] { control.delete_database(database); });
         });
+        disconnect(counting);
     } catch (const std::exception& e) {
+        disconnect(counting);
         log::exception(e, log_name);
-        QString text = failure_text(e);
-        if (deleted > 0 && deleted < total)
-            text = tr("%1 of the %2 selected objects were deleted before the error; the others are kept.")
+        const bool partly = announced > announced_before_step;
+        QString kept;
+        if (deleted > 0 && partly)
+            kept = tr("%1 of the %2 selected objects were deleted before the error, and part of what the next "
+                      "one holds; the others are kept.")
                        .arg(deleted)
-                       .arg(total) +
-                   QStringLiteral("\n\n") + text;
+                       .arg(total);
+        else if (deleted > 0)
+            kept = tr("%1 of the %2 selected objects were deleted before the error; the others are kept.")
+                       .arg(deleted)
+                       .arg(total);
+        else if (partly)
+            kept = tr("Part of what the object whose deletion failed holds was deleted before the error.");
+        const QString text = kept.isEmpty() ? failure_text(e) : kept + QStringLiteral("\n\n") + failure_text(e);
         prompts().warning(this, tr("Deletion error"), text, failure_details(e));
     }
 }

@@ -5,6 +5,8 @@
 #include "api/database/base/point.h"
 #include "api/database/base/spec.h"
 #include "api/database/base/unit.h"
+#include "api/database/hdf5/point.h"
+#include "api/database/hdf5/project.h"
 #include "controls/clipboard.h"
 #include "controls/selection.h"
 #include "docks/database.h"
@@ -262,6 +264,49 @@ TEST_F(DatabaseDockTest, ADeletionStoppedPartWaySaysHowManyOfTheObjectsWereDelet
     EXPECT_EQ(names(), (QStringList{QStringLiteral("DB"), QStringLiteral("DB3")}));
     const auto reread_point = project().databases_list().at(0)->units_list().at(0)->points_list().at(0);
     EXPECT_TRUE(reread_point->capture_specifications_list().isEmpty());
+}
+
+// A unit whose deletion fails half way lost some of what it holds: the message says so.
+TEST_F(DatabaseDockTest, ADeletionStoppedInsideAUnitSaysThatPartOfItWent)
+{
+    // A unit whose second point the file lost: its first goes before the error.
+    const auto torn_unit = [&](const QString& database) {
+        const auto torn = add_branch(database)->parent()->parent();
+        const auto lost = control().create_point(torn, {.name = QStringLiteral("Lost")});
+        control().create_spec(lost, {.name = QStringLiteral("s2")});
+        auto& stored = dynamic_cast<hdf5::Project&>(project());
+        stored.h5_file().root().unlink(dynamic_cast<hdf5::Point&>(*lost).h5_object().path());
+        return std::pair{torn, lost};
+    };
+    const auto [first, first_lost] = torn_unit(QStringLiteral("DB2"));
+    const auto [second, second_lost] = torn_unit(QStringLiteral("DB3"));
+    const struct {
+        const char* name;
+        QList<std::shared_ptr<BaseObject>> objects;
+        std::shared_ptr<BaseUnit> torn;
+        std::shared_ptr<BasePoint> lost;
+        QString first_line;
+    } cases[] = {
+        {"the first selected",
+         {first},
+         first,
+         first_lost,
+         QStringLiteral("Part of what the object whose deletion failed holds was deleted before the error.")},
+        {"after another",
+         {spec, second},
+         second,
+         second_lost,
+         QStringLiteral("1 of the 2 selected objects were deleted before the error, and part of what the next one "
+                        "holds; the others are kept.")},
+    };
+    for (const auto& c : cases) {
+        prompts->asked.clear();
+        prompts->answer_button(QMessageBox::Yes);
+        dock.delete_objects(c.objects);
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1) << c.name;
+        EXPECT_EQ(prompts->asked.back().text.section(QLatin1Char('\n'), 0, 0), c.first_line) << c.name;
+        EXPECT_EQ(c.torn->points_list(), QList<std::shared_ptr<BasePoint>>{c.lost}) << c.name;
+    }
 }
 
 // Fault: copying or deleting a plant's unit took seconds under a frozen window with no wait
