@@ -357,7 +357,8 @@ void PellixManagerDialog::device_handler_changed()
             table->setItem(row, 1, name_item);
         }
     }
-    table->resizeColumnsToContents();
+    // The icons' column fits them; the names take the rest.
+    table->resizeColumnToContents(0);
 }
 
 void PellixManagerDialog::upload_database()
