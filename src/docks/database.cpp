@@ -30,6 +30,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -499,6 +500,7 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
     qsizetype announced_before_step = 0;
     const QMetaObject::Connection counting = connect(&project_control(), &ProjectControl::object_deleted_signal,
                                                      this, [&announced] { ++announced; });
+    const auto stop_counting = qScopeGuard([&] { disconnect(counting); });
     const auto counted = [&](auto&& deletion) {
         announced_before_step = announced;
         deletion();
@@ -517,9 +519,7 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
             for (const auto& database : databases)
                 counted([&] { control.delete_database(database); });
         });
-        disconnect(counting);
     } catch (const std::exception& e) {
-        disconnect(counting);
         log::exception(e, log_name);
         const bool partly = announced > announced_before_step;
         QString kept;
