@@ -3531,6 +3531,10 @@
         <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены</translation>
     </message>
     <message>
+        <source>Files left on %1 by a failed upload are removed: its list of files is damaged, and none of its files had been put in place</source>
+        <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены: список её файлов повреждён, и ни один из её файлов не был поставлен на место</translation>
+    </message>
+    <message>
         <source>%1 cannot be read: %2</source>
         <translation>Не удаётся прочитать %1: %2</translation>
     </message>

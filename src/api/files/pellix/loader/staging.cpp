@@ -646,8 +646,14 @@ public:
         const std::optional<QByteArray> text = read_whole(m_dir.filePath(*left.manifest), m_seams);
         const std::optional<Manifest> manifest_read = text ? parse_manifest(*text, record_names) : std::nullopt;
         if (!manifest_read) {
-            put_back_what_was_kept(record_names, false);
+            const QStringList back = put_back_what_was_kept(record_names, false);
             end(left.strays, *left.manifest);
+            if (back.isEmpty())
+                return StoppedWriteOutcome{
+                    logged(tr("Files left on %1 by a failed upload are removed: its list of files is damaged, and "
+                              "none of its files had been put in place")
+                               .arg(m_folder)),
+                    StoppedWriteEnd::REMOVED, std::nullopt};
             return StoppedWriteOutcome{logged(undone(tr("its list of files is damaged"))), StoppedWriteEnd::UNDONE,
                                        std::nullopt};
         }
@@ -784,9 +790,11 @@ private:
                             refused->code());
     }
 
-    // Without a list to check them by, the copies kept go back: the set moves only once its list
-    // is on the device, after every copy. Only missing ones, when there was no list at all: the
-    // targets then never moved. Returns the names put back.
+    // Without a list to check them by, a copy kept goes back where its target is missing (moved
+    // aside, as uploads of earlier versions did) or, with a damaged list (moved), where its staged
+    // file is gone: the set moves only once its list is on the device, after every copy. A target
+    // whose staged file is still there never moved, and may hold what the collector wrote since.
+    // Without any list the targets never moved: only missing ones. Returns the names put back.
     QStringList put_back_what_was_kept(const QStringList& record_names, bool only_missing) const
     {
         QStringList back;
@@ -794,7 +802,7 @@ private:
             if (!is_there(m_dir.filePath(replaced_name(name))))
                 continue;
             const std::optional<QString> target = find_file(m_folder, name);
-            if (only_missing && target)
+            if (target && (only_missing || is_there(m_dir.filePath(staged_name(name)))))
                 continue;
             put_back(replaced_name(name), target.value_or(resolve_file_path(m_folder, name)));
             back.append(target ? QFileInfo(*target).fileName() : name);

@@ -156,7 +156,8 @@ struct StoppedWriteOutcome {
 // copies of the replaced files put back (also over a target that is missing) and the staged
 // files removed, when no file put in place changed since; else everything is left as it is and
 // FileError says why. Without a manifest, the staged and replaced files left are removed, but a
-// copy whose target is missing, which is put back. record_names are the names whose staged files
+// copy whose target is missing, which is put back; with a damaged one, also a copy whose staged
+// file is gone (moved in), never over a target whose staged file is still there. record_names are the names whose staged files
 // are looked for. Returns what it did, none when nothing was left. Throws FileError when the
 // files cannot be read, moved or removed.
 std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QStringList& record_names,

@@ -585,6 +585,80 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
     }
 }
 
+// Writes half of the manifest, then the volume is pulled out.
+class ManifestCutByRemoval : public QFile {
+public:
+    ManifestCutByRemoval(const QString& path, const RemovableFolder& folder) : QFile(path), folder_(folder) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        QFile::writeData(data, len / 2);
+        QFile::flush();
+        folder_.remove();
+        setErrorString(QStringLiteral("No such device"));
+        return -1;
+    }
+
+private:
+    const RemovableFolder& folder_;
+};
+
+// Fault: a manifest damaged by a stop while it was written, before any move, made the reading put
+// every kept copy back over its target: the measurements the collector took in the field since
+// were overwritten by the copy taken before the upload. Now only a target that was moved in or
+// aside gets its copy back; the others stay as the collector left them.
+TEST(Staging, AManifestCutWhileWrittenLeavesTheTargetsAndWhatTheCollectorWroteSinceDamagedManifestFault)
+{
+    for (const bool moved_aside : {false, true}) {
+        SCOPED_TRACE(moved_aside ? "POINTS.DAT moved aside, as uploads before did" : "no target moved");
+        const RemovableFolder c;
+        const auto handler = loaded(c.mount, opening([&](int, const QString& path) -> std::unique_ptr<QFile> {
+            if (QFileInfo(path).fileName() == manifest_name())
+                return std::make_unique<ManifestCutByRemoval>(path, c);
+            return std::make_unique<QFile>(path);
+        }));
+        change(*handler);
+        const SaveFailure failure = save_failure(*handler);
+        EXPECT_TRUE(failure.folder_gone);
+        EXPECT_EQ(failure.left, Left::AS_IT_WAS);
+        ASSERT_TRUE(QFileInfo::exists(QDir(c.away).filePath(manifest_name())));
+        ASSERT_TRUE(leftovers(c.away).contains(QStringLiteral("MEASURES.TVR")));
+        // The collector used in the field: it rewrote its measurements.
+        const QString measures = QDir(c.away).filePath(QStringLiteral("MEASURES.DAT"));
+        spoil(measures);
+        const QByteArray measured = read_file(measures);
+        ASSERT_NE(measured, c.before.at(QStringLiteral("MEASURES.DAT")));
+        if (moved_aside) {
+            ASSERT_TRUE(QFile::remove(QDir(c.away).filePath(QStringLiteral("POINTS.DAT"))));
+        }
+
+        tervalis::testing::LogCapture log;
+        const auto again = loaded(c.away);
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(read_file(measures), measured);
+        Contents expected = c.before;
+        expected[QStringLiteral("MEASURES.DAT")] = measured;
+        EXPECT_EQ(differing(Folder::contents_of(c.away), expected), QStringList());
+        EXPECT_EQ(leftovers(c.away), QStringList());
+        if (moved_aside) {
+            EXPECT_EQ(note.line, "The upload stopped on " + c.away +
+                                     " could not be finished (its list of files is damaged): it was undone: the files "
+                                     "it had replaced are as they were before it");
+            EXPECT_EQ(note.end, StoppedWriteEnd::UNDONE);
+        } else {
+            EXPECT_EQ(note.line, "Files left on " + c.away +
+                                     " by a failed upload are removed: its list of files is damaged, and none of its "
+                                     "files had been put in place");
+            EXPECT_EQ(note.end, StoppedWriteEnd::REMOVED);
+        }
+        EXPECT_FALSE(note.failed());
+        EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING:root:")).size(), 1);
+        EXPECT_FALSE(loaded(c.away)->stopped_write_note());
+    }
+}
+
 // The old whole set comes back from any point of its undoing: a reading stopped while it put
 // the replaced files back is taken on by the next one.
 TEST(Staging, AnUndoingStoppedPartWayIsFinishedByTheNextReading)
