@@ -2465,6 +2465,10 @@
         <translation>Загрузка базы данных отклонена: файлы прерванной загрузки на приборе не удаётся ни завершить, ни отменить</translation>
     </message>
     <message>
+        <source>Database upload refused: the reading of the collector could not end the upload that stopped on it, whose files are still there</source>
+        <translation>Загрузка базы данных отклонена: чтение прибора не смогло довести до конца прерванную на нём загрузку, её файлы всё ещё на нём</translation>
+    </message>
+    <message>
         <source>The uploaded capture specifications could not be locked in the project: %1. The collector keeps them to be locked: the next reading of the collector with this project locks them</source>
         <translation>Не удалось заблокировать загруженные задания на измерение в проекте: %1. Прибор сохраняет их для блокировки: следующее чтение прибора с этим проектом их заблокирует</translation>
     </message>
@@ -2495,6 +2499,14 @@
     <message>
         <source>Upload stopped: neither finished nor undone</source>
         <translation>Загрузка прервана: не завершена и не отменена</translation>
+    </message>
+    <message>
+        <source>Upload stopped: not ended by the reading</source>
+        <translation>Загрузка прервана: чтение прибора не довело её до конца</translation>
+    </message>
+    <message>
+        <source>The reading of the collector could not end the upload that stopped on it: its next reading tries again</source>
+        <translation>Чтение прибора не смогло довести до конца прерванную на нём загрузку: следующее чтение попробует снова</translation>
     </message>
     <message>
         <source>Reading the collector again</source>

@@ -288,6 +288,10 @@ void PellixManagerDialog::device_changed(int index)
             device_handler->load_database();
             if (const auto& note = device_handler->stopped_write_note()) {
                 add_log_message(note->line, note->is_failure());
+                if (note->end == pellix::StoppedWriteEnd::INTERRUPTED)
+                    add_log_message(tr("The reading of the collector could not end the upload that stopped on it: "
+                                       "its next reading tries again"),
+                                    true);
                 show_stopped_upload_end(note->end);
             }
             lock_uploaded_specs(
@@ -477,8 +481,9 @@ void PellixManagerDialog::show_bar_end(BarEnd end)
     case BarEnd::FAILED: progress_bar->setFormat(tr("Failed at %p%")); break;
     case BarEnd::UNDONE: progress_bar->setFormat(tr("Upload undone")); break;
     case BarEnd::STOPPED: progress_bar->setFormat(tr("Upload stopped: neither finished nor undone")); break;
+    case BarEnd::NOT_ENDED: progress_bar->setFormat(tr("Upload stopped: not ended by the reading")); break;
     }
-    if (end == BarEnd::COMPLETED || end == BarEnd::UNDONE || end == BarEnd::STOPPED)
+    if (end == BarEnd::COMPLETED || end == BarEnd::UNDONE || end == BarEnd::STOPPED || end == BarEnd::NOT_ENDED)
         progress_bar->setValue(100);
     // An empty palette inherits the window's again.
     QPalette palette;
@@ -493,6 +498,7 @@ void PellixManagerDialog::show_stopped_upload_end(pellix::StoppedWriteEnd end)
     case pellix::StoppedWriteEnd::FINISHED: show_bar_end(BarEnd::COMPLETED); break;
     case pellix::StoppedWriteEnd::UNDONE: show_bar_end(BarEnd::UNDONE); break;
     case pellix::StoppedWriteEnd::LEFT: show_bar_end(BarEnd::STOPPED); break;
+    case pellix::StoppedWriteEnd::INTERRUPTED: show_bar_end(BarEnd::NOT_ENDED); break;
     // What was removed never reached the collector's files; the bar tells what that upload said.
     case pellix::StoppedWriteEnd::REMOVED: break;
     }

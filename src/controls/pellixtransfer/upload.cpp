@@ -304,11 +304,19 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
             if (const auto& note = handler.stopped_write_note())
                 log(note->line, note->is_failure());
             lock_uploaded_specs(m_control, handler, m_log);
-            if (handler.stopped_write_note() && handler.stopped_write_note()->failed()) {
-                log(tr("Database upload refused: the files of the upload that stopped on the collector can be neither "
-                       "finished nor undone") +
-                        QLatin1Char(' ') + device_text,
-                    true);
+            // What is still left stands for records the reading may have missed: nothing is walked onto it.
+            const auto& note = handler.stopped_write_note();
+            if ((note && note->failed()) || handler.holds_stopped_write()) {
+                if (note && note->end == StoppedWriteEnd::LEFT)
+                    log(tr("Database upload refused: the files of the upload that stopped on the collector can be "
+                           "neither finished nor undone") +
+                            QLatin1Char(' ') + device_text,
+                        true);
+                else
+                    log(tr("Database upload refused: the reading of the collector could not end the upload that "
+                           "stopped on it, whose files are still there") +
+                            QLatin1Char(' ') + device_text,
+                        true);
                 return UploadOutcome::NOTHING_DONE;
             }
         }

@@ -717,6 +717,30 @@ TEST_F(PellixTransferVolumeTest, AFileThatCannotBeReplacedKeepsTheCollectorAsItW
     EXPECT_FALSE(volume->set_immutable(measures, false));
 }
 
+// Fault: a copy that a completed upload could not remove made every later reading fail to remove
+// it, which was said as an upload that can be neither finished nor undone while the whole set was
+// in place, and the upload went on to walk the project. Now the reading says it could not end it,
+// and the upload is refused before its walk.
+TEST_F(PellixTransferVolumeTest, AStrayThatCannotBeRemovedIsNotEndedNotNeitherFinishedNorUndoneFault)
+{
+    mount(collector::ScratchVolume::Kind::ANY, 8 * 1024 * 1024);
+    if (IsSkipped())
+        return;
+    EXPECT_EQ(upload_to_volume(), UploadOutcome::COMPLETED);
+    const QString stray = QDir(volume->path()).filePath(QStringLiteral("ROUTES.TVR"));
+    collector::write_file(volume->path(), QStringLiteral("ROUTES.TVR"), read_file(volume->path(), "ROUTES.DAT"));
+    if (const std::optional<QString> failed = volume->set_immutable(stray, true))
+        GTEST_SKIP() << volume->type().toStdString() << " cannot make a file immutable: " << failed->toStdString();
+    const QHash<QString, QByteArray> left = snapshot(volume->path());
+
+    EXPECT_EQ(upload_to_volume(), UploadOutcome::NOTHING_DONE);
+    EXPECT_EQ(lines, (QStringList{"E " + stray + " cannot be removed: Operation not permitted",
+                                  "E Database upload refused: the reading of the collector could not end the upload "
+                                  "that stopped on it, whose files are still there Pellix2 (/media/c)"}));
+    EXPECT_EQ(snapshot(volume->path()), left);
+    EXPECT_FALSE(volume->set_immutable(stray, false));
+}
+
 TEST_F(PellixTransferVolumeTest, AReadOnlyVolumeIsCalledReadOnly)
 {
     mount(collector::ScratchVolume::Kind::ANY);

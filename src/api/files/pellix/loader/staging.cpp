@@ -687,9 +687,9 @@ public:
         for (const State& state : std::as_const(states)) {
             const std::variant<Undo, QString> step = undo_step(state);
             if (const QString* back = std::get_if<QString>(&step))
-                throw FileError(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files "
-                                   "are left as they are, and no upload is written onto them")
-                                    .arg(m_folder, *forward, *back));
+                throw StoppedWriteLeftError(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3): "
+                                               "its files are left as they are, and no upload is written onto them")
+                                                .arg(m_folder, *forward, *back));
             steps.append(std::get<Undo>(step));
         }
         for (qsizetype i = 0; i < states.size(); ++i)

@@ -659,6 +659,62 @@ TEST(Staging, AManifestCutWhileWrittenLeavesTheTargetsAndWhatTheCollectorWroteSi
     }
 }
 
+// Fault: every file the reading could not read, move or remove was said as a set that can be
+// neither finished nor undone. That verdict is now kept for the files as they are; a refusal of
+// the system is an end of its own, and the next reading tries again.
+TEST(Staging, AReadingThatCannotEndAStoppedSetIsToldApartFromNeitherFinishedNorUndoneFault)
+{
+    struct Case {
+        const char* name;
+        std::function<WriteSeams(const QString& folder)> seams;
+        std::function<void(const QString& folder)> change;
+        StoppedWriteEnd end;
+        QString line;
+    };
+    const auto at = [](const QString& folder, const char* name) { return QDir(folder).filePath(name); };
+    const Case cases[] = {
+        {"a moved file unreadable",
+         [&](const QString& f) { return reading_fails([=](const QString& path) { return path == at(f, "MEASURES.DAT"); }); },
+         {}, StoppedWriteEnd::INTERRUPTED, "%1/MEASURES.DAT cannot be read: Permission denied"},
+        {"moves refused",
+         [](const QString&) {
+             WriteSeams seams;
+             seams.move = [](const QString&, const QString&) { return std::optional(SystemRefusal(EIO)); };
+             return seams;
+         },
+         {}, StoppedWriteEnd::INTERRUPTED,
+         "The upload stopped on %1 could not be finished now, and is left for the next reading of the collector: "
+         "FIELDS.DAT cannot be put in place: Input/output error"},
+        {"a moved and an unmoved file changed", [](const QString&) { return WriteSeams{}; },
+         [&](const QString& f) {
+             spoil(at(f, "MEASURES.DAT"));
+             spoil(at(f, "POINTS.DAT"));
+         },
+         StoppedWriteEnd::LEFT, "The upload stopped on %1 can be neither finished"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RemovableFolder folder;
+        const StoppedUpload upload(folder);
+        if (c.change)
+            c.change(folder.away);
+        const Contents left = Folder::contents_of(folder.away);
+        PellixHandler again(folder.away, c.seams(folder.away));
+        try {
+            again.load_database();
+        } catch (const FileError&) {
+        }
+        ASSERT_TRUE(again.stopped_write_note());
+        const StoppedWriteOutcome& note = *again.stopped_write_note();
+        EXPECT_EQ(note.end, c.end);
+        EXPECT_TRUE(note.failed());
+        EXPECT_TRUE(note.is_failure());
+        EXPECT_TRUE(note.line.startsWith(QString(c.line).arg(folder.away))) << note.line.toStdString();
+        EXPECT_EQ(differing(Folder::contents_of(folder.away), left), QStringList());
+        EXPECT_TRUE(again.holds_stopped_write());
+    }
+}
+
 // The old whole set comes back from any point of its undoing: a reading stopped while it put
 // the replaced files back is taken on by the next one.
 TEST(Staging, AnUndoingStoppedPartWayIsFinishedByTheNextReading)
