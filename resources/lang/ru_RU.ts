@@ -3479,6 +3479,10 @@
         <translation>Файл %1 на приборе не удаётся заменить: %2</translation>
     </message>
     <message>
+        <source>The collector&apos;s folder %1 cannot be synced: %2</source>
+        <translation>Папку прибора %1 не удаётся сбросить на носитель: %2</translation>
+    </message>
+    <message>
         <source>The collector was removed during the upload (%1)</source>
         <translation>Прибор был отключён во время загрузки (%1)</translation>
     </message>
@@ -3569,6 +3573,10 @@
     <message>
         <source>The upload stopped on %1 could not be finished now, and is left for the next reading of the collector: %2 cannot be put in place: %3</source>
         <translation>Прерванную загрузку на %1 сейчас не удалось завершить, она оставлена до следующего чтения прибора: %2 не удаётся поставить на место: %3</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could not be finished now, and is left for the next reading of the collector: its folder cannot be synced: %2</source>
+        <translation>Прерванную загрузку на %1 сейчас не удалось завершить, она оставлена до следующего чтения прибора: её папку не удаётся сбросить на носитель: %2</translation>
     </message>
     <message>
         <source>The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files are left as they are, and no upload is written onto them</source>

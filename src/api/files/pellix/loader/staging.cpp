@@ -334,7 +334,7 @@ void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, con
     if (all.isEmpty()) {
         if (const std::optional<SystemRefusal> refused = remove_file(path))
             throw not_removed(path, *refused);
-        sync_folder(folder);
+        seams.sync(folder);
         return;
     }
     const QString staged = QDir(folder).filePath(new_locks_file);
@@ -353,7 +353,7 @@ void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, con
         QFile::remove(staged);
         throw not_written(*refused);
     }
-    if (const std::optional<SystemRefusal> refused = sync_folder(folder))
+    if (const std::optional<SystemRefusal> refused = seams.sync(folder))
         throw not_written(*refused);
 }
 
@@ -409,7 +409,7 @@ public:
             return;
         stage(manifest_file, write_failed(manifest_file), manifest_of(set, m_locks));
         m_manifest_staged = true;
-        if (const std::optional<SystemRefusal> refused = sync_folder(m_folder))
+        if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
             fail(write_failed(manifest_file).arg(refused->text()), refused->code());
 
         // From here on the manifest stands for the set: a stop leaves it for the next reading.
@@ -418,14 +418,18 @@ public:
                 throw gone(Left::UNFINISHED);
         };
         for (qsizetype i = set.size() - 1; i >= 0; --i) {
-            std::optional<SystemRefusal> refused = put_in_place(QDir(m_folder), set[i], m_seams, still_read);
-            // The moves reach the device in their order.
-            if (!refused)
-                refused = sync_folder(m_folder);
-            if (refused) {
+            if (const std::optional<SystemRefusal> refused =
+                    put_in_place(QDir(m_folder), set[i], m_seams, still_read)) {
                 still_read();
                 throw CollectorWriteError(
                     tr("%1 on the collector cannot be replaced: %2").arg(set[i].target, refused->text()),
+                    Left::UNFINISHED, false, refused->code());
+            }
+            // The moves reach the device in their order.
+            if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder)) {
+                still_read();
+                throw CollectorWriteError(
+                    tr("The collector's folder %1 cannot be synced: %2").arg(m_folder, refused->text()),
                     Left::UNFINISHED, false, refused->code());
             }
         }
@@ -442,7 +446,7 @@ public:
     {
         const QDir dir(folder);
         const auto synced = [&] {
-            if (const std::optional<SystemRefusal> refused = sync_folder(folder))
+            if (const std::optional<SystemRefusal> refused = seams.sync(folder))
                 log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
                                  .arg(folder, refused->text()));
         };
@@ -632,7 +636,7 @@ public:
         if (!left.manifest) {
             const QStringList back = put_back_what_was_kept(record_names, true);
             remove_all(left.strays);
-            sync_folder(m_folder);
+            m_seams.sync(m_folder);
             if (!back.isEmpty())
                 return StoppedWriteOutcome{
                     logged(tr("Files left on %1 by a failed upload are removed; %2 was missing and is put back from "
@@ -667,13 +671,15 @@ public:
                 const State& s = states[i];
                 if (!s.staged || s.now == s.file.now)
                     continue;
-                std::optional<SystemRefusal> refused = put_in_place(m_dir, s.file, m_seams, [] {});
-                if (!refused)
-                    refused = sync_folder(m_folder);
-                if (refused)
+                if (const std::optional<SystemRefusal> refused = put_in_place(m_dir, s.file, m_seams, [] {}))
                     throw FileError(tr("The upload stopped on %1 could not be finished now, and is left for the next "
                                        "reading of the collector: %2 cannot be put in place: %3")
                                         .arg(m_folder, s.file.target, refused->text()),
+                                    refused->code());
+                if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+                    throw FileError(tr("The upload stopped on %1 could not be finished now, and is left for the next "
+                                       "reading of the collector: its folder cannot be synced: %2")
+                                        .arg(m_folder, refused->text()),
                                     refused->code());
             }
             if (Writer::finish(m_folder, set, manifest_read->locks, m_seams))
@@ -813,11 +819,11 @@ private:
     // The moves undone on the device, then what the stopped save left, the manifest last.
     void end(const QStringList& strays, const QString& manifest) const
     {
-        sync_folder(m_folder);
+        m_seams.sync(m_folder);
         remove_all(strays);
-        sync_folder(m_folder);
+        m_seams.sync(m_folder);
         remove_all({manifest});
-        sync_folder(m_folder);
+        m_seams.sync(m_folder);
     }
 
     void remove_all(const QStringList& names) const

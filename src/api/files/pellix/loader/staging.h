@@ -85,11 +85,15 @@ MoveFile default_move_file();
 using OpenForRead = std::function<std::unique_ptr<QFile>(const QString& path)>;
 OpenForRead default_open_for_read();
 
-// How the collector's files are read, written and moved.
+// Brings a folder's entries onto the device (sync_folder); returns the system's refusal.
+using SyncFolder = std::function<std::optional<SystemRefusal>(const QString& folder)>;
+
+// How the collector's files are read, written, moved and synced.
 struct WriteSeams {
     OpenForWrite open = default_open_for_write();
     MoveFile move = default_move_file();
     OpenForRead read = default_open_for_read();
+    SyncFolder sync = sync_folder;
 };
 
 // The capture specifications an upload writes, to be locked in the project that made it once the

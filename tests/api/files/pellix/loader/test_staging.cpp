@@ -357,6 +357,46 @@ TEST(Staging, ACollectorRemovedOnceItsManifestIsSyncedIsToldItsNextReadingFinish
     EXPECT_FALSE(again->stopped_write_note()->failed());
 }
 
+// Fault: a folder that could not be synced after a move went through was said as the file moved
+// that cannot be replaced, by the upload and by the reading that finishes it.
+TEST(Staging, AFolderThatCannotBeSyncedAfterAMoveIsSaidSoNotAsAFileThatCannotBeReplacedSyncFault)
+{
+    const RemovableFolder c;
+    auto moved = std::make_shared<int>(0);
+    WriteSeams seams;
+    seams.move = [=](const QString& from, const QString& to) {
+        ++*moved;
+        return default_move_file()(from, to);
+    };
+    seams.sync = [=](const QString& folder) -> std::optional<SystemRefusal> {
+        if (*moved > 0)
+            return SystemRefusal(EIO);
+        return sync_folder(folder);
+    };
+    const auto handler = loaded(c.mount, seams);
+    change(*handler);
+    const Contents done = saved(c.before, *handler);
+    const SaveFailure failure = save_failure(*handler);
+    EXPECT_EQ(failure.left, Left::UNFINISHED);
+    EXPECT_FALSE(failure.folder_gone);
+    EXPECT_EQ(failure.message, "The collector's folder " + c.mount + " cannot be synced: Input/output error");
+    EXPECT_EQ(*moved, 1);
+
+    // The reading that takes it on cannot sync either.
+    *moved = 0;
+    PellixHandler again(c.mount, seams);
+    again.load_database();
+    ASSERT_TRUE(again.stopped_write_note());
+    EXPECT_EQ(again.stopped_write_note()->end, StoppedWriteEnd::INTERRUPTED);
+    EXPECT_EQ(again.stopped_write_note()->line,
+              "The upload stopped on " + c.mount +
+                  " could not be finished now, and is left for the next reading of the collector: its folder cannot "
+                  "be synced: Input/output error");
+
+    EXPECT_FALSE(loaded(c.mount)->stopped_write_note()->failed());
+    EXPECT_EQ(differing(Folder::contents_of(c.mount), done), QStringList());
+}
+
 // Fault: a file of a stopped set that could not be read counted as missing, so the set was taken
 // as incomplete and removed after some of its files were in place: a half-new collector. Now
 // the reading leaves everything as it is and says why; a later reading finishes the set.
