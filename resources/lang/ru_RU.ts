@@ -2097,6 +2097,10 @@
         <translation>Ошибка загрузки базы данных: файлы прибора остались прежними</translation>
     </message>
     <message>
+        <source>Database upload failed: reading the collector again failed, and nothing of this upload was written to it</source>
+        <translation>Ошибка загрузки базы данных: повторное чтение прибора не удалось, и ничего из этой загрузки на него не записано</translation>
+    </message>
+    <message>
         <source>Connect the collector to this computer again before using it: the upload stopped while its files were being replaced, and reading the collector here finishes it</source>
         <translation>Подключите прибор к этому компьютеру снова, прежде чем работать с ним: загрузка остановилась, когда его файлы заменялись, и чтение прибора здесь её завершит</translation>
     </message>

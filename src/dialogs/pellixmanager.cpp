@@ -282,10 +282,11 @@ void PellixManagerDialog::device_changed(int index)
     QComboBox* box = device_widget->device_combobox;
     const QString root_path = index >= 0 ? box->itemData(index).toString() : QString();
     if (!root_path.isEmpty()) {
-        try {
-            const WaitCursor wait;
-            device_handler = std::make_unique<pellix::PellixHandler>(root_path, m_seams.writes);
-            device_handler->load_database();
+        // What the reading did with a stopped upload, said once, also when its records then fail.
+        bool note_said = false;
+        const auto say_note = [&] {
+            if (!device_handler || std::exchange(note_said, true))
+                return;
             if (const auto& note = device_handler->stopped_write_note()) {
                 add_log_message(note->line, note->is_failure());
                 if (note->end == pellix::StoppedWriteEnd::INTERRUPTED)
@@ -294,6 +295,12 @@ void PellixManagerDialog::device_changed(int index)
                                     true);
                 show_stopped_upload_end(note->end);
             }
+        };
+        try {
+            const WaitCursor wait;
+            device_handler = std::make_unique<pellix::PellixHandler>(root_path, m_seams.writes);
+            device_handler->load_database();
+            say_note();
             lock_uploaded_specs(
                 project_control(), *device_handler,
                 [this](const QString& line, bool error) { add_log_message(line, error); }, m_locks_just_taken);
@@ -315,6 +322,7 @@ void PellixManagerDialog::device_changed(int index)
             if (update_required)
                 add_log_message(tr("Device update required") + QLatin1Char(' ') + box->currentText(), true);
         } catch (const std::exception& e) {
+            say_note();
             device_handler.reset();
             log::exception(e, QStringLiteral("Error loading device ") + root_path);
             add_log_message(tr("Error loading device") + QLatin1Char(' ') + box->currentText(), true);
@@ -377,6 +385,8 @@ void PellixManagerDialog::upload_database()
         const BusyScope busy(*this);
         // The progress window stays while the collector is read again, which is the end of the work.
         BarProgress progress(*this, tr("Upload to the collector"));
+        // The upload then reads the collector again first.
+        const bool held_stopped_upload = device_handler->holds_stopped_write();
         const UploadOutcome outcome =
             PellixTransfer(project_control(), [this](const QString& line, bool error) { add_log_message(line, error); },
                            progress)
@@ -387,6 +397,8 @@ void PellixManagerDialog::upload_database()
         // again itself.
         if (outcome == UploadOutcome::NOTHING_DONE) {
             device_handler_changed();
+            if (const auto& note = device_handler->stopped_write_note(); note && held_stopped_upload)
+                show_stopped_upload_end(note->end);
         } else {
             progress.set_label(tr("Reading the collector again"));
             const bool removed = !device_handler->is_folder_as_read();

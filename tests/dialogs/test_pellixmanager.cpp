@@ -459,6 +459,49 @@ TEST_F(PellixManagerTransferTest, FailedWriteLeavesTheCollectorAsItWasSaysWhyAnd
     EXPECT_FALSE(project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list()[0]->is_locked());
 }
 
+// A file the system will not open for reading.
+class UnreadableFile : public QFile {
+public:
+    using QFile::QFile;
+    bool open(OpenMode mode) override
+    {
+        setErrorString(QStringLiteral("Permission denied"));
+        return (mode & QIODevice::ReadOnly) ? false : QFile::open(mode);
+    }
+};
+
+// Fault: a reading of the collector that finished a stopped upload and then failed on a record
+// file said only that the collector could not be loaded: what it had done to the files was lost.
+TEST_F(PellixManagerTransferTest, AReadingThatFailsAfterEndingAStoppedUploadSaysWhatItDidFirstRereadFault)
+{
+    const QString user = QDir(root).filePath(QStringLiteral("USER.DAT"));
+    collector::write_file(root, QStringLiteral("USER.DAT"), QByteArray());
+    auto unreadable = std::make_shared<bool>(false);
+    PellixManagerSeams s = seams();
+    s.writes.move = [this, unreadable](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+        if (++opened == 3) {
+            *unreadable = true;
+            return SystemRefusal(EIO);
+        }
+        return pellix::default_move_file()(from, to);
+    };
+    s.writes.read = [user, unreadable](const QString& path) -> std::unique_ptr<QFile> {
+        if (*unreadable && path == user)
+            return std::make_unique<UnreadableFile>(path);
+        return std::make_unique<QFile>(path);
+    };
+    const auto d = dialog(s);
+    const int before = d->log_list->count();
+    d->upload_database();
+    const QStringList lines = log_of(*d).mid(before);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("09:05:03: The upload stopped on " + root + " was finished: its "))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), "09:05:03: Error loading device Pellix2 (" + root + ")");
+    EXPECT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
+    EXPECT_FALSE(d->device_handler);
+}
+
 // Fault: a reading that finished a stopped upload left what it wrote unlocked. Moves that fail
 // with the collector still there are finished by the reading that follows the upload, which
 // locks them.
@@ -714,6 +757,12 @@ TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnde
             EXPECT_EQ(note_colour, error);
             EXPECT_EQ(highlight, error);
             EXPECT_FALSE(spec->is_locked());
+        }
+        if (c.end == End::NEITHER) {
+            // The upload refused after its own reading of the collector shows how that reading ended.
+            d->upload_database();
+            EXPECT_EQ(bar.text(), c.bar);
+            EXPECT_EQ(bar.value(), 100);
         }
         if (c.end != End::NOT_ENDED)
             continue;

@@ -300,7 +300,19 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         // collector read as that leaves it: a file moved aside reads as missing, and an upload of
         // those records would make it again from nothing.
         if (handler.holds_stopped_write() && handler.is_folder_as_read()) {
-            handler.load_database();
+            try {
+                handler.load_database();
+            } catch (const Error& e) {
+                // The reading may have changed the files before its records failed: that is said first.
+                log::exception(e, QStringLiteral("Database upload failed"));
+                if (const auto& note = handler.stopped_write_note())
+                    log(note->line, note->is_failure());
+                log(e.message(), true);
+                log(tr("Database upload failed: reading the collector again failed, and nothing of this upload was "
+                       "written to it"),
+                    true);
+                return UploadOutcome::FAILED;
+            }
             if (const auto& note = handler.stopped_write_note())
                 log(note->line, note->is_failure());
             lock_uploaded_specs(m_control, handler, m_log);

@@ -888,6 +888,51 @@ TEST_F(PellixTransferTest, AnUploadOntoAStoppedUploadThatCanBeNeitherFinishedNor
     EXPECT_TRUE(locked().isEmpty());
 }
 
+// A file the system will not open for reading.
+class UnreadableFile : public QFile {
+public:
+    using QFile::QFile;
+    bool open(OpenMode mode) override
+    {
+        setErrorString(QStringLiteral("Permission denied"));
+        return (mode & QIODevice::ReadOnly) ? false : QFile::open(mode);
+    }
+};
+
+// Fault: the reading at the start of an upload that finished a stopped upload and then failed on a
+// record file lost its note, and the upload said the collector's files were as they were, though
+// that reading had just changed them. Now the note is said first and the upload says it wrote nothing.
+TEST_F(PellixTransferTest, AReadingBeforeTheUploadThatFailsAfterEndingAStoppedUploadSaysWhatItDidRereadFault)
+{
+    make_project();
+    MovedAway c;
+    c.stopped_upload(transfer, database, 3);
+    auto refused = std::make_shared<bool>(true);
+    auto unreadable = std::make_shared<bool>(false);
+    const QString user = QDir(c.away).filePath(QStringLiteral("USER.DAT"));
+    pellix::WriteSeams seams = moves_refused_while(refused);
+    seams.read = [=](const QString& path) -> std::unique_ptr<QFile> {
+        if (*unreadable && path == user)
+            return std::make_unique<UnreadableFile>(path);
+        return std::make_unique<QFile>(path);
+    };
+    PellixHandler handler(c.away, seams);
+    handler.load_database();
+    ASSERT_TRUE(handler.stopped_write_note());
+    EXPECT_EQ(handler.stopped_write_note()->end, pellix::StoppedWriteEnd::INTERRUPTED);
+
+    *refused = false;
+    *unreadable = true;
+    lines.clear();
+    EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
+    EXPECT_EQ(lines, (QStringList{"The upload stopped on " + c.away + " was finished: its 8 file(s) are in place",
+                                  "E " + user + " cannot be opened: Permission denied",
+                                  "E Database upload failed: reading the collector again failed, and nothing of "
+                                  "this upload was written to it"}));
+    EXPECT_FALSE(lines.contains(as_it_was));
+    EXPECT_TRUE(QDir(c.away).entryList({"*.TVS", "*.TVR", pellix::manifest_name()}).isEmpty());
+}
+
 // Fault: with the project's disk full, the upload said in English, whatever the interface's
 // language, that it could not lock what the collector then held, and said nothing of the locks.
 // Now the collector keeps them, as for another project, and its next reading with room locks them.
