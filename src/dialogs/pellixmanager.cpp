@@ -488,7 +488,7 @@ void PellixManagerDialog::show_bar_end(BarEnd end)
 {
     // A failed work's bar stays where it stopped; a stopped upload's end fills it.
     switch (end) {
-    case BarEnd::WORKING: progress_bar->setFormat(QStringLiteral("%p%")); break;
+    case BarEnd::WORKING:
     case BarEnd::COMPLETED: progress_bar->setFormat(QStringLiteral("%p%")); break;
     case BarEnd::FAILED: progress_bar->setFormat(tr("Failed at %p%")); break;
     case BarEnd::UNDONE: progress_bar->setFormat(tr("Upload undone")); break;

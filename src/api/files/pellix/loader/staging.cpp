@@ -930,14 +930,21 @@ bool holds_stopped_write(const QString& folder, const QStringList& record_names)
 
 std::optional<QString> settings_file_of(const QString& folder)
 {
-    const QString name = QLatin1String(GlobalSettings::default_name);
-    if (std::optional<QString> settings = find_file(folder, name))
-        return settings;
-    if (!find_file(folder, manifest_file))
+    // The folder is listed once.
+    const detail::FolderListing listing(folder);
+    const auto path_of = [&](const QString& name) -> std::optional<QString> {
+        if (const std::optional<QFileInfo> file = listing.find(name))
+            return QDir(folder).filePath(file->fileName());
         return std::nullopt;
-    if (std::optional<QString> kept = find_file(folder, replaced_name(name)))
+    };
+    const QString name = QLatin1String(GlobalSettings::default_name);
+    if (std::optional<QString> settings = path_of(name))
+        return settings;
+    if (!path_of(manifest_file))
+        return std::nullopt;
+    if (std::optional<QString> kept = path_of(replaced_name(name)))
         return kept;
-    return find_file(folder, staged_name(name));
+    return path_of(staged_name(name));
 }
 
 }  // namespace tervalis::pellix
