@@ -2105,6 +2105,10 @@
         <translation>Ошибка загрузки базы данных: файлы прибора остались прежними</translation>
     </message>
     <message>
+        <source>Database upload failed: reading the collector again failed, and nothing of this upload was written to it</source>
+        <translation>Ошибка загрузки базы данных: повторное чтение прибора не удалось, и ничего из этой загрузки на него не записано</translation>
+    </message>
+    <message>
         <source>Connect the collector to this computer again before using it: the upload stopped while its files were being replaced, and reading the collector here finishes it</source>
         <translation>Подключите прибор к этому компьютеру снова, прежде чем работать с ним: загрузка остановилась, когда его файлы заменялись, и чтение прибора здесь её завершит</translation>
     </message>
@@ -2473,6 +2477,10 @@
         <translation>Загрузка базы данных отклонена: файлы прерванной загрузки на приборе не удаётся ни завершить, ни отменить</translation>
     </message>
     <message>
+        <source>Database upload refused: the reading of the collector could not end the upload that stopped on it, whose files are still there</source>
+        <translation>Загрузка базы данных отклонена: чтение прибора не смогло довести до конца прерванную на нём загрузку, её файлы всё ещё на нём</translation>
+    </message>
+    <message>
         <source>The uploaded capture specifications could not be locked in the project: %1. The collector keeps them to be locked: the next reading of the collector with this project locks them</source>
         <translation>Не удалось заблокировать загруженные задания на измерение в проекте: %1. Прибор сохраняет их для блокировки: следующее чтение прибора с этим проектом их заблокирует</translation>
     </message>
@@ -2503,6 +2511,14 @@
     <message>
         <source>Upload stopped: neither finished nor undone</source>
         <translation>Загрузка прервана: не завершена и не отменена</translation>
+    </message>
+    <message>
+        <source>Upload stopped: not ended by the reading</source>
+        <translation>Загрузка прервана: чтение прибора не довело её до конца</translation>
+    </message>
+    <message>
+        <source>The reading of the collector could not end the upload that stopped on it: its next reading tries again</source>
+        <translation>Чтение прибора не смогло довести до конца прерванную на нём загрузку: следующее чтение попробует снова</translation>
     </message>
     <message>
         <source>Reading the collector again</source>
@@ -3475,6 +3491,10 @@
         <translation>Файл %1 на приборе не удаётся заменить: %2</translation>
     </message>
     <message>
+        <source>The collector&apos;s folder %1 cannot be synced: %2</source>
+        <translation>Папку прибора %1 не удаётся сбросить на носитель: %2</translation>
+    </message>
+    <message>
         <source>The collector was removed during the upload (%1)</source>
         <translation>Прибор был отключён во время загрузки (%1)</translation>
     </message>
@@ -3539,6 +3559,10 @@
         <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены</translation>
     </message>
     <message>
+        <source>Files left on %1 by a failed upload are removed: its list of files is damaged, and none of its files had been put in place</source>
+        <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены: список её файлов повреждён, и ни один из её файлов не был поставлен на место</translation>
+    </message>
+    <message>
         <source>%1 cannot be read: %2</source>
         <translation>Не удаётся прочитать %1: %2</translation>
     </message>
@@ -3561,6 +3585,10 @@
     <message>
         <source>The upload stopped on %1 could not be finished now, and is left for the next reading of the collector: %2 cannot be put in place: %3</source>
         <translation>Прерванную загрузку на %1 сейчас не удалось завершить, она оставлена до следующего чтения прибора: %2 не удаётся поставить на место: %3</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could not be finished now, and is left for the next reading of the collector: its folder cannot be synced: %2</source>
+        <translation>Прерванную загрузку на %1 сейчас не удалось завершить, она оставлена до следующего чтения прибора: её папку не удаётся сбросить на носитель: %2</translation>
     </message>
     <message>
         <source>The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files are left as they are, and no upload is written onto them</source>

@@ -282,14 +282,25 @@ void PellixManagerDialog::device_changed(int index)
     QComboBox* box = device_widget->device_combobox;
     const QString root_path = index >= 0 ? box->itemData(index).toString() : QString();
     if (!root_path.isEmpty()) {
+        // What the reading did with a stopped upload, said once, also when its records then fail.
+        bool note_said = false;
+        const auto say_note = [&] {
+            if (!device_handler || std::exchange(note_said, true))
+                return;
+            if (const auto& note = device_handler->stopped_write_note()) {
+                add_log_message(note->line, note->is_failure());
+                if (note->end == pellix::StoppedWriteEnd::INTERRUPTED)
+                    add_log_message(tr("The reading of the collector could not end the upload that stopped on it: "
+                                       "its next reading tries again"),
+                                    true);
+                show_stopped_upload_end(note->end);
+            }
+        };
         try {
             const WaitCursor wait;
             device_handler = std::make_unique<pellix::PellixHandler>(root_path, m_seams.writes);
             device_handler->load_database();
-            if (const auto& note = device_handler->stopped_write_note()) {
-                add_log_message(note->line, note->is_failure());
-                show_stopped_upload_end(note->end);
-            }
+            say_note();
             lock_uploaded_specs(
                 project_control(), *device_handler,
                 [this](const QString& line, bool error) { add_log_message(line, error); }, m_locks_just_taken);
@@ -311,6 +322,7 @@ void PellixManagerDialog::device_changed(int index)
             if (update_required)
                 add_log_message(tr("Device update required") + QLatin1Char(' ') + box->currentText(), true);
         } catch (const std::exception& e) {
+            say_note();
             device_handler.reset();
             log::exception(e, QStringLiteral("Error loading device ") + root_path);
             add_log_message(tr("Error loading device") + QLatin1Char(' ') + box->currentText(), true);
@@ -374,6 +386,8 @@ void PellixManagerDialog::upload_database()
         const BusyScope busy(*this);
         // The progress window stays while the collector is read again, which is the end of the work.
         BarProgress progress(*this, tr("Upload to the collector"));
+        // The upload then reads the collector again first.
+        const bool held_stopped_upload = device_handler->holds_stopped_write();
         const UploadOutcome outcome =
             PellixTransfer(project_control(), [this](const QString& line, bool error) { add_log_message(line, error); },
                            progress)
@@ -384,6 +398,8 @@ void PellixManagerDialog::upload_database()
         // again itself.
         if (outcome == UploadOutcome::NOTHING_DONE) {
             device_handler_changed();
+            if (const auto& note = device_handler->stopped_write_note(); note && held_stopped_upload)
+                show_stopped_upload_end(note->end);
         } else {
             progress.set_label(tr("Reading the collector again"));
             const bool removed = !device_handler->is_folder_as_read();
@@ -473,13 +489,14 @@ void PellixManagerDialog::show_bar_end(BarEnd end)
 {
     // A failed work's bar stays where it stopped; a stopped upload's end fills it.
     switch (end) {
-    case BarEnd::WORKING: progress_bar->setFormat(QStringLiteral("%p%")); break;
+    case BarEnd::WORKING:
     case BarEnd::COMPLETED: progress_bar->setFormat(QStringLiteral("%p%")); break;
     case BarEnd::FAILED: progress_bar->setFormat(tr("Failed at %p%")); break;
     case BarEnd::UNDONE: progress_bar->setFormat(tr("Upload undone")); break;
     case BarEnd::STOPPED: progress_bar->setFormat(tr("Upload stopped: neither finished nor undone")); break;
+    case BarEnd::NOT_ENDED: progress_bar->setFormat(tr("Upload stopped: not ended by the reading")); break;
     }
-    if (end == BarEnd::COMPLETED || end == BarEnd::UNDONE || end == BarEnd::STOPPED)
+    if (end == BarEnd::COMPLETED || end == BarEnd::UNDONE || end == BarEnd::STOPPED || end == BarEnd::NOT_ENDED)
         progress_bar->setValue(100);
     // An empty palette inherits the window's again.
     QPalette palette;
@@ -494,6 +511,7 @@ void PellixManagerDialog::show_stopped_upload_end(pellix::StoppedWriteEnd end)
     case pellix::StoppedWriteEnd::FINISHED: show_bar_end(BarEnd::COMPLETED); break;
     case pellix::StoppedWriteEnd::UNDONE: show_bar_end(BarEnd::UNDONE); break;
     case pellix::StoppedWriteEnd::LEFT: show_bar_end(BarEnd::STOPPED); break;
+    case pellix::StoppedWriteEnd::INTERRUPTED: show_bar_end(BarEnd::NOT_ENDED); break;
     // What was removed never reached the collector's files; the bar tells what that upload said.
     case pellix::StoppedWriteEnd::REMOVED: break;
     }

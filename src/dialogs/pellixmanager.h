@@ -126,6 +126,7 @@ private:
         FAILED,     // where the work stopped, failed
         UNDONE,     // full, failed: a stopped upload undone
         STOPPED,    // full, failed: a stopped upload neither finished nor undone
+        NOT_ENDED,  // full, failed: a stopped upload the reading could not end
     };
 
     void set_busy(bool busy);

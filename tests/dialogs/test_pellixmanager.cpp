@@ -459,6 +459,49 @@ TEST_F(PellixManagerTransferTest, FailedWriteLeavesTheCollectorAsItWasSaysWhyAnd
     EXPECT_FALSE(project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list()[0]->is_locked());
 }
 
+// A file the system will not open for reading.
+class UnreadableFile : public QFile {
+public:
+    using QFile::QFile;
+    bool open(OpenMode mode) override
+    {
+        setErrorString(QStringLiteral("Permission denied"));
+        return (mode & QIODevice::ReadOnly) ? false : QFile::open(mode);
+    }
+};
+
+// Fault: a reading of the collector that finished a stopped upload and then failed on a record
+// file said only that the collector could not be loaded: what it had done to the files was lost.
+TEST_F(PellixManagerTransferTest, AReadingThatFailsAfterEndingAStoppedUploadSaysWhatItDidFirstRereadFault)
+{
+    const QString user = QDir(root).filePath(QStringLiteral("USER.DAT"));
+    collector::write_file(root, QStringLiteral("USER.DAT"), QByteArray());
+    auto unreadable = std::make_shared<bool>(false);
+    PellixManagerSeams s = seams();
+    s.writes.move = [this, unreadable](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+        if (++opened == 3) {
+            *unreadable = true;
+            return SystemRefusal(EIO);
+        }
+        return pellix::default_move_file()(from, to);
+    };
+    s.writes.read = [user, unreadable](const QString& path) -> std::unique_ptr<QFile> {
+        if (*unreadable && path == user)
+            return std::make_unique<UnreadableFile>(path);
+        return std::make_unique<QFile>(path);
+    };
+    const auto d = dialog(s);
+    const int before = d->log_list->count();
+    d->upload_database();
+    const QStringList lines = log_of(*d).mid(before);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("09:05:03: The upload stopped on " + root + " was finished: its "))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), "09:05:03: Error loading device Pellix2 (" + root + ")");
+    EXPECT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
+    EXPECT_FALSE(d->device_handler);
+}
+
 // Fault: a reading that finished a stopped upload left what it wrote unlocked. Moves that fail
 // with the collector still there are finished by the reading that follows the upload, which
 // locks them.
@@ -631,7 +674,7 @@ TEST_F(PellixManagerTransferTest, InRussianTheLinesOfAFailedUploadHoldNoEnglish)
 // undone was logged in the ordinary colour. The bar and the last lines tell how it ended.
 TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnded)
 {
-    enum class End { FINISHED, UNDONE, NEITHER };
+    enum class End { FINISHED, UNDONE, NEITHER, NOT_ENDED };
     struct Case {
         const char* name;
         End end;
@@ -643,6 +686,10 @@ TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnde
         {"undone by the reading", End::UNDONE, "Upload undone",
          "09:05:03: The upload stopped on " + root + " could not be finished (the staged "},
         {"neither", End::NEITHER, "Upload stopped: neither finished nor undone", "09:05:03: "},
+        // Fault: a reading whose moves the system refused was said on the bar as an upload that can be
+        // neither finished nor undone.
+        {"not ended by the reading, its moves refused", End::NOT_ENDED, "Upload stopped: not ended by the reading",
+         "09:05:03: The upload stopped on " + root + " could not be finished now"},
     };
     const QColor error(QStringLiteral("#b01c1c"));
     QTemporaryDir own;
@@ -657,15 +704,24 @@ TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnde
         collector::write_settings(root);
         auto moved = std::make_shared<int>(0);
         auto refused = std::make_shared<bool>(false);
+        auto first_moved = std::make_shared<QString>();
         PellixManagerSeams s = seams();
-        s.writes.move = [&c, moved, refused](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+        s.writes.move = [&c, moved, refused, first_moved](const QString& from,
+                                                          const QString& to) -> std::optional<SystemRefusal> {
             if (++*moved == 2 || *refused) {
                 // Once failed, every move fails while it is so: the reading cannot move either.
-                *refused = c.end == End::NEITHER;
-                if (c.end == End::UNDONE)
+                *refused = c.end == End::NOT_ENDED;
+                if (c.end == End::UNDONE || c.end == End::NEITHER)
                     QFile::remove(from);
+                // The file moved in changed since: undoing would lose it.
+                if (c.end == End::NEITHER) {
+                    QFile file(*first_moved);
+                    EXPECT_TRUE(file.open(QIODevice::Append));
+                    file.write("changed");
+                }
                 return SystemRefusal(EIO);
             }
+            *first_moved = to;
             return pellix::default_move_file()(from, to);
         };
         const auto d = dialog(s);
@@ -681,6 +737,14 @@ TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnde
         const qsizetype at = note - lines.begin() + 3;
         ASSERT_LT(at, lines.size()) << lines.join('\n').toStdString();
         EXPECT_TRUE(lines[at].startsWith(c.line)) << lines[at].toStdString();
+        if (c.end == End::NOT_ENDED) {
+            ASSERT_LT(at + 1, lines.size());
+            EXPECT_EQ(lines[at + 1], QStringLiteral("09:05:03: The reading of the collector could not end the upload "
+                                                    "that stopped on it: its next reading tries again"));
+        }
+        if (c.end == End::NEITHER) {
+            EXPECT_TRUE(lines[at].contains(QStringLiteral("can be neither finished"))) << lines[at].toStdString();
+        }
         const QColor note_colour = d->log_list->item(before + int(at))->foreground().color();
         const QColor highlight = bar.palette().color(QPalette::Highlight);
         EXPECT_EQ(bar.text(), c.bar);
@@ -694,7 +758,13 @@ TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnde
             EXPECT_EQ(highlight, error);
             EXPECT_FALSE(spec->is_locked());
         }
-        if (c.end != End::NEITHER)
+        if (c.end == End::NEITHER) {
+            // The upload refused after its own reading of the collector shows how that reading ended.
+            d->upload_database();
+            EXPECT_EQ(bar.text(), c.bar);
+            EXPECT_EQ(bar.value(), 100);
+        }
+        if (c.end != End::NOT_ENDED)
             continue;
         // The next upload, once moves work again, first finishes the one stopped, then shows its own course.
         *refused = false;

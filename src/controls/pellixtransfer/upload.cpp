@@ -300,15 +300,35 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         // collector read as that leaves it: a file moved aside reads as missing, and an upload of
         // those records would make it again from nothing.
         if (handler.holds_stopped_write() && handler.is_folder_as_read()) {
-            handler.load_database();
+            try {
+                handler.load_database();
+            } catch (const Error& e) {
+                // The reading may have changed the files before its records failed: that is said first.
+                log::exception(e, QStringLiteral("Database upload failed"));
+                if (const auto& note = handler.stopped_write_note())
+                    log(note->line, note->is_failure());
+                log(e.message(), true);
+                log(tr("Database upload failed: reading the collector again failed, and nothing of this upload was "
+                       "written to it"),
+                    true);
+                return UploadOutcome::FAILED;
+            }
             if (const auto& note = handler.stopped_write_note())
                 log(note->line, note->is_failure());
             lock_uploaded_specs(m_control, handler, m_log);
-            if (handler.stopped_write_note() && handler.stopped_write_note()->failed()) {
-                log(tr("Database upload refused: the files of the upload that stopped on the collector can be neither "
-                       "finished nor undone") +
-                        QLatin1Char(' ') + device_text,
-                    true);
+            // What is still left stands for records the reading may have missed: nothing is walked onto it.
+            const auto& note = handler.stopped_write_note();
+            if ((note && note->failed()) || handler.holds_stopped_write()) {
+                if (note && note->end == StoppedWriteEnd::LEFT)
+                    log(tr("Database upload refused: the files of the upload that stopped on the collector can be "
+                           "neither finished nor undone") +
+                            QLatin1Char(' ') + device_text,
+                        true);
+                else
+                    log(tr("Database upload refused: the reading of the collector could not end the upload that "
+                           "stopped on it, whose files are still there") +
+                            QLatin1Char(' ') + device_text,
+                        true);
                 return UploadOutcome::NOTHING_DONE;
             }
         }

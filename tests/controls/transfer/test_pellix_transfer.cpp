@@ -717,6 +717,30 @@ TEST_F(PellixTransferVolumeTest, AFileThatCannotBeReplacedKeepsTheCollectorAsItW
     EXPECT_FALSE(volume->set_immutable(measures, false));
 }
 
+// Fault: a copy that a completed upload could not remove made every later reading fail to remove
+// it, which was said as an upload that can be neither finished nor undone while the whole set was
+// in place, and the upload went on to walk the project. Now the reading says it could not end it,
+// and the upload is refused before its walk.
+TEST_F(PellixTransferVolumeTest, AStrayThatCannotBeRemovedIsNotEndedNotNeitherFinishedNorUndoneFault)
+{
+    mount(collector::ScratchVolume::Kind::ANY, 8 * 1024 * 1024);
+    if (IsSkipped())
+        return;
+    EXPECT_EQ(upload_to_volume(), UploadOutcome::COMPLETED);
+    const QString stray = QDir(volume->path()).filePath(QStringLiteral("ROUTES.TVR"));
+    collector::write_file(volume->path(), QStringLiteral("ROUTES.TVR"), read_file(volume->path(), "ROUTES.DAT"));
+    if (const std::optional<QString> failed = volume->set_immutable(stray, true))
+        GTEST_SKIP() << volume->type().toStdString() << " cannot make a file immutable: " << failed->toStdString();
+    const QHash<QString, QByteArray> left = snapshot(volume->path());
+
+    EXPECT_EQ(upload_to_volume(), UploadOutcome::NOTHING_DONE);
+    EXPECT_EQ(lines, (QStringList{"E " + stray + " cannot be removed: Operation not permitted",
+                                  "E Database upload refused: the reading of the collector could not end the upload "
+                                  "that stopped on it, whose files are still there Pellix2 (/media/c)"}));
+    EXPECT_EQ(snapshot(volume->path()), left);
+    EXPECT_FALSE(volume->set_immutable(stray, false));
+}
+
 TEST_F(PellixTransferVolumeTest, AReadOnlyVolumeIsCalledReadOnly)
 {
     mount(collector::ScratchVolume::Kind::ANY);
@@ -862,6 +886,51 @@ TEST_F(PellixTransferTest, AnUploadOntoAStoppedUploadThatCanBeNeitherFinishedNor
                                   "can be neither finished nor undone Pellix2 (/media/c)"}));
     EXPECT_EQ(snapshot(c.away), left) << "ROUTEMES.DAT is not made again from nothing";
     EXPECT_TRUE(locked().isEmpty());
+}
+
+// A file the system will not open for reading.
+class UnreadableFile : public QFile {
+public:
+    using QFile::QFile;
+    bool open(OpenMode mode) override
+    {
+        setErrorString(QStringLiteral("Permission denied"));
+        return (mode & QIODevice::ReadOnly) ? false : QFile::open(mode);
+    }
+};
+
+// Fault: the reading at the start of an upload that finished a stopped upload and then failed on a
+// record file lost its note, and the upload said the collector's files were as they were, though
+// that reading had just changed them. Now the note is said first and the upload says it wrote nothing.
+TEST_F(PellixTransferTest, AReadingBeforeTheUploadThatFailsAfterEndingAStoppedUploadSaysWhatItDidRereadFault)
+{
+    make_project();
+    MovedAway c;
+    c.stopped_upload(transfer, database, 3);
+    auto refused = std::make_shared<bool>(true);
+    auto unreadable = std::make_shared<bool>(false);
+    const QString user = QDir(c.away).filePath(QStringLiteral("USER.DAT"));
+    pellix::WriteSeams seams = moves_refused_while(refused);
+    seams.read = [=](const QString& path) -> std::unique_ptr<QFile> {
+        if (*unreadable && path == user)
+            return std::make_unique<UnreadableFile>(path);
+        return std::make_unique<QFile>(path);
+    };
+    PellixHandler handler(c.away, seams);
+    handler.load_database();
+    ASSERT_TRUE(handler.stopped_write_note());
+    EXPECT_EQ(handler.stopped_write_note()->end, pellix::StoppedWriteEnd::INTERRUPTED);
+
+    *refused = false;
+    *unreadable = true;
+    lines.clear();
+    EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
+    EXPECT_EQ(lines, (QStringList{"The upload stopped on " + c.away + " was finished: its 8 file(s) are in place",
+                                  "E " + user + " cannot be opened: Permission denied",
+                                  "E Database upload failed: reading the collector again failed, and nothing of "
+                                  "this upload was written to it"}));
+    EXPECT_FALSE(lines.contains(as_it_was));
+    EXPECT_TRUE(QDir(c.away).entryList({"*.TVS", "*.TVR", pellix::manifest_name()}).isEmpty());
 }
 
 // Fault: with the project's disk full, the upload said in English, whatever the interface's

@@ -251,10 +251,13 @@ void PellixHandler::load_database()
     if (m_identity) {
         try {
             m_stopped_write_note = finish_stopped_write(m_folder_path, record_names(), m_seams);
-        } catch (const FileError& e) {
+        } catch (const StoppedWriteLeftError& e) {
             // The files are read as they are.
             log::warning(e.message());
             m_stopped_write_note = StoppedWriteNote{e.message(), StoppedWriteEnd::LEFT, std::nullopt};
+        } catch (const FileError& e) {
+            log::warning(e.message());
+            m_stopped_write_note = StoppedWriteNote{e.message(), StoppedWriteEnd::INTERRUPTED, std::nullopt};
         }
         try {
             m_pending_locks = noted_locks(m_folder_path, m_seams);

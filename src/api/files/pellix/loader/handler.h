@@ -35,7 +35,8 @@ public:
     // identity.
     void load_database();
     // What a stopped save left in the folder became at the last load_database: finished, undone
-    // or removed, or (failed) left as it was, with the line logged; none when nothing was left.
+    // or removed, or (failed) left as it was, neither way possible, or not ended, the reading
+    // refused by the system; with the line logged; none when nothing was left.
     // finished holds the locks of the upload it finished, when its manifest named them.
     using StoppedWriteNote = StoppedWriteOutcome;
     const std::optional<StoppedWriteNote>& stopped_write_note() const { return m_stopped_write_note; }

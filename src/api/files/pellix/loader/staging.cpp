@@ -334,7 +334,7 @@ void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, con
     if (all.isEmpty()) {
         if (const std::optional<SystemRefusal> refused = remove_file(path))
             throw not_removed(path, *refused);
-        sync_folder(folder);
+        seams.sync(folder);
         return;
     }
     const QString staged = QDir(folder).filePath(new_locks_file);
@@ -353,7 +353,7 @@ void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, con
         QFile::remove(staged);
         throw not_written(*refused);
     }
-    if (const std::optional<SystemRefusal> refused = sync_folder(folder))
+    if (const std::optional<SystemRefusal> refused = seams.sync(folder))
         throw not_written(*refused);
 }
 
@@ -409,7 +409,7 @@ public:
             return;
         stage(manifest_file, write_failed(manifest_file), manifest_of(set, m_locks));
         m_manifest_staged = true;
-        if (const std::optional<SystemRefusal> refused = sync_folder(m_folder))
+        if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
             fail(write_failed(manifest_file).arg(refused->text()), refused->code());
 
         // From here on the manifest stands for the set: a stop leaves it for the next reading.
@@ -418,14 +418,18 @@ public:
                 throw gone(Left::UNFINISHED);
         };
         for (qsizetype i = set.size() - 1; i >= 0; --i) {
-            std::optional<SystemRefusal> refused = put_in_place(QDir(m_folder), set[i], m_seams, still_read);
-            // The moves reach the device in their order.
-            if (!refused)
-                refused = sync_folder(m_folder);
-            if (refused) {
+            if (const std::optional<SystemRefusal> refused =
+                    put_in_place(QDir(m_folder), set[i], m_seams, still_read)) {
                 still_read();
                 throw CollectorWriteError(
                     tr("%1 on the collector cannot be replaced: %2").arg(set[i].target, refused->text()),
+                    Left::UNFINISHED, false, refused->code());
+            }
+            // The moves reach the device in their order.
+            if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder)) {
+                still_read();
+                throw CollectorWriteError(
+                    tr("The collector's folder %1 cannot be synced: %2").arg(m_folder, refused->text()),
                     Left::UNFINISHED, false, refused->code());
             }
         }
@@ -442,7 +446,7 @@ public:
     {
         const QDir dir(folder);
         const auto synced = [&] {
-            if (const std::optional<SystemRefusal> refused = sync_folder(folder))
+            if (const std::optional<SystemRefusal> refused = seams.sync(folder))
                 log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
                                  .arg(folder, refused->text()));
         };
@@ -632,7 +636,7 @@ public:
         if (!left.manifest) {
             const QStringList back = put_back_what_was_kept(record_names, true);
             remove_all(left.strays);
-            sync_folder(m_folder);
+            m_seams.sync(m_folder);
             if (!back.isEmpty())
                 return StoppedWriteOutcome{
                     logged(tr("Files left on %1 by a failed upload are removed; %2 was missing and is put back from "
@@ -646,8 +650,14 @@ public:
         const std::optional<QByteArray> text = read_whole(m_dir.filePath(*left.manifest), m_seams);
         const std::optional<Manifest> manifest_read = text ? parse_manifest(*text, record_names) : std::nullopt;
         if (!manifest_read) {
-            put_back_what_was_kept(record_names, false);
+            const QStringList back = put_back_what_was_kept(record_names, false);
             end(left.strays, *left.manifest);
+            if (back.isEmpty())
+                return StoppedWriteOutcome{
+                    logged(tr("Files left on %1 by a failed upload are removed: its list of files is damaged, and "
+                              "none of its files had been put in place")
+                               .arg(m_folder)),
+                    StoppedWriteEnd::REMOVED, std::nullopt};
             return StoppedWriteOutcome{logged(undone(tr("its list of files is damaged"))), StoppedWriteEnd::UNDONE,
                                        std::nullopt};
         }
@@ -661,13 +671,15 @@ public:
                 const State& s = states[i];
                 if (!s.staged || s.now == s.file.now)
                     continue;
-                std::optional<SystemRefusal> refused = put_in_place(m_dir, s.file, m_seams, [] {});
-                if (!refused)
-                    refused = sync_folder(m_folder);
-                if (refused)
+                if (const std::optional<SystemRefusal> refused = put_in_place(m_dir, s.file, m_seams, [] {}))
                     throw FileError(tr("The upload stopped on %1 could not be finished now, and is left for the next "
                                        "reading of the collector: %2 cannot be put in place: %3")
                                         .arg(m_folder, s.file.target, refused->text()),
+                                    refused->code());
+                if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+                    throw FileError(tr("The upload stopped on %1 could not be finished now, and is left for the next "
+                                       "reading of the collector: its folder cannot be synced: %2")
+                                        .arg(m_folder, refused->text()),
                                     refused->code());
             }
             if (Writer::finish(m_folder, set, manifest_read->locks, m_seams))
@@ -681,9 +693,9 @@ public:
         for (const State& state : std::as_const(states)) {
             const std::variant<Undo, QString> step = undo_step(state);
             if (const QString* back = std::get_if<QString>(&step))
-                throw FileError(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files "
-                                   "are left as they are, and no upload is written onto them")
-                                    .arg(m_folder, *forward, *back));
+                throw StoppedWriteLeftError(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3): "
+                                               "its files are left as they are, and no upload is written onto them")
+                                                .arg(m_folder, *forward, *back));
             steps.append(std::get<Undo>(step));
         }
         for (qsizetype i = 0; i < states.size(); ++i)
@@ -784,9 +796,11 @@ private:
                             refused->code());
     }
 
-    // Without a list to check them by, the copies kept go back: the set moves only once its list
-    // is on the device, after every copy. Only missing ones, when there was no list at all: the
-    // targets then never moved. Returns the names put back.
+    // Without a list to check them by, a copy kept goes back where its target is missing (moved
+    // aside, as uploads of earlier versions did) or, with a damaged list (moved), where its staged
+    // file is gone: the set moves only once its list is on the device, after every copy. A target
+    // whose staged file is still there never moved, and may hold what the collector wrote since.
+    // Without any list the targets never moved: only missing ones. Returns the names put back.
     QStringList put_back_what_was_kept(const QStringList& record_names, bool only_missing) const
     {
         QStringList back;
@@ -794,7 +808,7 @@ private:
             if (!is_there(m_dir.filePath(replaced_name(name))))
                 continue;
             const std::optional<QString> target = find_file(m_folder, name);
-            if (only_missing && target)
+            if (target && (only_missing || is_there(m_dir.filePath(staged_name(name)))))
                 continue;
             put_back(replaced_name(name), target.value_or(resolve_file_path(m_folder, name)));
             back.append(target ? QFileInfo(*target).fileName() : name);
@@ -805,11 +819,11 @@ private:
     // The moves undone on the device, then what the stopped save left, the manifest last.
     void end(const QStringList& strays, const QString& manifest) const
     {
-        sync_folder(m_folder);
+        m_seams.sync(m_folder);
         remove_all(strays);
-        sync_folder(m_folder);
+        m_seams.sync(m_folder);
         remove_all({manifest});
-        sync_folder(m_folder);
+        m_seams.sync(m_folder);
     }
 
     void remove_all(const QStringList& names) const
@@ -916,14 +930,21 @@ bool holds_stopped_write(const QString& folder, const QStringList& record_names)
 
 std::optional<QString> settings_file_of(const QString& folder)
 {
-    const QString name = QLatin1String(GlobalSettings::default_name);
-    if (std::optional<QString> settings = find_file(folder, name))
-        return settings;
-    if (!find_file(folder, manifest_file))
+    // The folder is listed once.
+    const detail::FolderListing listing(folder);
+    const auto path_of = [&](const QString& name) -> std::optional<QString> {
+        if (const std::optional<QFileInfo> file = listing.find(name))
+            return QDir(folder).filePath(file->fileName());
         return std::nullopt;
-    if (std::optional<QString> kept = find_file(folder, replaced_name(name)))
+    };
+    const QString name = QLatin1String(GlobalSettings::default_name);
+    if (std::optional<QString> settings = path_of(name))
+        return settings;
+    if (!path_of(manifest_file))
+        return std::nullopt;
+    if (std::optional<QString> kept = path_of(replaced_name(name)))
         return kept;
-    return find_file(folder, staged_name(name));
+    return path_of(staged_name(name));
 }
 
 }  // namespace tervalis::pellix

@@ -64,6 +64,14 @@ private:
     bool m_folder_gone;
 };
 
+// The files a stopped replacement left can be neither finished nor undone without losing a
+// change: a verdict on the files as they are, not a refusal of the system.
+class StoppedWriteLeftError : public FileError {
+public:
+    using FileError::FileError;
+    QString kind() const override { return QStringLiteral("StoppedWriteLeftError"); }
+};
+
 // Makes the object through which a staged file at path is written; the writer opens it. The
 // seam through which tests make writing fail.
 using OpenForWrite = std::function<std::unique_ptr<QFile>(const QString& path)>;
@@ -77,11 +85,15 @@ MoveFile default_move_file();
 using OpenForRead = std::function<std::unique_ptr<QFile>(const QString& path)>;
 OpenForRead default_open_for_read();
 
-// How the collector's files are read, written and moved.
+// Brings a folder's entries onto the device (sync_folder); returns the system's refusal.
+using SyncFolder = std::function<std::optional<SystemRefusal>(const QString& folder)>;
+
+// How the collector's files are read, written, moved and synced.
 struct WriteSeams {
     OpenForWrite open = default_open_for_write();
     MoveFile move = default_move_file();
     OpenForRead read = default_open_for_read();
+    SyncFolder sync = sync_folder;
 };
 
 // The capture specifications an upload writes, to be locked in the project that made it once the
@@ -134,7 +146,8 @@ enum class StoppedWriteEnd {
     FINISHED,  // the staged set is in place
     UNDONE,    // the files it replaced are back as they were
     REMOVED,   // the files of a set that never began to move are removed
-    LEFT,      // neither could be done: everything is left as it is
+    LEFT,         // neither could be done: everything is left as it is
+    INTERRUPTED,  // the reading could not end it (a file it could not read, move or remove): the next one tries again
 };
 
 // What the reading of a folder did with what a stopped replacement left: the line logged, how it
@@ -145,9 +158,10 @@ struct StoppedWriteOutcome {
     StoppedWriteEnd end = StoppedWriteEnd::REMOVED;
     std::optional<UploadLocks> finished;
 
-    bool failed() const { return end == StoppedWriteEnd::LEFT; }
-    // Whether the stopped upload did not reach the collector: undone, or left as it was.
-    bool is_failure() const { return end == StoppedWriteEnd::UNDONE || end == StoppedWriteEnd::LEFT; }
+    // Whether the reading did not end it: what it left is still there.
+    bool failed() const { return end == StoppedWriteEnd::LEFT || end == StoppedWriteEnd::INTERRUPTED; }
+    // Whether the stopped upload did not reach the collector: undone, or not ended.
+    bool is_failure() const { return end == StoppedWriteEnd::UNDONE || failed(); }
 };
 
 // What a stopped replacement left in folder: with a manifest, the set goes wholly one way. It is
@@ -156,9 +170,10 @@ struct StoppedWriteOutcome {
 // copies of the replaced files put back (also over a target that is missing) and the staged
 // files removed, when no file put in place changed since; else everything is left as it is and
 // FileError says why. Without a manifest, the staged and replaced files left are removed, but a
-// copy whose target is missing, which is put back. record_names are the names whose staged files
-// are looked for. Returns what it did, none when nothing was left. Throws FileError when the
-// files cannot be read, moved or removed.
+// copy whose target is missing, which is put back; with a damaged one, also a copy whose staged
+// file is gone (moved in), never over a target whose staged file is still there. record_names are the names whose staged files
+// are looked for. Returns what it did, none when nothing was left. Throws StoppedWriteLeftError
+// when the set can go neither way, and FileError when the files cannot be read, moved or removed.
 std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QStringList& record_names,
                                                         const WriteSeams& seams);
 // Whether folder holds what a stopped replacement of the record_names leaves (its manifest, or

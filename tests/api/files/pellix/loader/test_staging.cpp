@@ -357,6 +357,46 @@ TEST(Staging, ACollectorRemovedOnceItsManifestIsSyncedIsToldItsNextReadingFinish
     EXPECT_FALSE(again->stopped_write_note()->failed());
 }
 
+// Fault: a folder that could not be synced after a move went through was said as the file moved
+// that cannot be replaced, by the upload and by the reading that finishes it.
+TEST(Staging, AFolderThatCannotBeSyncedAfterAMoveIsSaidSoNotAsAFileThatCannotBeReplacedSyncFault)
+{
+    const RemovableFolder c;
+    auto moved = std::make_shared<int>(0);
+    WriteSeams seams;
+    seams.move = [=](const QString& from, const QString& to) {
+        ++*moved;
+        return default_move_file()(from, to);
+    };
+    seams.sync = [=](const QString& folder) -> std::optional<SystemRefusal> {
+        if (*moved > 0)
+            return SystemRefusal(EIO);
+        return sync_folder(folder);
+    };
+    const auto handler = loaded(c.mount, seams);
+    change(*handler);
+    const Contents done = saved(c.before, *handler);
+    const SaveFailure failure = save_failure(*handler);
+    EXPECT_EQ(failure.left, Left::UNFINISHED);
+    EXPECT_FALSE(failure.folder_gone);
+    EXPECT_EQ(failure.message, "The collector's folder " + c.mount + " cannot be synced: Input/output error");
+    EXPECT_EQ(*moved, 1);
+
+    // The reading that takes it on cannot sync either.
+    *moved = 0;
+    PellixHandler again(c.mount, seams);
+    again.load_database();
+    ASSERT_TRUE(again.stopped_write_note());
+    EXPECT_EQ(again.stopped_write_note()->end, StoppedWriteEnd::INTERRUPTED);
+    EXPECT_EQ(again.stopped_write_note()->line,
+              "The upload stopped on " + c.mount +
+                  " could not be finished now, and is left for the next reading of the collector: its folder cannot "
+                  "be synced: Input/output error");
+
+    EXPECT_FALSE(loaded(c.mount)->stopped_write_note()->failed());
+    EXPECT_EQ(differing(Folder::contents_of(c.mount), done), QStringList());
+}
+
 // Fault: a file of a stopped set that could not be read counted as missing, so the set was taken
 // as incomplete and removed after some of its files were in place: a half-new collector. Now
 // the reading leaves everything as it is and says why; a later reading finishes the set.
@@ -582,6 +622,136 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
             EXPECT_EQ(left, QStringList());
         }
         EXPECT_EQ(read_file(outside), QByteArray("outside"));
+    }
+}
+
+// Writes half of the manifest, then the volume is pulled out.
+class ManifestCutByRemoval : public QFile {
+public:
+    ManifestCutByRemoval(const QString& path, const RemovableFolder& folder) : QFile(path), folder_(folder) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        QFile::writeData(data, len / 2);
+        QFile::flush();
+        folder_.remove();
+        setErrorString(QStringLiteral("No such device"));
+        return -1;
+    }
+
+private:
+    const RemovableFolder& folder_;
+};
+
+// Fault: a manifest damaged by a stop while it was written, before any move, made the reading put
+// every kept copy back over its target: the measurements the collector took in the field since
+// were overwritten by the copy taken before the upload. Now only a target that was moved in or
+// aside gets its copy back; the others stay as the collector left them.
+TEST(Staging, AManifestCutWhileWrittenLeavesTheTargetsAndWhatTheCollectorWroteSinceDamagedManifestFault)
+{
+    for (const bool moved_aside : {false, true}) {
+        SCOPED_TRACE(moved_aside ? "POINTS.DAT moved aside, as uploads before did" : "no target moved");
+        const RemovableFolder c;
+        const auto handler = loaded(c.mount, opening([&](int, const QString& path) -> std::unique_ptr<QFile> {
+            if (QFileInfo(path).fileName() == manifest_name())
+                return std::make_unique<ManifestCutByRemoval>(path, c);
+            return std::make_unique<QFile>(path);
+        }));
+        change(*handler);
+        const SaveFailure failure = save_failure(*handler);
+        EXPECT_TRUE(failure.folder_gone);
+        EXPECT_EQ(failure.left, Left::AS_IT_WAS);
+        ASSERT_TRUE(QFileInfo::exists(QDir(c.away).filePath(manifest_name())));
+        ASSERT_TRUE(leftovers(c.away).contains(QStringLiteral("MEASURES.TVR")));
+        // The collector used in the field: it rewrote its measurements.
+        const QString measures = QDir(c.away).filePath(QStringLiteral("MEASURES.DAT"));
+        spoil(measures);
+        const QByteArray measured = read_file(measures);
+        ASSERT_NE(measured, c.before.at(QStringLiteral("MEASURES.DAT")));
+        if (moved_aside) {
+            ASSERT_TRUE(QFile::remove(QDir(c.away).filePath(QStringLiteral("POINTS.DAT"))));
+        }
+
+        tervalis::testing::LogCapture log;
+        const auto again = loaded(c.away);
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(read_file(measures), measured);
+        Contents expected = c.before;
+        expected[QStringLiteral("MEASURES.DAT")] = measured;
+        EXPECT_EQ(differing(Folder::contents_of(c.away), expected), QStringList());
+        EXPECT_EQ(leftovers(c.away), QStringList());
+        if (moved_aside) {
+            EXPECT_EQ(note.line, "The upload stopped on " + c.away +
+                                     " could not be finished (its list of files is damaged): it was undone: the files "
+                                     "it had replaced are as they were before it");
+            EXPECT_EQ(note.end, StoppedWriteEnd::UNDONE);
+        } else {
+            EXPECT_EQ(note.line, "Files left on " + c.away +
+                                     " by a failed upload are removed: its list of files is damaged, and none of its "
+                                     "files had been put in place");
+            EXPECT_EQ(note.end, StoppedWriteEnd::REMOVED);
+        }
+        EXPECT_FALSE(note.failed());
+        EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING:root:")).size(), 1);
+        EXPECT_FALSE(loaded(c.away)->stopped_write_note());
+    }
+}
+
+// Fault: every file the reading could not read, move or remove was said as a set that can be
+// neither finished nor undone. That verdict is now kept for the files as they are; a refusal of
+// the system is an end of its own, and the next reading tries again.
+TEST(Staging, AReadingThatCannotEndAStoppedSetIsToldApartFromNeitherFinishedNorUndoneFault)
+{
+    struct Case {
+        const char* name;
+        std::function<WriteSeams(const QString& folder)> seams;
+        std::function<void(const QString& folder)> change;
+        StoppedWriteEnd end;
+        QString line;
+    };
+    const auto at = [](const QString& folder, const char* name) { return QDir(folder).filePath(name); };
+    const Case cases[] = {
+        {"a moved file unreadable",
+         [&](const QString& f) { return reading_fails([=](const QString& path) { return path == at(f, "MEASURES.DAT"); }); },
+         {}, StoppedWriteEnd::INTERRUPTED, "%1/MEASURES.DAT cannot be read: Permission denied"},
+        {"moves refused",
+         [](const QString&) {
+             WriteSeams seams;
+             seams.move = [](const QString&, const QString&) { return std::optional(SystemRefusal(EIO)); };
+             return seams;
+         },
+         {}, StoppedWriteEnd::INTERRUPTED,
+         "The upload stopped on %1 could not be finished now, and is left for the next reading of the collector: "
+         "FIELDS.DAT cannot be put in place: Input/output error"},
+        {"a moved and an unmoved file changed", [](const QString&) { return WriteSeams{}; },
+         [&](const QString& f) {
+             spoil(at(f, "MEASURES.DAT"));
+             spoil(at(f, "POINTS.DAT"));
+         },
+         StoppedWriteEnd::LEFT, "The upload stopped on %1 can be neither finished"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RemovableFolder folder;
+        const StoppedUpload upload(folder);
+        if (c.change)
+            c.change(folder.away);
+        const Contents left = Folder::contents_of(folder.away);
+        PellixHandler again(folder.away, c.seams(folder.away));
+        try {
+            again.load_database();
+        } catch (const FileError&) {
+        }
+        ASSERT_TRUE(again.stopped_write_note());
+        const StoppedWriteOutcome& note = *again.stopped_write_note();
+        EXPECT_EQ(note.end, c.end);
+        EXPECT_TRUE(note.failed());
+        EXPECT_TRUE(note.is_failure());
+        EXPECT_TRUE(note.line.startsWith(QString(c.line).arg(folder.away))) << note.line.toStdString();
+        EXPECT_EQ(differing(Folder::contents_of(folder.away), left), QStringList());
+        EXPECT_TRUE(again.holds_stopped_write());
     }
 }
 
