@@ -294,6 +294,8 @@ void PellixManagerDialog::device_changed(int index)
                                        "its next reading tries again"),
                                     true);
                 show_stopped_upload_end(note->end);
+            } else {
+                clear_reading_end();
             }
         };
         try {
@@ -488,6 +490,7 @@ void PellixManagerDialog::closeEvent(QCloseEvent* event)
 void PellixManagerDialog::show_bar_end(BarEnd end)
 {
     // A failed work's bar stays where it stopped; a stopped upload's end fills it.
+    m_bar_end = end;
     switch (end) {
     case BarEnd::WORKING:
     case BarEnd::COMPLETED: progress_bar->setFormat(QStringLiteral("%p%")); break;
@@ -513,8 +516,17 @@ void PellixManagerDialog::show_stopped_upload_end(pellix::StoppedWriteEnd end)
     case pellix::StoppedWriteEnd::LEFT: show_bar_end(BarEnd::STOPPED); break;
     case pellix::StoppedWriteEnd::INTERRUPTED: show_bar_end(BarEnd::NOT_ENDED); break;
     // What was removed never reached the collector's files; the bar tells what that upload said.
-    case pellix::StoppedWriteEnd::REMOVED: break;
+    case pellix::StoppedWriteEnd::REMOVED: clear_reading_end(); break;
     }
+}
+
+void PellixManagerDialog::clear_reading_end()
+{
+    // A stopped upload an earlier reading could not end is ended now, or its files are gone.
+    if (m_bar_end != BarEnd::STOPPED && m_bar_end != BarEnd::NOT_ENDED)
+        return;
+    progress_bar->setValue(0);
+    show_bar_end(BarEnd::WORKING);
 }
 
 void PellixManagerDialog::set_busy(bool busy)

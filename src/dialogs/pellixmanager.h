@@ -133,9 +133,13 @@ private:
     void show_bar_end(BarEnd end);
     // Tells on the bar how the reading of the collector ended an upload that stopped.
     void show_stopped_upload_end(pellix::StoppedWriteEnd end);
+    // Takes back a bar that tells of a stopped upload a reading could not end, once none is left.
+    void clear_reading_end();
 
     PellixManagerSeams m_seams;
     bool m_busy = false;
+    // What the bar tells now.
+    BarEnd m_bar_end = BarEnd::WORKING;
     // While the collector is read again after an upload that ran to its end, the database it
     // uploaded: the upload just took its locks or left them with the collector, and said so.
     std::optional<std::uint64_t> m_locks_just_taken;

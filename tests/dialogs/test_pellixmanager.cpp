@@ -783,6 +783,25 @@ TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnde
     control().load_project(path());
 }
 
+// The bar that told of a stopped upload no reading could end stayed red once a reading found it
+// gone: it goes back to the bar of no work.
+TEST_F(PellixManagerTransferTest, TheBarOfAStoppedUploadNoReadingEndedGoesOnceItIsGone)
+{
+    PellixManagerSeams s = seams();
+    s.writes.move = [](const QString&, const QString&) -> std::optional<SystemRefusal> { return SystemRefusal(EIO); };
+    const auto d = dialog(s);
+    d->upload_database();
+    const QProgressBar& bar = *d->progress_bar;
+    ASSERT_EQ(bar.text(), QStringLiteral("Upload stopped: not ended by the reading"));
+    // Its files taken away by hand.
+    for (const QString& name : QDir(root).entryList({QStringLiteral("*.TVS"), QStringLiteral("*.TVR"),
+                                                     QStringLiteral("TVUPLOAD.TVM")}, QDir::Files))
+        ASSERT_TRUE(QFile::remove(QDir(root).filePath(name)));
+    d->device_widget->reload_button->click();
+    EXPECT_EQ(bar.text(), QStringLiteral("0%"));
+    EXPECT_EQ(bar.palette().color(QPalette::Highlight), d->palette().color(QPalette::Highlight));
+}
+
 // Fault: an upload of an earlier program, stopped after it moved GLOBALS.DAT aside and before its
 // staged file took its place, left a collector that was no longer listed, so that nothing ever
 // finished it. It is listed by its copy, and its reading finishes the upload.
