@@ -459,16 +459,7 @@ TEST_F(PellixManagerTransferTest, FailedWriteLeavesTheCollectorAsItWasSaysWhyAnd
     EXPECT_FALSE(project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list()[0]->is_locked());
 }
 
-// A file the system will not open for reading.
-class UnreadableFile : public QFile {
-public:
-    using QFile::QFile;
-    bool open(OpenMode mode) override
-    {
-        setErrorString(QStringLiteral("Permission denied"));
-        return (mode & QIODevice::ReadOnly) ? false : QFile::open(mode);
-    }
-};
+using collector::UnreadableFile;
 
 // Fault: a reading of the collector that finished a stopped upload and then failed on a record
 // file said only that the collector could not be loaded: what it had done to the files was lost.

@@ -888,16 +888,7 @@ TEST_F(PellixTransferTest, AnUploadOntoAStoppedUploadThatCanBeNeitherFinishedNor
     EXPECT_TRUE(locked().isEmpty());
 }
 
-// A file the system will not open for reading.
-class UnreadableFile : public QFile {
-public:
-    using QFile::QFile;
-    bool open(OpenMode mode) override
-    {
-        setErrorString(QStringLiteral("Permission denied"));
-        return (mode & QIODevice::ReadOnly) ? false : QFile::open(mode);
-    }
-};
+using collector::UnreadableFile;
 
 // Fault: the reading at the start of an upload that finished a stopped upload and then failed on a
 // record file lost its note, and the upload said the collector's files were as they were, though

@@ -57,21 +57,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-// A file the system will not open for reading, as one without read permission, whoever runs
-// the test.
-class UnreadableFile : public QFile {
-public:
-    using QFile::QFile;
-    bool open(OpenMode mode) override
-    {
-        if (mode & QIODevice::ReadOnly) {
-            setErrorString(QStringLiteral("Permission denied"));
-            errno = EACCES;
-            return false;
-        }
-        return QFile::open(mode);
-    }
-};
+using fixture::UnreadableFile;
 
 // Reads as the system does, but a file at a path that unreadable() holds cannot be read.
 inline WriteSeams reading_fails(std::function<bool(const QString& path)> unreadable)
