@@ -6,6 +6,8 @@
 //   dock showing it, until the table is painted again;
 // - opening the project with the two docks showing it, until the Database dock is painted: the
 //   time beside the processor time tells how long the opening waited (on the disk, a sync, a timer).
+// - copying one unit from the dock, the project just opened: the first unit (100 points, 5,000
+//   capture specifications on one route) and a plain one (18 points of 3).
 // The project is the file TERVALIS_LARGE_PROJECT names, or one large_project_writer (beside this
 // program) writes into a temporary folder first. Each run works on a copy of it: set TMPDIR to a
 // folder with 100 MB to spare.
@@ -13,6 +15,7 @@
 #include "api/database/base/base.h"
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "config/config.h"
+#include "controls/clipboard.h"
 #include "controls/project.h"
 #include "controls/selection.h"
 #include "docks/data.h"
@@ -27,9 +30,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMimeData>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -72,6 +77,7 @@ struct Session {
     ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
     ScopedInstance<SelectionControl> selection{std::make_unique<SelectionControl>()};
     ScopedInstance<ProjectControl> control{std::make_unique<ProjectControl>()};
+    ScopedInstance<ClipboardControl> clipboard{std::make_unique<ClipboardControl>()};
     DatabaseDock database_dock;
     DataDock data_dock;
 
@@ -187,5 +193,33 @@ void BM_ReRateAfterAReliableRangeChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReRateAfterAReliableRangeChange)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// The unit range(0) of the first database copied by the dock, each time from a project just opened.
+void BM_CopyUnit(benchmark::State& state)
+{
+    application();
+    if (project_file().isEmpty()) {
+        state.SkipWithError("no large project");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<Session>();
+        const auto unit = project_control().project()->databases_list().at(0)->units_list().at(int(state.range(0)));
+        QGuiApplication::clipboard()->clear();
+        state.ResumeTiming();
+
+        session->database_dock.copy_objects({unit});
+
+        state.PauseTiming();
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        if (!copied || !copied->hasFormat(QString::fromLatin1(database_structure_mime_str)))
+            state.SkipWithError("nothing was copied");
+        state.SetLabel(QStringLiteral("%1 points").arg(unit->points_list().size()).toStdString());
+        session.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CopyUnit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

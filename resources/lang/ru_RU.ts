@@ -540,6 +540,10 @@
         <source>The collector&apos;s database %1 without units is not in the project</source>
         <translation>Базы данных прибора %1 без агрегатов нет в проекте</translation>
     </message>
+    <message>
+        <source>The copy was stopped by the user: the clipboard is as it was</source>
+        <translation>Копирование остановлено пользователем: буфер обмена остался прежним</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -1509,6 +1513,10 @@
     <message>
         <source>Part of what the object whose deletion failed holds was deleted before the error.</source>
         <translation>До ошибки была удалена часть содержимого объекта, удаление которого не удалось.</translation>
+    </message>
+    <message>
+        <source>Copying...</source>
+        <translation>Копирование...</translation>
     </message>
 </context>
 <context>

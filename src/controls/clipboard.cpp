@@ -537,6 +537,138 @@ private:
     QList<std::function<void()>> steps_;
 };
 
+// ---- Copying ----------------------------------------------------------------------------------
+
+// A unit's record as it is made, a part at a time, with the numbers given so far to its points and
+// capture specifications.
+struct UnitCopy {
+    json::Object record;
+    QHash<const BasePoint*, qint64> point_ids;
+    QHash<const BaseCaptureSpecification*, qint64> spec_ids;
+};
+
+void copy_unit_point(const ClipboardControl& clipboard, UnitCopy& copy, const BasePoint& point)
+{
+    json::Object point_record = clipboard.point_dict(point);
+    const qint64 point_id = copy.point_ids.size();
+    point_record.append(QStringLiteral("sync_id"), point_id);
+    copy.point_ids.insert(&point, point_id);
+    json::Array& specs = point_record.at(u"specs").to_array();
+    for (const auto& spec : point.capture_specifications_list()) {
+        json::Object spec_record = clipboard.spec_dict(*spec);
+        const qint64 spec_id = copy.spec_ids.size();
+        spec_record.append(QStringLiteral("sync_id"), spec_id);
+        copy.spec_ids.insert(spec.get(), spec_id);
+        specs.emplace_back(std::move(spec_record));
+    }
+    copy.record.at(u"points").to_array().emplace_back(std::move(point_record));
+}
+
+// After the unit's points.
+void copy_unit_diagram(const ClipboardControl& clipboard, UnitCopy& copy, const BaseDiagram& diagram)
+{
+    json::Object diagram_record = clipboard.diagram_dict(diagram);
+    json::Array& fields = diagram_record.at(u"fields").to_array();
+    for (const auto& field : diagram.fields_list()) {
+        json::Object field_record = clipboard.field_dict(*field);
+        const auto point = copy.point_ids.find(field->point().get());
+        if (point == copy.point_ids.end())
+            throw Error(QStringLiteral("A field of the diagram \"%1\" places a point of another unit").arg(diagram.name()));
+        field_record.set(QStringLiteral("point_id"), *point);
+        fields.emplace_back(std::move(field_record));
+    }
+    copy.record.at(u"diagrams").to_array().emplace_back(std::move(diagram_record));
+}
+
+// After the unit's points.
+void copy_unit_route(const ClipboardControl& clipboard, UnitCopy& copy, const BaseRoute& route)
+{
+    json::Object route_record = clipboard.route_dict(route);
+    json::Array& connections = route_record.at(u"connections").to_array();
+    for (const auto& connection : route.route_connections_list()) {
+        json::Object connection_record = clipboard.route_connection_dict(*connection);
+        const auto spec = copy.spec_ids.find(connection->capture_specification().get());
+        if (spec == copy.spec_ids.end())
+            throw Error(QStringLiteral("A connection of the route \"%1\" links a capture specification of another unit")
+                            .arg(route.name()));
+        connection_record.set(QStringLiteral("spec_id"), *spec);
+        connections.emplace_back(std::move(connection_record));
+    }
+    copy.record.at(u"routes").to_array().emplace_back(std::move(route_record));
+}
+
+// The records of a copy, one part a step in document order: each unit's own record, then each of
+// its points with their capture specifications, each diagram with its fields and each route with
+// its connections; each copied point with its capture specifications; each copied capture
+// specification. The last step writes the document and puts it on the clipboard.
+class CopyPlan {
+public:
+    explicit CopyPlan(const ClipboardControl& clipboard) : clipboard_(clipboard) {}
+
+    qsizetype size() const { return steps_.size(); }
+    void run_step(qsizetype index) const { steps_[index](); }
+
+    void add_unit(const std::shared_ptr<BaseUnit>& unit)
+    {
+        const auto copy = std::make_shared<UnitCopy>();
+        units_.append(copy);
+        steps_.append([this, unit, copy] { copy->record = clipboard_.unit_dict(*unit); });
+        for (const auto& point : unit->points_list())
+            steps_.append([this, point, copy] { copy_unit_point(clipboard_, *copy, *point); });
+        for (const auto& diagram : unit->diagrams_list())
+            steps_.append([this, diagram, copy] { copy_unit_diagram(clipboard_, *copy, *diagram); });
+        for (const auto& route : unit->routes_list())
+            steps_.append([this, route, copy] { copy_unit_route(clipboard_, *copy, *route); });
+    }
+
+    void add_point(const std::shared_ptr<BasePoint>& point)
+    {
+        const qsizetype place = points_.size();
+        points_.append(json::Object());
+        steps_.append([this, point, place] { points_[place] = clipboard_.copy_point(*point); });
+    }
+
+    void add_spec(const std::shared_ptr<BaseCaptureSpecification>& spec)
+    {
+        const qsizetype place = specs_.size();
+        specs_.append(json::Object());
+        steps_.append([this, spec, place] { specs_[place] = clipboard_.copy_spec(*spec); });
+    }
+
+    // Once every record is added.
+    void add_clipboard_step()
+    {
+        steps_.append([this] {
+            json::Array units, points, specs;
+            for (const auto& copy : std::as_const(units_))
+                units.emplace_back(std::move(copy->record));
+            for (json::Object& record : points_)
+                points.emplace_back(std::move(record));
+            for (json::Object& record : specs_)
+                specs.emplace_back(std::move(record));
+            const json::Object document{{QStringLiteral("units"), std::move(units)},
+                                        {QStringLiteral("points"), std::move(points)},
+                                        {QStringLiteral("specs"), std::move(specs)}};
+            auto mime_data = std::make_unique<QMimeData>();
+            mime_data->setData(QString::fromLatin1(database_structure_mime_str), json::write(document));
+            set_clipboard_data(clipboard_.clipboard(), std::move(mime_data));
+        });
+    }
+
+    // Returns how many steps ran: all of them, or fewer when the user stopped the copy.
+    qsizetype run(StepRunner& runner) const
+    {
+        return runner.run(size(), [this](qsizetype index) { run_step(index); }, [] {});
+    }
+
+private:
+    const ClipboardControl& clipboard_;
+    QList<std::function<void()>> steps_;
+    QList<std::shared_ptr<UnitCopy>> units_;
+    QList<json::Object> points_;
+    QList<json::Object> specs_;
+};
+
 }  // namespace
 
 StructureDocument read_structure_document(const QByteArray& bytes)
@@ -584,75 +716,37 @@ QClipboard* ClipboardControl::clipboard() const
 
 void ClipboardControl::copy_structure_objects(const QList<std::shared_ptr<BaseObject>>& structure_objects) const
 {
-    json::Array units, points, specs;
+    ImmediateSteps steps;
+    copy_structure_objects(structure_objects, steps);
+}
+
+bool ClipboardControl::copy_structure_objects(const QList<std::shared_ptr<BaseObject>>& structure_objects,
+                                              StepRunner& runner) const
+{
+    CopyPlan plan(*this);
     for (const auto& object : structure_objects)
         if (const auto unit = std::dynamic_pointer_cast<BaseUnit>(object))
-            units.emplace_back(copy_unit(*unit));
+            plan.add_unit(unit);
     for (const auto& object : structure_objects)
         if (const auto point = std::dynamic_pointer_cast<BasePoint>(object))
-            points.emplace_back(copy_point(*point));
+            plan.add_point(point);
     for (const auto& object : structure_objects)
         if (const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(object))
-            specs.emplace_back(copy_spec(*spec));
-    const json::Object document{{QStringLiteral("units"), std::move(units)},
-                                {QStringLiteral("points"), std::move(points)},
-                                {QStringLiteral("specs"), std::move(specs)}};
-    auto mime_data = std::make_unique<QMimeData>();
-    mime_data->setData(QString::fromLatin1(database_structure_mime_str), json::write(document));
-    set_clipboard_data(clipboard(), std::move(mime_data));
+            plan.add_spec(spec);
+    plan.add_clipboard_step();
+    return plan.run(runner) == plan.size();
 }
 
 json::Object ClipboardControl::copy_unit(const BaseUnit& unit) const
 {
-    json::Object record = unit_dict(unit);
-    QHash<const BasePoint*, qint64> point_ids;
-    QHash<const BaseCaptureSpecification*, qint64> spec_ids;
-    json::Array& points = record.at(u"points").to_array();
-    for (const auto& point : unit.points_list()) {
-        json::Object point_record = point_dict(*point);
-        const qint64 point_id = point_ids.size();
-        point_record.append(QStringLiteral("sync_id"), point_id);
-        point_ids.insert(point.get(), point_id);
-        json::Array& specs = point_record.at(u"specs").to_array();
-        for (const auto& spec : point->capture_specifications_list()) {
-            json::Object spec_record = spec_dict(*spec);
-            const qint64 spec_id = spec_ids.size();
-            spec_record.append(QStringLiteral("sync_id"), spec_id);
-            spec_ids.insert(spec.get(), spec_id);
-            specs.emplace_back(std::move(spec_record));
-        }
-        points.emplace_back(std::move(point_record));
-    }
-    json::Array& diagrams = record.at(u"diagrams").to_array();
-    for (const auto& diagram : unit.diagrams_list()) {
-        json::Object diagram_record = diagram_dict(*diagram);
-        json::Array& fields = diagram_record.at(u"fields").to_array();
-        for (const auto& field : diagram->fields_list()) {
-            json::Object field_record = field_dict(*field);
-            const auto point = point_ids.find(field->point().get());
-            if (point == point_ids.end())
-                throw Error(QStringLiteral("A field of the diagram \"%1\" places a point of another unit").arg(diagram->name()));
-            field_record.set(QStringLiteral("point_id"), *point);
-            fields.emplace_back(std::move(field_record));
-        }
-        diagrams.emplace_back(std::move(diagram_record));
-    }
-    json::Array& routes = record.at(u"routes").to_array();
-    for (const auto& route : unit.routes_list()) {
-        json::Object route_record = route_dict(*route);
-        json::Array& connections = route_record.at(u"connections").to_array();
-        for (const auto& connection : route->route_connections_list()) {
-            json::Object connection_record = route_connection_dict(*connection);
-            const auto spec = spec_ids.find(connection->capture_specification().get());
-            if (spec == spec_ids.end())
-                throw Error(QStringLiteral("A connection of the route \"%1\" links a capture specification of another unit")
-                                .arg(route->name()));
-            connection_record.set(QStringLiteral("spec_id"), *spec);
-            connections.emplace_back(std::move(connection_record));
-        }
-        routes.emplace_back(std::move(route_record));
-    }
-    return record;
+    UnitCopy copy{unit_dict(unit), {}, {}};
+    for (const auto& point : unit.points_list())
+        copy_unit_point(*this, copy, *point);
+    for (const auto& diagram : unit.diagrams_list())
+        copy_unit_diagram(*this, copy, *diagram);
+    for (const auto& route : unit.routes_list())
+        copy_unit_route(*this, copy, *route);
+    return std::move(copy.record);
 }
 
 json::Object ClipboardControl::copy_point(const BasePoint& point) const

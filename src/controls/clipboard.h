@@ -114,6 +114,12 @@ public:
     // specifications in `structure_objects` (other objects are skipped). An object that cannot be
     // written ends the copy with its error before the clipboard is touched.
     void copy_structure_objects(const QList<std::shared_ptr<BaseObject>>& structure_objects) const;
+    // The same, one part a step through `runner`: a unit's own record, each of its points with
+    // their capture specifications, each diagram, each route; each copied point; each copied
+    // capture specification; then the clipboard. When the user stops it, the clipboard is left as
+    // it was and false is returned.
+    bool copy_structure_objects(const QList<std::shared_ptr<BaseObject>>& structure_objects,
+                                StepRunner& runner) const;
 
     // The records of the document. A unit record numbers its points and capture specifications;
     // a field whose point, or a route connection whose capture specification, is not in the unit

@@ -445,7 +445,14 @@ void DatabaseDock::copy_objects(const QList<std::shared_ptr<BaseObject>>& object
             kept.append(object);
     if (kept.isEmpty())
         return;
-    run_guarded_waiting(this, log_name, tr("Copy error"), [&] { clipboard_control().copy_structure_objects(kept); });
+    bool whole = true;
+    run_guarded(this, log_name, tr("Copy error"), [&] {
+        // Under the wait cursor; one that takes longer shows its progress window, as a paste does.
+        ProgressSteps steps(this, tr("Copy"), tr("Copying..."), QString(), progress_after);
+        whole = clipboard_control().copy_structure_objects(kept, steps);
+    });
+    if (!whole)
+        log::info(QCoreApplication::translate("Logging", "The copy was stopped by the user: the clipboard is as it was"));
 }
 
 void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
@@ -453,7 +460,8 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
     bool whole = true;
     try {
         // Its window stays while a stopped paste is taken back, and goes before anything is said.
-        ProgressSteps steps(this, tr("Paste"), tr("Pasting..."), tr("Stopped: taking the paste back..."));
+        ProgressSteps steps(this, tr("Paste"), tr("Pasting..."), tr("Stopped: taking the paste back..."),
+                            progress_after);
         whole = clipboard_control().paste_structure(parent, steps);
     } catch (const std::exception& e) {
         log::exception(e, log_name);

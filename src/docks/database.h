@@ -10,6 +10,7 @@
 #include <QModelIndex>
 #include <QPointer>
 
+#include <chrono>
 #include <memory>
 
 class QAction;
@@ -75,6 +76,9 @@ public:
     void edit_unit(const std::shared_ptr<BaseUnit>& unit);
     void edit_point(const std::shared_ptr<BasePoint>& point);
     void edit_spec(const std::shared_ptr<BaseCaptureSpecification>& spec);
+
+    // How long a copy or a paste runs under the wait cursor alone before its progress window shows.
+    std::chrono::milliseconds progress_after{500};
 
     void copy_objects(const QList<std::shared_ptr<BaseObject>>& objects_list);
     void paste_objects(const std::shared_ptr<BaseObject>& parent);

@@ -67,17 +67,21 @@ void set_editing_flags(QGraphicsItem& item, bool editing_enabled)
     item.setFlag(QGraphicsItem::ItemIsSelectable, true);
 }
 
-// A position change of a marker or label in a scene: refused as a whole outside the scene
-// rectangle (edges inside), otherwise rounded and reported before it is taken.
-QVariant checked_move(QGraphicsItem& item, const QVariant& value,
-                                     const std::function<void()>& pos_changed_func)
+// A proposed position of a marker or label in a scene: refused as a whole outside the scene
+// rectangle (edges inside), otherwise rounded.
+QVariant checked_move(const QGraphicsItem& item, const QVariant& value)
 {
     if (item.scene() && !item.scene()->sceneRect().contains(value.toPointF()))
         return item.pos();
-    const QVariant position = rounded(value);
+    return rounded(value);
+}
+
+// Called once the item stands at its new position, so that the line follows it at once; a move
+// refused or rounded back onto the old position never gets here.
+void report_move(const std::function<void()>& pos_changed_func)
+{
     if (pos_changed_func)
         pos_changed_func();
-    return position;
 }
 
 }  // namespace
@@ -185,9 +189,13 @@ void GraphicsFieldItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
 
 QVariant GraphicsFieldItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
-    if (change != ItemPositionChange || !scene())
+    if (!scene())
         return QGraphicsItem::itemChange(change, value);
-    return QGraphicsItem::itemChange(change, checked_move(*this, value, pos_changed_func));
+    if (change == ItemPositionChange)
+        return QGraphicsItem::itemChange(change, checked_move(*this, value));
+    if (change == ItemPositionHasChanged)
+        report_move(pos_changed_func);
+    return QGraphicsItem::itemChange(change, value);
 }
 
 void GraphicsFieldItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
@@ -234,9 +242,11 @@ void GraphicsPointItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
 
 QVariant GraphicsPointItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
-    if (change != ItemPositionChange)
-        return QGraphicsItem::itemChange(change, value);
-    return QGraphicsItem::itemChange(change, checked_move(*this, value, pos_changed_func));
+    if (change == ItemPositionChange)
+        return QGraphicsItem::itemChange(change, checked_move(*this, value));
+    if (change == ItemPositionHasChanged)
+        report_move(pos_changed_func);
+    return QGraphicsItem::itemChange(change, value);
 }
 
 void GraphicsPointItem::mousePressEvent(QGraphicsSceneMouseEvent* event)

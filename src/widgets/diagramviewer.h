@@ -43,8 +43,8 @@ inline constexpr int held_alpha = 100;
 }  // namespace diagram_palette
 
 // The label of a placed point, centred on its position. With editing enabled it is dragged
-// within the scene rectangle on whole pixels, reporting each accepted move to pos_changed_func
-// before it takes the new position.
+// within the scene rectangle on whole pixels, reporting each move to pos_changed_func once it
+// stands at the new position.
 class GraphicsFieldItem : public QGraphicsItem {
 public:
     static constexpr int icon_size = 15;
@@ -78,7 +78,8 @@ public:
     const QRectF& icon_direction_rect() const { return icon_direction_rect_; }
     const QPointF& text_pos() const { return text_pos_; }
 
-    // Called for each accepted move while the item is in a scene; set by the owner.
+    // Called after each move that changed the position while the item is in a scene; set by the
+    // owner.
     std::function<void()> pos_changed_func;
 
 protected:

@@ -1,6 +1,5 @@
 #include "widgets/progresssteps.h"
 
-#include "widgets/exposed.h"
 #include "widgets/waitcursor.h"
 #include "widgets/workprogress.h"
 
@@ -56,8 +55,8 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
     if (done >= count)
         return done;
 
-    // Deleted here, or with its parent should that go first. Shown at once: the first slice took
-    // its time already.
+    // Deleted here, or with its parent should that go first. Shown at once, painted before the
+    // next slice: the first slice took its time already.
     QPointer<WorkProgressDialog> dialog =
         new WorkProgressDialog(parent_, title_, Qt::ApplicationModal, bar_steps, std::chrono::milliseconds(0));
     dialog->set_label(label_);
@@ -66,6 +65,7 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
             dialog->set_value(int(qint64(bar_steps) * done / count));
     };
     show_done();
+    dialog->show_painted();
 
     QEventLoop loop;
     std::exception_ptr error;
@@ -86,7 +86,6 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
     });
     QObject::connect(dialog, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
     QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
-    dialog->show();
     timer.start(0);
     loop.exec();
     timer.stop();
@@ -94,9 +93,8 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
         // Cancel hid the window and reset its bar: it comes back with what ran, as it stops.
         dialog->set_cancel_allowed(false);
         dialog->set_label(stopping_label_);
-        dialog->show();
         show_done();
-        wait_until_exposed(*dialog, std::chrono::milliseconds(500));
+        dialog->show_painted();
         stopping_ = dialog;
     } else {
         delete dialog.data();

@@ -1,5 +1,7 @@
 #include "widgets/workprogress.h"
 
+#include "widgets/exposed.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -61,6 +63,12 @@ void WorkProgressDialog::show_when_due()
 {
     if (!isVisible() && made_.elapsed() >= show_after_.count())
         show();
+}
+
+void WorkProgressDialog::show_painted()
+{
+    show();
+    wait_until_exposed(*this, std::chrono::milliseconds(500));
 }
 
 bool WorkProgressDialog::cancel_asked()

@@ -36,6 +36,11 @@ public:
     void set_cancel_allowed(bool allowed);
     bool cancel_allowed() const { return cancel_allowed_; }
     void show_when_due();
+    // Shows the window now and lets events, but no input, through until it is on the screen (half
+    // a second at most), then paints it: the work that follows may let no events through for a
+    // while, and a window shown without it stays empty until they go through. Never while a file
+    // is being written.
+    void show_painted();
     // Whether the user asked to cancel. While cancelling is allowed it shows the window when due
     // and lets waiting events through once `events_every` has passed since they last went
     // through; otherwise it lets none through (the work may be writing a file).

@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -325,6 +326,47 @@ TEST_F(DatabaseDockTest, CopyAndDeletionRunUnderTheWaitCursor)
     dock.delete_objects({spec});
     EXPECT_EQ(seen, std::vector<std::optional<Qt::CursorShape>>{Qt::WaitCursor});
     EXPECT_EQ(override_cursor(), std::nullopt);
+}
+
+// Fault: copying a plant's unit took seconds under the wait cursor alone. A copy that runs longer
+// than the dock's time shows the progress window, as a paste does; a quick one shows none.
+TEST_F(DatabaseDockTest, ALongCopyShowsItsProgressWindowAQuickOneNone)
+{
+    control().create_diagram(unit);
+    control().create_route(unit);
+    clipboard.get().copy_structure_objects({unit});
+    const QByteArray at_once = QApplication::clipboard()->mimeData()->data(structure_format);
+    const struct {
+        const char* name;
+        std::chrono::milliseconds after;
+        QStringList shown;
+    } cases[] = {
+        {"quick", std::chrono::milliseconds(500), {}},
+        {"long", std::chrono::milliseconds(0), {"Copy", "Copying...", "bar moved", "Cancel"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->clear();
+        // What a progress window shows as the copy reaches the clipboard.
+        QStringList shown;
+        const QMetaObject::Connection watching = QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
+                    shown << window->windowTitle() << window->labelText()
+                          << (window->findChild<QProgressBar*>()->value() > 0 ? QStringLiteral("bar moved")
+                                                                               : QStringLiteral("bar at 0"))
+                          << (window->findChild<QPushButton*>() ? QStringLiteral("Cancel") : QStringLiteral("no Cancel"));
+        });
+        dock.progress_after = c.after;
+        dock.copy_objects({unit});
+        QObject::disconnect(watching);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(QApplication::clipboard()->mimeData()->data(structure_format), at_once);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<QProgressDialog*>(widget) && widget->isVisible());
+        EXPECT_EQ(override_cursor(), std::nullopt);
+    }
+    EXPECT_TRUE(prompts->asked.empty());
 }
 
 TEST_F(DatabaseDockTest, MalformedClipboardDocumentCreatesNothingAndIsReported)

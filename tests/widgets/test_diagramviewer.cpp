@@ -37,6 +37,7 @@ TEST(DiagramItemMoves, StayInsideTheSceneOnWholePixels)
     };
     const std::vector<Case> label_cases = {
         {{100.5, 50.4}, {101, 50}, true},
+        {{200.3, 199.8}, {200, 200}, false},  // rounds back onto where it stands
         {{496, 377}, {496, 377}, true},
         {{0, 0}, {0, 0}, true},
         {{496.2, 10}, {200, 200}, false},
@@ -44,6 +45,7 @@ TEST(DiagramItemMoves, StayInsideTheSceneOnWholePixels)
     };
     const std::vector<Case> marker_cases = {
         {{120.4, 60.6}, {120, 61}, true},
+        {{199.6, 200.4}, {200, 200}, false},
         {{496, 377}, {496, 377}, true},
         {{496.3, 10}, {200, 200}, false},
         {{-0.4, 5}, {200, 200}, false},  // would round to (0, 5), still outside
@@ -60,7 +62,7 @@ TEST(DiagramItemMoves, StayInsideTheSceneOnWholePixels)
         EXPECT_EQ(item.pos(), c.expected) << c.proposed.x() << ", " << c.proposed.y();
         EXPECT_EQ(probe.calls, c.called ? 1 : 0);
         if (c.called) {
-            EXPECT_EQ(probe.pos_during_call, QPointF(200, 200)) << "the callback sees the old position";
+            EXPECT_EQ(probe.pos_during_call, c.expected) << "the callback sees the new position";
         }
         callback = nullptr;
         probe.scene.removeItem(&item);
@@ -305,16 +307,20 @@ TEST(DiagramFieldLine, JoinsMarkerAndLabelAtEachUpdate)
     EXPECT_EQ(field.frame_object()->zValue(), 4);
 }
 
-TEST(DiagramFieldLine, DragStepUpdatesBeforeTheMarkerMoves)
+// The line used to be joined before the item took its new position, so it was drawn one move behind.
+TEST(DiagramFieldLine, MoveStepJoinsTheLineWhereTheItemNowStands)
 {
     DiagramViewer viewer(true);
     auto field = viewer.add_field({150, 150}, {100, 100}, QStringLiteral("P"), 1, 0);
     QSignalSpy moved(field.get(), &DiagramField::moved_signal);
     field->point_object()->setPos(160, 150);
     EXPECT_EQ(moved.count(), 1);
-    EXPECT_EQ(field->line_object()->pos(), QPointF(150, 150)) << "drawn to where the marker stood";
-    EXPECT_EQ(field->line_object()->line(), QLineF(0, 0, -50, -50));
-    EXPECT_EQ(field->point_pos(), QPoint(160, 150));
+    EXPECT_EQ(field->line_object()->pos(), QPointF(160, 150));
+    EXPECT_EQ(field->line_object()->line(), QLineF(0, 0, -60, -50));
+    field->frame_object()->setPos(90.6, 120.2);
+    EXPECT_EQ(moved.count(), 2);
+    EXPECT_EQ(field->line_object()->pos(), QPointF(160, 150));
+    EXPECT_EQ(field->line_object()->line(), QLineF(0, 0, -69, -30));
 }
 
 TEST(DiagramFieldLine, PositionsAreTruncated)
@@ -341,7 +347,47 @@ TEST(DiagramViewerFields, AddingEmitsNothingAndEachDragUpdateEmitsOnce)
     QTest::mouseRelease(shown.viewer.viewport(), Qt::LeftButton, {}, shown.at({130, 115}));
     EXPECT_EQ(moved.count(), 3);
     EXPECT_EQ(shown.field->point_pos(), QPoint(130, 115));
-    EXPECT_EQ(shown.field->line_object()->pos(), QPointF(120, 110)) << "one step behind the marker";
+}
+
+// The line's ends in scene coordinates.
+QLineF scene_line(const DiagramField& field)
+{
+    const QGraphicsLineItem& line = *field.line_object();
+    return QLineF(line.mapToScene(line.line().p1()), line.mapToScene(line.line().p2()));
+}
+
+// A dragged marker or label used to leave the line where the item stood one move earlier, also
+// after the drop.
+TEST(DiagramViewerFields, DraggedItemKeepsTheLineOnItAtEveryMoveAndAfterTheDrop)
+{
+    struct Case {
+        const char* dragged;
+        QPointF grab;               // the item's position, where the drag starts
+        std::vector<QPointF> path;  // pointer positions while held; the last is the drop
+        QPointF marker_at_end;
+        QPointF label_at_end;
+    };
+    const std::vector<Case> cases = {
+        {"marker", {100, 100}, {{110, 104}, {125, 90}, {140, 131}}, {140, 131}, {300, 200}},
+        {"label", {300, 200}, {{290, 210}, {250, 260}, {231, 277}}, {100, 100}, {231, 277}},
+        // the last step leaves the picture: the item stays at its last accepted place
+        {"marker to the edge", {100, 100}, {{40, 90}, {0, 80}, {-30, 70}}, {0, 80}, {300, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dragged);
+        ShownViewer shown;
+        const DiagramField& field = *shown.field;
+        QTest::mousePress(shown.viewer.viewport(), Qt::LeftButton, {}, shown.at(c.grab));
+        for (const QPointF& p : c.path) {
+            QTest::mouseMove(shown.viewer.viewport(), shown.at(p));
+            EXPECT_EQ(scene_line(field), QLineF(field.point_object()->pos(), field.frame_object()->pos()))
+                << "at " << p.x() << ", " << p.y();
+        }
+        QTest::mouseRelease(shown.viewer.viewport(), Qt::LeftButton, {}, shown.at(c.path.back()));
+        EXPECT_EQ(field.point_object()->pos(), c.marker_at_end);
+        EXPECT_EQ(field.frame_object()->pos(), c.label_at_end);
+        EXPECT_EQ(scene_line(field), QLineF(c.marker_at_end, c.label_at_end)) << "after the drop";
+    }
 }
 
 TEST(DiagramViewerFields, RemoveAndClearKeepTheFieldsUsableAndTheZoom)

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QScreen>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -114,6 +116,35 @@ TEST(ProgressSteps, AFailingStepEndsTheEditAndItsErrorPassesOn)
                  Error);
     EXPECT_EQ(checkpoints, 5);
     EXPECT_EQ(progress_window(), nullptr);
+}
+
+// Fault: a long edit's window was shown and the next slice began before it was painted, so it
+// stood empty for that slice, and for one slice more at each exchange with a window manager that
+// maps it. Now what is on the screen when the next slice begins is the window with its label and
+// bar.
+TEST(ProgressSteps, TheWindowIsOnTheScreenPaintedBeforeTheNextSliceBegins)
+{
+    QWidget parent;
+    ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), QString(), milliseconds(0),
+                        milliseconds(0));
+    QImage on_screen;
+    QImage drawn;
+    int bar_value = -1;
+    steps.run(
+        4,
+        [&](qsizetype i) {
+            QProgressDialog* dialog = progress_window();
+            if (i != 1 || !dialog)
+                return;
+            bar_value = dialog->findChild<QProgressBar*>()->value();
+            on_screen = dialog->screen()->grabWindow(dialog->winId()).toImage();
+            drawn = dialog->grab().toImage().convertToFormat(on_screen.format());
+        },
+        [] {});
+    EXPECT_EQ(bar_value, 250) << "the first slice ran one step of four";
+    ASSERT_FALSE(on_screen.isNull()) << "nothing of the window was painted";
+    EXPECT_EQ(on_screen.size(), drawn.size());
+    EXPECT_TRUE(on_screen == drawn) << "the window on the screen is not what it draws";
 }
 
 // Fault: a paste stopped at 80 % kept "Pasting... 88 %" and an active Cancel on the screen for the

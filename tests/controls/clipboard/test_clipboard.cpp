@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -127,6 +128,53 @@ TEST_F(Clipboard, UnitIsWrittenToTheByte)
     EXPECT_EQ(clipboard_bytes(), expected);
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(),
               QStringList{QString::fromLatin1(database_structure_mime_str)});
+}
+
+// Runs the steps in order up to `stop_after` of them, then stops as the user's Cancel does.
+class StoppingSteps final : public StepRunner {
+public:
+    explicit StoppingSteps(qsizetype stop_after) : stop_after_(stop_after) {}
+    qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
+                  const std::function<void()>& checkpoint) override
+    {
+        steps = count;
+        const qsizetype last = std::min(count, stop_after_);
+        for (qsizetype i = 0; i < last; ++i)
+            step(i);
+        checkpoint();
+        return last;
+    }
+    qsizetype steps = -1;
+
+private:
+    qsizetype stop_after_;
+};
+
+// A copy long enough for a progress window runs a part a step; one the user stops never touches
+// the clipboard, however far it went.
+TEST_F(Clipboard, ACopyInStepsWritesTheSameDocumentOrWhenStoppedLeavesTheClipboard)
+{
+    const Unit unit(control());
+    const QList<std::shared_ptr<BaseObject>> copied{unit.a2, unit.u, unit.b};
+    clipboard().copy_structure_objects(copied);
+    const QByteArray at_once = clipboard_bytes();
+    // The unit's own record, its points A and B, its diagram, its route; the point B; the capture
+    // specification a2; the clipboard.
+    const qsizetype steps = 8;
+    for (const qsizetype stop_after : {steps, steps - 1, qsizetype(3), qsizetype(0)}) {
+        SCOPED_TRACE(stop_after);
+        put(QStringLiteral("text/plain"), "left by another program");
+        StoppingSteps runner(stop_after);
+        const bool whole = clipboard().copy_structure_objects(copied, runner);
+        EXPECT_EQ(runner.steps, steps);
+        EXPECT_EQ(whole, stop_after == steps);
+        if (whole) {
+            EXPECT_EQ(clipboard_bytes(), at_once);
+        } else {
+            EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+        }
+    }
+
 }
 
 TEST(ClipboardImage, PictureIsRowsOfPixelsOfChannels)
