@@ -2528,6 +2528,10 @@
         <source>Locking the uploaded capture specifications</source>
         <translation>Блокировка загруженных заданий на измерение</translation>
     </message>
+    <message>
+        <source>Upload stopped: part of it in place</source>
+        <translation>Загрузка прервана: поставлена на место лишь частично</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::PlotStyleDialog</name>
@@ -3531,10 +3535,6 @@
         <translation>Прерванную загрузку на %1 не удалось завершить (%2): она отменена, заменённые ею файлы такие же, как до неё</translation>
     </message>
     <message>
-        <source>its list of files is damaged</source>
-        <translation>список её файлов повреждён</translation>
-    </message>
-    <message>
         <source>the staged %1 is damaged</source>
         <translation>подготовленный файл %1 повреждён</translation>
     </message>
@@ -3597,6 +3597,58 @@
     <message>
         <source>The upload stopped on %1 could not be undone now, and is left for the next reading of the collector: %2 cannot be put back: %3</source>
         <translation>Прерванную загрузку на %1 сейчас не удалось отменить, она оставлена до следующего чтения прибора: %2 не удаётся вернуть: %3</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could not be ended now, and is left for the next reading of the collector: %2</source>
+        <translation>Прерванную загрузку на %1 сейчас не удалось довести до конца, она оставлена до следующего чтения прибора: %2</translation>
+    </message>
+    <message>
+        <source>The upload to %1 had completed, but %2 it left there cannot be removed: %3</source>
+        <translation>Загрузка на %1 была завершена, но оставленный ею файл %2 не удаётся удалить: %3</translation>
+    </message>
+    <message>
+        <source>Files left on %1 by an upload that had completed are removed</source>
+        <translation>Файлы, оставленные на %1 завершённой загрузкой, удалены</translation>
+    </message>
+    <message>
+        <source>%1 changed since the upload staged it</source>
+        <translation>%1 изменён после того, как загрузка подготовила свои файлы</translation>
+    </message>
+    <message>
+        <source>The upload list on %1 is damaged, and none of the files an upload leaves is there: it cannot be acted upon and is set aside as %2</source>
+        <translation>Список загрузки на %1 повреждён, и ни одного из файлов, которые оставляет загрузка, там нет: по нему ничего нельзя сделать, и он отложен под именем %2</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 was finished, though its list of files is damaged: its files had all been put in place</source>
+        <translation>Прерванная загрузка на %1 завершена, хотя список её файлов повреждён: все её файлы уже были поставлены на место</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 was finished, though its list of files is damaged: %2 put in place now</source>
+        <translation>Прерванная загрузка на %1 завершена, хотя список её файлов повреждён: сейчас поставлены на место %2</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could be neither finished nor undone, its list of files being damaged and %2: %3 had been put in place, every file is left as it is, and the files the upload left beside them are removed</source>
+        <translation>Прерванную загрузку на %1 не удалось ни завершить, ни отменить, так как список её файлов повреждён и %2: на место были поставлены %3, все файлы оставлены как есть, а файлы, оставленные загрузкой рядом с ними, удалены</translation>
+    </message>
+    <message>
+        <source>%1 was missing and is put back from the copy kept beside it</source>
+        <translation>файл %1 отсутствовал и восстановлен из копии, сохранённой рядом с ним</translation>
+    </message>
+    <message>
+        <source>what it wrote is locked in the project only by uploading its database again</source>
+        <translation>записанное ею будет заблокировано в проекте только при повторной загрузке её базы данных</translation>
+    </message>
+    <message>
+        <source>The upload list on %1 names none of the files there, and cannot be acted upon: it is set aside as %2</source>
+        <translation>Список загрузки на %1 не называет ни одного из находящихся там файлов, и по нему ничего нельзя сделать: он отложен под именем %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be set aside: every name it could take is taken</source>
+        <translation>%1 не удаётся отложить: все имена, которые он мог бы получить, заняты</translation>
+    </message>
+    <message>
+        <source>%1 cannot be set aside: %2</source>
+        <translation>%1 не удаётся отложить: %2</translation>
     </message>
 </context>
 <context>

@@ -498,8 +498,9 @@ void PellixManagerDialog::show_bar_end(BarEnd end)
     case BarEnd::UNDONE: progress_bar->setFormat(tr("Upload undone")); break;
     case BarEnd::STOPPED: progress_bar->setFormat(tr("Upload stopped: neither finished nor undone")); break;
     case BarEnd::NOT_ENDED: progress_bar->setFormat(tr("Upload stopped: not ended by the reading")); break;
+    case BarEnd::PART_DONE: progress_bar->setFormat(tr("Upload stopped: part of it in place")); break;
     }
-    if (end == BarEnd::COMPLETED || end == BarEnd::UNDONE || end == BarEnd::STOPPED || end == BarEnd::NOT_ENDED)
+    if (end != BarEnd::WORKING && end != BarEnd::FAILED)
         progress_bar->setValue(100);
     // An empty palette inherits the window's again.
     QPalette palette;
@@ -515,8 +516,11 @@ void PellixManagerDialog::show_stopped_upload_end(pellix::StoppedWriteEnd end)
     case pellix::StoppedWriteEnd::UNDONE: show_bar_end(BarEnd::UNDONE); break;
     case pellix::StoppedWriteEnd::LEFT: show_bar_end(BarEnd::STOPPED); break;
     case pellix::StoppedWriteEnd::INTERRUPTED: show_bar_end(BarEnd::NOT_ENDED); break;
-    // What was removed never reached the collector's files; the bar tells what that upload said.
-    case pellix::StoppedWriteEnd::REMOVED: clear_reading_end(); break;
+    case pellix::StoppedWriteEnd::PART_IN_PLACE: show_bar_end(BarEnd::PART_DONE); break;
+    // What was removed never reached the collector's files, and a list set aside was no upload's
+    // there; the bar tells what that upload said.
+    case pellix::StoppedWriteEnd::REMOVED:
+    case pellix::StoppedWriteEnd::SET_ASIDE: clear_reading_end(); break;
     }
 }
 

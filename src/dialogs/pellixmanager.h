@@ -127,6 +127,7 @@ private:
         UNDONE,     // full, failed: a stopped upload undone
         STOPPED,    // full, failed: a stopped upload neither finished nor undone
         NOT_ENDED,  // full, failed: a stopped upload the reading could not end
+        PART_DONE,  // full, failed: a stopped upload left part in place, the rest as the collector wrote it
     };
 
     void set_busy(bool busy);

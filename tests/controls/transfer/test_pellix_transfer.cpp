@@ -719,8 +719,8 @@ TEST_F(PellixTransferVolumeTest, AFileThatCannotBeReplacedKeepsTheCollectorAsItW
 
 // Fault: a copy that a completed upload could not remove made every later reading fail to remove
 // it, which was said as an upload that can be neither finished nor undone while the whole set was
-// in place, and the upload went on to walk the project. Now the reading says it could not end it,
-// and the upload is refused before its walk.
+// in place, and the upload went on to walk the project. Now the reading says the upload had
+// completed and what cannot be removed, and the upload is refused before its walk.
 TEST_F(PellixTransferVolumeTest, AStrayThatCannotBeRemovedIsNotEndedNotNeitherFinishedNorUndoneFault)
 {
     mount(collector::ScratchVolume::Kind::ANY, 8 * 1024 * 1024);
@@ -734,7 +734,9 @@ TEST_F(PellixTransferVolumeTest, AStrayThatCannotBeRemovedIsNotEndedNotNeitherFi
     const QHash<QString, QByteArray> left = snapshot(volume->path());
 
     EXPECT_EQ(upload_to_volume(), UploadOutcome::NOTHING_DONE);
-    EXPECT_EQ(lines, (QStringList{"E " + stray + " cannot be removed: Operation not permitted",
+    EXPECT_EQ(lines, (QStringList{"The upload to " + volume->path() +
+                                      " had completed, but ROUTES.TVR it left there cannot be removed: Operation not "
+                                      "permitted",
                                   "E Database upload refused: the reading of the collector could not end the upload "
                                   "that stopped on it, whose files are still there Pellix2 (/media/c)"}));
     EXPECT_EQ(snapshot(volume->path()), left);
