@@ -2473,14 +2473,6 @@
         <translation>Не удалось заблокировать задания на измерение базы данных %1, которые хранит прибор: %2. Прибор сохраняет их, и они будут заблокированы при следующем чтении прибора</translation>
     </message>
     <message>
-        <source>Database upload refused: the files of the upload that stopped on the collector can be neither finished nor undone</source>
-        <translation>Загрузка базы данных отклонена: файлы прерванной загрузки на приборе не удаётся ни завершить, ни отменить</translation>
-    </message>
-    <message>
-        <source>Database upload refused: the reading of the collector could not end the upload that stopped on it, whose files are still there</source>
-        <translation>Загрузка базы данных отклонена: чтение прибора не смогло довести до конца прерванную на нём загрузку, её файлы всё ещё на нём</translation>
-    </message>
-    <message>
         <source>The uploaded capture specifications could not be locked in the project: %1. The collector keeps them to be locked: the next reading of the collector with this project locks them</source>
         <translation>Не удалось заблокировать загруженные задания на измерение в проекте: %1. Прибор сохраняет их для блокировки: следующее чтение прибора с этим проектом их заблокирует</translation>
     </message>
@@ -2517,16 +2509,24 @@
         <translation>Загрузка прервана: чтение прибора не довело её до конца</translation>
     </message>
     <message>
-        <source>The reading of the collector could not end the upload that stopped on it: its next reading tries again</source>
-        <translation>Чтение прибора не смогло довести до конца прерванную на нём загрузку: следующее чтение попробует снова</translation>
-    </message>
-    <message>
         <source>Reading the collector again</source>
         <translation>Повторное чтение прибора</translation>
     </message>
     <message>
         <source>Locking the uploaded capture specifications</source>
         <translation>Блокировка загруженных заданий на измерение</translation>
+    </message>
+    <message>
+        <source>Database upload to %1 refused: the files of the upload that stopped on the collector can be neither finished nor undone</source>
+        <translation>Загрузка базы данных в %1 отклонена: файлы прерванной загрузки на приборе не удаётся ни завершить, ни отменить</translation>
+    </message>
+    <message>
+        <source>Database upload to %1 refused: files an earlier upload left on the collector are still there</source>
+        <translation>Загрузка базы данных в %1 отклонена: файлы, оставленные на приборе прежней загрузкой, всё ещё на нём</translation>
+    </message>
+    <message>
+        <source>Connect the collector to this computer again before using it: the upload stopped while its files were being replaced</source>
+        <translation>Подключите прибор к этому компьютеру снова, прежде чем работать с ним: загрузка остановилась, когда его файлы заменялись</translation>
     </message>
     <message>
         <source>Upload stopped: part of it in place</source>
