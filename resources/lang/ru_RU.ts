@@ -2481,14 +2481,6 @@
         <translation>Не удалось заблокировать задания на измерение базы данных %1, которые хранит прибор: %2. Прибор сохраняет их, и они будут заблокированы при следующем чтении прибора</translation>
     </message>
     <message>
-        <source>Database upload refused: the files of the upload that stopped on the collector can be neither finished nor undone</source>
-        <translation>Загрузка базы данных отклонена: файлы прерванной загрузки на приборе не удаётся ни завершить, ни отменить</translation>
-    </message>
-    <message>
-        <source>Database upload refused: the reading of the collector could not end the upload that stopped on it, whose files are still there</source>
-        <translation>Загрузка базы данных отклонена: чтение прибора не смогло довести до конца прерванную на нём загрузку, её файлы всё ещё на нём</translation>
-    </message>
-    <message>
         <source>The uploaded capture specifications could not be locked in the project: %1. The collector keeps them to be locked: the next reading of the collector with this project locks them</source>
         <translation>Не удалось заблокировать загруженные задания на измерение в проекте: %1. Прибор сохраняет их для блокировки: следующее чтение прибора с этим проектом их заблокирует</translation>
     </message>
@@ -2525,16 +2517,28 @@
         <translation>Загрузка прервана: чтение прибора не довело её до конца</translation>
     </message>
     <message>
-        <source>The reading of the collector could not end the upload that stopped on it: its next reading tries again</source>
-        <translation>Чтение прибора не смогло довести до конца прерванную на нём загрузку: следующее чтение попробует снова</translation>
-    </message>
-    <message>
         <source>Reading the collector again</source>
         <translation>Повторное чтение прибора</translation>
     </message>
     <message>
         <source>Locking the uploaded capture specifications</source>
         <translation>Блокировка загруженных заданий на измерение</translation>
+    </message>
+    <message>
+        <source>Database upload to %1 refused: the files of the upload that stopped on the collector can be neither finished nor undone</source>
+        <translation>Загрузка базы данных в %1 отклонена: файлы прерванной загрузки на приборе не удаётся ни завершить, ни отменить</translation>
+    </message>
+    <message>
+        <source>Database upload to %1 refused: files an earlier upload left on the collector are still there</source>
+        <translation>Загрузка базы данных в %1 отклонена: файлы, оставленные на приборе прежней загрузкой, всё ещё на нём</translation>
+    </message>
+    <message>
+        <source>Connect the collector to this computer again before using it: the upload stopped while its files were being replaced</source>
+        <translation>Подключите прибор к этому компьютеру снова, прежде чем работать с ним: загрузка остановилась, когда его файлы заменялись</translation>
+    </message>
+    <message>
+        <source>Upload stopped: part of it in place</source>
+        <translation>Загрузка прервана: поставлена на место лишь частично</translation>
     </message>
 </context>
 <context>
@@ -3539,10 +3543,6 @@
         <translation>Прерванную загрузку на %1 не удалось завершить (%2): она отменена, заменённые ею файлы такие же, как до неё</translation>
     </message>
     <message>
-        <source>its list of files is damaged</source>
-        <translation>список её файлов повреждён</translation>
-    </message>
-    <message>
         <source>the staged %1 is damaged</source>
         <translation>подготовленный файл %1 повреждён</translation>
     </message>
@@ -3605,6 +3605,58 @@
     <message>
         <source>The upload stopped on %1 could not be undone now, and is left for the next reading of the collector: %2 cannot be put back: %3</source>
         <translation>Прерванную загрузку на %1 сейчас не удалось отменить, она оставлена до следующего чтения прибора: %2 не удаётся вернуть: %3</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could not be ended now, and is left for the next reading of the collector: %2</source>
+        <translation>Прерванную загрузку на %1 сейчас не удалось довести до конца, она оставлена до следующего чтения прибора: %2</translation>
+    </message>
+    <message>
+        <source>The upload to %1 had completed, but %2 it left there cannot be removed: %3</source>
+        <translation>Загрузка на %1 была завершена, но оставленный ею файл %2 не удаётся удалить: %3</translation>
+    </message>
+    <message>
+        <source>Files left on %1 by an upload that had completed are removed</source>
+        <translation>Файлы, оставленные на %1 завершённой загрузкой, удалены</translation>
+    </message>
+    <message>
+        <source>%1 changed since the upload staged it</source>
+        <translation>%1 изменён после того, как загрузка подготовила свои файлы</translation>
+    </message>
+    <message>
+        <source>The upload list on %1 is damaged, and none of the files an upload leaves is there: it cannot be acted upon and is set aside as %2</source>
+        <translation>Список загрузки на %1 повреждён, и ни одного из файлов, которые оставляет загрузка, там нет: по нему ничего нельзя сделать, и он отложен под именем %2</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 was finished, though its list of files is damaged: its files had all been put in place</source>
+        <translation>Прерванная загрузка на %1 завершена, хотя список её файлов повреждён: все её файлы уже были поставлены на место</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 was finished, though its list of files is damaged: %2 put in place now</source>
+        <translation>Прерванная загрузка на %1 завершена, хотя список её файлов повреждён: сейчас поставлены на место %2</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could be neither finished nor undone, its list of files being damaged and %2: %3 had been put in place, every file is left as it is, and the files the upload left beside them are removed</source>
+        <translation>Прерванную загрузку на %1 не удалось ни завершить, ни отменить, так как список её файлов повреждён и %2: на место были поставлены %3, все файлы оставлены как есть, а файлы, оставленные загрузкой рядом с ними, удалены</translation>
+    </message>
+    <message>
+        <source>%1 was missing and is put back from the copy kept beside it</source>
+        <translation>файл %1 отсутствовал и восстановлен из копии, сохранённой рядом с ним</translation>
+    </message>
+    <message>
+        <source>what it wrote is locked in the project only by uploading its database again</source>
+        <translation>записанное ею будет заблокировано в проекте только при повторной загрузке её базы данных</translation>
+    </message>
+    <message>
+        <source>The upload list on %1 names none of the files there, and cannot be acted upon: it is set aside as %2</source>
+        <translation>Список загрузки на %1 не называет ни одного из находящихся там файлов, и по нему ничего нельзя сделать: он отложен под именем %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be set aside: every name it could take is taken</source>
+        <translation>%1 не удаётся отложить: все имена, которые он мог бы получить, заняты</translation>
+    </message>
+    <message>
+        <source>%1 cannot be set aside: %2</source>
+        <translation>%1 не удаётся отложить: %2</translation>
     </message>
 </context>
 <context>

@@ -43,6 +43,9 @@ enum class UploadOutcome {
     NOTHING_DONE,  // a check refused the upload; the collector's records are as they were read
     CANCELLED,     // stopped before writing; the records in memory are changed
     FAILED,        // an error, logged; the records in memory are changed, the files as they were or new
+    // an error in the moves, logged, with the collector still there: its files part old, part new
+    // until its next reading ends the upload
+    UNFINISHED,
     COMPLETED,     // written, and the uploaded capture specifications locked
 };
 
@@ -90,8 +93,11 @@ public:
     // device_text names the collector in the log. A record of the database that the collector
     // holds and that cannot be read refuses the upload, which would make it again. Errors end the
     // upload as FAILED with two error lines, the cause and what the collector holds (a collector
-    // left between its old and new files is first told to be connected again), then a line of
-    // what was prepared; after anything but NOTHING_DONE the caller reads the collector again.
+    // removed while its files were replaced is first told to be connected again), then a line of
+    // what was prepared; moves that fail with the collector still there end it as UNFINISHED, with
+    // the cause and what was prepared: the caller's reading of the collector then ends it, and
+    // where it cannot, the caller tells to connect the collector again before using it. After
+    // anything but NOTHING_DONE the caller reads the collector again.
     // The bar follows the work: building the records, writing the files, locking.
     UploadOutcome upload(pellix::PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
                          const QString& device_text);

@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -33,6 +35,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -48,6 +51,12 @@ public:
     TransferProgressWindow(QWidget* parent, const QString& title)
         : m_dialog(new WorkProgressDialog(parent, title, Qt::WindowModal, 100, progress_show_after))
     {
+        // Wide enough for the frame to show the title whole: its text in a bold font, with room
+        // for the frame's icon and buttons.
+        QFont bold = m_dialog->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        m_dialog->setMinimumWidth(std::max(m_dialog->minimumWidth(), metrics.horizontalAdvance(title) + 8 * metrics.height()));
     }
     ~TransferProgressWindow() override
     {
@@ -279,6 +288,7 @@ void PellixManagerDialog::reload_usb_list()
 void PellixManagerDialog::device_changed(int index)
 {
     device_handler.reset();
+    m_reading_end.reset();
     QComboBox* box = device_widget->device_combobox;
     const QString root_path = index >= 0 ? box->itemData(index).toString() : QString();
     if (!root_path.isEmpty()) {
@@ -288,11 +298,9 @@ void PellixManagerDialog::device_changed(int index)
             if (!device_handler || std::exchange(note_said, true))
                 return;
             if (const auto& note = device_handler->stopped_write_note()) {
+                // The line says itself when the next reading tries again.
                 add_log_message(note->line, note->is_failure());
-                if (note->end == pellix::StoppedWriteEnd::INTERRUPTED)
-                    add_log_message(tr("The reading of the collector could not end the upload that stopped on it: "
-                                       "its next reading tries again"),
-                                    true);
+                m_reading_end = note->end;
                 show_stopped_upload_end(note->end);
             } else {
                 clear_reading_end();
@@ -394,7 +402,8 @@ void PellixManagerDialog::upload_database()
             PellixTransfer(project_control(), [this](const QString& line, bool error) { add_log_message(line, error); },
                            progress)
                 .upload(*device_handler, database, device_widget->device_combobox->currentText());
-        show_bar_end(outcome == UploadOutcome::FAILED ? BarEnd::FAILED : BarEnd::WORKING);
+        show_bar_end(outcome == UploadOutcome::FAILED || outcome == UploadOutcome::UNFINISHED ? BarEnd::FAILED
+                                                                                               : BarEnd::WORKING);
         // The records in memory are no longer those of the files: read them again, or look for
         // the collectors again when this one was removed. A refused upload may have read them
         // again itself.
@@ -415,6 +424,13 @@ void PellixManagerDialog::upload_database()
                     outcome == UploadOutcome::COMPLETED ? std::optional<std::uint64_t>(database->glid()) : std::nullopt);
                 device_changed(device_widget->device_combobox->currentIndex());
             }
+            // Moves the reading finished or undid need no word more; a collector left part old, part
+            // new must come back before it is used.
+            if (outcome == UploadOutcome::UNFINISHED &&
+                (removed || m_reading_end == pellix::StoppedWriteEnd::INTERRUPTED))
+                add_log_message(tr("Connect the collector to this computer again before using it: the upload stopped "
+                                   "while its files were being replaced"),
+                                true);
         }
     } catch (const std::exception& e) {
         log::exception(e, QStringLiteral("Database upload"));
@@ -498,8 +514,9 @@ void PellixManagerDialog::show_bar_end(BarEnd end)
     case BarEnd::UNDONE: progress_bar->setFormat(tr("Upload undone")); break;
     case BarEnd::STOPPED: progress_bar->setFormat(tr("Upload stopped: neither finished nor undone")); break;
     case BarEnd::NOT_ENDED: progress_bar->setFormat(tr("Upload stopped: not ended by the reading")); break;
+    case BarEnd::PART_DONE: progress_bar->setFormat(tr("Upload stopped: part of it in place")); break;
     }
-    if (end == BarEnd::COMPLETED || end == BarEnd::UNDONE || end == BarEnd::STOPPED || end == BarEnd::NOT_ENDED)
+    if (end != BarEnd::WORKING && end != BarEnd::FAILED)
         progress_bar->setValue(100);
     // An empty palette inherits the window's again.
     QPalette palette;
@@ -515,8 +532,11 @@ void PellixManagerDialog::show_stopped_upload_end(pellix::StoppedWriteEnd end)
     case pellix::StoppedWriteEnd::UNDONE: show_bar_end(BarEnd::UNDONE); break;
     case pellix::StoppedWriteEnd::LEFT: show_bar_end(BarEnd::STOPPED); break;
     case pellix::StoppedWriteEnd::INTERRUPTED: show_bar_end(BarEnd::NOT_ENDED); break;
-    // What was removed never reached the collector's files; the bar tells what that upload said.
-    case pellix::StoppedWriteEnd::REMOVED: clear_reading_end(); break;
+    case pellix::StoppedWriteEnd::PART_IN_PLACE: show_bar_end(BarEnd::PART_DONE); break;
+    // What was removed never reached the collector's files, and a list set aside was no upload's
+    // there; the bar tells what that upload said.
+    case pellix::StoppedWriteEnd::REMOVED:
+    case pellix::StoppedWriteEnd::SET_ASIDE: clear_reading_end(); break;
     }
 }
 

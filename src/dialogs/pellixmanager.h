@@ -127,6 +127,7 @@ private:
         UNDONE,     // full, failed: a stopped upload undone
         STOPPED,    // full, failed: a stopped upload neither finished nor undone
         NOT_ENDED,  // full, failed: a stopped upload the reading could not end
+        PART_DONE,  // full, failed: a stopped upload left part in place, the rest as the collector wrote it
     };
 
     void set_busy(bool busy);
@@ -143,6 +144,8 @@ private:
     // While the collector is read again after an upload that ran to its end, the database it
     // uploaded: the upload just took its locks or left them with the collector, and said so.
     std::optional<std::uint64_t> m_locks_just_taken;
+    // How the last reading of the collector ended what a stopped upload left; none when nothing was left.
+    std::optional<pellix::StoppedWriteEnd> m_reading_end;
     // A scroll to the log's newest line waits for the event loop: one for many lines.
     bool m_log_scroll_pending = false;
 };

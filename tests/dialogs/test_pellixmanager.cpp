@@ -19,6 +19,9 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QStyle>
+#include <QFontMetrics>
+#include <QFont>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
@@ -33,6 +36,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -593,25 +597,33 @@ TEST_F(PellixManagerTransferTest, ACollectorRemovedDuringTheUploadIsSaidSoAndThe
 }
 
 // Our own words in the lines of a failed upload are Russian, and so is the system's reason; only
-// names and paths stay as they are. A collector left between its old and new files is told first
-// to be connected again.
+// names and paths stay as they are. A collector left between its old and new files that the
+// reading after the upload cannot end is told, last, to be connected again; one it finishes needs
+// no word more.
 TEST_F(PellixManagerTransferTest, InRussianTheLinesOfAFailedUploadHoldNoEnglish)
 {
     qunsetenv("LANGUAGE");
     const RussianTranslation russian;
     ASSERT_TRUE(russian.loaded());
     const QString away = root + QStringLiteral("-away");
-    enum class Fault { WRITE_FAILED, REMOVED, MOVE_REFUSED };
+    enum class Fault { WRITE_FAILED, REMOVED, MOVE_REFUSED_ONCE, MOVES_REFUSED };
     struct Case {
         const char* name;
         Fault fault;
         QString reason;
+        int errors;
     };
-    const Case cases[] = {{"write failed", Fault::WRITE_FAILED, QStringLiteral("Нет такого файла или каталога")},
-                          {"removed", Fault::REMOVED, QString()},
-                          {"move refused", Fault::MOVE_REFUSED, QStringLiteral("Операция не позволена")}};
+    const Case cases[] = {
+        {"write failed", Fault::WRITE_FAILED, QStringLiteral("Нет такого файла или каталога"), 2},
+        {"removed", Fault::REMOVED, QString(), 2},
+        {"a move refused once", Fault::MOVE_REFUSED_ONCE, QStringLiteral("Операция не позволена"), 1},
+        {"moves refused from then on", Fault::MOVES_REFUSED, QStringLiteral("Операция не позволена"), 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A collector that holds nothing of the project each time.
+        ASSERT_TRUE(QDir(root).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(root));
+        collector::write_settings(root);
         opened = 0;
         auto moved = std::make_shared<int>(0);
         PellixManagerSeams s = seams();
@@ -625,7 +637,8 @@ TEST_F(PellixManagerTransferTest, InRussianTheLinesOfAFailedUploadHoldNoEnglish)
                                                : path);
         };
         s.writes.move = [c, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
-            if (c.fault == Fault::MOVE_REFUSED && ++*moved == 2)
+            ++*moved;
+            if ((c.fault == Fault::MOVE_REFUSED_ONCE && *moved == 2) || (c.fault == Fault::MOVES_REFUSED && *moved >= 2))
                 return SystemRefusal(EPERM);
             return pellix::default_move_file()(from, to);
         };
@@ -639,15 +652,16 @@ TEST_F(PellixManagerTransferTest, InRussianTheLinesOfAFailedUploadHoldNoEnglish)
             if (d->log_list->item(i)->foreground().style() != Qt::NoBrush)
                 errors.append(shown.last());
         }
-        ASSERT_EQ(errors.size(), 2) << shown.join('\n').toStdString();
-        if (c.fault == Fault::MOVE_REFUSED) {
-            EXPECT_TRUE(errors[0].startsWith(QStringLiteral("09:05:03: Подключите прибор к этому компьютеру снова")))
-                << errors[0].toStdString();
+        ASSERT_EQ(errors.size(), c.errors) << shown.join('\n').toStdString();
+        if (c.fault == Fault::MOVES_REFUSED) {
+            EXPECT_EQ(shown.last(), errors.last());
+            EXPECT_TRUE(errors.last().startsWith(QStringLiteral("09:05:03: Подключите прибор к этому компьютеру снова")))
+                << errors.last().toStdString();
         }
         if (!c.reason.isEmpty()) {
             EXPECT_TRUE(errors.join('\n').contains(c.reason));
         }
-        for (QString line : shown.mid(0, shown.size() - 1)) {
+        for (QString line : shown) {
             SCOPED_TRACE(line.toStdString());
             // The collector's model, the database's name, the files' names and the folder are names.
             line.remove(root).remove(QRegularExpression(QStringLiteral("[A-Z]+\\.DAT|Pellix2|Plant")));
@@ -720,18 +734,23 @@ TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnde
         d->upload_database();
         const QProgressBar& bar = *d->progress_bar;
         const QStringList lines = log_of(*d).mid(before);
-        const auto note = std::find_if(lines.begin(), lines.end(), [&](const QString& line) {
-            return line.startsWith(QStringLiteral("09:05:03: Connect the collector"));
+        const auto cause = std::find_if(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.endsWith(QStringLiteral(" on the collector cannot be replaced: Input/output error"));
         });
-        ASSERT_NE(note, lines.end()) << lines.join('\n').toStdString();
+        ASSERT_NE(cause, lines.end()) << lines.join('\n').toStdString();
         // The cause, what was prepared, then the reading's note.
-        const qsizetype at = note - lines.begin() + 3;
+        const qsizetype at = cause - lines.begin() + 2;
         ASSERT_LT(at, lines.size()) << lines.join('\n').toStdString();
         EXPECT_TRUE(lines[at].startsWith(c.line)) << lines[at].toStdString();
+        // Fault: the red advice to connect the collector again stood above the reading that had just
+        // finished or undone the upload, and a reading that could not end it said so in two red
+        // lines. The advice comes once, last, only where no reading here ended the upload.
+        EXPECT_EQ(lines.filter(QStringLiteral("Connect the collector")).size(), c.end == End::NOT_ENDED ? 1 : 0)
+            << lines.join('\n').toStdString();
         if (c.end == End::NOT_ENDED) {
-            ASSERT_LT(at + 1, lines.size());
-            EXPECT_EQ(lines[at + 1], QStringLiteral("09:05:03: The reading of the collector could not end the upload "
-                                                    "that stopped on it: its next reading tries again"));
+            EXPECT_EQ(lines.last(), QStringLiteral("09:05:03: Connect the collector to this computer again before using "
+                                                   "it: the upload stopped while its files were being replaced"));
+            EXPECT_EQ(lines.filter(QStringLiteral("next reading")).size(), 1) << lines.join('\n').toStdString();
         }
         if (c.end == End::NEITHER) {
             EXPECT_TRUE(lines[at].contains(QStringLiteral("can be neither finished"))) << lines[at].toStdString();
@@ -818,6 +837,38 @@ TEST_F(PellixManagerTransferTest, ACollectorWhoseSettingsFileAStoppedUploadMoved
     EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(QStringLiteral("GLOBALS.DAT"))));
     EXPECT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
     EXPECT_TRUE(spec->is_locked());
+}
+
+// Fault: the progress window was narrower than its title, which its frame cut to "Загрузк... прибор".
+TEST_F(PellixManagerTest, TheProgressWindowIsWideEnoughForItsTitleInEitherLanguage)
+{
+    const auto d = dialog(seams());
+    qunsetenv("LANGUAGE");
+    for (const bool russian : {false, true}) {
+        std::optional<RussianTranslation> translation;
+        if (russian) {
+            translation.emplace();
+            ASSERT_TRUE(translation->loaded());
+        }
+        for (const char* source : {"Upload to the collector", "Download from the collector"}) {
+            const QString title = QCoreApplication::translate("tervalis::PellixManagerDialog", source);
+            SCOPED_TRACE(title.toStdString());
+            EXPECT_EQ(title == QLatin1String(source), !russian);
+            const std::unique_ptr<TransferProgress> window = PellixManagerSeams::system().progress(*d, title);
+            WorkProgressDialog* shown = nullptr;
+            for (auto* candidate : d->findChildren<WorkProgressDialog*>())
+                if (candidate->windowTitle() == title)
+                    shown = candidate;
+            ASSERT_TRUE(shown);
+            shown->show();
+            QFont bold = shown->font();
+            bold.setBold(true);
+            // The title, and beside it room for the frame's icon and three buttons as high as its bar.
+            const int frame = shown->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, shown);
+            EXPECT_GE(shown->width(), QFontMetrics(bold).horizontalAdvance(title) + 4 * frame);
+            EXPECT_GE(shown->minimumWidth(), QFontMetrics(bold).horizontalAdvance(title) + 4 * frame);
+        }
+    }
 }
 
 // Fault: the progress window reset its bar, which paints it empty at once, before it hid, and

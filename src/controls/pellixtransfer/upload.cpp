@@ -276,24 +276,26 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
     UploadOutcome changed = UploadOutcome::NOTHING_DONE;
     // The changes the walk made in memory, by kind; said as done only once the files are in place.
     QString prepared;
-    // A collector left between the old and the new files must come back before it is used: that
-    // first. Otherwise the cause first, then what the collector holds.
-    const auto failed = [&](const std::exception& e, const QString& cause, bool as_it_was) {
+    // A collector removed between the old and the new files must come back before it is used: that
+    // first. Otherwise the cause first, then what the collector holds; one still there is read
+    // again by the caller, which says how that ended the upload.
+    const auto failed = [&](const std::exception& e, const QString& cause, bool as_it_was, bool folder_gone = false) {
         log::exception(e, QStringLiteral("Database upload failed"));
         if (as_it_was) {
             log(cause, true);
             log(tr("Database upload failed: the collector's files are as they were"), true);
             if (!prepared.isEmpty())
                 log(tr("Prepared and not written to the collector: %1").arg(prepared));
-        } else {
+            return UploadOutcome::FAILED;
+        }
+        if (folder_gone)
             log(tr("Connect the collector to this computer again before using it: the upload stopped while its files "
                    "were being replaced, and reading the collector here finishes it"),
                 true);
-            log(cause, true);
-            if (!prepared.isEmpty())
-                log(tr("Prepared for the collector: %1").arg(prepared));
-        }
-        return UploadOutcome::FAILED;
+        log(cause, true);
+        if (!prepared.isEmpty())
+            log(tr("Prepared for the collector: %1").arg(prepared));
+        return folder_gone ? UploadOutcome::FAILED : UploadOutcome::UNFINISHED;
     };
     try {
         // What an upload that stopped left on the collector is finished or undone first, and the
@@ -320,14 +322,14 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
             const auto& note = handler.stopped_write_note();
             if ((note && note->failed()) || handler.holds_stopped_write()) {
                 if (note && note->end == StoppedWriteEnd::LEFT)
-                    log(tr("Database upload refused: the files of the upload that stopped on the collector can be "
-                           "neither finished nor undone") +
-                            QLatin1Char(' ') + device_text,
+                    log(tr("Database upload to %1 refused: the files of the upload that stopped on the collector can "
+                           "be neither finished nor undone")
+                            .arg(device_text),
                         true);
                 else
-                    log(tr("Database upload refused: the reading of the collector could not end the upload that "
-                           "stopped on it, whose files are still there") +
-                            QLatin1Char(' ') + device_text,
+                    log(tr("Database upload to %1 refused: files an earlier upload left on the collector are still "
+                           "there")
+                            .arg(device_text),
                         true);
                 return UploadOutcome::NOTHING_DONE;
             }
@@ -483,7 +485,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         log(tr("Database upload cancelled"));
         return changed == UploadOutcome::NOTHING_DONE ? UploadOutcome::NOTHING_DONE : UploadOutcome::CANCELLED;
     } catch (const CollectorWriteError& e) {
-        return failed(e, e.message(), e.left() == CollectorWriteError::Left::AS_IT_WAS);
+        return failed(e, e.message(), e.left() == CollectorWriteError::Left::AS_IT_WAS, e.folder_gone());
     } catch (const EncodeError& e) {
         return failed(e, tr("The record %1 cannot be written to the collector").arg(e.path()), true);
     } catch (const Error& e) {

@@ -719,8 +719,9 @@ TEST_F(PellixTransferVolumeTest, AFileThatCannotBeReplacedKeepsTheCollectorAsItW
 
 // Fault: a copy that a completed upload could not remove made every later reading fail to remove
 // it, which was said as an upload that can be neither finished nor undone while the whole set was
-// in place, and the upload went on to walk the project. Now the reading says it could not end it,
-// and the upload is refused before its walk.
+// in place, and the upload went on to walk the project. Now the reading says the upload had
+// completed and what cannot be removed, and the upload is refused before its walk. The refusal
+// once ended in the collector's name glued to its sentence ("…still there Pellix2 (/…)").
 TEST_F(PellixTransferVolumeTest, AStrayThatCannotBeRemovedIsNotEndedNotNeitherFinishedNorUndoneFault)
 {
     mount(collector::ScratchVolume::Kind::ANY, 8 * 1024 * 1024);
@@ -734,9 +735,11 @@ TEST_F(PellixTransferVolumeTest, AStrayThatCannotBeRemovedIsNotEndedNotNeitherFi
     const QHash<QString, QByteArray> left = snapshot(volume->path());
 
     EXPECT_EQ(upload_to_volume(), UploadOutcome::NOTHING_DONE);
-    EXPECT_EQ(lines, (QStringList{"E " + stray + " cannot be removed: Operation not permitted",
-                                  "E Database upload refused: the reading of the collector could not end the upload "
-                                  "that stopped on it, whose files are still there Pellix2 (/media/c)"}));
+    EXPECT_EQ(lines, (QStringList{"The upload to " + volume->path() +
+                                      " had completed, but ROUTES.TVR it left there cannot be removed: Operation not "
+                                      "permitted",
+                                  "E Database upload to Pellix2 (/media/c) refused: files an earlier upload left on the "
+                                  "collector are still there"}));
     EXPECT_EQ(snapshot(volume->path()), left);
     EXPECT_FALSE(volume->set_immutable(stray, false));
 }
@@ -882,8 +885,8 @@ TEST_F(PellixTransferTest, AnUploadOntoAStoppedUploadThatCanBeNeitherFinishedNor
                                       " can be neither finished (the staged ROUTEMES.TVS is missing) nor undone "
                                       "(MEASURES.DAT changed since it was put in place): its files are left as they "
                                       "are, and no upload is written onto them",
-                                  "E Database upload refused: the files of the upload that stopped on the collector "
-                                  "can be neither finished nor undone Pellix2 (/media/c)"}));
+                                  "E Database upload to Pellix2 (/media/c) refused: the files of the upload that "
+                                  "stopped on the collector can be neither finished nor undone"}));
     EXPECT_EQ(snapshot(c.away), left) << "ROUTEMES.DAT is not made again from nothing";
     EXPECT_TRUE(locked().isEmpty());
 }

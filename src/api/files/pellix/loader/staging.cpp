@@ -495,9 +495,11 @@ private:
         // The manifest first: without it the next reading removes whatever staged file is left.
         if (m_made.contains(manifest_file) && !removed_or_logged(path(manifest_file)) && m_manifest_staged)
             throw CollectorWriteError(message, Left::UNFINISHED, false, code);
-        for (const QString& name : m_made)
-            if (name != manifest_file)
-                removed_or_logged(path(name));
+        // The last made first: each copy goes before its staged file, so that what a stop here
+        // leaves never shows a file as moved in (its copy kept, its staged file gone).
+        for (qsizetype i = m_made.size() - 1; i >= 0; --i)
+            if (m_made[i] != manifest_file)
+                removed_or_logged(path(m_made[i]));
         throw CollectorWriteError(message, Left::AS_IT_WAS, false, code);
     }
 
@@ -621,6 +623,20 @@ Leftovers leftovers_of(const detail::FolderListing& listing, const QStringList& 
     return left;
 }
 
+// The name of a file of listing, as the folder has it; none when it is not there.
+std::optional<QString> name_in(const detail::FolderListing& listing, const QString& name)
+{
+    if (const std::optional<QFileInfo> file = listing.find(name))
+        return file->fileName();
+    return std::nullopt;
+}
+
+// A reading that could not end a stopped replacement, in words that say the next one tries again.
+class NotEndedNow : public FileError {
+public:
+    using FileError::FileError;
+};
+
 class StoppedWrite {
     Q_DECLARE_TR_FUNCTIONS(tervalis::pellix::CollectorFiles)
 
@@ -632,36 +648,164 @@ public:
         const Leftovers left = leftovers_of(detail::FolderListing(m_folder), record_names);
         if (!left.any())
             return std::nullopt;
-        // Without a manifest the set was whole in place, or never began to move.
-        if (!left.manifest) {
-            const QStringList back = put_back_what_was_kept(record_names, true);
-            remove_all(left.strays);
-            m_seams.sync(m_folder);
-            if (!back.isEmpty())
-                return StoppedWriteOutcome{
-                    logged(tr("Files left on %1 by a failed upload are removed; %2 was missing and is put back from "
-                              "the copy kept beside it")
-                               .arg(m_folder, back.join(QStringLiteral(", ")))),
-                    StoppedWriteEnd::UNDONE, std::nullopt};
-            return StoppedWriteOutcome{logged(tr("Files left on %1 by a failed upload are removed").arg(m_folder)),
-                                       StoppedWriteEnd::REMOVED, std::nullopt};
+        try {
+            StoppedWriteOutcome outcome = end_what_was_left(record_names, left);
+            log::warning(outcome.line);
+            return outcome;
+        } catch (const StoppedWriteLeftError&) {
+            throw;
+        } catch (const NotEndedNow&) {
+            throw;
+        } catch (const FileError& e) {
+            throw FileError(tr("The upload stopped on %1 could not be ended now, and is left for the next reading of "
+                               "the collector: %2")
+                                .arg(m_folder, e.message()),
+                            e.code());
         }
+    }
 
+private:
+    StoppedWriteOutcome end_what_was_left(const QStringList& record_names, const Leftovers& left)
+    {
+        if (!left.manifest)
+            return end_without_manifest(record_names, left.strays);
         const std::optional<QByteArray> text = read_whole(m_dir.filePath(*left.manifest), m_seams);
-        const std::optional<Manifest> manifest_read = text ? parse_manifest(*text, record_names) : std::nullopt;
-        if (!manifest_read) {
-            const QStringList back = put_back_what_was_kept(record_names, false);
-            end(left.strays, *left.manifest);
-            if (back.isEmpty())
-                return StoppedWriteOutcome{
-                    logged(tr("Files left on %1 by a failed upload are removed: its list of files is damaged, and "
-                              "none of its files had been put in place")
-                               .arg(m_folder)),
-                    StoppedWriteEnd::REMOVED, std::nullopt};
-            return StoppedWriteOutcome{logged(undone(tr("its list of files is damaged"))), StoppedWriteEnd::UNDONE,
-                                       std::nullopt};
+        const std::optional<Manifest> manifest = text ? parse_manifest(*text, record_names) : std::nullopt;
+        if (!manifest)
+            return end_with_damaged_manifest(record_names, left);
+        return end_with_manifest(*manifest, record_names, left);
+    }
+
+    // Without a manifest the set was whole in place (the manifest goes before the copies), or it
+    // never began to move: its staged files are still there.
+    StoppedWriteOutcome end_without_manifest(const QStringList& record_names, const QStringList& strays)
+    {
+        const QStringList back = put_back_missing(record_names);
+        const bool staged = std::any_of(strays.begin(), strays.end(), [](const QString& name) {
+            return name.endsWith(staged_extension, Qt::CaseInsensitive);
+        });
+        if (!staged && back.isEmpty()) {
+            // What cannot go is said, and stays for the next reading.
+            for (const QString& name : sorted_for_removal(strays)) {
+                if (const std::optional<SystemRefusal> refused = remove_file(m_dir.filePath(name))) {
+                    m_seams.sync(m_folder);
+                    return StoppedWriteOutcome{
+                        tr("The upload to %1 had completed, but %2 it left there cannot be removed: %3")
+                                   .arg(m_folder, name, refused->text()),
+                        StoppedWriteEnd::FINISHED, std::nullopt};
+                }
+            }
+            m_seams.sync(m_folder);
+            return StoppedWriteOutcome{tr("Files left on %1 by an upload that had completed are removed").arg(m_folder),
+                                       StoppedWriteEnd::FINISHED, std::nullopt};
         }
-        const QList<Staged>& set = manifest_read->files;
+        remove_strays(strays);
+        m_seams.sync(m_folder);
+        if (!back.isEmpty())
+            return StoppedWriteOutcome{
+                tr("Files left on %1 by a failed upload are removed; %2 was missing and is put back from "
+                          "the copy kept beside it")
+                           .arg(m_folder, back.join(QStringLiteral(", "))),
+                StoppedWriteEnd::UNDONE, std::nullopt};
+        return StoppedWriteOutcome{tr("Files left on %1 by a failed upload are removed").arg(m_folder),
+                                   StoppedWriteEnd::REMOVED, std::nullopt};
+    }
+
+    // Without a manifest to check them by, the files left tell what became of each file of the
+    // set: its staged file gone and its target other than its copy, it moved in; its staged file
+    // there, it did not, and changed since the staging when it differs from its copy (or, made
+    // new, is there at all). Once a file moved in and every other can follow, the set is
+    // finished; else every file stays as it is. Only a target that is missing gets its copy back.
+    StoppedWriteOutcome end_with_damaged_manifest(const QStringList& record_names, const Leftovers& left)
+    {
+        const detail::FolderListing listing(m_folder);
+        QStringList moved;    // targets, as the folder names them
+        QStringList blocked;  // why a file not moved cannot follow
+        QList<std::pair<QString, QString>> to_move;  // staged file, target path; from the records above
+        for (const QString& name : record_names) {
+            const std::optional<QString> staged = name_in(listing, staged_name(name));
+            const std::optional<QString> kept = name_in(listing, replaced_name(name));
+            if (!staged && !kept)
+                continue;
+            const std::optional<QString> target = find_file(m_folder, name);
+            const QString shown = target ? QFileInfo(*target).fileName() : name;
+            if (!staged) {
+                // Its new contents are gone where its target still holds the copy or is missing.
+                if (target && !same_contents(*target, m_dir.filePath(*kept)))
+                    moved.append(shown);
+                else
+                    blocked.append(tr("the staged %1 is missing").arg(staged_name(name)));
+                continue;
+            }
+            if (target && !(kept && same_contents(*target, m_dir.filePath(*kept))))
+                blocked.append(tr("%1 changed since the upload staged it").arg(shown));
+            to_move.append({*staged, target.value_or(resolve_file_path(m_folder, name))});
+        }
+        if (moved.isEmpty() && to_move.isEmpty() && blocked.isEmpty())
+            return set_aside(*left.manifest, left.strays,
+                             tr("The upload list on %1 is damaged, and none of the files an upload leaves is there: "
+                                "it cannot be acted upon and is set aside as %2"),
+                             record_names);
+
+        const bool finishing = !moved.isEmpty() && blocked.isEmpty();
+        QStringList put_in;
+        if (finishing) {
+            // The records below first, as the upload moves them.
+            for (qsizetype i = to_move.size() - 1; i >= 0; --i) {
+                const auto& [staged, target] = to_move[i];
+                if (const std::optional<SystemRefusal> refused = m_seams.move(m_dir.filePath(staged), target))
+                    throw NotEndedNow(tr("The upload stopped on %1 could not be finished now, and is left for the "
+                                         "next reading of the collector: %2 cannot be put in place: %3")
+                                          .arg(m_folder, QFileInfo(target).fileName(), refused->text()),
+                                      refused->code());
+                if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+                    throw NotEndedNow(tr("The upload stopped on %1 could not be finished now, and is left for the "
+                                         "next reading of the collector: its folder cannot be synced: %2")
+                                          .arg(m_folder, refused->text()),
+                                      refused->code());
+                put_in.prepend(QFileInfo(target).fileName());
+            }
+        }
+        const QStringList back = put_back_missing(record_names);
+        end(left.strays, *left.manifest);
+
+        QStringList parts;
+        StoppedWriteEnd how = StoppedWriteEnd::REMOVED;
+        if (finishing) {
+            how = StoppedWriteEnd::FINISHED;
+            parts.append(put_in.isEmpty() ? tr("The upload stopped on %1 was finished, though its list of files is "
+                                               "damaged: its files had all been put in place")
+                                                .arg(m_folder)
+                                          : tr("The upload stopped on %1 was finished, though its list of files is "
+                                               "damaged: %2 put in place now")
+                                                .arg(m_folder, put_in.join(QStringLiteral(", "))));
+        } else if (!moved.isEmpty()) {
+            how = StoppedWriteEnd::PART_IN_PLACE;
+            parts.append(tr("The upload stopped on %1 could be neither finished nor undone, its list of files being "
+                            "damaged and %2: %3 had been put in place, every file is left as it is, and the files the "
+                            "upload left beside them are removed")
+                             .arg(m_folder, blocked.join(QStringLiteral(", ")), moved.join(QStringLiteral(", "))));
+        } else {
+            parts.append(tr("Files left on %1 by a failed upload are removed: its list of files is damaged, and none "
+                            "of its files had been put in place")
+                             .arg(m_folder));
+        }
+        if (!back.isEmpty()) {
+            parts.append(tr("%1 was missing and is put back from the copy kept beside it")
+                             .arg(back.join(QStringLiteral(", "))));
+            if (how == StoppedWriteEnd::REMOVED)
+                how = StoppedWriteEnd::UNDONE;
+        }
+        // The capture specifications to lock were named in the list.
+        if (finishing)
+            parts.append(tr("what it wrote is locked in the project only by uploading its database again"));
+        return StoppedWriteOutcome{parts.join(QStringLiteral("; ")), how, std::nullopt};
+    }
+
+    StoppedWriteOutcome end_with_manifest(const Manifest& manifest, const QStringList& record_names,
+                                          const Leftovers& left)
+    {
+        const QList<Staged>& set = manifest.files;
         QList<State> states;
         for (const Staged& file : set)
             states.append(state_of(file));
@@ -672,39 +816,72 @@ public:
                 if (!s.staged || s.now == s.file.now)
                     continue;
                 if (const std::optional<SystemRefusal> refused = put_in_place(m_dir, s.file, m_seams, [] {}))
-                    throw FileError(tr("The upload stopped on %1 could not be finished now, and is left for the next "
-                                       "reading of the collector: %2 cannot be put in place: %3")
-                                        .arg(m_folder, s.file.target, refused->text()),
-                                    refused->code());
+                    throw NotEndedNow(tr("The upload stopped on %1 could not be finished now, and is left for the "
+                                         "next reading of the collector: %2 cannot be put in place: %3")
+                                          .arg(m_folder, s.file.target, refused->text()),
+                                      refused->code());
                 if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
-                    throw FileError(tr("The upload stopped on %1 could not be finished now, and is left for the next "
-                                       "reading of the collector: its folder cannot be synced: %2")
-                                        .arg(m_folder, refused->text()),
-                                    refused->code());
+                    throw NotEndedNow(tr("The upload stopped on %1 could not be finished now, and is left for the "
+                                         "next reading of the collector: its folder cannot be synced: %2")
+                                          .arg(m_folder, refused->text()),
+                                      refused->code());
             }
-            if (Writer::finish(m_folder, set, manifest_read->locks, m_seams))
-                remove_all(left.strays);
+            if (Writer::finish(m_folder, set, manifest.locks, m_seams))
+                remove_strays(left.strays);
             return StoppedWriteOutcome{
-                logged(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "", int(set.size()))
-                           .arg(m_folder)),
-                StoppedWriteEnd::FINISHED, manifest_read->locks};
+                tr("The upload stopped on %1 was finished: its %n file(s) are in place", "", int(set.size()))
+                           .arg(m_folder),
+                StoppedWriteEnd::FINISHED, manifest.locks};
         }
         QList<Undo> steps;
         for (const State& state : std::as_const(states)) {
             const std::variant<Undo, QString> step = undo_step(state);
-            if (const QString* back = std::get_if<QString>(&step))
+            if (const QString* back = std::get_if<QString>(&step)) {
+                // A manifest none of whose files is here, as one from another collector's folder,
+                // has nothing to finish or undo.
+                if (std::none_of(states.begin(), states.end(), [](const State& s) { return s.staged || s.replaced; }))
+                    return set_aside(*left.manifest, left.strays,
+                                     tr("The upload list on %1 names none of the files there, and cannot be acted "
+                                        "upon: it is set aside as %2"),
+                                     record_names);
                 throw StoppedWriteLeftError(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3): "
                                                "its files are left as they are, and no upload is written onto them")
                                                 .arg(m_folder, *forward, *back));
+            }
             steps.append(std::get<Undo>(step));
         }
         for (qsizetype i = 0; i < states.size(); ++i)
             undo(states[i], steps[i]);
         end(left.strays, *left.manifest);
-        return StoppedWriteOutcome{logged(undone(*forward)), StoppedWriteEnd::UNDONE, std::nullopt};
+        return StoppedWriteOutcome{undone(*forward), StoppedWriteEnd::UNDONE, std::nullopt};
     }
 
-private:
+    // Sets the manifest aside under a free name beside it; what else a stop left is ended as
+    // without a manifest. line holds the folder and the new name.
+    StoppedWriteOutcome set_aside(const QString& manifest, const QStringList& strays, const QString& line,
+                                  const QStringList& record_names)
+    {
+        const detail::FolderListing listing(m_folder);
+        QString free;
+        for (int n = 1; n <= 999 && free.isEmpty(); ++n) {
+            const QString name = QStringLiteral("TVUPL%1.TVM").arg(n, 3, 10, QLatin1Char('0'));
+            if (!listing.find(name))
+                free = name;
+        }
+        if (free.isEmpty())
+            throw FileError(tr("%1 cannot be set aside: every name it could take is taken").arg(manifest));
+        if (const std::optional<SystemRefusal> refused = m_seams.move(m_dir.filePath(manifest), m_dir.filePath(free)))
+            throw FileError(tr("%1 cannot be set aside: %2").arg(manifest, refused->text()), refused->code());
+        m_seams.sync(m_folder);
+        StoppedWriteOutcome outcome{line.arg(m_folder, free), StoppedWriteEnd::SET_ASIDE, std::nullopt};
+        if (!strays.isEmpty()) {
+            const StoppedWriteOutcome rest = end_without_manifest(record_names, strays);
+            outcome.line += QStringLiteral("; ") + rest.line;
+            outcome.end = rest.end;
+        }
+        return outcome;
+    }
+
     // A file of the set as the stop left it.
     struct State {
         Staged file;
@@ -726,6 +903,14 @@ private:
         return contents_at(m_dir.filePath(name), m_seams) == contents;
     }
 
+    // Whether the two files hold the same bytes.
+    bool same_contents(const QString& a, const QString& b) const
+    {
+        if (QFileInfo(a).size() != QFileInfo(b).size())
+            return false;
+        return read_whole(a, m_seams) == read_whole(b, m_seams);
+    }
+
     // Whether the file's old contents are kept whole under its replaced name.
     bool kept_whole(const State& s) const { return s.replaced && holds(s.file.replaced(), s.file.before); }
 
@@ -740,8 +925,10 @@ private:
                 if (!holds(s.file.staged, s.file.now))
                     return tr("the staged %1 is damaged").arg(s.file.staged);
                 // A target missing since it was moved aside, as uploads of earlier versions moved
-                // them, has its old contents in the copy.
-                if (s.now != s.file.before && !(!s.target && kept_whole(s)))
+                // them, has its old contents in the copy; one that still holds the bytes of its
+                // copy, taken as it was read, did not change whatever the manifest says.
+                if (s.now != s.file.before && !(!s.target && kept_whole(s)) &&
+                    !(s.target && s.replaced && holds(s.file.replaced(), s.now)))
                     return tr("%1 changed since the upload read it").arg(s.file.target);
             } else if (!s.target || s.now == s.file.before || !(s.replaced || s.file.before.size < 0)) {
                 // A moved file changed since (the collector used) stays as it is.
@@ -790,40 +977,61 @@ private:
     void put_back(const QString& replaced, const QString& target) const
     {
         if (const std::optional<SystemRefusal> refused = m_seams.move(m_dir.filePath(replaced), target))
-            throw FileError(tr("The upload stopped on %1 could not be undone now, and is left for the next reading "
-                               "of the collector: %2 cannot be put back: %3")
-                                .arg(m_folder, QFileInfo(target).fileName(), refused->text()),
-                            refused->code());
+            throw NotEndedNow(tr("The upload stopped on %1 could not be undone now, and is left for the next reading "
+                                 "of the collector: %2 cannot be put back: %3")
+                                  .arg(m_folder, QFileInfo(target).fileName(), refused->text()),
+                              refused->code());
     }
 
-    // Without a list to check them by, a copy kept goes back where its target is missing (moved
-    // aside, as uploads of earlier versions did) or, with a damaged list (moved), where its staged
-    // file is gone: the set moves only once its list is on the device, after every copy. A target
-    // whose staged file is still there never moved, and may hold what the collector wrote since.
-    // Without any list the targets never moved: only missing ones. Returns the names put back.
-    QStringList put_back_what_was_kept(const QStringList& record_names, bool only_missing) const
+    // Without a manifest to check them by, a copy kept goes back only where its target is
+    // missing (moved aside, as uploads of earlier versions did): a target that is there may hold
+    // what the collector wrote since. Returns the names put back.
+    QStringList put_back_missing(const QStringList& record_names) const
     {
+        const detail::FolderListing listing(m_folder);
         QStringList back;
         for (const QString& name : record_names) {
-            if (!is_there(m_dir.filePath(replaced_name(name))))
+            const std::optional<QString> kept = name_in(listing, replaced_name(name));
+            if (!kept || listing.find(name))
                 continue;
-            const std::optional<QString> target = find_file(m_folder, name);
-            if (target && (only_missing || is_there(m_dir.filePath(staged_name(name)))))
-                continue;
-            put_back(replaced_name(name), target.value_or(resolve_file_path(m_folder, name)));
-            back.append(target ? QFileInfo(*target).fileName() : name);
+            put_back(*kept, resolve_file_path(m_folder, name));
+            back.append(name);
         }
         return back;
     }
 
-    // The moves undone on the device, then what the stopped save left, the manifest last.
+    // The moves undone or finished on the device, then what the stopped save left, the manifest
+    // last.
     void end(const QStringList& strays, const QString& manifest) const
     {
         m_seams.sync(m_folder);
-        remove_all(strays);
+        remove_strays(strays);
         m_seams.sync(m_folder);
         remove_all({manifest});
         m_seams.sync(m_folder);
+    }
+
+    // The copies and a list of locks being written before the staged files, so that what a
+    // stop here leaves never shows a file as moved in (its copy kept, its staged file gone).
+    static QStringList sorted_for_removal(const QStringList& strays)
+    {
+        QStringList sorted;
+        QStringList staged;
+        for (const QString& name : strays)
+            (name.endsWith(staged_extension, Qt::CaseInsensitive) ? staged : sorted).append(name);
+        return sorted + staged;
+    }
+
+    void remove_strays(const QStringList& strays) const
+    {
+        const QStringList sorted = sorted_for_removal(strays);
+        for (qsizetype i = 0; i < sorted.size(); ++i) {
+            // The copies gone on the device before the first staged file goes.
+            if (i > 0 && sorted[i].endsWith(staged_extension, Qt::CaseInsensitive) &&
+                !sorted[i - 1].endsWith(staged_extension, Qt::CaseInsensitive))
+                m_seams.sync(m_folder);
+            remove_all({sorted[i]});
+        }
     }
 
     void remove_all(const QStringList& names) const
@@ -838,12 +1046,6 @@ private:
         return tr("The upload stopped on %1 could not be finished (%2): it was undone: the files it had "
                   "replaced are as they were before it")
             .arg(m_folder, why);
-    }
-
-    static QString logged(const QString& line)
-    {
-        log::warning(line);
-        return line;
     }
 
     QString m_folder;

@@ -146,6 +146,10 @@ enum class StoppedWriteEnd {
     FINISHED,  // the staged set is in place
     UNDONE,    // the files it replaced are back as they were
     REMOVED,   // the files of a set that never began to move are removed
+    // Without a list that can be read: part of the set was in place and a file not moved changed
+    // since (the collector used): each file is left as it is and what the stop left is removed
+    PART_IN_PLACE,
+    SET_ASIDE,    // a list that names none of the files there is set aside under a free name
     LEFT,         // neither could be done: everything is left as it is
     INTERRUPTED,  // the reading could not end it (a file it could not read, move or remove): the next one tries again
 };
@@ -160,8 +164,12 @@ struct StoppedWriteOutcome {
 
     // Whether the reading did not end it: what it left is still there.
     bool failed() const { return end == StoppedWriteEnd::LEFT || end == StoppedWriteEnd::INTERRUPTED; }
-    // Whether the stopped upload did not reach the collector: undone, or not ended.
-    bool is_failure() const { return end == StoppedWriteEnd::UNDONE || failed(); }
+    // Whether the stopped upload did not reach the collector whole: undone, part of it in place, or
+    // not ended.
+    bool is_failure() const
+    {
+        return end == StoppedWriteEnd::UNDONE || end == StoppedWriteEnd::PART_IN_PLACE || failed();
+    }
 };
 
 // What a stopped replacement left in folder: with a manifest, the set goes wholly one way. It is
@@ -169,11 +177,17 @@ struct StoppedWriteOutcome {
 // already moved and changed since, the collector used, stays as it is); else it is undone, the
 // copies of the replaced files put back (also over a target that is missing) and the staged
 // files removed, when no file put in place changed since; else everything is left as it is and
-// FileError says why. Without a manifest, the staged and replaced files left are removed, but a
-// copy whose target is missing, which is put back; with a damaged one, also a copy whose staged
-// file is gone (moved in), never over a target whose staged file is still there. record_names are the names whose staged files
-// are looked for. Returns what it did, none when nothing was left. Throws StoppedWriteLeftError
-// when the set can go neither way, and FileError when the files cannot be read, moved or removed.
+// StoppedWriteLeftError says why, unless none of the files the manifest names was left, when the
+// manifest is set aside. Without a manifest the staged and replaced files left are removed, but a
+// copy whose target is missing, which is put back: with no staged file among them the set was
+// whole in place. With a manifest that cannot be read, the files left tell: a file whose staged
+// file is gone and whose copy is kept moved in, one whose staged file is there did not, and
+// changed since the staging when it differs from its copy. Once a file moved in and no file left
+// to move changed, the set is finished; else every file stays as it is. Either way a copy goes
+// back only where its target is missing, and a copy or staged file is never moved over a target
+// the collector may have written since. record_names are the names whose staged files are looked
+// for. Returns what it did, none when nothing was left. Throws FileError, its message saying the
+// next reading tries again, when the files cannot be read, moved or removed.
 std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QStringList& record_names,
                                                         const WriteSeams& seams);
 // Whether folder holds what a stopped replacement of the record_names leaves (its manifest, or

@@ -7,6 +7,7 @@
 #include "support/testing.h"
 
 #include <cerrno>
+#include <set>
 
 namespace tervalis::pellix::testing {
 namespace {
@@ -305,10 +306,10 @@ WriteSeams moves_stopped_after(int files, const RemovableFolder& folder, const Q
     return seams;
 }
 
-// A changed database's upload to `folder`, stopped once three of its staged files are in place.
+// A changed database's upload to `folder`, stopped once `moved` of its staged files are in place.
 struct StoppedUpload {
-    explicit StoppedUpload(const RemovableFolder& folder)
-        : handler(loaded(folder.mount, moves_stopped_after(3, folder)))
+    explicit StoppedUpload(const RemovableFolder& folder, int moved = 3)
+        : handler(loaded(folder.mount, moves_stopped_after(moved, folder)))
     {
         change(*handler);
         done = saved(folder.before, *handler);
@@ -413,7 +414,10 @@ TEST(Staging, AFileOfAStoppedSetThatCannotBeReadLeavesTheSetForALaterReading)
         EXPECT_THROW(again.load_database(), FileError);
         ASSERT_TRUE(again.stopped_write_note());
         EXPECT_TRUE(again.stopped_write_note()->failed());
-        EXPECT_EQ(again.stopped_write_note()->line, moved + " cannot be read: Permission denied");
+        EXPECT_EQ(again.stopped_write_note()->line, "The upload stopped on " + c.away +
+                                                        " could not be ended now, and is left for the next reading of "
+                                                        "the collector: " +
+                                                        moved + " cannot be read: Permission denied");
     }
     EXPECT_EQ(leftovers(c.away), staged);
     const auto later = loaded(c.away);
@@ -543,24 +547,9 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
     const auto staged_damaged = [&](const QString& f) { spoil(at(f, "POINTS.TVS")); };
     const auto staged_missing = [&](const QString& f) { ASSERT_TRUE(QFile::remove(at(f, "TRAINS.TVS"))); };
     const auto moved_changed = [&](const QString& f) { spoil(at(f, "measures.dat")); };
-    const auto manifest_cut = [&](const QString& f) {
-        QFile file(at(f, "TVUPLOAD.TVM"));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.resize(file.size() - 9));
-    };
-    const auto manifest_outside = [&](const QString& f) {
-        QFile file(at(f, "TVUPLOAD.TVM"));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        QByteArray bytes = file.readAll().replace("POINTS.TVS\tpoints.dat", "OUTSIDE.TVS\t../OUTSIDE.DAT");
-        ASSERT_TRUE(file.resize(0));
-        file.write(bytes);
-        file.close();
-        ASSERT_TRUE(QFile::rename(at(f, "POINTS.TVS"), at(f, "OUTSIDE.TVS")));
-    };
     const QString points_changed = QStringLiteral("points.dat changed since the upload read it");
     const QString damaged = QStringLiteral("the staged POINTS.TVS is damaged");
     const QString missing = QStringLiteral("the staged TRAINS.TVS is missing");
-    const QString list_damaged = QStringLiteral("its list of files is damaged");
     const Case cases[] = {
         {"nothing moved, a target changed", 0, unmoved_changed, Way::BACK, points_changed, {"points.dat"}},
         {"nothing moved, a staged file damaged", 0, staged_damaged, Way::BACK, damaged, {}},
@@ -568,8 +557,6 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
         {"3 moved, an unmoved target changed", 3, unmoved_changed, Way::BACK, points_changed, {"points.dat"}},
         {"3 moved, a staged file damaged", 3, staged_damaged, Way::BACK, damaged, {}},
         {"3 moved, a staged file missing", 3, staged_missing, Way::BACK, missing, {}},
-        {"3 moved, the manifest cut short", 3, manifest_cut, Way::BACK, list_damaged, {}},
-        {"3 moved, the manifest naming a file outside the folder", 3, manifest_outside, Way::BACK, list_damaged, {}},
         // The collector used: undoing would lose what it wrote into a file already in place.
         {"3 moved, a moved file changed", 3, moved_changed, Way::ON, {}, {"measures.dat"}},
         {"3 moved, a moved and an unmoved file changed", 3,
@@ -583,8 +570,6 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
         SCOPED_TRACE(c.name);
         const RemovableFolder folder({.lower_case_names = true});
         const QString& away = folder.away;
-        const QString outside = QDir(folder.base.path()).filePath(QStringLiteral("OUTSIDE.DAT"));
-        fixture::write_file(folder.base.path(), QStringLiteral("OUTSIDE.DAT"), QByteArray("outside"));
         const auto handler = loaded(folder.mount, moves_stopped_after(c.moved, folder));
         change(*handler);
         const Contents done = saved(folder.before, *handler);
@@ -596,8 +581,7 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
         const auto again = loaded(away);
         ASSERT_TRUE(again->stopped_write_note());
         const QString& line = again->stopped_write_note()->line;
-        Contents now = Folder::contents_of(away);
-        now.erase(QStringLiteral("OUTSIDE.TVS"));
+        const Contents now = Folder::contents_of(away);
         switch (c.way) {
         case Way::BACK:
             EXPECT_EQ(line, "The upload stopped on " + away + " could not be finished (" + c.why +
@@ -617,11 +601,8 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
             break;
         }
         if (c.way != Way::LEFT) {
-            QStringList left = leftovers(away);
-            left.removeAll(QStringLiteral("OUTSIDE.TVS"));
-            EXPECT_EQ(left, QStringList());
+            EXPECT_EQ(leftovers(away), QStringList());
         }
-        EXPECT_EQ(read_file(outside), QByteArray("outside"));
     }
 }
 
@@ -683,9 +664,11 @@ TEST(Staging, AManifestCutWhileWrittenLeavesTheTargetsAndWhatTheCollectorWroteSi
         EXPECT_EQ(differing(Folder::contents_of(c.away), expected), QStringList());
         EXPECT_EQ(leftovers(c.away), QStringList());
         if (moved_aside) {
-            EXPECT_EQ(note.line, "The upload stopped on " + c.away +
-                                     " could not be finished (its list of files is damaged): it was undone: the files "
-                                     "it had replaced are as they were before it");
+            // Not "as they were before it": MEASURES.DAT is as the collector wrote it.
+            EXPECT_EQ(note.line, "Files left on " + c.away +
+                                     " by a failed upload are removed: its list of files is damaged, and none of its "
+                                     "files had been put in place; POINTS.DAT was missing and is put back from the "
+                                     "copy kept beside it");
             EXPECT_EQ(note.end, StoppedWriteEnd::UNDONE);
         } else {
             EXPECT_EQ(note.line, "Files left on " + c.away +
@@ -696,6 +679,300 @@ TEST(Staging, AManifestCutWhileWrittenLeavesTheTargetsAndWhatTheCollectorWroteSi
         EXPECT_FALSE(note.failed());
         EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING:root:")).size(), 1);
         EXPECT_FALSE(loaded(c.away)->stopped_write_note());
+    }
+}
+
+// The folder of files, written into a new temporary folder.
+std::unique_ptr<Folder> folder_of(const Contents& files)
+{
+    auto folder = std::make_unique<Folder>(std::nullopt);
+    for (const auto& [name, bytes] : files)
+        fixture::write_file(folder->path(), name, bytes);
+    return folder;
+}
+
+// The manifest with the first digit of a checksum changed: the new contents' (field 3) or the old
+// (field 5) of the target's line.
+QByteArray with_sum_changed(const QByteArray& manifest, const QByteArray& target, int field)
+{
+    QList<QByteArray> lines = manifest.split('\n');
+    for (QByteArray& line : lines) {
+        QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 6 && fields[1] == target) {
+            fields[field][0] = fields[field][0] == '0' ? '1' : '0';
+            line = fields.join('\t');
+        }
+    }
+    return lines.join('\n');
+}
+
+// Fault: an upload stopped once MEASURES.DAT had moved in, the collector then used to measure and
+// the upload list damaged (cut at any length): the reading put MEASURES.TVR back over the
+// measurement and said the upload was undone and the files as they were. Now the files left tell
+// what moved: the set is finished without the list, a file moved in stays as the collector wrote
+// it, and the collector takes the next upload. A changed checksum leaves a list that still reads;
+// one that no file agrees with leaves everything as it is.
+TEST(Staging, ADamagedUploadListNeverPutsACopyOverTheMeasurementsDamagedListFault)
+{
+    const RemovableFolder c;
+    const StoppedUpload upload(c, 1);
+    const QString measures = QStringLiteral("MEASURES.DAT");
+    spoil(QDir(c.away).filePath(measures));
+    const Contents stopped = Folder::contents_of(c.away);
+    ASSERT_EQ(leftovers(c.away).size(), 1 + 8 + 7) << "the list, the copies and the staged files not moved";
+    Contents measured = upload.done;
+    measured[measures] = stopped.at(measures);
+    const QByteArray list = stopped.at(manifest_name());
+
+    struct Case {
+        QString name;
+        QByteArray list;
+        StoppedWriteEnd end;
+    };
+    // Cut at every line's end and either side of it, and at every 16th byte.
+    std::set<qsizetype> lengths{0};
+    for (qsizetype at = 0; at < list.size(); ++at) {
+        if (at % 16 == 0)
+            lengths.insert(at);
+        if (list[at] == '\n')
+            lengths.insert({at, at + 1, at + 2});
+    }
+    QList<Case> cases;
+    for (const qsizetype cut : lengths)
+        if (cut < list.size())
+            cases.append({QStringLiteral("cut to %1 bytes").arg(cut), list.left(cut), StoppedWriteEnd::FINISHED});
+    const qsizetype cuts = cases.size();
+    cases.append({"MEASURES.DAT's new checksum changed", with_sum_changed(list, "MEASURES.DAT", 3),
+                  StoppedWriteEnd::FINISHED});
+    cases.append({"MEASURES.DAT's old checksum changed", with_sum_changed(list, "MEASURES.DAT", 5),
+                  StoppedWriteEnd::FINISHED});
+    // POINTS.DAT still holds the bytes of its copy: it did not change.
+    cases.append({"POINTS.DAT's old checksum changed", with_sum_changed(list, "POINTS.DAT", 5),
+                  StoppedWriteEnd::FINISHED});
+    // Whether the list or POINTS.TVS is damaged cannot be told: nothing is put in place.
+    cases.append({"POINTS.DAT's new checksum changed", with_sum_changed(list, "POINTS.DAT", 3),
+                  StoppedWriteEnd::LEFT});
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case& k = cases[i];
+        SCOPED_TRACE(k.name.toStdString());
+        ASSERT_NE(k.list, list);
+        Contents files = stopped;
+        files[manifest_name()] = k.list;
+        const auto folder = folder_of(files);
+        const auto again = loaded(folder->path());
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(note.end, k.end);
+        EXPECT_EQ(read_file(folder->file(measures)), measured.at(measures)) << "the measurement is kept";
+        if (k.end == StoppedWriteEnd::LEFT) {
+            EXPECT_EQ(Folder::contents_of(folder->path()), files);
+            continue;
+        }
+        EXPECT_EQ(differing(Folder::contents_of(folder->path()), measured), QStringList());
+        if (i < cuts) {
+            EXPECT_EQ(note.line, "The upload stopped on " + folder->path() +
+                                     " was finished, though its list of files is damaged: GLOBALS.DAT, TRAINS.DAT, "
+                                     "POINTS.DAT, DIAGRAMM.DAT, FIELDS.DAT, ROUTES.DAT, ROUTEMES.DAT put in place now; "
+                                     "what it wrote is locked in the project only by uploading its database again");
+        } else {
+            EXPECT_EQ(note.line, "The upload stopped on " + folder->path() + " was finished: its 8 file(s) are in place");
+        }
+        EXPECT_FALSE(note.is_failure());
+        EXPECT_FALSE(again->holds_stopped_write());
+        // The collector takes the next upload.
+        if (i % 20 == 0 || i >= cuts) {
+            change(*again, 1);
+            EXPECT_NO_THROW(again->save_files(upload_files(*again)));
+            EXPECT_EQ(leftovers(folder->path()), QStringList());
+        }
+    }
+}
+
+// Without a list that reads, a file whose staged file is gone moved in unless its target still
+// holds its copy; a file not moved that differs from its copy changed since the staging. Nothing
+// is ever moved over such a file, and a copy goes back only where its target is missing.
+TEST(Staging, WithADamagedUploadListTheFilesLeftTellWhatMovedAndWhatTheCollectorWrote)
+{
+    struct Case {
+        const char* name;
+        int moved;
+        std::function<void(const QString& folder)> change;
+        StoppedWriteEnd end;
+        QString line;  // after the folder
+        QStringList new_files;  // the files that hold the upload's contents
+        QStringList spoiled;    // the files the collector changed since
+    };
+    const auto at = [](const QString& folder, const char* name) { return QDir(folder).filePath(name); };
+    const QString part = QStringLiteral(" could be neither finished nor undone, its list of files being damaged and ");
+    const QString moved_three = QStringLiteral(": ROUTES.DAT, ROUTEMES.DAT, MEASURES.DAT had been put in place, every "
+                                               "file is left as it is, and the files the upload left beside them are "
+                                               "removed");
+    const QStringList three{"ROUTES.DAT", "ROUTEMES.DAT", "MEASURES.DAT"};
+    const Case cases[] = {
+        {"3 moved, a target not moved changed", 3, [&](const QString& f) { spoil(at(f, "POINTS.DAT")); },
+         StoppedWriteEnd::PART_IN_PLACE, part + "POINTS.DAT changed since the upload staged it" + moved_three, three,
+         {"POINTS.DAT"}},
+        {"3 moved, a staged file lost", 3, [&](const QString& f) { ASSERT_TRUE(QFile::remove(at(f, "TRAINS.TVS"))); },
+         StoppedWriteEnd::PART_IN_PLACE, part + "the staged TRAINS.TVS is missing" + moved_three, three, {}},
+        {"3 moved, the list naming a file outside the folder", 3,
+         [&](const QString& f) {
+             QByteArray list = read_file(at(f, "TVUPLOAD.TVM"));
+             fixture::write_file(f, QStringLiteral("TVUPLOAD.TVM"),
+                                 list.replace("POINTS.TVS\tPOINTS.DAT", "OUTSIDE.TVS\t../OUTSIDE.DAT"));
+             ASSERT_TRUE(QFile::rename(at(f, "POINTS.TVS"), at(f, "OUTSIDE.TVS")));
+         },
+         StoppedWriteEnd::PART_IN_PLACE, part + "the staged POINTS.TVS is missing" + moved_three, three, {}},
+        {"3 moved, a moved file missing", 3, [&](const QString& f) { ASSERT_TRUE(QFile::remove(at(f, "MEASURES.DAT"))); },
+         StoppedWriteEnd::PART_IN_PLACE,
+         part + "the staged MEASURES.TVS is missing: ROUTES.DAT, ROUTEMES.DAT had been put in place, every file is "
+                "left as it is, and the files the upload left beside them are removed; MEASURES.DAT was missing and "
+                "is put back from the copy kept beside it",
+         {"ROUTES.DAT", "ROUTEMES.DAT"}, {}},
+        {"nothing moved, a target changed and another missing", 0,
+         [&](const QString& f) {
+             spoil(at(f, "POINTS.DAT"));
+             ASSERT_TRUE(QFile::remove(at(f, "TRAINS.DAT")));
+         },
+         StoppedWriteEnd::UNDONE,
+         " by a failed upload are removed: its list of files is damaged, and none of its files had been put in "
+         "place; TRAINS.DAT was missing and is put back from the copy kept beside it",
+         {}, {"POINTS.DAT"}},
+        {"all moved, the copies left", 8, {}, StoppedWriteEnd::FINISHED,
+         " was finished, though its list of files is damaged: its files had all been put in place; what it wrote is "
+         "locked in the project only by uploading its database again",
+         {"GLOBALS.DAT", "TRAINS.DAT", "POINTS.DAT", "DIAGRAMM.DAT", "FIELDS.DAT", "ROUTES.DAT", "ROUTEMES.DAT",
+          "MEASURES.DAT"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RemovableFolder folder;
+        const QString outside = QDir(folder.base.path()).filePath(QStringLiteral("OUTSIDE.DAT"));
+        fixture::write_file(folder.base.path(), QStringLiteral("OUTSIDE.DAT"), QByteArray("outside"));
+        const StoppedUpload upload(folder, c.moved);
+        const QString& away = folder.away;
+        QFile list(QDir(away).filePath(manifest_name()));
+        ASSERT_TRUE(list.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(list.resize(list.size() - 9));
+        list.close();
+        if (c.change)
+            c.change(away);
+        const Contents changed = Folder::contents_of(away);
+
+        const auto again = loaded(away);
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(note.end, c.end);
+        EXPECT_EQ(note.line, (c.end == StoppedWriteEnd::UNDONE ? "Files left on " : "The upload stopped on ") + away +
+                                 c.line);
+        EXPECT_FALSE(note.failed());
+        Contents expected = folder.before;
+        for (const QString& name : c.new_files)
+            expected[name] = upload.done.at(name);
+        for (const QString& name : c.spoiled)
+            expected[name] = changed.at(name);
+        Contents now = Folder::contents_of(away);
+        now.erase(QStringLiteral("OUTSIDE.TVS"));
+        EXPECT_EQ(differing(now, expected), QStringList());
+        EXPECT_EQ(read_file(outside), QByteArray("outside"));
+        QStringList left = leftovers(away);
+        left.removeAll(QStringLiteral("OUTSIDE.TVS"));
+        EXPECT_EQ(left, QStringList());
+        EXPECT_FALSE(again->holds_stopped_write());
+    }
+}
+
+// Fault: an upload list from another collector's folder, which names none of this folder's staged
+// or kept files, blocked every later upload as one that can be neither finished nor undone, until
+// it was removed by hand. A list none of whose files is there is set aside under a free name
+// beside it, and the next upload goes through.
+TEST(Staging, AnUploadListNoneOfWhoseFilesIsThereIsSetAsideForeignListFault)
+{
+    const RemovableFolder other({.glid = 0x0000'5e1f'0000'0777});
+    const StoppedUpload elsewhere(other);
+    const QByteArray foreign = read_file(QDir(other.away).filePath(manifest_name()));
+    ASSERT_FALSE(foreign.isEmpty());
+    struct Case {
+        const char* name;
+        QByteArray list;
+        QStringList taken;  // names set aside before
+        QString as;
+        QString line;  // after the folder
+    };
+    const QString names_none = QStringLiteral(" names none of the files there, and cannot be acted upon: it is set "
+                                              "aside as ");
+    const Case cases[] = {
+        {"a list of another collector's folder", foreign, {}, "TVUPL001.TVM", names_none + "TVUPL001.TVM"},
+        {"one more", foreign, {"TVUPL001.TVM"}, "TVUPL002.TVM", names_none + "TVUPL002.TVM"},
+        {"a damaged list alone", foreign.left(40), {}, "TVUPL001.TVM",
+         " is damaged, and none of the files an upload leaves is there: it cannot be acted upon and is set aside as "
+         "TVUPL001.TVM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        fixture::write_file(folder.path(), manifest_name(), c.list);
+        for (const QString& name : c.taken)
+            fixture::write_file(folder.path(), name, QByteArray("set aside before"));
+        Contents expected = folder.contents();
+        expected.erase(manifest_name());
+        expected[c.as] = c.list;
+
+        const auto again = loaded(folder.path());
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(note.end, StoppedWriteEnd::SET_ASIDE);
+        EXPECT_EQ(note.line, "The upload list on " + folder.path() + c.line);
+        EXPECT_FALSE(note.is_failure());
+        EXPECT_EQ(differing(folder.contents(), expected), QStringList());
+        EXPECT_FALSE(again->holds_stopped_write());
+        change(*again);
+        EXPECT_NO_THROW(again->save_files(upload_files(*again)));
+        EXPECT_EQ(read_file(folder.file(c.as)), c.list) << "the list set aside is kept";
+    }
+}
+
+// Fault: an upload stopped after its list was removed and before its copies were, or a reading
+// stopped while it wrote the list of locks, was said as files left by a failed upload, though
+// the upload had reached the collector whole.
+TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
+{
+    const QByteArray locks("TERVALIS LOCKS 1\nLOCK\t17\tPlant\t%2Fp.tvp\nSPEC\t1\t2\t3\nEND 2\n");
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> leave;
+    };
+    const auto remove = [](const QString& folder, const QStringList& names) {
+        for (const QString& name : names)
+            ASSERT_TRUE(QFile::remove(QDir(folder).filePath(name)));
+    };
+    const Case cases[] = {
+        {"the list removed, the copies not", [&](const QString& f) { remove(f, {manifest_name()}); }},
+        {"the list and three copies removed",
+         [&](const QString& f) { remove(f, {manifest_name(), "GLOBALS.TVR", "POINTS.TVR", "MEASURES.TVR"}); }},
+        {"a list of locks being written by a later reading",
+         [&](const QString& f) {
+             remove(f, QDir(f).entryList({"*.TVR", manifest_name()}, QDir::Files));
+             fixture::write_file(f, QStringLiteral("TVLOCK.TVN"), locks.left(30));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RemovableFolder folder;
+        const StoppedUpload upload(folder, 8);
+        fixture::write_file(folder.away, locks_name(), locks);
+        Contents done = upload.done;
+        done[locks_name()] = locks;
+        c.leave(folder.away);
+
+        const auto again = loaded(folder.away);
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(note.line, "Files left on " + folder.away + " by an upload that had completed are removed");
+        EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED);
+        EXPECT_FALSE(note.is_failure());
+        EXPECT_EQ(differing(Folder::contents_of(folder.away), done), QStringList());
+        EXPECT_EQ(again->pending_locks().size(), 1);
     }
 }
 
@@ -715,7 +992,9 @@ TEST(Staging, AReadingThatCannotEndAStoppedSetIsToldApartFromNeitherFinishedNorU
     const Case cases[] = {
         {"a moved file unreadable",
          [&](const QString& f) { return reading_fails([=](const QString& path) { return path == at(f, "MEASURES.DAT"); }); },
-         {}, StoppedWriteEnd::INTERRUPTED, "%1/MEASURES.DAT cannot be read: Permission denied"},
+         {}, StoppedWriteEnd::INTERRUPTED,
+         "The upload stopped on %1 could not be ended now, and is left for the next reading of the collector: "
+         "%1/MEASURES.DAT cannot be read: Permission denied"},
         {"moves refused",
          [](const QString&) {
              WriteSeams seams;
