@@ -93,9 +93,15 @@ std::uint32_t get32(const unsigned char* p)
     return value;
 }
 
-std::string quoted(const std::string& path)
+QString shown(const std::string& path)
 {
-    return "\"" + path + "\"";
+    return QString::fromStdString(path);
+}
+
+// `text` (translated) with the path as %1.
+std::string said(const QString& text, const std::string& path)
+{
+    return text.arg(shown(path)).toStdString();
 }
 
 // Byte ranges, from -> to, merged.
@@ -186,9 +192,10 @@ std::string fingerprint_header(std::uint64_t salt, std::uint64_t size, const std
     return out;
 }
 
-[[noreturn]] void fail_errno(const std::string& what, int error)
+// A refusal of the system: `text` (translated) with the path as %1 and the system's reason as %2.
+[[noreturn]] void fail_errno(const QString& text, const std::string& path, int error)
 {
-    throw SystemError(what + ": " + std::strerror(error), error);
+    throw SystemError(text.arg(shown(path), system_error_text(error)).toStdString(), error);
 }
 
 JournaledFile::Fault& fault()
@@ -216,14 +223,14 @@ int open_path(const std::string& path, int flags, mode_t mode = 0)
 void sync_data(int fd, const std::string& path)
 {
     if (const int error = injected(path, JournaledFile::Io::SYNC))
-        fail_errno("cannot write " + quoted(path) + " to disk", error);
+        fail_errno(QCoreApplication::translate("Storage", "cannot write \"%1\" to disk: %2"), path, error);
 #ifdef __linux__
     const int status = ::fdatasync(fd);
 #else
     const int status = ::fsync(fd);
 #endif
     if (status != 0)
-        fail_errno("cannot write " + quoted(path) + " to disk", errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot write \"%1\" to disk: %2"), path, errno);
 }
 
 // Makes the folder entries of `path` lasting. Where `required`, a failure throws: a journal whose
@@ -232,7 +239,8 @@ void sync_folder(const std::string& path, bool required = false)
 {
     if (const int error = injected(path, JournaledFile::Io::FOLDER)) {
         if (required)
-            fail_errno("cannot write the folder of " + quoted(path) + " to disk", error);
+            fail_errno(QCoreApplication::translate("Storage", "cannot write the folder of \"%1\" to disk: %2"), path,
+                       error);
         return;
     }
     const std::size_t slash = path.rfind('/');
@@ -240,7 +248,7 @@ void sync_folder(const std::string& path, bool required = false)
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (required)
-            fail_errno("cannot open the folder of " + quoted(path), errno);
+            fail_errno(QCoreApplication::translate("Storage", "cannot open the folder of \"%1\": %2"), path, errno);
         return;
     }
     // Some file systems cannot sync a folder at all (EINVAL): their entries are written at once.
@@ -248,20 +256,21 @@ void sync_folder(const std::string& path, bool required = false)
     const int error = errno;
     ::close(fd);
     if (status != 0 && required && error != EINVAL)
-        fail_errno("cannot write the folder of " + quoted(path) + " to disk", error);
+        fail_errno(QCoreApplication::translate("Storage", "cannot write the folder of \"%1\" to disk: %2"), path,
+                   error);
 }
 
 void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset, const std::string& path)
 {
     if (const int error = injected(path, JournaledFile::Io::WRITE); error && count > 0)
-        fail_errno("cannot write " + quoted(path), error);
+        fail_errno(QCoreApplication::translate("Storage", "cannot write \"%1\": %2"), path, error);
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (count > 0) {
         const ssize_t done = ::pwrite(fd, bytes, count, static_cast<off_t>(offset));
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
-            fail_errno("cannot write " + quoted(path), done < 0 ? errno : EIO);
+            fail_errno(QCoreApplication::translate("Storage", "cannot write \"%1\": %2"), path, done < 0 ? errno : EIO);
         bytes += done;
         count -= static_cast<std::size_t>(done);
         offset += static_cast<std::uint64_t>(done);
@@ -278,7 +287,7 @@ std::size_t read_some(int fd, void* data, std::size_t count, std::uint64_t offse
         if (done < 0 && errno == EINTR)
             continue;
         if (done < 0)
-            fail_errno("cannot read " + quoted(path), errno);
+            fail_errno(QCoreApplication::translate("Storage", "cannot read \"%1\": %2"), path, errno);
         if (done == 0)
             break;
         total += static_cast<std::size_t>(done);
@@ -289,9 +298,9 @@ std::size_t read_some(int fd, void* data, std::size_t count, std::uint64_t offse
 void resize(int fd, std::uint64_t size, const std::string& path)
 {
     if (const int error = injected(path, JournaledFile::Io::RESIZE))
-        fail_errno("cannot change the size of " + quoted(path), error);
+        fail_errno(QCoreApplication::translate("Storage", "cannot change the size of \"%1\": %2"), path, error);
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
-        fail_errno("cannot change the size of " + quoted(path), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot change the size of \"%1\": %2"), path, errno);
 }
 
 std::mutex registry_mutex;
@@ -549,9 +558,12 @@ std::string JournaledFile::set_aside_path(const std::string& path)
             continue;
         if (errno == ENOENT)
             return name;
-        fail_errno("cannot look for a free name beside " + quoted(path), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot look for a free name beside \"%1\": %2"), path,
+                   errno);
     }
-    throw Error("cannot set aside the journal of " + quoted(path) + ": too many are kept beside it");
+    throw Error(said(
+        QCoreApplication::translate("Storage", "cannot set aside the journal of \"%1\": too many are kept beside it"),
+        path));
 }
 
 std::shared_ptr<JournaledFile> JournaledFile::find(const std::string& path)
@@ -573,26 +585,37 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
     if (file->fd_ < 0) {
         const int error = errno;
         if (error == ENOENT)
-            throw NotFoundError("no file " + quoted(path));
-        if (error == EACCES || error == EPERM)
-            throw SystemError("cannot open " + quoted(path) + " for writing: permission denied (" +
-                                  std::strerror(error) + ")",
-                              error);
-        fail_errno("cannot open " + quoted(path) + " for reading and writing", error);
+            throw NotFoundError(said(QCoreApplication::translate("Storage", "no file \"%1\""), path));
+        if (error == EACCES || error == EPERM) {
+            // Where it can be read, only writing is refused.
+            const int probe = open_path(path, O_RDONLY | O_CLOEXEC);
+            const bool readable = probe >= 0 || (errno != EACCES && errno != EPERM);
+            if (probe >= 0)
+                ::close(probe);
+            fail_errno(
+                readable
+                    ? QCoreApplication::translate("Storage", "cannot open \"%1\" for writing: permission denied (%2)")
+                    : QCoreApplication::translate("Storage", "cannot open \"%1\" for reading: permission denied (%2)"),
+                path, error);
+        }
+        fail_errno(QCoreApplication::translate("Storage", "cannot open \"%1\" for reading and writing: %2"), path,
+                   error);
     }
     if (::flock(file->fd_, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK)
-            throw LockedError("cannot open " + quoted(path) + ": it is locked: another program has it open");
+            throw LockedError(said(
+                QCoreApplication::translate("Storage", "cannot open \"%1\": it is locked: another program has it open"),
+                path));
         // File systems without locks take the file unlocked.
         if (error != ENOSYS && error != ENOLCK && error != EOPNOTSUPP)
-            fail_errno("cannot lock " + quoted(path), error);
+            fail_errno(QCoreApplication::translate("Storage", "cannot lock \"%1\": %2"), path, error);
     }
     struct stat info {};
     if (::fstat(file->fd_, &info) != 0)
-        fail_errno("cannot read the size of " + quoted(path), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path, errno);
     if (!S_ISREG(info.st_mode))
-        throw Error("cannot open " + quoted(path) + ": it is not a regular file");
+        throw Error(said(QCoreApplication::translate("Storage", "cannot open \"%1\": it is not a regular file"), path));
     file->device_ = info.st_dev;
     file->inode_ = info.st_ino;
     file->roll_back();
@@ -608,7 +631,7 @@ void JournaledFile::roll_back()
     if (journal < 0) {
         if (errno == ENOENT)
             return;
-        fail_errno("cannot read the journal " + quoted(journal_), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot read the journal \"%1\": %2"), journal_, errno);
     }
     std::string bytes;
     try {
@@ -647,7 +670,7 @@ void JournaledFile::roll_back()
     const std::vector<Record>& records = found.undo;
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-        fail_errno("cannot read the size of " + quoted(path_), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     const auto size = static_cast<std::uint64_t>(info.st_size);
 
     // A writer stopped between commits, or before its commit wrote anything: nothing to undo.
@@ -722,7 +745,7 @@ void JournaledFile::set_aside()
 {
     const std::string aside = set_aside_path(path_);
     if (::rename(journal_.c_str(), aside.c_str()) != 0)
-        fail_errno("cannot set aside the journal " + quoted(journal_) + " of another file", errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot set aside the journal \"%1\": %2"), journal_, errno);
     sync_folder(journal_);
     recovery_ = {Recovery::Kind::SET_ASIDE, aside};
     log::warning(QCoreApplication::translate("Logging",
@@ -735,7 +758,7 @@ void JournaledFile::begin_interval(bool to_disk)
 {
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-        fail_errno("cannot read the size of " + quoted(path_), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     end_ = physical_ = static_cast<std::uint64_t>(info.st_size);
     const auto stamped = stamp_of(fd_, end_, path_);
     stamp_ = stamped ? stamped->second : std::string();
@@ -753,7 +776,9 @@ void JournaledFile::begin_interval(bool to_disk)
     if (journal_fd_ < 0) {
         journal_fd_ = open_path(journal_, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (journal_fd_ < 0)
-            fail_errno("cannot create the journal " + quoted(journal_) + " beside the project", errno);
+            fail_errno(
+                QCoreApplication::translate("Storage", "cannot create the journal \"%1\" beside the project: %2"),
+                journal_, errno);
         journal_created_ = true;
     }
     // Written at once, unsynced, so that a volume that fills up after the open still has the
@@ -1030,7 +1055,9 @@ void JournaledFile::commit_held()
         for (const auto& [from, to] : outside(recorded_, offset, end)) {
             old.resize(static_cast<std::size_t>(to - from));
             if (read_some(fd_, old.data(), old.size(), from, path_) != old.size())
-                throw Error("cannot read " + quoted(path_) + ": it is shorter than at its last save");
+                throw Error(said(
+                    QCoreApplication::translate("Storage", "cannot read \"%1\": it is shorter than at its last save"),
+                    path_));
             records += journal::record(salt_, from, old);
             pieces.emplace_back(from, to);
         }
@@ -1065,7 +1092,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         add_span(kept, at, at + stamp_bytes);
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-        fail_errno("cannot read the size of " + quoted(path_), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     const auto on_disk = static_cast<std::uint64_t>(info.st_size);
 
     // First everything but those stamps, and the new stamp; on disk before any of them is touched.
@@ -1179,7 +1206,7 @@ void JournaledFile::undo_in_place()
         write_back(fd_, records, path_);
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-        fail_errno("cannot read the size of " + quoted(path_), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     const bool cut = static_cast<std::uint64_t>(info.st_size) != end_;
     if (cut)
         resize(fd_, end_, path_);
@@ -1256,7 +1283,8 @@ bool JournaledFile::lost()
     else
         lost_ = errno == ENOENT || errno == ENOTDIR;
     if (lost_) {
-        freeze("the file " + quoted(path_) + " was removed or replaced while open");
+        freeze(
+            said(QCoreApplication::translate("Storage", "the file \"%1\" was removed or replaced while open"), path_));
         log::warning(QCoreApplication::translate("Logging",
                                                  "The project file \"%1\" was removed or replaced while open: the "
                                                  "program keeps it as it was last saved and writes it no more")
@@ -1300,7 +1328,8 @@ void JournaledFile::set_aside_own_journal()
 void JournaledFile::freeze(const std::string& reason, int code)
 {
     if (frozen_.empty()) {
-        frozen_ = reason.empty() ? std::string("the file is written no more") : reason;
+        frozen_ = reason.empty() ? QCoreApplication::translate("Storage", "the file is written no more").toStdString()
+                                 : reason;
         frozen_code_ = code;
     }
     holding_ = true;
@@ -1309,7 +1338,7 @@ void JournaledFile::freeze(const std::string& reason, int code)
 void JournaledFile::write_current(int out, const std::string& name) const
 {
     if (fd_ < 0)
-        throw Error("cannot copy " + quoted(path_) + ": it is closed");
+        throw Error(said(QCoreApplication::translate("Storage", "cannot copy \"%1\": it is closed"), path_));
     std::vector<unsigned char> chunk(std::size_t(1) << 20);
     for (std::uint64_t at = 0; at < size_;) {
         const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size_ - at));

@@ -5,6 +5,7 @@
 
 #include "support/filesystems.h"
 #include "support/testing.h"
+#include "utils/systemtext.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -770,6 +772,77 @@ TEST_F(JournalTest, AFileRemovedOrReplacedWhileOpenSetsItsJournalAsideAtOnce)
             other->close();
             EXPECT_EQ(contents(path), std::string(8192, 'o'));
         }
+    }
+}
+
+// Fault: a file that could not be read at all was said to be refused "for writing".
+TEST_F(JournalTest, AFileThatCannotBeOpenedSaysWhetherReadingOrOnlyWritingIsRefused)
+{
+    const struct {
+        const char* name;
+        int refused;  // of the opens of the file: the one for writing, then the one for reading
+        const char* said;
+    } cases[] = {
+        {"only writing refused", 1, "for writing: permission denied"},
+        {"reading refused too", 2, "for reading: permission denied"},
+    };
+    for (const auto& c : cases) {
+        for (const int code : {EACCES, EPERM}) {
+            SCOPED_TRACE(std::string(c.name) + ", error " + std::to_string(code));
+            int opens = 0;
+            JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+                return at == path && io == JournaledFile::Io::OPEN && ++opens <= c.refused ? code : 0;
+            });
+            try {
+                JournaledFile::open(path);
+                ADD_FAILURE() << "opened";
+            } catch (const h5::SystemError& e) {
+                EXPECT_EQ(e.code(), code);
+                EXPECT_EQ(std::string(e.what()), "cannot open \"" + path + "\" " + c.said + " (" +
+                                                     system_error_text(code).toStdString() + ")");
+            }
+            JournaledFile::set_fault({});
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
+}
+
+// Fault: the journal's refusals were English words of the program in the Russian interface.
+TEST_F(JournalTest, TheJournalsRefusalsAreInTheInterfacesLanguage)
+{
+    const RussianTranslation russian;
+    if (!russian.loaded())
+        GTEST_SKIP() << "No Russian translation";
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"a file that cannot be read",
+         [&] {
+             fail({JournaledFile::Io::OPEN}, EACCES);
+             JournaledFile::open(path);
+         }},
+        {"a sync that fails",
+         [&] {
+             auto file = JournaledFile::open(path);
+             file->write(0, 2, "zz");
+             fail({JournaledFile::Io::SYNC}, EIO);
+             file->commit();
+         }},
+        {"a missing file", [&] { JournaledFile::open(path + ".missing"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.act();
+            ADD_FAILURE() << "no refusal";
+        } catch (const h5::Error& e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(text.contains(QString::fromStdString(path))) << e.what();
+            for (const char* english : {"cannot", "permission", "to disk", "no file"})
+                EXPECT_FALSE(text.contains(QLatin1String(english))) << e.what();
+        }
+        JournaledFile::set_fault({});
     }
 }
 
