@@ -210,6 +210,19 @@ int injected(const std::string& path, JournaledFile::Io io)
     return fault() ? fault()(path, io) : 0;
 }
 
+JournaledFile::Observer& observer()
+{
+    static auto* installed = new JournaledFile::Observer;
+    return *installed;
+}
+
+// Tells the test seam's observer what went through.
+void observed(const std::string& path, JournaledFile::Io io, std::uint64_t at, std::string_view bytes = {})
+{
+    if (observer())
+        observer()(path, io, at, bytes);
+}
+
 // ::open, unless the test seam fails it.
 int open_path(const std::string& path, int flags, mode_t mode = 0)
 {
@@ -217,7 +230,10 @@ int open_path(const std::string& path, int flags, mode_t mode = 0)
         errno = error;
         return -1;
     }
-    return ::open(path.c_str(), flags, mode);
+    const int fd = ::open(path.c_str(), flags, mode);
+    if (fd >= 0)
+        observed(path, JournaledFile::Io::OPEN, 0);
+    return fd;
 }
 
 void sync_data(int fd, const std::string& path)
@@ -265,6 +281,8 @@ void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset
     if (const int error = injected(path, JournaledFile::Io::WRITE); error && count > 0)
         fail_errno(QCoreApplication::translate("Storage", "cannot write \"%1\": %2"), path, error);
     const auto* bytes = static_cast<const unsigned char*>(data);
+    const std::string_view written(static_cast<const char*>(data), count);
+    const std::uint64_t at = offset;
     while (count > 0) {
         const ssize_t done = ::pwrite(fd, bytes, count, static_cast<off_t>(offset));
         if (done < 0 && errno == EINTR)
@@ -275,6 +293,7 @@ void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset
         count -= static_cast<std::size_t>(done);
         offset += static_cast<std::uint64_t>(done);
     }
+    observed(path, JournaledFile::Io::WRITE, at, written);
 }
 
 // Reads up to `count` bytes; returns how many there were before the end of the file.
@@ -301,6 +320,7 @@ void resize(int fd, std::uint64_t size, const std::string& path)
         fail_errno(QCoreApplication::translate("Storage", "cannot change the size of \"%1\": %2"), path, error);
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
         fail_errno(QCoreApplication::translate("Storage", "cannot change the size of \"%1\": %2"), path, errno);
+    observed(path, JournaledFile::Io::RESIZE, size);
 }
 
 std::mutex registry_mutex;
@@ -445,6 +465,11 @@ bool holds(int fd, std::uint64_t size, std::uint64_t at, std::string_view stamp,
 void JournaledFile::set_fault(Fault hook)
 {
     fault() = std::move(hook);
+}
+
+void JournaledFile::set_observer(Observer hook)
+{
+    observer() = std::move(hook);
 }
 
 namespace journal {
@@ -843,12 +868,46 @@ void JournaledFile::stamp_file()
     const std::string tail = journal::new_tail(base_);
     const std::string stamp = tail.substr(0, stamp_bytes);
     write_all(fd_, tail.data(), tail.size(), end_, path_);
-    sync_data(fd_, path_);
+    sync_file();
     stamps_ = {{end_, stamp}};
     stamp_at_ = end_;
     end_ += tail.size();
     stamp_ = stamp;
     physical_ = std::max(physical_, end_);
+}
+
+void JournaledFile::sync_file()
+{
+    try {
+        sync_data(fd_, path_);
+    } catch (...) {
+        hold_written_at_once();
+        throw;
+    }
+}
+
+void JournaledFile::hold_written_at_once()
+{
+    // A failed sync leaves the pages it could not write clean: a later sync succeeds without them.
+    // The system keeps them in memory with what was written (it reads a page from the disk again
+    // only after it let it go for want of memory), so they are read back now, at the failure,
+    // and written again by the next commit.
+    holding_ = true;
+    std::vector<unsigned char> bytes;
+    try {
+        while (!at_once_.empty()) {
+            const auto [from, to] = *at_once_.begin();
+            bytes.resize(static_cast<std::size_t>(to - from));
+            read(from, bytes.size(), bytes.data());
+            hold(from, to, bytes.data());
+            at_once_.erase(at_once_.begin());
+        }
+    } catch (const std::exception& e) {
+        // What is not held may not be on disk, nor be written again: the file is written no more.
+        const auto* refused = dynamic_cast<const SystemError*>(&e);
+        freeze(e.what(), refused ? refused->code() : 0);
+        log::exception(e);
+    }
 }
 
 void JournaledFile::journal_append(const std::string& bytes)
@@ -903,6 +962,7 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
             if (end > end_) {
                 const std::uint64_t from = std::max(offset, end_);
                 write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_);
+                add_span(at_once_, from, end);
                 physical_ = std::max(physical_, end);
             }
         } catch (const std::exception&) {
@@ -969,6 +1029,10 @@ void JournaledFile::truncate(std::uint64_t size)
                 const std::uint64_t physical = std::max(size, end_);
                 resize(fd_, physical, path_);
                 physical_ = physical;
+                for (auto it = at_once_.lower_bound(physical); it != at_once_.end();)
+                    it = at_once_.erase(it);
+                if (!at_once_.empty() && std::prev(at_once_.end())->second > physical)
+                    std::prev(at_once_.end())->second = physical;
             } catch (const std::exception&) {
                 holding_ = true;
             }
@@ -1120,7 +1184,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
             for (const auto& [c, d] : outside(kept, a, b))
                 zero(c, d);
     write_all(fd_, stamp.data(), stamp.size(), place, path_);
-    sync_data(fd_, path_);
+    sync_file();
 
     // Then the stamps it keeps: what reads there, zeros past it; the size. The file ends with the
     // new stamp, or with the place after it where that was the last one.
@@ -1139,7 +1203,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     if (std::max(on_disk, end) != end || (stamp.empty() && on_disk < end))
         resize(fd_, end, path_);
     if (!kept.empty() || on_disk != end)
-        sync_data(fd_, path_);
+        sync_file();
 
     // The commit stands once the journal holds none of its records, on disk: the next interval's
     // header goes over this one's.
@@ -1165,6 +1229,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         log::exception(e);
     }
     held_.clear();
+    at_once_.clear();
     holding_ = false;
     base_ = cut_ = size_;
     end_ = physical_ = end;
@@ -1201,6 +1266,8 @@ void JournaledFile::undo_in_place()
     // volume, writing it would fail too.
     const std::vector<Record> records =
         recorded() ? complete_records(journal_copy_, header_bytes_, salt_).undo : std::vector<Record>();
+    // What a failed sync may have dropped goes away with the cut.
+    at_once_.clear();
     const bool written = !restores_nothing(fd_, records, path_);
     if (written)
         write_back(fd_, records, path_);
@@ -1219,6 +1286,7 @@ void JournaledFile::discard()
     if (discarded_ || fd_ < 0)
         return;
     held_.clear();
+    at_once_.clear();
     discarded_ = true;
     size_ = cut_ = base_;
     physical_ = end_;
@@ -1297,7 +1365,9 @@ bool JournaledFile::lost()
 void JournaledFile::set_aside_own_journal()
 {
     // What a failed commit wrote in place is undone first: the file may live on under another name.
+    // The cut takes what was written past its end too: it is held, for a copy of the file as it reads.
     if (recorded()) {
+        hold_written_at_once();
         try {
             undo_in_place();
         } catch (const std::exception& e) {

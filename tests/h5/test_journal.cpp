@@ -3,6 +3,7 @@
 #include "h5/error.h"
 #include "h5/journal.h"
 
+#include "crash_disk.h"
 #include "support/filesystems.h"
 #include "support/testing.h"
 #include "utils/systemtext.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -41,12 +43,16 @@ std::string contents(const std::string& path)
     return f.readAll().toStdString();
 }
 
-// The file as it reads, without the stamp its last commit ended it with.
-std::string file_as_read(const std::string& path)
+// A file's bytes as it reads, without the stamp its last commit ended it with.
+std::string as_read(std::string bytes)
 {
-    std::string bytes = contents(path);
     bytes.resize(h5::journal::unstamped_size(bytes));
     return bytes;
+}
+
+std::string file_as_read(const std::string& path)
+{
+    return as_read(contents(path));
 }
 
 void put(const std::string& path, const std::string& bytes)
@@ -56,7 +62,7 @@ void put(const std::string& path, const std::string& bytes)
     f.write(bytes.data(), qint64(bytes.size()));
 }
 
-// Empty when equal; else the sizes and the first differing offset.
+// Empty when equal; else the sizes, the first differing offset and how many bytes differ.
 std::string difference(const std::string& got, const std::string& wanted)
 {
     if (got == wanted)
@@ -64,8 +70,11 @@ std::string difference(const std::string& got, const std::string& wanted)
     std::size_t at = 0;
     while (at < got.size() && at < wanted.size() && got[at] == wanted[at])
         ++at;
+    std::size_t differing = std::max(got.size(), wanted.size()) - std::min(got.size(), wanted.size());
+    for (std::size_t i = at; i < std::min(got.size(), wanted.size()); ++i)
+        differing += got[i] != wanted[i];
     return "sizes " + std::to_string(got.size()) + " and " + std::to_string(wanted.size()) + ", first difference at " +
-           std::to_string(at);
+           std::to_string(at) + ", " + std::to_string(differing) + " bytes differ";
 }
 
 // Puts `bytes` at `path` as a commit leaves them: with a stamp after them.
@@ -311,88 +320,74 @@ TEST_F(JournalTest, RandomWritesAndTruncationsMatchAModel)
     }
 }
 
-// A disk that keeps of each file only what it held at its last sync: every write not yet synced
-// is lost at a crash, as at a power cut (a killed program leaves them in the page cache). A journal
-// is there after a crash only once the sync of its folder entry went through. Installed as the
-// journal's fault seam, it notes at each call the disk a crash there would leave, with the versions
-// of the file the program may then find: the last one a commit was reported done for, and those
-// of the commits tried since.
-class LosingDisk {
-public:
-    struct Crash {
-        std::string file;
-        std::optional<std::string> journal;
-        std::set<std::size_t> versions;
-    };
-
-    LosingDisk(std::string file, std::string journal)
-        : file_(std::move(file)), journal_(std::move(journal)), lasting_file_(contents(file_))
-    {
-    }
-
-    // The versions a crash from now on may leave.
-    void allow(std::set<std::size_t> versions) { versions_ = std::move(versions); }
-    // Fails the `nth` sync from now on with EIO; 0 for none.
-    void fail_sync(int nth) { failing_ = nth; }
-
-    int call(const std::string& at, JournaledFile::Io io)
-    {
-        settle();
-        note();
-        if (io == JournaledFile::Io::SYNC && failing_ > 0 && --failing_ == 0)
-            return EIO;
-        if (io == JournaledFile::Io::SYNC || io == JournaledFile::Io::FOLDER)
-            pending_ = {at, io};
-        return 0;
-    }
-    void settle()
-    {
-        if (!pending_)
-            return;
-        const auto [at, io] = *std::exchange(pending_, std::nullopt);
-        if (io == JournaledFile::Io::FOLDER && at == journal_)
-            journal_entry_ = true;
-        else if (io == JournaledFile::Io::SYNC && at == file_)
-            lasting_file_ = contents(file_);
-        else if (io == JournaledFile::Io::SYNC && at == journal_)
-            lasting_journal_ = contents(journal_);
-    }
-    void note()
-    {
-        Crash crash{lasting_file_, journal_entry_ ? lasting_journal_ : std::nullopt, versions_};
-        if (crashes.empty() || crashes.back().file != crash.file || crashes.back().journal != crash.journal ||
-            crashes.back().versions != crash.versions)
-            crashes.push_back(std::move(crash));
-    }
-
-    std::vector<Crash> crashes;
-
-private:
-    std::string file_;
-    std::string journal_;
-    std::string lasting_file_;
-    std::optional<std::string> lasting_journal_;
-    bool journal_entry_ = false;
-    std::set<std::size_t> versions_;
-    int failing_ = 0;
-    std::optional<std::pair<std::string, JournaledFile::Io>> pending_;
+// What opening a crash state finds: the file as it reads then, and what the open did.
+struct Reopened {
+    std::string found;
+    h5::Recovery::Kind kind = h5::Recovery::Kind::NONE;
 };
 
+// Opens the crash state at `crashed`, with its journal beside it where the disk kept one; a
+// journal set aside is removed after.
+Reopened reopen(const std::string& crashed, const CrashDisk::State& state)
+{
+    const std::string journal = JournaledFile::journal_path(crashed);
+    put(crashed, state.file);
+    QFile::remove(QString::fromStdString(journal));
+    if (state.journal)
+        put(journal, *state.journal);
+    Reopened reopened;
+    try {
+        auto file = JournaledFile::open(crashed);
+        reopened = {logical(*file), file->recovery().kind};
+        if (!file->recovery().set_aside.empty())
+            QFile::remove(QString::fromStdString(file->recovery().set_aside));
+        file->close();
+    } catch (const std::exception& e) {
+        reopened.found = std::string("the open failed: ") + e.what();
+    }
+    return reopened;
+}
+
+// The crash states a check found bad, and the first few of them.
+struct Faults {
+    std::size_t bad = 0;
+    std::vector<std::string> first;
+    void add(const std::string& what)
+    {
+        if (++bad <= 5)
+            first.push_back(what);
+    }
+    std::string text() const
+    {
+        std::string all;
+        for (const std::string& each : first)
+            all += "\n  " + each;
+        return all;
+    }
+};
+
+// A directory for crash tests: in memory where the system allows, so that the syncs cost nothing.
+QString scratch_template()
+{
+    return QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/journal-XXXXXX") : QString();
+}
+
 // Fault: a commit whose emptied journal could not be synced was reported done, and the disk, on
-// a stick pulled then, kept the records that undid it at the next open. Random writes, truncations
-// and commits on a disk that loses what was not synced, crashed at every call, with and without
-// one failing sync in a commit: each crash leaves a file that opens (without setting its own
-// journal aside) as the last version reported done or one tried since.
+// a stick pulled then, kept the records that undid it at the next open. Fault: a commit failed at
+// its sync, tried again and reported done did not hold what was written past the end before the
+// failure, whose pages the failed sync had dropped. Random writes, truncations and commits on a
+// disk that keeps any subset of what was not synced and drops a failed sync's pages, crashed at
+// every call, with and without one failing sync in a commit: each crash leaves a file that opens
+// (without setting its own journal aside) as the last version reported done or one tried since.
 TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLaterThanItsLastTries)
 {
-    // The disk is the model: in memory where the system allows, so that the syncs cost nothing.
-    QTemporaryDir scratch(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/journal-XXXXXX")
-                                                                            : QString());
+    QTemporaryDir scratch(scratch_template());
     ASSERT_TRUE(scratch.isValid());
     const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
     const std::string journal = JournaledFile::journal_path(path);
     const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
-    int checked = 0;
+    std::size_t checked = 0;
+    Faults faults;
     for (unsigned seed = 1; seed <= 8; ++seed) {
         // 0: no sync fails; n: the nth sync of the third commit fails.
         for (int failing = 0; failing <= 5; ++failing) {
@@ -403,9 +398,25 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
             std::string model = versions[0];
             std::size_t done = 0;
             std::set<std::size_t> tried;
-            LosingDisk disk(path, journal);
-            disk.allow({done});
-            JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) { return disk.call(at, io); });
+            std::set<std::size_t> allowed{done};
+            std::uint64_t epoch = 0;
+            const auto step_name = [&] {
+                return "seed " + std::to_string(seed) + ", failing " + std::to_string(failing);
+            };
+            CrashDisk disk(path, [&](const CrashDisk::State& state) {
+                const Reopened reopened = reopen(crashed, state);
+                bool known = false;
+                for (const std::size_t version : allowed)
+                    known = known || reopened.found == versions[version];
+                if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                    faults.add(step_name() + ": its own journal was set aside");
+                else if (!known)
+                    faults.add(step_name() + ": a version no commit held");
+            });
+            const auto allow = [&](std::set<std::size_t> versions_now) {
+                allowed = std::move(versions_now);
+                disk.set_context(++epoch);
+            };
             std::mt19937 random(seed);
             auto file = JournaledFile::open(path);
             int commits = 0;
@@ -413,16 +424,16 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
                 if (!random_edit(random, *file, model)) {
                     versions.push_back(model);
                     tried.insert(versions.size() - 1);
-                    std::set<std::size_t> allowed = tried;
-                    allowed.insert(done);
-                    disk.allow(allowed);
+                    std::set<std::size_t> now = tried;
+                    now.insert(done);
+                    allow(now);
                     if (++commits == 3)
                         disk.fail_sync(failing);
                     try {
                         file->commit();
                         done = versions.size() - 1;
                         tried.clear();
-                        disk.allow({done});
+                        allow({done});
                     } catch (const h5::Error&) {
                         // Reported failed: the version stays among the tried ones.
                     }
@@ -430,31 +441,70 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
                 }
                 ASSERT_EQ(difference(logical(*file), model), "") << "step " << step;
             }
-            disk.settle();
-            disk.note();
-            JournaledFile::set_fault({});
+            disk.crash_now();
+            checked += disk.checked();
+            h5::JournaledFile::set_fault({});
             file->close();
             ASSERT_EQ(difference(file_as_read(path), model), "") << "closed";
-
-            for (std::size_t at = 0; at < disk.crashes.size(); ++at) {
-                const LosingDisk::Crash& crash = disk.crashes[at];
-                put(crashed, crash.file);
-                QFile::remove(QString::fromStdString(JournaledFile::journal_path(crashed)));
-                if (crash.journal)
-                    put(JournaledFile::journal_path(crashed), *crash.journal);
-                auto reopened = JournaledFile::open(crashed);
-                const std::string found = logical(*reopened);
-                ASSERT_NE(reopened->recovery().kind, h5::Recovery::Kind::SET_ASIDE) << "crash " << at;
-                reopened->close();
-                bool known = false;
-                for (const std::size_t version : crash.versions)
-                    known = known || found == versions[version];
-                ASSERT_TRUE(known) << "crash " << at << " left a version no commit held";
-                ++checked;
-            }
         }
     }
-    EXPECT_GT(checked, 1000);
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+    EXPECT_GT(checked, 1000u);
+}
+
+// Fault: a save tried again after its sync had failed was reported done without what the interval
+// had written past the end before the failure: the failed sync had dropped those pages, and the
+// next one went through without them. A 100,000-byte file, 8 KiB written past its end and 6 bytes
+// in place; one of the first save's syncs fails, the second save is reported done; the disk then
+// holds that save, whatever it keeps of what was not synced.
+TEST_F(JournalTest, ASaveDoneAfterAFailedSyncHoldsWhatTheIntervalWrotePastTheEnd)
+{
+    QTemporaryDir scratch(scratch_template());
+    ASSERT_TRUE(scratch.isValid());
+    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
+    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    std::string before(100000, '\0');
+    std::string added(8192, '\0');
+    for (std::size_t i = 0; i < before.size(); ++i)
+        before[i] = char('a' + i % 23);
+    for (std::size_t i = 0; i < added.size(); ++i)
+        added[i] = char(1 + i % 251);
+    std::string wanted = before;
+    wanted.replace(100, 6, "edited");
+    wanted += added;
+    // The first save's syncs: its records, its writes, its stamps and size, the next header.
+    const struct {
+        const char* name;
+        int sync;
+    } cases[] = {
+        {"the records", 1}, {"the file's writes", 2}, {"the file's stamps and size", 3}, {"the next header", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        bool done = false;
+        Faults faults;
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            if (done) {
+                const Reopened reopened = reopen(crashed, state);
+                if (reopened.found != wanted)
+                    faults.add(difference(reopened.found, wanted));
+            }
+        });
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), added.size(), added.data());
+        file->write(100, 6, "edited");
+        disk.fail_sync(c.sync);
+        EXPECT_THROW(file->commit(), h5::Error);
+        file->commit();
+        done = true;
+        disk.crash_now();
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), wanted), "");
+        EXPECT_EQ(faults.bad, 0u) << faults.text();
+        EXPECT_GT(disk.checked(), 0u);
+        file->close();
+    }
 }
 
 TEST_F(JournalTest, RollbackWritesCompleteRecordsBackAndIgnoresATornLastOne)
@@ -773,6 +823,33 @@ TEST_F(JournalTest, AFileRemovedOrReplacedWhileOpenSetsItsJournalAsideAtOnce)
             EXPECT_EQ(contents(path), std::string(8192, 'o'));
         }
     }
+}
+
+// Fault: a file removed while open after a save that failed at a write in place was cut back to
+// its last save at once, with what had been written past its end: the copy made to go on with the
+// project read zeros there.
+TEST_F(JournalTest, AFileLostAfterAFailedSaveKeepsWhatWasWrittenPastItsEndForACopy)
+{
+    const std::string before = contents(path);
+    auto file = JournaledFile::open(path);
+    file->write(9000, 5, "added");  // past the end: at once
+    file->write(10, 2, "zz");
+    fail({JournaledFile::Io::WRITE}, EIO);
+    EXPECT_THROW(file->commit(), h5::Error);
+    JournaledFile::set_fault({});
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    EXPECT_TRUE(file->lost());
+    std::string wanted = before;
+    wanted.replace(10, 2, "zz");
+    wanted += std::string(9000 - before.size(), '\0') + "added";
+    EXPECT_EQ(difference(logical(*file), wanted), "");
+    const std::string copy = path + ".copy";
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    file->write_current(fd, copy);
+    ::close(fd);
+    EXPECT_EQ(difference(file_as_read(copy), wanted), "");
+    file->close();
 }
 
 // Fault: a file that could not be read at all was said to be refused "for writing".
