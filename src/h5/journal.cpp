@@ -754,9 +754,14 @@ void JournaledFile::roll_back()
         set_aside();
         return;
     }
+    // The records on disk before the cut: a disk may keep the cut and lose the writes, which would
+    // leave the file part rolled back and without either stamp.
     write_back(fd_, records, path_);
-    resize(fd_, saved_size, path_);
     sync_data(fd_, path_);
+    if (size != saved_size) {
+        resize(fd_, saved_size, path_);
+        sync_data(fd_, path_);
+    }
     ::unlink(journal_.c_str());
     sync_folder(journal_);
     recovery_.kind = Recovery::Kind::ROLLED_BACK;
@@ -1268,17 +1273,18 @@ void JournaledFile::undo_in_place()
         recorded() ? complete_records(journal_copy_, header_bytes_, salt_).undo : std::vector<Record>();
     // What a failed sync may have dropped goes away with the cut.
     at_once_.clear();
-    const bool written = !restores_nothing(fd_, records, path_);
-    if (written)
+    if (!restores_nothing(fd_, records, path_)) {
+        // On disk before the cut, as in a rollback.
         write_back(fd_, records, path_);
+        sync_data(fd_, path_);
+    }
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
         fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
-    const bool cut = static_cast<std::uint64_t>(info.st_size) != end_;
-    if (cut)
+    if (static_cast<std::uint64_t>(info.st_size) != end_) {
         resize(fd_, end_, path_);
-    if (written || cut)
         sync_data(fd_, path_);
+    }
 }
 
 void JournaledFile::discard()

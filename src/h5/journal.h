@@ -23,10 +23,11 @@
 // never overwritten before the next one is on disk, so that a file torn by a commit holds one of
 // the two, and no other version of it holds either. A file without a stamp gets one, on disk,
 // before its first write. Opening a file that has a journal first writes the journal's complete
-// records back, the first record of a range last, and cuts the file to the recorded size; a torn
-// last record was never acted upon. A journal is applied only to a file that holds its interval's
-// stamp or the one a commit of the interval was writing (a copy at a new inode included); another
-// one's journal is set aside beside it ("NAME-journal.stale", then numbered), never applied.
+// records back, the first record of a range last, and syncs them before it cuts the file to the
+// recorded size (discard() too); a torn last record was never acted upon. A journal is applied
+// only to a file that holds its interval's stamp or the one a commit of the interval was writing
+// (a copy at a new inode included); another one's journal is set aside beside it
+// ("NAME-journal.stale", then numbered), never applied.
 //
 // A frozen file is written no more: what is written to it then is kept in memory, where reads
 // find it, commits do nothing, and closing it keeps its journal. It is frozen when its path no

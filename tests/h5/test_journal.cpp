@@ -507,6 +507,84 @@ TEST_F(JournalTest, ASaveDoneAfterAFailedSyncHoldsWhatTheIntervalWrotePastTheEnd
     }
 }
 
+// Fault: the open's rollback wrote the records back and cut the file under one sync; a disk that
+// kept the cut and lost some of the writes left a file with neither stamp, part rolled back, whose
+// journal the next open set aside. discard() did the same. A power cut during the rollback of a
+// torn save that grew the file, and during a discard after a save that failed once it had written
+// in place, keeping any subset of what waited for a sync: the next open finds the last save.
+TEST_F(JournalTest, APowerCutDuringARollbackOrADiscardLeavesTheLastSaveOrAFileTheNextOpenRollsBack)
+{
+    QTemporaryDir scratch(scratch_template());
+    ASSERT_TRUE(scratch.isValid());
+    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
+    const std::string journal = JournaledFile::journal_path(path);
+    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const std::string before(20000, 'm');
+    // The save: 20 bytes at three places, the last across the end, and 5000 past it.
+    const std::pair<std::uint64_t, std::string> save[] = {{0, std::string(20, 'N')},
+                                                          {7000, std::string(20, 'N')},
+                                                          {19990, std::string(20, 'N')},
+                                                          {20000, std::string(5000, 'G')}};
+    std::string grown = before;
+    for (const auto& [at, bytes] : save) {
+        grown.resize(std::max<std::size_t>(grown.size(), at + bytes.size()));
+        grown.replace(at, bytes.size(), bytes);
+    }
+    const auto grow = [&](JournaledFile& file) {
+        for (const auto& [at, bytes] : save)
+            file.write(at, bytes.size(), bytes.data());
+    };
+    for (const bool discarding : {false, true}) {
+        SCOPED_TRACE(discarding ? "discard" : "rollback");
+        QFile::remove(QString::fromStdString(journal));
+        put_stamped(path, before);
+        if (!discarding) {
+            // Killed at the file's second sync: written in place, the last save's stamp written over.
+            in_killed_child([&] {
+                auto file = JournaledFile::open(path);
+                grow(*file);
+                int syncs = 0;
+                JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+                    if (at == path && io == JournaledFile::Io::SYNC && ++syncs == 2)
+                        _exit(0);
+                    return 0;
+                });
+                file->commit();
+                _exit(3);
+                return file;
+            });
+        }
+        Faults faults;
+        bool tried = discarding;  // while the save is tried, a crash may also leave it
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(crashed, state);
+            if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                faults.add("the journal was set aside");
+            else if (reopened.found != before && !(tried && reopened.found == grown))
+                faults.add(difference(reopened.found, before));
+        });
+        std::shared_ptr<JournaledFile> file;
+        if (discarding) {
+            file = JournaledFile::open(path);
+            grow(*file);
+            disk.fail_sync(4);  // the next header's: the file is written and synced, the save fails
+            EXPECT_THROW(file->commit(), h5::Error);
+            ASSERT_EQ(difference(file_as_read(path), grown), "");
+            tried = false;
+            file->discard();
+        } else {
+            file = JournaledFile::open(path);
+            EXPECT_EQ(file->recovery().kind, h5::Recovery::Kind::ROLLED_BACK);
+        }
+        file->close();
+        disk.crash_now();
+        std::printf("[          ] %s: %zu crash states checked, %zu bad\n", discarding ? "discard" : "rollback",
+                    disk.checked(), faults.bad);
+        EXPECT_EQ(faults.bad, 0u) << faults.text();
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), before), "");
+    }
+}
+
 TEST_F(JournalTest, RollbackWritesCompleteRecordsBackAndIgnoresATornLastOne)
 {
     // The file as a save left it half done: the first range overwritten in place, grown past
