@@ -674,19 +674,29 @@ void JournaledFile::roll_back()
     ::close(journal);
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
 
-    // A journal without a whole header was never followed by a write to the file.
     const auto whole = [&](const char* form, std::size_t size) {
         return bytes.size() >= size && std::memcmp(data, form, sizeof magic) == 0 &&
                get32(data + size - 4) == crc32(0, data, size - 4);
     };
     std::size_t header_end = 0;
-    for (const auto& [form, size] : {std::pair{magic_with_stamp, stamp_header_size},
-                                     std::pair{magic_with_fingerprint, fingerprint_header_size},
-                                     std::pair{magic_with_identity, identity_header_size}, std::pair{magic, header_size}})
+    std::size_t marked = header_size;  // the header its mark names; the shortest one without a known mark
+    for (const auto& [form, size] :
+         {std::pair{magic_with_stamp, stamp_header_size}, std::pair{magic_with_fingerprint, fingerprint_header_size},
+          std::pair{magic_with_identity, identity_header_size}, std::pair{magic, header_size}}) {
+        if (bytes.size() >= sizeof magic && std::memcmp(data, form, sizeof magic) == 0)
+            marked = size;
         if (header_end == 0 && whole(form, size))
             header_end = size;
+    }
     if (header_end == 0) {
-        ::unlink(journal_.c_str());
+        // A journal with no room for a record past its header was never followed by a write to the
+        // file. Any other may hold the only copy of what a torn save wrote over (one of a later form,
+        // or whose header was damaged): it is kept.
+        if (bytes.size() < marked + record_overhead + 1) {
+            ::unlink(journal_.c_str());
+            return;
+        }
+        set_aside();
         return;
     }
     const std::uint64_t salt = get64(data + sizeof magic);
@@ -751,6 +761,14 @@ void JournaledFile::roll_back()
         own = false;
     }
     if (!own) {
+        // A commit records what it writes over before it writes in place: an interval without a
+        // record wrote nothing but past its file's end. The file is not this one's as it was then
+        // (another program wrote it since): the journal undoes nothing of it.
+        if (records.empty() && found.stamps.empty()) {
+            ::unlink(journal_.c_str());
+            sync_folder(journal_);
+            return;
+        }
         set_aside();
         return;
     }

@@ -26,8 +26,11 @@
 // records back, the first record of a range last, and syncs them before it cuts the file to the
 // recorded size (discard() too); a torn last record was never acted upon. A journal is applied
 // only to a file that holds its interval's stamp or the one a commit of the interval was writing
-// (a copy at a new inode included); another one's journal is set aside beside it
-// ("NAME-journal.stale", then numbered), never applied.
+// (a copy at a new inode included); another one's journal, and one the open cannot read (of a
+// later form, or with a damaged header), is set aside beside it ("NAME-journal.stale", then
+// numbered), never applied nor deleted. Only a journal that provably holds nothing to undo is
+// removed: one with no room for a record past its header, and one without a record beside a file
+// another program wrote since, which is left as it is.
 //
 // A frozen file is written no more: what is written to it then is kept in memory, where reads
 // find it, commits do nothing, and closing it keeps its journal. It is frozen when its path no

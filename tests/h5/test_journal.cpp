@@ -5,6 +5,7 @@
 
 #include "crash_disk.h"
 #include "support/filesystems.h"
+#include "support/logcapture.h"
 #include "support/testing.h"
 #include "utils/systemtext.h"
 
@@ -582,6 +583,97 @@ TEST_F(JournalTest, APowerCutDuringARollbackOrADiscardLeavesTheLastSaveOrAFileTh
                     disk.checked(), faults.bad);
         EXPECT_EQ(faults.bad, 0u) << faults.text();
         EXPECT_EQ(difference(as_read(disk.lasting_file()), before), "");
+    }
+}
+
+// The CRC-32 the journal's headers end with, for journals of other forms built by hand.
+std::uint32_t crc32_of(std::string_view bytes)
+{
+    std::uint32_t crc = ~0u;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+// Fault: the open deleted every journal whose header it did not know (one of a later form, one whose
+// header had a bit flipped while its records followed), which may hold the only copy of what a
+// torn save wrote over, and opened the torn file as if whole. Such a journal is set aside with the
+// notice; one that provably holds nothing to undo is removed without a word, and the file is not
+// touched for it: a journal with no room for a record past its header, and one with a whole header
+// and no record, beside a file another program wrote since (the program was killed while idle).
+TEST_F(JournalTest, AJournalTheOpenCannotUseIsSetAsideAndOneWithNothingToUndoIsRemovedUntouched)
+{
+    put_stamped(path, contents(path));
+    const std::string committed = contents(path);
+    std::string torn = committed;  // a save half done over the start
+    torn.replace(0, 4, "NEW1");
+    const std::string edited(9000, 'e');  // written by another program: its stamp is gone
+    const std::uint64_t salt = 41;
+    const std::string stamp = committed.substr(8192, h5::journal::stamp_size);
+    const std::string header = h5::journal::header(salt, committed.size(), stamp);
+    const std::string records = h5::journal::record(salt, 0, committed.substr(0, 4)) +
+                                h5::journal::note(salt, committed.size(), h5::journal::stamp(8192, "next"));
+    const auto flipped = [](std::string bytes, std::size_t at) {
+        bytes[at] = char(bytes[at] ^ 0x10);
+        return bytes;
+    };
+    // The same header in the form of a later version, its check valid.
+    std::string later = header.substr(0, header.size() - 4);
+    later[7] = '5';
+    const std::uint32_t check = crc32_of(later);
+    for (int i = 0; i < 4; ++i)
+        later.push_back(char((check >> (8 * i)) & 0xFF));
+    using Kind = h5::Recovery::Kind;
+    const struct {
+        const char* name;
+        std::string file;
+        std::string journal;
+        Kind kind;
+    } cases[] = {
+        {"a later form", torn, later + records, Kind::SET_ASIDE},
+        {"a bit flipped in the salt", torn, flipped(header, 9) + records, Kind::SET_ASIDE},
+        {"a bit flipped in the mark", torn, flipped(header, 3) + records, Kind::SET_ASIDE},
+        {"a bit flipped in the stamp, records torn", torn, flipped(header, 30) + records.substr(0, 30),
+         Kind::SET_ASIDE},
+        {"a bit flipped, nothing after", torn, flipped(header, 9), Kind::NONE},
+        {"a header cut short", torn, header.substr(0, 40), Kind::NONE},
+        {"a bit flipped, no room for a record", torn, flipped(header, 9) + records.substr(0, 20), Kind::NONE},
+        {"empty", torn, std::string(), Kind::NONE},
+        {"no record, the file written by another program", edited, header, Kind::NONE},
+        {"a torn record, the file written by another program", edited, header + records.substr(0, 20), Kind::NONE},
+    };
+    const std::string journal = JournaledFile::journal_path(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(journal + ".stale"));
+        put(path, c.file);
+        put(journal, c.journal);
+        std::vector<JournaledFile::Io> to_file;
+        JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+            if (at == path && (io == JournaledFile::Io::WRITE || io == JournaledFile::Io::RESIZE))
+                to_file.push_back(io);
+            return 0;
+        });
+        const LogCapture log;
+        auto file = JournaledFile::open(path);
+        JournaledFile::set_fault({});
+        EXPECT_EQ(file->recovery().kind, c.kind);
+        EXPECT_TRUE(to_file.empty()) << "the file was written " << to_file.size() << " time(s)";
+        file->close();
+        EXPECT_EQ(difference(contents(path), c.file), "");
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal)));
+        const QStringList warned = log.lines_starting_with(QStringLiteral("WARNING"));
+        if (c.kind == Kind::SET_ASIDE) {
+            EXPECT_EQ(contents(journal + ".stale"), c.journal);
+            EXPECT_EQ(warned.size(), 1) << warned.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(warned.join(QString()).contains(QStringLiteral("is not this file's own")));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal + ".stale")));
+            EXPECT_TRUE(warned.isEmpty()) << warned.join(QLatin1Char('\n')).toStdString();
+        }
     }
 }
 
