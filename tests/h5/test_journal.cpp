@@ -677,6 +677,87 @@ TEST_F(JournalTest, AJournalTheOpenCannotUseIsSetAsideAndOneWithNothingToUndoIsR
     }
 }
 
+// A torn save is rolled back wherever its file holds the stamp of the last save: in the last place
+// of the file, or in the one before it with zeros after it, as a new file's tail has it; or where
+// the save noted its own stamp goes. A file that holds none of them is another one.
+TEST_F(JournalTest, ATornSaveRollsBackWhicheverPlaceHoldsTheLastSavesStampOrItsOwn)
+{
+    const std::string data(8192, 'a');
+    const std::string stamp = h5::journal::stamp(data.size(), "last save");
+    const std::string own = h5::journal::stamp(data.size(), "torn save");
+    const std::string zeros(h5::journal::stamp_size, '\0');
+    using Kind = h5::Recovery::Kind;
+    const struct {
+        const char* name;
+        std::string committed;  // the file as the last save left it
+        std::string tail;       // what the torn save left past the data
+        Kind kind;
+    } cases[] = {
+        {"the last save's stamp before the last place", data + stamp + zeros, stamp + zeros, Kind::ROLLED_BACK},
+        {"the last save's stamp in the last place", data + zeros + stamp, zeros + stamp, Kind::ROLLED_BACK},
+        {"the torn save's own stamp", data + stamp + zeros, zeros + own, Kind::ROLLED_BACK},
+        {"neither stamp", data + stamp + zeros, zeros + zeros, Kind::SET_ASIDE},
+    };
+    const std::uint64_t salt = 3;
+    const std::string journal = JournaledFile::journal_path(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(journal + ".stale"));
+        std::string torn = data + c.tail;
+        torn.replace(0, 4, "NEW1");
+        put(path, torn);
+        put(journal, h5::journal::header(salt, c.committed.size(), stamp) + h5::journal::record(salt, 0, "aaaa") +
+                         h5::journal::note(salt, data.size() + h5::journal::stamp_size, own));
+        auto file = JournaledFile::open(path);
+        EXPECT_EQ(file->recovery().kind, c.kind);
+        file->close();
+        if (c.kind == Kind::ROLLED_BACK) {
+            EXPECT_EQ(difference(file_as_read(path), data), "");
+        } else {
+            EXPECT_EQ(difference(contents(path), torn), "");
+        }
+    }
+}
+
+// A file's stamp counts only whole: its checksum holds, it names a size no larger than where it
+// lies, and in the place before the last one only zeros follow it. Anything else is the file's
+// own bytes, which it reads with.
+TEST_F(JournalTest, AStampCountsOnlyWhole)
+{
+    const std::string data(8192, 'a');
+    const std::string stamp = h5::journal::stamp(data.size(), "whole");
+    const std::string zeros(h5::journal::stamp_size, '\0');
+    const auto damaged = [&](std::size_t at) {
+        std::string bytes = stamp;
+        bytes[at] = char(bytes[at] ^ 0x01);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string tail;
+        bool stamped;
+    } cases[] = {
+        {"none", std::string(), false},
+        {"a stamp and the empty place after it", stamp + zeros, true},
+        {"a stamp in the last place", zeros + stamp, true},
+        {"a stamp and other bytes after it", stamp + std::string(h5::journal::stamp_size, 'x'), false},
+        {"a stamp with a byte of its size changed", damaged(9) + zeros, false},
+        {"a stamp with a byte of its check changed, in the last place", zeros + damaged(35), false},
+        {"a stamp of a larger file", h5::journal::stamp(data.size() + 100, "larger") + zeros, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = data + c.tail;
+        const std::uint64_t size = c.stamped ? data.size() : file.size();
+        EXPECT_EQ(h5::journal::unstamped_size(file), size);
+        put(path, file);
+        auto opened = JournaledFile::open(path);
+        EXPECT_EQ(opened->size(), size);
+        EXPECT_EQ(difference(logical(*opened), file.substr(0, size)), "");
+        opened->close();
+    }
+}
+
 TEST_F(JournalTest, RollbackWritesCompleteRecordsBackAndIgnoresATornLastOne)
 {
     // The file as a save left it half done: the first range overwritten in place, grown past
