@@ -1013,6 +1013,101 @@
     </message>
 </context>
 <context>
+    <name>Storage</name>
+    <message>
+        <source>cannot write "%1" to disk: %2</source>
+        <translation>не удаётся записать «%1» на диск: %2</translation>
+    </message>
+    <message>
+        <source>cannot write the folder of "%1" to disk: %2</source>
+        <translation>не удаётся записать на диск папку файла «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot open the folder of "%1": %2</source>
+        <translation>не удаётся открыть папку файла «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot write "%1": %2</source>
+        <translation>не удаётся записать «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot read "%1": %2</source>
+        <translation>не удаётся прочитать «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot change the size of "%1": %2</source>
+        <translation>не удаётся изменить размер «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot look for a free name beside "%1": %2</source>
+        <translation>не удаётся подобрать свободное имя рядом с «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot set aside the journal of "%1": too many are kept beside it</source>
+        <translation>не удаётся отложить журнал «%1»: рядом с ним уже отложено слишком много журналов</translation>
+    </message>
+    <message>
+        <source>no file "%1"</source>
+        <translation>файла «%1» нет</translation>
+    </message>
+    <message>
+        <source>cannot open "%1" for writing: permission denied (%2)</source>
+        <translation>не удаётся открыть «%1» для записи: нет разрешения (%2)</translation>
+    </message>
+    <message>
+        <source>cannot open "%1" for reading: permission denied (%2)</source>
+        <translation>не удаётся открыть «%1» для чтения: нет разрешения (%2)</translation>
+    </message>
+    <message>
+        <source>cannot open "%1" for reading and writing: %2</source>
+        <translation>не удаётся открыть «%1» для чтения и записи: %2</translation>
+    </message>
+    <message>
+        <source>cannot open "%1": it is locked: another program has it open</source>
+        <translation>не удаётся открыть «%1»: он заблокирован: его открыла другая программа</translation>
+    </message>
+    <message>
+        <source>cannot lock "%1": %2</source>
+        <translation>не удаётся заблокировать «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot read the size of "%1": %2</source>
+        <translation>не удаётся узнать размер «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot open "%1": it is not a regular file</source>
+        <translation>не удаётся открыть «%1»: это не обычный файл</translation>
+    </message>
+    <message>
+        <source>cannot read the journal "%1": %2</source>
+        <translation>не удаётся прочитать журнал «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot set aside the journal "%1": %2</source>
+        <translation>не удаётся отложить журнал «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot create the journal "%1" beside the project: %2</source>
+        <translation>не удаётся создать журнал «%1» рядом с проектом: %2</translation>
+    </message>
+    <message>
+        <source>cannot read "%1": it is shorter than at its last save</source>
+        <translation>не удаётся прочитать «%1»: он короче, чем при последнем сохранении</translation>
+    </message>
+    <message>
+        <source>the file "%1" was removed or replaced while open</source>
+        <translation>файл «%1» был удалён или заменён, пока был открыт</translation>
+    </message>
+    <message>
+        <source>the file is written no more</source>
+        <translation>файл больше не записывается</translation>
+    </message>
+    <message>
+        <source>cannot copy "%1": it is closed</source>
+        <translation>не удаётся скопировать «%1»: он закрыт</translation>
+    </message>
+</context>
+<context>
     <name>TabToolBar</name>
     <message>
         <source>Save</source>

@@ -93,9 +93,15 @@ std::uint32_t get32(const unsigned char* p)
     return value;
 }
 
-std::string quoted(const std::string& path)
+QString shown(const std::string& path)
 {
-    return "\"" + path + "\"";
+    return QString::fromStdString(path);
+}
+
+// `text` (translated) with the path as %1.
+std::string said(const QString& text, const std::string& path)
+{
+    return text.arg(shown(path)).toStdString();
 }
 
 // Byte ranges, from -> to, merged.
@@ -186,9 +192,10 @@ std::string fingerprint_header(std::uint64_t salt, std::uint64_t size, const std
     return out;
 }
 
-[[noreturn]] void fail_errno(const std::string& what, int error)
+// A refusal of the system: `text` (translated) with the path as %1 and the system's reason as %2.
+[[noreturn]] void fail_errno(const QString& text, const std::string& path, int error)
 {
-    throw SystemError(what + ": " + std::strerror(error), error);
+    throw SystemError(text.arg(shown(path), system_error_text(error)).toStdString(), error);
 }
 
 JournaledFile::Fault& fault()
@@ -203,6 +210,19 @@ int injected(const std::string& path, JournaledFile::Io io)
     return fault() ? fault()(path, io) : 0;
 }
 
+JournaledFile::Observer& observer()
+{
+    static auto* installed = new JournaledFile::Observer;
+    return *installed;
+}
+
+// Tells the test seam's observer what went through.
+void observed(const std::string& path, JournaledFile::Io io, std::uint64_t at, std::string_view bytes = {})
+{
+    if (observer())
+        observer()(path, io, at, bytes);
+}
+
 // ::open, unless the test seam fails it.
 int open_path(const std::string& path, int flags, mode_t mode = 0)
 {
@@ -210,20 +230,23 @@ int open_path(const std::string& path, int flags, mode_t mode = 0)
         errno = error;
         return -1;
     }
-    return ::open(path.c_str(), flags, mode);
+    const int fd = ::open(path.c_str(), flags, mode);
+    if (fd >= 0)
+        observed(path, JournaledFile::Io::OPEN, 0);
+    return fd;
 }
 
 void sync_data(int fd, const std::string& path)
 {
     if (const int error = injected(path, JournaledFile::Io::SYNC))
-        fail_errno("cannot write " + quoted(path) + " to disk", error);
+        fail_errno(QCoreApplication::translate("Storage", "cannot write \"%1\" to disk: %2"), path, error);
 #ifdef __linux__
     const int status = ::fdatasync(fd);
 #else
     const int status = ::fsync(fd);
 #endif
     if (status != 0)
-        fail_errno("cannot write " + quoted(path) + " to disk", errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot write \"%1\" to disk: %2"), path, errno);
 }
 
 // Makes the folder entries of `path` lasting. Where `required`, a failure throws: a journal whose
@@ -232,7 +255,8 @@ void sync_folder(const std::string& path, bool required = false)
 {
     if (const int error = injected(path, JournaledFile::Io::FOLDER)) {
         if (required)
-            fail_errno("cannot write the folder of " + quoted(path) + " to disk", error);
+            fail_errno(QCoreApplication::translate("Storage", "cannot write the folder of \"%1\" to disk: %2"), path,
+                       error);
         return;
     }
     const std::size_t slash = path.rfind('/');
@@ -240,7 +264,7 @@ void sync_folder(const std::string& path, bool required = false)
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (required)
-            fail_errno("cannot open the folder of " + quoted(path), errno);
+            fail_errno(QCoreApplication::translate("Storage", "cannot open the folder of \"%1\": %2"), path, errno);
         return;
     }
     // Some file systems cannot sync a folder at all (EINVAL): their entries are written at once.
@@ -248,24 +272,28 @@ void sync_folder(const std::string& path, bool required = false)
     const int error = errno;
     ::close(fd);
     if (status != 0 && required && error != EINVAL)
-        fail_errno("cannot write the folder of " + quoted(path) + " to disk", error);
+        fail_errno(QCoreApplication::translate("Storage", "cannot write the folder of \"%1\" to disk: %2"), path,
+                   error);
 }
 
 void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset, const std::string& path)
 {
     if (const int error = injected(path, JournaledFile::Io::WRITE); error && count > 0)
-        fail_errno("cannot write " + quoted(path), error);
+        fail_errno(QCoreApplication::translate("Storage", "cannot write \"%1\": %2"), path, error);
     const auto* bytes = static_cast<const unsigned char*>(data);
+    const std::string_view written(static_cast<const char*>(data), count);
+    const std::uint64_t at = offset;
     while (count > 0) {
         const ssize_t done = ::pwrite(fd, bytes, count, static_cast<off_t>(offset));
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
-            fail_errno("cannot write " + quoted(path), done < 0 ? errno : EIO);
+            fail_errno(QCoreApplication::translate("Storage", "cannot write \"%1\": %2"), path, done < 0 ? errno : EIO);
         bytes += done;
         count -= static_cast<std::size_t>(done);
         offset += static_cast<std::uint64_t>(done);
     }
+    observed(path, JournaledFile::Io::WRITE, at, written);
 }
 
 // Reads up to `count` bytes; returns how many there were before the end of the file.
@@ -278,7 +306,7 @@ std::size_t read_some(int fd, void* data, std::size_t count, std::uint64_t offse
         if (done < 0 && errno == EINTR)
             continue;
         if (done < 0)
-            fail_errno("cannot read " + quoted(path), errno);
+            fail_errno(QCoreApplication::translate("Storage", "cannot read \"%1\": %2"), path, errno);
         if (done == 0)
             break;
         total += static_cast<std::size_t>(done);
@@ -289,9 +317,10 @@ std::size_t read_some(int fd, void* data, std::size_t count, std::uint64_t offse
 void resize(int fd, std::uint64_t size, const std::string& path)
 {
     if (const int error = injected(path, JournaledFile::Io::RESIZE))
-        fail_errno("cannot change the size of " + quoted(path), error);
+        fail_errno(QCoreApplication::translate("Storage", "cannot change the size of \"%1\": %2"), path, error);
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
-        fail_errno("cannot change the size of " + quoted(path), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot change the size of \"%1\": %2"), path, errno);
+    observed(path, JournaledFile::Io::RESIZE, size);
 }
 
 std::mutex registry_mutex;
@@ -438,6 +467,11 @@ void JournaledFile::set_fault(Fault hook)
     fault() = std::move(hook);
 }
 
+void JournaledFile::set_observer(Observer hook)
+{
+    observer() = std::move(hook);
+}
+
 namespace journal {
 
 std::string stamp(std::uint64_t size, std::string_view identity)
@@ -549,9 +583,12 @@ std::string JournaledFile::set_aside_path(const std::string& path)
             continue;
         if (errno == ENOENT)
             return name;
-        fail_errno("cannot look for a free name beside " + quoted(path), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot look for a free name beside \"%1\": %2"), path,
+                   errno);
     }
-    throw Error("cannot set aside the journal of " + quoted(path) + ": too many are kept beside it");
+    throw Error(said(
+        QCoreApplication::translate("Storage", "cannot set aside the journal of \"%1\": too many are kept beside it"),
+        path));
 }
 
 std::shared_ptr<JournaledFile> JournaledFile::find(const std::string& path)
@@ -573,26 +610,37 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
     if (file->fd_ < 0) {
         const int error = errno;
         if (error == ENOENT)
-            throw NotFoundError("no file " + quoted(path));
-        if (error == EACCES || error == EPERM)
-            throw SystemError("cannot open " + quoted(path) + " for writing: permission denied (" +
-                                  std::strerror(error) + ")",
-                              error);
-        fail_errno("cannot open " + quoted(path) + " for reading and writing", error);
+            throw NotFoundError(said(QCoreApplication::translate("Storage", "no file \"%1\""), path));
+        if (error == EACCES || error == EPERM) {
+            // Where it can be read, only writing is refused.
+            const int probe = open_path(path, O_RDONLY | O_CLOEXEC);
+            const bool readable = probe >= 0 || (errno != EACCES && errno != EPERM);
+            if (probe >= 0)
+                ::close(probe);
+            fail_errno(
+                readable
+                    ? QCoreApplication::translate("Storage", "cannot open \"%1\" for writing: permission denied (%2)")
+                    : QCoreApplication::translate("Storage", "cannot open \"%1\" for reading: permission denied (%2)"),
+                path, error);
+        }
+        fail_errno(QCoreApplication::translate("Storage", "cannot open \"%1\" for reading and writing: %2"), path,
+                   error);
     }
     if (::flock(file->fd_, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK)
-            throw LockedError("cannot open " + quoted(path) + ": it is locked: another program has it open");
+            throw LockedError(said(
+                QCoreApplication::translate("Storage", "cannot open \"%1\": it is locked: another program has it open"),
+                path));
         // File systems without locks take the file unlocked.
         if (error != ENOSYS && error != ENOLCK && error != EOPNOTSUPP)
-            fail_errno("cannot lock " + quoted(path), error);
+            fail_errno(QCoreApplication::translate("Storage", "cannot lock \"%1\": %2"), path, error);
     }
     struct stat info {};
     if (::fstat(file->fd_, &info) != 0)
-        fail_errno("cannot read the size of " + quoted(path), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path, errno);
     if (!S_ISREG(info.st_mode))
-        throw Error("cannot open " + quoted(path) + ": it is not a regular file");
+        throw Error(said(QCoreApplication::translate("Storage", "cannot open \"%1\": it is not a regular file"), path));
     file->device_ = info.st_dev;
     file->inode_ = info.st_ino;
     file->roll_back();
@@ -608,7 +656,7 @@ void JournaledFile::roll_back()
     if (journal < 0) {
         if (errno == ENOENT)
             return;
-        fail_errno("cannot read the journal " + quoted(journal_), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot read the journal \"%1\": %2"), journal_, errno);
     }
     std::string bytes;
     try {
@@ -626,19 +674,29 @@ void JournaledFile::roll_back()
     ::close(journal);
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
 
-    // A journal without a whole header was never followed by a write to the file.
     const auto whole = [&](const char* form, std::size_t size) {
         return bytes.size() >= size && std::memcmp(data, form, sizeof magic) == 0 &&
                get32(data + size - 4) == crc32(0, data, size - 4);
     };
     std::size_t header_end = 0;
-    for (const auto& [form, size] : {std::pair{magic_with_stamp, stamp_header_size},
-                                     std::pair{magic_with_fingerprint, fingerprint_header_size},
-                                     std::pair{magic_with_identity, identity_header_size}, std::pair{magic, header_size}})
+    std::size_t marked = header_size;  // the header its mark names; the shortest one without a known mark
+    for (const auto& [form, size] :
+         {std::pair{magic_with_stamp, stamp_header_size}, std::pair{magic_with_fingerprint, fingerprint_header_size},
+          std::pair{magic_with_identity, identity_header_size}, std::pair{magic, header_size}}) {
+        if (bytes.size() >= sizeof magic && std::memcmp(data, form, sizeof magic) == 0)
+            marked = size;
         if (header_end == 0 && whole(form, size))
             header_end = size;
+    }
     if (header_end == 0) {
-        ::unlink(journal_.c_str());
+        // A journal with no room for a record past its header was never followed by a write to the
+        // file. Any other may hold the only copy of what a torn save wrote over (one of a later form,
+        // or whose header was damaged): it is kept.
+        if (bytes.size() < marked + record_overhead + 1) {
+            ::unlink(journal_.c_str());
+            return;
+        }
+        set_aside();
         return;
     }
     const std::uint64_t salt = get64(data + sizeof magic);
@@ -647,7 +705,7 @@ void JournaledFile::roll_back()
     const std::vector<Record>& records = found.undo;
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-        fail_errno("cannot read the size of " + quoted(path_), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     const auto size = static_cast<std::uint64_t>(info.st_size);
 
     // A writer stopped between commits, or before its commit wrote anything: nothing to undo.
@@ -703,12 +761,25 @@ void JournaledFile::roll_back()
         own = false;
     }
     if (!own) {
+        // A commit records what it writes over before it writes in place: an interval without a
+        // record wrote nothing but past its file's end. The file is not this one's as it was then
+        // (another program wrote it since): the journal undoes nothing of it.
+        if (records.empty() && found.stamps.empty()) {
+            ::unlink(journal_.c_str());
+            sync_folder(journal_);
+            return;
+        }
         set_aside();
         return;
     }
+    // The records on disk before the cut: a disk may keep the cut and lose the writes, which would
+    // leave the file part rolled back and without either stamp.
     write_back(fd_, records, path_);
-    resize(fd_, saved_size, path_);
     sync_data(fd_, path_);
+    if (size != saved_size) {
+        resize(fd_, saved_size, path_);
+        sync_data(fd_, path_);
+    }
     ::unlink(journal_.c_str());
     sync_folder(journal_);
     recovery_.kind = Recovery::Kind::ROLLED_BACK;
@@ -722,7 +793,7 @@ void JournaledFile::set_aside()
 {
     const std::string aside = set_aside_path(path_);
     if (::rename(journal_.c_str(), aside.c_str()) != 0)
-        fail_errno("cannot set aside the journal " + quoted(journal_) + " of another file", errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot set aside the journal \"%1\": %2"), journal_, errno);
     sync_folder(journal_);
     recovery_ = {Recovery::Kind::SET_ASIDE, aside};
     log::warning(QCoreApplication::translate("Logging",
@@ -735,7 +806,7 @@ void JournaledFile::begin_interval(bool to_disk)
 {
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-        fail_errno("cannot read the size of " + quoted(path_), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     end_ = physical_ = static_cast<std::uint64_t>(info.st_size);
     const auto stamped = stamp_of(fd_, end_, path_);
     stamp_ = stamped ? stamped->second : std::string();
@@ -753,7 +824,9 @@ void JournaledFile::begin_interval(bool to_disk)
     if (journal_fd_ < 0) {
         journal_fd_ = open_path(journal_, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (journal_fd_ < 0)
-            fail_errno("cannot create the journal " + quoted(journal_) + " beside the project", errno);
+            fail_errno(
+                QCoreApplication::translate("Storage", "cannot create the journal \"%1\" beside the project: %2"),
+                journal_, errno);
         journal_created_ = true;
     }
     // Written at once, unsynced, so that a volume that fills up after the open still has the
@@ -818,12 +891,46 @@ void JournaledFile::stamp_file()
     const std::string tail = journal::new_tail(base_);
     const std::string stamp = tail.substr(0, stamp_bytes);
     write_all(fd_, tail.data(), tail.size(), end_, path_);
-    sync_data(fd_, path_);
+    sync_file();
     stamps_ = {{end_, stamp}};
     stamp_at_ = end_;
     end_ += tail.size();
     stamp_ = stamp;
     physical_ = std::max(physical_, end_);
+}
+
+void JournaledFile::sync_file()
+{
+    try {
+        sync_data(fd_, path_);
+    } catch (...) {
+        hold_written_at_once();
+        throw;
+    }
+}
+
+void JournaledFile::hold_written_at_once()
+{
+    // A failed sync leaves the pages it could not write clean: a later sync succeeds without them.
+    // The system keeps them in memory with what was written (it reads a page from the disk again
+    // only after it let it go for want of memory), so they are read back now, at the failure,
+    // and written again by the next commit.
+    holding_ = true;
+    std::vector<unsigned char> bytes;
+    try {
+        while (!at_once_.empty()) {
+            const auto [from, to] = *at_once_.begin();
+            bytes.resize(static_cast<std::size_t>(to - from));
+            read(from, bytes.size(), bytes.data());
+            hold(from, to, bytes.data());
+            at_once_.erase(at_once_.begin());
+        }
+    } catch (const std::exception& e) {
+        // What is not held may not be on disk, nor be written again: the file is written no more.
+        const auto* refused = dynamic_cast<const SystemError*>(&e);
+        freeze(e.what(), refused ? refused->code() : 0);
+        log::exception(e);
+    }
 }
 
 void JournaledFile::journal_append(const std::string& bytes)
@@ -878,6 +985,7 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
             if (end > end_) {
                 const std::uint64_t from = std::max(offset, end_);
                 write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_);
+                add_span(at_once_, from, end);
                 physical_ = std::max(physical_, end);
             }
         } catch (const std::exception&) {
@@ -944,6 +1052,10 @@ void JournaledFile::truncate(std::uint64_t size)
                 const std::uint64_t physical = std::max(size, end_);
                 resize(fd_, physical, path_);
                 physical_ = physical;
+                for (auto it = at_once_.lower_bound(physical); it != at_once_.end();)
+                    it = at_once_.erase(it);
+                if (!at_once_.empty() && std::prev(at_once_.end())->second > physical)
+                    std::prev(at_once_.end())->second = physical;
             } catch (const std::exception&) {
                 holding_ = true;
             }
@@ -1030,7 +1142,9 @@ void JournaledFile::commit_held()
         for (const auto& [from, to] : outside(recorded_, offset, end)) {
             old.resize(static_cast<std::size_t>(to - from));
             if (read_some(fd_, old.data(), old.size(), from, path_) != old.size())
-                throw Error("cannot read " + quoted(path_) + ": it is shorter than at its last save");
+                throw Error(said(
+                    QCoreApplication::translate("Storage", "cannot read \"%1\": it is shorter than at its last save"),
+                    path_));
             records += journal::record(salt_, from, old);
             pieces.emplace_back(from, to);
         }
@@ -1065,7 +1179,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         add_span(kept, at, at + stamp_bytes);
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-        fail_errno("cannot read the size of " + quoted(path_), errno);
+        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     const auto on_disk = static_cast<std::uint64_t>(info.st_size);
 
     // First everything but those stamps, and the new stamp; on disk before any of them is touched.
@@ -1093,7 +1207,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
             for (const auto& [c, d] : outside(kept, a, b))
                 zero(c, d);
     write_all(fd_, stamp.data(), stamp.size(), place, path_);
-    sync_data(fd_, path_);
+    sync_file();
 
     // Then the stamps it keeps: what reads there, zeros past it; the size. The file ends with the
     // new stamp, or with the place after it where that was the last one.
@@ -1112,7 +1226,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     if (std::max(on_disk, end) != end || (stamp.empty() && on_disk < end))
         resize(fd_, end, path_);
     if (!kept.empty() || on_disk != end)
-        sync_data(fd_, path_);
+        sync_file();
 
     // The commit stands once the journal holds none of its records, on disk: the next interval's
     // header goes over this one's.
@@ -1138,6 +1252,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         log::exception(e);
     }
     held_.clear();
+    at_once_.clear();
     holding_ = false;
     base_ = cut_ = size_;
     end_ = physical_ = end;
@@ -1174,17 +1289,20 @@ void JournaledFile::undo_in_place()
     // volume, writing it would fail too.
     const std::vector<Record> records =
         recorded() ? complete_records(journal_copy_, header_bytes_, salt_).undo : std::vector<Record>();
-    const bool written = !restores_nothing(fd_, records, path_);
-    if (written)
+    // What a failed sync may have dropped goes away with the cut.
+    at_once_.clear();
+    if (!restores_nothing(fd_, records, path_)) {
+        // On disk before the cut, as in a rollback.
         write_back(fd_, records, path_);
+        sync_data(fd_, path_);
+    }
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-        fail_errno("cannot read the size of " + quoted(path_), errno);
-    const bool cut = static_cast<std::uint64_t>(info.st_size) != end_;
-    if (cut)
+        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
+    if (static_cast<std::uint64_t>(info.st_size) != end_) {
         resize(fd_, end_, path_);
-    if (written || cut)
         sync_data(fd_, path_);
+    }
 }
 
 void JournaledFile::discard()
@@ -1192,6 +1310,7 @@ void JournaledFile::discard()
     if (discarded_ || fd_ < 0)
         return;
     held_.clear();
+    at_once_.clear();
     discarded_ = true;
     size_ = cut_ = base_;
     physical_ = end_;
@@ -1256,7 +1375,8 @@ bool JournaledFile::lost()
     else
         lost_ = errno == ENOENT || errno == ENOTDIR;
     if (lost_) {
-        freeze("the file " + quoted(path_) + " was removed or replaced while open");
+        freeze(
+            said(QCoreApplication::translate("Storage", "the file \"%1\" was removed or replaced while open"), path_));
         log::warning(QCoreApplication::translate("Logging",
                                                  "The project file \"%1\" was removed or replaced while open: the "
                                                  "program keeps it as it was last saved and writes it no more")
@@ -1269,7 +1389,9 @@ bool JournaledFile::lost()
 void JournaledFile::set_aside_own_journal()
 {
     // What a failed commit wrote in place is undone first: the file may live on under another name.
+    // The cut takes what was written past its end too: it is held, for a copy of the file as it reads.
     if (recorded()) {
+        hold_written_at_once();
         try {
             undo_in_place();
         } catch (const std::exception& e) {
@@ -1300,7 +1422,8 @@ void JournaledFile::set_aside_own_journal()
 void JournaledFile::freeze(const std::string& reason, int code)
 {
     if (frozen_.empty()) {
-        frozen_ = reason.empty() ? std::string("the file is written no more") : reason;
+        frozen_ = reason.empty() ? QCoreApplication::translate("Storage", "the file is written no more").toStdString()
+                                 : reason;
         frozen_code_ = code;
     }
     holding_ = true;
@@ -1309,7 +1432,7 @@ void JournaledFile::freeze(const std::string& reason, int code)
 void JournaledFile::write_current(int out, const std::string& name) const
 {
     if (fd_ < 0)
-        throw Error("cannot copy " + quoted(path_) + ": it is closed");
+        throw Error(said(QCoreApplication::translate("Storage", "cannot copy \"%1\": it is closed"), path_));
     std::vector<unsigned char> chunk(std::size_t(1) << 20);
     for (std::uint64_t at = 0; at < size_;) {
         const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size_ - at));

@@ -6,7 +6,10 @@
 // Bytes past the size the file had at the last commit are written at once (a rollback cuts
 // them off); writes over older bytes, and a truncation below that size, are held in memory
 // until commit(). Once writing at once fails, every write and size change waits in memory for
-// the commit, which then tells whether the file can be written (and tries again next time).
+// the commit, which then tells whether the file can be written (and tries again next time). A
+// sync of the file that fails may have dropped what it was writing for good (the system marks
+// such pages clean): what the interval wrote at once is then read back and held too, so that the
+// commit that is next reported done has written it again.
 // A commit appends the old contents of everything it is about to overwrite to the journal (what
 // a failed commit of the interval recorded is not recorded again), syncs it, writes in place,
 // syncs the file and empties the journal, synced too: the commit stands from then on, and fails,
@@ -20,10 +23,14 @@
 // never overwritten before the next one is on disk, so that a file torn by a commit holds one of
 // the two, and no other version of it holds either. A file without a stamp gets one, on disk,
 // before its first write. Opening a file that has a journal first writes the journal's complete
-// records back, the first record of a range last, and cuts the file to the recorded size; a torn
-// last record was never acted upon. A journal is applied only to a file that holds its interval's
-// stamp or the one a commit of the interval was writing (a copy at a new inode included); another
-// one's journal is set aside beside it ("NAME-journal.stale", then numbered), never applied.
+// records back, the first record of a range last, and syncs them before it cuts the file to the
+// recorded size (discard() too); a torn last record was never acted upon. A journal is applied
+// only to a file that holds its interval's stamp or the one a commit of the interval was writing
+// (a copy at a new inode included); another one's journal, and one the open cannot read (of a
+// later form, or with a damaged header), is set aside beside it ("NAME-journal.stale", then
+// numbered), never applied nor deleted. Only a journal that provably holds nothing to undo is
+// removed: one with no room for a record past its header, and one without a record beside a file
+// another program wrote since, which is left as it is.
 //
 // A frozen file is written no more: what is written to it then is kept in memory, where reads
 // find it, commits do nothing, and closing it keeps its journal. It is frozen when its path no
@@ -73,6 +80,10 @@ public:
     enum class Io { WRITE, RESIZE, SYNC, OPEN, FOLDER };
     using Fault = std::function<int(const std::string& path, Io io)>;
     static void set_fault(Fault fault);
+    // Test seam: each opening, write and size change that went through is told to `observer`: the
+    // bytes written at `at`, or for RESIZE the size set (`at`, no bytes).
+    using Observer = std::function<void(const std::string& path, Io io, std::uint64_t at, std::string_view bytes)>;
+    static void set_observer(Observer observer);
 
     ~JournaledFile();
     JournaledFile(const JournaledFile&) = delete;
@@ -140,6 +151,11 @@ private:
     // Before the first write of an interval: the stamp, when the file has none, and the header.
     void header_to_disk();
     void stamp_file();
+    // Syncs the file. A failed sync may have dropped what it was writing, for good: what this
+    // interval wrote at once is held, to be written again by the next commit.
+    void sync_file();
+    // Holds what this interval wrote at once, as it reads now, and every later write.
+    void hold_written_at_once();
     void roll_back();
     void set_aside();
     void set_aside_own_journal();
@@ -201,6 +217,8 @@ private:
     Recovery recovery_;
     // Held writes below end_ (anywhere while holding_), by offset, never overlapping.
     std::map<std::uint64_t, std::vector<unsigned char>> held_;
+    // What this interval wrote past end_ at once (none while holding_).
+    std::map<std::uint64_t, std::uint64_t> at_once_;
 };
 
 // The journal's on-disk form, for tests that build journals by hand.

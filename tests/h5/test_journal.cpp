@@ -3,8 +3,11 @@
 #include "h5/error.h"
 #include "h5/journal.h"
 
+#include "crash_disk.h"
 #include "support/filesystems.h"
+#include "support/logcapture.h"
 #include "support/testing.h"
+#include "utils/systemtext.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -39,12 +44,16 @@ std::string contents(const std::string& path)
     return f.readAll().toStdString();
 }
 
-// The file as it reads, without the stamp its last commit ended it with.
-std::string file_as_read(const std::string& path)
+// A file's bytes as it reads, without the stamp its last commit ended it with.
+std::string as_read(std::string bytes)
 {
-    std::string bytes = contents(path);
     bytes.resize(h5::journal::unstamped_size(bytes));
     return bytes;
+}
+
+std::string file_as_read(const std::string& path)
+{
+    return as_read(contents(path));
 }
 
 void put(const std::string& path, const std::string& bytes)
@@ -54,7 +63,7 @@ void put(const std::string& path, const std::string& bytes)
     f.write(bytes.data(), qint64(bytes.size()));
 }
 
-// Empty when equal; else the sizes and the first differing offset.
+// Empty when equal; else the sizes, the first differing offset and how many bytes differ.
 std::string difference(const std::string& got, const std::string& wanted)
 {
     if (got == wanted)
@@ -62,8 +71,11 @@ std::string difference(const std::string& got, const std::string& wanted)
     std::size_t at = 0;
     while (at < got.size() && at < wanted.size() && got[at] == wanted[at])
         ++at;
+    std::size_t differing = std::max(got.size(), wanted.size()) - std::min(got.size(), wanted.size());
+    for (std::size_t i = at; i < std::min(got.size(), wanted.size()); ++i)
+        differing += got[i] != wanted[i];
     return "sizes " + std::to_string(got.size()) + " and " + std::to_string(wanted.size()) + ", first difference at " +
-           std::to_string(at);
+           std::to_string(at) + ", " + std::to_string(differing) + " bytes differ";
 }
 
 // Puts `bytes` at `path` as a commit leaves them: with a stamp after them.
@@ -309,88 +321,74 @@ TEST_F(JournalTest, RandomWritesAndTruncationsMatchAModel)
     }
 }
 
-// A disk that keeps of each file only what it held at its last sync: every write not yet synced
-// is lost at a crash, as at a power cut (a killed program leaves them in the page cache). A journal
-// is there after a crash only once the sync of its folder entry went through. Installed as the
-// journal's fault seam, it notes at each call the disk a crash there would leave, with the versions
-// of the file the program may then find: the last one a commit was reported done for, and those
-// of the commits tried since.
-class LosingDisk {
-public:
-    struct Crash {
-        std::string file;
-        std::optional<std::string> journal;
-        std::set<std::size_t> versions;
-    };
-
-    LosingDisk(std::string file, std::string journal)
-        : file_(std::move(file)), journal_(std::move(journal)), lasting_file_(contents(file_))
-    {
-    }
-
-    // The versions a crash from now on may leave.
-    void allow(std::set<std::size_t> versions) { versions_ = std::move(versions); }
-    // Fails the `nth` sync from now on with EIO; 0 for none.
-    void fail_sync(int nth) { failing_ = nth; }
-
-    int call(const std::string& at, JournaledFile::Io io)
-    {
-        settle();
-        note();
-        if (io == JournaledFile::Io::SYNC && failing_ > 0 && --failing_ == 0)
-            return EIO;
-        if (io == JournaledFile::Io::SYNC || io == JournaledFile::Io::FOLDER)
-            pending_ = {at, io};
-        return 0;
-    }
-    void settle()
-    {
-        if (!pending_)
-            return;
-        const auto [at, io] = *std::exchange(pending_, std::nullopt);
-        if (io == JournaledFile::Io::FOLDER && at == journal_)
-            journal_entry_ = true;
-        else if (io == JournaledFile::Io::SYNC && at == file_)
-            lasting_file_ = contents(file_);
-        else if (io == JournaledFile::Io::SYNC && at == journal_)
-            lasting_journal_ = contents(journal_);
-    }
-    void note()
-    {
-        Crash crash{lasting_file_, journal_entry_ ? lasting_journal_ : std::nullopt, versions_};
-        if (crashes.empty() || crashes.back().file != crash.file || crashes.back().journal != crash.journal ||
-            crashes.back().versions != crash.versions)
-            crashes.push_back(std::move(crash));
-    }
-
-    std::vector<Crash> crashes;
-
-private:
-    std::string file_;
-    std::string journal_;
-    std::string lasting_file_;
-    std::optional<std::string> lasting_journal_;
-    bool journal_entry_ = false;
-    std::set<std::size_t> versions_;
-    int failing_ = 0;
-    std::optional<std::pair<std::string, JournaledFile::Io>> pending_;
+// What opening a crash state finds: the file as it reads then, and what the open did.
+struct Reopened {
+    std::string found;
+    h5::Recovery::Kind kind = h5::Recovery::Kind::NONE;
 };
 
+// Opens the crash state at `crashed`, with its journal beside it where the disk kept one; a
+// journal set aside is removed after.
+Reopened reopen(const std::string& crashed, const CrashDisk::State& state)
+{
+    const std::string journal = JournaledFile::journal_path(crashed);
+    put(crashed, state.file);
+    QFile::remove(QString::fromStdString(journal));
+    if (state.journal)
+        put(journal, *state.journal);
+    Reopened reopened;
+    try {
+        auto file = JournaledFile::open(crashed);
+        reopened = {logical(*file), file->recovery().kind};
+        if (!file->recovery().set_aside.empty())
+            QFile::remove(QString::fromStdString(file->recovery().set_aside));
+        file->close();
+    } catch (const std::exception& e) {
+        reopened.found = std::string("the open failed: ") + e.what();
+    }
+    return reopened;
+}
+
+// The crash states a check found bad, and the first few of them.
+struct Faults {
+    std::size_t bad = 0;
+    std::vector<std::string> first;
+    void add(const std::string& what)
+    {
+        if (++bad <= 5)
+            first.push_back(what);
+    }
+    std::string text() const
+    {
+        std::string all;
+        for (const std::string& each : first)
+            all += "\n  " + each;
+        return all;
+    }
+};
+
+// A directory for crash tests: in memory where the system allows, so that the syncs cost nothing.
+QString scratch_template()
+{
+    return QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/journal-XXXXXX") : QString();
+}
+
 // Fault: a commit whose emptied journal could not be synced was reported done, and the disk, on
-// a stick pulled then, kept the records that undid it at the next open. Random writes, truncations
-// and commits on a disk that loses what was not synced, crashed at every call, with and without
-// one failing sync in a commit: each crash leaves a file that opens (without setting its own
-// journal aside) as the last version reported done or one tried since.
+// a stick pulled then, kept the records that undid it at the next open. Fault: a commit failed at
+// its sync, tried again and reported done did not hold what was written past the end before the
+// failure, whose pages the failed sync had dropped. Random writes, truncations and commits on a
+// disk that keeps any subset of what was not synced and drops a failed sync's pages, crashed at
+// every call, with and without one failing sync in a commit: each crash leaves a file that opens
+// (without setting its own journal aside) as the last version reported done or one tried since.
 TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLaterThanItsLastTries)
 {
-    // The disk is the model: in memory where the system allows, so that the syncs cost nothing.
-    QTemporaryDir scratch(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/journal-XXXXXX")
-                                                                            : QString());
+    QTemporaryDir scratch(scratch_template());
     ASSERT_TRUE(scratch.isValid());
     const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
     const std::string journal = JournaledFile::journal_path(path);
     const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
-    int checked = 0;
+    std::size_t checked = 0;
+    Faults faults;
     for (unsigned seed = 1; seed <= 8; ++seed) {
         // 0: no sync fails; n: the nth sync of the third commit fails.
         for (int failing = 0; failing <= 5; ++failing) {
@@ -401,9 +399,25 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
             std::string model = versions[0];
             std::size_t done = 0;
             std::set<std::size_t> tried;
-            LosingDisk disk(path, journal);
-            disk.allow({done});
-            JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) { return disk.call(at, io); });
+            std::set<std::size_t> allowed{done};
+            std::uint64_t epoch = 0;
+            const auto step_name = [&] {
+                return "seed " + std::to_string(seed) + ", failing " + std::to_string(failing);
+            };
+            CrashDisk disk(path, [&](const CrashDisk::State& state) {
+                const Reopened reopened = reopen(crashed, state);
+                bool known = false;
+                for (const std::size_t version : allowed)
+                    known = known || reopened.found == versions[version];
+                if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                    faults.add(step_name() + ": its own journal was set aside");
+                else if (!known)
+                    faults.add(step_name() + ": a version no commit held");
+            });
+            const auto allow = [&](std::set<std::size_t> versions_now) {
+                allowed = std::move(versions_now);
+                disk.set_context(++epoch);
+            };
             std::mt19937 random(seed);
             auto file = JournaledFile::open(path);
             int commits = 0;
@@ -411,16 +425,16 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
                 if (!random_edit(random, *file, model)) {
                     versions.push_back(model);
                     tried.insert(versions.size() - 1);
-                    std::set<std::size_t> allowed = tried;
-                    allowed.insert(done);
-                    disk.allow(allowed);
+                    std::set<std::size_t> now = tried;
+                    now.insert(done);
+                    allow(now);
                     if (++commits == 3)
                         disk.fail_sync(failing);
                     try {
                         file->commit();
                         done = versions.size() - 1;
                         tried.clear();
-                        disk.allow({done});
+                        allow({done});
                     } catch (const h5::Error&) {
                         // Reported failed: the version stays among the tried ones.
                     }
@@ -428,31 +442,320 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
                 }
                 ASSERT_EQ(difference(logical(*file), model), "") << "step " << step;
             }
-            disk.settle();
-            disk.note();
-            JournaledFile::set_fault({});
+            disk.crash_now();
+            checked += disk.checked();
+            h5::JournaledFile::set_fault({});
             file->close();
             ASSERT_EQ(difference(file_as_read(path), model), "") << "closed";
-
-            for (std::size_t at = 0; at < disk.crashes.size(); ++at) {
-                const LosingDisk::Crash& crash = disk.crashes[at];
-                put(crashed, crash.file);
-                QFile::remove(QString::fromStdString(JournaledFile::journal_path(crashed)));
-                if (crash.journal)
-                    put(JournaledFile::journal_path(crashed), *crash.journal);
-                auto reopened = JournaledFile::open(crashed);
-                const std::string found = logical(*reopened);
-                ASSERT_NE(reopened->recovery().kind, h5::Recovery::Kind::SET_ASIDE) << "crash " << at;
-                reopened->close();
-                bool known = false;
-                for (const std::size_t version : crash.versions)
-                    known = known || found == versions[version];
-                ASSERT_TRUE(known) << "crash " << at << " left a version no commit held";
-                ++checked;
-            }
         }
     }
-    EXPECT_GT(checked, 1000);
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+    EXPECT_GT(checked, 1000u);
+}
+
+// Fault: a save tried again after its sync had failed was reported done without what the interval
+// had written past the end before the failure: the failed sync had dropped those pages, and the
+// next one went through without them. A 100,000-byte file, 8 KiB written past its end and 6 bytes
+// in place; one of the first save's syncs fails, the second save is reported done; the disk then
+// holds that save, whatever it keeps of what was not synced.
+TEST_F(JournalTest, ASaveDoneAfterAFailedSyncHoldsWhatTheIntervalWrotePastTheEnd)
+{
+    QTemporaryDir scratch(scratch_template());
+    ASSERT_TRUE(scratch.isValid());
+    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
+    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    std::string before(100000, '\0');
+    std::string added(8192, '\0');
+    for (std::size_t i = 0; i < before.size(); ++i)
+        before[i] = char('a' + i % 23);
+    for (std::size_t i = 0; i < added.size(); ++i)
+        added[i] = char(1 + i % 251);
+    std::string wanted = before;
+    wanted.replace(100, 6, "edited");
+    wanted += added;
+    // The first save's syncs: its records, its writes, its stamps and size, the next header.
+    const struct {
+        const char* name;
+        int sync;
+    } cases[] = {
+        {"the records", 1}, {"the file's writes", 2}, {"the file's stamps and size", 3}, {"the next header", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        bool done = false;
+        Faults faults;
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            if (done) {
+                const Reopened reopened = reopen(crashed, state);
+                if (reopened.found != wanted)
+                    faults.add(difference(reopened.found, wanted));
+            }
+        });
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), added.size(), added.data());
+        file->write(100, 6, "edited");
+        disk.fail_sync(c.sync);
+        EXPECT_THROW(file->commit(), h5::Error);
+        file->commit();
+        done = true;
+        disk.crash_now();
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), wanted), "");
+        EXPECT_EQ(faults.bad, 0u) << faults.text();
+        EXPECT_GT(disk.checked(), 0u);
+        file->close();
+    }
+}
+
+// Fault: the open's rollback wrote the records back and cut the file under one sync; a disk that
+// kept the cut and lost some of the writes left a file with neither stamp, part rolled back, whose
+// journal the next open set aside. discard() did the same. A power cut during the rollback of a
+// torn save that grew the file, and during a discard after a save that failed once it had written
+// in place, keeping any subset of what waited for a sync: the next open finds the last save.
+TEST_F(JournalTest, APowerCutDuringARollbackOrADiscardLeavesTheLastSaveOrAFileTheNextOpenRollsBack)
+{
+    QTemporaryDir scratch(scratch_template());
+    ASSERT_TRUE(scratch.isValid());
+    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
+    const std::string journal = JournaledFile::journal_path(path);
+    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const std::string before(20000, 'm');
+    // The save: 20 bytes at three places, the last across the end, and 5000 past it.
+    const std::pair<std::uint64_t, std::string> save[] = {{0, std::string(20, 'N')},
+                                                          {7000, std::string(20, 'N')},
+                                                          {19990, std::string(20, 'N')},
+                                                          {20000, std::string(5000, 'G')}};
+    std::string grown = before;
+    for (const auto& [at, bytes] : save) {
+        grown.resize(std::max<std::size_t>(grown.size(), at + bytes.size()));
+        grown.replace(at, bytes.size(), bytes);
+    }
+    const auto grow = [&](JournaledFile& file) {
+        for (const auto& [at, bytes] : save)
+            file.write(at, bytes.size(), bytes.data());
+    };
+    for (const bool discarding : {false, true}) {
+        SCOPED_TRACE(discarding ? "discard" : "rollback");
+        QFile::remove(QString::fromStdString(journal));
+        put_stamped(path, before);
+        if (!discarding) {
+            // Killed at the file's second sync: written in place, the last save's stamp written over.
+            in_killed_child([&] {
+                auto file = JournaledFile::open(path);
+                grow(*file);
+                int syncs = 0;
+                JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+                    if (at == path && io == JournaledFile::Io::SYNC && ++syncs == 2)
+                        _exit(0);
+                    return 0;
+                });
+                file->commit();
+                _exit(3);
+                return file;
+            });
+        }
+        Faults faults;
+        bool tried = discarding;  // while the save is tried, a crash may also leave it
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(crashed, state);
+            if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                faults.add("the journal was set aside");
+            else if (reopened.found != before && !(tried && reopened.found == grown))
+                faults.add(difference(reopened.found, before));
+        });
+        std::shared_ptr<JournaledFile> file;
+        if (discarding) {
+            file = JournaledFile::open(path);
+            grow(*file);
+            disk.fail_sync(4);  // the next header's: the file is written and synced, the save fails
+            EXPECT_THROW(file->commit(), h5::Error);
+            ASSERT_EQ(difference(file_as_read(path), grown), "");
+            tried = false;
+            file->discard();
+        } else {
+            file = JournaledFile::open(path);
+            EXPECT_EQ(file->recovery().kind, h5::Recovery::Kind::ROLLED_BACK);
+        }
+        file->close();
+        disk.crash_now();
+        std::printf("[          ] %s: %zu crash states checked, %zu bad\n", discarding ? "discard" : "rollback",
+                    disk.checked(), faults.bad);
+        EXPECT_EQ(faults.bad, 0u) << faults.text();
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), before), "");
+    }
+}
+
+// The CRC-32 the journal's headers end with, for journals of other forms built by hand.
+std::uint32_t crc32_of(std::string_view bytes)
+{
+    std::uint32_t crc = ~0u;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+// Fault: the open deleted every journal whose header it did not know (one of a later form, one whose
+// header had a bit flipped while its records followed), which may hold the only copy of what a
+// torn save wrote over, and opened the torn file as if whole. Such a journal is set aside with the
+// notice; one that provably holds nothing to undo is removed without a word, and the file is not
+// touched for it: a journal with no room for a record past its header, and one with a whole header
+// and no record, beside a file another program wrote since (the program was killed while idle).
+TEST_F(JournalTest, AJournalTheOpenCannotUseIsSetAsideAndOneWithNothingToUndoIsRemovedUntouched)
+{
+    put_stamped(path, contents(path));
+    const std::string committed = contents(path);
+    std::string torn = committed;  // a save half done over the start
+    torn.replace(0, 4, "NEW1");
+    const std::string edited(9000, 'e');  // written by another program: its stamp is gone
+    const std::uint64_t salt = 41;
+    const std::string stamp = committed.substr(8192, h5::journal::stamp_size);
+    const std::string header = h5::journal::header(salt, committed.size(), stamp);
+    const std::string records = h5::journal::record(salt, 0, committed.substr(0, 4)) +
+                                h5::journal::note(salt, committed.size(), h5::journal::stamp(8192, "next"));
+    const auto flipped = [](std::string bytes, std::size_t at) {
+        bytes[at] = char(bytes[at] ^ 0x10);
+        return bytes;
+    };
+    // The same header in the form of a later version, its check valid.
+    std::string later = header.substr(0, header.size() - 4);
+    later[7] = '5';
+    const std::uint32_t check = crc32_of(later);
+    for (int i = 0; i < 4; ++i)
+        later.push_back(char((check >> (8 * i)) & 0xFF));
+    using Kind = h5::Recovery::Kind;
+    const struct {
+        const char* name;
+        std::string file;
+        std::string journal;
+        Kind kind;
+    } cases[] = {
+        {"a later form", torn, later + records, Kind::SET_ASIDE},
+        {"a bit flipped in the salt", torn, flipped(header, 9) + records, Kind::SET_ASIDE},
+        {"a bit flipped in the mark", torn, flipped(header, 3) + records, Kind::SET_ASIDE},
+        {"a bit flipped in the stamp, records torn", torn, flipped(header, 30) + records.substr(0, 30),
+         Kind::SET_ASIDE},
+        {"a bit flipped, nothing after", torn, flipped(header, 9), Kind::NONE},
+        {"a header cut short", torn, header.substr(0, 40), Kind::NONE},
+        {"a bit flipped, no room for a record", torn, flipped(header, 9) + records.substr(0, 20), Kind::NONE},
+        {"empty", torn, std::string(), Kind::NONE},
+        {"no record, the file written by another program", edited, header, Kind::NONE},
+        {"a torn record, the file written by another program", edited, header + records.substr(0, 20), Kind::NONE},
+    };
+    const std::string journal = JournaledFile::journal_path(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(journal + ".stale"));
+        put(path, c.file);
+        put(journal, c.journal);
+        std::vector<JournaledFile::Io> to_file;
+        JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+            if (at == path && (io == JournaledFile::Io::WRITE || io == JournaledFile::Io::RESIZE))
+                to_file.push_back(io);
+            return 0;
+        });
+        const LogCapture log;
+        auto file = JournaledFile::open(path);
+        JournaledFile::set_fault({});
+        EXPECT_EQ(file->recovery().kind, c.kind);
+        EXPECT_TRUE(to_file.empty()) << "the file was written " << to_file.size() << " time(s)";
+        file->close();
+        EXPECT_EQ(difference(contents(path), c.file), "");
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal)));
+        const QStringList warned = log.lines_starting_with(QStringLiteral("WARNING"));
+        if (c.kind == Kind::SET_ASIDE) {
+            EXPECT_EQ(contents(journal + ".stale"), c.journal);
+            EXPECT_EQ(warned.size(), 1) << warned.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(warned.join(QString()).contains(QStringLiteral("is not this file's own")));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal + ".stale")));
+            EXPECT_TRUE(warned.isEmpty()) << warned.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+// A torn save is rolled back wherever its file holds the stamp of the last save: in the last place
+// of the file, or in the one before it with zeros after it, as a new file's tail has it; or where
+// the save noted its own stamp goes. A file that holds none of them is another one.
+TEST_F(JournalTest, ATornSaveRollsBackWhicheverPlaceHoldsTheLastSavesStampOrItsOwn)
+{
+    const std::string data(8192, 'a');
+    const std::string stamp = h5::journal::stamp(data.size(), "last save");
+    const std::string own = h5::journal::stamp(data.size(), "torn save");
+    const std::string zeros(h5::journal::stamp_size, '\0');
+    using Kind = h5::Recovery::Kind;
+    const struct {
+        const char* name;
+        std::string committed;  // the file as the last save left it
+        std::string tail;       // what the torn save left past the data
+        Kind kind;
+    } cases[] = {
+        {"the last save's stamp before the last place", data + stamp + zeros, stamp + zeros, Kind::ROLLED_BACK},
+        {"the last save's stamp in the last place", data + zeros + stamp, zeros + stamp, Kind::ROLLED_BACK},
+        {"the torn save's own stamp", data + stamp + zeros, zeros + own, Kind::ROLLED_BACK},
+        {"neither stamp", data + stamp + zeros, zeros + zeros, Kind::SET_ASIDE},
+    };
+    const std::uint64_t salt = 3;
+    const std::string journal = JournaledFile::journal_path(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(journal + ".stale"));
+        std::string torn = data + c.tail;
+        torn.replace(0, 4, "NEW1");
+        put(path, torn);
+        put(journal, h5::journal::header(salt, c.committed.size(), stamp) + h5::journal::record(salt, 0, "aaaa") +
+                         h5::journal::note(salt, data.size() + h5::journal::stamp_size, own));
+        auto file = JournaledFile::open(path);
+        EXPECT_EQ(file->recovery().kind, c.kind);
+        file->close();
+        if (c.kind == Kind::ROLLED_BACK) {
+            EXPECT_EQ(difference(file_as_read(path), data), "");
+        } else {
+            EXPECT_EQ(difference(contents(path), torn), "");
+        }
+    }
+}
+
+// A file's stamp counts only whole: its checksum holds, it names a size no larger than where it
+// lies, and in the place before the last one only zeros follow it. Anything else is the file's
+// own bytes, which it reads with.
+TEST_F(JournalTest, AStampCountsOnlyWhole)
+{
+    const std::string data(8192, 'a');
+    const std::string stamp = h5::journal::stamp(data.size(), "whole");
+    const std::string zeros(h5::journal::stamp_size, '\0');
+    const auto damaged = [&](std::size_t at) {
+        std::string bytes = stamp;
+        bytes[at] = char(bytes[at] ^ 0x01);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string tail;
+        bool stamped;
+    } cases[] = {
+        {"none", std::string(), false},
+        {"a stamp and the empty place after it", stamp + zeros, true},
+        {"a stamp in the last place", zeros + stamp, true},
+        {"a stamp and other bytes after it", stamp + std::string(h5::journal::stamp_size, 'x'), false},
+        {"a stamp with a byte of its size changed", damaged(9) + zeros, false},
+        {"a stamp with a byte of its check changed, in the last place", zeros + damaged(35), false},
+        {"a stamp of a larger file", h5::journal::stamp(data.size() + 100, "larger") + zeros, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = data + c.tail;
+        const std::uint64_t size = c.stamped ? data.size() : file.size();
+        EXPECT_EQ(h5::journal::unstamped_size(file), size);
+        put(path, file);
+        auto opened = JournaledFile::open(path);
+        EXPECT_EQ(opened->size(), size);
+        EXPECT_EQ(difference(logical(*opened), file.substr(0, size)), "");
+        opened->close();
+    }
 }
 
 TEST_F(JournalTest, RollbackWritesCompleteRecordsBackAndIgnoresATornLastOne)
@@ -770,6 +1073,104 @@ TEST_F(JournalTest, AFileRemovedOrReplacedWhileOpenSetsItsJournalAsideAtOnce)
             other->close();
             EXPECT_EQ(contents(path), std::string(8192, 'o'));
         }
+    }
+}
+
+// Fault: a file removed while open after a save that failed at a write in place was cut back to
+// its last save at once, with what had been written past its end: the copy made to go on with the
+// project read zeros there.
+TEST_F(JournalTest, AFileLostAfterAFailedSaveKeepsWhatWasWrittenPastItsEndForACopy)
+{
+    const std::string before = contents(path);
+    auto file = JournaledFile::open(path);
+    file->write(9000, 5, "added");  // past the end: at once
+    file->write(10, 2, "zz");
+    fail({JournaledFile::Io::WRITE}, EIO);
+    EXPECT_THROW(file->commit(), h5::Error);
+    JournaledFile::set_fault({});
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    EXPECT_TRUE(file->lost());
+    std::string wanted = before;
+    wanted.replace(10, 2, "zz");
+    wanted += std::string(9000 - before.size(), '\0') + "added";
+    EXPECT_EQ(difference(logical(*file), wanted), "");
+    const std::string copy = path + ".copy";
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    file->write_current(fd, copy);
+    ::close(fd);
+    EXPECT_EQ(difference(file_as_read(copy), wanted), "");
+    file->close();
+}
+
+// Fault: a file that could not be read at all was said to be refused "for writing".
+TEST_F(JournalTest, AFileThatCannotBeOpenedSaysWhetherReadingOrOnlyWritingIsRefused)
+{
+    const struct {
+        const char* name;
+        int refused;  // of the opens of the file: the one for writing, then the one for reading
+        const char* said;
+    } cases[] = {
+        {"only writing refused", 1, "for writing: permission denied"},
+        {"reading refused too", 2, "for reading: permission denied"},
+    };
+    for (const auto& c : cases) {
+        for (const int code : {EACCES, EPERM}) {
+            SCOPED_TRACE(std::string(c.name) + ", error " + std::to_string(code));
+            int opens = 0;
+            JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+                return at == path && io == JournaledFile::Io::OPEN && ++opens <= c.refused ? code : 0;
+            });
+            try {
+                JournaledFile::open(path);
+                ADD_FAILURE() << "opened";
+            } catch (const h5::SystemError& e) {
+                EXPECT_EQ(e.code(), code);
+                EXPECT_EQ(std::string(e.what()), "cannot open \"" + path + "\" " + c.said + " (" +
+                                                     system_error_text(code).toStdString() + ")");
+            }
+            JournaledFile::set_fault({});
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
+}
+
+// Fault: the journal's refusals were English words of the program in the Russian interface.
+TEST_F(JournalTest, TheJournalsRefusalsAreInTheInterfacesLanguage)
+{
+    const RussianTranslation russian;
+    if (!russian.loaded())
+        GTEST_SKIP() << "No Russian translation";
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"a file that cannot be read",
+         [&] {
+             fail({JournaledFile::Io::OPEN}, EACCES);
+             JournaledFile::open(path);
+         }},
+        {"a sync that fails",
+         [&] {
+             auto file = JournaledFile::open(path);
+             file->write(0, 2, "zz");
+             fail({JournaledFile::Io::SYNC}, EIO);
+             file->commit();
+         }},
+        {"a missing file", [&] { JournaledFile::open(path + ".missing"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.act();
+            ADD_FAILURE() << "no refusal";
+        } catch (const h5::Error& e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(text.contains(QString::fromStdString(path))) << e.what();
+            for (const char* english : {"cannot", "permission", "to disk", "no file"})
+                EXPECT_FALSE(text.contains(QLatin1String(english))) << e.what();
+        }
+        JournaledFile::set_fault({});
     }
 }
 
