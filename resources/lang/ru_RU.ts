@@ -58,47 +58,47 @@
         <translation>его ссылка на задание не входит ни в одну точку</translation>
     </message>
     <message>
-        <source>Unit "%1"</source>
+        <source>Unit &quot;%1&quot;</source>
         <translation>Агрегат «%1»</translation>
     </message>
     <message>
-        <source>Point "%1"</source>
+        <source>Point &quot;%1&quot;</source>
         <translation>Точка «%1»</translation>
     </message>
     <message>
-        <source>Capture specification "%1"</source>
+        <source>Capture specification &quot;%1&quot;</source>
         <translation>Задание на измерение «%1»</translation>
     </message>
     <message>
-        <source>Diagram "%1"</source>
+        <source>Diagram &quot;%1&quot;</source>
         <translation>Схема «%1»</translation>
     </message>
     <message>
-        <source>Field of point "%1" on diagram "%2"</source>
+        <source>Field of point &quot;%1&quot; on diagram &quot;%2&quot;</source>
         <translation>Поле точки «%1» на схеме «%2»</translation>
     </message>
     <message>
-        <source>Route "%1"</source>
+        <source>Route &quot;%1&quot;</source>
         <translation>Маршрут «%1»</translation>
     </message>
     <message>
-        <source>Step %1 of route "%2"</source>
+        <source>Step %1 of route &quot;%2&quot;</source>
         <translation>Шаг %1 маршрута «%2»</translation>
     </message>
     <message>
-        <source>the %1 "%2" holds a character the collector cannot store</source>
+        <source>the %1 &quot;%2&quot; holds a character the collector cannot store</source>
         <translation>%1 «%2» содержит символ, который прибор не может сохранить</translation>
     </message>
     <message>
-        <source>the %1 "%2" is longer than the collector's %3 characters</source>
+        <source>the %1 &quot;%2&quot; is longer than the collector&apos;s %3 characters</source>
         <translation>%1 «%2» длиннее %3 символов, допустимых прибором</translation>
     </message>
     <message>
-        <source>the %1 "%2" would read back from the collector as no text</source>
+        <source>the %1 &quot;%2&quot; would read back from the collector as no text</source>
         <translation>%1 «%2» прибор прочитал бы как отсутствие текста</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector's range %3 to %4</source>
+        <source>the %1 %2 is outside the collector&apos;s range %3 to %4</source>
         <translation>%1 %2 вне допустимого прибором диапазона от %3 до %4</translation>
     </message>
     <message>
@@ -106,7 +106,7 @@
         <translation>%1 не является допустимыми датой и временем</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector's years %3 to %4</source>
+        <source>the %1 %2 is outside the collector&apos;s years %3 to %4</source>
         <translation>%1 %2 вне допустимых прибором годов с %3 по %4</translation>
     </message>
     <message>
@@ -321,16 +321,16 @@
         <translation>Не удаётся открыть файл журнала %1</translation>
     </message>
     <message>
-        <source>Specification link "%1" skipped: the capture specification it designates is not in its unit</source>
-        <translation>Ссылка на спецификацию "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Specification link &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
+        <translation>Ссылка на спецификацию &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
-        <source>Field "%1" skipped: the point it designates is not in its unit</source>
-        <translation>Поле "%1" пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
+        <source>Field &quot;%1&quot; skipped: the point it designates is not in its unit</source>
+        <translation>Поле &quot;%1&quot; пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
     </message>
     <message>
-        <source>Route connection "%1" skipped: the capture specification it designates is not in its unit</source>
-        <translation>Связь маршрута "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Route connection &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
+        <translation>Связь маршрута &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
         <source>The measurement has no acquisition date</source>
@@ -349,7 +349,7 @@
         <translation>Таблицы измерений указывают масштабный коэффициент %1, которого нет в измерении</translation>
     </message>
     <message>
-        <source>The resolution code %1 is outside the collector's table</source>
+        <source>The resolution code %1 is outside the collector&apos;s table</source>
         <translation>Код разрешения %1 вне таблицы прибора</translation>
     </message>
     <message>
@@ -369,19 +369,19 @@
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
     </message>
     <message>
-        <source>The journal beside the project "%1" is not this file's own: it was not applied and was kept as "%2"</source>
+        <source>The journal beside the project &quot;%1&quot; is not this file&apos;s own: it was not applied and was kept as &quot;%2&quot;</source>
         <translation>Журнал рядом с проектом «%1» относится не к этому файлу: он не применён и сохранён как «%2»</translation>
     </message>
     <message>
-        <source>The journal "%1" could not be set aside: %2</source>
+        <source>The journal &quot;%1&quot; could not be set aside: %2</source>
         <translation>Журнал «%1» не удалось отложить: %2</translation>
     </message>
     <message>
-        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
+        <source>The project &quot;%1&quot; was not closed by the program that last wrote it: it was rolled back to its last save</source>
         <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
     </message>
     <message>
-        <source>The project file "%1" was removed or replaced while open: the program keeps it as it was last saved and writes it no more</source>
+        <source>The project file &quot;%1&quot; was removed or replaced while open: the program keeps it as it was last saved and writes it no more</source>
         <translation>Файл проекта «%1» был удалён или заменён, пока проект был открыт: программа хранит его таким, каким он был сохранён последний раз, и больше в него не пишет</translation>
     </message>
     <message>
@@ -509,7 +509,7 @@
         <translation>Повторяющийся ключ данных %1: %2</translation>
     </message>
     <message>
-        <source>The download's counts miss %1 measurement records</source>
+        <source>The download&apos;s counts miss %1 measurement records</source>
         <translation>В подсчёте загрузки не хватает записей измерений: %1</translation>
     </message>
     <message>
@@ -521,7 +521,7 @@
         <translation>Вставка остановлена пользователем: ничего из неё не сохранено</translation>
     </message>
     <message>
-        <source>Report plot: marker %1 ("%2") at position %3 lies outside the %4 samples</source>
+        <source>Report plot: marker %1 (&quot;%2&quot;) at position %3 lies outside the %4 samples</source>
         <translation>График отчёта: маркер %1 («%2») в позиции %3 лежит вне %4 отсчётов</translation>
     </message>
     <message>
@@ -603,15 +603,15 @@
         <translation>статус тревоги от 0 до 4</translation>
     </message>
     <message>
-        <source>Parameter "%1" expects %2, not %3</source>
+        <source>Parameter &quot;%1&quot; expects %2, not %3</source>
         <translation>Параметр «%1»: нужно «%2», а передано «%3»</translation>
     </message>
     <message>
-        <source>Parameter "%1" expects %2 values, not %3</source>
+        <source>Parameter &quot;%1&quot; expects %2 values, not %3</source>
         <translation>Параметр «%1»: нужно значений: %2, а передано: %3</translation>
     </message>
     <message>
-        <source>Parameter "%1": the value %2 is out of range</source>
+        <source>Parameter &quot;%1&quot;: the value %2 is out of range</source>
         <translation>Параметр «%1»: значение %2 вне допустимого диапазона</translation>
     </message>
 </context>
@@ -957,11 +957,11 @@
         <translation>Для отчёта нужны проект, база данных и изображения</translation>
     </message>
     <message>
-        <source>Capture specification "%1": %2 %3 is out of range</source>
+        <source>Capture specification &quot;%1&quot;: %2 %3 is out of range</source>
         <translation>Замер «%1»: значение %3 поля %2 вне допустимого диапазона</translation>
     </message>
     <message>
-        <source>Measurement %1 of "%2" has no valid date and time</source>
+        <source>Measurement %1 of &quot;%2&quot; has no valid date and time</source>
         <translation>У измерения %1 замера «%2» нет правильной даты и времени</translation>
     </message>
     <message>
@@ -992,7 +992,7 @@
         <translation>В документе нет ни одного абзаца</translation>
     </message>
     <message>
-        <source>Cannot write the document "%1": %2</source>
+        <source>Cannot write the document &quot;%1&quot;: %2</source>
         <translation>Не удалось записать документ «%1»: %2</translation>
     </message>
     <message>
@@ -1000,7 +1000,7 @@
         <translation>ошибка записи</translation>
     </message>
     <message>
-        <source>The document has no style "%1"</source>
+        <source>The document has no style &quot;%1&quot;</source>
         <translation>В документе нет стиля «%1»</translation>
     </message>
     <message>
@@ -1510,6 +1510,18 @@
         <source>Part of what the object whose deletion failed holds was deleted before the error.</source>
         <translation>До ошибки была удалена часть содержимого объекта, удаление которого не удалось.</translation>
     </message>
+    <message>
+        <source>The selected object was deleted in the open project, but the deletion is not in the project&apos;s file. The open project keeps it, so that the project can be saved with it to another file.</source>
+        <translation>Выбранный объект удалён в открытом проекте, но в файл проекта это удаление не попало. Открытый проект хранит его, чтобы проект можно было сохранить вместе с ним в другой файл.</translation>
+    </message>
+    <message>
+        <source>The %1 selected objects were deleted in the open project, but none of this is in the project&apos;s file. The open project keeps the deletion, so that the project can be saved with it to another file.</source>
+        <translation>Выбранные объекты (%1) удалены в открытом проекте, но в файл проекта ничего из этого не попало. Открытый проект хранит это удаление, чтобы проект можно было сохранить вместе с ним в другой файл.</translation>
+    </message>
+    <message>
+        <source>None of this is in the project&apos;s file: the open project keeps what was deleted, so that the project can be saved with it to another file.</source>
+        <translation>Ничего из этого не попало в файл проекта: открытый проект хранит удалённое, чтобы проект можно было сохранить вместе с этим в другой файл.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::DatabaseTabContent</name>
@@ -1810,7 +1822,7 @@
         <translation>Все файлы (*)</translation>
     </message>
     <message>
-        <source>Can't load image</source>
+        <source>Can&apos;t load image</source>
         <translation>Не удалось загрузить изображение</translation>
     </message>
 </context>
@@ -1933,7 +1945,7 @@
         <translation>Ошибка загрузки файла проекта</translation>
     </message>
     <message>
-        <source>The project file "%1" could not be written as it was closed</source>
+        <source>The project file &quot;%1&quot; could not be written as it was closed</source>
         <translation>Файл проекта «%1» не удалось записать при закрытии</translation>
     </message>
     <message>
@@ -1945,11 +1957,11 @@
         <translation>Ничего не потеряно: в проекте не было изменений, которых нет в его файле, и файл содержит его последнее сохранение.</translation>
     </message>
     <message>
-        <source>The project file "%1" was removed or replaced while open</source>
+        <source>The project file &quot;%1&quot; was removed or replaced while open</source>
         <translation>Файл проекта «%1» был удалён или заменён, пока проект был открыт</translation>
     </message>
     <message>
-        <source>The last changes could not be saved to the project file "%1"</source>
+        <source>The last changes could not be saved to the project file &quot;%1&quot;</source>
         <translation>Последние изменения не удалось сохранить в файл проекта «%1»</translation>
     </message>
     <message>
@@ -1965,47 +1977,47 @@
         <translation>Сохранить проект в его нынешнем виде, со всеми ещё не сохранёнными изменениями, в выбранный вами файл, прежде чем он будет закрыт? Иначе эти изменения будут потеряны.</translation>
     </message>
     <message>
-        <source>The project is open in "%1": choose another file to save it to</source>
+        <source>The project is open in &quot;%1&quot;: choose another file to save it to</source>
         <translation>Проект открыт из файла «%1»: выберите для сохранения другой файл</translation>
     </message>
     <message>
-        <source>The project could not be saved to "%1": %2</source>
+        <source>The project could not be saved to &quot;%1&quot;: %2</source>
         <translation>Не удалось сохранить проект в «%1»: %2</translation>
     </message>
     <message>
-        <source>The disk of "%1" is full: the project could not be saved there</source>
+        <source>The disk of &quot;%1&quot; is full: the project could not be saved there</source>
         <translation>Диск, на котором находится «%1», заполнен: сохранить туда проект не удалось</translation>
     </message>
     <message>
-        <source>"%1" is on a read-only volume: the project could not be saved there</source>
+        <source>&quot;%1&quot; is on a read-only volume: the project could not be saved there</source>
         <translation>«%1» находится на томе только для чтения: сохранить туда проект не удалось</translation>
     </message>
     <message>
-        <source>"%1" cannot be written: permission denied. The project could not be saved there</source>
+        <source>&quot;%1&quot; cannot be written: permission denied. The project could not be saved there</source>
         <translation>В «%1» нельзя записать: доступ запрещён. Сохранить туда проект не удалось</translation>
     </message>
     <message>
-        <source>The disk of "%1" is full: the project could not be created there</source>
+        <source>The disk of &quot;%1&quot; is full: the project could not be created there</source>
         <translation>Диск, на котором находится «%1», заполнен: создать там проект не удалось</translation>
     </message>
     <message>
-        <source>"%1" is on a read-only volume: the project could not be created there</source>
+        <source>&quot;%1&quot; is on a read-only volume: the project could not be created there</source>
         <translation>«%1» находится на томе только для чтения: создать там проект не удалось</translation>
     </message>
     <message>
-        <source>"%1" cannot be written: permission denied. The project could not be created there</source>
+        <source>&quot;%1&quot; cannot be written: permission denied. The project could not be created there</source>
         <translation>В «%1» нельзя записать: доступ запрещён. Создать там проект не удалось</translation>
     </message>
     <message>
-        <source>"%1" is locked: another program has it open</source>
+        <source>&quot;%1&quot; is locked: another program has it open</source>
         <translation>«%1» заблокирован: его открыла другая программа</translation>
     </message>
     <message>
-        <source>The project could not be created in "%1": %2</source>
+        <source>The project could not be created in &quot;%1&quot;: %2</source>
         <translation>Не удалось создать проект в «%1»: %2</translation>
     </message>
     <message>
-        <source>The project could not be created in "%1"</source>
+        <source>The project could not be created in &quot;%1&quot;</source>
         <translation>Не удалось создать проект в «%1»</translation>
     </message>
 </context>
@@ -2205,7 +2217,7 @@
         <translation>Создание базы данных Pellix2</translation>
     </message>
     <message>
-        <source>Writing the collector's files</source>
+        <source>Writing the collector&apos;s files</source>
         <translation>Запись файлов прибора</translation>
     </message>
     <message numerus="yes">
@@ -2409,7 +2421,7 @@
         <translation>%1: запись с байта %2 не читается; загрузка в прибор создала бы её заново</translation>
     </message>
     <message>
-        <source>The collector's records of the database cannot all be read</source>
+        <source>The collector&apos;s records of the database cannot all be read</source>
         <translation>Не все записи этой базы данных на приборе читаются</translation>
     </message>
     <message numerus="yes">
@@ -2680,47 +2692,47 @@
 <context>
     <name>tervalis::ProjectControl</name>
     <message>
-        <source>The project file "%1" is locked: another program has it open</source>
+        <source>The project file &quot;%1&quot; is locked: another program has it open</source>
         <translation>Файл проекта «%1» заблокирован: его открыла другая программа</translation>
     </message>
     <message>
-        <source>The last project, "%1", is not there any more: it was moved, renamed or removed</source>
+        <source>The last project, &quot;%1&quot;, is not there any more: it was moved, renamed or removed</source>
         <translation>Последнего проекта «%1» больше нет на месте: его переместили, переименовали или удалили</translation>
     </message>
     <message>
-        <source>The project file "%1" does not exist</source>
+        <source>The project file &quot;%1&quot; does not exist</source>
         <translation>Файл проекта «%1» не существует</translation>
     </message>
     <message>
-        <source>The file "%1" is not a project file</source>
+        <source>The file &quot;%1&quot; is not a project file</source>
         <translation>Файл «%1» не является файлом проекта</translation>
     </message>
     <message>
-        <source>The project's disk is full (%1): opening the project needs room for its journal</source>
+        <source>The project&apos;s disk is full (%1): opening the project needs room for its journal</source>
         <translation>Диск проекта заполнен (%1): для открытия проекта нужно место для его журнала</translation>
     </message>
     <message>
-        <source>The project file "%1" is on a read-only volume: it opens only where it can be written</source>
+        <source>The project file &quot;%1&quot; is on a read-only volume: it opens only where it can be written</source>
         <translation>Файл проекта «%1» находится на томе только для чтения: он открывается только там, где в него можно писать</translation>
     </message>
     <message>
-        <source>The project file "%1" cannot be opened: permission to write it or its folder is denied</source>
+        <source>The project file &quot;%1&quot; cannot be opened: permission to write it or its folder is denied</source>
         <translation>Файл проекта «%1» нельзя открыть: нет разрешения на запись в него или в его папку</translation>
     </message>
     <message>
-        <source>The project file "%1" could not be opened: %2</source>
+        <source>The project file &quot;%1&quot; could not be opened: %2</source>
         <translation>Не удалось открыть файл проекта «%1»: %2</translation>
     </message>
     <message>
-        <source>The project file "%1" could not be read</source>
+        <source>The project file &quot;%1&quot; could not be read</source>
         <translation>Не удалось прочитать файл проекта «%1»</translation>
     </message>
     <message>
-        <source>The project "%1" was left unfinished by the program that last wrote it, in the middle of writing a change: that change was undone, and the file holds what it held at its last complete save.</source>
+        <source>The project &quot;%1&quot; was left unfinished by the program that last wrote it, in the middle of writing a change: that change was undone, and the file holds what it held at its last complete save.</source>
         <translation>Проект «%1» остался незавершённым: программа, которая последней записывала его, остановилась посреди записи изменения. Это изменение отменено, и файл содержит то, что было в нём при последнем завершённом сохранении.</translation>
     </message>
     <message>
-        <source>A journal of an unfinished save was found beside the project "%1", but it is not this file's own: it was not applied, the file was left as it is, and the journal was kept as "%2".</source>
+        <source>A journal of an unfinished save was found beside the project &quot;%1&quot;, but it is not this file&apos;s own: it was not applied, the file was left as it is, and the journal was kept as &quot;%2&quot;.</source>
         <translation>Рядом с проектом «%1» найден журнал незавершённого сохранения, но он относится не к этому файлу: журнал не применён, файл оставлен как есть, а журнал сохранён как «%2».</translation>
     </message>
     <message>
@@ -2748,7 +2760,7 @@
         <translation>Мрш</translation>
     </message>
     <message>
-        <source>The project's disk is full (%1)</source>
+        <source>The project&apos;s disk is full (%1)</source>
         <translation>Диск проекта заполнен (%1)</translation>
     </message>
     <message>
@@ -2772,7 +2784,7 @@
         <translation>Файл проекта %1 был удалён или заменён, пока проект был открыт</translation>
     </message>
     <message>
-        <source>The project file "%1" cannot be opened: permission to read it is denied</source>
+        <source>The project file &quot;%1&quot; cannot be opened: permission to read it is denied</source>
         <translation>Файл проекта «%1» нельзя открыть: нет разрешения на его чтение</translation>
     </message>
 </context>
@@ -3158,6 +3170,25 @@
     </message>
 </context>
 <context>
+    <name>tervalis::SizeText</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 Б</translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 кБ</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 МБ</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 ГБ</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::SourceGroupbox</name>
     <message>
         <source>Data</source>
@@ -3310,25 +3341,6 @@
     </message>
 </context>
 <context>
-    <name>tervalis::SizeText</name>
-    <message>
-        <source>%1 B</source>
-        <translation>%1 Б</translation>
-    </message>
-    <message>
-        <source>%1 kB</source>
-        <translation>%1 кБ</translation>
-    </message>
-    <message>
-        <source>%1 MB</source>
-        <translation>%1 МБ</translation>
-    </message>
-    <message>
-        <source>%1 GB</source>
-        <translation>%1 ГБ</translation>
-    </message>
-</context>
-<context>
     <name>tervalis::SystemText</name>
     <message>
         <source>C.UTF-8</source>
@@ -3390,6 +3402,13 @@
     </message>
 </context>
 <context>
+    <name>tervalis::WorkProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::json</name>
     <message>
         <source>null</source>
@@ -3436,7 +3455,7 @@
         <translation>слишком глубокая вложенность списков и словарей</translation>
     </message>
     <message>
-        <source>',' or ']' is expected</source>
+        <source>&apos;,&apos; or &apos;]&apos; is expected</source>
         <translation>ожидается «,» или «]»</translation>
     </message>
     <message>
@@ -3444,11 +3463,11 @@
         <translation>ожидается имя элемента в двойных кавычках</translation>
     </message>
     <message>
-        <source>':' is expected</source>
+        <source>&apos;:&apos; is expected</source>
         <translation>ожидается «:»</translation>
     </message>
     <message>
-        <source>',' or '}' is expected</source>
+        <source>&apos;,&apos; or &apos;}&apos; is expected</source>
         <translation>ожидается «,» или «}»</translation>
     </message>
     <message>
@@ -3476,7 +3495,7 @@
         <translation>Неверный JSON в позиции %1: %2.</translation>
     </message>
     <message>
-        <source>The JSON mapping has no member "%1".</source>
+        <source>The JSON mapping has no member &quot;%1&quot;.</source>
         <translation>В словаре JSON нет элемента «%1».</translation>
     </message>
     <message>
@@ -3597,13 +3616,6 @@
     <message>
         <source>The upload stopped on %1 could not be undone now, and is left for the next reading of the collector: %2 cannot be put back: %3</source>
         <translation>Прерванную загрузку на %1 сейчас не удалось отменить, она оставлена до следующего чтения прибора: %2 не удаётся вернуть: %3</translation>
-    </message>
-</context>
-<context>
-    <name>tervalis::WorkProgressDialog</name>
-    <message>
-        <source>Cancel</source>
-        <translation>Отмена</translation>
     </message>
 </context>
 </TS>

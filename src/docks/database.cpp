@@ -59,6 +59,42 @@ bool is_deletable(const std::shared_ptr<BaseObject>& object)
     return as<BaseDatabase>(object) || is_copyable(object);
 }
 
+// What a failed deletion of `total` selected objects did: `deleted` of them went before the
+// error (all of them when only the save at the end failed), and `partly` part of the next one.
+// `unsaved`: the file took none of it. Empty when nothing was deleted.
+QString deletion_outcome(qsizetype deleted, qsizetype total, bool partly, bool unsaved)
+{
+    if (deleted == total) {
+        if (!unsaved)
+            return {};
+        if (total == 1)
+            return DatabaseDock::tr("The selected object was deleted in the open project, but the deletion is not "
+                                    "in the project's file. The open project keeps it, so that the project can be "
+                                    "saved with it to another file.");
+        return DatabaseDock::tr("The %1 selected objects were deleted in the open project, but none of this is in "
+                                "the project's file. The open project keeps the deletion, so that the project can "
+                                "be saved with it to another file.")
+            .arg(total);
+    }
+    QString kept;
+    if (deleted > 0 && partly)
+        kept = DatabaseDock::tr("%1 of the %2 selected objects were deleted before the error, and part of what the "
+                                "next one holds; the others are kept.")
+                   .arg(deleted)
+                   .arg(total);
+    else if (deleted > 0)
+        kept = DatabaseDock::tr("%1 of the %2 selected objects were deleted before the error; the others are kept.")
+                   .arg(deleted)
+                   .arg(total);
+    else if (partly)
+        kept = DatabaseDock::tr("Part of what the object whose deletion failed holds was deleted before the error.");
+    if (!kept.isEmpty() && unsaved)
+        kept += QLatin1Char(' ') + DatabaseDock::tr("None of this is in the project's file: the open project keeps "
+                                                    "what was deleted, so that the project can be saved with it to "
+                                                    "another file.");
+    return kept;
+}
+
 // The name of the capture specification's first scalar value; empty when it is not described.
 QString first_scalar_name(const BaseCaptureSpecification& spec)
 {
@@ -493,7 +529,8 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
     if (!deletion_dialog(tr("Structure objects deletion"), tr("Delete selected objects?")))
         return;
     // In one save; what went before a failing step is kept, and the message says how much. A unit
-    // or database goes child by child: what the failing one lost, the deletions announced.
+    // or database goes child by child: what the failing one lost, the deletions announced. When
+    // the file cannot take the save, the open project keeps what was deleted, for the rescue.
     const qsizetype total = specs.size() + points.size() + units.size() + databases.size();
     qsizetype deleted = 0;
     qsizetype announced = 0;
@@ -521,19 +558,12 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
         });
     } catch (const std::exception& e) {
         log::exception(e, log_name);
-        const bool partly = announced > announced_before_step;
-        QString kept;
-        if (deleted > 0 && partly)
-            kept = tr("%1 of the %2 selected objects were deleted before the error, and part of what the next "
-                      "one holds; the others are kept.")
-                       .arg(deleted)
-                       .arg(total);
-        else if (deleted > 0)
-            kept = tr("%1 of the %2 selected objects were deleted before the error; the others are kept.")
-                       .arg(deleted)
-                       .arg(total);
-        else if (partly)
-            kept = tr("Part of what the object whose deletion failed holds was deleted before the error.");
+        // Each step that returned deleted its object; the one that failed may have deleted part of
+        // what its object holds. When every step returned, the save at the end failed.
+        const bool stopped = deleted < total;
+        const bool partly = stopped && announced > announced_before_step;
+        const bool unsaved = (deleted > 0 || partly) && project_control().save_failed();
+        const QString kept = deletion_outcome(deleted, total, partly, unsaved);
         const QString text = kept.isEmpty() ? failure_text(e) : kept + QStringLiteral("\n\n") + failure_text(e);
         prompts().warning(this, tr("Deletion error"), text, failure_details(e));
     }
