@@ -1957,14 +1957,6 @@
         <translation>Ничего не потеряно: в проекте не было изменений, которых нет в его файле, и файл содержит его последнее сохранение.</translation>
     </message>
     <message>
-        <source>The project file &quot;%1&quot; was removed or replaced while open</source>
-        <translation>Файл проекта «%1» был удалён или заменён, пока проект был открыт</translation>
-    </message>
-    <message>
-        <source>The last changes could not be saved to the project file &quot;%1&quot;</source>
-        <translation>Последние изменения не удалось сохранить в файл проекта «%1»</translation>
-    </message>
-    <message>
         <source>Save the project as it is now, with every change not saved yet, to a file of your choice and go on there?</source>
         <translation>Сохранить проект в его нынешнем виде, со всеми ещё не сохранёнными изменениями, в выбранный вами файл и продолжить работу в нём?</translation>
     </message>
@@ -2019,6 +2011,18 @@
     <message>
         <source>The project could not be created in &quot;%1&quot;</source>
         <translation>Не удалось создать проект в «%1»</translation>
+    </message>
+    <message>
+        <source>The project file was removed or replaced while open:
+%1</source>
+        <translation>Файл проекта был удалён или заменён, пока проект был открыт:
+%1</translation>
+    </message>
+    <message>
+        <source>The last changes could not be saved to the project file:
+%1</source>
+        <translation>Последние изменения не удалось сохранить в файл проекта:
+%1</translation>
     </message>
 </context>
 <context>

@@ -336,9 +336,10 @@ bool MainWindow::rescue_project(bool closing)
     const bool lost = project->file_lost();
     if (!lost && !project_control().save_failed())
         return false;
-    const QString file = QDir::toNativeSeparators(project->file_path());
-    const QString what = lost ? tr("The project file \"%1\" was removed or replaced while open").arg(file)
-                              : tr("The last changes could not be saved to the project file \"%1\"").arg(file);
+    // The path on a line of its own, broken only at its separators.
+    const QString file = path_line(project->file_path());
+    const QString what = lost ? tr("The project file was removed or replaced while open:\n%1").arg(file)
+                              : tr("The last changes could not be saved to the project file:\n%1").arg(file);
     const QString offer =
         !closing ? tr("Save the project as it is now, with every change not saved yet, to a file of your choice "
                       "and go on there?")
@@ -346,7 +347,7 @@ bool MainWindow::rescue_project(bool closing)
                       "lost.")
                  : tr("Save the project as it is now, with every change not saved yet, to a file of your choice "
                       "before it is closed? Otherwise those changes are lost.");
-    if (prompts().question(this, QString(), what + QStringLiteral(".\n\n") + offer, QMessageBox::Yes | QMessageBox::No,
+    if (prompts().question(this, QString(), what + QStringLiteral("\n\n") + offer, QMessageBox::Yes | QMessageBox::No,
                            QMessageBox::Yes, QMessageBox::Warning) != QMessageBox::Yes)
         return false;
     const QString path =

@@ -484,8 +484,9 @@ TEST_F(MainWindowTest, AProjectFileRemovedWhileOpenIsNoticedAtTheNextSaveAndWork
     prompts->answer_text(rescued);
     QCoreApplication::processEvents();
     ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
+    // The path on a line of its own, broken only at its separators.
     EXPECT_TRUE(prompts->asked.front().text.startsWith(
-        QStringLiteral("The project file \"%1\" was removed or replaced while open.").arg(paths[0])))
+        QStringLiteral("The project file was removed or replaced while open:\n%1\n\n").arg(path_line(paths[0]))))
         << prompts->asked.front().text.toStdString();
     ASSERT_NE(project_control().project(), nullptr);
     EXPECT_EQ(project_control().project()->file_path(), rescued);
@@ -593,9 +594,9 @@ TEST_F(MainWindowTest, AfterASaveFailedOnAFullDiskTheProjectGoesOnInAFileOfTheUs
     ASSERT_EQ(prompts->asked.size(), 3u);
     EXPECT_EQ(prompts->asked[0].text, QStringLiteral("The project's disk is full (%1)").arg(paths[0]));
     EXPECT_TRUE(prompts->asked[1].text.startsWith(
-        QStringLiteral("The last changes could not be saved to the project file \"%1\".\n\nSave the project as it is "
+        QStringLiteral("The last changes could not be saved to the project file:\n%1\n\nSave the project as it is "
                        "now")
-            .arg(paths[0])))
+            .arg(path_line(paths[0]))))
         << prompts->asked[1].text.toStdString();
     EXPECT_EQ(prompts->asked[2].kind, ScriptedPrompts::Kind::SAVE_FILE);
     EXPECT_EQ(prompts->asked[2].directory, dir.path());
