@@ -540,6 +540,246 @@
         <source>The collector&apos;s database %1 without units is not in the project</source>
         <translation>Базы данных прибора %1 без агрегатов нет в проекте</translation>
     </message>
+    <message>
+        <source>Counting the stored measurements</source>
+        <translation>Подсчёт сохранённых измерений</translation>
+    </message>
+    <message>
+        <source>Data loading failed</source>
+        <translation>Не удалось загрузить данные</translation>
+    </message>
+    <message>
+        <source>Saving the downloaded measurements</source>
+        <translation>Сохранение загруженных измерений</translation>
+    </message>
+    <message>
+        <source>Locking the capture specifications the collector holds</source>
+        <translation>Блокировка заданий на измерение, имеющихся в приборе</translation>
+    </message>
+    <message>
+        <source>ProjectControl</source>
+        <translation>Управление проектом</translation>
+    </message>
+    <message>
+        <source>Report creation error</source>
+        <translation>Ошибка создания отчёта</translation>
+    </message>
+    <message>
+        <source>Report dialog</source>
+        <translation>Окно отчётов</translation>
+    </message>
+    <message>
+        <source>ReportStructureSelectionModel::data</source>
+        <translation>Выбор структуры отчёта</translation>
+    </message>
+    <message>
+        <source>Report structure of the database </source>
+        <translation>Структура отчёта по базе данных </translation>
+    </message>
+    <message>
+        <source>Counting the report&apos;s measurements</source>
+        <translation>Подсчёт измерений отчёта</translation>
+    </message>
+    <message>
+        <source>Data dock</source>
+        <translation>Панель данных</translation>
+    </message>
+    <message>
+        <source>Database dock</source>
+        <translation>Панель базы данных</translation>
+    </message>
+    <message>
+        <source>Paste check</source>
+        <translation>Проверка вставки</translation>
+    </message>
+    <message>
+        <source>Diagrams dock</source>
+        <translation>Панель схем</translation>
+    </message>
+    <message>
+        <source>Routes dock</source>
+        <translation>Панель маршрутов</translation>
+    </message>
+    <message>
+        <source>Sets dock</source>
+        <translation>Панель наборов</translation>
+    </message>
+    <message>
+        <source>Project moved</source>
+        <translation>Перенос проекта</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Тема</translation>
+    </message>
+    <message>
+        <source>Open tab</source>
+        <translation>Открытие вкладки</translation>
+    </message>
+    <message>
+        <source>Close project</source>
+        <translation>Закрытие проекта</translation>
+    </message>
+    <message>
+        <source>Rescue project</source>
+        <translation>Спасение проекта</translation>
+    </message>
+    <message>
+        <source>Project command</source>
+        <translation>Команда проекта</translation>
+    </message>
+    <message>
+        <source>Project change</source>
+        <translation>Смена проекта</translation>
+    </message>
+    <message>
+        <source>Device management</source>
+        <translation>Работа с прибором</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Comparison tab</source>
+        <translation>Вкладка сравнения</translation>
+    </message>
+    <message>
+        <source>Dynamic tab</source>
+        <translation>Вкладка динамики</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранение</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>Сохранение всех вкладок</translation>
+    </message>
+    <message>
+        <source>Window state</source>
+        <translation>Состояние окна</translation>
+    </message>
+    <message>
+        <source>Project tree filter</source>
+        <translation>Фильтр дерева проекта</translation>
+    </message>
+    <message>
+        <source>RouteOrderModel::data</source>
+        <translation>Порядок маршрута</translation>
+    </message>
+    <message>
+        <source>SetsTableModel</source>
+        <translation>Таблица наборов</translation>
+    </message>
+    <message>
+        <source>StructureTreeModel::data</source>
+        <translation>Дерево структуры</translation>
+    </message>
+    <message>
+        <source>UnitTabContent</source>
+        <translation>Вкладка агрегата</translation>
+    </message>
+    <message>
+        <source>Plot tab key</source>
+        <translation>Клавиша вкладки графика</translation>
+    </message>
+    <message>
+        <source>Plot tab, %1</source>
+        <translation>Вкладка графика, %1</translation>
+    </message>
+    <message>
+        <source>Cursor</source>
+        <translation>Курсор</translation>
+    </message>
+    <message>
+        <source>DataFrame</source>
+        <translation>Кадр данных</translation>
+    </message>
+    <message>
+        <source>DataList</source>
+        <translation>Список данных</translation>
+    </message>
+    <message>
+        <source>The cursor could not follow to the other plots</source>
+        <translation>Курсор не удалось перенести на другие графики</translation>
+    </message>
+    <message>
+        <source>The cursor could not be moved</source>
+        <translation>Курсор не удалось передвинуть</translation>
+    </message>
+    <message>
+        <source>The cursor menu failed</source>
+        <translation>Сбой меню курсора</translation>
+    </message>
+    <message>
+        <source>The indicator menu failed</source>
+        <translation>Сбой меню индикаторов</translation>
+    </message>
+    <message>
+        <source>The marker menu failed</source>
+        <translation>Сбой меню маркера</translation>
+    </message>
+    <message>
+        <source>The marker could not be created</source>
+        <translation>Маркер не удалось создать</translation>
+    </message>
+    <message>
+        <source>The marker could not be read</source>
+        <translation>Маркер не удалось прочитать</translation>
+    </message>
+    <message>
+        <source>The marker could not be deleted</source>
+        <translation>Маркер не удалось удалить</translation>
+    </message>
+    <message>
+        <source>The marker list could not be opened</source>
+        <translation>Список маркеров не удалось открыть</translation>
+    </message>
+    <message>
+        <source>The new marker could not be shown</source>
+        <translation>Новый маркер не удалось показать</translation>
+    </message>
+    <message>
+        <source>The deleted marker could not be taken off</source>
+        <translation>Удалённый маркер не удалось убрать</translation>
+    </message>
+    <message>
+        <source>The click on the plot could not be handled</source>
+        <translation>Щелчок по графику не удалось обработать</translation>
+    </message>
+    <message>
+        <source>MarkerEditDialog</source>
+        <translation>Окно маркера</translation>
+    </message>
+    <message>
+        <source>MarkerListDialog</source>
+        <translation>Окно списка маркеров</translation>
+    </message>
+    <message>
+        <source>CustomPlotItem</source>
+        <translation>Элемент графика</translation>
+    </message>
+    <message>
+        <source>PlotStyleDialog</source>
+        <translation>Окно стиля графика</translation>
+    </message>
+    <message>
+        <source>BasePlotToolbar</source>
+        <translation>Панель инструментов графика</translation>
+    </message>
+    <message>
+        <source>PropertiesItem</source>
+        <translation>Свойства графика</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>Выделение</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -1006,6 +1246,837 @@
     <message>
         <source>The document has been saved already</source>
         <translation>Документ уже сохранён</translation>
+    </message>
+</context>
+<context>
+    <name>Storage</name>
+    <message>
+        <source>The value of &quot;%1&quot; cannot be stored as %2</source>
+        <translation>Значение «%1» нельзя сохранить как %2</translation>
+    </message>
+    <message>
+        <source>No identifier is left for a new %1: the next one would be %2, above %3</source>
+        <translation>Для нового объекта (%1) не осталось номера: следующий был бы %2, больше %3</translation>
+    </message>
+    <message>
+        <source>No identifier is left for a new %1: all up to %2 are taken</source>
+        <translation>Для нового объекта (%1) не осталось номера: заняты все до %2</translation>
+    </message>
+    <message>
+        <source>capture specification</source>
+        <translation>задание на измерение</translation>
+    </message>
+    <message>
+        <source>capture specification or database</source>
+        <translation>задание на измерение или база данных</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an ISO 8601 date and time</source>
+        <translation>«%1» не является датой и временем в формате ISO 8601</translation>
+    </message>
+    <message>
+        <source>A diagram picture must be an array of %1 x %2 x %3 values</source>
+        <translation>Изображение схемы должно быть массивом %1 x %2 x %3 значений</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no picture of %2 x %3 x %4 unsigned 8-bit values</source>
+        <translation>«%1» не является изображением из %2 x %3 x %4 беззнаковых 8-битных значений</translation>
+    </message>
+    <message>
+        <source>unit</source>
+        <translation>агрегат</translation>
+    </message>
+    <message>
+        <source>diagram</source>
+        <translation>схема</translation>
+    </message>
+    <message>
+        <source>point</source>
+        <translation>точка</translation>
+    </message>
+    <message>
+        <source>A diagram shows only points of its own unit</source>
+        <translation>Схема показывает только точки своего агрегата</translation>
+    </message>
+    <message>
+        <source>field</source>
+        <translation>поле</translation>
+    </message>
+    <message>
+        <source>The object has been deleted from the project</source>
+        <translation>Объект удалён из проекта</translation>
+    </message>
+    <message>
+        <source>The project of the object is closed</source>
+        <translation>Проект этого объекта закрыт</translation>
+    </message>
+    <message>
+        <source>The object is not stored as a group</source>
+        <translation>Объект хранится не как группа</translation>
+    </message>
+    <message>
+        <source>attribute &quot;%1&quot; holds %2 elements where %3 elements are expected</source>
+        <translation>атрибут «%1» содержит %2 элементов, а ожидается %3</translation>
+    </message>
+    <message>
+        <source>attribute &quot;%1&quot; holds a single value where %2 elements are expected</source>
+        <translation>атрибут «%1» содержит одно значение, а ожидается %2 элементов</translation>
+    </message>
+    <message>
+        <source>attribute &quot;%1&quot; holds %2, which is out of the range of the member</source>
+        <translation>атрибут «%1» содержит %2, что вне допустимого диапазона</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a %2</source>
+        <translation>«%1» не является значением вида «%2»</translation>
+    </message>
+    <message>
+        <source>Attribute &quot;%1&quot; of &quot;%2&quot; holds %3, out of range</source>
+        <translation>Атрибут «%1» объекта «%2» содержит %3 — вне допустимого диапазона</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds the marker type %2, which is none</source>
+        <translation>«%1» содержит тип маркера %2, которого нет</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no parameter of a marker</source>
+        <translation>«%1» не является параметром маркера</translation>
+    </message>
+    <message>
+        <source>The complex array of &quot;%1&quot; is not stored as two rows</source>
+        <translation>Комплексный массив «%1» хранится не в виде двух строк</translation>
+    </message>
+    <message>
+        <source>A complex array needs as many imaginary parts (%1) as real parts (%2)</source>
+        <translation>Комплексному массиву нужно столько же мнимых частей (%1), сколько действительных (%2)</translation>
+    </message>
+    <message>
+        <source>A real array has no imaginary parts</source>
+        <translation>У действительного массива нет мнимых частей</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds the alert status %2, which is none</source>
+        <translation>«%1» содержит состояние тревоги %2, которого нет</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no parameter of a measurement</source>
+        <translation>«%1» не является параметром измерения</translation>
+    </message>
+    <message>
+        <source>A measurement needs a valid date and time</source>
+        <translation>Измерению нужны допустимые дата и время</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds %2 scalar values instead of %3</source>
+        <translation>«%1» содержит %2 скалярных значений вместо %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds %2 capture parameters instead of %3</source>
+        <translation>«%1» содержит %2 параметров измерения вместо %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a project file: it has no &quot;%2&quot; group</source>
+        <translation>«%1» не является файлом проекта: в нём нет группы «%2»</translation>
+    </message>
+    <message>
+        <source>The project file is closed</source>
+        <translation>Файл проекта закрыт</translation>
+    </message>
+    <message>
+        <source>The stored project version %1 is out of range</source>
+        <translation>Сохранённая версия проекта %1 вне допустимого диапазона</translation>
+    </message>
+    <message>
+        <source>The object is not a %1 of this project</source>
+        <translation>Объект не является объектом вида «%1» этого проекта</translation>
+    </message>
+    <message>
+        <source>The %1 has been deleted from the project</source>
+        <translation>Объект вида «%1» удалён из проекта</translation>
+    </message>
+    <message>
+        <source>An object of the project has no name in its file</source>
+        <translation>У объекта проекта нет имени в его файле</translation>
+    </message>
+    <message>
+        <source>The project cannot go back to its last save: objects were deleted since</source>
+        <translation>Проект не может вернуться к последнему сохранению: с тех пор были удалены объекты</translation>
+    </message>
+    <message>
+        <source>The objects to drop are not children of one kind</source>
+        <translation>Отбрасываемые объекты не являются дочерними объектами одного вида</translation>
+    </message>
+    <message>
+        <source>The objects to drop have a parent of no known kind</source>
+        <translation>У отбрасываемых объектов родитель неизвестного вида</translation>
+    </message>
+    <message>
+        <source>route</source>
+        <translation>маршрут</translation>
+    </message>
+    <message>
+        <source>A route connects only capture specifications of its own unit</source>
+        <translation>Маршрут связывает только задания на измерение своего агрегата</translation>
+    </message>
+    <message>
+        <source>No identifier is left for a new route connection: all up to %1 are taken</source>
+        <translation>Для нового шага маршрута не осталось номера: заняты все до %1</translation>
+    </message>
+    <message>
+        <source>route connection</source>
+        <translation>шаг маршрута</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds the set type %2, which is none</source>
+        <translation>«%1» содержит тип набора %2, которого нет</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds the pen style %2, which is none</source>
+        <translation>«%1» содержит стиль линии %2, которого нет</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds the data type %2, which is none</source>
+        <translation>«%1» содержит тип данных %2, которого нет</translation>
+    </message>
+    <message>
+        <source>A specification link stands only for a capture specification of its unit</source>
+        <translation>Ссылка на задание указывает только на задание на измерение своего агрегата</translation>
+    </message>
+    <message>
+        <source>specification link</source>
+        <translation>ссылка на задание</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>база данных</translation>
+    </message>
+    <message>
+        <source>cannot find the file of an object</source>
+        <translation>не удаётся найти файл объекта</translation>
+    </message>
+    <message>
+        <source>cannot read the metadata cache settings</source>
+        <translation>не удаётся прочитать настройки кэша метаданных</translation>
+    </message>
+    <message>
+        <source>cannot read the metadata cache size</source>
+        <translation>не удаётся прочитать размер кэша метаданных</translation>
+    </message>
+    <message>
+        <source>cannot raise the metadata cache</source>
+        <translation>не удаётся увеличить кэш метаданных</translation>
+    </message>
+    <message>
+        <source>cannot set the metadata cache back</source>
+        <translation>не удаётся вернуть прежний кэш метаданных</translation>
+    </message>
+    <message>
+        <source>ASCII text</source>
+        <translation>текст ASCII</translation>
+    </message>
+    <message>
+        <source>%1-byte text</source>
+        <translation>текст из %1 байт</translation>
+    </message>
+    <message>
+        <source>%1-bit signed integer</source>
+        <translation>%1-битное целое со знаком</translation>
+    </message>
+    <message>
+        <source>%1-bit unsigned integer</source>
+        <translation>%1-битное целое без знака</translation>
+    </message>
+    <message>
+        <source>%1-bit float</source>
+        <translation>%1-битное вещественное число</translation>
+    </message>
+    <message>
+        <source>stored</source>
+        <translation>сохранённое значение</translation>
+    </message>
+    <message>
+        <source>%1 for %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>a %1 value cannot be stored as %2</source>
+        <translation>значение вида «%1» нельзя сохранить как %2</translation>
+    </message>
+    <message>
+        <source>%1 is out of the range of %2</source>
+        <translation>%1 вне диапазона типа «%2»</translation>
+    </message>
+    <message>
+        <source>cannot read an attribute</source>
+        <translation>не удаётся прочитать атрибут</translation>
+    </message>
+    <message>
+        <source>cannot read a text attribute</source>
+        <translation>не удаётся прочитать текстовый атрибут</translation>
+    </message>
+    <message>
+        <source>a stored type the layer does not read</source>
+        <translation>сохранённый тип, который программа не читает</translation>
+    </message>
+    <message>
+        <source>unknown element type</source>
+        <translation>неизвестный тип элемента</translation>
+    </message>
+    <message>
+        <source>a text with non-ASCII characters cannot be stored as ASCII text</source>
+        <translation>текст с символами вне ASCII нельзя сохранить как текст ASCII</translation>
+    </message>
+    <message>
+        <source>a text of %1 bytes is too long for %2</source>
+        <translation>текст из %1 байт слишком длинен для типа «%2»</translation>
+    </message>
+    <message>
+        <source>cannot copy a text type</source>
+        <translation>не удаётся скопировать текстовый тип</translation>
+    </message>
+    <message>
+        <source>cannot get the type of an attribute</source>
+        <translation>не удаётся узнать тип атрибута</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>не удаётся прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot get the dataspace of an attribute</source>
+        <translation>не удаётся узнать пространство данных атрибута</translation>
+    </message>
+    <message>
+        <source>cannot get the size of an attribute</source>
+        <translation>не удаётся узнать размер атрибута</translation>
+    </message>
+    <message>
+        <source>attribute %1</source>
+        <translation>атрибут %1</translation>
+    </message>
+    <message>
+        <source>cannot get the object&apos;s identity</source>
+        <translation>не удаётся узнать, что это за объект</translation>
+    </message>
+    <message>
+        <source>cannot get the object&apos;s address</source>
+        <translation>не удаётся узнать адрес объекта</translation>
+    </message>
+    <message>
+        <source>cannot open the object by its address</source>
+        <translation>не удаётся открыть объект по его адресу</translation>
+    </message>
+    <message>
+        <source>cannot make a reference to the object</source>
+        <translation>не удаётся создать ссылку на объект</translation>
+    </message>
+    <message>
+        <source>cannot get the path of a referenced object</source>
+        <translation>не удаётся узнать путь объекта, на который указывает ссылка</translation>
+    </message>
+    <message>
+        <source>cannot list the members of &quot;%1&quot;</source>
+        <translation>не удаётся перечислить содержимое «%1»</translation>
+    </message>
+    <message>
+        <source>unknown failure</source>
+        <translation>неизвестный сбой</translation>
+    </message>
+    <message>
+        <source>the journal driver only opens existing files for writing</source>
+        <translation>драйвер журнала открывает только существующие файлы для записи</translation>
+    </message>
+    <message>
+        <source>bad largest address</source>
+        <translation>недопустимый наибольший адрес</translation>
+    </message>
+    <message>
+        <source>read past the end of the allocated space</source>
+        <translation>чтение за концом выделенного пространства</translation>
+    </message>
+    <message>
+        <source>write past the end of the allocated space</source>
+        <translation>запись за концом выделенного пространства</translation>
+    </message>
+    <message>
+        <source>the file is not open through the journal driver</source>
+        <translation>файл открыт не через драйвер журнала</translation>
+    </message>
+    <message>
+        <source>the file to go on in is open already</source>
+        <translation>файл, в котором нужно продолжить работу, уже открыт</translation>
+    </message>
+    <message>
+        <source>cannot register the journal file driver</source>
+        <translation>не удаётся зарегистрировать драйвер файлов с журналом</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>«%1»</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in &quot;%2&quot;</source>
+        <translation>«%1» в «%2»</translation>
+    </message>
+    <message>
+        <source>cannot make file access properties</source>
+        <translation>не удаётся создать свойства доступа к файлу</translation>
+    </message>
+    <message>
+        <source>cannot set the file close degree</source>
+        <translation>не удаётся задать режим закрытия файла</translation>
+    </message>
+    <message>
+        <source>cannot set the metadata cache settings</source>
+        <translation>не удаётся задать настройки кэша метаданных</translation>
+    </message>
+    <message>
+        <source>cannot set the file locking</source>
+        <translation>не удаётся задать блокировку файла</translation>
+    </message>
+    <message>
+        <source>cannot open &quot;%1&quot;: it is not an HDF5 file</source>
+        <translation>не удаётся открыть «%1»: это не файл HDF5</translation>
+    </message>
+    <message>
+        <source>cannot open &quot;%1&quot;: it is not a readable HDF5 file</source>
+        <translation>не удаётся открыть «%1»: это не читаемый файл HDF5</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot; to disk: %2</source>
+        <translation>не удаётся записать «%1» на диск: %2</translation>
+    </message>
+    <message>
+        <source>cannot replace &quot;%1&quot;: it is locked: another program has it open</source>
+        <translation>не удаётся заменить «%1»: он заблокирован, его открыла другая программа</translation>
+    </message>
+    <message>
+        <source>cannot put the new file in place of &quot;%1&quot;: %2</source>
+        <translation>не удаётся поставить новый файл на место «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot create &quot;%1&quot;: %2</source>
+        <translation>не удаётся создать «%1»: %2</translation>
+    </message>
+    <message>
+        <source>no file &quot;%1&quot;</source>
+        <translation>нет файла «%1»</translation>
+    </message>
+    <message>
+        <source>cannot open &quot;%1&quot; for reading: %2</source>
+        <translation>не удаётся открыть «%1» для чтения: %2</translation>
+    </message>
+    <message>
+        <source>cannot set the file driver</source>
+        <translation>не удаётся задать драйвер файла</translation>
+    </message>
+    <message>
+        <source>cannot open &quot;%1&quot; for reading and writing</source>
+        <translation>не удаётся открыть «%1» для чтения и записи</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; had been rolled back to its last save by its journal</source>
+        <translation>«%1» был возвращён своим журналом к последнему сохранению</translation>
+    </message>
+    <message>
+        <source>the journal beside &quot;%1&quot; is not the file&apos;s own: it was kept as &quot;%2&quot;</source>
+        <translation>журнал рядом с «%1» относится не к этому файлу: он сохранён как «%2»</translation>
+    </message>
+    <message>
+        <source>cannot create &quot;%1&quot;</source>
+        <translation>не удаётся создать «%1»</translation>
+    </message>
+    <message>
+        <source>cannot open the root group</source>
+        <translation>не удаётся открыть корневую группу</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot;: %2</source>
+        <translation>не удаётся записать «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot; to disk</source>
+        <translation>не удаётся записать «%1» на диск</translation>
+    </message>
+    <message>
+        <source>cannot close &quot;%1&quot;</source>
+        <translation>не удаётся закрыть «%1»</translation>
+    </message>
+    <message>
+        <source>cannot close &quot;%1&quot;: %2; its last changes were not saved</source>
+        <translation>не удаётся закрыть «%1»: %2; последние изменения не сохранены</translation>
+    </message>
+    <message>
+        <source>cannot close &quot;%1&quot;: its last changes were not saved, the next open rolls it back to its last save: %2</source>
+        <translation>не удаётся закрыть «%1»: последние изменения не сохранены, при следующем открытии он вернётся к последнему сохранению: %2</translation>
+    </message>
+    <message>
+        <source>cannot move &quot;%1&quot;: it is not open for writing</source>
+        <translation>не удаётся перенести «%1»: он не открыт для записи</translation>
+    </message>
+    <message>
+        <source>cannot move &quot;%1&quot;: it is open more than once</source>
+        <translation>не удаётся перенести «%1»: он открыт больше одного раза</translation>
+    </message>
+    <message>
+        <source>cannot move &quot;%1&quot; to &quot;%2&quot;: it is the same file</source>
+        <translation>не удаётся перенести «%1» в «%2»: это тот же файл</translation>
+    </message>
+    <message>
+        <source>cannot write out what the library holds of &quot;%1&quot;</source>
+        <translation>не удаётся записать то, что библиотека хранит от «%1»</translation>
+    </message>
+    <message>
+        <source>cannot undo the changes of &quot;%1&quot;: it is not open for writing</source>
+        <translation>не удаётся отменить изменения «%1»: он не открыт для записи</translation>
+    </message>
+    <message>
+        <source>cannot undo the changes of &quot;%1&quot;: it is open more than once</source>
+        <translation>не удаётся отменить изменения «%1»: он открыт больше одного раза</translation>
+    </message>
+    <message>
+        <source>its changes could not be undone: %1</source>
+        <translation>его изменения не удалось отменить: %1</translation>
+    </message>
+    <message>
+        <source>cannot undo the changes of &quot;%1&quot;: %2; it was closed as it was last saved</source>
+        <translation>не удаётся отменить изменения «%1»: %2; он закрыт таким, каким был сохранён последний раз</translation>
+    </message>
+    <message>
+        <source>the library could not let it go: %1</source>
+        <translation>библиотека не смогла его освободить: %1</translation>
+    </message>
+    <message>
+        <source>it could not be opened again: %1</source>
+        <translation>его не удалось открыть снова: %1</translation>
+    </message>
+    <message>
+        <source>cannot read the size of &quot;%1&quot;: %2</source>
+        <translation>не удаётся узнать размер «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot look for attribute %1</source>
+        <translation>не удаётся найти атрибут %1</translation>
+    </message>
+    <message>
+        <source>cannot open an attribute</source>
+        <translation>не удаётся открыть атрибут</translation>
+    </message>
+    <message>
+        <source>cannot list the attributes of &quot;%1&quot;</source>
+        <translation>не удаётся перечислить атрибуты «%1»</translation>
+    </message>
+    <message>
+        <source>cannot write %1: it has no extent</source>
+        <translation>не удаётся записать %1: у него нет размера</translation>
+    </message>
+    <message>
+        <source>cannot write %1 elements into %2 of %3 elements</source>
+        <translation>не удаётся записать %1 элементов в %2 из %3 элементов</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>не удаётся записать %1</translation>
+    </message>
+    <message>
+        <source>the object is closed</source>
+        <translation>объект закрыт</translation>
+    </message>
+    <message>
+        <source>cannot resolve an object reference</source>
+        <translation>не удаётся разрешить ссылку на объект</translation>
+    </message>
+    <message>
+        <source>cannot open attribute %1</source>
+        <translation>не удаётся открыть атрибут %1</translation>
+    </message>
+    <message>
+        <source>no attribute %1</source>
+        <translation>нет атрибута %1</translation>
+    </message>
+    <message>
+        <source>cannot make a dataspace</source>
+        <translation>не удаётся создать пространство данных</translation>
+    </message>
+    <message>
+        <source>cannot replace attribute %1</source>
+        <translation>не удаётся заменить атрибут %1</translation>
+    </message>
+    <message>
+        <source>cannot create attribute %1</source>
+        <translation>не удаётся создать атрибут %1</translation>
+    </message>
+    <message>
+        <source>cannot write attribute %1</source>
+        <translation>не удаётся записать атрибут %1</translation>
+    </message>
+    <message>
+        <source>cannot delete attribute %1</source>
+        <translation>не удаётся удалить атрибут %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a group</source>
+        <translation>«%1» не является группой</translation>
+    </message>
+    <message>
+        <source>cannot look for %1</source>
+        <translation>не удаётся найти %1</translation>
+    </message>
+    <message>
+        <source>cannot count the members of a group</source>
+        <translation>не удаётся подсчитать содержимое группы</translation>
+    </message>
+    <message>
+        <source>cannot open member %1</source>
+        <translation>не удаётся открыть элемент %1</translation>
+    </message>
+    <message>
+        <source>no member %1</source>
+        <translation>нет элемента %1</translation>
+    </message>
+    <message>
+        <source>cannot open group %1</source>
+        <translation>не удаётся открыть группу %1</translation>
+    </message>
+    <message>
+        <source>no group %1</source>
+        <translation>нет группы %1</translation>
+    </message>
+    <message>
+        <source>cannot open dataset %1</source>
+        <translation>не удаётся открыть набор данных %1</translation>
+    </message>
+    <message>
+        <source>no dataset %1</source>
+        <translation>нет набора данных %1</translation>
+    </message>
+    <message>
+        <source>cannot create group %1</source>
+        <translation>не удаётся создать группу %1</translation>
+    </message>
+    <message>
+        <source>datasets of %1 are not supported</source>
+        <translation>наборы данных типа «%1» не поддерживаются</translation>
+    </message>
+    <message>
+        <source>cannot create dataset %1</source>
+        <translation>не удаётся создать набор данных %1</translation>
+    </message>
+    <message>
+        <source>cannot delete member %1</source>
+        <translation>не удаётся удалить элемент %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a dataset</source>
+        <translation>«%1» не является набором данных</translation>
+    </message>
+    <message>
+        <source>cannot get the dataspace of a dataset</source>
+        <translation>не удаётся узнать пространство данных набора данных</translation>
+    </message>
+    <message>
+        <source>cannot get the extent of a dataset</source>
+        <translation>не удаётся узнать размеры набора данных</translation>
+    </message>
+    <message>
+        <source>cannot get the size of a dataset</source>
+        <translation>не удаётся узнать размер набора данных</translation>
+    </message>
+    <message>
+        <source>cannot get the type of a dataset</source>
+        <translation>не удаётся узнать тип набора данных</translation>
+    </message>
+    <message>
+        <source>%1 declares %2 values, more than the %3 it may hold</source>
+        <translation>%1 объявляет %2 значений — больше допустимых %3</translation>
+    </message>
+    <message>
+        <source>%1 declares a size that no file can hold</source>
+        <translation>%1 объявляет размер, который не вместит ни один файл</translation>
+    </message>
+    <message>
+        <source>cannot get the properties of a dataset</source>
+        <translation>не удаётся узнать свойства набора данных</translation>
+    </message>
+    <message>
+        <source>%1 declares %2 values (%3 bytes) but the file stores %4 bytes of it</source>
+        <translation>%1 объявляет %2 значений (%3 байт), но файл хранит из них %4 байт</translation>
+    </message>
+    <message>
+        <source>dataset &quot;%1&quot;</source>
+        <translation>набор данных «%1»</translation>
+    </message>
+    <message>
+        <source>%1 holds values that do not fit the reader</source>
+        <translation>%1 содержит значения, не подходящие для чтения</translation>
+    </message>
+    <message>
+        <source>cannot read dataset &quot;%1&quot;</source>
+        <translation>не удаётся прочитать набор данных «%1»</translation>
+    </message>
+    <message>
+        <source>cannot write %1 values into %2 of %3 elements</source>
+        <translation>не удаётся записать %1 значений в %2 из %3 элементов</translation>
+    </message>
+    <message>
+        <source>cannot write floats into %1</source>
+        <translation>не удаётся записать вещественные числа в %1</translation>
+    </message>
+    <message>
+        <source>a value is out of the range of %1</source>
+        <translation>значение вне диапазона %1</translation>
+    </message>
+    <message>
+        <source>cannot write integers into %1</source>
+        <translation>не удаётся записать целые числа в %1</translation>
+    </message>
+    <message>
+        <source>integer</source>
+        <translation>целое число</translation>
+    </message>
+    <message>
+        <source>unsigned integer</source>
+        <translation>целое без знака</translation>
+    </message>
+    <message>
+        <source>float</source>
+        <translation>вещественное число</translation>
+    </message>
+    <message>
+        <source>boolean</source>
+        <translation>логическое значение</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>текст</translation>
+    </message>
+    <message>
+        <source>reference</source>
+        <translation>ссылка</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>значение</translation>
+    </message>
+    <message>
+        <source>an integer</source>
+        <translation>целое число</translation>
+    </message>
+    <message>
+        <source>an unsigned integer</source>
+        <translation>целое без знака</translation>
+    </message>
+    <message>
+        <source>a float</source>
+        <translation>вещественное число</translation>
+    </message>
+    <message>
+        <source>a boolean</source>
+        <translation>логическое значение</translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <translation>текст</translation>
+    </message>
+    <message>
+        <source>a reference</source>
+        <translation>ссылка</translation>
+    </message>
+    <message>
+        <source>a value</source>
+        <translation>значение</translation>
+    </message>
+    <message>
+        <source>cannot read an array of %1 as %2</source>
+        <translation>не удаётся прочитать массив (%1) как «%2»</translation>
+    </message>
+    <message>
+        <source>cannot read %1 as %2</source>
+        <translation>не удаётся прочитать «%1» как «%2»</translation>
+    </message>
+    <message>
+        <source>integer out of the range of %1</source>
+        <translation>целое вне диапазона «%1»</translation>
+    </message>
+    <message>
+        <source>a signed 64-bit integer</source>
+        <translation>64-битное целое со знаком</translation>
+    </message>
+    <message>
+        <source>an unsigned 64-bit integer</source>
+        <translation>64-битное целое без знака</translation>
+    </message>
+    <message>
+        <source>integers</source>
+        <translation>целые числа</translation>
+    </message>
+    <message>
+        <source>unsigned integers</source>
+        <translation>целые без знака</translation>
+    </message>
+    <message>
+        <source>floats</source>
+        <translation>вещественные числа</translation>
+    </message>
+    <message>
+        <source>booleans</source>
+        <translation>логические значения</translation>
+    </message>
+    <message>
+        <source>texts</source>
+        <translation>тексты</translation>
+    </message>
+    <message>
+        <source>references</source>
+        <translation>ссылки</translation>
+    </message>
+    <message>
+        <source>signed 8-bit integer</source>
+        <translation>8-битное целое со знаком</translation>
+    </message>
+    <message>
+        <source>signed 16-bit integer</source>
+        <translation>16-битное целое со знаком</translation>
+    </message>
+    <message>
+        <source>signed 32-bit integer</source>
+        <translation>32-битное целое со знаком</translation>
+    </message>
+    <message>
+        <source>signed 64-bit integer</source>
+        <translation>64-битное целое со знаком</translation>
+    </message>
+    <message>
+        <source>unsigned 8-bit integer</source>
+        <translation>8-битное целое без знака</translation>
+    </message>
+    <message>
+        <source>unsigned 16-bit integer</source>
+        <translation>16-битное целое без знака</translation>
+    </message>
+    <message>
+        <source>unsigned 32-bit integer</source>
+        <translation>32-битное целое без знака</translation>
+    </message>
+    <message>
+        <source>unsigned 64-bit integer</source>
+        <translation>64-битное целое без знака</translation>
+    </message>
+    <message>
+        <source>32-bit float</source>
+        <translation>32-битное вещественное число</translation>
+    </message>
+    <message>
+        <source>64-bit float</source>
+        <translation>64-битное вещественное число</translation>
+    </message>
+    <message>
+        <source>object reference</source>
+        <translation>ссылка на объект</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>тип</translation>
     </message>
 </context>
 <context>
@@ -2790,6 +3861,58 @@
     <message>
         <source>The project file &quot;%1&quot; cannot be opened: permission to read it is denied</source>
         <translation>Файл проекта «%1» нельзя открыть: нет разрешения на его чтение</translation>
+    </message>
+    <message>
+        <source>The tree does not show the object</source>
+        <translation>Дерево не показывает этот объект</translation>
+    </message>
+    <message>
+        <source>No project is open</source>
+        <translation>Проект не открыт</translation>
+    </message>
+    <message>
+        <source>A route visits only capture specifications of its own unit</source>
+        <translation>Маршрут проходит только задания на измерение своего агрегата</translation>
+    </message>
+    <message>
+        <source>A route holds at most %1 connections</source>
+        <translation>Маршрут содержит не более %1 шагов</translation>
+    </message>
+    <message>
+        <source>The tree does not show the connections in one block</source>
+        <translation>Дерево не показывает шаги маршрута одним блоком</translation>
+    </message>
+    <message>
+        <source>The stored %1 is no text</source>
+        <translation>Сохранённое значение «%1» не является текстом</translation>
+    </message>
+    <message>
+        <source>Not a stored date and time: %1</source>
+        <translation>Не сохранённые дата и время: %1</translation>
+    </message>
+    <message>
+        <source>date and time</source>
+        <translation>дата и время</translation>
+    </message>
+    <message>
+        <source>marker name</source>
+        <translation>название маркера</translation>
+    </message>
+    <message>
+        <source>marker description</source>
+        <translation>описание маркера</translation>
+    </message>
+    <message>
+        <source>Unknown marker kind</source>
+        <translation>Неизвестный вид маркера</translation>
+    </message>
+    <message>
+        <source>unknown failure</source>
+        <translation>неизвестный сбой</translation>
+    </message>
+    <message>
+        <source>An edit kept only as a whole cannot run inside another</source>
+        <translation>Изменение, сохраняемое только целиком, не может выполняться внутри другого</translation>
     </message>
 </context>
 <context>

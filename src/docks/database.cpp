@@ -39,7 +39,8 @@ namespace tervalis {
 
 namespace {
 
-const QString log_name = QStringLiteral("Database dock");
+// The log's name of the dock's errors.
+QString log_name() { return QCoreApplication::translate("Logging", "Database dock"); }
 const QString filter_off_icon = QStringLiteral("icon:filter_alt_off.svg");
 const QString filter_on_icon = QStringLiteral("icon:filter_alt.svg");
 
@@ -288,7 +289,7 @@ QMenu* DatabaseDock::build_menu(const QPoint& point)
         try {
             can_paste = clipboard_control().can_paste_structure(object);
         } catch (const std::exception& e) {
-            log::exception(e, QStringLiteral("Paste check"));
+            log::exception(e, QCoreApplication::translate("Logging", "Paste check"));
         }
     }
     paste->setEnabled(can_paste);
@@ -320,7 +321,7 @@ void DatabaseDock::show_menu(const QPoint& point)
 
 void DatabaseDock::open_dynamic(const std::shared_ptr<BaseCaptureSpecification>& spec)
 {
-    run_guarded(this, log_name, tr("Dynamic"), [&] {
+    run_guarded(this, log_name(), tr("Dynamic"), [&] {
         TabWidget* frame = tabs_control().open_dynamic_tab(project_of_object(spec));
         if (frame)
             tabs_control().add_dynamic_data(frame, spec);
@@ -329,7 +330,7 @@ void DatabaseDock::open_dynamic(const std::shared_ptr<BaseCaptureSpecification>&
 
 void DatabaseDock::add_dynamic(TabWidget* tab_widget, const std::shared_ptr<BaseCaptureSpecification>& spec)
 {
-    run_guarded(this, log_name, tr("Dynamic"), [&] { tabs_control().add_dynamic_data(tab_widget, spec); });
+    run_guarded(this, log_name(), tr("Dynamic"), [&] { tabs_control().add_dynamic_data(tab_widget, spec); });
 }
 
 void DatabaseDock::current_changed(const QModelIndex& new_index, const QModelIndex&)
@@ -428,28 +429,28 @@ void DatabaseDock::edit_for(const RowObject& row)
 std::shared_ptr<BaseDatabase> DatabaseDock::create_database()
 {
     std::shared_ptr<BaseDatabase> created;
-    run_guarded(this, log_name, tr("Creation error"), [&] { created = project_control().create_database(); });
+    run_guarded(this, log_name(), tr("Creation error"), [&] { created = project_control().create_database(); });
     return created;
 }
 
 std::shared_ptr<BaseUnit> DatabaseDock::create_unit(const std::shared_ptr<BaseDatabase>& database)
 {
     std::shared_ptr<BaseUnit> created;
-    run_guarded(this, log_name, tr("Creation error"), [&] { created = project_control().create_unit(database); });
+    run_guarded(this, log_name(), tr("Creation error"), [&] { created = project_control().create_unit(database); });
     return created;
 }
 
 std::shared_ptr<BasePoint> DatabaseDock::create_point(const std::shared_ptr<BaseUnit>& unit)
 {
     std::shared_ptr<BasePoint> created;
-    run_guarded(this, log_name, tr("Creation error"), [&] { created = project_control().create_point(unit); });
+    run_guarded(this, log_name(), tr("Creation error"), [&] { created = project_control().create_point(unit); });
     return created;
 }
 
 std::shared_ptr<BaseCaptureSpecification> DatabaseDock::create_spec(const std::shared_ptr<BasePoint>& point)
 {
     std::shared_ptr<BaseCaptureSpecification> created;
-    run_guarded(this, log_name, tr("Creation error"), [&] { created = project_control().create_spec(point); });
+    run_guarded(this, log_name(), tr("Creation error"), [&] { created = project_control().create_spec(point); });
     return created;
 }
 
@@ -481,7 +482,7 @@ void DatabaseDock::copy_objects(const QList<std::shared_ptr<BaseObject>>& object
             kept.append(object);
     if (kept.isEmpty())
         return;
-    run_guarded_waiting(this, log_name, tr("Copy error"), [&] { clipboard_control().copy_structure_objects(kept); });
+    run_guarded_waiting(this, log_name(), tr("Copy error"), [&] { clipboard_control().copy_structure_objects(kept); });
 }
 
 void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
@@ -492,7 +493,7 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
         ProgressSteps steps(this, tr("Paste"), tr("Pasting..."), tr("Stopped: taking the paste back..."));
         whole = clipboard_control().paste_structure(parent, steps);
     } catch (const std::exception& e) {
-        log::exception(e, log_name);
+        log::exception(e, log_name());
         QString text = failure_text(e);
         // A paste is whole or nothing; a project that could not go back to its save was closed, as
         // the error says.
@@ -557,7 +558,7 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
                 counted([&] { control.delete_database(database); });
         });
     } catch (const std::exception& e) {
-        log::exception(e, log_name);
+        log::exception(e, log_name());
         // Each step that returned deleted its object; the one that failed may have deleted part of
         // what its object holds. When every step returned, the save at the end failed.
         const bool stopped = deleted < total;

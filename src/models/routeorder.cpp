@@ -1,5 +1,7 @@
 #include "models/routeorder.h"
 
+#include <QCoreApplication>
+
 #include "api/database/base/base.h"
 #include "utils/log.h"
 
@@ -205,7 +207,7 @@ QVariant RouteOrderModel::data(const QModelIndex& index, int role) const
     try {
         return object->name();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("RouteOrderModel::data"));
+        log::exception(e, QCoreApplication::translate("Logging", "RouteOrderModel::data"));
         return {};
     }
 }

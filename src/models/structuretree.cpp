@@ -3,6 +3,7 @@
 #include "api/database/base/base.h"
 #include "utils/log.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
 
@@ -158,7 +159,7 @@ QVariant StructureTreeModel::data(const QModelIndex& index, int role) const
         const auto& object = *static_cast<const BaseObject*>(index.internalPointer());
         return role == Qt::DecorationRole ? shown_icon(object) : object_data(object, role);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("StructureTreeModel::data"));
+        log::exception(e, QCoreApplication::translate("Logging", "StructureTreeModel::data"));
         return {};
     }
 }

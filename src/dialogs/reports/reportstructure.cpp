@@ -260,7 +260,7 @@ QVariant ReportStructureSelectionModel::data(const QModelIndex& index, int role)
             try {
                 return name_of(*item->object);
             } catch (const std::exception& e) {
-                log::exception(e, QStringLiteral("ReportStructureSelectionModel::data"));
+                log::exception(e, QCoreApplication::translate("Logging", "ReportStructureSelectionModel::data"));
                 return {};
             }
         case Qt::DecorationRole:

@@ -1,5 +1,7 @@
 #include "widgets/plot/cursor.h"
 
+#include <QCoreApplication>
+
 #include "plotkit/plot_data_item.h"
 #include "plotkit/plot_item.h"
 #include "plotkit/target_item.h"
@@ -118,7 +120,7 @@ void Cursor::dragged()
         set_cursor_position(data_, data_item_, double(*nearest));
         emit position_changed_internally(this);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Cursor"));
+        log::exception(e, QCoreApplication::translate("Logging", "Cursor"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "utils/log.h"
 #include "widgets/prompts.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -58,7 +59,7 @@ void MarkerEditDialog::edit(const std::shared_ptr<BaseObject>& data_parent, cons
     try {
         dialog = new MarkerEditDialog(data_parent, data_index, marker_index, parent);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("MarkerEditDialog"));
+        log::exception(e, QCoreApplication::translate("Logging", "MarkerEditDialog"));
         prompts().critical(parent, tr("Edit Marker"), tr("The marker cannot be read"), QString::fromUtf8(e.what()));
         return;
     }
@@ -74,7 +75,7 @@ void MarkerEditDialog::save_pressed()
     try {
         project_control().edit_marker(data_parent_, data_index_, marker_index_, options);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("MarkerEditDialog"));
+        log::exception(e, QCoreApplication::translate("Logging", "MarkerEditDialog"));
         prompts().critical(this, windowTitle(), tr("The marker cannot be saved"), QString::fromUtf8(e.what()));
         return;
     }

@@ -9,6 +9,7 @@
 #include "widgets/plot/markeredit.h"
 #include "widgets/prompts.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -85,7 +86,7 @@ MarkerListDialog::MarkerListDialog(QList<MarkerDataEntry> data_list, QWidget* pa
         try {
             name = project_control().get_data_name(spec, data_index);
         } catch (const std::exception& e) {
-            log::exception(e, QStringLiteral("MarkerListDialog"));
+            log::exception(e, QCoreApplication::translate("Logging", "MarkerListDialog"));
         }
         data_combobox_->addItem(name);
     }
@@ -143,7 +144,7 @@ void MarkerListDialog::data_selected(int index)
         } catch (const std::exception& e) {
             markers_table_->setRowCount(0);
             marker_indices_list_.clear();
-            log::exception(e, QStringLiteral("MarkerListDialog"));
+            log::exception(e, QCoreApplication::translate("Logging", "MarkerListDialog"));
             prompts().warning(this, windowTitle(), tr("The markers cannot be read"), QString::fromUtf8(e.what()));
         }
     }
@@ -243,7 +244,7 @@ void MarkerListDialog::delete_pressed()
     try {
         project_control().delete_marker(entry->first, entry->second, *marker);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("MarkerListDialog"));
+        log::exception(e, QCoreApplication::translate("Logging", "MarkerListDialog"));
         prompts().critical(this, windowTitle(), tr("The marker cannot be deleted"), QString::fromUtf8(e.what()));
     }
 }

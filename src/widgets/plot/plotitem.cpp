@@ -21,7 +21,8 @@ namespace {
 
 using HoverMode = CustomInfiniteLine::HoverMode;
 
-const QString log_context = QStringLiteral("CustomPlotItem");
+// The log's name of the plot items' errors.
+QString log_context() { return QCoreApplication::translate("Logging", "CustomPlotItem"); }
 
 // Runs a handler of a toolkit or overlay notification: an error is logged, never thrown into Qt.
 template <typename Handler>
@@ -30,7 +31,7 @@ void guarded(Handler&& handler)
     try {
         handler();
     } catch (const std::exception& e) {
-        log::exception(e, log_context);
+        log::exception(e, log_context());
     }
 }
 
@@ -542,7 +543,7 @@ void CustomPlotItem::initialize_markers(const std::shared_ptr<BaseDataObject>& d
         for (const MarkerInfo& info : *infos)
             add_marker_item(data, info);
     } catch (const std::exception& e) {
-        log::exception(e, log_context);
+        log::exception(e, log_context());
     }
 }
 
@@ -558,7 +559,7 @@ void CustomPlotItem::add_marker(const std::shared_ptr<BaseDataObject>& data, con
         }
         add_marker_item(data, *info);
     } catch (const std::exception& e) {
-        log::exception(e, log_context);
+        log::exception(e, log_context());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "widgets/numberentry.h"
 #include "widgets/prompts.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -107,7 +108,7 @@ void PlotStyleDialog::open_color_dialog()
         style_settings_.color = color->name(QColor::HexRgb);
         color_changed();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("PlotStyleDialog"));
+        log::exception(e, QCoreApplication::translate("Logging", "PlotStyleDialog"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "utils/log.h"
 #include "widgets/icons.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QActionGroup>
 
@@ -145,7 +146,7 @@ void BasePlotToolbar::call_plot(Call&& call)
     try {
         call();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("BasePlotToolbar"));
+        log::exception(e, QCoreApplication::translate("Logging", "BasePlotToolbar"));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/plot/dataobjects.h"
 #include "widgets/plot/numerics.h"
 
+#include <QCoreApplication>
 #include <QGraphicsGridLayout>
 #include <QPainter>
 
@@ -303,7 +304,7 @@ void PropertiesItem::mouseDragEvent(plotkit::MouseDragEvent* event)
     try {
         autoAnchor(pos() + (event->pos() - event->lastPos()));
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("PropertiesItem"));
+        log::exception(e, QCoreApplication::translate("Logging", "PropertiesItem"));
     }
 }
 
