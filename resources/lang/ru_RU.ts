@@ -24,6 +24,37 @@
     </message>
 </context>
 <context>
+    <name>Config</name>
+    <message>
+        <source>the file cannot be read: %1</source>
+        <translation>файл не читается: %1</translation>
+    </message>
+    <message>
+        <source>the file is not valid UTF-8 text</source>
+        <translation>файл не является допустимым текстом UTF-8</translation>
+    </message>
+    <message>
+        <source>the file holds a NUL character</source>
+        <translation>файл содержит символ NUL</translation>
+    </message>
+    <message>
+        <source>expected one YAML document, found none</source>
+        <translation>ожидался один документ YAML, не найдено ни одного</translation>
+    </message>
+    <message>
+        <source>expected one YAML document, found more</source>
+        <translation>ожидался один документ YAML, найдено больше</translation>
+    </message>
+    <message>
+        <source>the file is not YAML: %1</source>
+        <translation>файл не является файлом YAML: %1</translation>
+    </message>
+    <message>
+        <source>language: expected a text</source>
+        <translation>language: ожидался текст</translation>
+    </message>
+</context>
+<context>
     <name>Conversion</name>
     <message>
         <source>it belongs to no database</source>
@@ -1175,6 +1206,233 @@
     </message>
 </context>
 <context>
+    <name>Program</name>
+    <message>
+        <source>No project is open</source>
+        <translation>Проект не открыт</translation>
+    </message>
+    <message>
+        <source>The report structure needs a database</source>
+        <translation>Структуре отчёта нужна база данных</translation>
+    </message>
+    <message>
+        <source>The capture specification &quot;%1&quot; is not in the project</source>
+        <translation>Задания на измерение «%1» нет в проекте</translation>
+    </message>
+    <message>
+        <source>The point is not in the route order</source>
+        <translation>Точки нет в порядке маршрута</translation>
+    </message>
+    <message>
+        <source>The capture specification is not in the route order</source>
+        <translation>Задания на измерение нет в порядке маршрута</translation>
+    </message>
+    <message>
+        <source>The capture specification has no point</source>
+        <translation>У задания на измерение нет точки</translation>
+    </message>
+    <message>
+        <source>The object is not in its owner&apos;s list</source>
+        <translation>Объекта нет в списке его владельца</translation>
+    </message>
+    <message>
+        <source>A change of the tree is already open</source>
+        <translation>Изменение дерева уже начато</translation>
+    </message>
+    <message>
+        <source>A change of the tree needs the project or an object as parent</source>
+        <translation>Изменению дерева нужен родитель: проект или объект</translation>
+    </message>
+    <message>
+        <source>Only an item in a scene can be exported</source>
+        <translation>Экспортировать можно только элемент сцены</translation>
+    </message>
+    <message>
+        <source>A graphics widget without a parent cannot be anchored</source>
+        <translation>Графический элемент без родителя нельзя закрепить</translation>
+    </message>
+    <message>
+        <source>No axis named &quot;%1&quot;</source>
+        <translation>Нет оси «%1»</translation>
+    </message>
+    <message>
+        <source>Unknown colour: &quot;%1&quot;</source>
+        <translation>Неизвестный цвет: «%1»</translation>
+    </message>
+    <message>
+        <source>A report picture cannot be encoded</source>
+        <translation>Изображение отчёта не удаётся закодировать</translation>
+    </message>
+    <message>
+        <source>A data tab needs a measurement node</source>
+        <translation>Вкладке данных нужен узел измерения</translation>
+    </message>
+    <message>
+        <source>The project tree does not show the object</source>
+        <translation>Дерево проекта не показывает этот объект</translation>
+    </message>
+    <message>
+        <source>%1 cannot show this node</source>
+        <translation>%1 не может показать этот узел</translation>
+    </message>
+    <message>
+        <source>A capture specification editor needs the node of a capture specification</source>
+        <translation>Редактору задания на измерение нужен узел задания на измерение</translation>
+    </message>
+    <message>
+        <source>The capture tables hold no entry for the current selection</source>
+        <translation>В таблицах измерений нет записи для текущего выбора</translation>
+    </message>
+    <message>
+        <source>A frequency-dynamic tab needs a frequency-dynamic node</source>
+        <translation>Вкладке частотной динамики нужен узел частотной динамики</translation>
+    </message>
+    <message>
+        <source>A comparison or trend tab needs a saved-set node</source>
+        <translation>Вкладке сравнения или тренда нужен узел сохранённого набора</translation>
+    </message>
+    <message>
+        <source>The default tab content of %1 is missing or given twice</source>
+        <translation>Содержимое вкладки по умолчанию для %1 отсутствует или задано дважды</translation>
+    </message>
+    <message>
+        <source>The tabs control has no central area</source>
+        <translation>У управления вкладками нет центральной области</translation>
+    </message>
+    <message>
+        <source>Scalar trends go to trend tabs only</source>
+        <translation>Скалярные тренды открываются только во вкладках трендов</translation>
+    </message>
+    <message>
+        <source>Measurements are compared in comparison tabs only</source>
+        <translation>Измерения сравниваются только во вкладках сравнения</translation>
+    </message>
+    <message>
+        <source>The tab content kind %1 makes no content</source>
+        <translation>Вид содержимого вкладки %1 не создаёт содержимого</translation>
+    </message>
+    <message>
+        <source>%1 is not available yet</source>
+        <translation>%1 ещё недоступен</translation>
+    </message>
+    <message>
+        <source>in &apos;{{%1}}&apos;: %2</source>
+        <translation>в «{{%1}}»: %2</translation>
+    </message>
+    <message>
+        <source>unclosed &apos;{{&apos; at offset %1</source>
+        <translation>незакрытая «{{» в позиции %1</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a number</source>
+        <translation>%1: «%2» не является числом</translation>
+    </message>
+    <message>
+        <source>density: density_scale is missing</source>
+        <translation>density: нет density_scale</translation>
+    </message>
+    <message>
+        <source>unknown theme &apos;%1&apos;</source>
+        <translation>неизвестная тема «%1»</translation>
+    </message>
+    <message>
+        <source>no style-sheet template: set_path() was not called</source>
+        <translation>нет шаблона таблицы стилей: set_path() не вызван</translation>
+    </message>
+    <message>
+        <source>opacity: &apos;%1&apos; is not a colour</source>
+        <translation>opacity: «%1» не является цветом</translation>
+    </message>
+    <message>
+        <source>density: &apos;%1&apos; is not a number</source>
+        <translation>density: «%1» не является числом</translation>
+    </message>
+    <message>
+        <source>density: scale &apos;%1&apos; is not an integer</source>
+        <translation>density: масштаб «%1» не является целым числом</translation>
+    </message>
+    <message>
+        <source>The cursor stands on no curve</source>
+        <translation>Курсор не стоит ни на одной кривой</translation>
+    </message>
+    <message>
+        <source>The cursor stands on no spectrum</source>
+        <translation>Курсор не стоит ни на одном спектре</translation>
+    </message>
+    <message>
+        <source>The measurement %1 has no stored array</source>
+        <translation>У измерения %1 нет сохранённого массива</translation>
+    </message>
+    <message>
+        <source>The curve is not on this plot.</source>
+        <translation>Этой кривой нет на графике.</translation>
+    </message>
+    <message>
+        <source>Indicator line %1 has no position</source>
+        <translation>У линии индикатора %1 нет положения</translation>
+    </message>
+    <message>
+        <source>no curve</source>
+        <translation>нет кривой</translation>
+    </message>
+    <message>
+        <source>The marker %1 has no curve</source>
+        <translation>У маркера %1 нет кривой</translation>
+    </message>
+    <message>
+        <source>No marker %1 of the measurement %2</source>
+        <translation>Нет маркера %1 у измерения %2</translation>
+    </message>
+    <message>
+        <source>Sample index %1 is outside a curve of %2 samples</source>
+        <translation>Номер отсчёта %1 вне кривой из %2 отсчётов</translation>
+    </message>
+    <message>
+        <source>The spectrum has no phase</source>
+        <translation>У спектра нет фазы</translation>
+    </message>
+    <message>
+        <source>An empty curve has no sample index</source>
+        <translation>У пустой кривой нет номеров отсчётов</translation>
+    </message>
+    <message>
+        <source>NaN has no sample index</source>
+        <translation>У NaN нет номера отсчёта</translation>
+    </message>
+    <message>
+        <source>A waveform without samples has no level</source>
+        <translation>У временного сигнала без отсчётов нет уровня</translation>
+    </message>
+    <message>
+        <source>A signal without samples has no spectrum</source>
+        <translation>У сигнала без отсчётов нет спектра</translation>
+    </message>
+    <message>
+        <source>Sample range %1 to %2 is outside a curve of %3 samples</source>
+        <translation>Диапазон отсчётов от %1 до %2 вне кривой из %3 отсчётов</translation>
+    </message>
+    <message>
+        <source>The plot does not show this curve</source>
+        <translation>График не показывает эту кривую</translation>
+    </message>
+    <message>
+        <source>No curve to add</source>
+        <translation>Нет кривой для добавления</translation>
+    </message>
+    <message>
+        <source>No cursor %1</source>
+        <translation>Нет курсора %1</translation>
+    </message>
+    <message>
+        <source>The plot has no cursors</source>
+        <translation>На графике нет курсоров</translation>
+    </message>
+    <message>
+        <source>No additional parameter &quot;%1&quot;</source>
+        <translation>Нет дополнительного параметра «%1»</translation>
+    </message>
+</context>
+<context>
     <name>QAbstractFileIconProvider</name>
     <message>
         <source>Folder</source>
@@ -1188,6 +1446,137 @@
     <message>
         <source>Unknown</source>
         <translation>Неизвестно</translation>
+    </message>
+</context>
+<context>
+    <name>Records</name>
+    <message>
+        <source>the code %1 has no entry</source>
+        <translation>для кода %1 нет записи</translation>
+    </message>
+    <message>
+        <source>the id path has %1 ids; the lookup needs index %2</source>
+        <translation>путь номеров содержит %1 номеров, а для поиска нужен индекс %2</translation>
+    </message>
+    <message>
+        <source>%1 is no longer the folder read</source>
+        <translation>%1 больше не является прочитанной папкой</translation>
+    </message>
+    <message>
+        <source>The database %1 is not among the databases of %2</source>
+        <translation>Базы данных %1 нет среди баз данных %2</translation>
+    </message>
+    <message>
+        <source>a text of %1 characters does not fit %2 bytes</source>
+        <translation>текст из %1 символов не помещается в %2 байт</translation>
+    </message>
+    <message>
+        <source>character U+%1 is not in cp1251</source>
+        <translation>символа U+%1 нет в cp1251</translation>
+    </message>
+    <message>
+        <source>a picture needs %1 values, not %2</source>
+        <translation>изображению нужно %1 значений, а не %2</translation>
+    </message>
+    <message>
+        <source>the date %1-%2-%3 does not exist</source>
+        <translation>даты %1-%2-%3 не существует</translation>
+    </message>
+    <message>
+        <source>the year %1 is outside %2 to %3</source>
+        <translation>год %1 вне диапазона от %2 до %3</translation>
+    </message>
+    <message>
+        <source>the time %1:%2:%3 does not exist</source>
+        <translation>времени %1:%2:%3 не существует</translation>
+    </message>
+    <message>
+        <source>the time of day is not valid</source>
+        <translation>время суток недопустимо</translation>
+    </message>
+    <message>
+        <source>needs %1</source>
+        <translation>нужно: %1</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2 to %3</source>
+        <translation>%1 вне диапазона от %2 до %3</translation>
+    </message>
+    <message>
+        <source>%1 is outside 0 to %2</source>
+        <translation>%1 вне диапазона от 0 до %2</translation>
+    </message>
+    <message>
+        <source>%1 is beyond single precision</source>
+        <translation>%1 не представимо с одинарной точностью</translation>
+    </message>
+    <message>
+        <source>no label &quot;%1&quot;</source>
+        <translation>нет метки «%1»</translation>
+    </message>
+    <message>
+        <source>needs exactly %1 bytes, not %2</source>
+        <translation>нужно ровно %1 байт, а не %2</translation>
+    </message>
+    <message>
+        <source>needs %1 elements, not %2</source>
+        <translation>нужно %1 элементов, а не %2</translation>
+    </message>
+    <message>
+        <source>a record needs %1 bytes, only %2 are left</source>
+        <translation>записи нужно %1 байт, а осталось только %2</translation>
+    </message>
+    <message>
+        <source>a record needs %1 bytes of room</source>
+        <translation>записи нужно %1 байт места</translation>
+    </message>
+    <message>
+        <source>the field has no value</source>
+        <translation>у поля нет значения</translation>
+    </message>
+    <message>
+        <source>no such field</source>
+        <translation>нет такого поля</translation>
+    </message>
+    <message>
+        <source>a date-time or no value</source>
+        <translation>дата и время или отсутствие значения</translation>
+    </message>
+    <message>
+        <source>a date or no value</source>
+        <translation>дата или отсутствие значения</translation>
+    </message>
+    <message>
+        <source>an integer</source>
+        <translation>целое число</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>число</translation>
+    </message>
+    <message>
+        <source>a truth value</source>
+        <translation>логическое значение</translation>
+    </message>
+    <message>
+        <source>a text or no value</source>
+        <translation>текст или отсутствие значения</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>байты</translation>
+    </message>
+    <message>
+        <source>a picture</source>
+        <translation>изображение</translation>
+    </message>
+    <message>
+        <source>a list</source>
+        <translation>список</translation>
+    </message>
+    <message>
+        <source>name/value pairs</source>
+        <translation>пары имя/значение</translation>
     </message>
 </context>
 <context>
@@ -2078,6 +2467,54 @@
         <source>type</source>
         <translation>тип</translation>
     </message>
+    <message>
+        <source>The object belongs to no database</source>
+        <translation>Объект не входит ни в одну базу данных</translation>
+    </message>
+    <message>
+        <source>The database belongs to no project</source>
+        <translation>База данных не входит ни в один проект</translation>
+    </message>
+    <message>
+        <source>Value is too big</source>
+        <translation>Значение слишком велико</translation>
+    </message>
+    <message>
+        <source>Value contains non-cp1251 symbols</source>
+        <translation>Значение содержит символы вне cp1251</translation>
+    </message>
+    <message>
+        <source>The diagram picture array is no RGB picture</source>
+        <translation>Массив изображения схемы не является изображением RGB</translation>
+    </message>
+    <message>
+        <source>The project cannot be saved to &quot;%1&quot;</source>
+        <translation>Проект нельзя сохранить в «%1»</translation>
+    </message>
+    <message>
+        <source>The project cannot go back to its last save</source>
+        <translation>Проект не может вернуться к последнему сохранению</translation>
+    </message>
+    <message>
+        <source>Wrong image array shape</source>
+        <translation>Неверная форма массива изображения</translation>
+    </message>
+    <message>
+        <source>The capture tables hold no %1 %2</source>
+        <translation>В таблицах измерений нет значения %2 (%1)</translation>
+    </message>
+    <message>
+        <source>capture type</source>
+        <translation>тип измерения</translation>
+    </message>
+    <message>
+        <source>range type</source>
+        <translation>тип диапазона</translation>
+    </message>
+    <message>
+        <source>units type</source>
+        <translation>тип единиц</translation>
+    </message>
 </context>
 <context>
     <name>TabToolBar</name>
@@ -2289,6 +2726,25 @@
     <message>
         <source>Key: </source>
         <translation>Клавиша: </translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ClipboardControl</name>
+    <message>
+        <source>The clipboard data is no JSON document: %1</source>
+        <translation>Данные буфера обмена не являются документом JSON: %1</translation>
+    </message>
+    <message>
+        <source>The picture is no array of rows, pixels and channels</source>
+        <translation>Изображение не является массивом строк, точек и каналов</translation>
+    </message>
+    <message>
+        <source>A field of the diagram &quot;%1&quot; places a point of another unit</source>
+        <translation>Поле схемы «%1» размещает точку другого агрегата</translation>
+    </message>
+    <message>
+        <source>A connection of the route &quot;%1&quot; links a capture specification of another unit</source>
+        <translation>Шаг маршрута «%1» связан с заданием на измерение другого агрегата</translation>
     </message>
 </context>
 <context>

@@ -20,8 +20,8 @@
 #include "widgets/treecombobox.h"
 #include "widgets/waitcursor.h"
 
-#include <QCoreApplication>
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>

@@ -8,8 +8,8 @@
 #include "tabs/tabscontrol.h"
 #include "widgets/prompts.h"
 
-#include <QCoreApplication>
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -25,10 +25,10 @@
 #include "widgets/prompts.h"
 #include "widgets/waitcursor.h"
 
-#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>

@@ -30,8 +30,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressDialog>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>

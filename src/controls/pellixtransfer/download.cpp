@@ -192,7 +192,7 @@ public:
     {
         const std::shared_ptr<BaseProject> project = m_control.project();
         if (!project)
-            throw Error(QStringLiteral("No project is open"));
+            throw Error(QCoreApplication::translate("Program", "No project is open"));
         const QList<std::shared_ptr<Database>> databases = m_handler.databases;
         qsizetype specs = 0;
         qsizetype records = 0;

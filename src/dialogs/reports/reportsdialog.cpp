@@ -12,8 +12,8 @@
 #include "widgets/waitcursor.h"
 #include "widgets/workprogress.h"
 
-#include <QCoreApplication>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>

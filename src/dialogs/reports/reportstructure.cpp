@@ -50,7 +50,7 @@ ReportStructureSelectionModel::ReportStructureSelectionModel(std::shared_ptr<Bas
       headers_{tr("Name"), tr("Measurements")}
 {
     if (!database_)
-        throw Error(QStringLiteral("The report structure needs a database"));
+        throw Error(QCoreApplication::translate("Program", "The report structure needs a database"));
     const QList<std::shared_ptr<BaseUnit>> units = database_->units_list();
     for (int u = 0; u < units.size(); ++u) {
         const std::shared_ptr<BaseUnit>& unit = units[u];

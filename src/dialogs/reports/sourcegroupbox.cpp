@@ -4,8 +4,8 @@
 #include "utils/log.h"
 #include "widgets/waitcursor.h"
 
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHeaderView>

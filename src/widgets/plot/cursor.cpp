@@ -173,7 +173,7 @@ std::pair<double, double> Cursor::get_coordinates() const
     if (position_correction_coordinates_)
         return {position_correction_coordinates_->x(), position_correction_coordinates_->y()};
     if (!data_)
-        throw CurveIndexError(QStringLiteral("The cursor stands on no curve"));
+        throw CurveIndexError(QCoreApplication::translate("Program", "The cursor stands on no curve"));
     return get_data_in_between_values(*data_, position_index_);
 }
 
@@ -181,7 +181,7 @@ double Cursor::get_phase() const
 {
     const auto* spectrum = dynamic_cast<const SpectrumDataObject*>(data_.get());
     if (spectrum == nullptr)
-        throw CurveIndexError(QStringLiteral("The cursor stands on no spectrum"));
+        throw CurveIndexError(QCoreApplication::translate("Program", "The cursor stands on no spectrum"));
     return get_phase_in_between_values(*spectrum, position_index_);
 }
 

@@ -348,7 +348,7 @@ void GeneralPlotWidget::remove_data(const std::shared_ptr<BaseDataObject>& data)
 {
     auto position = std::find(data_.begin(), data_.end(), data);
     if (position == data_.end())
-        throw Error(QStringLiteral("The curve is not on this plot."));
+        throw Error(QCoreApplication::translate("Program", "The curve is not on this plot."));
     const bool reset_signals = position == data_.begin();
 
     if (selection_ && selection_->selected_object() != nullptr && selection_->selected_object()->data() == data)

@@ -16,8 +16,8 @@
 #include "widgets/plot/selection.h"
 #include "widgets/prompts.h"
 
-#include <QCoreApplication>
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QMenu>

@@ -25,7 +25,8 @@ MarkerEditDialog::MarkerEditDialog(std::shared_ptr<BaseObject> data_parent, QStr
     setWindowTitle(tr("Edit Marker"));
     const std::optional<MarkerInfo> info = project_control().get_marker_info(data_parent_, data_index_, marker_index_);
     if (!info)
-        throw Error(QStringLiteral("No marker %1 of the measurement %2").arg(marker_index_, data_index_));
+        throw Error(QCoreApplication::translate("Program", "No marker %1 of the measurement %2")
+                        .arg(marker_index_, data_index_));
 
     main_layout_ = new QVBoxLayout(this);
     setLayout(main_layout_);

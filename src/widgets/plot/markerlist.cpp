@@ -9,9 +9,9 @@
 #include "widgets/plot/markeredit.h"
 #include "widgets/prompts.h"
 
-#include <QCoreApplication>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -162,7 +162,8 @@ void MarkerListDialog::fill(const MarkerDataEntry& entry)
     for (const QString& key : keys) {
         std::optional<MarkerInfo> info = project_control().get_marker_info(spec, data_index, key);
         if (!info)
-            throw Error(QStringLiteral("No marker %1 of the measurement %2").arg(key, data_index));
+            throw Error(
+                QCoreApplication::translate("Program", "No marker %1 of the measurement %2").arg(key, data_index));
         infos.append(std::move(*info));
     }
 

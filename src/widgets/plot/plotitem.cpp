@@ -226,14 +226,14 @@ plotkit::PlotDataItem* CustomPlotItem::required_item(const std::shared_ptr<BaseD
 {
     plotkit::PlotDataItem* item = data ? data_item(data.get()) : nullptr;
     if (item == nullptr)
-        throw Error(QStringLiteral("The plot does not show this curve"));
+        throw Error(QCoreApplication::translate("Program", "The plot does not show this curve"));
     return item;
 }
 
 void CustomPlotItem::add_data(const std::shared_ptr<BaseDataObject>& data, plotkit::PlotDataOptions plot_dict)
 {
     if (!data)
-        throw Error(QStringLiteral("No curve to add"));
+        throw Error(QCoreApplication::translate("Program", "No curve to add"));
     plotkit::PlotDataItem* item = plot(std::move(plot_dict));
     plot_data_items_.emplace_back(data, item);
     initialize_markers(data);
@@ -330,7 +330,7 @@ void CustomPlotItem::apply_hover_modes()
 Cursor* CustomPlotItem::cursor_at(int cursor_index) const
 {
     if (cursor_index < 0 || cursor_index > 1)
-        throw Error(QStringLiteral("No cursor %1").arg(cursor_index));
+        throw Error(QCoreApplication::translate("Program", "No cursor %1").arg(cursor_index));
     return cursors_[std::size_t(cursor_index)];
 }
 
@@ -370,7 +370,7 @@ void CustomPlotItem::enable_cursor_correction(std::optional<int> cursor_index)
     } else {
         Cursor* cursor = cursor_at(*cursor_index);
         if (cursor == nullptr)
-            throw Error(QStringLiteral("The plot has no cursors"));
+            throw Error(QCoreApplication::translate("Program", "The plot has no cursors"));
         cursor->enable_position_correction();
         corrected.push_back(*cursor_index);
     }

@@ -4,8 +4,8 @@
 #include "widgets/numberentry.h"
 #include "widgets/prompts.h"
 
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>

@@ -3,9 +3,9 @@
 #include "utils/log.h"
 #include "widgets/icons.h"
 
-#include <QCoreApplication>
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 
 namespace tervalis {
 

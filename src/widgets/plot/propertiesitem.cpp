@@ -89,7 +89,7 @@ const PropertiesItem::Parameter& PropertiesItem::parameter(const QString& key) c
 {
     const auto found = parameters_.find(key);
     if (found == parameters_.end())
-        throw Error(QStringLiteral("No additional parameter \"%1\"").arg(key));
+        throw Error(QCoreApplication::translate("Program", "No additional parameter \"%1\"").arg(key));
     return found->second;
 }
 
