@@ -24,6 +24,37 @@
     </message>
 </context>
 <context>
+    <name>Config</name>
+    <message>
+        <source>the file cannot be read: %1</source>
+        <translation>файл не читается: %1</translation>
+    </message>
+    <message>
+        <source>the file is not valid UTF-8 text</source>
+        <translation>файл не является допустимым текстом UTF-8</translation>
+    </message>
+    <message>
+        <source>the file holds a NUL character</source>
+        <translation>файл содержит символ NUL</translation>
+    </message>
+    <message>
+        <source>expected one YAML document, found none</source>
+        <translation>ожидался один документ YAML, не найдено ни одного</translation>
+    </message>
+    <message>
+        <source>expected one YAML document, found more</source>
+        <translation>ожидался один документ YAML, найдено больше</translation>
+    </message>
+    <message>
+        <source>the file is not YAML: %1</source>
+        <translation>файл не является файлом YAML: %1</translation>
+    </message>
+    <message>
+        <source>language: expected a text</source>
+        <translation>language: ожидался текст</translation>
+    </message>
+</context>
+<context>
     <name>Conversion</name>
     <message>
         <source>it belongs to no database</source>
@@ -58,47 +89,47 @@
         <translation>его ссылка на задание не входит ни в одну точку</translation>
     </message>
     <message>
-        <source>Unit "%1"</source>
+        <source>Unit &quot;%1&quot;</source>
         <translation>Агрегат «%1»</translation>
     </message>
     <message>
-        <source>Point "%1"</source>
+        <source>Point &quot;%1&quot;</source>
         <translation>Точка «%1»</translation>
     </message>
     <message>
-        <source>Capture specification "%1"</source>
+        <source>Capture specification &quot;%1&quot;</source>
         <translation>Задание на измерение «%1»</translation>
     </message>
     <message>
-        <source>Diagram "%1"</source>
+        <source>Diagram &quot;%1&quot;</source>
         <translation>Схема «%1»</translation>
     </message>
     <message>
-        <source>Field of point "%1" on diagram "%2"</source>
+        <source>Field of point &quot;%1&quot; on diagram &quot;%2&quot;</source>
         <translation>Поле точки «%1» на схеме «%2»</translation>
     </message>
     <message>
-        <source>Route "%1"</source>
+        <source>Route &quot;%1&quot;</source>
         <translation>Маршрут «%1»</translation>
     </message>
     <message>
-        <source>Step %1 of route "%2"</source>
+        <source>Step %1 of route &quot;%2&quot;</source>
         <translation>Шаг %1 маршрута «%2»</translation>
     </message>
     <message>
-        <source>the %1 "%2" holds a character the collector cannot store</source>
+        <source>the %1 &quot;%2&quot; holds a character the collector cannot store</source>
         <translation>%1 «%2» содержит символ, который прибор не может сохранить</translation>
     </message>
     <message>
-        <source>the %1 "%2" is longer than the collector's %3 characters</source>
+        <source>the %1 &quot;%2&quot; is longer than the collector&apos;s %3 characters</source>
         <translation>%1 «%2» длиннее %3 символов, допустимых прибором</translation>
     </message>
     <message>
-        <source>the %1 "%2" would read back from the collector as no text</source>
+        <source>the %1 &quot;%2&quot; would read back from the collector as no text</source>
         <translation>%1 «%2» прибор прочитал бы как отсутствие текста</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector's range %3 to %4</source>
+        <source>the %1 %2 is outside the collector&apos;s range %3 to %4</source>
         <translation>%1 %2 вне допустимого прибором диапазона от %3 до %4</translation>
     </message>
     <message>
@@ -106,7 +137,7 @@
         <translation>%1 не является допустимыми датой и временем</translation>
     </message>
     <message>
-        <source>the %1 %2 is outside the collector's years %3 to %4</source>
+        <source>the %1 %2 is outside the collector&apos;s years %3 to %4</source>
         <translation>%1 %2 вне допустимых прибором годов с %3 по %4</translation>
     </message>
     <message>
@@ -321,16 +352,16 @@
         <translation>Не удаётся открыть файл журнала %1</translation>
     </message>
     <message>
-        <source>Specification link "%1" skipped: the capture specification it designates is not in its unit</source>
-        <translation>Ссылка на спецификацию "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Specification link &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
+        <translation>Ссылка на спецификацию &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
-        <source>Field "%1" skipped: the point it designates is not in its unit</source>
-        <translation>Поле "%1" пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
+        <source>Field &quot;%1&quot; skipped: the point it designates is not in its unit</source>
+        <translation>Поле &quot;%1&quot; пропущено: точка, на которую оно указывает, не найдена в его агрегате</translation>
     </message>
     <message>
-        <source>Route connection "%1" skipped: the capture specification it designates is not in its unit</source>
-        <translation>Связь маршрута "%1" пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
+        <source>Route connection &quot;%1&quot; skipped: the capture specification it designates is not in its unit</source>
+        <translation>Связь маршрута &quot;%1&quot; пропущена: спецификация измерения, на которую она указывает, не найдена в её агрегате</translation>
     </message>
     <message>
         <source>The measurement has no acquisition date</source>
@@ -349,7 +380,7 @@
         <translation>Таблицы измерений указывают масштабный коэффициент %1, которого нет в измерении</translation>
     </message>
     <message>
-        <source>The resolution code %1 is outside the collector's table</source>
+        <source>The resolution code %1 is outside the collector&apos;s table</source>
         <translation>Код разрешения %1 вне таблицы прибора</translation>
     </message>
     <message>
@@ -369,19 +400,19 @@
         <translation>%1: запись с байта %2 не читается (%3); она сохраняется без изменений</translation>
     </message>
     <message>
-        <source>The journal beside the project "%1" is not this file's own: it was not applied and was kept as "%2"</source>
+        <source>The journal beside the project &quot;%1&quot; is not this file&apos;s own: it was not applied and was kept as &quot;%2&quot;</source>
         <translation>Журнал рядом с проектом «%1» относится не к этому файлу: он не применён и сохранён как «%2»</translation>
     </message>
     <message>
-        <source>The journal "%1" could not be set aside: %2</source>
+        <source>The journal &quot;%1&quot; could not be set aside: %2</source>
         <translation>Журнал «%1» не удалось отложить: %2</translation>
     </message>
     <message>
-        <source>The project "%1" was not closed by the program that last wrote it: it was rolled back to its last save</source>
+        <source>The project &quot;%1&quot; was not closed by the program that last wrote it: it was rolled back to its last save</source>
         <translation>Проект «%1» не был закрыт программой, которая последней записывала его: он возвращён к последнему сохранению</translation>
     </message>
     <message>
-        <source>The project file "%1" was removed or replaced while open: the program keeps it as it was last saved and writes it no more</source>
+        <source>The project file &quot;%1&quot; was removed or replaced while open: the program keeps it as it was last saved and writes it no more</source>
         <translation>Файл проекта «%1» был удалён или заменён, пока проект был открыт: программа хранит его таким, каким он был сохранён последний раз, и больше в него не пишет</translation>
     </message>
     <message>
@@ -509,7 +540,7 @@
         <translation>Повторяющийся ключ данных %1: %2</translation>
     </message>
     <message>
-        <source>The download's counts miss %1 measurement records</source>
+        <source>The download&apos;s counts miss %1 measurement records</source>
         <translation>В подсчёте загрузки не хватает записей измерений: %1</translation>
     </message>
     <message>
@@ -521,7 +552,7 @@
         <translation>Вставка остановлена пользователем: ничего из неё не сохранено</translation>
     </message>
     <message>
-        <source>Report plot: marker %1 ("%2") at position %3 lies outside the %4 samples</source>
+        <source>Report plot: marker %1 (&quot;%2&quot;) at position %3 lies outside the %4 samples</source>
         <translation>График отчёта: маркер %1 («%2») в позиции %3 лежит вне %4 отсчётов</translation>
     </message>
     <message>
@@ -543,6 +574,246 @@
     <message>
         <source>The copy was stopped by the user: the clipboard is as it was</source>
         <translation>Копирование остановлено пользователем: буфер обмена остался прежним</translation>
+    </message>
+    <message>
+        <source>Counting the stored measurements</source>
+        <translation>Подсчёт сохранённых измерений</translation>
+    </message>
+    <message>
+        <source>Data loading failed</source>
+        <translation>Не удалось загрузить данные</translation>
+    </message>
+    <message>
+        <source>Saving the downloaded measurements</source>
+        <translation>Сохранение загруженных измерений</translation>
+    </message>
+    <message>
+        <source>Locking the capture specifications the collector holds</source>
+        <translation>Блокировка заданий на измерение, имеющихся в приборе</translation>
+    </message>
+    <message>
+        <source>ProjectControl</source>
+        <translation>Управление проектом</translation>
+    </message>
+    <message>
+        <source>Report creation error</source>
+        <translation>Ошибка создания отчёта</translation>
+    </message>
+    <message>
+        <source>Report dialog</source>
+        <translation>Окно отчётов</translation>
+    </message>
+    <message>
+        <source>ReportStructureSelectionModel::data</source>
+        <translation>Выбор структуры отчёта</translation>
+    </message>
+    <message>
+        <source>Report structure of the database </source>
+        <translation>Структура отчёта по базе данных </translation>
+    </message>
+    <message>
+        <source>Counting the report&apos;s measurements</source>
+        <translation>Подсчёт измерений отчёта</translation>
+    </message>
+    <message>
+        <source>Data dock</source>
+        <translation>Панель данных</translation>
+    </message>
+    <message>
+        <source>Database dock</source>
+        <translation>Панель базы данных</translation>
+    </message>
+    <message>
+        <source>Paste check</source>
+        <translation>Проверка вставки</translation>
+    </message>
+    <message>
+        <source>Diagrams dock</source>
+        <translation>Панель схем</translation>
+    </message>
+    <message>
+        <source>Routes dock</source>
+        <translation>Панель маршрутов</translation>
+    </message>
+    <message>
+        <source>Sets dock</source>
+        <translation>Панель наборов</translation>
+    </message>
+    <message>
+        <source>Project moved</source>
+        <translation>Перенос проекта</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Тема</translation>
+    </message>
+    <message>
+        <source>Open tab</source>
+        <translation>Открытие вкладки</translation>
+    </message>
+    <message>
+        <source>Close project</source>
+        <translation>Закрытие проекта</translation>
+    </message>
+    <message>
+        <source>Rescue project</source>
+        <translation>Спасение проекта</translation>
+    </message>
+    <message>
+        <source>Project command</source>
+        <translation>Команда проекта</translation>
+    </message>
+    <message>
+        <source>Project change</source>
+        <translation>Смена проекта</translation>
+    </message>
+    <message>
+        <source>Device management</source>
+        <translation>Работа с прибором</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Comparison tab</source>
+        <translation>Вкладка сравнения</translation>
+    </message>
+    <message>
+        <source>Dynamic tab</source>
+        <translation>Вкладка динамики</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранение</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>Сохранение всех вкладок</translation>
+    </message>
+    <message>
+        <source>Window state</source>
+        <translation>Состояние окна</translation>
+    </message>
+    <message>
+        <source>Project tree filter</source>
+        <translation>Фильтр дерева проекта</translation>
+    </message>
+    <message>
+        <source>RouteOrderModel::data</source>
+        <translation>Порядок маршрута</translation>
+    </message>
+    <message>
+        <source>SetsTableModel</source>
+        <translation>Таблица наборов</translation>
+    </message>
+    <message>
+        <source>StructureTreeModel::data</source>
+        <translation>Дерево структуры</translation>
+    </message>
+    <message>
+        <source>UnitTabContent</source>
+        <translation>Вкладка агрегата</translation>
+    </message>
+    <message>
+        <source>Plot tab key</source>
+        <translation>Клавиша вкладки графика</translation>
+    </message>
+    <message>
+        <source>Plot tab, %1</source>
+        <translation>Вкладка графика, %1</translation>
+    </message>
+    <message>
+        <source>Cursor</source>
+        <translation>Курсор</translation>
+    </message>
+    <message>
+        <source>DataFrame</source>
+        <translation>Кадр данных</translation>
+    </message>
+    <message>
+        <source>DataList</source>
+        <translation>Список данных</translation>
+    </message>
+    <message>
+        <source>The cursor could not follow to the other plots</source>
+        <translation>Курсор не удалось перенести на другие графики</translation>
+    </message>
+    <message>
+        <source>The cursor could not be moved</source>
+        <translation>Курсор не удалось передвинуть</translation>
+    </message>
+    <message>
+        <source>The cursor menu failed</source>
+        <translation>Сбой меню курсора</translation>
+    </message>
+    <message>
+        <source>The indicator menu failed</source>
+        <translation>Сбой меню индикаторов</translation>
+    </message>
+    <message>
+        <source>The marker menu failed</source>
+        <translation>Сбой меню маркера</translation>
+    </message>
+    <message>
+        <source>The marker could not be created</source>
+        <translation>Маркер не удалось создать</translation>
+    </message>
+    <message>
+        <source>The marker could not be read</source>
+        <translation>Маркер не удалось прочитать</translation>
+    </message>
+    <message>
+        <source>The marker could not be deleted</source>
+        <translation>Маркер не удалось удалить</translation>
+    </message>
+    <message>
+        <source>The marker list could not be opened</source>
+        <translation>Список маркеров не удалось открыть</translation>
+    </message>
+    <message>
+        <source>The new marker could not be shown</source>
+        <translation>Новый маркер не удалось показать</translation>
+    </message>
+    <message>
+        <source>The deleted marker could not be taken off</source>
+        <translation>Удалённый маркер не удалось убрать</translation>
+    </message>
+    <message>
+        <source>The click on the plot could not be handled</source>
+        <translation>Щелчок по графику не удалось обработать</translation>
+    </message>
+    <message>
+        <source>MarkerEditDialog</source>
+        <translation>Окно маркера</translation>
+    </message>
+    <message>
+        <source>MarkerListDialog</source>
+        <translation>Окно списка маркеров</translation>
+    </message>
+    <message>
+        <source>CustomPlotItem</source>
+        <translation>Элемент графика</translation>
+    </message>
+    <message>
+        <source>PlotStyleDialog</source>
+        <translation>Окно стиля графика</translation>
+    </message>
+    <message>
+        <source>BasePlotToolbar</source>
+        <translation>Панель инструментов графика</translation>
+    </message>
+    <message>
+        <source>PropertiesItem</source>
+        <translation>Свойства графика</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>Выделение</translation>
     </message>
 </context>
 <context>
@@ -607,15 +878,15 @@
         <translation>статус тревоги от 0 до 4</translation>
     </message>
     <message>
-        <source>Parameter "%1" expects %2, not %3</source>
+        <source>Parameter &quot;%1&quot; expects %2, not %3</source>
         <translation>Параметр «%1»: нужно «%2», а передано «%3»</translation>
     </message>
     <message>
-        <source>Parameter "%1" expects %2 values, not %3</source>
+        <source>Parameter &quot;%1&quot; expects %2 values, not %3</source>
         <translation>Параметр «%1»: нужно значений: %2, а передано: %3</translation>
     </message>
     <message>
-        <source>Parameter "%1": the value %2 is out of range</source>
+        <source>Parameter &quot;%1&quot;: the value %2 is out of range</source>
         <translation>Параметр «%1»: значение %2 вне допустимого диапазона</translation>
     </message>
 </context>
@@ -939,6 +1210,233 @@
     </message>
 </context>
 <context>
+    <name>Program</name>
+    <message>
+        <source>No project is open</source>
+        <translation>Проект не открыт</translation>
+    </message>
+    <message>
+        <source>The report structure needs a database</source>
+        <translation>Структуре отчёта нужна база данных</translation>
+    </message>
+    <message>
+        <source>The capture specification &quot;%1&quot; is not in the project</source>
+        <translation>Задания на измерение «%1» нет в проекте</translation>
+    </message>
+    <message>
+        <source>The point is not in the route order</source>
+        <translation>Точки нет в порядке маршрута</translation>
+    </message>
+    <message>
+        <source>The capture specification is not in the route order</source>
+        <translation>Задания на измерение нет в порядке маршрута</translation>
+    </message>
+    <message>
+        <source>The capture specification has no point</source>
+        <translation>У задания на измерение нет точки</translation>
+    </message>
+    <message>
+        <source>The object is not in its owner&apos;s list</source>
+        <translation>Объекта нет в списке его владельца</translation>
+    </message>
+    <message>
+        <source>A change of the tree is already open</source>
+        <translation>Изменение дерева уже начато</translation>
+    </message>
+    <message>
+        <source>A change of the tree needs the project or an object as parent</source>
+        <translation>Изменению дерева нужен родитель: проект или объект</translation>
+    </message>
+    <message>
+        <source>Only an item in a scene can be exported</source>
+        <translation>Экспортировать можно только элемент сцены</translation>
+    </message>
+    <message>
+        <source>A graphics widget without a parent cannot be anchored</source>
+        <translation>Графический элемент без родителя нельзя закрепить</translation>
+    </message>
+    <message>
+        <source>No axis named &quot;%1&quot;</source>
+        <translation>Нет оси «%1»</translation>
+    </message>
+    <message>
+        <source>Unknown colour: &quot;%1&quot;</source>
+        <translation>Неизвестный цвет: «%1»</translation>
+    </message>
+    <message>
+        <source>A report picture cannot be encoded</source>
+        <translation>Изображение отчёта не удаётся закодировать</translation>
+    </message>
+    <message>
+        <source>A data tab needs a measurement node</source>
+        <translation>Вкладке данных нужен узел измерения</translation>
+    </message>
+    <message>
+        <source>The project tree does not show the object</source>
+        <translation>Дерево проекта не показывает этот объект</translation>
+    </message>
+    <message>
+        <source>%1 cannot show this node</source>
+        <translation>%1 не может показать этот узел</translation>
+    </message>
+    <message>
+        <source>A capture specification editor needs the node of a capture specification</source>
+        <translation>Редактору задания на измерение нужен узел задания на измерение</translation>
+    </message>
+    <message>
+        <source>The capture tables hold no entry for the current selection</source>
+        <translation>В таблицах измерений нет записи для текущего выбора</translation>
+    </message>
+    <message>
+        <source>A frequency-dynamic tab needs a frequency-dynamic node</source>
+        <translation>Вкладке частотной динамики нужен узел частотной динамики</translation>
+    </message>
+    <message>
+        <source>A comparison or trend tab needs a saved-set node</source>
+        <translation>Вкладке сравнения или тренда нужен узел сохранённого набора</translation>
+    </message>
+    <message>
+        <source>The default tab content of %1 is missing or given twice</source>
+        <translation>Содержимое вкладки по умолчанию для %1 отсутствует или задано дважды</translation>
+    </message>
+    <message>
+        <source>The tabs control has no central area</source>
+        <translation>У управления вкладками нет центральной области</translation>
+    </message>
+    <message>
+        <source>Scalar trends go to trend tabs only</source>
+        <translation>Скалярные тренды открываются только во вкладках трендов</translation>
+    </message>
+    <message>
+        <source>Measurements are compared in comparison tabs only</source>
+        <translation>Измерения сравниваются только во вкладках сравнения</translation>
+    </message>
+    <message>
+        <source>The tab content kind %1 makes no content</source>
+        <translation>Вид содержимого вкладки %1 не создаёт содержимого</translation>
+    </message>
+    <message>
+        <source>%1 is not available yet</source>
+        <translation>%1 ещё недоступен</translation>
+    </message>
+    <message>
+        <source>in &apos;{{%1}}&apos;: %2</source>
+        <translation>в «{{%1}}»: %2</translation>
+    </message>
+    <message>
+        <source>unclosed &apos;{{&apos; at offset %1</source>
+        <translation>незакрытая «{{» в позиции %1</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a number</source>
+        <translation>%1: «%2» не является числом</translation>
+    </message>
+    <message>
+        <source>density: density_scale is missing</source>
+        <translation>density: нет density_scale</translation>
+    </message>
+    <message>
+        <source>unknown theme &apos;%1&apos;</source>
+        <translation>неизвестная тема «%1»</translation>
+    </message>
+    <message>
+        <source>no style-sheet template: set_path() was not called</source>
+        <translation>нет шаблона таблицы стилей: set_path() не вызван</translation>
+    </message>
+    <message>
+        <source>opacity: &apos;%1&apos; is not a colour</source>
+        <translation>opacity: «%1» не является цветом</translation>
+    </message>
+    <message>
+        <source>density: &apos;%1&apos; is not a number</source>
+        <translation>density: «%1» не является числом</translation>
+    </message>
+    <message>
+        <source>density: scale &apos;%1&apos; is not an integer</source>
+        <translation>density: масштаб «%1» не является целым числом</translation>
+    </message>
+    <message>
+        <source>The cursor stands on no curve</source>
+        <translation>Курсор не стоит ни на одной кривой</translation>
+    </message>
+    <message>
+        <source>The cursor stands on no spectrum</source>
+        <translation>Курсор не стоит ни на одном спектре</translation>
+    </message>
+    <message>
+        <source>The measurement %1 has no stored array</source>
+        <translation>У измерения %1 нет сохранённого массива</translation>
+    </message>
+    <message>
+        <source>The curve is not on this plot.</source>
+        <translation>Этой кривой нет на графике.</translation>
+    </message>
+    <message>
+        <source>Indicator line %1 has no position</source>
+        <translation>У линии индикатора %1 нет положения</translation>
+    </message>
+    <message>
+        <source>no curve</source>
+        <translation>нет кривой</translation>
+    </message>
+    <message>
+        <source>The marker %1 has no curve</source>
+        <translation>У маркера %1 нет кривой</translation>
+    </message>
+    <message>
+        <source>No marker %1 of the measurement %2</source>
+        <translation>Нет маркера %1 у измерения %2</translation>
+    </message>
+    <message>
+        <source>Sample index %1 is outside a curve of %2 samples</source>
+        <translation>Номер отсчёта %1 вне кривой из %2 отсчётов</translation>
+    </message>
+    <message>
+        <source>The spectrum has no phase</source>
+        <translation>У спектра нет фазы</translation>
+    </message>
+    <message>
+        <source>An empty curve has no sample index</source>
+        <translation>У пустой кривой нет номеров отсчётов</translation>
+    </message>
+    <message>
+        <source>NaN has no sample index</source>
+        <translation>У NaN нет номера отсчёта</translation>
+    </message>
+    <message>
+        <source>A waveform without samples has no level</source>
+        <translation>У временного сигнала без отсчётов нет уровня</translation>
+    </message>
+    <message>
+        <source>A signal without samples has no spectrum</source>
+        <translation>У сигнала без отсчётов нет спектра</translation>
+    </message>
+    <message>
+        <source>Sample range %1 to %2 is outside a curve of %3 samples</source>
+        <translation>Диапазон отсчётов от %1 до %2 вне кривой из %3 отсчётов</translation>
+    </message>
+    <message>
+        <source>The plot does not show this curve</source>
+        <translation>График не показывает эту кривую</translation>
+    </message>
+    <message>
+        <source>No curve to add</source>
+        <translation>Нет кривой для добавления</translation>
+    </message>
+    <message>
+        <source>No cursor %1</source>
+        <translation>Нет курсора %1</translation>
+    </message>
+    <message>
+        <source>The plot has no cursors</source>
+        <translation>На графике нет курсоров</translation>
+    </message>
+    <message>
+        <source>No additional parameter &quot;%1&quot;</source>
+        <translation>Нет дополнительного параметра «%1»</translation>
+    </message>
+</context>
+<context>
     <name>QAbstractFileIconProvider</name>
     <message>
         <source>Folder</source>
@@ -955,17 +1453,148 @@
     </message>
 </context>
 <context>
+    <name>Records</name>
+    <message>
+        <source>the code %1 has no entry</source>
+        <translation>для кода %1 нет записи</translation>
+    </message>
+    <message>
+        <source>the id path has %1 ids; the lookup needs index %2</source>
+        <translation>путь номеров содержит %1 номеров, а для поиска нужен индекс %2</translation>
+    </message>
+    <message>
+        <source>%1 is no longer the folder read</source>
+        <translation>%1 больше не является прочитанной папкой</translation>
+    </message>
+    <message>
+        <source>The database %1 is not among the databases of %2</source>
+        <translation>Базы данных %1 нет среди баз данных %2</translation>
+    </message>
+    <message>
+        <source>a text of %1 characters does not fit %2 bytes</source>
+        <translation>текст из %1 символов не помещается в %2 байт</translation>
+    </message>
+    <message>
+        <source>character U+%1 is not in cp1251</source>
+        <translation>символа U+%1 нет в cp1251</translation>
+    </message>
+    <message>
+        <source>a picture needs %1 values, not %2</source>
+        <translation>изображению нужно %1 значений, а не %2</translation>
+    </message>
+    <message>
+        <source>the date %1-%2-%3 does not exist</source>
+        <translation>даты %1-%2-%3 не существует</translation>
+    </message>
+    <message>
+        <source>the year %1 is outside %2 to %3</source>
+        <translation>год %1 вне диапазона от %2 до %3</translation>
+    </message>
+    <message>
+        <source>the time %1:%2:%3 does not exist</source>
+        <translation>времени %1:%2:%3 не существует</translation>
+    </message>
+    <message>
+        <source>the time of day is not valid</source>
+        <translation>время суток недопустимо</translation>
+    </message>
+    <message>
+        <source>a date-time or no value</source>
+        <translation>дата и время или отсутствие значения</translation>
+    </message>
+    <message>
+        <source>a date or no value</source>
+        <translation>дата или отсутствие значения</translation>
+    </message>
+    <message>
+        <source>needs %1</source>
+        <translation>нужно: %1</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2 to %3</source>
+        <translation>%1 вне диапазона от %2 до %3</translation>
+    </message>
+    <message>
+        <source>an integer</source>
+        <translation>целое число</translation>
+    </message>
+    <message>
+        <source>%1 is outside 0 to %2</source>
+        <translation>%1 вне диапазона от 0 до %2</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>число</translation>
+    </message>
+    <message>
+        <source>%1 is beyond single precision</source>
+        <translation>%1 не представимо с одинарной точностью</translation>
+    </message>
+    <message>
+        <source>a truth value</source>
+        <translation>логическое значение</translation>
+    </message>
+    <message>
+        <source>no label &quot;%1&quot;</source>
+        <translation>нет метки «%1»</translation>
+    </message>
+    <message>
+        <source>a text or no value</source>
+        <translation>текст или отсутствие значения</translation>
+    </message>
+    <message>
+        <source>needs exactly %1 bytes, not %2</source>
+        <translation>нужно ровно %1 байт, а не %2</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>байты</translation>
+    </message>
+    <message>
+        <source>a picture</source>
+        <translation>изображение</translation>
+    </message>
+    <message>
+        <source>a list</source>
+        <translation>список</translation>
+    </message>
+    <message>
+        <source>needs %1 elements, not %2</source>
+        <translation>нужно %1 элементов, а не %2</translation>
+    </message>
+    <message>
+        <source>a record needs %1 bytes, only %2 are left</source>
+        <translation>записи нужно %1 байт, а осталось только %2</translation>
+    </message>
+    <message>
+        <source>a record needs %1 bytes of room</source>
+        <translation>записи нужно %1 байт места</translation>
+    </message>
+    <message>
+        <source>the field has no value</source>
+        <translation>у поля нет значения</translation>
+    </message>
+    <message>
+        <source>no such field</source>
+        <translation>нет такого поля</translation>
+    </message>
+    <message>
+        <source>name/value pairs</source>
+        <translation>пары имя/значение</translation>
+    </message>
+</context>
+<context>
     <name>ReportGenerator</name>
     <message>
         <source>A report needs a project, a database and its pictures</source>
         <translation>Для отчёта нужны проект, база данных и изображения</translation>
     </message>
     <message>
-        <source>Capture specification "%1": %2 %3 is out of range</source>
+        <source>Capture specification &quot;%1&quot;: %2 %3 is out of range</source>
         <translation>Замер «%1»: значение %3 поля %2 вне допустимого диапазона</translation>
     </message>
     <message>
-        <source>Measurement %1 of "%2" has no valid date and time</source>
+        <source>Measurement %1 of &quot;%2&quot; has no valid date and time</source>
         <translation>У измерения %1 замера «%2» нет правильной даты и времени</translation>
     </message>
     <message>
@@ -996,7 +1625,7 @@
         <translation>В документе нет ни одного абзаца</translation>
     </message>
     <message>
-        <source>Cannot write the document "%1": %2</source>
+        <source>Cannot write the document &quot;%1&quot;: %2</source>
         <translation>Не удалось записать документ «%1»: %2</translation>
     </message>
     <message>
@@ -1004,7 +1633,7 @@
         <translation>ошибка записи</translation>
     </message>
     <message>
-        <source>The document has no style "%1"</source>
+        <source>The document has no style &quot;%1&quot;</source>
         <translation>В документе нет стиля «%1»</translation>
     </message>
     <message>
@@ -1015,87 +1644,87 @@
 <context>
     <name>Storage</name>
     <message>
-        <source>cannot write "%1" to disk: %2</source>
+        <source>cannot write &quot;%1&quot; to disk: %2</source>
         <translation>не удаётся записать «%1» на диск: %2</translation>
     </message>
     <message>
-        <source>cannot write the folder of "%1" to disk: %2</source>
+        <source>cannot write the folder of &quot;%1&quot; to disk: %2</source>
         <translation>не удаётся записать на диск папку файла «%1»: %2</translation>
     </message>
     <message>
-        <source>cannot open the folder of "%1": %2</source>
+        <source>cannot open the folder of &quot;%1&quot;: %2</source>
         <translation>не удаётся открыть папку файла «%1»: %2</translation>
     </message>
     <message>
-        <source>cannot write "%1": %2</source>
+        <source>cannot write &quot;%1&quot;: %2</source>
         <translation>не удаётся записать «%1»: %2</translation>
     </message>
     <message>
-        <source>cannot read "%1": %2</source>
+        <source>cannot read &quot;%1&quot;: %2</source>
         <translation>не удаётся прочитать «%1»: %2</translation>
     </message>
     <message>
-        <source>cannot change the size of "%1": %2</source>
+        <source>cannot change the size of &quot;%1&quot;: %2</source>
         <translation>не удаётся изменить размер «%1»: %2</translation>
     </message>
     <message>
-        <source>cannot look for a free name beside "%1": %2</source>
+        <source>cannot look for a free name beside &quot;%1&quot;: %2</source>
         <translation>не удаётся подобрать свободное имя рядом с «%1»: %2</translation>
     </message>
     <message>
-        <source>cannot set aside the journal of "%1": too many are kept beside it</source>
+        <source>cannot set aside the journal of &quot;%1&quot;: too many are kept beside it</source>
         <translation>не удаётся отложить журнал «%1»: рядом с ним уже отложено слишком много журналов</translation>
     </message>
     <message>
-        <source>no file "%1"</source>
+        <source>no file &quot;%1&quot;</source>
         <translation>файла «%1» нет</translation>
     </message>
     <message>
-        <source>cannot open "%1" for writing: permission denied (%2)</source>
+        <source>cannot open &quot;%1&quot; for writing: permission denied (%2)</source>
         <translation>не удаётся открыть «%1» для записи: нет разрешения (%2)</translation>
     </message>
     <message>
-        <source>cannot open "%1" for reading: permission denied (%2)</source>
+        <source>cannot open &quot;%1&quot; for reading: permission denied (%2)</source>
         <translation>не удаётся открыть «%1» для чтения: нет разрешения (%2)</translation>
     </message>
     <message>
-        <source>cannot open "%1" for reading and writing: %2</source>
+        <source>cannot open &quot;%1&quot; for reading and writing: %2</source>
         <translation>не удаётся открыть «%1» для чтения и записи: %2</translation>
     </message>
     <message>
-        <source>cannot open "%1": it is locked: another program has it open</source>
+        <source>cannot open &quot;%1&quot;: it is locked: another program has it open</source>
         <translation>не удаётся открыть «%1»: он заблокирован: его открыла другая программа</translation>
     </message>
     <message>
-        <source>cannot lock "%1": %2</source>
+        <source>cannot lock &quot;%1&quot;: %2</source>
         <translation>не удаётся заблокировать «%1»: %2</translation>
     </message>
     <message>
-        <source>cannot read the size of "%1": %2</source>
+        <source>cannot read the size of &quot;%1&quot;: %2</source>
         <translation>не удаётся узнать размер «%1»: %2</translation>
     </message>
     <message>
-        <source>cannot open "%1": it is not a regular file</source>
+        <source>cannot open &quot;%1&quot;: it is not a regular file</source>
         <translation>не удаётся открыть «%1»: это не обычный файл</translation>
     </message>
     <message>
-        <source>cannot read the journal "%1": %2</source>
+        <source>cannot read the journal &quot;%1&quot;: %2</source>
         <translation>не удаётся прочитать журнал «%1»: %2</translation>
     </message>
     <message>
-        <source>cannot set aside the journal "%1": %2</source>
+        <source>cannot set aside the journal &quot;%1&quot;: %2</source>
         <translation>не удаётся отложить журнал «%1»: %2</translation>
     </message>
     <message>
-        <source>cannot create the journal "%1" beside the project: %2</source>
+        <source>cannot create the journal &quot;%1&quot; beside the project: %2</source>
         <translation>не удаётся создать журнал «%1» рядом с проектом: %2</translation>
     </message>
     <message>
-        <source>cannot read "%1": it is shorter than at its last save</source>
+        <source>cannot read &quot;%1&quot;: it is shorter than at its last save</source>
         <translation>не удаётся прочитать «%1»: он короче, чем при последнем сохранении</translation>
     </message>
     <message>
-        <source>the file "%1" was removed or replaced while open</source>
+        <source>the file &quot;%1&quot; was removed or replaced while open</source>
         <translation>файл «%1» был удалён или заменён, пока был открыт</translation>
     </message>
     <message>
@@ -1103,8 +1732,868 @@
         <translation>файл больше не записывается</translation>
     </message>
     <message>
-        <source>cannot copy "%1": it is closed</source>
+        <source>cannot copy &quot;%1&quot;: it is closed</source>
         <translation>не удаётся скопировать «%1»: он закрыт</translation>
+    </message>
+    <message>
+        <source>The object belongs to no database</source>
+        <translation>Объект не входит ни в одну базу данных</translation>
+    </message>
+    <message>
+        <source>The database belongs to no project</source>
+        <translation>База данных не входит ни в один проект</translation>
+    </message>
+    <message>
+        <source>Value is too big</source>
+        <translation>Значение слишком велико</translation>
+    </message>
+    <message>
+        <source>Value contains non-cp1251 symbols</source>
+        <translation>Значение содержит символы вне cp1251</translation>
+    </message>
+    <message>
+        <source>The diagram picture array is no RGB picture</source>
+        <translation>Массив изображения схемы не является изображением RGB</translation>
+    </message>
+    <message>
+        <source>The project cannot be saved to &quot;%1&quot;</source>
+        <translation>Проект нельзя сохранить в «%1»</translation>
+    </message>
+    <message>
+        <source>The project cannot go back to its last save</source>
+        <translation>Проект не может вернуться к последнему сохранению</translation>
+    </message>
+    <message>
+        <source>Wrong image array shape</source>
+        <translation>Неверная форма массива изображения</translation>
+    </message>
+    <message>
+        <source>The value of &quot;%1&quot; cannot be stored as %2</source>
+        <translation>Значение «%1» нельзя сохранить как %2</translation>
+    </message>
+    <message>
+        <source>No identifier is left for a new %1: the next one would be %2, above %3</source>
+        <translation>Для нового объекта (%1) не осталось номера: следующий был бы %2, больше %3</translation>
+    </message>
+    <message>
+        <source>No identifier is left for a new %1: all up to %2 are taken</source>
+        <translation>Для нового объекта (%1) не осталось номера: заняты все до %2</translation>
+    </message>
+    <message>
+        <source>capture specification</source>
+        <translation>задание на измерение</translation>
+    </message>
+    <message>
+        <source>capture specification or database</source>
+        <translation>задание на измерение или база данных</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an ISO 8601 date and time</source>
+        <translation>«%1» не является датой и временем в формате ISO 8601</translation>
+    </message>
+    <message>
+        <source>A diagram picture must be an array of %1 x %2 x %3 values</source>
+        <translation>Изображение схемы должно быть массивом %1 x %2 x %3 значений</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no picture of %2 x %3 x %4 unsigned 8-bit values</source>
+        <translation>«%1» не является изображением из %2 x %3 x %4 беззнаковых 8-битных значений</translation>
+    </message>
+    <message>
+        <source>unit</source>
+        <translation>агрегат</translation>
+    </message>
+    <message>
+        <source>diagram</source>
+        <translation>схема</translation>
+    </message>
+    <message>
+        <source>point</source>
+        <translation>точка</translation>
+    </message>
+    <message>
+        <source>A diagram shows only points of its own unit</source>
+        <translation>Схема показывает только точки своего агрегата</translation>
+    </message>
+    <message>
+        <source>field</source>
+        <translation>поле</translation>
+    </message>
+    <message>
+        <source>The object has been deleted from the project</source>
+        <translation>Объект удалён из проекта</translation>
+    </message>
+    <message>
+        <source>The project of the object is closed</source>
+        <translation>Проект этого объекта закрыт</translation>
+    </message>
+    <message>
+        <source>The object is not stored as a group</source>
+        <translation>Объект хранится не как группа</translation>
+    </message>
+    <message>
+        <source>attribute &quot;%1&quot; holds %2 elements where %3 elements are expected</source>
+        <translation>атрибут «%1» содержит %2 элементов, а ожидается %3</translation>
+    </message>
+    <message>
+        <source>attribute &quot;%1&quot; holds a single value where %2 elements are expected</source>
+        <translation>атрибут «%1» содержит одно значение, а ожидается %2 элементов</translation>
+    </message>
+    <message>
+        <source>attribute &quot;%1&quot; holds %2, which is out of the range of the member</source>
+        <translation>атрибут «%1» содержит %2, что вне допустимого диапазона</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a %2</source>
+        <translation>«%1» не является значением вида «%2»</translation>
+    </message>
+    <message>
+        <source>Attribute &quot;%1&quot; of &quot;%2&quot; holds %3, out of range</source>
+        <translation>Атрибут «%1» объекта «%2» содержит %3 — вне допустимого диапазона</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds the marker type %2, which is none</source>
+        <translation>«%1» содержит тип маркера %2, которого нет</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no parameter of a marker</source>
+        <translation>«%1» не является параметром маркера</translation>
+    </message>
+    <message>
+        <source>The complex array of &quot;%1&quot; is not stored as two rows</source>
+        <translation>Комплексный массив «%1» хранится не в виде двух строк</translation>
+    </message>
+    <message>
+        <source>A complex array needs as many imaginary parts (%1) as real parts (%2)</source>
+        <translation>Комплексному массиву нужно столько же мнимых частей (%1), сколько действительных (%2)</translation>
+    </message>
+    <message>
+        <source>A real array has no imaginary parts</source>
+        <translation>У действительного массива нет мнимых частей</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds the alert status %2, which is none</source>
+        <translation>«%1» содержит состояние тревоги %2, которого нет</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no parameter of a measurement</source>
+        <translation>«%1» не является параметром измерения</translation>
+    </message>
+    <message>
+        <source>A measurement needs a valid date and time</source>
+        <translation>Измерению нужны допустимые дата и время</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds %2 scalar values instead of %3</source>
+        <translation>«%1» содержит %2 скалярных значений вместо %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds %2 capture parameters instead of %3</source>
+        <translation>«%1» содержит %2 параметров измерения вместо %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a project file: it has no &quot;%2&quot; group</source>
+        <translation>«%1» не является файлом проекта: в нём нет группы «%2»</translation>
+    </message>
+    <message>
+        <source>The project file is closed</source>
+        <translation>Файл проекта закрыт</translation>
+    </message>
+    <message>
+        <source>The stored project version %1 is out of range</source>
+        <translation>Сохранённая версия проекта %1 вне допустимого диапазона</translation>
+    </message>
+    <message>
+        <source>The object is not a %1 of this project</source>
+        <translation>Объект не является объектом вида «%1» этого проекта</translation>
+    </message>
+    <message>
+        <source>The %1 has been deleted from the project</source>
+        <translation>Объект вида «%1» удалён из проекта</translation>
+    </message>
+    <message>
+        <source>An object of the project has no name in its file</source>
+        <translation>У объекта проекта нет имени в его файле</translation>
+    </message>
+    <message>
+        <source>The project cannot go back to its last save: objects were deleted since</source>
+        <translation>Проект не может вернуться к последнему сохранению: с тех пор были удалены объекты</translation>
+    </message>
+    <message>
+        <source>The objects to drop are not children of one kind</source>
+        <translation>Отбрасываемые объекты не являются дочерними объектами одного вида</translation>
+    </message>
+    <message>
+        <source>The objects to drop have a parent of no known kind</source>
+        <translation>У отбрасываемых объектов родитель неизвестного вида</translation>
+    </message>
+    <message>
+        <source>route</source>
+        <translation>маршрут</translation>
+    </message>
+    <message>
+        <source>A route connects only capture specifications of its own unit</source>
+        <translation>Маршрут связывает только задания на измерение своего агрегата</translation>
+    </message>
+    <message>
+        <source>No identifier is left for a new route connection: all up to %1 are taken</source>
+        <translation>Для нового шага маршрута не осталось номера: заняты все до %1</translation>
+    </message>
+    <message>
+        <source>route connection</source>
+        <translation>шаг маршрута</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds the set type %2, which is none</source>
+        <translation>«%1» содержит тип набора %2, которого нет</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds the pen style %2, which is none</source>
+        <translation>«%1» содержит стиль линии %2, которого нет</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds the data type %2, which is none</source>
+        <translation>«%1» содержит тип данных %2, которого нет</translation>
+    </message>
+    <message>
+        <source>A specification link stands only for a capture specification of its unit</source>
+        <translation>Ссылка на задание указывает только на задание на измерение своего агрегата</translation>
+    </message>
+    <message>
+        <source>specification link</source>
+        <translation>ссылка на задание</translation>
+    </message>
+    <message>
+        <source>database</source>
+        <translation>база данных</translation>
+    </message>
+    <message>
+        <source>capture type</source>
+        <translation>тип измерения</translation>
+    </message>
+    <message>
+        <source>range type</source>
+        <translation>тип диапазона</translation>
+    </message>
+    <message>
+        <source>units type</source>
+        <translation>тип единиц</translation>
+    </message>
+    <message>
+        <source>The capture tables hold no %1 %2</source>
+        <translation>В таблицах измерений нет значения %2 (%1)</translation>
+    </message>
+    <message>
+        <source>cannot find the file of an object</source>
+        <translation>не удаётся найти файл объекта</translation>
+    </message>
+    <message>
+        <source>cannot read the metadata cache settings</source>
+        <translation>не удаётся прочитать настройки кэша метаданных</translation>
+    </message>
+    <message>
+        <source>cannot read the metadata cache size</source>
+        <translation>не удаётся прочитать размер кэша метаданных</translation>
+    </message>
+    <message>
+        <source>cannot raise the metadata cache</source>
+        <translation>не удаётся увеличить кэш метаданных</translation>
+    </message>
+    <message>
+        <source>cannot set the metadata cache back</source>
+        <translation>не удаётся вернуть прежний кэш метаданных</translation>
+    </message>
+    <message>
+        <source>ASCII text</source>
+        <translation>текст ASCII</translation>
+    </message>
+    <message>
+        <source>%1-byte text</source>
+        <translation>текст из %1 байт</translation>
+    </message>
+    <message>
+        <source>%1-bit signed integer</source>
+        <translation>%1-битное целое со знаком</translation>
+    </message>
+    <message>
+        <source>%1-bit unsigned integer</source>
+        <translation>%1-битное целое без знака</translation>
+    </message>
+    <message>
+        <source>%1-bit float</source>
+        <translation>%1-битное вещественное число</translation>
+    </message>
+    <message>
+        <source>stored</source>
+        <translation>сохранённое значение</translation>
+    </message>
+    <message>
+        <source>%1 for %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>a %1 value cannot be stored as %2</source>
+        <translation>значение вида «%1» нельзя сохранить как %2</translation>
+    </message>
+    <message>
+        <source>%1 is out of the range of %2</source>
+        <translation>%1 вне диапазона типа «%2»</translation>
+    </message>
+    <message>
+        <source>cannot read an attribute</source>
+        <translation>не удаётся прочитать атрибут</translation>
+    </message>
+    <message>
+        <source>cannot read a text attribute</source>
+        <translation>не удаётся прочитать текстовый атрибут</translation>
+    </message>
+    <message>
+        <source>a stored type the layer does not read</source>
+        <translation>сохранённый тип, который программа не читает</translation>
+    </message>
+    <message>
+        <source>unknown element type</source>
+        <translation>неизвестный тип элемента</translation>
+    </message>
+    <message>
+        <source>a text with non-ASCII characters cannot be stored as ASCII text</source>
+        <translation>текст с символами вне ASCII нельзя сохранить как текст ASCII</translation>
+    </message>
+    <message>
+        <source>a text of %1 bytes is too long for %2</source>
+        <translation>текст из %1 байт слишком длинен для типа «%2»</translation>
+    </message>
+    <message>
+        <source>cannot copy a text type</source>
+        <translation>не удаётся скопировать текстовый тип</translation>
+    </message>
+    <message>
+        <source>cannot get the type of an attribute</source>
+        <translation>не удаётся узнать тип атрибута</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>не удаётся прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot get the dataspace of an attribute</source>
+        <translation>не удаётся узнать пространство данных атрибута</translation>
+    </message>
+    <message>
+        <source>cannot get the size of an attribute</source>
+        <translation>не удаётся узнать размер атрибута</translation>
+    </message>
+    <message>
+        <source>attribute %1</source>
+        <translation>атрибут %1</translation>
+    </message>
+    <message>
+        <source>cannot get the object&apos;s identity</source>
+        <translation>не удаётся узнать, что это за объект</translation>
+    </message>
+    <message>
+        <source>cannot get the object&apos;s address</source>
+        <translation>не удаётся узнать адрес объекта</translation>
+    </message>
+    <message>
+        <source>cannot open the object by its address</source>
+        <translation>не удаётся открыть объект по его адресу</translation>
+    </message>
+    <message>
+        <source>cannot make a reference to the object</source>
+        <translation>не удаётся создать ссылку на объект</translation>
+    </message>
+    <message>
+        <source>cannot get the path of a referenced object</source>
+        <translation>не удаётся узнать путь объекта, на который указывает ссылка</translation>
+    </message>
+    <message>
+        <source>cannot list the members of &quot;%1&quot;</source>
+        <translation>не удаётся перечислить содержимое «%1»</translation>
+    </message>
+    <message>
+        <source>unknown failure</source>
+        <translation>неизвестный сбой</translation>
+    </message>
+    <message>
+        <source>the journal driver only opens existing files for writing</source>
+        <translation>драйвер журнала открывает только существующие файлы для записи</translation>
+    </message>
+    <message>
+        <source>bad largest address</source>
+        <translation>недопустимый наибольший адрес</translation>
+    </message>
+    <message>
+        <source>read past the end of the allocated space</source>
+        <translation>чтение за концом выделенного пространства</translation>
+    </message>
+    <message>
+        <source>write past the end of the allocated space</source>
+        <translation>запись за концом выделенного пространства</translation>
+    </message>
+    <message>
+        <source>the file is not open through the journal driver</source>
+        <translation>файл открыт не через драйвер журнала</translation>
+    </message>
+    <message>
+        <source>the file to go on in is open already</source>
+        <translation>файл, в котором нужно продолжить работу, уже открыт</translation>
+    </message>
+    <message>
+        <source>cannot register the journal file driver</source>
+        <translation>не удаётся зарегистрировать драйвер файлов с журналом</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>«%1»</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in &quot;%2&quot;</source>
+        <translation>«%1» в «%2»</translation>
+    </message>
+    <message>
+        <source>cannot make file access properties</source>
+        <translation>не удаётся создать свойства доступа к файлу</translation>
+    </message>
+    <message>
+        <source>cannot set the file close degree</source>
+        <translation>не удаётся задать режим закрытия файла</translation>
+    </message>
+    <message>
+        <source>cannot set the metadata cache settings</source>
+        <translation>не удаётся задать настройки кэша метаданных</translation>
+    </message>
+    <message>
+        <source>cannot set the file locking</source>
+        <translation>не удаётся задать блокировку файла</translation>
+    </message>
+    <message>
+        <source>cannot open &quot;%1&quot;: it is not an HDF5 file</source>
+        <translation>не удаётся открыть «%1»: это не файл HDF5</translation>
+    </message>
+    <message>
+        <source>cannot open &quot;%1&quot;: it is not a readable HDF5 file</source>
+        <translation>не удаётся открыть «%1»: это не читаемый файл HDF5</translation>
+    </message>
+    <message>
+        <source>cannot replace &quot;%1&quot;: it is locked: another program has it open</source>
+        <translation>не удаётся заменить «%1»: он заблокирован, его открыла другая программа</translation>
+    </message>
+    <message>
+        <source>cannot put the new file in place of &quot;%1&quot;: %2</source>
+        <translation>не удаётся поставить новый файл на место «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot create &quot;%1&quot;: %2</source>
+        <translation>не удаётся создать «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot open &quot;%1&quot; for reading: %2</source>
+        <translation>не удаётся открыть «%1» для чтения: %2</translation>
+    </message>
+    <message>
+        <source>cannot set the file driver</source>
+        <translation>не удаётся задать драйвер файла</translation>
+    </message>
+    <message>
+        <source>cannot open &quot;%1&quot; for reading and writing</source>
+        <translation>не удаётся открыть «%1» для чтения и записи</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; had been rolled back to its last save by its journal</source>
+        <translation>«%1» был возвращён своим журналом к последнему сохранению</translation>
+    </message>
+    <message>
+        <source>the journal beside &quot;%1&quot; is not the file&apos;s own: it was kept as &quot;%2&quot;</source>
+        <translation>журнал рядом с «%1» относится не к этому файлу: он сохранён как «%2»</translation>
+    </message>
+    <message>
+        <source>cannot create &quot;%1&quot;</source>
+        <translation>не удаётся создать «%1»</translation>
+    </message>
+    <message>
+        <source>cannot open the root group</source>
+        <translation>не удаётся открыть корневую группу</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot; to disk</source>
+        <translation>не удаётся записать «%1» на диск</translation>
+    </message>
+    <message>
+        <source>cannot close &quot;%1&quot;</source>
+        <translation>не удаётся закрыть «%1»</translation>
+    </message>
+    <message>
+        <source>cannot close &quot;%1&quot;: %2; its last changes were not saved</source>
+        <translation>не удаётся закрыть «%1»: %2; последние изменения не сохранены</translation>
+    </message>
+    <message>
+        <source>cannot close &quot;%1&quot;: its last changes were not saved, the next open rolls it back to its last save: %2</source>
+        <translation>не удаётся закрыть «%1»: последние изменения не сохранены, при следующем открытии он вернётся к последнему сохранению: %2</translation>
+    </message>
+    <message>
+        <source>cannot move &quot;%1&quot;: it is not open for writing</source>
+        <translation>не удаётся перенести «%1»: он не открыт для записи</translation>
+    </message>
+    <message>
+        <source>cannot move &quot;%1&quot;: it is open more than once</source>
+        <translation>не удаётся перенести «%1»: он открыт больше одного раза</translation>
+    </message>
+    <message>
+        <source>cannot move &quot;%1&quot; to &quot;%2&quot;: it is the same file</source>
+        <translation>не удаётся перенести «%1» в «%2»: это тот же файл</translation>
+    </message>
+    <message>
+        <source>cannot write out what the library holds of &quot;%1&quot;</source>
+        <translation>не удаётся записать то, что библиотека хранит от «%1»</translation>
+    </message>
+    <message>
+        <source>cannot undo the changes of &quot;%1&quot;: it is not open for writing</source>
+        <translation>не удаётся отменить изменения «%1»: он не открыт для записи</translation>
+    </message>
+    <message>
+        <source>cannot undo the changes of &quot;%1&quot;: it is open more than once</source>
+        <translation>не удаётся отменить изменения «%1»: он открыт больше одного раза</translation>
+    </message>
+    <message>
+        <source>its changes could not be undone: %1</source>
+        <translation>его изменения не удалось отменить: %1</translation>
+    </message>
+    <message>
+        <source>cannot undo the changes of &quot;%1&quot;: %2; it was closed as it was last saved</source>
+        <translation>не удаётся отменить изменения «%1»: %2; он закрыт таким, каким был сохранён последний раз</translation>
+    </message>
+    <message>
+        <source>the library could not let it go: %1</source>
+        <translation>библиотека не смогла его освободить: %1</translation>
+    </message>
+    <message>
+        <source>it could not be opened again: %1</source>
+        <translation>его не удалось открыть снова: %1</translation>
+    </message>
+    <message>
+        <source>cannot look for attribute %1</source>
+        <translation>не удаётся найти атрибут %1</translation>
+    </message>
+    <message>
+        <source>cannot open an attribute</source>
+        <translation>не удаётся открыть атрибут</translation>
+    </message>
+    <message>
+        <source>cannot list the attributes of &quot;%1&quot;</source>
+        <translation>не удаётся перечислить атрибуты «%1»</translation>
+    </message>
+    <message>
+        <source>cannot write %1: it has no extent</source>
+        <translation>не удаётся записать %1: у него нет размера</translation>
+    </message>
+    <message>
+        <source>cannot write %1 elements into %2 of %3 elements</source>
+        <translation>не удаётся записать %1 элементов в %2 из %3 элементов</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>не удаётся записать %1</translation>
+    </message>
+    <message>
+        <source>the object is closed</source>
+        <translation>объект закрыт</translation>
+    </message>
+    <message>
+        <source>cannot resolve an object reference</source>
+        <translation>не удаётся разрешить ссылку на объект</translation>
+    </message>
+    <message>
+        <source>cannot open attribute %1</source>
+        <translation>не удаётся открыть атрибут %1</translation>
+    </message>
+    <message>
+        <source>no attribute %1</source>
+        <translation>нет атрибута %1</translation>
+    </message>
+    <message>
+        <source>cannot make a dataspace</source>
+        <translation>не удаётся создать пространство данных</translation>
+    </message>
+    <message>
+        <source>cannot replace attribute %1</source>
+        <translation>не удаётся заменить атрибут %1</translation>
+    </message>
+    <message>
+        <source>cannot create attribute %1</source>
+        <translation>не удаётся создать атрибут %1</translation>
+    </message>
+    <message>
+        <source>cannot write attribute %1</source>
+        <translation>не удаётся записать атрибут %1</translation>
+    </message>
+    <message>
+        <source>cannot delete attribute %1</source>
+        <translation>не удаётся удалить атрибут %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a group</source>
+        <translation>«%1» не является группой</translation>
+    </message>
+    <message>
+        <source>cannot look for %1</source>
+        <translation>не удаётся найти %1</translation>
+    </message>
+    <message>
+        <source>cannot count the members of a group</source>
+        <translation>не удаётся подсчитать содержимое группы</translation>
+    </message>
+    <message>
+        <source>cannot open member %1</source>
+        <translation>не удаётся открыть элемент %1</translation>
+    </message>
+    <message>
+        <source>no member %1</source>
+        <translation>нет элемента %1</translation>
+    </message>
+    <message>
+        <source>cannot open group %1</source>
+        <translation>не удаётся открыть группу %1</translation>
+    </message>
+    <message>
+        <source>no group %1</source>
+        <translation>нет группы %1</translation>
+    </message>
+    <message>
+        <source>cannot open dataset %1</source>
+        <translation>не удаётся открыть набор данных %1</translation>
+    </message>
+    <message>
+        <source>no dataset %1</source>
+        <translation>нет набора данных %1</translation>
+    </message>
+    <message>
+        <source>cannot create group %1</source>
+        <translation>не удаётся создать группу %1</translation>
+    </message>
+    <message>
+        <source>datasets of %1 are not supported</source>
+        <translation>наборы данных типа «%1» не поддерживаются</translation>
+    </message>
+    <message>
+        <source>cannot create dataset %1</source>
+        <translation>не удаётся создать набор данных %1</translation>
+    </message>
+    <message>
+        <source>cannot delete member %1</source>
+        <translation>не удаётся удалить элемент %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a dataset</source>
+        <translation>«%1» не является набором данных</translation>
+    </message>
+    <message>
+        <source>cannot get the dataspace of a dataset</source>
+        <translation>не удаётся узнать пространство данных набора данных</translation>
+    </message>
+    <message>
+        <source>cannot get the extent of a dataset</source>
+        <translation>не удаётся узнать размеры набора данных</translation>
+    </message>
+    <message>
+        <source>cannot get the size of a dataset</source>
+        <translation>не удаётся узнать размер набора данных</translation>
+    </message>
+    <message>
+        <source>cannot get the type of a dataset</source>
+        <translation>не удаётся узнать тип набора данных</translation>
+    </message>
+    <message>
+        <source>%1 declares %2 values, more than the %3 it may hold</source>
+        <translation>%1 объявляет %2 значений — больше допустимых %3</translation>
+    </message>
+    <message>
+        <source>%1 declares a size that no file can hold</source>
+        <translation>%1 объявляет размер, который не вместит ни один файл</translation>
+    </message>
+    <message>
+        <source>cannot get the properties of a dataset</source>
+        <translation>не удаётся узнать свойства набора данных</translation>
+    </message>
+    <message>
+        <source>%1 declares %2 values (%3 bytes) but the file stores %4 bytes of it</source>
+        <translation>%1 объявляет %2 значений (%3 байт), но файл хранит из них %4 байт</translation>
+    </message>
+    <message>
+        <source>dataset &quot;%1&quot;</source>
+        <translation>набор данных «%1»</translation>
+    </message>
+    <message>
+        <source>%1 holds values that do not fit the reader</source>
+        <translation>%1 содержит значения, не подходящие для чтения</translation>
+    </message>
+    <message>
+        <source>cannot read dataset &quot;%1&quot;</source>
+        <translation>не удаётся прочитать набор данных «%1»</translation>
+    </message>
+    <message>
+        <source>cannot write %1 values into %2 of %3 elements</source>
+        <translation>не удаётся записать %1 значений в %2 из %3 элементов</translation>
+    </message>
+    <message>
+        <source>cannot write floats into %1</source>
+        <translation>не удаётся записать вещественные числа в %1</translation>
+    </message>
+    <message>
+        <source>a value is out of the range of %1</source>
+        <translation>значение вне диапазона %1</translation>
+    </message>
+    <message>
+        <source>cannot write integers into %1</source>
+        <translation>не удаётся записать целые числа в %1</translation>
+    </message>
+    <message>
+        <source>integer</source>
+        <translation>целое число</translation>
+    </message>
+    <message>
+        <source>unsigned integer</source>
+        <translation>целое без знака</translation>
+    </message>
+    <message>
+        <source>float</source>
+        <translation>вещественное число</translation>
+    </message>
+    <message>
+        <source>boolean</source>
+        <translation>логическое значение</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>текст</translation>
+    </message>
+    <message>
+        <source>reference</source>
+        <translation>ссылка</translation>
+    </message>
+    <message>
+        <source>value</source>
+        <translation>значение</translation>
+    </message>
+    <message>
+        <source>an integer</source>
+        <translation>целое число</translation>
+    </message>
+    <message>
+        <source>an unsigned integer</source>
+        <translation>целое без знака</translation>
+    </message>
+    <message>
+        <source>a float</source>
+        <translation>вещественное число</translation>
+    </message>
+    <message>
+        <source>a boolean</source>
+        <translation>логическое значение</translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <translation>текст</translation>
+    </message>
+    <message>
+        <source>a reference</source>
+        <translation>ссылка</translation>
+    </message>
+    <message>
+        <source>a value</source>
+        <translation>значение</translation>
+    </message>
+    <message>
+        <source>cannot read an array of %1 as %2</source>
+        <translation>не удаётся прочитать массив (%1) как «%2»</translation>
+    </message>
+    <message>
+        <source>cannot read %1 as %2</source>
+        <translation>не удаётся прочитать «%1» как «%2»</translation>
+    </message>
+    <message>
+        <source>integer out of the range of %1</source>
+        <translation>целое вне диапазона «%1»</translation>
+    </message>
+    <message>
+        <source>a signed 64-bit integer</source>
+        <translation>64-битное целое со знаком</translation>
+    </message>
+    <message>
+        <source>an unsigned 64-bit integer</source>
+        <translation>64-битное целое без знака</translation>
+    </message>
+    <message>
+        <source>integers</source>
+        <translation>целые числа</translation>
+    </message>
+    <message>
+        <source>unsigned integers</source>
+        <translation>целые без знака</translation>
+    </message>
+    <message>
+        <source>floats</source>
+        <translation>вещественные числа</translation>
+    </message>
+    <message>
+        <source>booleans</source>
+        <translation>логические значения</translation>
+    </message>
+    <message>
+        <source>texts</source>
+        <translation>тексты</translation>
+    </message>
+    <message>
+        <source>references</source>
+        <translation>ссылки</translation>
+    </message>
+    <message>
+        <source>signed 8-bit integer</source>
+        <translation>8-битное целое со знаком</translation>
+    </message>
+    <message>
+        <source>signed 16-bit integer</source>
+        <translation>16-битное целое со знаком</translation>
+    </message>
+    <message>
+        <source>signed 32-bit integer</source>
+        <translation>32-битное целое со знаком</translation>
+    </message>
+    <message>
+        <source>signed 64-bit integer</source>
+        <translation>64-битное целое со знаком</translation>
+    </message>
+    <message>
+        <source>unsigned 8-bit integer</source>
+        <translation>8-битное целое без знака</translation>
+    </message>
+    <message>
+        <source>unsigned 16-bit integer</source>
+        <translation>16-битное целое без знака</translation>
+    </message>
+    <message>
+        <source>unsigned 32-bit integer</source>
+        <translation>32-битное целое без знака</translation>
+    </message>
+    <message>
+        <source>unsigned 64-bit integer</source>
+        <translation>64-битное целое без знака</translation>
+    </message>
+    <message>
+        <source>32-bit float</source>
+        <translation>32-битное вещественное число</translation>
+    </message>
+    <message>
+        <source>64-bit float</source>
+        <translation>64-битное вещественное число</translation>
+    </message>
+    <message>
+        <source>object reference</source>
+        <translation>ссылка на объект</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>тип</translation>
     </message>
 </context>
 <context>
@@ -1317,6 +2806,25 @@
     <message>
         <source>Key: </source>
         <translation>Клавиша: </translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ClipboardControl</name>
+    <message>
+        <source>The clipboard data is no JSON document: %1</source>
+        <translation>Данные буфера обмена не являются документом JSON: %1</translation>
+    </message>
+    <message>
+        <source>A field of the diagram &quot;%1&quot; places a point of another unit</source>
+        <translation>Поле схемы «%1» размещает точку другого агрегата</translation>
+    </message>
+    <message>
+        <source>A connection of the route &quot;%1&quot; links a capture specification of another unit</source>
+        <translation>Шаг маршрута «%1» связан с заданием на измерение другого агрегата</translation>
+    </message>
+    <message>
+        <source>The picture is no array of rows, pixels and channels</source>
+        <translation>Изображение не является массивом строк, точек и каналов</translation>
     </message>
 </context>
 <context>
@@ -1612,6 +3120,18 @@
     <message>
         <source>Copying...</source>
         <translation>Копирование...</translation>
+    </message>
+    <message>
+        <source>The selected object was deleted in the open project, but the deletion is not in the project&apos;s file. The open project keeps it, so that the project can be saved with it to another file.</source>
+        <translation>Выбранный объект удалён в открытом проекте, но в файл проекта это удаление не попало. Открытый проект хранит его, чтобы проект можно было сохранить вместе с ним в другой файл.</translation>
+    </message>
+    <message>
+        <source>The %1 selected objects were deleted in the open project, but none of this is in the project&apos;s file. The open project keeps the deletion, so that the project can be saved with it to another file.</source>
+        <translation>Выбранные объекты (%1) удалены в открытом проекте, но в файл проекта ничего из этого не попало. Открытый проект хранит это удаление, чтобы проект можно было сохранить вместе с ним в другой файл.</translation>
+    </message>
+    <message>
+        <source>None of this is in the project&apos;s file: the open project keeps what was deleted, so that the project can be saved with it to another file.</source>
+        <translation>Ничего из этого не попало в файл проекта: открытый проект хранит удалённое, чтобы проект можно было сохранить вместе с этим в другой файл.</translation>
     </message>
 </context>
 <context>
@@ -1913,7 +3433,7 @@
         <translation>Все файлы (*)</translation>
     </message>
     <message>
-        <source>Can't load image</source>
+        <source>Can&apos;t load image</source>
         <translation>Не удалось загрузить изображение</translation>
     </message>
 </context>
@@ -2036,7 +3556,7 @@
         <translation>Ошибка загрузки файла проекта</translation>
     </message>
     <message>
-        <source>The project file "%1" could not be written as it was closed</source>
+        <source>The project file &quot;%1&quot; could not be written as it was closed</source>
         <translation>Файл проекта «%1» не удалось записать при закрытии</translation>
     </message>
     <message>
@@ -2046,14 +3566,6 @@
     <message>
         <source>Nothing was lost: the project held no change that its file did not, and the file holds its last save.</source>
         <translation>Ничего не потеряно: в проекте не было изменений, которых нет в его файле, и файл содержит его последнее сохранение.</translation>
-    </message>
-    <message>
-        <source>The project file "%1" was removed or replaced while open</source>
-        <translation>Файл проекта «%1» был удалён или заменён, пока проект был открыт</translation>
-    </message>
-    <message>
-        <source>The last changes could not be saved to the project file "%1"</source>
-        <translation>Последние изменения не удалось сохранить в файл проекта «%1»</translation>
     </message>
     <message>
         <source>Save the project as it is now, with every change not saved yet, to a file of your choice and go on there?</source>
@@ -2068,48 +3580,60 @@
         <translation>Сохранить проект в его нынешнем виде, со всеми ещё не сохранёнными изменениями, в выбранный вами файл, прежде чем он будет закрыт? Иначе эти изменения будут потеряны.</translation>
     </message>
     <message>
-        <source>The project is open in "%1": choose another file to save it to</source>
+        <source>The project is open in &quot;%1&quot;: choose another file to save it to</source>
         <translation>Проект открыт из файла «%1»: выберите для сохранения другой файл</translation>
     </message>
     <message>
-        <source>The project could not be saved to "%1": %2</source>
+        <source>The project could not be saved to &quot;%1&quot;: %2</source>
         <translation>Не удалось сохранить проект в «%1»: %2</translation>
     </message>
     <message>
-        <source>The disk of "%1" is full: the project could not be saved there</source>
+        <source>The disk of &quot;%1&quot; is full: the project could not be saved there</source>
         <translation>Диск, на котором находится «%1», заполнен: сохранить туда проект не удалось</translation>
     </message>
     <message>
-        <source>"%1" is on a read-only volume: the project could not be saved there</source>
+        <source>&quot;%1&quot; is on a read-only volume: the project could not be saved there</source>
         <translation>«%1» находится на томе только для чтения: сохранить туда проект не удалось</translation>
     </message>
     <message>
-        <source>"%1" cannot be written: permission denied. The project could not be saved there</source>
+        <source>&quot;%1&quot; cannot be written: permission denied. The project could not be saved there</source>
         <translation>В «%1» нельзя записать: доступ запрещён. Сохранить туда проект не удалось</translation>
     </message>
     <message>
-        <source>The disk of "%1" is full: the project could not be created there</source>
+        <source>The disk of &quot;%1&quot; is full: the project could not be created there</source>
         <translation>Диск, на котором находится «%1», заполнен: создать там проект не удалось</translation>
     </message>
     <message>
-        <source>"%1" is on a read-only volume: the project could not be created there</source>
+        <source>&quot;%1&quot; is on a read-only volume: the project could not be created there</source>
         <translation>«%1» находится на томе только для чтения: создать там проект не удалось</translation>
     </message>
     <message>
-        <source>"%1" cannot be written: permission denied. The project could not be created there</source>
+        <source>&quot;%1&quot; cannot be written: permission denied. The project could not be created there</source>
         <translation>В «%1» нельзя записать: доступ запрещён. Создать там проект не удалось</translation>
     </message>
     <message>
-        <source>"%1" is locked: another program has it open</source>
+        <source>&quot;%1&quot; is locked: another program has it open</source>
         <translation>«%1» заблокирован: его открыла другая программа</translation>
     </message>
     <message>
-        <source>The project could not be created in "%1": %2</source>
+        <source>The project could not be created in &quot;%1&quot;: %2</source>
         <translation>Не удалось создать проект в «%1»: %2</translation>
     </message>
     <message>
-        <source>The project could not be created in "%1"</source>
+        <source>The project could not be created in &quot;%1&quot;</source>
         <translation>Не удалось создать проект в «%1»</translation>
+    </message>
+    <message>
+        <source>The project file was removed or replaced while open:
+%1</source>
+        <translation>Файл проекта был удалён или заменён, пока проект был открыт:
+%1</translation>
+    </message>
+    <message>
+        <source>The last changes could not be saved to the project file:
+%1</source>
+        <translation>Последние изменения не удалось сохранить в файл проекта:
+%1</translation>
     </message>
 </context>
 <context>
@@ -2308,7 +3832,7 @@
         <translation>Создание базы данных Pellix2</translation>
     </message>
     <message>
-        <source>Writing the collector's files</source>
+        <source>Writing the collector&apos;s files</source>
         <translation>Запись файлов прибора</translation>
     </message>
     <message numerus="yes">
@@ -2512,7 +4036,7 @@
         <translation>%1: запись с байта %2 не читается; загрузка в прибор создала бы её заново</translation>
     </message>
     <message>
-        <source>The collector's records of the database cannot all be read</source>
+        <source>The collector&apos;s records of the database cannot all be read</source>
         <translation>Не все записи этой базы данных на приборе читаются</translation>
     </message>
     <message numerus="yes">
@@ -2787,47 +4311,47 @@
 <context>
     <name>tervalis::ProjectControl</name>
     <message>
-        <source>The project file "%1" is locked: another program has it open</source>
+        <source>The project file &quot;%1&quot; is locked: another program has it open</source>
         <translation>Файл проекта «%1» заблокирован: его открыла другая программа</translation>
     </message>
     <message>
-        <source>The last project, "%1", is not there any more: it was moved, renamed or removed</source>
+        <source>The last project, &quot;%1&quot;, is not there any more: it was moved, renamed or removed</source>
         <translation>Последнего проекта «%1» больше нет на месте: его переместили, переименовали или удалили</translation>
     </message>
     <message>
-        <source>The project file "%1" does not exist</source>
+        <source>The project file &quot;%1&quot; does not exist</source>
         <translation>Файл проекта «%1» не существует</translation>
     </message>
     <message>
-        <source>The file "%1" is not a project file</source>
+        <source>The file &quot;%1&quot; is not a project file</source>
         <translation>Файл «%1» не является файлом проекта</translation>
     </message>
     <message>
-        <source>The project's disk is full (%1): opening the project needs room for its journal</source>
+        <source>The project&apos;s disk is full (%1): opening the project needs room for its journal</source>
         <translation>Диск проекта заполнен (%1): для открытия проекта нужно место для его журнала</translation>
     </message>
     <message>
-        <source>The project file "%1" is on a read-only volume: it opens only where it can be written</source>
+        <source>The project file &quot;%1&quot; is on a read-only volume: it opens only where it can be written</source>
         <translation>Файл проекта «%1» находится на томе только для чтения: он открывается только там, где в него можно писать</translation>
     </message>
     <message>
-        <source>The project file "%1" cannot be opened: permission to write it or its folder is denied</source>
+        <source>The project file &quot;%1&quot; cannot be opened: permission to write it or its folder is denied</source>
         <translation>Файл проекта «%1» нельзя открыть: нет разрешения на запись в него или в его папку</translation>
     </message>
     <message>
-        <source>The project file "%1" could not be opened: %2</source>
+        <source>The project file &quot;%1&quot; could not be opened: %2</source>
         <translation>Не удалось открыть файл проекта «%1»: %2</translation>
     </message>
     <message>
-        <source>The project file "%1" could not be read</source>
+        <source>The project file &quot;%1&quot; could not be read</source>
         <translation>Не удалось прочитать файл проекта «%1»</translation>
     </message>
     <message>
-        <source>The project "%1" was left unfinished by the program that last wrote it, in the middle of writing a change: that change was undone, and the file holds what it held at its last complete save.</source>
+        <source>The project &quot;%1&quot; was left unfinished by the program that last wrote it, in the middle of writing a change: that change was undone, and the file holds what it held at its last complete save.</source>
         <translation>Проект «%1» остался незавершённым: программа, которая последней записывала его, остановилась посреди записи изменения. Это изменение отменено, и файл содержит то, что было в нём при последнем завершённом сохранении.</translation>
     </message>
     <message>
-        <source>A journal of an unfinished save was found beside the project "%1", but it is not this file's own: it was not applied, the file was left as it is, and the journal was kept as "%2".</source>
+        <source>A journal of an unfinished save was found beside the project &quot;%1&quot;, but it is not this file&apos;s own: it was not applied, the file was left as it is, and the journal was kept as &quot;%2&quot;.</source>
         <translation>Рядом с проектом «%1» найден журнал незавершённого сохранения, но он относится не к этому файлу: журнал не применён, файл оставлен как есть, а журнал сохранён как «%2».</translation>
     </message>
     <message>
@@ -2855,7 +4379,7 @@
         <translation>Мрш</translation>
     </message>
     <message>
-        <source>The project's disk is full (%1)</source>
+        <source>The project&apos;s disk is full (%1)</source>
         <translation>Диск проекта заполнен (%1)</translation>
     </message>
     <message>
@@ -2879,8 +4403,60 @@
         <translation>Файл проекта %1 был удалён или заменён, пока проект был открыт</translation>
     </message>
     <message>
-        <source>The project file "%1" cannot be opened: permission to read it is denied</source>
+        <source>The project file &quot;%1&quot; cannot be opened: permission to read it is denied</source>
         <translation>Файл проекта «%1» нельзя открыть: нет разрешения на его чтение</translation>
+    </message>
+    <message>
+        <source>The tree does not show the object</source>
+        <translation>Дерево не показывает этот объект</translation>
+    </message>
+    <message>
+        <source>No project is open</source>
+        <translation>Проект не открыт</translation>
+    </message>
+    <message>
+        <source>A route visits only capture specifications of its own unit</source>
+        <translation>Маршрут проходит только задания на измерение своего агрегата</translation>
+    </message>
+    <message>
+        <source>A route holds at most %1 connections</source>
+        <translation>Маршрут содержит не более %1 шагов</translation>
+    </message>
+    <message>
+        <source>The tree does not show the connections in one block</source>
+        <translation>Дерево не показывает шаги маршрута одним блоком</translation>
+    </message>
+    <message>
+        <source>The stored %1 is no text</source>
+        <translation>Сохранённое значение «%1» не является текстом</translation>
+    </message>
+    <message>
+        <source>Not a stored date and time: %1</source>
+        <translation>Не сохранённые дата и время: %1</translation>
+    </message>
+    <message>
+        <source>date and time</source>
+        <translation>дата и время</translation>
+    </message>
+    <message>
+        <source>marker name</source>
+        <translation>название маркера</translation>
+    </message>
+    <message>
+        <source>marker description</source>
+        <translation>описание маркера</translation>
+    </message>
+    <message>
+        <source>Unknown marker kind</source>
+        <translation>Неизвестный вид маркера</translation>
+    </message>
+    <message>
+        <source>unknown failure</source>
+        <translation>неизвестный сбой</translation>
+    </message>
+    <message>
+        <source>An edit kept only as a whole cannot run inside another</source>
+        <translation>Изменение, сохраняемое только целиком, не может выполняться внутри другого</translation>
     </message>
 </context>
 <context>
@@ -3265,6 +4841,25 @@
     </message>
 </context>
 <context>
+    <name>tervalis::SizeText</name>
+    <message>
+        <source>%1 B</source>
+        <translation>%1 Б</translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 кБ</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 МБ</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 ГБ</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::SourceGroupbox</name>
     <message>
         <source>Data</source>
@@ -3417,25 +5012,6 @@
     </message>
 </context>
 <context>
-    <name>tervalis::SizeText</name>
-    <message>
-        <source>%1 B</source>
-        <translation>%1 Б</translation>
-    </message>
-    <message>
-        <source>%1 kB</source>
-        <translation>%1 кБ</translation>
-    </message>
-    <message>
-        <source>%1 MB</source>
-        <translation>%1 МБ</translation>
-    </message>
-    <message>
-        <source>%1 GB</source>
-        <translation>%1 ГБ</translation>
-    </message>
-</context>
-<context>
     <name>tervalis::SystemText</name>
     <message>
         <source>C.UTF-8</source>
@@ -3497,6 +5073,13 @@
     </message>
 </context>
 <context>
+    <name>tervalis::WorkProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::json</name>
     <message>
         <source>null</source>
@@ -3543,7 +5126,7 @@
         <translation>слишком глубокая вложенность списков и словарей</translation>
     </message>
     <message>
-        <source>',' or ']' is expected</source>
+        <source>&apos;,&apos; or &apos;]&apos; is expected</source>
         <translation>ожидается «,» или «]»</translation>
     </message>
     <message>
@@ -3551,11 +5134,11 @@
         <translation>ожидается имя элемента в двойных кавычках</translation>
     </message>
     <message>
-        <source>':' is expected</source>
+        <source>&apos;:&apos; is expected</source>
         <translation>ожидается «:»</translation>
     </message>
     <message>
-        <source>',' or '}' is expected</source>
+        <source>&apos;,&apos; or &apos;}&apos; is expected</source>
         <translation>ожидается «,» или «}»</translation>
     </message>
     <message>
@@ -3583,7 +5166,7 @@
         <translation>Неверный JSON в позиции %1: %2.</translation>
     </message>
     <message>
-        <source>The JSON mapping has no member "%1".</source>
+        <source>The JSON mapping has no member &quot;%1&quot;.</source>
         <translation>В словаре JSON нет элемента «%1».</translation>
     </message>
     <message>
@@ -3752,13 +5335,6 @@
     <message>
         <source>%1 cannot be set aside: %2</source>
         <translation>%1 не удаётся отложить: %2</translation>
-    </message>
-</context>
-<context>
-    <name>tervalis::WorkProgressDialog</name>
-    <message>
-        <source>Cancel</source>
-        <translation>Отмена</translation>
     </message>
 </context>
 </TS>

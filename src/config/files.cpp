@@ -142,25 +142,28 @@ YAML::Node read_document(const QString& file_path)
             bytes = file.readAll();
             return file.error() == QFileDevice::NoError;
         }))
-        throw ConfigParseError(QStringLiteral("the file cannot be read: %1").arg(refused->text()));
+        throw ConfigParseError(
+            QCoreApplication::translate("Config", "the file cannot be read: %1").arg(refused->text()));
 
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(bytes);
     if (decoder.hasError())
-        throw ConfigParseError(QStringLiteral("the file is not valid UTF-8 text"));
+        throw ConfigParseError(QCoreApplication::translate("Config", "the file is not valid UTF-8 text"));
     // A NUL character is no YAML text, and leading NULs would make the parser guess UTF-32.
     if (bytes.contains('\0'))
-        throw ConfigParseError(QStringLiteral("the file holds a NUL character"));
+        throw ConfigParseError(QCoreApplication::translate("Config", "the file holds a NUL character"));
 
     const std::string source = bytes.toStdString();
     try {
         const int documents = document_count(source);
         if (documents != 1)
-            throw ConfigParseError(documents == 0 ? QStringLiteral("expected one YAML document, found none")
-                                                  : QStringLiteral("expected one YAML document, found more"));
+            throw ConfigParseError(
+                documents == 0 ? QCoreApplication::translate("Config", "expected one YAML document, found none")
+                               : QCoreApplication::translate("Config", "expected one YAML document, found more"));
         return YAML::Load(source);
     } catch (const YAML::Exception& e) {
-        throw ConfigParseError(QStringLiteral("the file is not YAML: %1").arg(QString::fromStdString(e.what())));
+        throw ConfigParseError(
+            QCoreApplication::translate("Config", "the file is not YAML: %1").arg(QString::fromStdString(e.what())));
     }
 }
 
@@ -350,7 +353,7 @@ void SettingsConfig::first_run()
         const int type = value.typeId();
         if (type == QMetaType::QStringList || type == QMetaType::QVariantList || type == QMetaType::QVariantMap ||
             !value.canConvert<QString>())
-            throw ConfigSerializationError(QStringLiteral("language: expected a text"));
+            throw ConfigSerializationError(QCoreApplication::translate("Config", "language: expected a text"));
         values_.language = value.toString();
     }
 }

@@ -8,6 +8,7 @@
 #include "utils/pyfloat.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMimeData>
@@ -397,7 +398,9 @@ json::Value parse(const QByteArray& bytes)
     try {
         return json::parse_utf8(bytes);
     } catch (const json::ParseError& error) {
-        throw ClipboardError(QStringLiteral("The clipboard data is no JSON document: %1").arg(error.message()));
+        throw ClipboardError(
+            QCoreApplication::translate("tervalis::ClipboardControl", "The clipboard data is no JSON document: %1")
+                .arg(error.message()));
     }
 }
 
@@ -573,7 +576,9 @@ void copy_unit_diagram(const ClipboardControl& clipboard, UnitCopy& copy, const 
         json::Object field_record = clipboard.field_dict(*field);
         const auto point = copy.point_ids.find(field->point().get());
         if (point == copy.point_ids.end())
-            throw Error(QStringLiteral("A field of the diagram \"%1\" places a point of another unit").arg(diagram.name()));
+            throw Error(QCoreApplication::translate("tervalis::ClipboardControl",
+                                                    "A field of the diagram \"%1\" places a point of another unit")
+                            .arg(diagram.name()));
         field_record.set(QStringLiteral("point_id"), *point);
         fields.emplace_back(std::move(field_record));
     }
@@ -589,7 +594,8 @@ void copy_unit_route(const ClipboardControl& clipboard, UnitCopy& copy, const Ba
         json::Object connection_record = clipboard.route_connection_dict(*connection);
         const auto spec = copy.spec_ids.find(connection->capture_specification().get());
         if (spec == copy.spec_ids.end())
-            throw Error(QStringLiteral("A connection of the route \"%1\" links a capture specification of another unit")
+            throw Error(QCoreApplication::translate("tervalis::ClipboardControl",
+                                                    "A connection of the route \"%1\" links a capture specification of another unit")
                             .arg(route.name()));
         connection_record.set(QStringLiteral("spec_id"), *spec);
         connections.emplace_back(std::move(connection_record));
@@ -688,7 +694,8 @@ StructureDocument read_structure_document(const QByteArray& bytes)
 json::Array image_record(const ImageArray& image)
 {
     if (image.shape.size() != 3 || image.shape[0] * image.shape[1] * image.shape[2] != image.values.size())
-        throw Error(QStringLiteral("The picture is no array of rows, pixels and channels"));
+        throw Error(QCoreApplication::translate("tervalis::ClipboardControl",
+                                                "The picture is no array of rows, pixels and channels"));
     const auto* values = reinterpret_cast<const quint8*>(image.values.constData());
     json::Array rows;
     rows.reserve(std::size_t(image.shape[0]));

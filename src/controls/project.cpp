@@ -14,6 +14,7 @@
 #include "utils/log.h"
 #include "utils/systemtext.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -43,7 +44,7 @@ void then_even_after_failure(First&& first, Then&& then)
         try {
             then();
         } catch (const std::exception& e) {
-            log::exception(e, QStringLiteral("ProjectControl"));
+            log::exception(e, QCoreApplication::translate("Logging", "ProjectControl"));
         }
         throw;
     }
@@ -55,7 +56,7 @@ QModelIndex required_index(const StructureTreeModel& model, const Item& item)
 {
     const std::optional<QModelIndex> index = model.item_index(item);
     if (!index)
-        throw Error(QStringLiteral("The tree does not show the object"));
+        throw Error(ProjectControl::tr("The tree does not show the object"));
     return *index;
 }
 
@@ -169,14 +170,14 @@ ProjectControl::~ProjectControl()
     try {
         project_->close();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("ProjectControl"));
+        log::exception(e, QCoreApplication::translate("Logging", "ProjectControl"));
     }
 }
 
 BaseProject& ProjectControl::open_project() const
 {
     if (!project_)
-        throw Error(QStringLiteral("No project is open"));
+        throw Error(ProjectControl::tr("No project is open"));
     return *project_;
 }
 
@@ -204,7 +205,7 @@ void ProjectControl::open_with(const std::function<std::shared_ptr<BaseProject>(
             try {
                 project_->close();
             } catch (const std::exception& e) {
-                log::exception(e, QStringLiteral("ProjectControl"));
+                log::exception(e, QCoreApplication::translate("Logging", "ProjectControl"));
             }
         }
         project_.reset();
@@ -570,7 +571,7 @@ void ProjectControl::remove_object(const std::shared_ptr<Object>& object, const 
     for (StructureTreeModel* model : models) {
         const std::optional<int> row = model->item_row(*object);
         if (!row)
-            throw Error(QStringLiteral("The tree does not show the object"));
+            throw Error(ProjectControl::tr("The tree does not show the object"));
         change.add(model, required_index(*model, parent), *row);
     }
     change.open();
@@ -595,7 +596,7 @@ void ProjectControl::change_object(const std::shared_ptr<Object>& object, bool r
             try {
                 refresh_name(*object);
             } catch (const std::exception& e) {
-                log::exception(e, QStringLiteral("ProjectControl"));
+                log::exception(e, QCoreApplication::translate("Logging", "ProjectControl"));
             }
         }
         throw;
@@ -619,7 +620,7 @@ void ProjectControl::delete_data_batch(const std::shared_ptr<BaseObject>& parent
             try {
                 save_then([&] { object_deleted(project_, DataLink{parent_object, deleted}); });
             } catch (const std::exception& e) {
-                log::exception(e, QStringLiteral("ProjectControl"));
+                log::exception(e, QCoreApplication::translate("Logging", "ProjectControl"));
             }
         }
         throw;
@@ -915,7 +916,7 @@ QList<std::shared_ptr<BaseRouteConnection>> ProjectControl::create_route_connect
             try {
                 announce();
             } catch (const std::exception& e) {
-                log::exception(e, QStringLiteral("ProjectControl"));
+                log::exception(e, QCoreApplication::translate("Logging", "ProjectControl"));
             }
         }
         throw;
@@ -933,12 +934,12 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
     for (const std::shared_ptr<BaseCaptureSpecification>& spec : specs) {
         const std::shared_ptr<BasePoint> point = spec ? spec->parent() : nullptr;
         if (!point || point->parent().get() != unit)
-            throw Error(QStringLiteral("A route visits only capture specifications of its own unit"));
+            throw Error(ProjectControl::tr("A route visits only capture specifications of its own unit"));
     }
     // Order numbers run to M - 1; while both lists exist the identifiers run to N + M.
     constexpr qsizetype uint16_limit = 65535;
     if (specs.size() > max_objects || old.size() + specs.size() > uint16_limit)
-        throw Error(QStringLiteral("A route holds at most %1 connections").arg(max_objects));
+        throw Error(ProjectControl::tr("A route holds at most %1 connections").arg(max_objects));
 
     if (route_connections_are(*route, specs))
         return;
@@ -951,7 +952,7 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
         const std::optional<int> first = routes_model_->item_row(*connections.first());
         const std::optional<int> last = routes_model_->item_row(*connections.last());
         if (!first || !last || *last - *first + 1 != connections.size())
-            throw Error(QStringLiteral("The tree does not show the connections in one block"));
+            throw Error(ProjectControl::tr("The tree does not show the connections in one block"));
         RowChange change(false);
         change.add(routes_model_, required_index(*routes_model_, *route), *first, *last);
         change.open();
@@ -990,7 +991,7 @@ void ProjectControl::set_route_connections(const std::shared_ptr<BaseRoute>& rou
             append_connections(route, old_steps.mid(0, deleted), restored);
             save_then([&] { announce(deleted, restored); });
         } catch (const std::exception& e) {
-            log::exception(e, QStringLiteral("ProjectControl"));
+            log::exception(e, QCoreApplication::translate("Logging", "ProjectControl"));
         }
         throw;
     }

@@ -3,6 +3,8 @@
 
 #include "controls/project_data.h"
 
+#include <QCoreApplication>
+
 #include "api/database/base/base.h"
 #include "api/database/base/rating.h"
 #include "controls/project.h"
@@ -43,11 +45,12 @@ bool differs(const std::optional<std::array<T, N>>& given, const std::array<T, N
     return false;
 }
 
+// `what`: a text of ProjectControl, to be translated.
 QString text_of(const ParameterValue& value, const char* what)
 {
     if (const auto* text = std::get_if<QString>(&value))
         return *text;
-    throw Error(QStringLiteral("The stored %1 is no text").arg(QLatin1String(what)));
+    throw Error(ProjectControl::tr("The stored %1 is no text").arg(ProjectControl::tr(what)));
 }
 
 }  // namespace
@@ -80,7 +83,7 @@ QString data_time_display(const QString& stored)
 {
     const std::optional<StoredDateTime> parts = read_stored_datetime(stored);
     if (!parts)
-        throw Error(QStringLiteral("Not a stored date and time: %1").arg(stored));
+        throw Error(ProjectControl::tr("Not a stored date and time: %1").arg(stored));
     const auto& [date, time] = parts->clock;
     QString text = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(),
                                      time.hour(), time.minute(), time.second());
@@ -102,7 +105,7 @@ QDateTime data_time_value(const QString& stored)
 {
     if (const std::optional<QDateTime> value = stored_date_time(stored))
         return *value;
-    throw Error(QStringLiteral("Not a stored date and time: %1").arg(stored));
+    throw Error(ProjectControl::tr("Not a stored date and time: %1").arg(stored));
 }
 
 void ProjectControl::change_spec_parameters(const std::shared_ptr<BaseCaptureSpecification>& spec,
@@ -201,7 +204,8 @@ void ProjectControl::update_spec_alert(const std::shared_ptr<BaseCaptureSpecific
         QList<QDateTime> times;
         times.reserve(keys.size());
         for (const DataSummary& summary : project.get_data_summaries(spec, keys, {.codes = false, .scalar_data = false}))
-            times.append(data_time_value(text_of(summary.datetime, "date and time")));
+            times.append(data_time_value(
+                text_of(summary.datetime, QT_TRANSLATE_NOOP("tervalis::ProjectControl", "date and time"))));
         found = AlertStatus::DISABLED;
         for (const qsizetype i : newest_first(times)) {
             if (project.get_data_parameters_validity_status(spec, keys[i])
@@ -229,7 +233,7 @@ QModelIndex ProjectControl::required_tree_index(const BaseObject& object) const
 {
     const std::optional<QModelIndex> index = project_model_->item_index(object);
     if (!index)
-        throw Error(QStringLiteral("The tree does not show the object"));
+        throw Error(ProjectControl::tr("The tree does not show the object"));
     return *index;
 }
 
@@ -273,7 +277,7 @@ void ProjectControl::create_multiple_data(const std::shared_ptr<BaseObject>& par
                     upkeep_after_data_write(parent_object);
                 });
             } catch (const std::exception& e) {
-                log::exception(e, QStringLiteral("ProjectControl"));
+                log::exception(e, QCoreApplication::translate("Logging", "ProjectControl"));
             }
         }
         throw;
@@ -326,7 +330,7 @@ QString ProjectControl::stored_data_time(const std::shared_ptr<BaseObject>& data
                                          const QString& data_index) const
 {
     return text_of(open_project().get_data_parameter(data_parent, data_index, QStringLiteral("datetime")),
-                   "date and time");
+                   QT_TRANSLATE_NOOP("tervalis::ProjectControl", "date and time"));
 }
 
 std::optional<ScalarValues> ProjectControl::get_scalar_data(const std::shared_ptr<BaseObject>& data_parent,
@@ -354,7 +358,8 @@ QList<ShownSummary> ProjectControl::get_data_summaries(const std::shared_ptr<Bas
     summaries.reserve(stored.size());
     for (const DataSummary& summary : stored) {
         ShownSummary shown;
-        shown.date_time = data_time_value(text_of(summary.datetime, "date and time"));
+        shown.date_time =
+            data_time_value(text_of(summary.datetime, QT_TRANSLATE_NOOP("tervalis::ProjectControl", "date and time")));
         shown.capt_type = summary.capt_type;
         shown.capt_range_type = summary.capt_range_type;
         if (presentation)
@@ -397,15 +402,15 @@ std::optional<MarkerInfo> ProjectControl::get_marker_info(const std::shared_ptr<
     info.index = marker_index;
     info.pos = project.get_marker_position(data_parent, data_index, marker_index);
     info.name = text_of(project.get_marker_parameter(data_parent, data_index, marker_index, QStringLiteral("name")),
-                        "marker name");
-    info.description = text_of(
-        project.get_marker_parameter(data_parent, data_index, marker_index, QStringLiteral("description")),
-        "marker description");
+                        QT_TRANSLATE_NOOP("tervalis::ProjectControl", "marker name"));
+    info.description =
+        text_of(project.get_marker_parameter(data_parent, data_index, marker_index, QStringLiteral("description")),
+                QT_TRANSLATE_NOOP("tervalis::ProjectControl", "marker description"));
     const ParameterValue type = project.get_marker_parameter(data_parent, data_index, marker_index,
                                                              QStringLiteral("type"));
     const auto* code = std::get_if<qint64>(&type);
     if (!code || *code != qint64(MarkerType::DATA_INDEX))
-        throw Error(QStringLiteral("Unknown marker kind"));
+        throw Error(ProjectControl::tr("Unknown marker kind"));
     info.type = MarkerType(*code);
     return info;
 }

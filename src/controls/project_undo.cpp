@@ -12,6 +12,7 @@
 #include "models/setstable.h"
 #include "utils/log.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -28,7 +29,7 @@ QString cause_text(const std::exception_ptr& cause)
         return QString::fromUtf8(e.what());
     } catch (...) {
     }
-    return QStringLiteral("unknown failure");
+    return ProjectControl::tr("unknown failure");
 }
 
 void log_failure(const std::exception_ptr& failure, const QString& what)
@@ -112,7 +113,7 @@ bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act)
 {
     open_project();
     if (saves_held_ || announced_)
-        throw Error(QStringLiteral("An edit kept only as a whole cannot run inside another"));
+        throw Error(ProjectControl::tr("An edit kept only as a whole cannot run inside another"));
     try {
         save_changes();
     } catch (...) {
@@ -145,7 +146,7 @@ bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act)
         undo_unsaved(announced);
     } catch (...) {
         if (passed_on)
-            log_failure(passed_on, QStringLiteral("ProjectControl"));
+            log_failure(passed_on, QCoreApplication::translate("Logging", "ProjectControl"));
         throw;
     }
     if (failure)
@@ -165,7 +166,7 @@ void ProjectControl::undo_unsaved(const QList<Announced>& announced)
         if (project.is_open())
             throw;
         // What is left of it is its file as last saved.
-        log::exception(e, QStringLiteral("ProjectControl"));
+        log::exception(e, QCoreApplication::translate("Logging", "ProjectControl"));
         project_.reset();
         generate_models();
         emit project_changed_signal(nullptr);

@@ -21,6 +21,7 @@
 #include "widgets/waitcursor.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -38,7 +39,8 @@ namespace {
 
 const QString filter_off_icon = QStringLiteral("icon:filter_alt_off.svg");
 const QString filter_on_icon = QStringLiteral("icon:filter_alt.svg");
-const QString log_name = QStringLiteral("Data dock");
+// The log's name of the dock's errors.
+QString log_name() { return QCoreApplication::translate("Logging", "Data dock"); }
 
 // Acquisition times to the second in every language (a locale's short form may leave the seconds out).
 class DateTimeDelegate : public QStyledItemDelegate {
@@ -345,7 +347,7 @@ void DataDock::show_menu(const QPoint& point)
 
 void DataDock::open_comparison(const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& data_indices)
 {
-    run_guarded(this, log_name, tr("Comparison"), [&] {
+    run_guarded(this, log_name(), tr("Comparison"), [&] {
         if (TabWidget* tab = tabs_control().open_comparison_tab(project_of_object(spec)))
             for (const QString& key : data_indices)
                 tabs_control().add_comparison_data(tab, spec, key);
@@ -355,7 +357,7 @@ void DataDock::open_comparison(const std::shared_ptr<BaseCaptureSpecification>& 
 void DataDock::add_comparison(TabWidget* tab, const std::shared_ptr<BaseCaptureSpecification>& spec,
                               const QStringList& data_indices)
 {
-    run_guarded(this, log_name, tr("Comparison"), [&] {
+    run_guarded(this, log_name(), tr("Comparison"), [&] {
         for (const QString& key : data_indices)
             tabs_control().add_comparison_data(tab, spec, key);
     });
@@ -378,7 +380,7 @@ void DataDock::delete_indices(const QStringList& indices)
     const auto spec = data_table_model_ ? data_table_model_->spec() : nullptr;
     if (!spec)
         return;
-    run_guarded_waiting(this, log_name, tr("Deletion error"),
+    run_guarded_waiting(this, log_name(), tr("Deletion error"),
                         [&] { project_control().delete_multiple_data(spec, indices); });
 }
 

@@ -39,7 +39,8 @@ namespace tervalis {
 
 namespace {
 
-const QString log_name = QStringLiteral("Database dock");
+// The log's name of the dock's errors.
+QString log_name() { return QCoreApplication::translate("Logging", "Database dock"); }
 const QString filter_off_icon = QStringLiteral("icon:filter_alt_off.svg");
 const QString filter_on_icon = QStringLiteral("icon:filter_alt.svg");
 
@@ -57,6 +58,42 @@ bool is_copyable(const std::shared_ptr<BaseObject>& object)
 bool is_deletable(const std::shared_ptr<BaseObject>& object)
 {
     return as<BaseDatabase>(object) || is_copyable(object);
+}
+
+// What a failed deletion of `total` selected objects did: `deleted` of them went before the
+// error (all of them when only the save at the end failed), and `partly` part of the next one.
+// `unsaved`: the file took none of it. Empty when nothing was deleted.
+QString deletion_outcome(qsizetype deleted, qsizetype total, bool partly, bool unsaved)
+{
+    if (deleted == total) {
+        if (!unsaved)
+            return {};
+        if (total == 1)
+            return DatabaseDock::tr("The selected object was deleted in the open project, but the deletion is not "
+                                    "in the project's file. The open project keeps it, so that the project can be "
+                                    "saved with it to another file.");
+        return DatabaseDock::tr("The %1 selected objects were deleted in the open project, but none of this is in "
+                                "the project's file. The open project keeps the deletion, so that the project can "
+                                "be saved with it to another file.")
+            .arg(total);
+    }
+    QString kept;
+    if (deleted > 0 && partly)
+        kept = DatabaseDock::tr("%1 of the %2 selected objects were deleted before the error, and part of what the "
+                                "next one holds; the others are kept.")
+                   .arg(deleted)
+                   .arg(total);
+    else if (deleted > 0)
+        kept = DatabaseDock::tr("%1 of the %2 selected objects were deleted before the error; the others are kept.")
+                   .arg(deleted)
+                   .arg(total);
+    else if (partly)
+        kept = DatabaseDock::tr("Part of what the object whose deletion failed holds was deleted before the error.");
+    if (!kept.isEmpty() && unsaved)
+        kept += QLatin1Char(' ') + DatabaseDock::tr("None of this is in the project's file: the open project keeps "
+                                                    "what was deleted, so that the project can be saved with it to "
+                                                    "another file.");
+    return kept;
 }
 
 // The name of the capture specification's first scalar value; empty when it is not described.
@@ -252,7 +289,7 @@ QMenu* DatabaseDock::build_menu(const QPoint& point)
         try {
             can_paste = clipboard_control().can_paste_structure(object);
         } catch (const std::exception& e) {
-            log::exception(e, QStringLiteral("Paste check"));
+            log::exception(e, QCoreApplication::translate("Logging", "Paste check"));
         }
     }
     paste->setEnabled(can_paste);
@@ -284,7 +321,7 @@ void DatabaseDock::show_menu(const QPoint& point)
 
 void DatabaseDock::open_dynamic(const std::shared_ptr<BaseCaptureSpecification>& spec)
 {
-    run_guarded(this, log_name, tr("Dynamic"), [&] {
+    run_guarded(this, log_name(), tr("Dynamic"), [&] {
         TabWidget* frame = tabs_control().open_dynamic_tab(project_of_object(spec));
         if (frame)
             tabs_control().add_dynamic_data(frame, spec);
@@ -293,7 +330,7 @@ void DatabaseDock::open_dynamic(const std::shared_ptr<BaseCaptureSpecification>&
 
 void DatabaseDock::add_dynamic(TabWidget* tab_widget, const std::shared_ptr<BaseCaptureSpecification>& spec)
 {
-    run_guarded(this, log_name, tr("Dynamic"), [&] { tabs_control().add_dynamic_data(tab_widget, spec); });
+    run_guarded(this, log_name(), tr("Dynamic"), [&] { tabs_control().add_dynamic_data(tab_widget, spec); });
 }
 
 void DatabaseDock::current_changed(const QModelIndex& new_index, const QModelIndex&)
@@ -392,28 +429,28 @@ void DatabaseDock::edit_for(const RowObject& row)
 std::shared_ptr<BaseDatabase> DatabaseDock::create_database()
 {
     std::shared_ptr<BaseDatabase> created;
-    run_guarded(this, log_name, tr("Creation error"), [&] { created = project_control().create_database(); });
+    run_guarded(this, log_name(), tr("Creation error"), [&] { created = project_control().create_database(); });
     return created;
 }
 
 std::shared_ptr<BaseUnit> DatabaseDock::create_unit(const std::shared_ptr<BaseDatabase>& database)
 {
     std::shared_ptr<BaseUnit> created;
-    run_guarded(this, log_name, tr("Creation error"), [&] { created = project_control().create_unit(database); });
+    run_guarded(this, log_name(), tr("Creation error"), [&] { created = project_control().create_unit(database); });
     return created;
 }
 
 std::shared_ptr<BasePoint> DatabaseDock::create_point(const std::shared_ptr<BaseUnit>& unit)
 {
     std::shared_ptr<BasePoint> created;
-    run_guarded(this, log_name, tr("Creation error"), [&] { created = project_control().create_point(unit); });
+    run_guarded(this, log_name(), tr("Creation error"), [&] { created = project_control().create_point(unit); });
     return created;
 }
 
 std::shared_ptr<BaseCaptureSpecification> DatabaseDock::create_spec(const std::shared_ptr<BasePoint>& point)
 {
     std::shared_ptr<BaseCaptureSpecification> created;
-    run_guarded(this, log_name, tr("Creation error"), [&] { created = project_control().create_spec(point); });
+    run_guarded(this, log_name(), tr("Creation error"), [&] { created = project_control().create_spec(point); });
     return created;
 }
 
@@ -446,7 +483,7 @@ void DatabaseDock::copy_objects(const QList<std::shared_ptr<BaseObject>>& object
     if (kept.isEmpty())
         return;
     bool whole = true;
-    run_guarded(this, log_name, tr("Copy error"), [&] {
+    run_guarded(this, log_name(), tr("Copy error"), [&] {
         // Under the wait cursor; one that takes longer shows its progress window, as a paste does.
         ProgressSteps steps(this, tr("Copy"), tr("Copying..."), QString(), progress_after);
         whole = clipboard_control().copy_structure_objects(kept, steps);
@@ -464,7 +501,7 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
                             progress_after);
         whole = clipboard_control().paste_structure(parent, steps);
     } catch (const std::exception& e) {
-        log::exception(e, log_name);
+        log::exception(e, log_name());
         QString text = failure_text(e);
         // A paste is whole or nothing; a project that could not go back to its save was closed, as
         // the error says.
@@ -501,7 +538,8 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
     if (!deletion_dialog(tr("Structure objects deletion"), tr("Delete selected objects?")))
         return;
     // In one save; what went before a failing step is kept, and the message says how much. A unit
-    // or database goes child by child: what the failing one lost, the deletions announced.
+    // or database goes child by child: what the failing one lost, the deletions announced. When
+    // the file cannot take the save, the open project keeps what was deleted, for the rescue.
     const qsizetype total = specs.size() + points.size() + units.size() + databases.size();
     qsizetype deleted = 0;
     qsizetype announced = 0;
@@ -528,20 +566,13 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
                 counted([&] { control.delete_database(database); });
         });
     } catch (const std::exception& e) {
-        log::exception(e, log_name);
-        const bool partly = announced > announced_before_step;
-        QString kept;
-        if (deleted > 0 && partly)
-            kept = tr("%1 of the %2 selected objects were deleted before the error, and part of what the next "
-                      "one holds; the others are kept.")
-                       .arg(deleted)
-                       .arg(total);
-        else if (deleted > 0)
-            kept = tr("%1 of the %2 selected objects were deleted before the error; the others are kept.")
-                       .arg(deleted)
-                       .arg(total);
-        else if (partly)
-            kept = tr("Part of what the object whose deletion failed holds was deleted before the error.");
+        log::exception(e, log_name());
+        // Each step that returned deleted its object; the one that failed may have deleted part of
+        // what its object holds. When every step returned, the save at the end failed.
+        const bool stopped = deleted < total;
+        const bool partly = stopped && announced > announced_before_step;
+        const bool unsaved = (deleted > 0 || partly) && project_control().save_failed();
+        const QString kept = deletion_outcome(deleted, total, partly, unsaved);
         const QString text = kept.isEmpty() ? failure_text(e) : kept + QStringLiteral("\n\n") + failure_text(e);
         prompts().warning(this, tr("Deletion error"), text, failure_details(e));
     }

@@ -5,6 +5,8 @@
 #include "models/diagramstree.h"
 #include "tabs/nodes/database/diagram.h"
 
+#include <QCoreApplication>
+
 namespace tervalis {
 
 DiagramsDock::DiagramsDock(QWidget* parent) : UnitItemsDock(kind(), parent) {}
@@ -28,7 +30,7 @@ UnitItemsKind DiagramsDock::kind()
         .deletion_text = tr("Delete diagram"),
         .creation_error = tr("Creation error"),
         .deletion_error = tr("Deletion error"),
-        .log_name = QStringLiteral("Diagrams dock"),
+        .log_name = QCoreApplication::translate("Logging", "Diagrams dock"),
         .node_kind = NodeKind::DIAGRAM,
         .is_item = [](const BaseObject& object) { return dynamic_cast<const BaseDiagram*>(&object) != nullptr; },
         .make_node =

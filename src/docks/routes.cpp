@@ -5,6 +5,8 @@
 #include "models/routestree.h"
 #include "tabs/nodes/database/route.h"
 
+#include <QCoreApplication>
+
 namespace tervalis {
 
 RoutesDock::RoutesDock(QWidget* parent) : UnitItemsDock(kind(), parent) {}
@@ -28,7 +30,7 @@ UnitItemsKind RoutesDock::kind()
         .deletion_text = tr("Delete route"),
         .creation_error = tr("Creation error"),
         .deletion_error = tr("Deletion error"),
-        .log_name = QStringLiteral("Routes dock"),
+        .log_name = QCoreApplication::translate("Logging", "Routes dock"),
         .node_kind = NodeKind::ROUTE,
         .is_item = [](const BaseObject& object) { return dynamic_cast<const BaseRoute*>(&object) != nullptr; },
         .make_node =

@@ -9,6 +9,7 @@
 #include "widgets/prompts.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -24,7 +25,8 @@ namespace tervalis {
 
 namespace {
 
-const QString log_name = QStringLiteral("Sets dock");
+// The log's name of the dock's errors.
+QString log_name() { return QCoreApplication::translate("Logging", "Sets dock"); }
 
 }  // namespace
 
@@ -163,7 +165,7 @@ void SetsDock::item_activated(const QModelIndex& index)
 
 void SetsDock::open_set(int set_index)
 {
-    run_guarded(this, log_name, tr("Opening error"), [&] {
+    run_guarded(this, log_name(), tr("Opening error"), [&] {
         const std::shared_ptr<BaseProject> project = project_control().project();
         if (!project)
             return;
@@ -183,7 +185,7 @@ void SetsDock::rename_set(int set_index)
     const std::optional<QString> name = prompts().text_input(this, tr("Name"), tr("Name"));
     if (!name || name->isEmpty())
         return;
-    run_guarded(this, log_name, tr("Renaming error"),
+    run_guarded(this, log_name(), tr("Renaming error"),
                 [&] { project_control().update_set(set_index, SetUpdate{.name = *name}); });
 }
 
@@ -194,7 +196,7 @@ void SetsDock::delete_sets(const QList<int>& set_indices)
     if (prompts().question(this, tr("Sets deletion"), tr("Delete sets") + QLatin1Char('?'),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    run_guarded(this, log_name, tr("Deletion error"), [&] { project_control().delete_sets(set_indices); });
+    run_guarded(this, log_name(), tr("Deletion error"), [&] { project_control().delete_sets(set_indices); });
 }
 
 }  // namespace tervalis

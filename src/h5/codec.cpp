@@ -39,27 +39,35 @@ std::optional<Type> integer_type(std::size_t size, bool is_signed)
     }
 }
 
+// The stored type's name, as an error text takes it.
 std::string stored_name(const Stored& stored)
 {
     if (stored.type)
-        return type_name(*stored.type);
+        return storage_text(type_name(*stored.type));
     switch (stored.kind) {
-    case ValueKind::TEXT: return stored.variable ? "ASCII text" : std::to_string(stored.size) + "-byte text";
-    case ValueKind::INTEGER: return std::to_string(stored.size * 8) + "-bit signed integer";
-    case ValueKind::UNSIGNED: return std::to_string(stored.size * 8) + "-bit unsigned integer";
-    case ValueKind::FLOAT: return std::to_string(stored.size * 8) + "-bit float";
-    default: return "stored";
+    case ValueKind::TEXT:
+        return stored.variable ? storage_text(QT_TRANSLATE_NOOP("Storage", "ASCII text"))
+                               : storage_text(QT_TRANSLATE_NOOP("Storage", "%1-byte text"), stored.size);
+    case ValueKind::INTEGER:
+        return storage_text(QT_TRANSLATE_NOOP("Storage", "%1-bit signed integer"), stored.size * 8);
+    case ValueKind::UNSIGNED:
+        return storage_text(QT_TRANSLATE_NOOP("Storage", "%1-bit unsigned integer"), stored.size * 8);
+    case ValueKind::FLOAT: return storage_text(QT_TRANSLATE_NOOP("Storage", "%1-bit float"), stored.size * 8);
+    default: return storage_text(QT_TRANSLATE_NOOP("Storage", "stored"));
     }
 }
 
+// `why`, said already, of the attribute or dataset `target`.
 [[noreturn]] void refuse(const std::string& why, const std::string& target)
 {
-    throw ValueError(why + " for " + target);
+    throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "%1 for %2"), why, target));
 }
 
 [[noreturn]] void refuse_kind(ValueKind kind, const Stored& stored, const std::string& target)
 {
-    refuse(std::string("a ") + kind_name(kind) + " value cannot be stored as " + stored_name(stored), target);
+    refuse(storage_text(QT_TRANSLATE_NOOP("Storage", "a %1 value cannot be stored as %2"),
+                        storage_text(kind_name(kind)), stored_name(stored)),
+           target);
 }
 
 template <typename T>
@@ -79,7 +87,9 @@ void check_all(const std::vector<T>& values, const Stored& stored, const std::st
 {
     for (T v : values)
         if (!fits(v, stored))
-            refuse(number_text(v) + " is out of the range of " + stored_name(stored), target);
+            refuse(storage_text(QT_TRANSLATE_NOOP("Storage", "%1 is out of the range of %2"), number_text(v),
+                                stored_name(stored)),
+                   target);
 }
 
 // Bytes of one fixed-length string element up to its padding.
@@ -99,7 +109,7 @@ std::vector<T> read_elements(hid_t attribute, hid_t memory_type, hssize_t count)
 {
     std::vector<T> values(static_cast<std::size_t>(count));
     if (count > 0)
-        check(H5Aread(attribute, memory_type, values.data()), "cannot read an attribute");
+        check(H5Aread(attribute, memory_type, values.data()), QT_TRANSLATE_NOOP("Storage", "cannot read an attribute"));
     return values;
 }
 
@@ -108,7 +118,7 @@ Value read_number(hid_t attribute, hid_t memory_type, bool scalar, hssize_t coun
 {
     if (scalar) {
         T v{};
-        check(H5Aread(attribute, memory_type, &v), "cannot read an attribute");
+        check(H5Aread(attribute, memory_type, &v), QT_TRANSLATE_NOOP("Storage", "cannot read an attribute"));
         return Value(v);
     }
     return Value(read_elements<T>(attribute, memory_type, count));
@@ -118,7 +128,7 @@ Value read_bools(hid_t attribute, bool scalar, hssize_t count)
 {
     if (scalar) {
         signed char v = 0;
-        check(H5Aread(attribute, types().bool_memory, &v), "cannot read an attribute");
+        check(H5Aread(attribute, types().bool_memory, &v), QT_TRANSLATE_NOOP("Storage", "cannot read an attribute"));
         return Value(v != 0);
     }
     const std::vector<signed char> raw = read_elements<signed char>(attribute, types().bool_memory, count);
@@ -133,7 +143,7 @@ Value read_variable_texts(hid_t attribute, hid_t space, const Stored& stored, bo
     const hid_t memory = stored.cset == H5T_CSET_UTF8 ? types().text_utf8 : types().text_ascii;
     if (scalar) {
         char* text = nullptr;
-        check(H5Aread(attribute, memory, &text), "cannot read a text attribute");
+        check(H5Aread(attribute, memory, &text), QT_TRANSLATE_NOOP("Storage", "cannot read a text attribute"));
         QString value = QString::fromUtf8(text);
         reclaim_strings(memory, space, &text);
         return Value(std::move(value));
@@ -141,7 +151,7 @@ Value read_variable_texts(hid_t attribute, hid_t space, const Stored& stored, bo
     std::vector<char*> raw(static_cast<std::size_t>(count), nullptr);
     QStringList texts;
     if (count > 0) {
-        check(H5Aread(attribute, memory, raw.data()), "cannot read a text attribute");
+        check(H5Aread(attribute, memory, raw.data()), QT_TRANSLATE_NOOP("Storage", "cannot read a text attribute"));
         texts.reserve(count);
         for (char* text : raw)
             texts.append(QString::fromUtf8(text));
@@ -166,7 +176,8 @@ Value read_references(hid_t attribute, bool scalar, hssize_t count)
     static_assert(sizeof(Reference) == sizeof(hobj_ref_t));
     if (scalar) {
         Reference ref;
-        check(H5Aread(attribute, H5T_STD_REF_OBJ, &ref.value), "cannot read an attribute");
+        check(H5Aread(attribute, H5T_STD_REF_OBJ, &ref.value),
+              QT_TRANSLATE_NOOP("Storage", "cannot read an attribute"));
         return Value(ref);
     }
     return Value(read_elements<Reference>(attribute, H5T_STD_REF_OBJ, count));
@@ -218,7 +229,7 @@ Stored classify(hid_t type)
         break;
     }
     take_error_stack();
-    throw ValueError("a stored type the layer does not read");
+    throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "a stored type the layer does not read")));
 }
 
 hid_t file_type(Type type)
@@ -238,7 +249,7 @@ hid_t file_type(Type type)
     case Type::TEXT: return types().text_utf8;
     case Type::REFERENCE: return H5T_STD_REF_OBJ;
     }
-    throw ValueError("unknown element type");
+    throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "unknown element type")));
 }
 
 bool fits(std::int64_t value, const Stored& stored)
@@ -313,7 +324,9 @@ Encoded encode(const Stored& stored, hid_t type, const Value& value, const std::
             if (stored.cset == H5T_CSET_ASCII)
                 for (char c : bytes)
                     if (static_cast<unsigned char>(c) >= 0x80)
-                        refuse("a text with non-ASCII characters cannot be stored as ASCII text", target);
+                        refuse(storage_text(QT_TRANSLATE_NOOP(
+                                   "Storage", "a text with non-ASCII characters cannot be stored as ASCII text")),
+                               target);
             e.texts.push_back(std::move(bytes));
         }
         if (stored.variable) {
@@ -327,14 +340,14 @@ Encoded encode(const Stored& stored, hid_t type, const Value& value, const std::
             for (std::size_t i = 0; i < e.texts.size(); ++i) {
                 const QByteArray& bytes = e.texts[i];
                 if (static_cast<std::size_t>(bytes.size()) > room)
-                    refuse("a text of " + std::to_string(bytes.size()) + " bytes is too long for " +
-                               stored_name(stored),
+                    refuse(storage_text(QT_TRANSLATE_NOOP("Storage", "a text of %1 bytes is too long for %2"),
+                                        bytes.size(), stored_name(stored)),
                            target);
                 std::memcpy(e.fixed_texts.data() + i * stored.size, bytes.constData(), bytes.size());
                 if (stored.pad == H5T_STR_NULLTERM)
                     e.fixed_texts[i * stored.size + bytes.size()] = '\0';
             }
-            e.owned_type = TypeId(check(H5Tcopy(type), "cannot copy a text type"));
+            e.owned_type = TypeId(check(H5Tcopy(type), QT_TRANSLATE_NOOP("Storage", "cannot copy a text type")));
             e.memory_type = e.owned_type.get();
             e.data = e.fixed_texts.data();
         }
@@ -357,19 +370,21 @@ Encoded encode(const Stored& stored, hid_t type, const Value& value, const std::
 
 Value read_value(hid_t attribute)
 {
-    TypeId type(check(H5Aget_type(attribute), "cannot get the type of an attribute"));
+    TypeId type(check(H5Aget_type(attribute), QT_TRANSLATE_NOOP("Storage", "cannot get the type of an attribute")));
     Stored stored;
     try {
         stored = classify(type.get());
     } catch (const ValueError& e) {
-        throw ValueError("cannot read " + attribute_description(attribute) + ": " + e.what());
+        throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot read %1: %2"),
+                                      attribute_description(attribute), e.what()));
     }
-    SpaceId space(check(H5Aget_space(attribute), "cannot get the dataspace of an attribute"));
+    SpaceId space(
+        check(H5Aget_space(attribute), QT_TRANSLATE_NOOP("Storage", "cannot get the dataspace of an attribute")));
     const H5S_class_t shape = H5Sget_simple_extent_type(space.get());
     const bool scalar = shape == H5S_SCALAR;
     const hssize_t count = shape == H5S_NULL ? 0 : H5Sget_simple_extent_npoints(space.get());
     if (count < 0)
-        fail("cannot get the size of an attribute");
+        fail(QT_TRANSLATE_NOOP("Storage", "cannot get the size of an attribute"));
     switch (stored.kind) {
     case ValueKind::INTEGER: return read_number<std::int64_t>(attribute, H5T_NATIVE_INT64, scalar, count);
     case ValueKind::UNSIGNED: return read_number<std::uint64_t>(attribute, H5T_NATIVE_UINT64, scalar, count);
@@ -388,7 +403,7 @@ std::string attribute_description(hid_t attribute)
     std::string name(256, '\0');
     const ssize_t size = H5Aget_name(attribute, name.size(), name.data());
     name.resize(size > 0 ? std::min<std::size_t>(static_cast<std::size_t>(size), name.size() - 1) : 0);
-    return "attribute " + describe(attribute, name.c_str());
+    return storage_text(QT_TRANSLATE_NOOP("Storage", "attribute %1"), describe(attribute, name.c_str()));
 }
 
 }  // namespace tervalis::h5::detail

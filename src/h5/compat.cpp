@@ -13,13 +13,16 @@ Identity object_identity(hid_t object)
 {
 #if H5_VERSION_GE(1, 12, 0)
     H5O_info2_t info;
-    check(H5Oget_info3(object, &info, H5O_INFO_BASIC), "cannot get the object's identity");
+    check(H5Oget_info3(object, &info, H5O_INFO_BASIC),
+          QT_TRANSLATE_NOOP("Storage", "cannot get the object's identity"));
     haddr_t address = 0;
-    check(H5VLnative_token_to_addr(object, info.token, &address), "cannot get the object's address");
+    check(H5VLnative_token_to_addr(object, info.token, &address),
+          QT_TRANSLATE_NOOP("Storage", "cannot get the object's address"));
     return Identity{info.fileno, static_cast<std::uint64_t>(address)};
 #else
     H5O_info_t info;
-    check(H5Oget_info2(object, &info, H5O_INFO_BASIC), "cannot get the object's identity");
+    check(H5Oget_info2(object, &info, H5O_INFO_BASIC),
+          QT_TRANSLATE_NOOP("Storage", "cannot get the object's identity"));
     return Identity{info.fileno, static_cast<std::uint64_t>(info.addr)};
 #endif
 }
@@ -28,12 +31,14 @@ hid_t open_without_path(hid_t object)
 {
 #if H5_VERSION_GE(1, 12, 0)
     H5O_info2_t info;
-    check(H5Oget_info3(object, &info, H5O_INFO_BASIC), "cannot get the object's address");
-    return check(H5Oopen_by_token(object, info.token), "cannot open the object by its address");
+    check(H5Oget_info3(object, &info, H5O_INFO_BASIC), QT_TRANSLATE_NOOP("Storage", "cannot get the object's address"));
+    return check(H5Oopen_by_token(object, info.token),
+                 QT_TRANSLATE_NOOP("Storage", "cannot open the object by its address"));
 #else
     H5O_info_t info;
-    check(H5Oget_info2(object, &info, H5O_INFO_BASIC), "cannot get the object's address");
-    return check(H5Oopen_by_addr(object, info.addr), "cannot open the object by its address");
+    check(H5Oget_info2(object, &info, H5O_INFO_BASIC), QT_TRANSLATE_NOOP("Storage", "cannot get the object's address"));
+    return check(H5Oopen_by_addr(object, info.addr),
+                 QT_TRANSLATE_NOOP("Storage", "cannot open the object by its address"));
 #endif
 }
 
@@ -41,7 +46,8 @@ Reference create_reference(hid_t object)
 {
     hobj_ref_t ref = 0;
     // The classic call, kept (deprecated) by later versions for hobj_ref_t.
-    check(H5Rcreate(&ref, object, ".", H5R_OBJECT, -1), "cannot make a reference to the object");
+    check(H5Rcreate(&ref, object, ".", H5R_OBJECT, -1),
+          QT_TRANSLATE_NOOP("Storage", "cannot make a reference to the object"));
     Reference result;
     std::memcpy(&result.value, &ref, sizeof ref);
     return result;
@@ -61,12 +67,12 @@ std::optional<std::string> reference_path(hid_t location, const Reference& ref)
     std::memcpy(&raw, &ref.value, sizeof raw);
     const ssize_t size = H5Rget_name(location, H5R_OBJECT, &raw, nullptr, 0);
     if (size < 0)
-        fail("cannot get the path of a referenced object");
+        fail(QT_TRANSLATE_NOOP("Storage", "cannot get the path of a referenced object"));
     if (size == 0)
         return std::nullopt;
     std::string path(static_cast<std::size_t>(size), '\0');
     if (H5Rget_name(location, H5R_OBJECT, &raw, path.data(), path.size() + 1) < 0)
-        fail("cannot get the path of a referenced object");
+        fail(QT_TRANSLATE_NOOP("Storage", "cannot get the path of a referenced object"));
     return path;
 }
 
@@ -97,7 +103,7 @@ void iterate_links(hid_t group, LinkVisitor visitor, void* context)
     const herr_t status = H5Literate(group, H5_INDEX_NAME, H5_ITER_INC, &index, visit_link, &walk);
 #endif
     if (status < 0)
-        fail_at("list the members of", group);
+        fail_at(QT_TRANSLATE_NOOP("Storage", "cannot list the members of \"%1\""), group);
 }
 
 void reclaim_strings(hid_t memory_type, hid_t space, void* buffer)

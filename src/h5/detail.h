@@ -7,6 +7,7 @@
 #include <hdf5.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -92,17 +93,21 @@ template <typename Describe>
     throw Error(message);
 }
 
-// The same with a fixed text.
+// The same with a fixed text, in the interface's language already.
 [[noreturn]] inline void fail(const std::string& what)
 {
     fail_with([&] { return what; });
 }
+// The same with a text of the context "Storage", to be translated (see storage_text).
+[[noreturn]] inline void fail(const char* source) { fail(storage_text(source)); }
 
-// "cannot <action> "name" in "/path"" for a call on a member or attribute of `location`.
-[[noreturn]] void fail_named(const char* action, hid_t location, const char* name);
-// "cannot <action> "/path"" for a call on an object.
-[[noreturn]] void fail_at(const char* action, hid_t object);
+// `source` with describe(location, name) for its %1, for a call on a member or attribute of
+// `location` ("cannot create the group %1").
+[[noreturn]] void fail_named(const char* source, hid_t location, const char* name);
+// `source` with the object's path for its %1, for a call on an object.
+[[noreturn]] void fail_at(const char* source, hid_t object);
 
+// `what`: a text of the context "Storage", said when the call failed.
 inline hid_t check(hid_t id, const char* what)
 {
     if (id < 0)
@@ -116,7 +121,8 @@ inline void check(herr_t status, const char* what)
         fail(what);
 }
 
-// Quoted name for error texts, with the path of the group it was looked up in.
+// Quoted name for error texts, with the path of the group it was looked up in ("\"name\" in
+// \"/path\"").
 std::string describe(hid_t location, const char* name);
 
 // Shared memory and file types, created once and kept for the life of the process.

@@ -46,6 +46,12 @@ void push(const char* function, hid_t minor, const char* message)
     H5Epush2(H5E_DEFAULT, __FILE__, function, __LINE__, H5E_ERR_CLS, H5E_VFL, minor, "%s", message);
 }
 
+// `source`: a text of the context "Storage".
+void push_ours(const char* function, hid_t minor, const char* source)
+{
+    push(function, minor, storage_text(source).c_str());
+}
+
 // A refusal of the system is noted for the writing calls (write, flush, truncate).
 template <typename F>
 herr_t guarded(const char* function, hid_t minor, F&& body, bool writing = false)
@@ -60,7 +66,7 @@ herr_t guarded(const char* function, hid_t minor, F&& body, bool writing = false
     } catch (const std::exception& e) {
         push(function, minor, e.what());
     } catch (...) {
-        push(function, minor, "unknown failure");
+        push_ours(function, minor, QT_TRANSLATE_NOOP("Storage", "unknown failure"));
     }
     return -1;
 }
@@ -70,11 +76,12 @@ constexpr haddr_t max_address = (haddr_t(1) << (8 * sizeof(off_t) - 1)) - 1;
 H5FD_t* open_file(const char* name, unsigned flags, hid_t, haddr_t maxaddr)
 {
     if ((flags & H5F_ACC_RDWR) == 0 || (flags & (H5F_ACC_CREAT | H5F_ACC_TRUNC | H5F_ACC_EXCL)) != 0) {
-        push(__func__, H5E_CANTOPENFILE, "the journal driver only opens existing files for writing");
+        push_ours(__func__, H5E_CANTOPENFILE,
+                  QT_TRANSLATE_NOOP("Storage", "the journal driver only opens existing files for writing"));
         return nullptr;
     }
     if (maxaddr == 0 || maxaddr > max_address) {
-        push(__func__, H5E_BADVALUE, "bad largest address");
+        push_ours(__func__, H5E_BADVALUE, QT_TRANSLATE_NOOP("Storage", "bad largest address"));
         return nullptr;
     }
     try {
@@ -169,7 +176,7 @@ herr_t read(H5FD_t* raw, H5FD_mem_t, hid_t, haddr_t address, size_t size, void* 
 {
     auto* driver = reinterpret_cast<DriverFile*>(raw);
     if (!in_bounds(*driver, address, size)) {
-        push(__func__, H5E_OVERFLOW, "read past the end of the allocated space");
+        push_ours(__func__, H5E_OVERFLOW, QT_TRANSLATE_NOOP("Storage", "read past the end of the allocated space"));
         return -1;
     }
     return guarded(__func__, H5E_READERROR, [&] { driver->file->read(address, size, buffer); });
@@ -179,7 +186,7 @@ herr_t write(H5FD_t* raw, H5FD_mem_t, hid_t, haddr_t address, size_t size, const
 {
     auto* driver = reinterpret_cast<DriverFile*>(raw);
     if (!in_bounds(*driver, address, size)) {
-        push(__func__, H5E_OVERFLOW, "write past the end of the allocated space");
+        push_ours(__func__, H5E_OVERFLOW, QT_TRANSLATE_NOOP("Storage", "write past the end of the allocated space"));
         return -1;
     }
     return guarded(__func__, H5E_WRITEERROR, [&] { driver->file->write(address, size, buffer); }, true);
@@ -256,10 +263,10 @@ void replace_driver_file(const JournaledFile& from, std::shared_ptr<JournaledFil
     const std::lock_guard<std::mutex> guard(attached_mutex);
     const auto found = attached().find(&from);
     if (found == attached().end())
-        throw Error(std::string("the file is not open through the journal driver"));
+        throw Error(storage_text(QT_TRANSLATE_NOOP("Storage", "the file is not open through the journal driver")));
     DriverFile* driver = found->second;
     if (!attached().emplace(to.get(), driver).second)
-        throw Error(std::string("the file to go on in is open already"));
+        throw Error(storage_text(QT_TRANSLATE_NOOP("Storage", "the file to go on in is open already")));
     attached().erase(found);
     driver->handle = to->handle();
     driver->file = std::move(to);
@@ -280,7 +287,7 @@ hid_t journal_driver()
 {
     static const hid_t id = H5FDregister(&journal_class);
     if (id < 0)
-        fail("cannot register the journal file driver");
+        fail(QT_TRANSLATE_NOOP("Storage", "cannot register the journal file driver"));
     return id;
 }
 

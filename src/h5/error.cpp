@@ -2,6 +2,8 @@
 
 #include "h5/detail.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -58,6 +60,8 @@ std::string message_text(hid_t id)
 
 namespace detail {
 
+QString storage_translated(const char* source) { return QCoreApplication::translate("Storage", source); }
+
 std::string take_error_stack(std::optional<SystemError>* refused)
 {
     // The entries are copied first: the calls that name the messages may reset the stack.
@@ -108,21 +112,20 @@ std::string object_path(hid_t id)
 
 std::string describe(hid_t location, const char* name)
 {
-    std::string text = "\"" + std::string(name) + "\"";
     const std::string where = object_path(location);
-    if (!where.empty())
-        text += " in \"" + where + "\"";
-    return text;
+    if (where.empty())
+        return storage_text(QT_TRANSLATE_NOOP("Storage", "\"%1\""), name);
+    return storage_text(QT_TRANSLATE_NOOP("Storage", "\"%1\" in \"%2\""), name, where);
 }
 
-void fail_named(const char* action, hid_t location, const char* name)
+void fail_named(const char* source, hid_t location, const char* name)
 {
-    fail_with([&] { return std::string("cannot ") + action + " " + describe(location, name); });
+    fail_with([&] { return storage_text(source, describe(location, name)); });
 }
 
-void fail_at(const char* action, hid_t object)
+void fail_at(const char* source, hid_t object)
 {
-    fail_with([&] { return std::string("cannot ") + action + " \"" + object_path(object) + "\""; });
+    fail_with([&] { return storage_text(source, object_path(object)); });
 }
 
 const Types& types()

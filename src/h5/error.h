@@ -2,9 +2,36 @@
 
 #include "utils/error.h"
 
+#include <QString>
+
+#include <concepts>
 #include <string>
 
 namespace tervalis::h5 {
+
+namespace detail {
+QString storage_translated(const char* source);
+inline QString storage_argument(const std::string& text) { return QString::fromStdString(text); }
+inline QString storage_argument(const char* text) { return QString::fromUtf8(text); }
+inline QString storage_argument(const QString& text) { return text; }
+template <std::integral Number>
+QString storage_argument(Number number)
+{
+    return QString::number(number);
+}
+}  // namespace detail
+
+// The layer's own words for an error text: `source`, a text of the context "Storage" (marked
+// where it is written with QT_TRANSLATE_NOOP), in the interface's language, its %1, %2 ... filled
+// in one pass with `arguments` (texts or whole numbers).
+template <typename... Arguments>
+std::string storage_text(const char* source, const Arguments&... arguments)
+{
+    if constexpr (sizeof...(arguments) == 0)
+        return detail::storage_translated(source).toStdString();
+    else
+        return detail::storage_translated(source).arg(detail::storage_argument(arguments)...).toStdString();
+}
 
 // Any failure of the HDF5 layer; the text ends with the HDF5 error stack where the
 // library reported one.

@@ -4,6 +4,7 @@
 #include "h5/driver.h"
 #include "h5/journal.h"
 #include "utils/log.h"
+#include "utils/systemtext.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,11 +27,6 @@
 namespace tervalis::h5 {
 
 namespace {
-std::string quoted(const QString& path)
-{
-    return "\"" + path.toStdString() + "\"";
-}
-
 // The metadata cache's ceiling. The cache counts its entries by their size in the file, while the
 // object headers it keeps decoded (with every attribute read of every measurement) weigh over ten
 // times as much in memory: at the library's ceiling of 32 MB, a report over a large project kept
@@ -41,15 +37,19 @@ constexpr std::size_t metadata_cache_ceiling = 4 * 1024 * 1024;
 // File access: strong close, a smaller metadata cache, the library's defaults otherwise.
 detail::PlistId access_properties()
 {
-    detail::PlistId fapl(detail::check(H5Pcreate(H5P_FILE_ACCESS), "cannot make file access properties"));
-    detail::check(H5Pset_fclose_degree(fapl.get(), H5F_CLOSE_STRONG), "cannot set the file close degree");
+    detail::PlistId fapl(
+        detail::check(H5Pcreate(H5P_FILE_ACCESS), QT_TRANSLATE_NOOP("Storage", "cannot make file access properties")));
+    detail::check(H5Pset_fclose_degree(fapl.get(), H5F_CLOSE_STRONG),
+                  QT_TRANSLATE_NOOP("Storage", "cannot set the file close degree"));
     H5AC_cache_config_t cache{};
     cache.version = H5AC__CURR_CACHE_CONFIG_VERSION;
-    detail::check(H5Pget_mdc_config(fapl.get(), &cache), "cannot read the metadata cache settings");
+    detail::check(H5Pget_mdc_config(fapl.get(), &cache),
+                  QT_TRANSLATE_NOOP("Storage", "cannot read the metadata cache settings"));
     cache.max_size = std::min(cache.max_size, metadata_cache_ceiling);
     cache.initial_size = std::min(cache.initial_size, cache.max_size);
     cache.min_size = std::min(cache.min_size, cache.initial_size);
-    detail::check(H5Pset_mdc_config(fapl.get(), &cache), "cannot set the metadata cache settings");
+    detail::check(H5Pset_mdc_config(fapl.get(), &cache),
+                  QT_TRANSLATE_NOOP("Storage", "cannot set the metadata cache settings"));
     return fapl;
 }
 
@@ -76,15 +76,18 @@ void check_read_only(const QString& path, const File::Check& check, File (*make)
                      int fd)
 {
     const detail::PlistId fapl = access_properties();
-    detail::check(H5Pset_file_locking(fapl.get(), false, true), "cannot set the file locking");
+    detail::check(H5Pset_file_locking(fapl.get(), false, true),
+                  QT_TRANSLATE_NOOP("Storage", "cannot set the file locking"));
     const hid_t id = H5Fopen(QFile::encodeName(path).constData(), H5F_ACC_RDONLY, fapl.get());
     if (id < 0 && !has_signature(fd)) {
         const std::string stack = detail::take_error_stack();
-        throw NotHdf5Error("cannot open " + quoted(path) + ": it is not an HDF5 file" +
-                           (stack.empty() ? "" : "\n" + stack));
+        throw NotHdf5Error(
+            storage_text(QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\": it is not an HDF5 file"), path) +
+            (stack.empty() ? "" : "\n" + stack));
     }
     if (id < 0)
-        detail::fail("cannot open " + quoted(path) + ": it is not a readable HDF5 file");
+        detail::fail(
+            storage_text(QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\": it is not a readable HDF5 file"), path));
     File read_only = make(id, path);
     read_only.root();
     if (check)
@@ -135,7 +138,9 @@ void put_in_place(int fd, const QString& temporary, const QString& target)
     if (::fsync(fd) != 0) {
         const int failure = errno;
         ::close(fd);
-        throw WriteError("cannot write " + quoted(temporary) + " to disk: " + std::strerror(failure), failure);
+        throw WriteError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\" to disk: %2"), temporary,
+                                      system_error_text(failure)),
+                         failure);
     }
     // A file another program holds open is not replaced under it.
     const QByteArray native = QFile::encodeName(temporary);
@@ -144,7 +149,8 @@ void put_in_place(int fd, const QString& temporary, const QString& target)
     if (replaced >= 0 && ::flock(replaced, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(replaced);
         ::close(fd);
-        throw LockedError("cannot replace " + quoted(target) + ": it is locked: another program has it open");
+        throw LockedError(storage_text(
+            QT_TRANSLATE_NOOP("Storage", "cannot replace \"%1\": it is locked: another program has it open"), target));
     }
     std::error_code error;
     std::filesystem::rename(native.toStdString(), replaced_path.toStdString(), error);
@@ -155,7 +161,8 @@ void put_in_place(int fd, const QString& temporary, const QString& target)
         ::close(replaced);
     if (error) {
         const std::error_condition condition = error.default_error_condition();
-        const std::string message = "cannot put the new file in place of " + quoted(target) + ": " + error.message();
+        const std::string message = storage_text(
+            QT_TRANSLATE_NOOP("Storage", "cannot put the new file in place of \"%1\": %2"), target, error.message());
         if (condition.category() != std::generic_category())
             throw Error(message);
         throw SystemError(message, condition.value());
@@ -174,7 +181,9 @@ int create_temporary(const QString& temporary)
     const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int error = errno;
-        throw SystemError("cannot create " + quoted(temporary) + ": " + std::strerror(error), error);
+        throw SystemError(
+            storage_text(QT_TRANSLATE_NOOP("Storage", "cannot create \"%1\": %2"), temporary, system_error_text(error)),
+            error);
     }
     return fd;
 }
@@ -208,19 +217,31 @@ File File::open(const QString& path, const Check& check)
 {
     detail::init_library();
     if (!QFileInfo::exists(path))
-        throw NotFoundError("no file " + quoted(path));
+        throw NotFoundError(storage_text(QT_TRANSLATE_NOOP("Storage", "no file \"%1\""), path));
     const std::string native = QFile::encodeName(path).toStdString();
     std::shared_ptr<JournaledFile> journal = JournaledFile::find(native);
     const bool shared = journal != nullptr;
-    if (!shared)
+    if (!shared) {
+        // A file that cannot be read is said so, before the journal's open asks to write it too.
+        const int probe = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (probe < 0 && (errno == EACCES || errno == EPERM)) {
+            const int error = errno;
+            throw SystemError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\" for reading: %2"), path,
+                                           system_error_text(error)),
+                              error);
+        }
+        if (probe >= 0)
+            ::close(probe);
         journal = JournaledFile::open(native);
+    }
     const Recovery recovery = shared ? Recovery{} : journal->recovery();
     try {
         if (!shared)
             check_read_only(
                 path, check, [](hid_t id, const QString& p) { return File(id, p); }, journal->handle());
         const detail::PlistId fapl = access_properties();
-        detail::check(H5Pset_driver(fapl.get(), detail::journal_driver(), nullptr), "cannot set the file driver");
+        detail::check(H5Pset_driver(fapl.get(), detail::journal_driver(), nullptr),
+                      QT_TRANSLATE_NOOP("Storage", "cannot set the file driver"));
         // What the library writes while it opens the file (its superblock's flags) waits for the
         // first save, so that a refused file keeps every byte.
         if (!shared)
@@ -228,7 +249,8 @@ File File::open(const QString& path, const Check& check)
         const hid_t id = H5Fopen(native.c_str(), H5F_ACC_RDWR, fapl.get());
         journal->defer_commits(false);
         if (id < 0)
-            detail::fail("cannot open " + quoted(path) + " for reading and writing");
+            detail::fail(
+                storage_text(QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\" for reading and writing"), path));
         File file(id, path, journal);
         file.recovery_ = recovery;
         // Open here already: the checks read what this process sees of it.
@@ -259,10 +281,14 @@ void rethrow_failed_open(const QString& path, const Recovery& recovery)
         text = e.what();
     }
     if (recovery.kind == Recovery::Kind::ROLLED_BACK)
-        text += "\n" + quoted(path) + " had been rolled back to its last save by its journal";
+        text += "\n" +
+                storage_text(
+                    QT_TRANSLATE_NOOP("Storage", "\"%1\" had been rolled back to its last save by its journal"), path);
     else
-        text += "\nthe journal beside " + quoted(path) + " is not the file's own: it was kept as \"" +
-                recovery.set_aside + "\"";
+        text += "\n" +
+                storage_text(QT_TRANSLATE_NOOP(
+                                 "Storage", "the journal beside \"%1\" is not the file's own: it was kept as \"%2\""),
+                             path, recovery.set_aside);
     std::throw_with_nested(OpenRecoveryError(text, recovery));
 }
 
@@ -273,21 +299,23 @@ File File::create(const QString& path, Create mode)
     const unsigned flags = mode == Create::EXCLUSIVE ? H5F_ACC_EXCL : H5F_ACC_TRUNC;
     const hid_t id = H5Fcreate(QFile::encodeName(path).constData(), flags, H5P_DEFAULT, fapl.get());
     if (id < 0)
-        detail::fail("cannot create " + quoted(path));
+        detail::fail(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot create \"%1\""), path));
     return File(id, path);
 }
 
 Group File::root() const
 {
-    return Group(detail::check(H5Gopen2(id(), "/", H5P_DEFAULT), "cannot open the root group"));
+    return Group(
+        detail::check(H5Gopen2(id(), "/", H5P_DEFAULT), QT_TRANSLATE_NOOP("Storage", "cannot open the root group")));
 }
 
 void File::flush()
 {
     if (lost())
-        throw FileGoneError("cannot write " + quoted(path_) + ": " + journal_->frozen());
+        throw FileGoneError(
+            storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": %2"), path_, journal_->frozen()));
     if (H5Fflush(id(), H5F_SCOPE_LOCAL) < 0)
-        detail::fail("cannot write " + quoted(path_) + " to disk");
+        detail::fail(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\" to disk"), path_));
 }
 
 void File::close()
@@ -319,12 +347,13 @@ void File::close()
     journal_.reset();
     detail::forget_closed_members();
     if (status < 0)
-        detail::fail("cannot close " + quoted(path_));
+        detail::fail(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot close \"%1\""), path_));
     if (!journal)
         return;
     if (journal->lost())
-        throw FileGoneError("cannot close " + quoted(path_) + ": " + journal->frozen() +
-                            "; its last changes were not saved");
+        throw FileGoneError(
+            storage_text(QT_TRANSLATE_NOOP("Storage", "cannot close \"%1\": %2; its last changes were not saved"),
+                         path_, journal->frozen()));
     const auto fail_closing = [&](const std::string& message) {
         if (refused)
             throw WriteError(message, refused->code());
@@ -334,9 +363,9 @@ void File::close()
         throw Error(message);
     };
     if (!journal->frozen().empty())
-        fail_closing("cannot close " + quoted(path_) +
-                    ": its last changes were not saved, the next open rolls it back to its last save: " +
-                    journal->frozen());
+        fail_closing(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot close \"%1\": its last changes were not saved, "
+                                                               "the next open rolls it back to its last save: %2"),
+                                  path_, journal->frozen()));
 }
 
 bool File::lost() const
@@ -347,20 +376,23 @@ bool File::lost() const
 void File::move_to(const QString& target)
 {
     if (!journal_ || !id_.valid())
-        throw Error("cannot move " + quoted(path_) + ": it is not open for writing");
+        throw Error(
+            storage_text(QT_TRANSLATE_NOOP("Storage", "cannot move \"%1\": it is not open for writing"), path_));
     if (H5Fget_obj_count(id(), H5F_OBJ_FILE) != 1)
-        throw Error("cannot move " + quoted(path_) + ": it is open more than once");
+        throw Error(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot move \"%1\": it is open more than once"), path_));
     const QByteArray native = QFile::encodeName(target);
     if (struct stat info {}; ::stat(native.constData(), &info) == 0 && info.st_dev == journal_->device() &&
                              info.st_ino == journal_->inode())
-        throw Error("cannot move " + quoted(path_) + " to " + quoted(target) + ": it is the same file");
+        throw Error(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot move \"%1\" to \"%2\": it is the same file"),
+                                 path_, target));
     // What the library keeps in its caches goes to the journal first, held in memory as a flush
     // that commits nothing, so that the copy is the whole file.
     journal_->defer_commits(true);
     const herr_t flushed = H5Fflush(id(), H5F_SCOPE_LOCAL);
     journal_->defer_commits(false);
     if (flushed < 0)
-        detail::fail("cannot write out what the library holds of " + quoted(path_));
+        detail::fail(
+            storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write out what the library holds of \"%1\""), path_));
     write_beside(target, [&](int fd, const std::string& name) { journal_->write_current(fd, name); });
     const std::shared_ptr<JournaledFile> next = JournaledFile::open(native.toStdString());
     detail::replace_driver_file(*journal_, next);
@@ -388,16 +420,19 @@ void File::abandon()
 void File::revert()
 {
     if (!journal_ || !id_.valid())
-        throw Error("cannot undo the changes of " + quoted(path_) + ": it is not open for writing");
+        throw Error(storage_text(
+            QT_TRANSLATE_NOOP("Storage", "cannot undo the changes of \"%1\": it is not open for writing"), path_));
     if (H5Fget_obj_count(id(), H5F_OBJ_FILE) != 1)
-        throw Error("cannot undo the changes of " + quoted(path_) + ": it is open more than once");
+        throw Error(storage_text(
+            QT_TRANSLATE_NOOP("Storage", "cannot undo the changes of \"%1\": it is open more than once"), path_));
     const std::shared_ptr<JournaledFile> journal = journal_;
     const std::string native = QFile::encodeName(path_).toStdString();
     const detail::PlistId fapl = access_properties();
-    detail::check(H5Pset_driver(fapl.get(), detail::journal_driver(), nullptr), "cannot set the file driver");
+    detail::check(H5Pset_driver(fapl.get(), detail::journal_driver(), nullptr),
+                  QT_TRANSLATE_NOOP("Storage", "cannot set the file driver"));
     // What is left of the file then is its last flush: written no more, and closed with its journal.
     const auto give_up = [&](const std::string& reason) {
-        journal->freeze("its changes could not be undone: " + reason);
+        journal->freeze(storage_text(QT_TRANSLATE_NOOP("Storage", "its changes could not be undone: %1"), reason));
         if (id_.valid()) {
             const hid_t id = id_.get();
             id_.release();
@@ -411,8 +446,9 @@ void File::revert()
         } catch (const std::exception&) {
             // Frozen: closing writes nothing.
         }
-        throw Error("cannot undo the changes of " + quoted(path_) + ": " + reason +
-                    "; it was closed as it was last saved");
+        throw Error(storage_text(
+            QT_TRANSLATE_NOOP("Storage", "cannot undo the changes of \"%1\": %2; it was closed as it was last saved"),
+            path_, reason));
     };
     // A file that cannot be written back is frozen by discard(), its journal kept.
     const bool frozen_before = !journal->frozen().empty();
@@ -429,7 +465,7 @@ void File::revert()
             const std::string stack = detail::take_error_stack();
             if (H5Iis_valid(id) > 0)
                 id_ = detail::FileId(id);
-            give_up("the library could not let it go: " + stack);
+            give_up(storage_text(QT_TRANSLATE_NOOP("Storage", "the library could not let it go: %1"), stack));
         }
     }
     journal->resume();
@@ -437,7 +473,8 @@ void File::revert()
     const hid_t id = H5Fopen(native.c_str(), H5F_ACC_RDWR, fapl.get());
     journal->defer_commits(false);
     if (id < 0)
-        give_up("it could not be opened again: " + detail::take_error_stack());
+        give_up(
+            storage_text(QT_TRANSLATE_NOOP("Storage", "it could not be opened again: %1"), detail::take_error_stack()));
     id_ = detail::FileId(id);
 }
 
@@ -489,21 +526,27 @@ File NewFile::commit()
         const int failure = errno;
         if (fd >= 0)
             ::close(fd);
-        throw SystemError("cannot write " + quoted(temporary_) + " to disk: " + std::strerror(failure), failure);
+        throw SystemError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\" to disk: %2"), temporary_,
+                                       system_error_text(failure)),
+                          failure);
     }
     // Ended with a stamp of its own, as every save ends it, so that its first save needs no room more.
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const int failure = errno;
         ::close(fd);
-        throw SystemError("cannot read the size of " + quoted(temporary_) + ": " + std::strerror(failure), failure);
+        throw SystemError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), temporary_,
+                                       system_error_text(failure)),
+                          failure);
     }
     const std::string tail = journal::new_tail(std::uint64_t(info.st_size));
     const ssize_t written = ::pwrite(fd, tail.data(), tail.size(), info.st_size);
     if (written != ssize_t(tail.size())) {
         const int failure = written < 0 ? errno : ENOSPC;
         ::close(fd);
-        throw SystemError("cannot write " + quoted(temporary_) + ": " + std::strerror(failure), failure);
+        throw SystemError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": %2"), temporary_,
+                                       system_error_text(failure)),
+                          failure);
     }
     put_in_place(fd, temporary_, target_);
     temporary_.clear();

@@ -17,15 +17,15 @@ using detail::TypeId;
 
 namespace {
 // Call right after a failed call by name: keeps the library's stack first, then tells a
-// missing name apart from other failures.
+// missing name apart from other failures. `failed` and `missing` are texts of the context
+// "Storage" whose %1 is describe(location, name).
 template <typename Exists>
-[[noreturn]] void fail_by_name(const char* action, const char* what, hid_t location, const char* name, Exists exists)
+[[noreturn]] void fail_by_name(const char* failed, const char* missing, hid_t location, const char* name, Exists exists)
 {
     std::string stack = detail::take_error_stack();
     if (!exists())
-        throw NotFoundError(std::string("no ") + what + " " + describe(location, name));
-    throw Error(std::string("cannot ") + action + " " + what + " " + describe(location, name) +
-                (stack.empty() ? "" : "\n" + stack));
+        throw NotFoundError(storage_text(missing, describe(location, name)));
+    throw Error(storage_text(failed, describe(location, name)) + (stack.empty() ? "" : "\n" + stack));
 }
 
 std::atomic<std::uint64_t> attribute_lookups{0};
@@ -36,7 +36,7 @@ bool attribute_exists(hid_t object, const char* name)
     attribute_lookups.fetch_add(1, std::memory_order_relaxed);
     const htri_t exists = H5Aexists(object, name);
     if (exists < 0)
-        detail::fail_named("look for attribute", object, name);
+        detail::fail_named(QT_TRANSLATE_NOOP("Storage", "cannot look for attribute %1"), object, name);
     return exists > 0;
 }
 
@@ -53,7 +53,8 @@ herr_t visit_attribute(hid_t location, const char* name, const H5A_info_t*, void
         if (walk->names) {
             walk->names->emplace_back(name);
         } else {
-            detail::LocalAttributeId attribute(check(H5Aopen(location, name, H5P_DEFAULT), "cannot open an attribute"));
+            detail::LocalAttributeId attribute(
+                check(H5Aopen(location, name, H5P_DEFAULT), QT_TRANSLATE_NOOP("Storage", "cannot open an attribute")));
             walk->values->emplace_back(name, detail::read_value(attribute.get()));
         }
         return 0;
@@ -77,7 +78,7 @@ void walk_attributes(hid_t object, AttributeWalk& walk)
 {
     hsize_t index = 0;
     if (H5Aiterate2(object, H5_INDEX_NAME, H5_ITER_INC, &index, visit_attribute, &walk) < 0)
-        detail::fail_at("list the attributes of", object);
+        detail::fail_at(QT_TRANSLATE_NOOP("Storage", "cannot list the attributes of \"%1\""), object);
     if (walk.error)
         std::rethrow_exception(walk.error);
 }
@@ -87,9 +88,9 @@ void walk_attributes(hid_t object, AttributeWalk& walk)
 
 AttributeInfo Attribute::info() const
 {
-    TypeId type(check(H5Aget_type(id()), "cannot get the type of an attribute"));
+    TypeId type(check(H5Aget_type(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the type of an attribute")));
     const detail::Stored stored = detail::classify(type.get());
-    SpaceId space(check(H5Aget_space(id()), "cannot get the dataspace of an attribute"));
+    SpaceId space(check(H5Aget_space(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the dataspace of an attribute")));
     const H5S_class_t shape = H5Sget_simple_extent_type(space.get());
     AttributeInfo info;
     info.kind = stored.kind;
@@ -108,18 +109,18 @@ Value Attribute::read() const
 void Attribute::write(const Value& value)
 {
     const std::string target = detail::attribute_description(id());
-    TypeId type(check(H5Aget_type(id()), "cannot get the type of an attribute"));
+    TypeId type(check(H5Aget_type(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the type of an attribute")));
     const detail::Stored stored = detail::classify(type.get());
-    SpaceId space(check(H5Aget_space(id()), "cannot get the dataspace of an attribute"));
+    SpaceId space(check(H5Aget_space(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the dataspace of an attribute")));
     if (H5Sget_simple_extent_type(space.get()) == H5S_NULL)
-        throw ValueError("cannot write " + target + ": it has no extent");
+        throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1: it has no extent"), target));
     const auto count = static_cast<std::size_t>(H5Sget_simple_extent_npoints(space.get()));
     if (value.size() != count)
-        throw ValueError("cannot write " + std::to_string(value.size()) + " elements into " + target + " of " +
-                         std::to_string(count) + " elements");
+        throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1 elements into %2 of %3 elements"),
+                                      value.size(), target, count));
     const detail::Encoded encoded = detail::encode(stored, type.get(), value, target);
     if (H5Awrite(id(), encoded.memory_type, encoded.data) < 0)
-        detail::fail("cannot write " + target);
+        detail::fail(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1"), target));
 }
 
 // Object
@@ -137,7 +138,7 @@ bool Object::is_dataset() const
 std::string Object::path() const
 {
     if (!is_open())
-        throw Error("the object is closed");
+        throw Error(storage_text(QT_TRANSLATE_NOOP("Storage", "the object is closed")));
     return detail::object_path(id());
 }
 
@@ -155,7 +156,7 @@ Object Object::dereference(const Reference& ref) const
 {
     const hid_t target = detail::dereference(id(), ref);
     if (target < 0)
-        detail::fail("cannot resolve an object reference");
+        detail::fail(QT_TRANSLATE_NOOP("Storage", "cannot resolve an object reference"));
     return Object(target);
 }
 
@@ -179,7 +180,9 @@ hid_t Object::open_attribute_id(const Name& name) const
     attribute_lookups.fetch_add(1, std::memory_order_relaxed);
     const hid_t attribute = H5Aopen(id(), name.c_str(), H5P_DEFAULT);
     if (attribute < 0)
-        fail_by_name("open", "attribute", id(), name.c_str(), [&] { return has_attribute(name); });
+        fail_by_name(QT_TRANSLATE_NOOP("Storage", "cannot open attribute %1"),
+                     QT_TRANSLATE_NOOP("Storage", "no attribute %1"), id(), name.c_str(),
+                     [&] { return has_attribute(name); });
     return attribute;
 }
 
@@ -237,7 +240,7 @@ template <typename T>
 T read_single(hid_t attribute, hid_t memory_type)
 {
     T value{};
-    check(H5Aread(attribute, memory_type, &value), "cannot read an attribute");
+    check(H5Aread(attribute, memory_type, &value), QT_TRANSLATE_NOOP("Storage", "cannot read an attribute"));
     return value;
 }
 
@@ -246,7 +249,8 @@ T read_single(hid_t attribute, hid_t memory_type)
 std::int64_t Object::read_int_attribute(const Name& name) const
 {
     const detail::LocalAttributeId attribute(open_attribute_id(name));
-    const TypeId type(check(H5Aget_type(attribute.get()), "cannot get the type of an attribute"));
+    const TypeId type(
+        check(H5Aget_type(attribute.get()), QT_TRANSLATE_NOOP("Storage", "cannot get the type of an attribute")));
     const LeanType lean = lean_type(attribute.get(), type.get());
     if (lean.type_class == H5T_INTEGER && lean.count == 1) {
         const hid_t a = attribute.get();
@@ -281,12 +285,14 @@ std::int64_t Object::read_int_attribute(const Name& name) const
 std::vector<double> Object::read_doubles_attribute(const Name& name) const
 {
     const detail::LocalAttributeId attribute(open_attribute_id(name));
-    const TypeId type(check(H5Aget_type(attribute.get()), "cannot get the type of an attribute"));
+    const TypeId type(
+        check(H5Aget_type(attribute.get()), QT_TRANSLATE_NOOP("Storage", "cannot get the type of an attribute")));
     const LeanType lean = lean_type(attribute.get(), type.get());
     if (lean.type_class == H5T_FLOAT && (lean.size == 4 || lean.size == 8)) {
         std::vector<double> values(lean.count);
         if (!values.empty())
-            check(H5Aread(attribute.get(), H5T_NATIVE_DOUBLE, values.data()), "cannot read an attribute");
+            check(H5Aread(attribute.get(), H5T_NATIVE_DOUBLE, values.data()),
+                  QT_TRANSLATE_NOOP("Storage", "cannot read an attribute"));
         return values;
     }
     return detail::read_value(attribute.get()).to_doubles();
@@ -295,14 +301,17 @@ std::vector<double> Object::read_doubles_attribute(const Name& name) const
 QString Object::read_text_attribute(const Name& name) const
 {
     const detail::LocalAttributeId attribute(open_attribute_id(name));
-    const TypeId type(check(H5Aget_type(attribute.get()), "cannot get the type of an attribute"));
+    const TypeId type(
+        check(H5Aget_type(attribute.get()), QT_TRANSLATE_NOOP("Storage", "cannot get the type of an attribute")));
     if (H5Tget_class(type.get()) == H5T_STRING && H5Tis_variable_str(type.get()) > 0) {
-        const SpaceId space(check(H5Aget_space(attribute.get()), "cannot get the dataspace of an attribute"));
+        const SpaceId space(check(H5Aget_space(attribute.get()),
+                                  QT_TRANSLATE_NOOP("Storage", "cannot get the dataspace of an attribute")));
         if (H5Sget_simple_extent_npoints(space.get()) == 1) {
             const hid_t memory =
                 H5Tget_cset(type.get()) == H5T_CSET_UTF8 ? detail::types().text_utf8 : detail::types().text_ascii;
             char* text = nullptr;
-            check(H5Aread(attribute.get(), memory, &text), "cannot read a text attribute");
+            check(H5Aread(attribute.get(), memory, &text),
+                  QT_TRANSLATE_NOOP("Storage", "cannot read a text attribute"));
             QString value = QString::fromUtf8(text);
             H5free_memory(text);
             return value;
@@ -315,12 +324,14 @@ QString Object::read_text_attribute(const Name& name) const
 bool Object::read_bool_attribute(const Name& name) const
 {
     const detail::LocalAttributeId attribute(open_attribute_id(name));
-    const TypeId type(check(H5Aget_type(attribute.get()), "cannot get the type of an attribute"));
+    const TypeId type(
+        check(H5Aget_type(attribute.get()), QT_TRANSLATE_NOOP("Storage", "cannot get the type of an attribute")));
     if (H5Tequal(type.get(), detail::types().bool_file) > 0) {
         const LeanType lean = lean_type(attribute.get(), type.get());
         if (lean.type_class == H5T_ENUM && lean.count == 1) {
             signed char value = 0;
-            check(H5Aread(attribute.get(), detail::types().bool_memory, &value), "cannot read an attribute");
+            check(H5Aread(attribute.get(), detail::types().bool_memory, &value),
+                  QT_TRANSLATE_NOOP("Storage", "cannot read an attribute"));
             return value != 0;
         }
     }
@@ -349,18 +360,19 @@ std::vector<std::pair<std::string, Value>> Object::read_attributes() const
 void Object::create_attribute(const Name& name, Type type, const Value& value)
 {
     const hid_t stored_type = detail::file_type(type);
-    const detail::Encoded encoded = detail::encode(detail::classify(stored_type), stored_type, value,
-                                                   "attribute " + describe(id(), name.c_str()));
+    const detail::Encoded encoded =
+        detail::encode(detail::classify(stored_type), stored_type, value,
+                       storage_text(QT_TRANSLATE_NOOP("Storage", "attribute %1"), describe(id(), name.c_str())));
     const hsize_t count = value.size();
     SpaceId space(check(value.is_array() ? H5Screate_simple(1, &count, nullptr) : H5Screate(H5S_SCALAR),
-                        "cannot make a dataspace"));
+                        QT_TRANSLATE_NOOP("Storage", "cannot make a dataspace")));
     if (attribute_exists(id(), name.c_str()) && H5Adelete(id(), name.c_str()) < 0)
-        detail::fail_named("replace attribute", id(), name.c_str());
+        detail::fail_named(QT_TRANSLATE_NOOP("Storage", "cannot replace attribute %1"), id(), name.c_str());
     detail::LocalAttributeId attribute(H5Acreate2(id(), name.c_str(), stored_type, space.get(), H5P_DEFAULT, H5P_DEFAULT));
     if (attribute.get() < 0)
-        detail::fail_named("create attribute", id(), name.c_str());
+        detail::fail_named(QT_TRANSLATE_NOOP("Storage", "cannot create attribute %1"), id(), name.c_str());
     if (count > 0 && H5Awrite(attribute.get(), encoded.memory_type, encoded.data) < 0)
-        detail::fail_named("write attribute", id(), name.c_str());
+        detail::fail_named(QT_TRANSLATE_NOOP("Storage", "cannot write attribute %1"), id(), name.c_str());
 }
 
 void Object::write_attribute(const Name& name, const Value& value)
@@ -379,7 +391,9 @@ void Object::replace_attribute(const Name& name, const Value& value)
 void Object::delete_attribute(const Name& name)
 {
     if (H5Adelete(id(), name.c_str()) < 0)
-        fail_by_name("delete", "attribute", id(), name.c_str(), [&] { return has_attribute(name); });
+        fail_by_name(QT_TRANSLATE_NOOP("Storage", "cannot delete attribute %1"),
+                     QT_TRANSLATE_NOOP("Storage", "no attribute %1"), id(), name.c_str(),
+                     [&] { return has_attribute(name); });
 }
 
 // Group
@@ -387,7 +401,8 @@ void Object::delete_attribute(const Name& name)
 Group::Group(Object&& object) : Object(std::move(object))
 {
     if (!is_group())
-        throw ValueError("\"" + detail::object_path(id()) + "\" is not a group");
+        throw ValueError(
+            storage_text(QT_TRANSLATE_NOOP("Storage", "\"%1\" is not a group"), detail::object_path(id())));
 }
 
 bool Group::contains(const Name& name) const
@@ -397,20 +412,20 @@ bool Group::contains(const Name& name) const
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         const htri_t exists = H5Lexists(id(), path.substr(0, slash).c_str(), H5P_DEFAULT);
         if (exists < 0)
-            detail::fail_named("look for", id(), name.c_str());
+            detail::fail_named(QT_TRANSLATE_NOOP("Storage", "cannot look for %1"), id(), name.c_str());
         if (exists == 0)
             return false;
     }
     const htri_t exists = path == "/" ? 1 : H5Lexists(id(), path.c_str(), H5P_DEFAULT);
     if (exists < 0)
-        detail::fail_named("look for", id(), name.c_str());
+        detail::fail_named(QT_TRANSLATE_NOOP("Storage", "cannot look for %1"), id(), name.c_str());
     return exists > 0;
 }
 
 std::size_t Group::member_count() const
 {
     H5G_info_t info;
-    check(H5Gget_info(id(), &info), "cannot count the members of a group");
+    check(H5Gget_info(id(), &info), QT_TRANSLATE_NOOP("Storage", "cannot count the members of a group"));
     return static_cast<std::size_t>(info.nlinks);
 }
 
@@ -430,7 +445,8 @@ Object Group::open(const Name& name) const
 {
     const hid_t object = H5Oopen(id(), name.c_str(), H5P_DEFAULT);
     if (object < 0)
-        fail_by_name("open", "member", id(), name.c_str(), [&] { return contains(name); });
+        fail_by_name(QT_TRANSLATE_NOOP("Storage", "cannot open member %1"),
+                     QT_TRANSLATE_NOOP("Storage", "no member %1"), id(), name.c_str(), [&] { return contains(name); });
     return Object(object);
 }
 
@@ -438,7 +454,8 @@ Group Group::open_group(const Name& name) const
 {
     const hid_t group = H5Gopen2(id(), name.c_str(), H5P_DEFAULT);
     if (group < 0)
-        fail_by_name("open", "group", id(), name.c_str(), [&] { return contains(name); });
+        fail_by_name(QT_TRANSLATE_NOOP("Storage", "cannot open group %1"), QT_TRANSLATE_NOOP("Storage", "no group %1"),
+                     id(), name.c_str(), [&] { return contains(name); });
     return Group(group);
 }
 
@@ -446,7 +463,8 @@ Dataset Group::open_dataset(const Name& name) const
 {
     const hid_t dataset = H5Dopen2(id(), name.c_str(), H5P_DEFAULT);
     if (dataset < 0)
-        fail_by_name("open", "dataset", id(), name.c_str(), [&] { return contains(name); });
+        fail_by_name(QT_TRANSLATE_NOOP("Storage", "cannot open dataset %1"),
+                     QT_TRANSLATE_NOOP("Storage", "no dataset %1"), id(), name.c_str(), [&] { return contains(name); });
     return Dataset(dataset);
 }
 
@@ -454,31 +472,32 @@ Group Group::create_group(const Name& name)
 {
     const hid_t group = H5Gcreate2(id(), name.c_str(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
     if (group < 0)
-        detail::fail_named("create group", id(), name.c_str());
+        detail::fail_named(QT_TRANSLATE_NOOP("Storage", "cannot create group %1"), id(), name.c_str());
     return Group(group);
 }
 
 Dataset Group::create_dataset(const Name& name, Type type, const std::vector<std::size_t>& dims)
 {
     if (type == Type::BOOL || type == Type::TEXT || type == Type::REFERENCE)
-        throw ValueError(std::string("datasets of ") + type_name(type) + " are not supported");
+        throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "datasets of %1 are not supported"),
+                                      storage_text(type_name(type))));
     std::vector<hsize_t> extent(dims.begin(), dims.end());
     SpaceId space(check(H5Screate_simple(static_cast<int>(extent.size()), extent.data(), nullptr),
-                        "cannot make a dataspace"));
+                        QT_TRANSLATE_NOOP("Storage", "cannot make a dataspace")));
     const hid_t dataset = H5Dcreate2(id(), name.c_str(), detail::file_type(type), space.get(), H5P_DEFAULT,
                                      H5P_DEFAULT, H5P_DEFAULT);
     if (dataset < 0)
-        detail::fail_named("create dataset", id(), name.c_str());
+        detail::fail_named(QT_TRANSLATE_NOOP("Storage", "cannot create dataset %1"), id(), name.c_str());
     return Dataset(dataset);
 }
 
 Dataset Group::create_empty_dataset(const Name& name)
 {
-    SpaceId space(check(H5Screate(H5S_NULL), "cannot make a dataspace"));
+    SpaceId space(check(H5Screate(H5S_NULL), QT_TRANSLATE_NOOP("Storage", "cannot make a dataspace")));
     const hid_t dataset =
         H5Dcreate2(id(), name.c_str(), H5T_IEEE_F32LE, space.get(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
     if (dataset < 0)
-        detail::fail_named("create dataset", id(), name.c_str());
+        detail::fail_named(QT_TRANSLATE_NOOP("Storage", "cannot create dataset %1"), id(), name.c_str());
     return Dataset(dataset);
 }
 
@@ -495,7 +514,10 @@ void Group::unlink(const Name& name, Referenced referenced, OpenBelow open_below
     const bool nested = slash != std::string::npos && slash + 1 < full.size();
     const std::string holder_name = !nested ? std::string(".") : slash == 0 ? std::string("/") : full.substr(0, slash);
     const std::string leaf = nested ? full.substr(slash + 1) : full;
-    const auto fail = [&] { fail_by_name("delete", "member", id(), name.c_str(), [&] { return contains(name); }); };
+    const auto fail = [&] {
+        fail_by_name(QT_TRANSLATE_NOOP("Storage", "cannot delete member %1"),
+                     QT_TRANSLATE_NOOP("Storage", "no member %1"), id(), name.c_str(), [&] { return contains(name); });
+    };
 
     const detail::ObjectId named_holder(H5Oopen(id(), holder_name.c_str(), H5P_DEFAULT));
     if (named_holder.get() < 0)
@@ -523,21 +545,22 @@ void forget_closed_members()
 Dataset::Dataset(Object&& object) : Object(std::move(object))
 {
     if (!is_dataset())
-        throw ValueError("\"" + detail::object_path(id()) + "\" is not a dataset");
+        throw ValueError(
+            storage_text(QT_TRANSLATE_NOOP("Storage", "\"%1\" is not a dataset"), detail::object_path(id())));
 }
 
 bool Dataset::is_empty() const
 {
-    SpaceId space(check(H5Dget_space(id()), "cannot get the dataspace of a dataset"));
+    SpaceId space(check(H5Dget_space(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the dataspace of a dataset")));
     return H5Sget_simple_extent_type(space.get()) == H5S_NULL;
 }
 
 std::vector<std::size_t> Dataset::dims() const
 {
-    SpaceId space(check(H5Dget_space(id()), "cannot get the dataspace of a dataset"));
+    SpaceId space(check(H5Dget_space(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the dataspace of a dataset")));
     const int rank = H5Sget_simple_extent_ndims(space.get());
     if (rank < 0)
-        detail::fail("cannot get the extent of a dataset");
+        detail::fail(QT_TRANSLATE_NOOP("Storage", "cannot get the extent of a dataset"));
     std::vector<hsize_t> extent(static_cast<std::size_t>(rank));
     if (rank > 0)
         H5Sget_simple_extent_dims(space.get(), extent.data(), nullptr);
@@ -546,18 +569,18 @@ std::vector<std::size_t> Dataset::dims() const
 
 std::size_t Dataset::element_count() const
 {
-    SpaceId space(check(H5Dget_space(id()), "cannot get the dataspace of a dataset"));
+    SpaceId space(check(H5Dget_space(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the dataspace of a dataset")));
     if (H5Sget_simple_extent_type(space.get()) == H5S_NULL)
         return 0;
     const hssize_t count = H5Sget_simple_extent_npoints(space.get());
     if (count < 0)
-        detail::fail("cannot get the size of a dataset");
+        detail::fail(QT_TRANSLATE_NOOP("Storage", "cannot get the size of a dataset"));
     return static_cast<std::size_t>(count);
 }
 
 std::optional<Type> Dataset::type() const
 {
-    TypeId type(check(H5Dget_type(id()), "cannot get the type of a dataset"));
+    TypeId type(check(H5Dget_type(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the type of a dataset")));
     return detail::classify(type.get()).type;
 }
 
@@ -569,10 +592,12 @@ void Dataset::check_declared_size(std::size_t count, std::size_t element_size, s
     if (count == 0)
         return;
     if (count > max_count)
-        throw ValueError(target + " declares " + std::to_string(count) + " values, more than the " +
-                         std::to_string(max_count) + " it may hold");
+        throw ValueError(
+            storage_text(QT_TRANSLATE_NOOP("Storage", "%1 declares %2 values, more than the %3 it may hold"), target,
+                         count, max_count));
     if (element_size == 0 || count > std::numeric_limits<std::uint64_t>::max() / element_size)
-        throw ValueError(target + " declares a size that no file can hold");
+        throw ValueError(
+            storage_text(QT_TRANSLATE_NOOP("Storage", "%1 declares a size that no file can hold"), target));
     const std::uint64_t declared = std::uint64_t(count) * element_size;
     const std::uint64_t stored = H5Dget_storage_size(id());
     hsize_t file_size = 0;
@@ -581,12 +606,14 @@ void Dataset::check_declared_size(std::size_t count, std::size_t element_size, s
         H5Fget_filesize(file, &file_size);
         H5Fclose(file);
     }
-    detail::PlistId properties(check(H5Dget_create_plist(id()), "cannot get the properties of a dataset"));
+    detail::PlistId properties(
+        check(H5Dget_create_plist(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the properties of a dataset")));
     const bool filtered = H5Pget_nfilters(properties.get()) > 0;
     // Storage not yet allocated reads as the fill value (a picture never painted).
     if ((!filtered && stored > 0 && stored < declared) || (file_size > 0 && stored > file_size))
-        throw ValueError(target + " declares " + std::to_string(count) + " values (" + std::to_string(declared) +
-                         " bytes) but the file stores " + std::to_string(stored) + " bytes of it");
+        throw ValueError(storage_text(
+            QT_TRANSLATE_NOOP("Storage", "%1 declares %2 values (%3 bytes) but the file stores %4 bytes of it"), target,
+            count, declared, stored));
 }
 
 namespace {
@@ -617,45 +644,48 @@ bool holds(const detail::Stored& stored)
 template <DatasetElement T>
 std::vector<T> Dataset::read(std::size_t max_count) const
 {
-    TypeId type(check(H5Dget_type(id()), "cannot get the type of a dataset"));
+    TypeId type(check(H5Dget_type(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the type of a dataset")));
     const detail::Stored stored = detail::classify(type.get());
-    const std::string target = "dataset \"" + detail::object_path(id()) + "\"";
+    const std::string target = storage_text(QT_TRANSLATE_NOOP("Storage", "dataset \"%1\""), detail::object_path(id()));
     if (!holds<T>(stored))
-        throw ValueError(target + " holds values that do not fit the reader");
+        throw ValueError(
+            storage_text(QT_TRANSLATE_NOOP("Storage", "%1 holds values that do not fit the reader"), target));
     const std::size_t count = element_count();
     check_declared_size(count, H5Tget_size(type.get()), max_count, target);
     std::vector<T> values(count);
     if (!values.empty() && H5Dread(id(), native_type<T>(), H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) < 0)
-        detail::fail_at("read dataset", id());
+        detail::fail_at(QT_TRANSLATE_NOOP("Storage", "cannot read dataset \"%1\""), id());
     return values;
 }
 
 template <DatasetElement T>
 void Dataset::write(std::span<const T> values)
 {
-    TypeId type(check(H5Dget_type(id()), "cannot get the type of a dataset"));
+    TypeId type(check(H5Dget_type(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the type of a dataset")));
     const detail::Stored stored = detail::classify(type.get());
-    const std::string target = "dataset \"" + detail::object_path(id()) + "\"";
+    const std::string target = storage_text(QT_TRANSLATE_NOOP("Storage", "dataset \"%1\""), detail::object_path(id()));
     const std::size_t count = element_count();
     if (values.size() != count)
-        throw ValueError("cannot write " + std::to_string(values.size()) + " values into " + target + " of " +
-                         std::to_string(count) + " elements");
+        throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1 values into %2 of %3 elements"),
+                                      values.size(), target, count));
     if constexpr (std::is_floating_point_v<T>) {
         if (stored.kind != ValueKind::FLOAT)
-            throw ValueError("cannot write floats into " + target);
+            throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write floats into %1"), target));
         for (T v : values)
             if (!detail::fits(static_cast<double>(v), stored))
-                throw ValueError("a value is out of the range of " + target);
+                throw ValueError(
+                    storage_text(QT_TRANSLATE_NOOP("Storage", "a value is out of the range of %1"), target));
     } else {
         if (stored.kind != ValueKind::INTEGER && stored.kind != ValueKind::UNSIGNED && stored.kind != ValueKind::FLOAT)
-            throw ValueError("cannot write integers into " + target);
+            throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write integers into %1"), target));
         if (stored.kind != ValueKind::FLOAT)
             for (T v : values)
                 if (!detail::fits(static_cast<std::uint64_t>(v), stored))
-                    throw ValueError(std::to_string(v) + " is out of the range of " + target);
+                    throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "%1 is out of the range of %2"),
+                                                  std::to_string(v), target));
     }
     if (count > 0 && H5Dwrite(id(), native_type<T>(), H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) < 0)
-        detail::fail("cannot write " + target);
+        detail::fail(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1"), target));
 }
 
 template std::vector<double> Dataset::read<double>(std::size_t) const;

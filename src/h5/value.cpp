@@ -2,6 +2,8 @@
 
 #include "h5/error.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 #include <limits>
 #include <string>
@@ -11,40 +13,60 @@ namespace tervalis::h5 {
 const char* kind_name(ValueKind kind)
 {
     switch (kind) {
-    case ValueKind::INTEGER: return "integer";
-    case ValueKind::UNSIGNED: return "unsigned integer";
-    case ValueKind::FLOAT: return "float";
-    case ValueKind::BOOL: return "boolean";
-    case ValueKind::TEXT: return "text";
-    case ValueKind::REFERENCE: return "reference";
+    case ValueKind::INTEGER: return QT_TRANSLATE_NOOP("Storage", "integer");
+    case ValueKind::UNSIGNED: return QT_TRANSLATE_NOOP("Storage", "unsigned integer");
+    case ValueKind::FLOAT: return QT_TRANSLATE_NOOP("Storage", "float");
+    case ValueKind::BOOL: return QT_TRANSLATE_NOOP("Storage", "boolean");
+    case ValueKind::TEXT: return QT_TRANSLATE_NOOP("Storage", "text");
+    case ValueKind::REFERENCE: return QT_TRANSLATE_NOOP("Storage", "reference");
     }
-    return "value";
+    return QT_TRANSLATE_NOOP("Storage", "value");
 }
 
 namespace {
+// A word of the layer, as an error text takes it.
+std::string word(const char* source) { return storage_text(source); }
+
+// "a" or "an" and the kind's name.
+const char* kind_with_article(ValueKind kind)
+{
+    switch (kind) {
+    case ValueKind::INTEGER: return QT_TRANSLATE_NOOP("Storage", "an integer");
+    case ValueKind::UNSIGNED: return QT_TRANSLATE_NOOP("Storage", "an unsigned integer");
+    case ValueKind::FLOAT: return QT_TRANSLATE_NOOP("Storage", "a float");
+    case ValueKind::BOOL: return QT_TRANSLATE_NOOP("Storage", "a boolean");
+    case ValueKind::TEXT: return QT_TRANSLATE_NOOP("Storage", "a text");
+    case ValueKind::REFERENCE: return QT_TRANSLATE_NOOP("Storage", "a reference");
+    }
+    return QT_TRANSLATE_NOOP("Storage", "a value");
+}
+
+// `wanted`: a text of the context "Storage".
 [[noreturn]] void wrong_kind(const Value& value, const char* wanted)
 {
-    const char* kind = kind_name(value.kind());
-    const char* article = value.is_array() ? "an array of " : std::strchr("aeiou", kind[0]) ? "an " : "a ";
-    throw ValueError(std::string("cannot read ") + article + kind + " as " + wanted);
+    if (value.is_array())
+        throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot read an array of %1 as %2"),
+                                      word(kind_name(value.kind())), word(wanted)));
+    throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot read %1 as %2"),
+                                  word(kind_with_article(value.kind())), word(wanted)));
 }
 
 [[noreturn]] void out_of_range(const char* wanted)
 {
-    throw ValueError(std::string("integer out of the range of ") + wanted);
+    throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "integer out of the range of %1"), word(wanted)));
 }
 
 std::int64_t as_int(std::uint64_t v)
 {
     if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-        out_of_range("a signed 64-bit integer");
+        out_of_range(QT_TRANSLATE_NOOP("Storage", "a signed 64-bit integer"));
     return static_cast<std::int64_t>(v);
 }
 
 std::uint64_t as_uint(std::int64_t v)
 {
     if (v < 0)
-        out_of_range("an unsigned 64-bit integer");
+        out_of_range(QT_TRANSLATE_NOOP("Storage", "an unsigned 64-bit integer"));
     return static_cast<std::uint64_t>(v);
 }
 
@@ -158,28 +180,50 @@ std::size_t Value::size() const
         data_);
 }
 
-std::int64_t Value::to_int() const { return single<std::int64_t>(*this, "an integer", ToInt{}); }
-std::uint64_t Value::to_uint() const { return single<std::uint64_t>(*this, "an unsigned integer", ToUint{}); }
-double Value::to_double() const { return single<double>(*this, "a float", ToDouble{}); }
-bool Value::to_bool() const { return single<bool>(*this, "a boolean", Exactly<bool>{}); }
-QString Value::to_text() const { return single<QString>(*this, "a text", Exactly<QString>{}); }
-Reference Value::to_reference() const { return single<Reference>(*this, "a reference", Exactly<Reference>{}); }
+std::int64_t Value::to_int() const
+{
+    return single<std::int64_t>(*this, QT_TRANSLATE_NOOP("Storage", "an integer"), ToInt{});
+}
+std::uint64_t Value::to_uint() const
+{
+    return single<std::uint64_t>(*this, QT_TRANSLATE_NOOP("Storage", "an unsigned integer"), ToUint{});
+}
+double Value::to_double() const { return single<double>(*this, QT_TRANSLATE_NOOP("Storage", "a float"), ToDouble{}); }
+bool Value::to_bool() const { return single<bool>(*this, QT_TRANSLATE_NOOP("Storage", "a boolean"), Exactly<bool>{}); }
+QString Value::to_text() const
+{
+    return single<QString>(*this, QT_TRANSLATE_NOOP("Storage", "a text"), Exactly<QString>{});
+}
+Reference Value::to_reference() const
+{
+    return single<Reference>(*this, QT_TRANSLATE_NOOP("Storage", "a reference"), Exactly<Reference>{});
+}
 
-std::vector<std::int64_t> Value::to_ints() const { return elements<std::int64_t>(*this, "integers", ToInt{}); }
+std::vector<std::int64_t> Value::to_ints() const
+{
+    return elements<std::int64_t>(*this, QT_TRANSLATE_NOOP("Storage", "integers"), ToInt{});
+}
 std::vector<std::uint64_t> Value::to_uints() const
 {
-    return elements<std::uint64_t>(*this, "unsigned integers", ToUint{});
+    return elements<std::uint64_t>(*this, QT_TRANSLATE_NOOP("Storage", "unsigned integers"), ToUint{});
 }
-std::vector<double> Value::to_doubles() const { return elements<double>(*this, "floats", ToDouble{}); }
-std::vector<bool> Value::to_bools() const { return elements<bool>(*this, "booleans", Exactly<bool>{}); }
+std::vector<double> Value::to_doubles() const
+{
+    return elements<double>(*this, QT_TRANSLATE_NOOP("Storage", "floats"), ToDouble{});
+}
+std::vector<bool> Value::to_bools() const
+{
+    return elements<bool>(*this, QT_TRANSLATE_NOOP("Storage", "booleans"), Exactly<bool>{});
+}
 QStringList Value::to_texts() const
 {
-    const std::vector<QString> texts = elements<QString>(*this, "texts", Exactly<QString>{});
+    const std::vector<QString> texts =
+        elements<QString>(*this, QT_TRANSLATE_NOOP("Storage", "texts"), Exactly<QString>{});
     return QStringList(texts.begin(), texts.end());
 }
 std::vector<Reference> Value::to_references() const
 {
-    return elements<Reference>(*this, "references", Exactly<Reference>{});
+    return elements<Reference>(*this, QT_TRANSLATE_NOOP("Storage", "references"), Exactly<Reference>{});
 }
 
 Type Value::natural_type() const
@@ -204,21 +248,21 @@ Type Value::natural_type() const
 const char* type_name(Type type)
 {
     switch (type) {
-    case Type::INT8: return "signed 8-bit integer";
-    case Type::INT16: return "signed 16-bit integer";
-    case Type::INT32: return "signed 32-bit integer";
-    case Type::INT64: return "signed 64-bit integer";
-    case Type::UINT8: return "unsigned 8-bit integer";
-    case Type::UINT16: return "unsigned 16-bit integer";
-    case Type::UINT32: return "unsigned 32-bit integer";
-    case Type::UINT64: return "unsigned 64-bit integer";
-    case Type::FLOAT32: return "32-bit float";
-    case Type::FLOAT64: return "64-bit float";
-    case Type::BOOL: return "boolean";
-    case Type::TEXT: return "text";
-    case Type::REFERENCE: return "object reference";
+    case Type::INT8: return QT_TRANSLATE_NOOP("Storage", "signed 8-bit integer");
+    case Type::INT16: return QT_TRANSLATE_NOOP("Storage", "signed 16-bit integer");
+    case Type::INT32: return QT_TRANSLATE_NOOP("Storage", "signed 32-bit integer");
+    case Type::INT64: return QT_TRANSLATE_NOOP("Storage", "signed 64-bit integer");
+    case Type::UINT8: return QT_TRANSLATE_NOOP("Storage", "unsigned 8-bit integer");
+    case Type::UINT16: return QT_TRANSLATE_NOOP("Storage", "unsigned 16-bit integer");
+    case Type::UINT32: return QT_TRANSLATE_NOOP("Storage", "unsigned 32-bit integer");
+    case Type::UINT64: return QT_TRANSLATE_NOOP("Storage", "unsigned 64-bit integer");
+    case Type::FLOAT32: return QT_TRANSLATE_NOOP("Storage", "32-bit float");
+    case Type::FLOAT64: return QT_TRANSLATE_NOOP("Storage", "64-bit float");
+    case Type::BOOL: return QT_TRANSLATE_NOOP("Storage", "boolean");
+    case Type::TEXT: return QT_TRANSLATE_NOOP("Storage", "text");
+    case Type::REFERENCE: return QT_TRANSLATE_NOOP("Storage", "object reference");
     }
-    return "type";
+    return QT_TRANSLATE_NOOP("Storage", "type");
 }
 
 }  // namespace tervalis::h5

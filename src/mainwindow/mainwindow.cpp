@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -172,7 +173,7 @@ MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     });
     connect(&project_control(), &ProjectControl::project_moved_signal, this,
             [this](const std::shared_ptr<BaseProject>& project) {
-                logged(QStringLiteral("Project moved"), [&] {
+                logged(QCoreApplication::translate("Logging", "Project moved"), [&] {
                     config().project_opened(project->file_path());
                     update_project_history_menu();
                 });
@@ -210,7 +211,7 @@ void MainWindow::set_theme(const QString& theme_key, bool checked)
 {
     if (!checked)
         return;
-    logged(QStringLiteral("Theme"), [&] {
+    logged(QCoreApplication::translate("Logging", "Theme"), [&] {
         theme_manager().set_theme(theme_key);
         qApp->setStyleSheet(theme_manager().get_theme());
         config().set_theme(theme_key);
@@ -231,7 +232,8 @@ void MainWindow::set_docks_position()
 
 void MainWindow::open_tab(std::shared_ptr<BaseNode> node, const TabContentKind* tab)
 {
-    logged(QStringLiteral("Open tab"), [&] { central_widget_->open_tab(std::move(node), tab); });
+    logged(QCoreApplication::translate("Logging", "Open tab"),
+           [&] { central_widget_->open_tab(std::move(node), tab); });
 }
 
 QStringList MainWindow::project_filters()
@@ -262,7 +264,7 @@ void MainWindow::close_project_telling()
     const std::shared_ptr<BaseProject> project = project_control().project();
     if (!project)
         return;
-    logged(QStringLiteral("Close project"), [&] {
+    logged(QCoreApplication::translate("Logging", "Close project"), [&] {
         if (project->file_lost() || project_control().save_failed())
             rescue_project(true);
     });
@@ -274,7 +276,7 @@ void MainWindow::close_project_telling()
     try {
         project_control().close_project();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Close project"));
+        log::exception(e, QCoreApplication::translate("Logging", "Close project"));
         // A lost file's user has been asked already.
         if (!lost) {
             const std::optional<QString> reason = ProjectControl::write_failure_text(e, path);
@@ -298,7 +300,7 @@ void MainWindow::offer_rescue()
         QTimer::singleShot(100, this, &MainWindow::offer_rescue);
         return;
     }
-    logged(QStringLiteral("Rescue project"), [this] { rescue_project(false); });
+    logged(QCoreApplication::translate("Logging", "Rescue project"), [this] { rescue_project(false); });
     rescue_pending_ = false;
 }
 
@@ -336,9 +338,10 @@ bool MainWindow::rescue_project(bool closing)
     const bool lost = project->file_lost();
     if (!lost && !project_control().save_failed())
         return false;
-    const QString file = QDir::toNativeSeparators(project->file_path());
-    const QString what = lost ? tr("The project file \"%1\" was removed or replaced while open").arg(file)
-                              : tr("The last changes could not be saved to the project file \"%1\"").arg(file);
+    // The path on a line of its own, broken only at its separators.
+    const QString file = path_line(project->file_path());
+    const QString what = lost ? tr("The project file was removed or replaced while open:\n%1").arg(file)
+                              : tr("The last changes could not be saved to the project file:\n%1").arg(file);
     const QString offer =
         !closing ? tr("Save the project as it is now, with every change not saved yet, to a file of your choice "
                       "and go on there?")
@@ -346,7 +349,7 @@ bool MainWindow::rescue_project(bool closing)
                       "lost.")
                  : tr("Save the project as it is now, with every change not saved yet, to a file of your choice "
                       "before it is closed? Otherwise those changes are lost.");
-    if (prompts().question(this, QString(), what + QStringLiteral(".\n\n") + offer, QMessageBox::Yes | QMessageBox::No,
+    if (prompts().question(this, QString(), what + QStringLiteral("\n\n") + offer, QMessageBox::Yes | QMessageBox::No,
                            QMessageBox::Yes, QMessageBox::Warning) != QMessageBox::Yes)
         return false;
     const QString path =
@@ -362,7 +365,7 @@ bool MainWindow::rescue_project(bool closing)
     try {
         project_control().move_project(path);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Rescue project"));
+        log::exception(e, QCoreApplication::translate("Logging", "Rescue project"));
         prompts().warning(this, QString(), refusal_text(e, target, false), failure_details(e));
         return false;
     }
@@ -380,7 +383,7 @@ void MainWindow::project_command(const std::function<QString()>& choose, void (M
             return;
         (this->*act)(path);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Project command"));
+        log::exception(e, QCoreApplication::translate("Logging", "Project command"));
         prompts().warning(this, QString(), failure);
     }
 }
@@ -432,9 +435,9 @@ void MainWindow::load_project(const QString& path_str, bool last_project)
         update_project_history_menu();
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8(e.what());
+        log::error(text);
         prompts().warning(this, tr("Project file loading error"),
                           project_control().open_failure_text(e, path_str, last_project), text);
-        log::error(text);
         return;
     }
     if (const std::optional<QString> notice = project_control().open_notice())
@@ -443,7 +446,7 @@ void MainWindow::load_project(const QString& path_str, bool last_project)
 
 void MainWindow::project_changed(std::shared_ptr<BaseProject> project)
 {
-    logged(QStringLiteral("Project change"), [&] {
+    logged(QCoreApplication::translate("Logging", "Project change"), [&] {
         // Database, Routes, Diagrams, Data, Sets, in this order.
         database_dock_->set_model(project_control().project_model());
         routes_dock_->set_model(project_control().routes_model());
@@ -485,7 +488,7 @@ void MainWindow::device_management_pressed()
         PellixManagerDialog dialog;
         dialog.exec();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Device management"));
+        log::exception(e, QCoreApplication::translate("Logging", "Device management"));
         prompts().warning(this, tr("Device Management..."), QString::fromUtf8(e.what()));
     }
 }
@@ -497,7 +500,7 @@ void MainWindow::generate_report_pressed()
 
 void MainWindow::settings_pressed()
 {
-    logged(QStringLiteral("Settings"), [&] {
+    logged(QCoreApplication::translate("Logging", "Settings"), [&] {
         SettingsDialog dialog(this);
         dialog.exec();
     });
@@ -505,7 +508,7 @@ void MainWindow::settings_pressed()
 
 void MainWindow::about_pressed()
 {
-    logged(QStringLiteral("About"), [&] {
+    logged(QCoreApplication::translate("Logging", "About"), [&] {
         AboutDialog dialog(this);
         dialog.exec();
     });
@@ -513,22 +516,24 @@ void MainWindow::about_pressed()
 
 void MainWindow::open_new_comparison_tab()
 {
-    logged(QStringLiteral("Comparison tab"), [&] { tabs_control().open_comparison_tab(project_control().project()); });
+    logged(QCoreApplication::translate("Logging", "Comparison tab"),
+           [&] { tabs_control().open_comparison_tab(project_control().project()); });
 }
 
 void MainWindow::open_new_dynamic_tab()
 {
-    logged(QStringLiteral("Dynamic tab"), [&] { tabs_control().open_dynamic_tab(project_control().project()); });
+    logged(QCoreApplication::translate("Logging", "Dynamic tab"),
+           [&] { tabs_control().open_dynamic_tab(project_control().project()); });
 }
 
 void MainWindow::save_active_tab()
 {
-    logged(QStringLiteral("Save"), [&] { central_widget_->save_active_tab(); });
+    logged(QCoreApplication::translate("Logging", "Save"), [&] { central_widget_->save_active_tab(); });
 }
 
 void MainWindow::save_all_tabs()
 {
-    logged(QStringLiteral("Save all"), [&] { central_widget_->save_all_tabs(); });
+    logged(QCoreApplication::translate("Logging", "Save all"), [&] { central_widget_->save_all_tabs(); });
 }
 
 void MainWindow::add_item(QTreeWidgetItem* item_original, QTreeWidgetItem* item_sync)
@@ -574,7 +579,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    logged(QStringLiteral("Window state"), [&] {
+    logged(QCoreApplication::translate("Logging", "Window state"), [&] {
         const QRect geometry = normalGeometry();
         config().save_window_state(int(kept_window_state(windowState()).toInt()),
                                    {geometry.x(), geometry.y(), geometry.width(), geometry.height()});

@@ -3,6 +3,7 @@
 #include "api/database/base/base.h"
 #include "utils/json.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 
 namespace tervalis {
@@ -19,7 +20,8 @@ std::unique_ptr<QMimeData> data_list_mime_data(const BaseProject& project,
     const auto point_index = unit ? position_in(unit->points_list(), point.get()) : std::nullopt;
     const auto spec_index = point ? position_in(point->capture_specifications_list(), spec.get()) : std::nullopt;
     if (!db_index || !unit_index || !point_index || !spec_index)
-        throw Error(QStringLiteral("The capture specification \"%1\" is not in the project").arg(spec->name()));
+        throw Error(QCoreApplication::translate("Program", "The capture specification \"%1\" is not in the project")
+                        .arg(spec->name()));
     const json::Object document{{QStringLiteral("db_index"), *db_index},
                                 {QStringLiteral("unit_index"), *unit_index},
                                 {QStringLiteral("point_index"), *point_index},

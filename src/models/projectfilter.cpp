@@ -1,5 +1,7 @@
 #include "models/projectfilter.h"
 
+#include <QCoreApplication>
+
 #include "api/database/base/database.h"
 #include "api/database/base/point.h"
 #include "api/database/base/spec.h"
@@ -102,7 +104,7 @@ bool ProjectTreeSortFilterProxy::filterAcceptsRow(int source_row, const QModelIn
         }
         return true;
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Project tree filter"));
+        log::exception(e, QCoreApplication::translate("Logging", "Project tree filter"));
         return true;
     }
 }

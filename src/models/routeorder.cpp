@@ -1,5 +1,7 @@
 #include "models/routeorder.h"
 
+#include <QCoreApplication>
+
 #include "api/database/base/base.h"
 #include "utils/log.h"
 
@@ -52,7 +54,7 @@ int RouteOrderModel::point_row(const BasePoint& point) const
 {
     const auto found = point_rows_.find(&point);
     if (found == point_rows_.end())
-        throw NotInOrderError(QStringLiteral("The point is not in the route order"));
+        throw NotInOrderError(QCoreApplication::translate("Program", "The point is not in the route order"));
     return found->second;
 }
 
@@ -60,7 +62,8 @@ RouteOrderModel::SpecPlace RouteOrderModel::spec_place(const BaseCaptureSpecific
 {
     const auto found = spec_places_.find(&spec);
     if (found == spec_places_.end())
-        throw NotInOrderError(QStringLiteral("The capture specification is not in the route order"));
+        throw NotInOrderError(
+            QCoreApplication::translate("Program", "The capture specification is not in the route order"));
     return found->second;
 }
 
@@ -113,7 +116,7 @@ void RouteOrderModel::add_spec(const std::shared_ptr<BaseCaptureSpecification>& 
         return;
     const std::shared_ptr<BasePoint> point = spec->parent();
     if (!point)
-        throw Error(QStringLiteral("The capture specification has no point"));
+        throw Error(QCoreApplication::translate("Program", "The capture specification has no point"));
     add_point(point);
     if (contains(*spec))
         return;
@@ -205,7 +208,7 @@ QVariant RouteOrderModel::data(const QModelIndex& index, int role) const
     try {
         return object->name();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("RouteOrderModel::data"));
+        log::exception(e, QCoreApplication::translate("Logging", "RouteOrderModel::data"));
         return {};
     }
 }

@@ -3,6 +3,7 @@
 #include "api/database/base/project.h"
 #include "utils/log.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace tervalis {
@@ -96,7 +97,7 @@ SetsTableModel::Row SetsTableModel::read_row(int set_index) const
         const QTime time = changed.time();
         row.datetime = QDateTime(changed.date(), QTime(time.hour(), time.minute(), time.second()));
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("SetsTableModel"));
+        log::exception(e, QCoreApplication::translate("Logging", "SetsTableModel"));
     }
     return row;
 }

@@ -3,6 +3,7 @@
 #include "api/database/base/base.h"
 #include "utils/log.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
 
@@ -158,7 +159,7 @@ QVariant StructureTreeModel::data(const QModelIndex& index, int role) const
         const auto& object = *static_cast<const BaseObject*>(index.internalPointer());
         return role == Qt::DecorationRole ? shown_icon(object) : object_data(object, role);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("StructureTreeModel::data"));
+        log::exception(e, QCoreApplication::translate("Logging", "StructureTreeModel::data"));
         return {};
     }
 }
@@ -181,7 +182,7 @@ std::optional<int> StructureTreeModel::item_row(const BaseObject& object) const
         return std::nullopt;
     const std::optional<int> row = position(object);
     if (!row)
-        throw NotInTreeError(QStringLiteral("The object is not in its owner's list"));
+        throw NotInTreeError(QCoreApplication::translate("Program", "The object is not in its owner's list"));
     return row;
 }
 
@@ -221,10 +222,11 @@ bool StructureTreeModel::is_project_index(const QModelIndex& index) const
 void StructureTreeModel::begin_change(bool insert, const QModelIndex& parent, int first, int last)
 {
     if (open_)
-        throw Error(QStringLiteral("A change of the tree is already open"));
+        throw Error(QCoreApplication::translate("Program", "A change of the tree is already open"));
     const NodeKind kind = node_kind(parent);
     if (kind != NodeKind::PROJECT && kind != NodeKind::OBJECT)
-        throw Error(QStringLiteral("A change of the tree needs the project or an object as parent"));
+        throw Error(
+            QCoreApplication::translate("Program", "A change of the tree needs the project or an object as parent"));
     const auto* object = kind == NodeKind::OBJECT ? static_cast<const BaseObject*>(parent.internalPointer()) : nullptr;
     open_ = OpenChange{insert, node_key(parent), parent, first, last, children(node_key(parent), object).items};
 }

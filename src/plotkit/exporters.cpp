@@ -1,5 +1,6 @@
 #include "plotkit/exporters.h"
 
+#include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsWidget>
@@ -27,7 +28,7 @@ void ImageExporter::render(QPainter* painter, const QRectF& target) const
 {
     QGraphicsScene* scene = item_ != nullptr ? item_->scene() : scene_;
     if (scene == nullptr)
-        throw Error(QStringLiteral("Only an item in a scene can be exported"));
+        throw Error(QCoreApplication::translate("Program", "Only an item in a scene can be exported"));
     painter->setRenderHint(QPainter::Antialiasing, config_options().antialias);
     painter->setRenderHint(QPainter::TextAntialiasing, true);
     painter->fillRect(target, config_options().background);

@@ -1,5 +1,6 @@
 #include "plotkit/graphics_widget_anchor.h"
 
+#include <QCoreApplication>
 #include <QGraphicsWidget>
 
 #include <cmath>
@@ -35,7 +36,7 @@ GraphicsWidgetAnchor::~GraphicsWidgetAnchor()
 void GraphicsWidgetAnchor::anchor(const QPointF& itemPos, const QPointF& parentPos, const QPointF& offset)
 {
     if (widget_->parentItem() == nullptr)
-        throw Error(QStringLiteral("A graphics widget without a parent cannot be anchored"));
+        throw Error(QCoreApplication::translate("Program", "A graphics widget without a parent cannot be anchored"));
     anchor_ = Anchor{itemPos, parentPos, offset};
     watch_parent();
     apply();
@@ -51,7 +52,7 @@ void GraphicsWidgetAnchor::autoAnchor(const QPointF& pos)
 {
     const QGraphicsItem* parent = widget_->parentItem();
     if (parent == nullptr)
-        throw Error(QStringLiteral("A graphics widget without a parent cannot be anchored"));
+        throw Error(QCoreApplication::translate("Program", "A graphics widget without a parent cannot be anchored"));
     const QRectF own = widget_->mapRectToParent(widget_->boundingRect());
     const QRectF placed = own.translated(pos - widget_->pos());
     const QRectF area = parent_rect(parent);

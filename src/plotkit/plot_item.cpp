@@ -1,5 +1,6 @@
 #include "plotkit/plot_item.h"
 
+#include <QCoreApplication>
 #include <QGraphicsGridLayout>
 
 #include "plotkit/axis_item.h"
@@ -74,7 +75,7 @@ AxisItem* PlotItem::getAxis(const QString& name) const
 {
     const auto found = axes_.find(name);
     if (found == axes_.end())
-        throw Error(QStringLiteral("No axis named \"%1\"").arg(name));
+        throw Error(QCoreApplication::translate("Program", "No axis named \"%1\"").arg(name));
     return found->second.item;
 }
 

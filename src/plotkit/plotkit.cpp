@@ -1,5 +1,7 @@
 #include "plotkit/plotkit.h"
 
+#include <QCoreApplication>
+
 namespace plotkit {
 namespace {
 ConfigOptions& options_instance()
@@ -34,7 +36,7 @@ QColor ColorSpec::color() const
     if (const auto* name = std::get_if<QString>(&value_)) {
         const QColor color = QColor::fromString(*name);
         if (!color.isValid())
-            throw Error(QStringLiteral("Unknown colour: \"%1\"").arg(*name));
+            throw Error(QCoreApplication::translate("Program", "Unknown colour: \"%1\"").arg(*name));
         return color;
     }
     return QColor();

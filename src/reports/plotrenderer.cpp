@@ -102,7 +102,7 @@ QByteArray png_bytes(const QImage& image)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
-        throw Error(QStringLiteral("A report picture cannot be encoded"));
+        throw Error(QCoreApplication::translate("Program", "A report picture cannot be encoded"));
     return bytes;
 }
 

@@ -22,8 +22,9 @@ DefaultTabs::DefaultTabs(std::initializer_list<Entry> entries)
 {
     for (const Entry& entry : entries)
         if (!entry.second || !table_.emplace(entry).second)
-            throw Error(QStringLiteral("The default tab content of %1 is missing or given twice")
-                            .arg(node_kind_name(entry.first)));
+            throw Error(
+                QCoreApplication::translate("Program", "The default tab content of %1 is missing or given twice")
+                    .arg(node_kind_name(entry.first)));
 }
 
 const TabContentKind* DefaultTabs::find(NodeKind kind) const

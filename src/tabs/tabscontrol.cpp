@@ -25,7 +25,7 @@ TabHost& TabsControl::central() const
 {
     auto* host = dynamic_cast<TabHost*>(central_widget_.data());
     if (!host)
-        throw Error(QStringLiteral("The tabs control has no central area"));
+        throw Error(QCoreApplication::translate("Program", "The tabs control has no central area"));
     return *host;
 }
 
@@ -94,7 +94,7 @@ void TabsControl::add_dynamic_data(TabWidget* tab_widget, const std::shared_ptr<
 {
     auto* target = tab_widget ? dynamic_cast<TrendTarget*>(tab_widget->tab_content()) : nullptr;
     if (!target)
-        throw Error(QStringLiteral("Scalar trends go to trend tabs only"));
+        throw Error(QCoreApplication::translate("Program", "Scalar trends go to trend tabs only"));
     const QStringList keys = project_control().get_data_indices_list(spec);
     if (target->shows_scalar_trend(spec, scalar_index) || keys.isEmpty())
         return;
@@ -106,7 +106,7 @@ void TabsControl::add_comparison_data(TabWidget* tab_widget, const std::shared_p
 {
     auto* target = tab_widget ? dynamic_cast<ComparisonTarget*>(tab_widget->tab_content()) : nullptr;
     if (!target)
-        throw Error(QStringLiteral("Measurements are compared in comparison tabs only"));
+        throw Error(QCoreApplication::translate("Program", "Measurements are compared in comparison tabs only"));
     target->add_data(spec, data_index);
 }
 

@@ -2,6 +2,8 @@
 
 #include "utils/error.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 #include <typeinfo>
 
@@ -17,7 +19,8 @@ public:
     static T& get()
     {
         if (!slot())
-            throw Error(QStringLiteral("%1 is not available yet").arg(QString::fromLatin1(typeid(T).name())));
+            throw Error(QCoreApplication::translate("Program", "%1 is not available yet")
+                            .arg(QString::fromLatin1(typeid(T).name())));
         return *slot();
     }
     static bool exists() { return slot() != nullptr; }

@@ -1,5 +1,6 @@
 #include "utils/template.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -48,7 +49,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const
     {
-        throw TemplateError(QStringLiteral("in '{{%1}}': %2").arg(text_, what));
+        throw TemplateError(QCoreApplication::translate("Program", "in '{{%1}}': %2").arg(text_, what));
     }
 
     void skip_spaces()
@@ -185,7 +186,7 @@ QString TemplateEnvironment::render_text(const QString& text, const QVariantHash
             break;
         const qsizetype close = text.indexOf(QLatin1String("}}"), open + 2);
         if (close < 0)
-            throw TemplateError(QStringLiteral("unclosed '{{' at offset %1").arg(open));
+            throw TemplateError(QCoreApplication::translate("Program", "unclosed '{{' at offset %1").arg(open));
         out += QStringView(text).mid(pos, open - pos);
         const QString expression = text.mid(open + 2, close - open - 2);
         out += template_text(Expression(expression, variables, filters_).evaluate());

@@ -4,6 +4,7 @@
 #include "utils/instance.h"
 #include "utils/template.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cmath>
@@ -16,7 +17,8 @@ double number_argument(const QVariant& value, const char* name)
     bool ok = false;
     const double number = value.toDouble(&ok);
     if (!ok)
-        throw TemplateError(QStringLiteral("%1: '%2' is not a number").arg(QLatin1String(name), value.toString()));
+        throw TemplateError(QCoreApplication::translate("Program", "%1: '%2' is not a number")
+                                .arg(QLatin1String(name), value.toString()));
     return number;
 }
 
@@ -41,7 +43,7 @@ QVariant density_filter(const QVariant& value, const QVariantList& args, const Q
 {
     const auto density_scale = argument(args, kwargs, 0, "density_scale");
     if (!density_scale)
-        throw TemplateError(QStringLiteral("density: density_scale is missing"));
+        throw TemplateError(QCoreApplication::translate("Program", "density: density_scale is missing"));
     auto number = [&](qsizetype index, const char* name, double fallback) {
         const auto found = argument(args, kwargs, index, name);
         return found ? number_argument(*found, name) : fallback;
@@ -114,13 +116,13 @@ void ThemeManager::set_theme(const QString& theme_key)
             return;
         }
     }
-    throw Error(QStringLiteral("unknown theme '%1'").arg(theme_key));
+    throw Error(QCoreApplication::translate("Program", "unknown theme '%1'").arg(theme_key));
 }
 
 QString ThemeManager::get_theme() const
 {
     if (!path_ || !env_)
-        throw Error(QStringLiteral("no style-sheet template: set_path() was not called"));
+        throw Error(QCoreApplication::translate("Program", "no style-sheet template: set_path() was not called"));
     const QVariantHash variables = {
         {QStringLiteral("font_family"), font_family},
         {QStringLiteral("density_scale"), density_scale},
@@ -145,7 +147,7 @@ QString ThemeManager::opacity(const QString& theme, double value)
         bool ok = false;
         const int number = part.toInt(&ok, 16);
         if (!ok || part.isEmpty())
-            throw Error(QStringLiteral("opacity: '%1' is not a colour").arg(theme));
+            throw Error(QCoreApplication::translate("Program", "opacity: '%1' is not a colour").arg(theme));
         return number;
     };
     const int r = component(hex.mid(0, 2));
@@ -168,7 +170,7 @@ QVariant ThemeManager::density(const QVariant& value, const QVariant& density_sc
         bool ok = false;
         size = text.toDouble(&ok);
         if (!ok)
-            throw Error(QStringLiteral("density: '%1' is not a number").arg(value.toString()));
+            throw Error(QCoreApplication::translate("Program", "density: '%1' is not a number").arg(value.toString()));
     } else {
         size = number_argument(value, "density");
     }
@@ -177,7 +179,8 @@ QVariant ThemeManager::density(const QVariant& value, const QVariant& density_sc
         bool ok = false;
         steps = density_scale.toString().trimmed().toInt(&ok, 10);
         if (!ok)
-            throw Error(QStringLiteral("density: scale '%1' is not an integer").arg(density_scale.toString()));
+            throw Error(QCoreApplication::translate("Program", "density: scale '%1' is not an integer")
+                            .arg(density_scale.toString()));
     } else {
         steps = int(std::trunc(number_argument(density_scale, "density_scale")));
     }

@@ -105,6 +105,26 @@ void warn_failure(QWidget* parent, const QString& title, const std::exception& e
     prompts().warning(parent, title, failure_text(e), failure_details(e));
 }
 
+QString path_line(const QString& path)
+{
+    // Zero width space: a break may follow; word joiner: none may.
+    static const QChar may_break(0x200B);
+    static const QChar no_break(0x2060);
+    const QString shown = QDir::toNativeSeparators(path);
+    QString out;
+    out.reserve(shown.size() * 2);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown.at(i);
+        // A text layout breaks at any blank, whatever joins it.
+        out.append(c == QLatin1Char(' ') ? QChar(QChar::Nbsp) : c);
+        // A pair of UTF-16 halves stays whole.
+        if (i + 1 == shown.size() || c.isHighSurrogate())
+            continue;
+        out.append(c == QLatin1Char('/') || c == QDir::separator() ? may_break : no_break);
+    }
+    return out;
+}
+
 QMessageBox::StandardButton QtPrompts::question(QWidget* parent, const QString& title, const QString& text,
                                                 QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton default_button, QMessageBox::Icon icon,

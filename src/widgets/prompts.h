@@ -88,6 +88,12 @@ QString failure_details(const std::exception& e);
 // The warning of a command that failed with `e`: failure_text, with failure_details.
 void warn_failure(QWidget* parent, const QString& title, const std::exception& e);
 
+// A file's path as a message shows it on a line of its own: in native separators, with a break
+// allowed after each separator and nowhere else (not at a blank or a hyphen of a name), so a
+// word-wrapped label keeps it on one line where it fits and breaks it only at its separators.
+// The marks added are zero-width, and a blank becomes a no-break space.
+QString path_line(const QString& path);
+
 // Turns translated filters into Qt's filter string. A filter may list its patterns split by
 // ";" or by blanks ("Pictures (*.png;*.jpg)"); Qt's form is "Pictures (*.png *.jpg)", and
 // filters are joined by ";;". An entry that holds ";;" already is split first.

@@ -10,6 +10,7 @@
 #include "controls/clipboard.h"
 #include "controls/selection.h"
 #include "docks/database.h"
+#include "h5/journal.h"
 #include "fixtures/controller.h"
 #include "models/project.h"
 #include "support/cursor.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
@@ -30,10 +32,12 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -87,6 +91,17 @@ protected:
     {
         QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(&dock, &event);
+    }
+    // A unit of a new database whose second point the file lost: the unit's deletion fails after
+    // its first point went.
+    std::pair<std::shared_ptr<BaseUnit>, std::shared_ptr<BasePoint>> torn_unit(const QString& database_name)
+    {
+        const auto torn = add_branch(database_name)->parent()->parent();
+        const auto lost = control().create_point(torn, {.name = QStringLiteral("Lost")});
+        control().create_spec(lost, {.name = QStringLiteral("s2")});
+        auto& stored = dynamic_cast<hdf5::Project&>(project());
+        stored.h5_file().root().unlink(dynamic_cast<hdf5::Point&>(*lost).h5_object().path());
+        return {torn, lost};
     }
 
     ScopedPrompts prompts;
@@ -270,15 +285,6 @@ TEST_F(DatabaseDockTest, ADeletionStoppedPartWaySaysHowManyOfTheObjectsWereDelet
 // A unit whose deletion fails half way lost some of what it holds: the message says so.
 TEST_F(DatabaseDockTest, ADeletionStoppedInsideAUnitSaysThatPartOfItWent)
 {
-    // A unit whose second point the file lost: its first goes before the error.
-    const auto torn_unit = [&](const QString& database) {
-        const auto torn = add_branch(database)->parent()->parent();
-        const auto lost = control().create_point(torn, {.name = QStringLiteral("Lost")});
-        control().create_spec(lost, {.name = QStringLiteral("s2")});
-        auto& stored = dynamic_cast<hdf5::Project&>(project());
-        stored.h5_file().root().unlink(dynamic_cast<hdf5::Point&>(*lost).h5_object().path());
-        return std::pair{torn, lost};
-    };
     const auto [first, first_lost] = torn_unit(QStringLiteral("DB2"));
     const auto [second, second_lost] = torn_unit(QStringLiteral("DB3"));
     const struct {
@@ -308,6 +314,83 @@ TEST_F(DatabaseDockTest, ADeletionStoppedInsideAUnitSaysThatPartOfItWent)
         EXPECT_EQ(prompts->asked.back().text.section(QLatin1Char('\n'), 0, 0), c.first_line) << c.name;
         EXPECT_EQ(c.torn->points_list(), QList<std::shared_ptr<BasePoint>>{c.lost}) << c.name;
     }
+}
+
+// Fault: a deletion of four units whose save at the end the file refused (it could not be
+// written) said "4 of the 4 selected objects were deleted before the error, and part of what the
+// next one holds; the others are kept", though all four went from the open project and none from
+// the file. Now it says so, and that the open project keeps the deletion to be saved elsewhere; one
+// stopped part way says the same of what went before the error.
+TEST_F(DatabaseDockTest, ADeletionTheFileRefusedSaysWhatWentFromTheOpenProjectAndThatTheFileHasNoneOfIt)
+{
+    QList<std::shared_ptr<BaseObject>> units;
+    for (const QString& name : {QStringLiteral("U1"), QStringLiteral("U2"), QStringLiteral("U3"), QStringLiteral("U4")})
+        units.append(control().create_unit(database, {.name = name}));
+    const auto other_spec = add_branch(QStringLiteral("DB2"));
+    const auto [first_torn, first_lost] = torn_unit(QStringLiteral("DB3"));
+    const auto [second_torn, second_lost] = torn_unit(QStringLiteral("DB4"));
+    const QString kept_for_rescue =
+        QStringLiteral("None of this is in the project's file: the open project keeps what was deleted, so that "
+                       "the project can be saved with it to another file.");
+    const struct {
+        const char* name;
+        QList<std::shared_ptr<BaseObject>> objects;
+        QString first_line;
+        // The save's refusal follows; a step's own error follows a deletion stopped part way.
+        bool refused_at_the_end = false;
+    } cases[] = {
+        {"four units, the save at the end refused",
+         units,
+         QStringLiteral("The 4 selected objects were deleted in the open project, but none of this is in the project's "
+                        "file. The open project keeps the deletion, so that the project can be saved with it to another "
+                        "file."),
+         true},
+        {"one capture specification, the save at the end refused",
+         {other_spec},
+         QStringLiteral("The selected object was deleted in the open project, but the deletion is not in the "
+                        "project's file. The open project keeps it, so that the project can be saved with it to "
+                        "another file."),
+         true},
+        {"stopped inside the first",
+         {first_torn},
+         "Part of what the object whose deletion failed holds was deleted before the error. " + kept_for_rescue},
+        {"stopped inside the second",
+         {spec, second_torn},
+         "1 of the 2 selected objects were deleted before the error, and part of what the next one holds; the "
+         "others are kept. " +
+             kept_for_rescue},
+    };
+    const QStringList saved = saved_points(path());
+    // Every write of the file is refused, as for a file made immutable while open; its journal
+    // beside it can still be written.
+    const std::string file = QFile::encodeName(path()).toStdString();
+    h5::JournaledFile::set_fault([file](const std::string& at, h5::JournaledFile::Io io) {
+        return at == file && io == h5::JournaledFile::Io::WRITE ? EPERM : 0;
+    });
+    const auto lift = qScopeGuard([] { h5::JournaledFile::set_fault({}); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts->asked.clear();
+        prompts->answer_button(QMessageBox::Yes);
+        dock.delete_objects(c.objects);
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        const QStringList paragraphs = prompts->asked.back().text.split(QStringLiteral("\n\n"));
+        ASSERT_EQ(paragraphs.size(), 2);
+        EXPECT_EQ(paragraphs[0], c.first_line);
+        if (c.refused_at_the_end) {
+            EXPECT_EQ(paragraphs[1], "The project file " + QDir::toNativeSeparators(path()) +
+                                         " cannot be written: permission denied");
+        }
+        EXPECT_TRUE(control().save_failed());
+    }
+    // The open project and its tree dropped what went; the file holds its last save.
+    EXPECT_EQ(database->units_list(), QList<std::shared_ptr<BaseUnit>>{unit});
+    EXPECT_EQ(dock.proxy_model()->rowCount(view_index(database)), 1);
+    EXPECT_TRUE(other_spec->parent()->capture_specifications_list().isEmpty());
+    EXPECT_TRUE(point->capture_specifications_list().isEmpty());
+    EXPECT_EQ(first_torn->points_list(), QList<std::shared_ptr<BasePoint>>{first_lost});
+    EXPECT_EQ(saved_points(path()), saved);
+    EXPECT_TRUE(watch().clean());
 }
 
 // Fault: copying or deleting a plant's unit took seconds under a frozen window with no wait

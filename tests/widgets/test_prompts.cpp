@@ -12,8 +12,10 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStyle>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 
@@ -164,6 +166,80 @@ TEST(QtPrompts, AMessageBoxIsWideEnoughForItsTitle)
         check);
     inspect_modal<QMessageBox>([&] { qt.warning(nullptr, title, QStringLiteral("Нет"), QStringLiteral("detail")); },
                                check);
+}
+
+// The lines a message box's word-wrapped label lays each paragraph of its text out in, the
+// zero-width marks dropped.
+QList<QStringList> label_lines(const QLabel& label)
+{
+    QList<QStringList> out;
+    const int width = label.contentsRect().width();
+    for (const QString& paragraph : label.text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QString shown = paragraph.mid(line.textStart(), line.textLength());
+            shown.remove(QChar(0x200B));
+            shown.remove(QChar(0x2060));
+            lines << shown.trimmed();
+        }
+        layout.endLayout();
+        out << lines;
+    }
+    return out;
+}
+
+// Fault: the rescue question broke the project's path after its first "/" onto a new line. A path
+// has a line of its own: it stays whole where it fits, and a longer one breaks only after its
+// separators, never at a blank or a hyphen of a folder's name.
+TEST(QtPrompts, APathInAMessageKeepsItsLineWhereItFitsAndBreaksOnlyAtItsSeparators)
+{
+    const QString folders = QStringLiteral("/media/engineer/USB-stick (old)/Проекты завода/Северная площадка/"
+                                           "Насосная станция 2/Замеры вибрации 2024-03/");
+    const struct {
+        const char* name;
+        QString path;
+        bool one_line;
+    } cases[] = {
+        {"short", QStringLiteral("/tmp/words_hand/mnt/plant.tvp"), true},
+        {"long", folders + folders + QStringLiteral("plant-north.tvp"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("The last changes could not be saved to the project file:\n") +
+                             path_line(c.path) + QStringLiteral("\n\nSave the project as it is now, with every change "
+                                                               "not saved yet, to a file of your choice and go on there?");
+        QtPrompts qt;
+        inspect_modal<QMessageBox>(
+            [&] {
+                qt.question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                            QMessageBox::Warning, QString());
+            },
+            [&](QMessageBox& box) {
+                const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                // The sentence, the path, a blank line, the offer.
+                const QList<QStringList> paragraphs = label_lines(*label);
+                ASSERT_EQ(paragraphs.size(), 4);
+                const QStringList path_lines = paragraphs[1];
+                // A blank of a name is shown as a no-break space.
+                EXPECT_EQ(path_lines.join(QString()).replace(QChar(0x00A0), QLatin1Char(' ')), c.path);
+                if (c.one_line)
+                    EXPECT_EQ(path_lines.size(), 1) << path_lines.join(QLatin1Char('|')).toStdString();
+                else
+                    EXPECT_GT(path_lines.size(), 1);
+                for (qsizetype i = 0; i + 1 < path_lines.size(); ++i)
+                    EXPECT_TRUE(path_lines[i].endsWith(QLatin1Char('/'))) << path_lines[i].toStdString();
+                for (const QString& line : path_lines)
+                    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(line), label->contentsRect().width())
+                        << line.toStdString();
+            });
+    }
 }
 
 class FailureWarning : public testing::ControllerTest {};

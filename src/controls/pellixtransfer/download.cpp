@@ -192,7 +192,7 @@ public:
     {
         const std::shared_ptr<BaseProject> project = m_control.project();
         if (!project)
-            throw Error(QStringLiteral("No project is open"));
+            throw Error(QCoreApplication::translate("Program", "No project is open"));
         const QList<std::shared_ptr<Database>> databases = m_handler.databases;
         qsizetype specs = 0;
         qsizetype records = 0;
@@ -380,7 +380,7 @@ private:
                     if (held.contains(key))
                         ++m_result.stored;
             } catch (const std::exception& e) {
-                log::exception(e, QStringLiteral("Counting the stored measurements"));
+                log::exception(e, QCoreApplication::translate("Logging", "Counting the stored measurements"));
             }
             throw;
         }
@@ -447,14 +447,14 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
         try {
             std::rethrow_exception(cause);
         } catch (const std::exception& e) {
-            log::exception(e, QStringLiteral("Data loading failed"));
+            log::exception(e, QCoreApplication::translate("Logging", "Data loading failed"));
             log(failure_text(e), true);
         }
         if (failure && save_failure) {
             try {
                 std::rethrow_exception(save_failure);
             } catch (const std::exception& e) {
-                log::exception(e, QStringLiteral("Saving the downloaded measurements"));
+                log::exception(e, QCoreApplication::translate("Logging", "Saving the downloaded measurements"));
             }
         }
         if (save_failure) {

@@ -7,6 +7,7 @@
 #include "controls/project.h"
 #include "utils/log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace tervalis {
@@ -79,7 +80,8 @@ public:
             try {
                 control.lock_specs(specs);
             } catch (const std::exception& e) {
-                log::exception(e, QStringLiteral("Locking the capture specifications the collector holds"));
+                log::exception(e, QCoreApplication::translate(
+                                      "Logging", "Locking the capture specifications the collector holds"));
                 log(tr("The capture specifications of the database %1 that the collector holds could not be locked: "
                        "%2. The collector keeps them to be locked at its next reading")
                         .arg(database->name(), control.write_failure_text(e).value_or(first_line(e))),

@@ -13,6 +13,7 @@
 #include "widgets/workprogress.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -118,7 +119,7 @@ void ReportsDialog::generate_report_pressed()
     } catch (const ReportCancelled& e) {
         log::info(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Report creation error"));
+        log::exception(e, QCoreApplication::translate("Logging", "Report creation error"));
         // The reason's first line: the file that cannot be written, the measurement that cannot be read.
         prompts().warning(this, tr("Report"), tr("Report creation error"),
                           first_line(e));
@@ -168,7 +169,7 @@ void open_reports_dialog(const PellixDescription& pellix_description, QWidget* p
     try {
         dialog = std::make_unique<ReportsDialog>(pellix_description, parent);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Report dialog"));
+        log::exception(e, QCoreApplication::translate("Logging", "Report dialog"));
         prompts().warning(parent, ReportsDialog::tr("Report"), QString::fromUtf8(e.what()));
         return;
     }

@@ -50,7 +50,7 @@ ReportStructureSelectionModel::ReportStructureSelectionModel(std::shared_ptr<Bas
       headers_{tr("Name"), tr("Measurements")}
 {
     if (!database_)
-        throw Error(QStringLiteral("The report structure needs a database"));
+        throw Error(QCoreApplication::translate("Program", "The report structure needs a database"));
     const QList<std::shared_ptr<BaseUnit>> units = database_->units_list();
     for (int u = 0; u < units.size(); ++u) {
         const std::shared_ptr<BaseUnit>& unit = units[u];
@@ -260,7 +260,7 @@ QVariant ReportStructureSelectionModel::data(const QModelIndex& index, int role)
             try {
                 return name_of(*item->object);
             } catch (const std::exception& e) {
-                log::exception(e, QStringLiteral("ReportStructureSelectionModel::data"));
+                log::exception(e, QCoreApplication::translate("Logging", "ReportStructureSelectionModel::data"));
                 return {};
             }
         case Qt::DecorationRole:

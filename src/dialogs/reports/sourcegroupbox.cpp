@@ -5,6 +5,7 @@
 #include "widgets/waitcursor.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -85,7 +86,8 @@ void SourceGroupbox::current_database_changed(int index)
         structure_view->expandAll();
         update_model_datetime();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Report structure of the database ") + database->name());
+        log::exception(e,
+                       QCoreApplication::translate("Logging", "Report structure of the database ") + database->name());
     }
 }
 
@@ -96,7 +98,7 @@ void SourceGroupbox::update_model_datetime()
     try {
         structure_model->set_datetime(period_start(), period_end());
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Counting the report's measurements"));
+        log::exception(e, QCoreApplication::translate("Logging", "Counting the report's measurements"));
     }
 }
 

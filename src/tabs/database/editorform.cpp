@@ -9,8 +9,8 @@
 #include "widgets/projectedit.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -117,10 +117,10 @@ QModelIndex project_tree_index(const BaseObject& object)
 {
     ProjectTreeModel* model = project_control().project_model();
     if (!model)
-        throw Error(QStringLiteral("No project is open"));
+        throw Error(QCoreApplication::translate("Program", "No project is open"));
     const std::optional<QModelIndex> index = model->item_index(object);
     if (!index)
-        throw Error(QStringLiteral("The project tree does not show the object"));
+        throw Error(QCoreApplication::translate("Program", "The project tree does not show the object"));
     return *index;
 }
 
@@ -196,7 +196,8 @@ std::optional<QImage> run_image_cropper(QWidget* parent)
 
 void throw_wrong_node(const BaseTabContent& content)
 {
-    throw Error(QStringLiteral("%1 cannot show this node").arg(QString::fromLatin1(content.content_kind().id)));
+    throw Error(QCoreApplication::translate("Program", "%1 cannot show this node")
+                    .arg(QString::fromLatin1(content.content_kind().id)));
 }
 
 }  // namespace tervalis

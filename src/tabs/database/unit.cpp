@@ -9,6 +9,7 @@
 #include "widgets/numberentry.h"
 #include "widgets/projectedit.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -177,7 +178,7 @@ void UnitTabContent::run_strip_update()
         else if (redraw)
             update_current_diagram();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("UnitTabContent"));
+        log::exception(e, QCoreApplication::translate("Logging", "UnitTabContent"));
     }
 }
 

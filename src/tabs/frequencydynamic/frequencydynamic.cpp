@@ -7,6 +7,7 @@
 #include "widgets/plot/datasource.h"
 #include "widgets/waitcursor.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 
 namespace tervalis {
@@ -39,7 +40,7 @@ const FrequencyDynamicNode& FrequencyDynamicTabContent::frequency_node() const
 {
     const auto* band = dynamic_cast<const FrequencyDynamicNode*>(node().get());
     if (!band)
-        throw Error(QStringLiteral("A frequency-dynamic tab needs a frequency-dynamic node"));
+        throw Error(QCoreApplication::translate("Program", "A frequency-dynamic tab needs a frequency-dynamic node"));
     return *band;
 }
 

@@ -173,7 +173,7 @@ void PlotTabContent::keyPressEvent(QKeyEvent* event)
     try {
         entry.value()();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Plot tab key"));
+        log::exception(e, QCoreApplication::translate("Logging", "Plot tab key"));
     }
 }
 
@@ -234,7 +234,7 @@ void PlotTabContent::run_announcement(const char* what, const std::function<void
     try {
         action();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Plot tab, %1").arg(QLatin1String(what)));
+        log::exception(e, QCoreApplication::translate("Logging", "Plot tab, %1").arg(QLatin1String(what)));
     }
 }
 

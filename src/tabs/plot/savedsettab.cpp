@@ -9,6 +9,7 @@
 #include "widgets/prompts.h"
 #include "widgets/waitcursor.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QSplitter>
@@ -69,7 +70,7 @@ SavedSetNode& SavedSetTabContent::set_node() const
 {
     auto* set = dynamic_cast<SavedSetNode*>(node().get());
     if (!set)
-        throw Error(QStringLiteral("A comparison or trend tab needs a saved-set node"));
+        throw Error(QCoreApplication::translate("Program", "A comparison or trend tab needs a saved-set node"));
     return *set;
 }
 

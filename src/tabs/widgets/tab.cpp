@@ -24,7 +24,8 @@ TabWidget::TabWidget(std::shared_ptr<BaseNode> node, const TabContentKind& tab_c
     layout->setContentsMargins(0, 0, 0, 0);
 
     if (!tab_content_kind.create)
-        throw Error(QStringLiteral("The tab content kind %1 makes no content").arg(QLatin1String(tab_content_kind.id)));
+        throw Error(QCoreApplication::translate("Program", "The tab content kind %1 makes no content")
+                        .arg(QLatin1String(tab_content_kind.id)));
     toolbar_ = new TabToolBar(tab_content_kind.editable, tab_content_kind.save_without_dirty, this);
     tab_content_ = tab_content_kind.create(std::move(node), this);
     tab_content_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -1,5 +1,7 @@
 #include "widgets/plot/cursor.h"
 
+#include <QCoreApplication>
+
 #include "plotkit/plot_data_item.h"
 #include "plotkit/plot_item.h"
 #include "plotkit/target_item.h"
@@ -118,7 +120,7 @@ void Cursor::dragged()
         set_cursor_position(data_, data_item_, double(*nearest));
         emit position_changed_internally(this);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Cursor"));
+        log::exception(e, QCoreApplication::translate("Logging", "Cursor"));
     }
 }
 
@@ -171,7 +173,7 @@ std::pair<double, double> Cursor::get_coordinates() const
     if (position_correction_coordinates_)
         return {position_correction_coordinates_->x(), position_correction_coordinates_->y()};
     if (!data_)
-        throw CurveIndexError(QStringLiteral("The cursor stands on no curve"));
+        throw CurveIndexError(QCoreApplication::translate("Program", "The cursor stands on no curve"));
     return get_data_in_between_values(*data_, position_index_);
 }
 
@@ -179,7 +181,7 @@ double Cursor::get_phase() const
 {
     const auto* spectrum = dynamic_cast<const SpectrumDataObject*>(data_.get());
     if (spectrum == nullptr)
-        throw CurveIndexError(QStringLiteral("The cursor stands on no spectrum"));
+        throw CurveIndexError(QCoreApplication::translate("Program", "The cursor stands on no spectrum"));
     return get_phase_in_between_values(*spectrum, position_index_);
 }
 

@@ -85,7 +85,7 @@ DataFrame::DataFrame(std::shared_ptr<BaseDataObject> data_object, QWidget* paren
         try {
             measurement = array->data_source->name();
         } catch (const std::exception& e) {
-            log::exception(e, QStringLiteral("DataFrame"));
+            log::exception(e, QCoreApplication::translate("Logging", "DataFrame"));
         }
         measurement_label_ = new QLabel(measurement, this);
         main_layout_->addWidget(measurement_label_, row, 0, 1, 2);
@@ -121,7 +121,7 @@ void DataFrame::open_style_settings_dialog()
         line_widget_->repaint();
     } catch (const std::exception& e) {
         delete style_dialog_;
-        log::exception(e, QStringLiteral("DataFrame"));
+        log::exception(e, QCoreApplication::translate("Logging", "DataFrame"));
     }
 }
 
@@ -141,7 +141,7 @@ void DataFrame::remove_data()
     try {
         emit remove_data_signal(data_object_);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("DataFrame"));
+        log::exception(e, QCoreApplication::translate("Logging", "DataFrame"));
     }
 }
 

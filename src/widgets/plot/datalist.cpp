@@ -4,6 +4,7 @@
 #include "utils/log.h"
 #include "widgets/plot/dataframe.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -75,7 +76,7 @@ void DataList::dropEvent(QDropEvent* event)
     try {
         emit insert_signal(event->mimeData());
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("DataList"));
+        log::exception(e, QCoreApplication::translate("Logging", "DataList"));
     }
 }
 

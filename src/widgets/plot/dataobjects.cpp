@@ -59,7 +59,8 @@ DisplayData fetched(const BaseDataSource& source)
 {
     std::optional<DisplayData> data = source.data();
     if (!data)
-        throw Error(QStringLiteral("The measurement %1 has no stored array").arg(source.data_index()));
+        throw Error(
+            QCoreApplication::translate("Program", "The measurement %1 has no stored array").arg(source.data_index()));
     return std::move(*data);
 }
 

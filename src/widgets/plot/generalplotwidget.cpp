@@ -10,6 +10,7 @@
 #include "widgets/plot/plotitem.h"
 #include "widgets/plot/selection.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -347,7 +348,7 @@ void GeneralPlotWidget::remove_data(const std::shared_ptr<BaseDataObject>& data)
 {
     auto position = std::find(data_.begin(), data_.end(), data);
     if (position == data_.end())
-        throw Error(QStringLiteral("The curve is not on this plot."));
+        throw Error(QCoreApplication::translate("Program", "The curve is not on this plot."));
     const bool reset_signals = position == data_.begin();
 
     if (selection_ && selection_->selected_object() != nullptr && selection_->selected_object()->data() == data)
@@ -567,7 +568,7 @@ void GeneralPlotWidget::cursor_position_changed(CustomPlotItem* plot_item, const
             other->set_cursor(target, cursor_index, x_to_index(target->x_data(), x), true);
         }
     } catch (const std::exception& error) {
-        log::exception(error, QStringLiteral("The cursor could not follow to the other plots"));
+        log::exception(error, QCoreApplication::translate("Logging", "The cursor could not follow to the other plots"));
     }
 }
 
@@ -615,7 +616,7 @@ void GeneralPlotWidget::keyPressEvent(QKeyEvent* event)
             else
                 move_cursor_right(cursor_index);
         } catch (const std::exception& error) {
-            log::exception(error, QStringLiteral("The cursor could not be moved"));
+            log::exception(error, QCoreApplication::translate("Logging", "The cursor could not be moved"));
         }
         event->accept();
         return;

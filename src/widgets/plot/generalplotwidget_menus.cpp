@@ -17,6 +17,7 @@
 #include "widgets/prompts.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QMenu>
@@ -238,7 +239,7 @@ void GeneralPlotWidget::cursor_context_menu(CustomPlotItem*, Cursor* cursor, int
     try {
         run_menu(cursor_menu(cursor, cursor_index), event);
     } catch (const std::exception& error) {
-        log::exception(error, QStringLiteral("The cursor menu failed"));
+        log::exception(error, QCoreApplication::translate("Logging", "The cursor menu failed"));
     }
 }
 
@@ -248,7 +249,7 @@ void GeneralPlotWidget::indicator_context_menu(CustomPlotItem*, BaseHorizontalDa
     try {
         run_menu(indicator_menu(indicator, indicator_index), event);
     } catch (const std::exception& error) {
-        log::exception(error, QStringLiteral("The indicator menu failed"));
+        log::exception(error, QCoreApplication::translate("Logging", "The indicator menu failed"));
     }
 }
 
@@ -257,7 +258,7 @@ void GeneralPlotWidget::marker_context_menu(CustomPlotItem*, Marker* marker, plo
     try {
         run_menu(marker_menu(marker), event);
     } catch (const std::exception& error) {
-        log::exception(error, QStringLiteral("The marker menu failed"));
+        log::exception(error, QCoreApplication::translate("Logging", "The marker menu failed"));
     }
 }
 
@@ -292,7 +293,7 @@ void GeneralPlotWidget::create_marker(const std::shared_ptr<BaseObject>& data_pa
     try {
         project_control().create_marker(data_parent, data_index, marker_type, position_index);
     } catch (const std::exception& error) {
-        log::exception(error, QStringLiteral("The marker could not be created"));
+        log::exception(error, QCoreApplication::translate("Logging", "The marker could not be created"));
         prompts().critical(this, tr("Create Marker"), tr("The marker cannot be created"),
                            QString::fromUtf8(error.what()));
     }
@@ -321,7 +322,7 @@ void GeneralPlotWidget::edit_marker(Marker* marker)
         dialog = popups().make_edit_dialog(measurement->data_parent, measurement->data_index, marker->marker_index(),
                                            this);
     } catch (const std::exception& error) {
-        log::exception(error, QStringLiteral("The marker could not be read"));
+        log::exception(error, QCoreApplication::translate("Logging", "The marker could not be read"));
         prompts().critical(this, tr("Edit Marker"), tr("The marker cannot be read"), QString::fromUtf8(error.what()));
         return;
     }
@@ -339,7 +340,7 @@ void GeneralPlotWidget::delete_marker(Marker* marker)
     try {
         project_control().delete_marker(measurement->data_parent, measurement->data_index, marker->marker_index());
     } catch (const std::exception& error) {
-        log::exception(error, QStringLiteral("The marker could not be deleted"));
+        log::exception(error, QCoreApplication::translate("Logging", "The marker could not be deleted"));
         prompts().critical(this, tr("Delete Marker"), tr("The marker cannot be deleted"),
                            QString::fromUtf8(error.what()));
     }
@@ -360,7 +361,7 @@ void GeneralPlotWidget::open_markers_dialog()
     try {
         dialog = popups().make_list_dialog(data_list, this);
     } catch (const std::exception& error) {
-        log::exception(error, QStringLiteral("The marker list could not be opened"));
+        log::exception(error, QCoreApplication::translate("Logging", "The marker list could not be opened"));
         prompts().critical(this, tr("Markers"), tr("The markers cannot be read"), QString::fromUtf8(error.what()));
         return;
     }
@@ -404,7 +405,7 @@ void GeneralPlotWidget::marker_created(const std::shared_ptr<BaseObject>& data_p
                     plot_item->add_marker(curve, marker_index);
         }
     } catch (const std::exception& error) {
-        log::exception(error, QStringLiteral("The new marker could not be shown"));
+        log::exception(error, QCoreApplication::translate("Logging", "The new marker could not be shown"));
     }
 }
 
@@ -432,7 +433,7 @@ void GeneralPlotWidget::marker_deleted(const std::shared_ptr<BaseObject>& data_p
         if (shown && names(selected_marker(selection_.get()), data_parent, data_index, marker_index))
             remove_selection();
     } catch (const std::exception& error) {
-        log::exception(error, QStringLiteral("The deleted marker could not be taken off"));
+        log::exception(error, QCoreApplication::translate("Logging", "The deleted marker could not be taken off"));
     }
 }
 

@@ -163,7 +163,7 @@ void GeneralPlotWidget::mouse_clicked(plotkit::MouseClickEvent* event)
             return;
         }
     } catch (const std::exception& error) {
-        log::exception(error, QStringLiteral("The click on the plot could not be handled"));
+        log::exception(error, QCoreApplication::translate("Logging", "The click on the plot could not be handled"));
     }
 }
 

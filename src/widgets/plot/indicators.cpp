@@ -119,7 +119,8 @@ void BaseHorizontalDataIndicator::line_clicked(int line_index, plotkit::Infinite
 std::pair<double, double> BaseHorizontalDataIndicator::get_coordinates(int line_index) const
 {
     if (!data_ || line_index < 0 || std::size_t(line_index) >= data_indices_.size())
-        throw CurveIndexError(QStringLiteral("Indicator line %1 has no position").arg(line_index));
+        throw CurveIndexError(
+            QCoreApplication::translate("Program", "Indicator line %1 has no position").arg(line_index));
     return get_data_in_between_values(*data_, data_indices_[std::size_t(line_index)]);
 }
 

@@ -51,7 +51,7 @@ void Marker::make_items()
     std::optional<double> phase;
     try {
         if (!data_)
-            throw CurveIndexError(QStringLiteral("no curve"));
+            throw CurveIndexError(QCoreApplication::translate("Program", "no curve"));
         point = get_data_in_between_values(*data_, position_);
         phase = overlay::harmonic_phase(*data_, position_);
     } catch (const CurveIndexError&) {
@@ -102,7 +102,7 @@ void Marker::set_visible(bool visible)
 std::pair<double, double> Marker::get_coordinates() const
 {
     if (!data_)
-        throw CurveIndexError(QStringLiteral("The marker %1 has no curve").arg(marker_index_));
+        throw CurveIndexError(QCoreApplication::translate("Program", "The marker %1 has no curve").arg(marker_index_));
     return get_data_in_between_values(*data_, position_);
 }
 

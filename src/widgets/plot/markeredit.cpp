@@ -5,6 +5,7 @@
 #include "utils/log.h"
 #include "widgets/prompts.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -24,7 +25,8 @@ MarkerEditDialog::MarkerEditDialog(std::shared_ptr<BaseObject> data_parent, QStr
     setWindowTitle(tr("Edit Marker"));
     const std::optional<MarkerInfo> info = project_control().get_marker_info(data_parent_, data_index_, marker_index_);
     if (!info)
-        throw Error(QStringLiteral("No marker %1 of the measurement %2").arg(marker_index_, data_index_));
+        throw Error(QCoreApplication::translate("Program", "No marker %1 of the measurement %2")
+                        .arg(marker_index_, data_index_));
 
     main_layout_ = new QVBoxLayout(this);
     setLayout(main_layout_);
@@ -58,7 +60,7 @@ void MarkerEditDialog::edit(const std::shared_ptr<BaseObject>& data_parent, cons
     try {
         dialog = new MarkerEditDialog(data_parent, data_index, marker_index, parent);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("MarkerEditDialog"));
+        log::exception(e, QCoreApplication::translate("Logging", "MarkerEditDialog"));
         prompts().critical(parent, tr("Edit Marker"), tr("The marker cannot be read"), QString::fromUtf8(e.what()));
         return;
     }
@@ -74,7 +76,7 @@ void MarkerEditDialog::save_pressed()
     try {
         project_control().edit_marker(data_parent_, data_index_, marker_index_, options);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("MarkerEditDialog"));
+        log::exception(e, QCoreApplication::translate("Logging", "MarkerEditDialog"));
         prompts().critical(this, windowTitle(), tr("The marker cannot be saved"), QString::fromUtf8(e.what()));
         return;
     }

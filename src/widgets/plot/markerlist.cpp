@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -85,7 +86,7 @@ MarkerListDialog::MarkerListDialog(QList<MarkerDataEntry> data_list, QWidget* pa
         try {
             name = project_control().get_data_name(spec, data_index);
         } catch (const std::exception& e) {
-            log::exception(e, QStringLiteral("MarkerListDialog"));
+            log::exception(e, QCoreApplication::translate("Logging", "MarkerListDialog"));
         }
         data_combobox_->addItem(name);
     }
@@ -143,7 +144,7 @@ void MarkerListDialog::data_selected(int index)
         } catch (const std::exception& e) {
             markers_table_->setRowCount(0);
             marker_indices_list_.clear();
-            log::exception(e, QStringLiteral("MarkerListDialog"));
+            log::exception(e, QCoreApplication::translate("Logging", "MarkerListDialog"));
             prompts().warning(this, windowTitle(), tr("The markers cannot be read"), QString::fromUtf8(e.what()));
         }
     }
@@ -161,7 +162,8 @@ void MarkerListDialog::fill(const MarkerDataEntry& entry)
     for (const QString& key : keys) {
         std::optional<MarkerInfo> info = project_control().get_marker_info(spec, data_index, key);
         if (!info)
-            throw Error(QStringLiteral("No marker %1 of the measurement %2").arg(key, data_index));
+            throw Error(
+                QCoreApplication::translate("Program", "No marker %1 of the measurement %2").arg(key, data_index));
         infos.append(std::move(*info));
     }
 
@@ -243,7 +245,7 @@ void MarkerListDialog::delete_pressed()
     try {
         project_control().delete_marker(entry->first, entry->second, *marker);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("MarkerListDialog"));
+        log::exception(e, QCoreApplication::translate("Logging", "MarkerListDialog"));
         prompts().critical(this, windowTitle(), tr("The marker cannot be deleted"), QString::fromUtf8(e.what()));
     }
 }

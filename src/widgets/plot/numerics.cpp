@@ -1,5 +1,7 @@
 #include "widgets/plot/numerics.h"
 
+#include <QCoreApplication>
+
 #include "widgets/plot/dataobjects.h"
 
 #include <algorithm>
@@ -13,7 +15,9 @@ namespace {
 
 [[noreturn]] void index_error(double index, std::size_t count)
 {
-    throw CurveIndexError(QStringLiteral("Sample index %1 is outside a curve of %2 samples").arg(index).arg(count));
+    throw CurveIndexError(QCoreApplication::translate("Program", "Sample index %1 is outside a curve of %2 samples")
+                              .arg(index)
+                              .arg(count));
 }
 
 // Linear interpolation between a (at 0) and b (at 1).
@@ -53,7 +57,7 @@ std::pair<double, double> get_data_in_between_values(const BaseDataObject& data_
 double get_phase_in_between_values(const SpectrumDataObject& data_object, double index)
 {
     if (!data_object.pha)
-        throw CurveIndexError(QStringLiteral("The spectrum has no phase"));
+        throw CurveIndexError(QCoreApplication::translate("Program", "The spectrum has no phase"));
     return value_at_index(*data_object.pha, index);
 }
 
@@ -61,9 +65,9 @@ double x_to_index(const std::vector<double>& array, double value)
 {
     const std::size_t count = array.size();
     if (count == 0)
-        throw CurveIndexError(QStringLiteral("An empty curve has no sample index"));
+        throw CurveIndexError(QCoreApplication::translate("Program", "An empty curve has no sample index"));
     if (std::isnan(value))
-        throw CurveIndexError(QStringLiteral("NaN has no sample index"));
+        throw CurveIndexError(QCoreApplication::translate("Program", "NaN has no sample index"));
     if (value < array.front())
         return 0;
     // The last sample not above the value; an unsorted array still gives an index inside it.
@@ -99,7 +103,7 @@ double level_waveform(std::span<const double> x, std::span<const double> y)
 {
     const std::size_t count = std::min(x.size(), y.size());
     if (count == 0)
-        throw CurveIndexError(QStringLiteral("A waveform without samples has no level"));
+        throw CurveIndexError(QCoreApplication::translate("Program", "A waveform without samples has no level"));
     double energy = 0;
     for (std::size_t i = 0; i + 1 < count; ++i)
         energy += (x[i + 1] - x[i]) * (y[i] * y[i] + y[i + 1] * y[i + 1]) / 2;
@@ -109,7 +113,7 @@ double level_waveform(std::span<const double> x, std::span<const double> y)
 double level_spectrum(const std::vector<double>& y)
 {
     if (y.empty())
-        throw CurveIndexError(QStringLiteral("A signal without samples has no spectrum"));
+        throw CurveIndexError(QCoreApplication::translate("Program", "A signal without samples has no spectrum"));
     const double squares = std::inner_product(y.begin(), y.end(), y.begin(), 0.0);
     return std::sqrt(squares / double(y.size()));
 }
@@ -151,10 +155,11 @@ std::pair<std::vector<double>, std::vector<double>> trend(const std::vector<doub
 {
     const auto count = std::ptrdiff_t(std::min(x_0.size(), y_0.size()));
     if (i1 < 0 || i2 < i1 || i2 > count)
-        throw CurveIndexError(QStringLiteral("Sample range %1 to %2 is outside a curve of %3 samples")
-                                  .arg(i1)
-                                  .arg(i2)
-                                  .arg(count));
+        throw CurveIndexError(
+            QCoreApplication::translate("Program", "Sample range %1 to %2 is outside a curve of %3 samples")
+                .arg(i1)
+                .arg(i2)
+                .arg(count));
     const std::vector<double> x(x_0.begin() + i1, x_0.begin() + i2);
     const auto n = double(i2 - i1);
     double sx = 0, sy = 0, sxy = 0, sxx = 0;

@@ -21,7 +21,8 @@ namespace {
 
 using HoverMode = CustomInfiniteLine::HoverMode;
 
-const QString log_context = QStringLiteral("CustomPlotItem");
+// The log's name of the plot items' errors.
+QString log_context() { return QCoreApplication::translate("Logging", "CustomPlotItem"); }
 
 // Runs a handler of a toolkit or overlay notification: an error is logged, never thrown into Qt.
 template <typename Handler>
@@ -30,7 +31,7 @@ void guarded(Handler&& handler)
     try {
         handler();
     } catch (const std::exception& e) {
-        log::exception(e, log_context);
+        log::exception(e, log_context());
     }
 }
 
@@ -225,14 +226,14 @@ plotkit::PlotDataItem* CustomPlotItem::required_item(const std::shared_ptr<BaseD
 {
     plotkit::PlotDataItem* item = data ? data_item(data.get()) : nullptr;
     if (item == nullptr)
-        throw Error(QStringLiteral("The plot does not show this curve"));
+        throw Error(QCoreApplication::translate("Program", "The plot does not show this curve"));
     return item;
 }
 
 void CustomPlotItem::add_data(const std::shared_ptr<BaseDataObject>& data, plotkit::PlotDataOptions plot_dict)
 {
     if (!data)
-        throw Error(QStringLiteral("No curve to add"));
+        throw Error(QCoreApplication::translate("Program", "No curve to add"));
     plotkit::PlotDataItem* item = plot(std::move(plot_dict));
     plot_data_items_.emplace_back(data, item);
     initialize_markers(data);
@@ -329,7 +330,7 @@ void CustomPlotItem::apply_hover_modes()
 Cursor* CustomPlotItem::cursor_at(int cursor_index) const
 {
     if (cursor_index < 0 || cursor_index > 1)
-        throw Error(QStringLiteral("No cursor %1").arg(cursor_index));
+        throw Error(QCoreApplication::translate("Program", "No cursor %1").arg(cursor_index));
     return cursors_[std::size_t(cursor_index)];
 }
 
@@ -369,7 +370,7 @@ void CustomPlotItem::enable_cursor_correction(std::optional<int> cursor_index)
     } else {
         Cursor* cursor = cursor_at(*cursor_index);
         if (cursor == nullptr)
-            throw Error(QStringLiteral("The plot has no cursors"));
+            throw Error(QCoreApplication::translate("Program", "The plot has no cursors"));
         cursor->enable_position_correction();
         corrected.push_back(*cursor_index);
     }
@@ -542,7 +543,7 @@ void CustomPlotItem::initialize_markers(const std::shared_ptr<BaseDataObject>& d
         for (const MarkerInfo& info : *infos)
             add_marker_item(data, info);
     } catch (const std::exception& e) {
-        log::exception(e, log_context);
+        log::exception(e, log_context());
     }
 }
 
@@ -558,7 +559,7 @@ void CustomPlotItem::add_marker(const std::shared_ptr<BaseDataObject>& data, con
         }
         add_marker_item(data, *info);
     } catch (const std::exception& e) {
-        log::exception(e, log_context);
+        log::exception(e, log_context());
     }
 }
 

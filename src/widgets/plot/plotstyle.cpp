@@ -5,6 +5,7 @@
 #include "widgets/prompts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -107,7 +108,7 @@ void PlotStyleDialog::open_color_dialog()
         style_settings_.color = color->name(QColor::HexRgb);
         color_changed();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("PlotStyleDialog"));
+        log::exception(e, QCoreApplication::translate("Logging", "PlotStyleDialog"));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 
 namespace tervalis {
 
@@ -145,7 +146,7 @@ void BasePlotToolbar::call_plot(Call&& call)
     try {
         call();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("BasePlotToolbar"));
+        log::exception(e, QCoreApplication::translate("Logging", "BasePlotToolbar"));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/plot/dataobjects.h"
 #include "widgets/plot/numerics.h"
 
+#include <QCoreApplication>
 #include <QGraphicsGridLayout>
 #include <QPainter>
 
@@ -88,7 +89,7 @@ const PropertiesItem::Parameter& PropertiesItem::parameter(const QString& key) c
 {
     const auto found = parameters_.find(key);
     if (found == parameters_.end())
-        throw Error(QStringLiteral("No additional parameter \"%1\"").arg(key));
+        throw Error(QCoreApplication::translate("Program", "No additional parameter \"%1\"").arg(key));
     return found->second;
 }
 
@@ -303,7 +304,7 @@ void PropertiesItem::mouseDragEvent(plotkit::MouseDragEvent* event)
     try {
         autoAnchor(pos() + (event->pos() - event->lastPos()));
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("PropertiesItem"));
+        log::exception(e, QCoreApplication::translate("Logging", "PropertiesItem"));
     }
 }
 

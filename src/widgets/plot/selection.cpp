@@ -277,7 +277,7 @@ QString Selection::SelectedMarker::label_text() const
             }
         }
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Selection"));
+        log::exception(e, QCoreApplication::translate("Logging", "Selection"));
     }
     const QPointF point = marker_->line_item() != nullptr ? marker_->line_item()->pos() : QPointF(no_position, no_position);
     return selection_text::marker(name, point.x(), point.y(), description);

@@ -12,6 +12,7 @@
 #include "docks/sets.h"
 #include "fixtures/projects.h"
 #include "h5/error.h"
+#include "h5/file.h"
 #include "h5/journal.h"
 #include "mainwindow/central/central.h"
 #include "mainwindow/central/central_fixture.h"
@@ -38,6 +39,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
 #include <QTableView>
@@ -484,8 +486,9 @@ TEST_F(MainWindowTest, AProjectFileRemovedWhileOpenIsNoticedAtTheNextSaveAndWork
     prompts->answer_text(rescued);
     QCoreApplication::processEvents();
     ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
+    // The path on a line of its own, broken only at its separators.
     EXPECT_TRUE(prompts->asked.front().text.startsWith(
-        QStringLiteral("The project file \"%1\" was removed or replaced while open.").arg(paths[0])))
+        QStringLiteral("The project file was removed or replaced while open:\n%1\n\n").arg(path_line(paths[0]))))
         << prompts->asked.front().text.toStdString();
     ASSERT_NE(project_control().project(), nullptr);
     EXPECT_EQ(project_control().project()->file_path(), rescued);
@@ -593,9 +596,9 @@ TEST_F(MainWindowTest, AfterASaveFailedOnAFullDiskTheProjectGoesOnInAFileOfTheUs
     ASSERT_EQ(prompts->asked.size(), 3u);
     EXPECT_EQ(prompts->asked[0].text, QStringLiteral("The project's disk is full (%1)").arg(paths[0]));
     EXPECT_TRUE(prompts->asked[1].text.startsWith(
-        QStringLiteral("The last changes could not be saved to the project file \"%1\".\n\nSave the project as it is "
+        QStringLiteral("The last changes could not be saved to the project file:\n%1\n\nSave the project as it is "
                        "now")
-            .arg(paths[0])))
+            .arg(path_line(paths[0]))))
         << prompts->asked[1].text.toStdString();
     EXPECT_EQ(prompts->asked[2].kind, ScriptedPrompts::Kind::SAVE_FILE);
     EXPECT_EQ(prompts->asked[2].directory, dir.path());
@@ -1043,6 +1046,84 @@ TEST_F(MainWindowTest, AFailedSavesDetailsHoldNoEnglishWordsOfTheProgramInTheRus
         if (c.removed) {
             EXPECT_THROW(project_control().close_project(), h5::FileGoneError);
         } else {
+            project_control().close_project();
+        }
+    }
+}
+
+// The Latin words left in `text` once the project's path, the identifiers in `allowed`, the
+// library's error stack (its lines "  H5Fflush(): ... (H5F.c:534)"), the level of a log record
+// and the errors' kind tags ("(WriteError)") are taken out: the program's own English words.
+QStringList english_words(QString text, const QString& path, const QStringList& allowed = {})
+{
+    text.remove(QDir::toNativeSeparators(path));
+    for (const QString& word : allowed)
+        text.remove(word);
+    static const QRegularExpression library_line(QStringLiteral("^\\s+\\w+\\(\\): .*\\(\\S+:\\d+\\)$"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& line) { return library_line.match(line).hasMatch(); });
+    text = lines.join(QLatin1Char('\n'));
+    text.remove(QRegularExpression(QStringLiteral("^(ERROR|WARNING|INFO):root:"), QRegularExpression::MultilineOption));
+    text.remove(QRegularExpression(QStringLiteral("\\([A-Za-z0-9]*Error\\)")));
+    QStringList words;
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
+    for (auto match = latin.globalMatch(text); match.hasNext();)
+        words << match.next().captured();
+    return words;
+}
+
+// Fault: in the Russian interface the details of failed opens and saves, and the log's lines of
+// them, held the program's own English words ("cannot open ...", "Ошибка сохранения:
+// (WriteError) cannot write ..."). Only the library's stack, paths and kind tags stay Latin.
+TEST_F(MainWindowTest, FailedOpensAndSavesSayTheProgramsOwnWordsInRussianInTheDetailsAndTheLog)
+{
+    const RussianTranslation russian;
+    if (!russian.loaded())
+        GTEST_SKIP() << "No Russian translation";
+    const QString plain = dir.filePath(QStringLiteral("plain.h5"));
+    h5::File::create(plain).close();
+    const struct {
+        const char* name;
+        QString path;
+        bool save;  // else an open
+        QStringList allowed;
+    } cases[] = {
+        {"open of a file that is no HDF5 file",
+         dir.filePath(QStringLiteral("junk.tvp")),
+         false,
+         {QStringLiteral("HDF5")}},
+        {"open of an HDF5 file that is no project", plain, false, {QStringLiteral("DATABASES")}},
+        {"save refused by the system", paths[0], true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LogCapture log;
+        prompts->asked.clear();
+        MainWindow window;
+        if (c.save) {
+            window.open_project(c.path);
+            TabWidget* tab = edited_unit_tab(window);
+            refuse_writes(c.path, EPERM);
+            prompts->answer_button(QMessageBox::No);
+            EXPECT_FALSE(tab->save_changes());
+            h5::JournaledFile::set_fault({});
+        } else {
+            window.open_project(c.path);
+            EXPECT_EQ(project_control().project(), nullptr);
+        }
+        ASSERT_GE(prompts->asked.size(), 1u);
+        const ScriptedPrompts::Asked& warned = prompts->asked.front();
+        EXPECT_EQ(warned.kind, ScriptedPrompts::Kind::WARNING);
+        EXPECT_FALSE(warned.detail.isEmpty());
+        for (const QString& text : {warned.text, warned.detail})
+            EXPECT_EQ(english_words(text, c.path, c.allowed), QStringList()) << text.toStdString();
+        const QStringList errors = log.lines_starting_with(QStringLiteral("ERROR:"));
+        ASSERT_FALSE(errors.isEmpty());
+        // A record's text goes on over the lines of the library's stack.
+        const QString record = log.lines().mid(log.lines().indexOf(errors.front())).join(QLatin1Char('\n'));
+        EXPECT_EQ(english_words(record, c.path, c.allowed), QStringList()) << record.toStdString();
+        if (project_control().project()) {
+            QCoreApplication::processEvents();
             project_control().close_project();
         }
     }

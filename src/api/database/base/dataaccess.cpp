@@ -12,6 +12,8 @@
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "utils/error.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -117,7 +119,7 @@ std::shared_ptr<BaseDatabase> database_of(std::shared_ptr<BaseObject> object)
             return database;
         object = owner_of(*object);
     }
-    throw Error(QStringLiteral("The object belongs to no database"));
+    throw Error(QCoreApplication::translate("Storage", "The object belongs to no database"));
 }
 
 }  // namespace
@@ -404,7 +406,7 @@ std::shared_ptr<BaseProject> project_of_object(const std::shared_ptr<BaseObject>
 {
     if (auto project = database_of(database_object)->parent())
         return project;
-    throw Error(QStringLiteral("The database belongs to no project"));
+    throw Error(QCoreApplication::translate("Storage", "The database belongs to no project"));
 }
 
 QString spec_path(const BaseCaptureSpecification& spec)

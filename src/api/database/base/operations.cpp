@@ -6,6 +6,8 @@
 #include "api/database/base/values.h"
 #include "utils/cp1251.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 
 namespace tervalis {
@@ -26,10 +28,10 @@ qsizetype code_point_count(const QString& value)
 void check_string(const QString& value, int max_count)
 {
     if (code_point_count(value) > max_count)
-        throw ValueCheckError(QStringLiteral("Value is too big"));
+        throw ValueCheckError(QCoreApplication::translate("Storage", "Value is too big"));
     for (const QChar c : value)
         if (!cp1251::can_encode(c))
-            throw ValueCheckError(QStringLiteral("Value contains non-cp1251 symbols"));
+            throw ValueCheckError(QCoreApplication::translate("Storage", "Value contains non-cp1251 symbols"));
 }
 
 void BaseDescribedObject::name_check(const QString& value)
@@ -109,7 +111,7 @@ std::optional<QImage> BaseDiagram::get_image() const
     const QList<qsizetype>& shape = array->shape;
     if (shape.size() != 3 || shape[2] != image_channels || shape[0] < 0 || shape[1] < 0
         || array->values.size() != shape[0] * shape[1] * shape[2])
-        throw Error(QStringLiteral("The diagram picture array is no RGB picture"));
+        throw Error(QCoreApplication::translate("Storage", "The diagram picture array is no RGB picture"));
     const int height = int(shape[0]);
     const int width = int(shape[1]);
     const qsizetype line_bytes = qsizetype(width) * image_channels;

@@ -15,6 +15,7 @@
 #include "api/database/base/values.h"
 #include "utils/error.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -260,7 +261,7 @@ public:
     // left it. On failure the project goes on in its old file.
     virtual void move_to(const QString& file)
     {
-        throw Error(QStringLiteral("The project cannot be saved to \"%1\"").arg(file));
+        throw Error(QCoreApplication::translate("Storage", "The project cannot be saved to \"%1\"").arg(file));
     }
     // Takes the project back to its last save: the file drops every change made since, and every
     // object that the saved file holds stays the same object and reads from it again. Returns the
@@ -270,7 +271,7 @@ public:
     // cannot go on from its saved file, it is closed (its file as last saved) and this fails.
     virtual QList<UnsavedChildren> revert_to_saved()
     {
-        throw Error(QStringLiteral("The project cannot go back to its last save"));
+        throw Error(QCoreApplication::translate("Storage", "The project cannot go back to its last save"));
     }
     // Takes the children of a run revert_to_saved() returned out of their parent's list, with
     // everything below them.

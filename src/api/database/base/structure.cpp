@@ -8,6 +8,8 @@
 #include "api/database/base/spec.h"
 #include "api/database/base/unit.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace tervalis {
@@ -58,7 +60,7 @@ int BaseDiagram::fields_count() const
 void BaseDiagram::image_array_check(const ImageArray& value)
 {
     if (value.shape != QList<qsizetype>{image_height, image_width, image_channels})
-        throw ValueCheckError(QStringLiteral("Wrong image array shape"));
+        throw ValueCheckError(QCoreApplication::translate("Storage", "Wrong image array shape"));
 }
 
 void BaseField::point_x_check(int value)

@@ -1,5 +1,7 @@
 #include "api/database/hdf5/creation.h"
 
+#include <QCoreApplication>
+
 #include "api/database/hdf5/errors.h"
 #include "api/database/hdf5/layout.h"
 #include "utils/log.h"
@@ -12,9 +14,9 @@ void check_attributes(const NewAttributes& attributes)
 {
     for (const NewAttribute& attribute : attributes)
         if (!h5::fits(attribute.type, attribute.value))
-            throw StoreError(QStringLiteral("The value of \"%1\" cannot be stored as %2")
+            throw StoreError(QCoreApplication::translate("Storage", "The value of \"%1\" cannot be stored as %2")
                                  .arg(QString::fromLatin1(attribute.name),
-                                      QString::fromLatin1(h5::type_name(attribute.type))));
+                                      QCoreApplication::translate("Storage", h5::type_name(attribute.type))));
 }
 
 void create_attributes(h5::Object& object, const NewAttributes& attributes)
@@ -41,8 +43,9 @@ Identifier next_identifier(const h5::Object& parent, const char* counter, int la
     const bool from_counter = largest_sibling_id < stored;
     const std::int64_t value = from_counter ? stored : std::int64_t{largest_sibling_id} + 1;
     if (value > layout::max_pellix_id)
-        throw StoreError(QStringLiteral("No identifier is left for a new %1: the next one would be %2, above %3")
-                             .arg(QString::fromLatin1(kind))
+        throw StoreError(QCoreApplication::translate(
+                             "Storage", "No identifier is left for a new %1: the next one would be %2, above %3")
+                             .arg(QCoreApplication::translate("Storage", kind))
                              .arg(value)
                              .arg(layout::max_pellix_id));
     return Identifier{static_cast<int>(value), from_counter};
@@ -59,9 +62,10 @@ int smallest_free_identifier(const std::vector<int>& sibling_ids, const char* ki
         else if (id > value)
             break;
     if (value > layout::max_pellix_id)
-        throw StoreError(QStringLiteral("No identifier is left for a new %1: all up to %2 are taken")
-                             .arg(QString::fromLatin1(kind))
-                             .arg(layout::max_pellix_id));
+        throw StoreError(
+            QCoreApplication::translate("Storage", "No identifier is left for a new %1: all up to %2 are taken")
+                .arg(QCoreApplication::translate("Storage", kind))
+                .arg(layout::max_pellix_id));
     return value;
 }
 

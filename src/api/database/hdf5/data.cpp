@@ -6,13 +6,19 @@
 #include "api/database/hdf5/project.h"
 #include "api/database/hdf5/spec.h"
 
+#include <QCoreApplication>
+
 namespace tervalis::hdf5 {
 
 h5::Group Project::data_group(const std::shared_ptr<BaseObject>& parent_object) const
 {
     if (std::dynamic_pointer_cast<CaptureSpec>(parent_object))
-        return own<CaptureSpec>(parent_object, "capture specification")->h5_group().open_group(layout::DATA);
-    return own<Database>(parent_object, "capture specification or database")->h5_group().open_group(layout::DATA);
+        return own<CaptureSpec>(parent_object, QT_TRANSLATE_NOOP("Storage", "capture specification"))
+            ->h5_group()
+            .open_group(layout::DATA);
+    return own<Database>(parent_object, QT_TRANSLATE_NOOP("Storage", "capture specification or database"))
+        ->h5_group()
+        .open_group(layout::DATA);
 }
 
 QStringList Project::get_data_index_list(const std::shared_ptr<BaseObject>& parent_object) const

@@ -1,5 +1,7 @@
 #include "api/database/hdf5/datetime.h"
 
+#include <QCoreApplication>
+
 #include "api/database/hdf5/errors.h"
 #include "utils/instance.h"
 
@@ -35,7 +37,7 @@ QString creation_text(QDate date, QTime time)
 
 [[noreturn]] void not_a_datetime(const QString& text)
 {
-    throw StoreError(QStringLiteral("\"%1\" is not an ISO 8601 date and time").arg(text));
+    throw StoreError(QCoreApplication::translate("Storage", "\"%1\" is not an ISO 8601 date and time").arg(text));
 }
 
 }  // namespace

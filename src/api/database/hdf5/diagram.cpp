@@ -1,5 +1,7 @@
 #include "api/database/hdf5/diagram.h"
 
+#include <QCoreApplication>
+
 #include "api/database/hdf5/errors.h"
 #include "api/database/hdf5/point.h"
 #include "api/database/hdf5/unit.h"
@@ -38,21 +40,23 @@ QList<std::shared_ptr<BaseField>> Diagram::fields_list() const
 void Diagram::check_image(const ImageArray& value)
 {
     if (value.shape != picture_shape || value.values.size() != picture_size)
-        throw StoreError(QStringLiteral("A diagram picture must be an array of %1 x %2 x %3 values")
-                             .arg(image_height)
-                             .arg(image_width)
-                             .arg(image_channels));
+        throw StoreError(
+            QCoreApplication::translate("Storage", "A diagram picture must be an array of %1 x %2 x %3 values")
+                .arg(image_height)
+                .arg(image_width)
+                .arg(image_channels));
 }
 
 h5::Dataset Diagram::image() const
 {
     h5::Dataset dataset = h5_group().open_dataset("image");
     if (dataset.dims() != picture_dims || dataset.type() != h5::Type::UINT8)
-        throw StoreError(QStringLiteral("\"%1\" is no picture of %2 x %3 x %4 unsigned 8-bit values")
-                             .arg(QString::fromStdString(dataset.path()))
-                             .arg(image_height)
-                             .arg(image_width)
-                             .arg(image_channels));
+        throw StoreError(
+            QCoreApplication::translate("Storage", "\"%1\" is no picture of %2 x %3 x %4 unsigned 8-bit values")
+                .arg(QString::fromStdString(dataset.path()))
+                .arg(image_height)
+                .arg(image_width)
+                .arg(image_channels));
     return dataset;
 }
 

@@ -23,13 +23,14 @@ using h5::Type;
 std::shared_ptr<BaseDiagram> Project::create_diagram(const std::shared_ptr<BaseUnit>& unit,
                                                      const DiagramOptions& options)
 {
-    const auto parent = own<Unit>(unit, "unit");
+    const auto parent = own<Unit>(unit, QT_TRANSLATE_NOOP("Storage", "unit"));
     if (options.image_array)
         Diagram::check_image(*options.image_array);
     const char* counter = "diagram_index_counter";
     detail::ChildNumbers& numbers = parent->diagram_numbers_;
     const detail::Identifier id = detail::next_identifier(
-        parent->h5_object(), counter, numbers.largest([&] { return detail::pellix_ids(parent->diagrams_); }), "diagram");
+        parent->h5_object(), counter, numbers.largest([&] { return detail::pellix_ids(parent->diagrams_); }),
+        QT_TRANSLATE_NOOP("Storage", "diagram"));
     NewAttributes attributes{
         {"pellix_id", Type::UINT16, id.value},
         {"last_change_datetime", Type::TEXT, creation_datetime_text(store_now())},
@@ -58,7 +59,7 @@ std::shared_ptr<BaseDiagram> Project::create_diagram(const std::shared_ptr<BaseU
 
 void Project::delete_diagram(const std::shared_ptr<BaseDiagram>& diagram, bool recursive)
 {
-    const auto stored = own<Diagram>(diagram, "diagram");
+    const auto stored = own<Diagram>(diagram, QT_TRANSLATE_NOOP("Storage", "diagram"));
     if (recursive)
         for (const std::shared_ptr<Field>& field : stored->fields())
             delete_field(field, true);
@@ -72,10 +73,10 @@ std::shared_ptr<BaseField> Project::create_field(const std::shared_ptr<BaseDiagr
                                                  const std::shared_ptr<BasePoint>& point,
                                                  const FieldOptions& options)
 {
-    const auto parent = own<Diagram>(diagram, "diagram");
-    const auto shown = own<Point>(point, "point");
+    const auto parent = own<Diagram>(diagram, QT_TRANSLATE_NOOP("Storage", "diagram"));
+    const auto shown = own<Point>(point, QT_TRANSLATE_NOOP("Storage", "point"));
     if (shown->unit().get() != parent->unit().get())
-        throw StoreError(QStringLiteral("A diagram shows only points of its own unit"));
+        throw StoreError(QCoreApplication::translate("Storage", "A diagram shows only points of its own unit"));
     NewAttributes attributes{
         {"point_id", Type::REFERENCE, shown->h5_object().reference()},
         {"point_x", Type::UINT16, options.point_x},
@@ -93,7 +94,7 @@ std::shared_ptr<BaseField> Project::create_field(const std::shared_ptr<BaseDiagr
 
 void Project::delete_field(const std::shared_ptr<BaseField>& field, bool)
 {
-    const auto stored = own<Field>(field, "field");
+    const auto stored = own<Field>(field, QT_TRANSLATE_NOOP("Storage", "field"));
     unlink(*stored);
     detail::remove_from(stored->diagram()->fields_, stored.get());
     stored->mark_deleted();

@@ -1,5 +1,7 @@
 #include "api/database/hdf5/h5object.h"
 
+#include <QCoreApplication>
+
 #include "api/database/hdf5/datetime.h"
 #include "api/database/hdf5/errors.h"
 #include "api/database/hdf5/project.h"
@@ -7,13 +9,6 @@
 #include <limits>
 
 namespace tervalis::hdf5 {
-
-namespace {
-std::string quoted(const char* key)
-{
-    return std::string("\"") + key + "\"";
-}
-}  // namespace
 
 void H5Object::reopen() const
 {
@@ -39,8 +34,9 @@ const h5::Object& H5Object::h5_object() const
         reopen();
     const h5::Object& object = std::visit([](const auto& handle) -> const h5::Object& { return handle; }, handle_);
     if (!object.is_open())
-        throw StoreError(deleted_ ? QStringLiteral("The object has been deleted from the project")
-                                  : QStringLiteral("The project of the object is closed"));
+        throw StoreError(deleted_
+                             ? QCoreApplication::translate("Storage", "The object has been deleted from the project")
+                             : QCoreApplication::translate("Storage", "The project of the object is closed"));
     return object;
 }
 
@@ -54,7 +50,7 @@ const h5::Group& H5Object::h5_group() const
     h5_object();
     const h5::Group* group = std::get_if<h5::Group>(&handle_);
     if (!group)
-        throw StoreError(QStringLiteral("The object is not stored as a group"));
+        throw StoreError(QCoreApplication::translate("Storage", "The object is not stored as a group"));
     return *group;
 }
 
@@ -114,17 +110,25 @@ void H5Object::check_count(const h5::Value& value, const char* key, std::size_t 
 {
     if (value.is_array() && value.size() == count)
         return;
-    const std::string held =
-        value.is_array() ? std::to_string(value.size()) + " elements" : std::string("a single value");
-    throw StoreError("attribute " + quoted(key) + " holds " + held + " where " + std::to_string(count) +
-                     " elements are expected");
+    if (value.is_array())
+        throw StoreError(QCoreApplication::translate("Storage", "attribute \"%1\" holds %2 elements where %3 elements "
+                                                                "are expected")
+                             .arg(QString::fromLatin1(key))
+                             .arg(value.size())
+                             .arg(count));
+    throw StoreError(
+        QCoreApplication::translate("Storage", "attribute \"%1\" holds a single value where %2 elements are expected")
+            .arg(QString::fromLatin1(key))
+            .arg(count));
 }
 
 int H5Object::narrow_int(std::int64_t value, const char* key)
 {
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw StoreError("attribute " + quoted(key) + " holds " + std::to_string(value) +
-                         ", which is out of the range of the member");
+        throw StoreError(
+            QCoreApplication::translate("Storage", "attribute \"%1\" holds %2, which is out of the range of the member")
+                .arg(QString::fromLatin1(key))
+                .arg(value));
     return static_cast<int>(value);
 }
 

@@ -1,5 +1,7 @@
 #include "api/database/hdf5/keyed.h"
 
+#include <QCoreApplication>
+
 #include "api/database/hdf5/errors.h"
 #include "utils/instance.h"
 
@@ -15,7 +17,8 @@ bool is_member_key(const QString& key)
 const QString& member_key(const QString& key, const char* what)
 {
     if (!is_member_key(key))
-        throw StoreError(QStringLiteral("\"%1\" is not a %2").arg(key, QString::fromLatin1(what)));
+        throw StoreError(
+            QCoreApplication::translate("Storage", "\"%1\" is not a %2").arg(key, QString::fromLatin1(what)));
     return key;
 }
 
@@ -37,7 +40,7 @@ int stored_int(const h5::Object& object, const char* name)
 {
     const std::int64_t value = object.read_int_attribute(name);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw StoreError(QStringLiteral("Attribute \"%1\" of \"%2\" holds %3, out of range")
+        throw StoreError(QCoreApplication::translate("Storage", "Attribute \"%1\" of \"%2\" holds %3, out of range")
                              .arg(QString::fromLatin1(name), QString::fromStdString(object.path()))
                              .arg(value));
     return int(value);

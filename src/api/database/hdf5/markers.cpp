@@ -7,6 +7,8 @@
 #include "api/database/hdf5/project.h"
 #include "api/database/hdf5/spec.h"
 
+#include <QCoreApplication>
+
 namespace tervalis::hdf5 {
 
 using detail::NewAttributes;
@@ -25,7 +27,7 @@ MarkerType stored_marker_type(const h5::Object& marker)
 {
     const std::int64_t type = marker.read_attribute("type").to_int();
     if (type != std::int64_t(MarkerType::DATA_INDEX))
-        throw StoreError(QStringLiteral("\"%1\" holds the marker type %2, which is none")
+        throw StoreError(QCoreApplication::translate("Storage", "\"%1\" holds the marker type %2, which is none")
                              .arg(QString::fromStdString(marker.path()))
                              .arg(type));
     return MarkerType(type);
@@ -94,7 +96,7 @@ ParameterValue Project::get_marker_parameter(const std::shared_ptr<BaseObject>& 
                                              const QString& parameter) const
 {
     if (!is_marker_parameter(parameter))
-        throw StoreError(QStringLiteral("\"%1\" is no parameter of a marker").arg(parameter));
+        throw StoreError(QCoreApplication::translate("Storage", "\"%1\" is no parameter of a marker").arg(parameter));
     const h5::Object marker = open_marker(measurement_group(parent_object, data_index), marker_index);
     if (parameter == QLatin1String("type"))
         return qint64(stored_marker_type(marker));

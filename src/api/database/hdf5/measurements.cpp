@@ -11,6 +11,8 @@
 #include "h5/cache.h"
 #include "utils/error.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -46,7 +48,7 @@ std::optional<ArrayShape> array_shape(const h5::Group& measurement, const h5::Da
         return ArrayShape{false, dataset.element_count()};
     const std::vector<std::size_t> dims = dataset.dims();
     if (dims.size() != 2 || dims[0] != 2)
-        throw StoreError(QStringLiteral("The complex array of \"%1\" is not stored as two rows")
+        throw StoreError(QCoreApplication::translate("Storage", "The complex array of \"%1\" is not stored as two rows")
                              .arg(QString::fromStdString(measurement.path())));
     return ArrayShape{true, dims[1]};
 }
@@ -57,11 +59,12 @@ void check_array(const std::optional<DataArray>& data, bool complex_array)
     if (!data)
         return;
     if (complex_array && data->imaginary.size() != data->real.size())
-        throw StoreError(QStringLiteral("A complex array needs as many imaginary parts (%1) as real parts (%2)")
+        throw StoreError(QCoreApplication::translate(
+                             "Storage", "A complex array needs as many imaginary parts (%1) as real parts (%2)")
                              .arg(data->imaginary.size())
                              .arg(data->real.size()));
     if (!complex_array && !data->imaginary.empty())
-        throw StoreError(QStringLiteral("A real array has no imaginary parts"));
+        throw StoreError(QCoreApplication::translate("Storage", "A real array has no imaginary parts"));
 }
 
 void create_array(h5::Group& measurement, const std::optional<DataArray>& data, bool complex_array)
@@ -95,7 +98,7 @@ AlertStatus stored_alert_status(const h5::Object& measurement)
 {
     const int status = detail::stored_int(measurement, "alert_status");
     if (status < int(AlertStatus::DISABLED) || status > int(AlertStatus::ALERT))
-        throw StoreError(QStringLiteral("\"%1\" holds the alert status %2, which is none")
+        throw StoreError(QCoreApplication::translate("Storage", "\"%1\" holds the alert status %2, which is none")
                              .arg(QString::fromStdString(measurement.path()))
                              .arg(status));
     return AlertStatus(status);
@@ -139,7 +142,7 @@ ParameterKind parameter_kind(const QString& parameter)
     for (const auto& entry : kinds)
         if (parameter == QLatin1String(entry.name))
             return entry.kind;
-    throw StoreError(QStringLiteral("\"%1\" is no parameter of a measurement").arg(parameter));
+    throw StoreError(QCoreApplication::translate("Storage", "\"%1\" is no parameter of a measurement").arg(parameter));
 }
 
 ParameterValue parameter_value(const h5::Value& value, ParameterKind kind)
@@ -173,7 +176,7 @@ std::optional<QString> Project::create_data(const std::shared_ptr<BaseObject>& p
         return std::nullopt;
     h5::Group measurements = data_group(parent_object);
     if (!options.datetime.is_valid())
-        throw StoreError(QStringLiteral("A measurement needs a valid date and time"));
+        throw StoreError(QCoreApplication::translate("Storage", "A measurement needs a valid date and time"));
     const QString key = make_data_key(options.datetime, options.id);
     if (measurements.contains(key))
         return std::nullopt;
@@ -270,7 +273,7 @@ ScalarValues stored_scalar_values(const h5::Group& measurement)
 {
     const std::vector<double> stored = measurement.read_doubles_attribute("scalar_data");
     if (stored.size() != scalar_count)
-        throw StoreError(QStringLiteral("\"%1\" holds %2 scalar values instead of %3")
+        throw StoreError(QCoreApplication::translate("Storage", "\"%1\" holds %2 scalar values instead of %3")
                              .arg(QString::fromStdString(measurement.path()))
                              .arg(stored.size())
                              .arg(scalar_count));
@@ -303,7 +306,7 @@ CaptureParameters stored_capture_parameters(const h5::Group& measurement)
     CaptureParameters stored{};
     const std::vector<double> parameters = measurement.read_attribute("capt_parameters").to_doubles();
     if (parameters.size() != stored.size())
-        throw StoreError(QStringLiteral("\"%1\" holds %2 capture parameters instead of %3")
+        throw StoreError(QCoreApplication::translate("Storage", "\"%1\" holds %2 capture parameters instead of %3")
                              .arg(QString::fromStdString(measurement.path()))
                              .arg(parameters.size())
                              .arg(stored.size()));
@@ -348,7 +351,7 @@ std::optional<Project::ArrayWithSettings> Project::get_array_with_settings(
 bool Project::get_data_parameters_validity_status(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                                   const QString& index) const
 {
-    return measurement_group(own<CaptureSpec>(spec, "capture specification"), index)
+    return measurement_group(own<CaptureSpec>(spec, QT_TRANSLATE_NOOP("Storage", "capture specification")), index)
         .read_attribute("parameters_validity_status")
         .to_bool();
 }
@@ -356,7 +359,7 @@ bool Project::get_data_parameters_validity_status(const std::shared_ptr<BaseCapt
 bool Project::get_data_reliability_status(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                           const QString& index) const
 {
-    return measurement_group(own<CaptureSpec>(spec, "capture specification"), index)
+    return measurement_group(own<CaptureSpec>(spec, QT_TRANSLATE_NOOP("Storage", "capture specification")), index)
         .read_attribute("reliability_status")
         .to_bool();
 }
@@ -364,14 +367,15 @@ bool Project::get_data_reliability_status(const std::shared_ptr<BaseCaptureSpeci
 void Project::set_data_reliability_status(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                           const QString& index, bool is_reliable)
 {
-    measurement_group(own<CaptureSpec>(spec, "capture specification"), index)
+    measurement_group(own<CaptureSpec>(spec, QT_TRANSLATE_NOOP("Storage", "capture specification")), index)
         .replace_attribute("reliability_status", is_reliable);
 }
 
 AlertStatus Project::get_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                            const QString& index) const
 {
-    return stored_alert_status(measurement_group(own<CaptureSpec>(spec, "capture specification"), index));
+    return stored_alert_status(
+        measurement_group(own<CaptureSpec>(spec, QT_TRANSLATE_NOOP("Storage", "capture specification")), index));
 }
 
 namespace {
@@ -394,13 +398,15 @@ DataStanding stored_standing(const h5::Group& measurement)
 DataStanding Project::get_data_standing(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                         const QString& index) const
 {
-    return stored_standing(measurement_group(own<CaptureSpec>(spec, "capture specification"), index));
+    return stored_standing(
+        measurement_group(own<CaptureSpec>(spec, QT_TRANSLATE_NOOP("Storage", "capture specification")), index));
 }
 
 QList<DataStanding> Project::get_data_standings(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                                 const QStringList& indices) const
 {
-    const h5::Group measurements = data_group(own<CaptureSpec>(spec, "capture specification"));
+    const h5::Group measurements =
+        data_group(own<CaptureSpec>(spec, QT_TRANSLATE_NOOP("Storage", "capture specification")));
     const h5::RaisedMetadataCache raised(measurements, std::size_t(indices.size()));
     QList<DataStanding> standings;
     standings.reserve(indices.size());
@@ -434,14 +440,14 @@ QList<DataSummary> Project::get_data_summaries(const std::shared_ptr<BaseObject>
 void Project::set_data_alert_status(const std::shared_ptr<BaseCaptureSpecification>& spec, const QString& index,
                                     AlertStatus alert_status)
 {
-    measurement_group(own<CaptureSpec>(spec, "capture specification"), index)
+    measurement_group(own<CaptureSpec>(spec, QT_TRANSLATE_NOOP("Storage", "capture specification")), index)
         .replace_attribute("alert_status", std::int64_t(alert_status));
 }
 
 bool Project::calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecification>& spec,
                                          const QString& data_index)
 {
-    const auto stored = own<CaptureSpec>(spec, "capture specification");
+    const auto stored = own<CaptureSpec>(spec, QT_TRANSLATE_NOOP("Storage", "capture specification"));
     h5::Group measurement = measurement_group(stored, data_index);
     const bool reliable = rate_scalar_values(*stored, get_raw_scalar_data(stored, data_index)).reliable;
     measurement.replace_attribute("reliability_status", reliable);
@@ -451,7 +457,8 @@ bool Project::calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecif
 bool Project::rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const RatingRules& rules,
                                RatedPart part, QList<RatedStanding>* rated)
 {
-    const h5::Group measurements = data_group(own<CaptureSpec>(spec, "capture specification"));
+    const h5::Group measurements =
+        data_group(own<CaptureSpec>(spec, QT_TRANSLATE_NOOP("Storage", "capture specification")));
     const std::vector<std::string> keys = measurements.member_names();
     const h5::RaisedMetadataCache raised(measurements, keys.size());
     if (rated) {

@@ -51,8 +51,9 @@ void check_layout(const QString& file, const h5::File& h5_file)
 {
     const h5::Group root = h5_file.root();
     if (!root.contains(layout::DATABASES))
-        throw NotAProjectError(QStringLiteral("\"%1\" is not a project file: it has no \"%2\" group")
-                                   .arg(file, QString::fromLatin1(layout::DATABASES)));
+        throw NotAProjectError(
+            QCoreApplication::translate("Storage", "\"%1\" is not a project file: it has no \"%2\" group")
+                .arg(file, QString::fromLatin1(layout::DATABASES)));
     if (root.contains(layout::SETS))
         root.open_group(layout::SETS);
     const h5::Group databases = root.open_group(layout::DATABASES);
@@ -102,7 +103,7 @@ QList<std::shared_ptr<BaseDatabase>> Project::databases_list() const
 h5::File& Project::h5_file()
 {
     if (!h5_file_.is_open())
-        throw StoreError(QStringLiteral("The project file is closed"));
+        throw StoreError(QCoreApplication::translate("Storage", "The project file is closed"));
     return h5_file_;
 }
 
@@ -169,7 +170,8 @@ int Project::project_version() const
         return PROJECT_VERSION;
     const std::int64_t stored = version->to_int();
     if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max())
-        throw StoreError(QStringLiteral("The stored project version %1 is out of range").arg(stored));
+        throw StoreError(
+            QCoreApplication::translate("Storage", "The stored project version %1 is out of range").arg(stored));
     return int(stored);
 }
 

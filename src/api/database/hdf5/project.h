@@ -20,6 +20,7 @@
 #include "api/database/hdf5/h5object.h"
 #include "h5/file.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -281,9 +282,11 @@ std::shared_ptr<T> Project::own(const std::shared_ptr<Model>& object, const char
 {
     std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(object);
     if (!typed || typed->project() != this)
-        throw StoreError(QStringLiteral("The object is not a %1 of this project").arg(QString::fromLatin1(kind)));
+        throw StoreError(QCoreApplication::translate("Storage", "The object is not a %1 of this project")
+                             .arg(QCoreApplication::translate("Storage", kind)));
     if (typed->is_deleted())
-        throw StoreError(QStringLiteral("The %1 has been deleted from the project").arg(QString::fromLatin1(kind)));
+        throw StoreError(QCoreApplication::translate("Storage", "The %1 has been deleted from the project")
+                             .arg(QCoreApplication::translate("Storage", kind)));
     return typed;
 }
 

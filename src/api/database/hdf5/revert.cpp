@@ -11,6 +11,8 @@
 #include "api/database/hdf5/unit.h"
 #include "utils/log.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -80,7 +82,8 @@ QList<std::shared_ptr<Child>> Project::rebind_children(const std::shared_ptr<Bas
         }
         std::string& name = rebinding.names.at(child.get());
         if (name.empty())
-            throw StoreError(QStringLiteral("An object of the project has no name in its file"));
+            throw StoreError(
+                QCoreApplication::translate("Storage", "An object of the project has no name in its file"));
         // Opened again when it is next used.
         child->reopening_ = H5Object::Reopening{holder, container, std::move(name)};
         kept.append(child);
@@ -130,7 +133,8 @@ void Project::release_tree()
 QList<UnsavedChildren> Project::revert_to_saved()
 {
     if (deleted_since_save_ > 0)
-        throw StoreError(QStringLiteral("The project cannot go back to its last save: objects were deleted since"));
+        throw StoreError(QCoreApplication::translate(
+            "Storage", "The project cannot go back to its last save: objects were deleted since"));
     detail::Rebinding rebinding;
     rebinding.made = &made_since_save_;
     note_names(rebinding);
@@ -167,7 +171,8 @@ void Project::drop_unsaved(const UnsavedChildren& run)
         for (const std::shared_ptr<BaseObject>& object : run.children) {
             const auto child = std::dynamic_pointer_cast<Child>(object);
             if (!child)
-                throw StoreError(QStringLiteral("The objects to drop are not children of one kind"));
+                throw StoreError(
+                    QCoreApplication::translate("Storage", "The objects to drop are not children of one kind"));
             detail::remove_from(list, child.get());
             release_one(*child);
         }
@@ -205,7 +210,7 @@ void Project::drop_unsaved(const UnsavedChildren& run)
         route->taken_ids_.clear();
         route->free_member_ = 0;
     } else {
-        throw StoreError(QStringLiteral("The objects to drop have a parent of no known kind"));
+        throw StoreError(QCoreApplication::translate("Storage", "The objects to drop have a parent of no known kind"));
     }
 }
 

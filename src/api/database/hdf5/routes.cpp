@@ -20,11 +20,12 @@ using h5::Type;
 
 std::shared_ptr<BaseRoute> Project::create_route(const std::shared_ptr<BaseUnit>& unit, const RouteOptions& options)
 {
-    const auto parent = own<Unit>(unit, "unit");
+    const auto parent = own<Unit>(unit, QT_TRANSLATE_NOOP("Storage", "unit"));
     const char* counter = "route_index_counter";
     detail::ChildNumbers& numbers = parent->route_numbers_;
     const detail::Identifier id = detail::next_identifier(
-        parent->h5_object(), counter, numbers.largest([&] { return detail::pellix_ids(parent->routes_); }), "route");
+        parent->h5_object(), counter, numbers.largest([&] { return detail::pellix_ids(parent->routes_); }),
+        QT_TRANSLATE_NOOP("Storage", "route"));
     NewAttributes attributes{
         {"pellix_id", Type::UINT16, id.value},
         {"last_change_datetime", Type::TEXT, creation_datetime_text(store_now())},
@@ -45,7 +46,7 @@ std::shared_ptr<BaseRoute> Project::create_route(const std::shared_ptr<BaseUnit>
 
 void Project::delete_route(const std::shared_ptr<BaseRoute>& route, bool recursive)
 {
-    const auto stored = own<Route>(route, "route");
+    const auto stored = own<Route>(route, QT_TRANSLATE_NOOP("Storage", "route"));
     if (recursive)
         for (const std::shared_ptr<RouteConnection>& connection : stored->route_connections())
             delete_route_connection(connection, true);
@@ -59,10 +60,11 @@ std::shared_ptr<BaseRouteConnection> Project::create_route_connection(
     const std::shared_ptr<BaseRoute>& route, const std::shared_ptr<BaseCaptureSpecification>& capt_spec,
     std::optional<int> order_index)
 {
-    const auto parent = own<Route>(route, "route");
-    const auto spec = own<CaptureSpec>(capt_spec, "capture specification");
+    const auto parent = own<Route>(route, QT_TRANSLATE_NOOP("Storage", "route"));
+    const auto spec = own<CaptureSpec>(capt_spec, QT_TRANSLATE_NOOP("Storage", "capture specification"));
     if (spec->point()->unit().get() != parent->unit().get())
-        throw StoreError(QStringLiteral("A route connects only capture specifications of its own unit"));
+        throw StoreError(
+            QCoreApplication::translate("Storage", "A route connects only capture specifications of its own unit"));
     std::vector<bool>& taken = parent->taken_ids_;
     if (taken.empty()) {
         taken.assign(std::size_t(layout::max_pellix_id) + 2, false);
@@ -75,7 +77,8 @@ std::shared_ptr<BaseRouteConnection> Project::create_route_connection(
         ++parent->free_id_;
     const int id = parent->free_id_;
     if (id > layout::max_pellix_id)
-        throw StoreError(QStringLiteral("No identifier is left for a new route connection: all up to %1 are taken")
+        throw StoreError(QCoreApplication::translate(
+                             "Storage", "No identifier is left for a new route connection: all up to %1 are taken")
                              .arg(layout::max_pellix_id));
     NewAttributes attributes{
         {"pellix_id", Type::UINT16, id},
@@ -97,7 +100,7 @@ std::shared_ptr<BaseRouteConnection> Project::create_route_connection(
 
 void Project::delete_route_connection(const std::shared_ptr<BaseRouteConnection>& route_connection, bool)
 {
-    const auto stored = own<RouteConnection>(route_connection, "route connection");
+    const auto stored = own<RouteConnection>(route_connection, QT_TRANSLATE_NOOP("Storage", "route connection"));
     unlink(*stored);
     const std::shared_ptr<Route>& route = stored->route();
     detail::remove_from(route->route_connections_, stored.get());

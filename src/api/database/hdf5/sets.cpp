@@ -11,6 +11,8 @@
 #include "api/database/hdf5/spec.h"
 #include "api/database/hdf5/unit.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
@@ -37,7 +39,7 @@ SetType stored_set_type(const h5::Object& set)
 {
     const std::int64_t type = set.read_attribute("set_type").to_int();
     if (type != std::int64_t(SetType::ARRAY) && type != std::int64_t(SetType::DYNAMIC))
-        throw StoreError(QStringLiteral("\"%1\" holds the set type %2, which is none")
+        throw StoreError(QCoreApplication::translate("Storage", "\"%1\" holds the set type %2, which is none")
                              .arg(QString::fromStdString(set.path()))
                              .arg(type));
     return SetType(type);
@@ -99,7 +101,7 @@ Qt::PenStyle stored_pen_style(const h5::Object& entry)
 {
     const std::int64_t style = entry.read_attribute("pen_style").to_int();
     if (style < Qt::NoPen || style > Qt::CustomDashLine)
-        throw StoreError(QStringLiteral("\"%1\" holds the pen style %2, which is none")
+        throw StoreError(QCoreApplication::translate("Storage", "\"%1\" holds the pen style %2, which is none")
                              .arg(QString::fromStdString(entry.path()))
                              .arg(style));
     return Qt::PenStyle(style);
@@ -109,7 +111,7 @@ DataType stored_data_type(const h5::Object& entry)
 {
     const int type = detail::stored_int(entry, "data_type");
     if (type != int(DataType::ARRAY) && type != int(DataType::DYNAMIC))
-        throw StoreError(QStringLiteral("\"%1\" holds the data type %2, which is none")
+        throw StoreError(QCoreApplication::translate("Storage", "\"%1\" holds the data type %2, which is none")
                              .arg(QString::fromStdString(entry.path()))
                              .arg(type));
     return DataType(type);
@@ -158,7 +160,7 @@ std::vector<NewAttributes> entry_attributes(const Project& project, const QList<
     std::vector<NewAttributes> entries;
     entries.reserve(std::size_t(data_list.size()));
     for (const CurveRecord& curve : data_list) {
-        const auto spec = project.own<CaptureSpec>(curve.spec, "capture specification");
+        const auto spec = project.own<CaptureSpec>(curve.spec, QT_TRANSLATE_NOOP("Storage", "capture specification"));
         NewAttributes attributes{
             {"spec", Type::REFERENCE, spec->h5_object().reference()},
             {"data_type", Type::INT64, int(curve.data_type)},

@@ -7,6 +7,8 @@
 #include "api/database/hdf5/spec.h"
 #include "api/database/hdf5/unit.h"
 
+#include <QCoreApplication>
+
 namespace tervalis::hdf5 {
 
 using detail::NewAttributes;
@@ -15,11 +17,13 @@ using h5::Type;
 std::shared_ptr<SpecLink> Project::create_spec_link(const std::shared_ptr<BasePoint>& point,
                                                     const std::shared_ptr<BaseCaptureSpecification>& spec)
 {
-    const auto holder = own<Point>(point, "point");
-    const auto linked = own<CaptureSpec>(spec, "capture specification");
+    const auto holder = own<Point>(point, QT_TRANSLATE_NOOP("Storage", "point"));
+    const auto linked = own<CaptureSpec>(spec, QT_TRANSLATE_NOOP("Storage", "capture specification"));
     if (linked->point()->unit().get() != holder->unit().get())
-        throw StoreError(QStringLiteral("A specification link stands only for a capture specification of its unit"));
-    const int id = detail::smallest_free_identifier(holder->spec_ids(), "specification link");
+        throw StoreError(QCoreApplication::translate(
+            "Storage", "A specification link stands only for a capture specification of its unit"));
+    const int id =
+        detail::smallest_free_identifier(holder->spec_ids(), QT_TRANSLATE_NOOP("Storage", "specification link"));
     NewAttributes attributes{
         {"pellix_id", Type::UINT16, id},
         {"linked_spec_id", Type::REFERENCE, linked->h5_object().reference()},
@@ -36,7 +40,7 @@ std::shared_ptr<SpecLink> Project::create_spec_link(const std::shared_ptr<BasePo
 
 void Project::delete_spec_link(const std::shared_ptr<BaseSpecLink>& spec_link, bool)
 {
-    const auto stored = own<SpecLink>(spec_link, "specification link");
+    const auto stored = own<SpecLink>(spec_link, QT_TRANSLATE_NOOP("Storage", "specification link"));
     unlink(*stored);
     detail::remove_from(stored->point_->spec_links_, stored.get());
     stored->point_->spec_numbers_.forget();

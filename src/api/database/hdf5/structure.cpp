@@ -9,6 +9,8 @@
 #include "api/database/hdf5/spec.h"
 #include "api/database/hdf5/unit.h"
 
+#include <QCoreApplication>
+
 #include <vector>
 
 namespace tervalis::hdf5 {
@@ -47,7 +49,7 @@ std::shared_ptr<BaseDatabase> Project::create_database(const DatabaseOptions& op
 
 void Project::delete_database(const std::shared_ptr<BaseDatabase>& database, bool recursive)
 {
-    const auto stored = own<Database>(database, "database");
+    const auto stored = own<Database>(database, QT_TRANSLATE_NOOP("Storage", "database"));
     if (recursive)
         for (const std::shared_ptr<Unit>& unit : stored->units())
             delete_unit(unit, true);
@@ -59,11 +61,12 @@ void Project::delete_database(const std::shared_ptr<BaseDatabase>& database, boo
 std::shared_ptr<BaseUnit> Project::create_unit(const std::shared_ptr<BaseDatabase>& database,
                                                const UnitOptions& options)
 {
-    const auto parent = own<Database>(database, "database");
+    const auto parent = own<Database>(database, QT_TRANSLATE_NOOP("Storage", "database"));
     const char* counter = "unit_index_counter";
     detail::ChildNumbers& numbers = parent->unit_numbers_;
-    const detail::Identifier id = detail::next_identifier(
-        parent->h5_object(), counter, numbers.largest([&] { return pellix_ids(parent->units_); }), "unit");
+    const detail::Identifier id = detail::next_identifier(parent->h5_object(), counter,
+                                                          numbers.largest([&] { return pellix_ids(parent->units_); }),
+                                                          QT_TRANSLATE_NOOP("Storage", "unit"));
     NewAttributes attributes{
         {"pellix_id", Type::UINT16, id.value},
         {"last_change_datetime", Type::TEXT, creation_datetime_text(store_now())},
@@ -88,7 +91,7 @@ std::shared_ptr<BaseUnit> Project::create_unit(const std::shared_ptr<BaseDatabas
 
 void Project::delete_unit(const std::shared_ptr<BaseUnit>& unit, bool recursive)
 {
-    const auto stored = own<Unit>(unit, "unit");
+    const auto stored = own<Unit>(unit, QT_TRANSLATE_NOOP("Storage", "unit"));
     if (recursive) {
         for (const std::shared_ptr<BaseDiagram>& diagram : stored->diagrams_list())
             delete_diagram(diagram, true);
@@ -105,11 +108,12 @@ void Project::delete_unit(const std::shared_ptr<BaseUnit>& unit, bool recursive)
 
 std::shared_ptr<BasePoint> Project::create_point(const std::shared_ptr<BaseUnit>& unit, const PointOptions& options)
 {
-    const auto parent = own<Unit>(unit, "unit");
+    const auto parent = own<Unit>(unit, QT_TRANSLATE_NOOP("Storage", "unit"));
     const char* counter = "point_index_counter";
     detail::ChildNumbers& numbers = parent->point_numbers_;
-    const detail::Identifier id = detail::next_identifier(
-        parent->h5_object(), counter, numbers.largest([&] { return pellix_ids(parent->points_); }), "point");
+    const detail::Identifier id = detail::next_identifier(parent->h5_object(), counter,
+                                                          numbers.largest([&] { return pellix_ids(parent->points_); }),
+                                                          QT_TRANSLATE_NOOP("Storage", "point"));
     NewAttributes attributes{
         {"pellix_id", Type::UINT16, id.value},
         {"sync_point_id", Type::REFERENCE, h5_file().root().reference()},
@@ -136,7 +140,7 @@ std::shared_ptr<BasePoint> Project::create_point(const std::shared_ptr<BaseUnit>
 
 void Project::delete_point(const std::shared_ptr<BasePoint>& point, bool recursive)
 {
-    const auto stored = own<Point>(point, "point");
+    const auto stored = own<Point>(point, QT_TRANSLATE_NOOP("Storage", "point"));
     if (recursive) {
         for (const std::shared_ptr<CaptureSpec>& spec : stored->capture_specifications())
             delete_capture_spec(spec, true);
@@ -154,12 +158,12 @@ void Project::delete_point(const std::shared_ptr<BasePoint>& point, bool recursi
 std::shared_ptr<BaseCaptureSpecification> Project::create_capture_spec(const std::shared_ptr<BasePoint>& point,
                                                                        const CaptureSpecOptions& options)
 {
-    const auto parent = own<Point>(point, "point");
+    const auto parent = own<Point>(point, QT_TRANSLATE_NOOP("Storage", "point"));
     const char* counter = "spec_index_counter";
     detail::ChildNumbers& numbers = parent->spec_numbers_;
-    const detail::Identifier id = detail::next_identifier(parent->h5_object(), counter,
-                                                          numbers.largest([&] { return parent->spec_ids(); }),
-                                                          "capture specification");
+    const detail::Identifier id =
+        detail::next_identifier(parent->h5_object(), counter, numbers.largest([&] { return parent->spec_ids(); }),
+                                QT_TRANSLATE_NOOP("Storage", "capture specification"));
     NewAttributes attributes{
         {"pellix_id", Type::UINT16, id.value},
         {"name", Type::TEXT, text(options.name)},
@@ -199,7 +203,7 @@ std::shared_ptr<BaseCaptureSpecification> Project::create_capture_spec(const std
 
 void Project::delete_capture_spec(const std::shared_ptr<BaseCaptureSpecification>& spec, bool recursive)
 {
-    const auto stored = own<CaptureSpec>(spec, "capture specification");
+    const auto stored = own<CaptureSpec>(spec, QT_TRANSLATE_NOOP("Storage", "capture specification"));
     if (recursive) {
         for (const std::shared_ptr<BaseRoute>& route : stored->point_->unit_->routes_list())
             for (const std::shared_ptr<BaseRouteConnection>& connection : route->route_connections_list())

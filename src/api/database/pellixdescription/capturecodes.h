@@ -5,6 +5,7 @@
 
 #include "utils/error.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <concepts>
@@ -148,9 +149,9 @@ public:
 };
 
 namespace detail {
-constexpr const char* code_kind(CaptureType) { return "capture type"; }
-constexpr const char* code_kind(RangeType) { return "range type"; }
-constexpr const char* code_kind(UnitsType) { return "units type"; }
+constexpr const char* code_kind(CaptureType) { return QT_TRANSLATE_NOOP("Storage", "capture type"); }
+constexpr const char* code_kind(RangeType) { return QT_TRANSLATE_NOOP("Storage", "range type"); }
+constexpr const char* code_kind(UnitsType) { return QT_TRANSLATE_NOOP("Storage", "units type"); }
 }  // namespace detail
 
 // Map from a code to its entry, kept in the order the entries were given (ascending code order
@@ -179,8 +180,8 @@ public:
     {
         if (const T* value = find(key))
             return *value;
-        throw UnknownCodeError(QStringLiteral("The capture tables hold no %1 %2")
-                                   .arg(QString::fromLatin1(detail::code_kind(Key{})))
+        throw UnknownCodeError(QCoreApplication::translate("Storage", "The capture tables hold no %1 %2")
+                                   .arg(QCoreApplication::translate("Storage", detail::code_kind(Key{})))
                                    .arg(key));
     }
     const T& at(Key key) const { return at(code(key)); }

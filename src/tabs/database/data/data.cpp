@@ -6,6 +6,7 @@
 #include "utils/error.h"
 #include "widgets/plot/datasource.h"
 
+#include <QCoreApplication>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -23,7 +24,7 @@ const DataNode& data_node(const std::shared_ptr<BaseNode>& node)
 {
     const auto* data = dynamic_cast<const DataNode*>(node.get());
     if (!data)
-        throw Error(QStringLiteral("A data tab needs a measurement node"));
+        throw Error(QCoreApplication::translate("Program", "A data tab needs a measurement node"));
     return *data;
 }
 

@@ -233,7 +233,8 @@ SpecTabContent::SpecTabContent(std::shared_ptr<BaseNode> node, QWidget* parent)
 {
     const auto spec_node = std::dynamic_pointer_cast<SpecNode>(this->node());
     if (!spec_node || !spec_node->spec())
-        throw Error(QStringLiteral("A capture specification editor needs the node of a capture specification"));
+        throw Error(QCoreApplication::translate(
+            "Program", "A capture specification editor needs the node of a capture specification"));
     spec_ = spec_node->spec();
     build_tables();
     build_form();
@@ -572,7 +573,8 @@ void SpecTabContent::parameter_finished(int index, ParameterInputType)
     const bool done = guarded("parameter_finished", [&] {
         const UnitsEntry* entry = units_entry();
         if (!entry)
-            throw Error(QStringLiteral("The capture tables hold no entry for the current selection"));
+            throw Error(
+                QCoreApplication::translate("Program", "The capture tables hold no entry for the current selection"));
         if (index > 0 && entry->resolution && std::holds_alternative<RelativeResolutionType>(entry->resolution->choice))
             update_resolution_value();
         const auto dependence = [&](int row) { return row_dependence(*entry, row); };

@@ -2,6 +2,7 @@
 
 #include "utils/error.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <initializer_list>
@@ -47,7 +48,7 @@ public:
     {
         if (const V* value = find(code))
             return *value;
-        throw UnknownCodeError(QStringLiteral("the code %1 has no entry").arg(code));
+        throw UnknownCodeError(QCoreApplication::translate("Records", "the code %1 has no entry").arg(code));
     }
     const V& at(E member) const { return at(static_cast<int>(member)); }
 

@@ -19,7 +19,9 @@ namespace detail {
 std::uint16_t id_at(IdPath ids, std::size_t index)
 {
     if (index >= ids.size())
-        throw IdPathError(QStringLiteral("the id path has %1 ids; the lookup needs index %2").arg(ids.size()).arg(index));
+        throw IdPathError(QCoreApplication::translate("Records", "the id path has %1 ids; the lookup needs index %2")
+                              .arg(ids.size())
+                              .arg(index));
     return ids[index];
 }
 
@@ -462,7 +464,7 @@ bool PellixHandler::notes_locks_of(std::uint64_t glid) const
 void PellixHandler::drop_pending_locks(std::uint64_t glid)
 {
     if (!is_folder_as_read())
-        throw FileError(QStringLiteral("%1 is no longer the folder read").arg(m_folder_path));
+        throw FileError(QCoreApplication::translate("Records", "%1 is no longer the folder read").arg(m_folder_path));
     drop_noted_locks(m_folder_path, glid, m_seams);
     m_pending_locks.removeIf([&](const UploadLocks& locks) { return locks.glid == glid; });
 }
@@ -560,7 +562,7 @@ void PellixHandler::delete_database(const std::shared_ptr<Database>& database)
     for (const auto& unit : copy_of(database->normal_units))
         delete_unit(unit);
     if (!databases.removeOne(database))
-        throw Error(QStringLiteral("The database %1 is not among the databases of %2")
+        throw Error(QCoreApplication::translate("Records", "The database %1 is not among the databases of %2")
                         .arg(database->glid())
                         .arg(m_folder_path));
 }

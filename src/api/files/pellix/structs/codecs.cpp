@@ -1,5 +1,7 @@
 #include "api/files/pellix/structs/codecs.h"
 
+#include <QCoreApplication>
+
 #include "api/files/pellix/structs/errors.h"
 #include "utils/cp1251.h"
 
@@ -56,14 +58,15 @@ void CP1251::encode(const std::optional<QString>& text, std::uint8_t* out, std::
         return;
     }
     if (std::size_t(text->size()) > size)
-        throw EncodeError(QString(), QStringLiteral("a text of %1 characters does not fit %2 bytes")
-                                         .arg(text->size())
-                                         .arg(size));
+        throw EncodeError(QString(),
+                          QCoreApplication::translate("Records", "a text of %1 characters does not fit %2 bytes")
+                              .arg(text->size())
+                              .arg(size));
     std::size_t i = 0;
     for (const QChar c : *text) {
         const std::optional<std::uint8_t> byte = cp1251::encode_char(c);
         if (!byte)
-            throw EncodeError(QString(), QStringLiteral("character U+%1 is not in cp1251")
+            throw EncodeError(QString(), QCoreApplication::translate("Records", "character U+%1 is not in cp1251")
                                              .arg(c.unicode(), 4, 16, QLatin1Char('0')));
         out[i++] = *byte;
     }
@@ -86,7 +89,7 @@ Picture PellixImage::decode(const std::uint8_t* data)
 void PellixImage::encode(const Picture& picture, std::uint8_t* out)
 {
     if (picture.size() != picture_values)
-        throw EncodeError(QString(), QStringLiteral("a picture needs %1 values, not %2")
+        throw EncodeError(QString(), QCoreApplication::translate("Records", "a picture needs %1 values, not %2")
                                          .arg(picture_values)
                                          .arg(picture.size()));
     const std::uint8_t* rgb = picture.data();

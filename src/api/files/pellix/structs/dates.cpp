@@ -1,5 +1,7 @@
 #include "api/files/pellix/structs/dates.h"
 
+#include <QCoreApplication>
+
 namespace tervalis::pellix {
 namespace {
 
@@ -24,7 +26,9 @@ QDate decoded_date(std::uint8_t year, std::uint8_t month, std::uint8_t day)
 {
     const int y = first_year + year;
     if (month < 1 || month > 12 || day < 1 || day > days_in_month(y, month))
-        throw DecodeError(QString(), QStringLiteral("the date %1-%2-%3 does not exist").arg(y).arg(month).arg(day));
+        throw DecodeError(
+            QString(),
+            QCoreApplication::translate("Records", "the date %1-%2-%3 does not exist").arg(y).arg(month).arg(day));
     // The Julian day number of the date.
     const int a = (14 - month) / 12;
     const qint64 shifted_year = y + 4800 - a;
@@ -45,8 +49,10 @@ QTime decoded_time(std::uint8_t hour, std::uint8_t minute, std::uint8_t second)
 std::uint8_t encoded_year(QDate date)
 {
     if (date.year() < first_year || date.year() > last_year)
-        throw EncodeError(QString(),
-                          QStringLiteral("the year %1 is outside %2 to %3").arg(date.year()).arg(first_year).arg(last_year));
+        throw EncodeError(QString(), QCoreApplication::translate("Records", "the year %1 is outside %2 to %3")
+                                         .arg(date.year())
+                                         .arg(first_year)
+                                         .arg(last_year));
     return std::uint8_t(date.year() - first_year);
 }
 
@@ -60,7 +66,7 @@ DateTimeAdapter::value_type DateTimeAdapter::decode(const datetime_struct& raw)
         return std::nullopt;
     const QTime time = decoded_time(raw.hour, raw.minute, raw.second);
     if (!time.isValid())
-        throw DecodeError(QString(), QStringLiteral("the time %1:%2:%3 does not exist")
+        throw DecodeError(QString(), QCoreApplication::translate("Records", "the time %1:%2:%3 does not exist")
                                          .arg(raw.hour)
                                          .arg(raw.minute)
                                          .arg(raw.second));
@@ -75,7 +81,7 @@ datetime_struct DateTimeAdapter::encode(const value_type& value)
     if (!value)
         return raw;
     if (!value->time.isValid())
-        throw EncodeError(QString(), QStringLiteral("the time of day is not valid"));
+        throw EncodeError(QString(), QCoreApplication::translate("Records", "the time of day is not valid"));
     raw.hour = std::uint8_t(value->time.hour());
     raw.minute = std::uint8_t(value->time.minute());
     raw.second = std::uint8_t(value->time.second());
@@ -89,7 +95,7 @@ datetime_struct DateTimeAdapter::encode(const value_type& value)
 
 DateTimeAdapter::value_type DateTimeAdapter::from_value(const Value& value)
 {
-    return layout::detail::optional_from<DateTime>(value, "a date-time or no value");
+    return layout::detail::optional_from<DateTime>(value, QT_TRANSLATE_NOOP("Records", "a date-time or no value"));
 }
 
 namespace layout {
@@ -122,7 +128,7 @@ Date::value_type Date::from_value(const Value& value)
     // A date and time gives its date.
     if (const DateTime* date_time = value.get_if<DateTime>(); date_time && date_time->has_date())
         return date_time->date;
-    return layout::detail::optional_from<QDate>(value, "a date or no value");
+    return layout::detail::optional_from<QDate>(value, QT_TRANSLATE_NOOP("Records", "a date or no value"));
 }
 
 }  // namespace tervalis::pellix

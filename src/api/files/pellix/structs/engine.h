@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
@@ -193,7 +194,10 @@ struct Bool {
     static void read(const std::uint8_t* p, bool& out) { out = *p != 0; }
     static void write(bool v, std::uint8_t* p) { *p = v ? 1 : 0; }
     static Value to_value(bool v) { return Value(v); }
-    static bool from_value(const Value& v) { return detail::alternative<bool>(v, "a truth value"); }
+    static bool from_value(const Value& v)
+    {
+        return detail::alternative<bool>(v, QT_TRANSLATE_NOOP("Records", "a truth value"));
+    }
     static bool same(bool a, bool b) { return a == b; }
 };
 
@@ -229,7 +233,7 @@ struct Enum {
                 if (*name == QLatin1String(label.name.data(), qsizetype(label.name.size())))
                     return static_cast<E>(label.value);
             }
-            throw EncodeError(QString(), QStringLiteral("no label \"%1\"").arg(*name));
+            throw EncodeError(QString(), QCoreApplication::translate("Records", "no label \"%1\"").arg(*name));
         }
         return static_cast<E>(Int<std::uint8_t>::from_value(v));
     }
@@ -245,7 +249,10 @@ struct Text {
     static void read(const std::uint8_t* p, value_type& out) { out = CP1251::decode(p, N); }
     static void write(const value_type& v, std::uint8_t* p) { CP1251::encode(v, p, N); }
     static Value to_value(const value_type& v) { return Value(v); }
-    static value_type from_value(const Value& v) { return detail::optional_from<QString>(v, "a text or no value"); }
+    static value_type from_value(const Value& v)
+    {
+        return detail::optional_from<QString>(v, QT_TRANSLATE_NOOP("Records", "a text or no value"));
+    }
     static bool same(const value_type& a, const value_type& b) { return a == b; }
 };
 
@@ -259,11 +266,16 @@ struct Bytes {
     static void write(const QByteArray& v, std::uint8_t* p)
     {
         if (std::size_t(v.size()) != N)
-            throw EncodeError(QString(), QStringLiteral("needs exactly %1 bytes, not %2").arg(N).arg(v.size()));
+            throw EncodeError(
+                QString(),
+                QCoreApplication::translate("Records", "needs exactly %1 bytes, not %2").arg(N).arg(v.size()));
         std::memcpy(p, v.constData(), N);
     }
     static Value to_value(const QByteArray& v) { return Value(v); }
-    static QByteArray from_value(const Value& v) { return detail::alternative<QByteArray>(v, "bytes"); }
+    static QByteArray from_value(const Value& v)
+    {
+        return detail::alternative<QByteArray>(v, QT_TRANSLATE_NOOP("Records", "bytes"));
+    }
     static bool same(const QByteArray& a, const QByteArray& b) { return a == b; }
 };
 
@@ -275,7 +287,10 @@ struct PictureField {
     static void read(const std::uint8_t* p, Picture& out) { out = PellixImage::decode(p); }
     static void write(const Picture& v, std::uint8_t* p) { PellixImage::encode(v, p); }
     static Value to_value(const Picture& v) { return Value(v); }
-    static Picture from_value(const Value& v) { return detail::alternative<Picture>(v, "a picture"); }
+    static Picture from_value(const Value& v)
+    {
+        return detail::alternative<Picture>(v, QT_TRANSLATE_NOOP("Records", "a picture"));
+    }
     static bool same(const Picture& a, const Picture& b) { return a == b; }
 };
 
@@ -322,9 +337,10 @@ struct Array {
     }
     value_type from_value(const Value& v) const
     {
-        const auto& list = detail::alternative<Value::List>(v, "a list");
+        const auto& list = detail::alternative<Value::List>(v, QT_TRANSLATE_NOOP("Records", "a list"));
         if (list.size() != N)
-            throw EncodeError(QString(), QStringLiteral("needs %1 elements, not %2").arg(N).arg(list.size()));
+            throw EncodeError(
+                QString(), QCoreApplication::translate("Records", "needs %1 elements, not %2").arg(N).arg(list.size()));
         value_type out{};
         for (std::size_t i = 0; i < N; ++i)
             out[i] = detail::in_element(i, [&] { return elem.from_value(list[i]); });
@@ -494,8 +510,9 @@ void parse_into(QByteArrayView bytes, T& out)
 {
     constexpr std::size_t size = record_size<T>();
     if (std::size_t(bytes.size()) < size)
-        throw DecodeError(QString(),
-                          QStringLiteral("a record needs %1 bytes, only %2 are left").arg(size).arg(bytes.size()));
+        throw DecodeError(QString(), QCoreApplication::translate("Records", "a record needs %1 bytes, only %2 are left")
+                                         .arg(size)
+                                         .arg(bytes.size()));
     layout::detail::read_fields(reinterpret_cast<const std::uint8_t*>(bytes.data()), out);
 }
 
@@ -513,7 +530,8 @@ template <Record T>
 void build_into(const T& record, std::span<std::uint8_t> out)
 {
     if (out.size() < record_size<T>())
-        throw EncodeError(QString(), QStringLiteral("a record needs %1 bytes of room").arg(record_size<T>()));
+        throw EncodeError(
+            QString(), QCoreApplication::translate("Records", "a record needs %1 bytes of room").arg(record_size<T>()));
     layout::detail::write_fields(record, out.data());
 }
 
@@ -606,7 +624,8 @@ T from_map(const Value::Map& map)
     layout::detail::visit(out, [&](std::string_view name, auto& member, const auto& type) {
         const auto entry = std::find_if(map.begin(), map.end(), [&](const auto& e) { return e.first == name; });
         if (entry == map.end())
-            throw EncodeError(layout::detail::name_text(name), QStringLiteral("the field has no value"));
+            throw EncodeError(layout::detail::name_text(name),
+                              QCoreApplication::translate("Records", "the field has no value"));
         member = layout::detail::in_field(name, [&] { return type.from_value(entry->second); });
     });
     return out;
@@ -630,7 +649,8 @@ Value get_field(const T& record, std::string_view path)
         }
     });
     if (!result)
-        throw UnknownFieldError(layout::detail::name_text(path), QStringLiteral("no such field"));
+        throw UnknownFieldError(layout::detail::name_text(path),
+                                QCoreApplication::translate("Records", "no such field"));
     return *result;
 }
 
@@ -657,7 +677,8 @@ void set_field(T& record, std::string_view path, const Value& value)
         }
     });
     if (!found)
-        throw UnknownFieldError(layout::detail::name_text(path), QStringLiteral("no such field"));
+        throw UnknownFieldError(layout::detail::name_text(path),
+                                QCoreApplication::translate("Records", "no such field"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -685,7 +706,7 @@ Value Sub<R>::to_value(const R& v)
 template <class R>
 R Sub<R>::from_value(const Value& v)
 {
-    return from_map<R>(detail::alternative<Value::Map>(v, "name/value pairs"));
+    return from_map<R>(detail::alternative<Value::Map>(v, QT_TRANSLATE_NOOP("Records", "name/value pairs")));
 }
 
 template <class R>
