@@ -640,6 +640,10 @@
         <translation>Панель наборов</translation>
     </message>
     <message>
+        <source>The journal beside the project &quot;%1&quot; cannot be read (it is of a later form or damaged): it was not applied and was kept as &quot;%2&quot;</source>
+        <translation>Журнал рядом с проектом «%1» не удаётся прочитать (он более поздней формы или повреждён): он не применён и сохранён как «%2»</translation>
+    </message>
+    <message>
         <source>Project moved</source>
         <translation>Перенос проекта</translation>
     </message>
@@ -2202,6 +2206,10 @@
     <message>
         <source>&quot;%1&quot; had been rolled back to its last save by its journal</source>
         <translation>«%1» был возвращён своим журналом к последнему сохранению</translation>
+    </message>
+    <message>
+        <source>the journal beside &quot;%1&quot; cannot be read (of a later form, or damaged): it was kept as &quot;%2&quot;</source>
+        <translation>журнал рядом с «%1» не удаётся прочитать (он более поздней формы или повреждён): он сохранён как «%2»</translation>
     </message>
     <message>
         <source>the journal beside &quot;%1&quot; is not the file&apos;s own: it was kept as &quot;%2&quot;</source>
@@ -4413,6 +4421,10 @@
     <message>
         <source>No project is open</source>
         <translation>Проект не открыт</translation>
+    </message>
+    <message>
+        <source>A journal of an unfinished save was found beside the project &quot;%1&quot;, but this program cannot read it (it is of a later form, or damaged): it was not applied, and the file may still hold that save unfinished. The file was left as it is, and the journal was kept as &quot;%2&quot;.</source>
+        <translation>Рядом с проектом «%1» найден журнал незавершённого сохранения, но эта программа не может его прочитать (он более поздней формы или повреждён): журнал не применён, и файл, возможно, всё ещё содержит это сохранение незавершённым. Файл оставлен как есть, а журнал сохранён как «%2».</translation>
     </message>
     <message>
         <source>A route visits only capture specifications of its own unit</source>

@@ -373,6 +373,12 @@ std::optional<QString> recovery_text(const OpenRecovery& recovery, const QString
                                   "held at its last complete save.")
             .arg(shown);
     case OpenRecovery::Kind::JOURNAL_SET_ASIDE:
+        if (recovery.unreadable)
+            return ProjectControl::tr("A journal of an unfinished save was found beside the project \"%1\", but "
+                                      "this program cannot read it (it is of a later form, or damaged): it was not "
+                                      "applied, and the file may still hold that save unfinished. The file was left "
+                                      "as it is, and the journal was kept as \"%2\".")
+                .arg(shown, QDir::toNativeSeparators(recovery.journal));
         return ProjectControl::tr("A journal of an unfinished save was found beside the project \"%1\", but it is "
                                   "not this file's own: it was not applied, the file was left as it is, and the "
                                   "journal was kept as \"%2\".")

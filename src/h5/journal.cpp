@@ -696,7 +696,7 @@ void JournaledFile::roll_back()
             ::unlink(journal_.c_str());
             return;
         }
-        set_aside();
+        set_aside(true);
         return;
     }
     const std::uint64_t salt = get64(data + sizeof magic);
@@ -769,7 +769,7 @@ void JournaledFile::roll_back()
             sync_folder(journal_);
             return;
         }
-        set_aside();
+        set_aside(false);
         return;
     }
     // The records on disk before the cut: a disk may keep the cut and lose the writes, which would
@@ -789,16 +789,20 @@ void JournaledFile::roll_back()
                      .arg(QString::fromStdString(path_)));
 }
 
-void JournaledFile::set_aside()
+void JournaledFile::set_aside(bool unreadable)
 {
     const std::string aside = set_aside_path(path_);
     if (::rename(journal_.c_str(), aside.c_str()) != 0)
         fail_errno(QCoreApplication::translate("Storage", "cannot set aside the journal \"%1\": %2"), journal_, errno);
     sync_folder(journal_);
-    recovery_ = {Recovery::Kind::SET_ASIDE, aside};
-    log::warning(QCoreApplication::translate("Logging",
-                                             "The journal beside the project \"%1\" is not this file's own: it "
-                                             "was not applied and was kept as \"%2\"")
+    recovery_ = {Recovery::Kind::SET_ASIDE, aside, unreadable};
+    log::warning((unreadable ? QCoreApplication::translate("Logging",
+                                                           "The journal beside the project \"%1\" cannot be read (it "
+                                                           "is of a later form or damaged): it was not applied and "
+                                                           "was kept as \"%2\"")
+                             : QCoreApplication::translate("Logging",
+                                                           "The journal beside the project \"%1\" is not this file's "
+                                                           "own: it was not applied and was kept as \"%2\""))
                      .arg(QString::fromStdString(path_), QString::fromStdString(aside)));
 }
 

@@ -59,6 +59,7 @@ struct Recovery {
     };
     Kind kind = Kind::NONE;
     std::string set_aside;  // where the journal went
+    bool unreadable = false;  // set aside because its header was of a later form or damaged
 };
 
 class JournaledFile {
@@ -157,7 +158,7 @@ private:
     // Holds what this interval wrote at once, as it reads now, and every later write.
     void hold_written_at_once();
     void roll_back();
-    void set_aside();
+    void set_aside(bool unreadable);
     void set_aside_own_journal();
     // Undoes in place what a failed commit of this interval wrote: writes its records back, cuts
     // the file to its last commit and syncs it.

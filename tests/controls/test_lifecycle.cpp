@@ -370,16 +370,24 @@ TEST(ProjectLifecycle, AnOpenAfterAnUnfinishedSaveSaysWhatItsJournalDid)
                                              "but it is not this file's own: it was not applied, the file was left as "
                                              "it is, and the journal was kept as \"%2\".")
                                   .arg(path, aside);
+    const QString unreadable = QStringLiteral("A journal of an unfinished save was found beside the project \"%1\", "
+                                              "but this program cannot read it (it is of a later form, or damaged): it "
+                                              "was not applied, and the file may still hold that save unfinished. The "
+                                              "file was left as it is, and the journal was kept as \"%2\".")
+                                   .arg(path, aside);
     const struct {
         const char* label;
         QString at_path;  // copied over the path (a new inode)
         QStringList databases;
         QString said;  // on opening, or after why it failed
+        bool damaged = false;  // a bit of the journal's header flipped
     } cases[] = {
         {"the torn file copied", dir.filePath(QStringLiteral("torn.tvp")), {QStringLiteral("kept")}, rolled_back},
         {"another project", other, {QStringLiteral("other"), QStringLiteral("more")}, set_aside},
         {"a file that is no project", junk, {},
          QStringLiteral("The file \"%1\" is not a project file\n\n").arg(path) + set_aside},
+        {"another project, the journal damaged", other, {QStringLiteral("other"), QStringLiteral("more")}, unreadable,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -389,6 +397,13 @@ TEST(ProjectLifecycle, AnOpenAfterAnUnfinishedSaveSaysWhatItsJournalDid)
         ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(), QFile::encodeName(path).constData()), 0);
         QFile::remove(journal);
         ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("torn.tvp-journal")), journal));
+        if (c.damaged) {
+            QFile damaged(journal);
+            ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+            QByteArray bytes = damaged.readAll();
+            bytes[9] = char(bytes[9] ^ 0x10);
+            ASSERT_TRUE(damaged.seek(0) && damaged.write(bytes) == bytes.size());
+        }
         ProjectControl control;
         try {
             control.load_project(path);

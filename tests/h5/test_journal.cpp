@@ -669,7 +669,9 @@ TEST_F(JournalTest, AJournalTheOpenCannotUseIsSetAsideAndOneWithNothingToUndoIsR
         if (c.kind == Kind::SET_ASIDE) {
             EXPECT_EQ(contents(journal + ".stale"), c.journal);
             EXPECT_EQ(warned.size(), 1) << warned.join(QLatin1Char('\n')).toStdString();
-            EXPECT_TRUE(warned.join(QString()).contains(QStringLiteral("is not this file's own")));
+            EXPECT_TRUE(file->recovery().unreadable);
+            EXPECT_TRUE(warned.join(QString()).contains(QStringLiteral("cannot be read (it is of a later form or damaged)")))
+                << warned.join(QLatin1Char('\n')).toStdString();
         } else {
             EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal + ".stale")));
             EXPECT_TRUE(warned.isEmpty()) << warned.join(QLatin1Char('\n')).toStdString();

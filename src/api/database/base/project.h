@@ -74,7 +74,8 @@ struct OpenRecovery {
         JOURNAL_SET_ASIDE,  // the journal beside it was another file's: kept aside, the file as it is
     };
     Kind kind = Kind::NONE;
-    QString journal;  // where a journal set aside went
+    QString journal;          // where a journal set aside went
+    bool unreadable = false;  // set aside because this program cannot read it (a later form, or damaged)
 };
 
 // Objects made since the project's last save: children of one kind of one parent (the project

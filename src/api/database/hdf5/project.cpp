@@ -140,7 +140,8 @@ OpenRecovery open_recovery_of(const h5::Recovery& recovery)
     case h5::Recovery::Kind::ROLLED_BACK:
         return {OpenRecovery::Kind::ROLLED_BACK, QString()};
     case h5::Recovery::Kind::SET_ASIDE:
-        return {OpenRecovery::Kind::JOURNAL_SET_ASIDE, QFile::decodeName(recovery.set_aside.c_str())};
+        return {OpenRecovery::Kind::JOURNAL_SET_ASIDE, QFile::decodeName(recovery.set_aside.c_str()),
+                recovery.unreadable};
     case h5::Recovery::Kind::NONE:
         break;
     }
