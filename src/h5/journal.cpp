@@ -1,6 +1,7 @@
 #include "h5/journal.h"
 
 #include "h5/error.h"
+#include "h5/spans.h"
 #include "utils/log.h"
 #include "utils/systemtext.h"
 
@@ -102,24 +103,6 @@ QString shown(const std::string& path)
 std::string said(const QString& text, const std::string& path)
 {
     return text.arg(shown(path)).toStdString();
-}
-
-// Byte ranges, from -> to, merged.
-using Spans = std::map<std::uint64_t, std::uint64_t>;
-
-void add_span(Spans& spans, std::uint64_t from, std::uint64_t to)
-{
-    if (from >= to)
-        return;
-    auto it = spans.upper_bound(from);
-    if (it != spans.begin() && std::prev(it)->second >= from)
-        --it;
-    while (it != spans.end() && it->first <= to) {
-        from = std::min(from, it->first);
-        to = std::max(to, it->second);
-        it = spans.erase(it);
-    }
-    spans.emplace(from, to);
 }
 
 // The parts of [from, to) outside every span.

@@ -1,5 +1,7 @@
 #include "crash_disk.h"
 
+#include "h5/spans.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +16,8 @@ namespace tervalis::testing {
 namespace {
 
 using Io = h5::JournaledFile::Io;
-using Spans = std::map<std::uint64_t, std::uint64_t>;
+using h5::add_span;
+using h5::Spans;
 
 std::string read_whole(const std::string& path)
 {
@@ -33,21 +36,6 @@ std::string read_whole(const std::string& path)
     }
     ::close(fd);
     return bytes;
-}
-
-void add_span(Spans& spans, std::uint64_t from, std::uint64_t to)
-{
-    if (from >= to)
-        return;
-    auto it = spans.upper_bound(from);
-    if (it != spans.begin() && std::prev(it)->second >= from)
-        --it;
-    while (it != spans.end() && it->first <= to) {
-        from = std::min(from, it->first);
-        to = std::max(to, it->second);
-        it = spans.erase(it);
-    }
-    spans.emplace(from, to);
 }
 
 void remove_span(Spans& spans, std::uint64_t from, std::uint64_t to)

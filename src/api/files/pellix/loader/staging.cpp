@@ -665,6 +665,23 @@ public:
     }
 
 private:
+    // A finish that stopped at a move or at the folder's sync: the next reading tries again.
+    NotEndedNow not_put_in_place(const QString& target, const SystemRefusal& refused) const
+    {
+        return NotEndedNow(tr("The upload stopped on %1 could not be finished now, and is left for the next reading "
+                              "of the collector: %2 cannot be put in place: %3")
+                               .arg(m_folder, target, refused.text()),
+                           refused.code());
+    }
+    NotEndedNow folder_not_synced(const SystemRefusal& refused) const
+    {
+        return NotEndedNow(tr("The upload stopped on %1 could not be finished now, and is left for the next reading "
+                              "of the collector: its folder cannot be synced: %2")
+                               .arg(m_folder, refused.text()),
+                           refused.code());
+    }
+
+private:
     StoppedWriteOutcome end_what_was_left(const QStringList& record_names, const Leftovers& left)
     {
         if (!left.manifest)
@@ -754,15 +771,9 @@ private:
             for (qsizetype i = to_move.size() - 1; i >= 0; --i) {
                 const auto& [staged, target] = to_move[i];
                 if (const std::optional<SystemRefusal> refused = m_seams.move(m_dir.filePath(staged), target))
-                    throw NotEndedNow(tr("The upload stopped on %1 could not be finished now, and is left for the "
-                                         "next reading of the collector: %2 cannot be put in place: %3")
-                                          .arg(m_folder, QFileInfo(target).fileName(), refused->text()),
-                                      refused->code());
+                    throw not_put_in_place(QFileInfo(target).fileName(), *refused);
                 if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
-                    throw NotEndedNow(tr("The upload stopped on %1 could not be finished now, and is left for the "
-                                         "next reading of the collector: its folder cannot be synced: %2")
-                                          .arg(m_folder, refused->text()),
-                                      refused->code());
+                    throw folder_not_synced(*refused);
                 put_in.prepend(QFileInfo(target).fileName());
             }
         }
@@ -816,15 +827,9 @@ private:
                 if (!s.staged || s.now == s.file.now)
                     continue;
                 if (const std::optional<SystemRefusal> refused = put_in_place(m_dir, s.file, m_seams, [] {}))
-                    throw NotEndedNow(tr("The upload stopped on %1 could not be finished now, and is left for the "
-                                         "next reading of the collector: %2 cannot be put in place: %3")
-                                          .arg(m_folder, s.file.target, refused->text()),
-                                      refused->code());
+                    throw not_put_in_place(s.file.target, *refused);
                 if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
-                    throw NotEndedNow(tr("The upload stopped on %1 could not be finished now, and is left for the "
-                                         "next reading of the collector: its folder cannot be synced: %2")
-                                          .arg(m_folder, refused->text()),
-                                      refused->code());
+                    throw folder_not_synced(*refused);
             }
             if (Writer::finish(m_folder, set, manifest.locks, m_seams))
                 remove_strays(left.strays);
