@@ -1439,6 +1439,14 @@
         <source>No additional parameter &quot;%1&quot;</source>
         <translation>Нет дополнительного параметра «%1»</translation>
     </message>
+    <message>
+        <source>template &apos;%1&apos; not found in %2</source>
+        <translation>шаблон «%1» не найден в %2</translation>
+    </message>
+    <message>
+        <source>The field is not shown in this diagram viewer</source>
+        <translation>Это поле не показано в данном просмотре схемы</translation>
+    </message>
 </context>
 <context>
     <name>QAbstractFileIconProvider</name>

@@ -172,7 +172,8 @@ QString TemplateEnvironment::render(const QString& name, const QVariantHash& var
 {
     QFile file(QDir(folder_).filePath(name));
     if (!file.open(QIODevice::ReadOnly))
-        throw TemplateNotFound(QStringLiteral("template '%1' not found in %2").arg(name, folder_));
+        throw TemplateNotFound(
+            QCoreApplication::translate("Program", "template '%1' not found in %2").arg(name, folder_));
     return render_text(QString::fromUtf8(file.readAll()), variables);
 }
 

@@ -359,7 +359,7 @@ std::shared_ptr<DiagramField> DiagramViewer::add_field(QPoint point_pos, QPoint 
 void DiagramViewer::remove_field(const std::shared_ptr<DiagramField>& field)
 {
     if (!field || !fields_.contains(field))
-        throw Error(QStringLiteral("The field is not shown in this diagram viewer"));
+        throw Error(QCoreApplication::translate("Program", "The field is not shown in this diagram viewer"));
     scene()->removeItem(field->line_object());
     scene()->removeItem(field->frame_object());
     scene()->removeItem(field->point_object());

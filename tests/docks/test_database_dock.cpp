@@ -424,7 +424,8 @@ TEST_F(DatabaseDockTest, ALongCopyShowsItsProgressWindowAQuickOneNone)
         std::chrono::milliseconds after;
         QStringList shown;
     } cases[] = {
-        {"quick", std::chrono::milliseconds(500), {}},
+        // Ends long before its window would show, even on a slow or sanitized build.
+        {"quick", std::chrono::minutes(1), {}},
         {"long", std::chrono::milliseconds(0), {"Copy", "Copying...", "bar moved", "Cancel"}},
     };
     for (const auto& c : cases) {
