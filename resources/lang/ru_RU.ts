@@ -819,6 +819,30 @@
         <source>Selection</source>
         <translation>Выделение</translation>
     </message>
+    <message>
+        <source>Database upload failed</source>
+        <translation>Ошибка загрузки базы данных в прибор</translation>
+    </message>
+    <message>
+        <source>Locking the uploaded capture specifications</source>
+        <translation>Блокировка загруженных заданий на измерение</translation>
+    </message>
+    <message>
+        <source>Listing the mounted volumes</source>
+        <translation>Перечисление подключённых томов</translation>
+    </message>
+    <message>
+        <source>Error loading device %1</source>
+        <translation>Ошибка чтения прибора %1</translation>
+    </message>
+    <message>
+        <source>Database upload</source>
+        <translation>Загрузка базы данных в прибор</translation>
+    </message>
+    <message>
+        <source>Data loading</source>
+        <translation>Чтение данных</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -2198,10 +2222,6 @@
     <message>
         <source>cannot create &quot;%1&quot;: %2</source>
         <translation>не удаётся создать «%1»: %2</translation>
-    </message>
-    <message>
-        <source>cannot open &quot;%1&quot; for reading: %2</source>
-        <translation>не удаётся открыть «%1» для чтения: %2</translation>
     </message>
     <message>
         <source>cannot set the file driver</source>
@@ -5265,10 +5285,6 @@
         <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены</translation>
     </message>
     <message>
-        <source>Files left on %1 by a failed upload are removed: its list of files is damaged, and none of its files had been put in place</source>
-        <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены: список её файлов повреждён, и ни один из её файлов не был поставлен на место</translation>
-    </message>
-    <message>
         <source>%1 cannot be read: %2</source>
         <translation>Не удаётся прочитать %1: %2</translation>
     </message>
@@ -5333,10 +5349,6 @@
         <translation>Прерванная загрузка на %1 завершена, хотя список её файлов повреждён: сейчас поставлены на место %2</translation>
     </message>
     <message>
-        <source>The upload stopped on %1 could be neither finished nor undone, its list of files being damaged and %2: %3 had been put in place, every file is left as it is, and the files the upload left beside them are removed</source>
-        <translation>Прерванную загрузку на %1 не удалось ни завершить, ни отменить, так как список её файлов повреждён и %2: на место были поставлены %3, все файлы оставлены как есть, а файлы, оставленные загрузкой рядом с ними, удалены</translation>
-    </message>
-    <message>
         <source>%1 was missing and is put back from the copy kept beside it</source>
         <translation>файл %1 отсутствовал и восстановлен из копии, сохранённой рядом с ним</translation>
     </message>
@@ -5355,6 +5367,14 @@
     <message>
         <source>%1 cannot be set aside: %2</source>
         <translation>%1 не удаётся отложить: %2</translation>
+    </message>
+    <message>
+        <source>Files left on %1 by a failed upload are removed: its list of files is damaged, and none of the files it was replacing had been put in place</source>
+        <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены: список её файлов повреждён, и ни один из заменявшихся ею файлов не был поставлен на место</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could be neither finished nor undone, its list of files being damaged and %2: %3 had been put in place, every file is left as it is, and the files the upload left beside them are removed</source>
+        <translation>Прерванную загрузку на %1 не удалось ни завершить, ни отменить, так как список её файлов повреждён и %2: на место были поставлены %3, все файлы оставлены как есть, а файлы, оставленные загрузкой рядом с ними, удалены</translation>
     </message>
 </context>
 </TS>

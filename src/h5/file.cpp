@@ -221,19 +221,8 @@ File File::open(const QString& path, const Check& check)
     const std::string native = QFile::encodeName(path).toStdString();
     std::shared_ptr<JournaledFile> journal = JournaledFile::find(native);
     const bool shared = journal != nullptr;
-    if (!shared) {
-        // A file that cannot be read is said so, before the journal's open asks to write it too.
-        const int probe = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (probe < 0 && (errno == EACCES || errno == EPERM)) {
-            const int error = errno;
-            throw SystemError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\" for reading: %2"), path,
-                                           system_error_text(error)),
-                              error);
-        }
-        if (probe >= 0)
-            ::close(probe);
-        journal = JournaledFile::open(native);
-    }
+    if (!shared)
+        journal = JournaledFile::open(native);  // a file that cannot be read is said so there
     const Recovery recovery = shared ? Recovery{} : journal->recovery();
     try {
         if (!shared)

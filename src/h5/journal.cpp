@@ -94,16 +94,6 @@ std::uint32_t get32(const unsigned char* p)
     return value;
 }
 
-QString shown(const std::string& path)
-{
-    return QString::fromStdString(path);
-}
-
-// `text` (translated) with the path as %1.
-std::string said(const QString& text, const std::string& path)
-{
-    return text.arg(shown(path)).toStdString();
-}
 
 // The parts of [from, to) outside every span.
 std::vector<std::pair<std::uint64_t, std::uint64_t>> outside(const Spans& spans, std::uint64_t from, std::uint64_t to)
@@ -176,9 +166,9 @@ std::string fingerprint_header(std::uint64_t salt, std::uint64_t size, const std
 }
 
 // A refusal of the system: `text` (translated) with the path as %1 and the system's reason as %2.
-[[noreturn]] void fail_errno(const QString& text, const std::string& path, int error)
+[[noreturn]] void fail_errno(const char* text, const std::string& path, int error)
 {
-    throw SystemError(text.arg(shown(path), system_error_text(error)).toStdString(), error);
+    throw SystemError(storage_text(text, path, system_error_text(error)), error);
 }
 
 JournaledFile::Fault& fault()
@@ -222,14 +212,14 @@ int open_path(const std::string& path, int flags, mode_t mode = 0)
 void sync_data(int fd, const std::string& path)
 {
     if (const int error = injected(path, JournaledFile::Io::SYNC))
-        fail_errno(QCoreApplication::translate("Storage", "cannot write \"%1\" to disk: %2"), path, error);
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\" to disk: %2"), path, error);
 #ifdef __linux__
     const int status = ::fdatasync(fd);
 #else
     const int status = ::fsync(fd);
 #endif
     if (status != 0)
-        fail_errno(QCoreApplication::translate("Storage", "cannot write \"%1\" to disk: %2"), path, errno);
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\" to disk: %2"), path, errno);
 }
 
 // Makes the folder entries of `path` lasting. Where `required`, a failure throws: a journal whose
@@ -238,7 +228,7 @@ void sync_folder(const std::string& path, bool required = false)
 {
     if (const int error = injected(path, JournaledFile::Io::FOLDER)) {
         if (required)
-            fail_errno(QCoreApplication::translate("Storage", "cannot write the folder of \"%1\" to disk: %2"), path,
+            fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot write the folder of \"%1\" to disk: %2"), path,
                        error);
         return;
     }
@@ -247,7 +237,7 @@ void sync_folder(const std::string& path, bool required = false)
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (required)
-            fail_errno(QCoreApplication::translate("Storage", "cannot open the folder of \"%1\": %2"), path, errno);
+            fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot open the folder of \"%1\": %2"), path, errno);
         return;
     }
     // Some file systems cannot sync a folder at all (EINVAL): their entries are written at once.
@@ -255,14 +245,14 @@ void sync_folder(const std::string& path, bool required = false)
     const int error = errno;
     ::close(fd);
     if (status != 0 && required && error != EINVAL)
-        fail_errno(QCoreApplication::translate("Storage", "cannot write the folder of \"%1\" to disk: %2"), path,
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot write the folder of \"%1\" to disk: %2"), path,
                    error);
 }
 
 void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset, const std::string& path)
 {
     if (const int error = injected(path, JournaledFile::Io::WRITE); error && count > 0)
-        fail_errno(QCoreApplication::translate("Storage", "cannot write \"%1\": %2"), path, error);
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": %2"), path, error);
     const auto* bytes = static_cast<const unsigned char*>(data);
     const std::string_view written(static_cast<const char*>(data), count);
     const std::uint64_t at = offset;
@@ -271,7 +261,7 @@ void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
-            fail_errno(QCoreApplication::translate("Storage", "cannot write \"%1\": %2"), path, done < 0 ? errno : EIO);
+            fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": %2"), path, done < 0 ? errno : EIO);
         bytes += done;
         count -= static_cast<std::size_t>(done);
         offset += static_cast<std::uint64_t>(done);
@@ -289,7 +279,7 @@ std::size_t read_some(int fd, void* data, std::size_t count, std::uint64_t offse
         if (done < 0 && errno == EINTR)
             continue;
         if (done < 0)
-            fail_errno(QCoreApplication::translate("Storage", "cannot read \"%1\": %2"), path, errno);
+            fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read \"%1\": %2"), path, errno);
         if (done == 0)
             break;
         total += static_cast<std::size_t>(done);
@@ -300,9 +290,9 @@ std::size_t read_some(int fd, void* data, std::size_t count, std::uint64_t offse
 void resize(int fd, std::uint64_t size, const std::string& path)
 {
     if (const int error = injected(path, JournaledFile::Io::RESIZE))
-        fail_errno(QCoreApplication::translate("Storage", "cannot change the size of \"%1\": %2"), path, error);
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot change the size of \"%1\": %2"), path, error);
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
-        fail_errno(QCoreApplication::translate("Storage", "cannot change the size of \"%1\": %2"), path, errno);
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot change the size of \"%1\": %2"), path, errno);
     observed(path, JournaledFile::Io::RESIZE, size);
 }
 
@@ -566,11 +556,11 @@ std::string JournaledFile::set_aside_path(const std::string& path)
             continue;
         if (errno == ENOENT)
             return name;
-        fail_errno(QCoreApplication::translate("Storage", "cannot look for a free name beside \"%1\": %2"), path,
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot look for a free name beside \"%1\": %2"), path,
                    errno);
     }
-    throw Error(said(
-        QCoreApplication::translate("Storage", "cannot set aside the journal of \"%1\": too many are kept beside it"),
+    throw Error(storage_text(
+        QT_TRANSLATE_NOOP("Storage", "cannot set aside the journal of \"%1\": too many are kept beside it"),
         path));
 }
 
@@ -593,7 +583,7 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
     if (file->fd_ < 0) {
         const int error = errno;
         if (error == ENOENT)
-            throw NotFoundError(said(QCoreApplication::translate("Storage", "no file \"%1\""), path));
+            throw NotFoundError(storage_text(QT_TRANSLATE_NOOP("Storage", "no file \"%1\""), path));
         if (error == EACCES || error == EPERM) {
             // Where it can be read, only writing is refused.
             const int probe = open_path(path, O_RDONLY | O_CLOEXEC);
@@ -602,28 +592,28 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
                 ::close(probe);
             fail_errno(
                 readable
-                    ? QCoreApplication::translate("Storage", "cannot open \"%1\" for writing: permission denied (%2)")
-                    : QCoreApplication::translate("Storage", "cannot open \"%1\" for reading: permission denied (%2)"),
+                    ? QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\" for writing: permission denied (%2)")
+                    : QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\" for reading: permission denied (%2)"),
                 path, error);
         }
-        fail_errno(QCoreApplication::translate("Storage", "cannot open \"%1\" for reading and writing: %2"), path,
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\" for reading and writing: %2"), path,
                    error);
     }
     if (::flock(file->fd_, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK)
-            throw LockedError(said(
-                QCoreApplication::translate("Storage", "cannot open \"%1\": it is locked: another program has it open"),
+            throw LockedError(storage_text(
+                QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\": it is locked: another program has it open"),
                 path));
         // File systems without locks take the file unlocked.
         if (error != ENOSYS && error != ENOLCK && error != EOPNOTSUPP)
-            fail_errno(QCoreApplication::translate("Storage", "cannot lock \"%1\": %2"), path, error);
+            fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot lock \"%1\": %2"), path, error);
     }
     struct stat info {};
     if (::fstat(file->fd_, &info) != 0)
-        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path, errno);
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path, errno);
     if (!S_ISREG(info.st_mode))
-        throw Error(said(QCoreApplication::translate("Storage", "cannot open \"%1\": it is not a regular file"), path));
+        throw Error(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\": it is not a regular file"), path));
     file->device_ = info.st_dev;
     file->inode_ = info.st_ino;
     file->roll_back();
@@ -639,7 +629,7 @@ void JournaledFile::roll_back()
     if (journal < 0) {
         if (errno == ENOENT)
             return;
-        fail_errno(QCoreApplication::translate("Storage", "cannot read the journal \"%1\": %2"), journal_, errno);
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the journal \"%1\": %2"), journal_, errno);
     }
     std::string bytes;
     try {
@@ -688,11 +678,17 @@ void JournaledFile::roll_back()
     const std::vector<Record>& records = found.undo;
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     const auto size = static_cast<std::uint64_t>(info.st_size);
 
     // A writer stopped between commits, or before its commit wrote anything: nothing to undo.
     if (size == saved_size && restores_nothing(fd_, records, path_)) {
+        // Or a rollback whose sync failed: the file reads as rolled back from pages the disk may
+        // not hold. Written again, they are synced before the journal goes.
+        if (!records.empty()) {
+            write_back(fd_, records, path_);
+            sync_data(fd_, path_);
+        }
         ::unlink(journal_.c_str());
         sync_folder(journal_);
         return;
@@ -757,8 +753,10 @@ void JournaledFile::roll_back()
     }
     // The records on disk before the cut: a disk may keep the cut and lose the writes, which would
     // leave the file part rolled back and without either stamp.
-    write_back(fd_, records, path_);
-    sync_data(fd_, path_);
+    if (!records.empty()) {
+        write_back(fd_, records, path_);
+        sync_data(fd_, path_);
+    }
     if (size != saved_size) {
         resize(fd_, saved_size, path_);
         sync_data(fd_, path_);
@@ -776,7 +774,7 @@ void JournaledFile::set_aside(bool unreadable)
 {
     const std::string aside = set_aside_path(path_);
     if (::rename(journal_.c_str(), aside.c_str()) != 0)
-        fail_errno(QCoreApplication::translate("Storage", "cannot set aside the journal \"%1\": %2"), journal_, errno);
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot set aside the journal \"%1\": %2"), journal_, errno);
     sync_folder(journal_);
     recovery_ = {Recovery::Kind::SET_ASIDE, aside, unreadable};
     log::warning((unreadable ? QCoreApplication::translate("Logging",
@@ -793,7 +791,7 @@ void JournaledFile::begin_interval(bool to_disk)
 {
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     end_ = physical_ = static_cast<std::uint64_t>(info.st_size);
     const auto stamped = stamp_of(fd_, end_, path_);
     stamp_ = stamped ? stamped->second : std::string();
@@ -812,7 +810,7 @@ void JournaledFile::begin_interval(bool to_disk)
         journal_fd_ = open_path(journal_, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (journal_fd_ < 0)
             fail_errno(
-                QCoreApplication::translate("Storage", "cannot create the journal \"%1\" beside the project: %2"),
+                QT_TRANSLATE_NOOP("Storage", "cannot create the journal \"%1\" beside the project: %2"),
                 journal_, errno);
         journal_created_ = true;
     }
@@ -890,6 +888,7 @@ void JournaledFile::sync_file()
 {
     try {
         sync_data(fd_, path_);
+        at_once_.clear();  // on disk now
     } catch (...) {
         hold_written_at_once();
         throw;
@@ -1039,16 +1038,17 @@ void JournaledFile::truncate(std::uint64_t size)
                 const std::uint64_t physical = std::max(size, end_);
                 resize(fd_, physical, path_);
                 physical_ = physical;
-                for (auto it = at_once_.lower_bound(physical); it != at_once_.end();)
-                    it = at_once_.erase(it);
-                if (!at_once_.empty() && std::prev(at_once_.end())->second > physical)
-                    std::prev(at_once_.end())->second = physical;
             } catch (const std::exception&) {
                 holding_ = true;
             }
         }
         if (holding_)  // past it the file reads as zeros
             physical_ = std::min(physical_, std::max(size, end_));
+        // What was written at once past the new end is no more to be read back.
+        for (auto it = at_once_.lower_bound(physical_); it != at_once_.end();)
+            it = at_once_.erase(it);
+        if (!at_once_.empty() && std::prev(at_once_.end())->second > physical_)
+            std::prev(at_once_.end())->second = physical_;
     }
     size_ = size;
 }
@@ -1129,8 +1129,8 @@ void JournaledFile::commit_held()
         for (const auto& [from, to] : outside(recorded_, offset, end)) {
             old.resize(static_cast<std::size_t>(to - from));
             if (read_some(fd_, old.data(), old.size(), from, path_) != old.size())
-                throw Error(said(
-                    QCoreApplication::translate("Storage", "cannot read \"%1\": it is shorter than at its last save"),
+                throw Error(storage_text(
+                    QT_TRANSLATE_NOOP("Storage", "cannot read \"%1\": it is shorter than at its last save"),
                     path_));
             records += journal::record(salt_, from, old);
             pieces.emplace_back(from, to);
@@ -1166,7 +1166,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         add_span(kept, at, at + stamp_bytes);
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     const auto on_disk = static_cast<std::uint64_t>(info.st_size);
 
     // First everything but those stamps, and the new stamp; on disk before any of them is touched.
@@ -1285,7 +1285,7 @@ void JournaledFile::undo_in_place()
     }
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-        fail_errno(QCoreApplication::translate("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     if (static_cast<std::uint64_t>(info.st_size) != end_) {
         resize(fd_, end_, path_);
         sync_data(fd_, path_);
@@ -1363,7 +1363,7 @@ bool JournaledFile::lost()
         lost_ = errno == ENOENT || errno == ENOTDIR;
     if (lost_) {
         freeze(
-            said(QCoreApplication::translate("Storage", "the file \"%1\" was removed or replaced while open"), path_));
+            storage_text(QT_TRANSLATE_NOOP("Storage", "the file \"%1\" was removed or replaced while open"), path_));
         log::warning(QCoreApplication::translate("Logging",
                                                  "The project file \"%1\" was removed or replaced while open: the "
                                                  "program keeps it as it was last saved and writes it no more")
@@ -1419,7 +1419,7 @@ void JournaledFile::freeze(const std::string& reason, int code)
 void JournaledFile::write_current(int out, const std::string& name) const
 {
     if (fd_ < 0)
-        throw Error(said(QCoreApplication::translate("Storage", "cannot copy \"%1\": it is closed"), path_));
+        throw Error(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot copy \"%1\": it is closed"), path_));
     std::vector<unsigned char> chunk(std::size_t(1) << 20);
     for (std::uint64_t at = 0; at < size_;) {
         const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size_ - at));

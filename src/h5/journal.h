@@ -37,6 +37,8 @@
 // longer names it (it was removed or replaced while open; what a failed commit wrote in place is
 // then undone and its journal set aside at once), or when a write fails while it closes.
 
+#include "h5/spans.h"
+
 #include <sys/types.h>
 
 #include <cstddef>
@@ -210,7 +212,7 @@ private:
     std::string journal_copy_;
     // The ranges below end_ whose old contents this interval's journal holds, synced: each is
     // recorded once, however many commits fail.
-    std::map<std::uint64_t, std::uint64_t> recorded_;
+    Spans recorded_;
     // Stamps that may be on disk, by offset: the last commit's, and those of this interval's
     // commits that failed once they had begun to write in place. None is written over before the
     // next one is on disk.
@@ -219,7 +221,7 @@ private:
     // Held writes below end_ (anywhere while holding_), by offset, never overlapping.
     std::map<std::uint64_t, std::vector<unsigned char>> held_;
     // What this interval wrote past end_ at once (none while holding_).
-    std::map<std::uint64_t, std::uint64_t> at_once_;
+    Spans at_once_;
 };
 
 // The journal's on-disk form, for tests that build journals by hand.

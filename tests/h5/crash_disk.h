@@ -79,7 +79,6 @@ private:
     void observe(const std::string& path, h5::JournaledFile::Io io, std::uint64_t at, std::string_view bytes);
     Name* name_of(const std::string& path);
     void refresh(Name& name);
-    void check_masks(const std::vector<std::uint64_t>& masks, std::size_t bits);
 
     Name file_;
     Name journal_;

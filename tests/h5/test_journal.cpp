@@ -508,6 +508,69 @@ TEST_F(JournalTest, ASaveDoneAfterAFailedSyncHoldsWhatTheIntervalWrotePastTheEnd
     }
 }
 
+// Fault: a cut made while the writes were held left what had been written at once past the new
+// end to be read back at a failed sync, and the next commit wrote it again: the file ended past its
+// size, without its stamp at the end.
+TEST_F(JournalTest, ACutWhileTheWritesAreHeldDropsWhatWasWrittenAtOncePastIt)
+{
+    const std::string before(9000, 'm');
+    const std::string added(2000, 'a');
+    const std::string wanted = before + added.substr(0, 500);
+    for (const int failing : {1, 2}) {
+        SCOPED_TRACE("the second commit's file sync " + std::to_string(failing) + " fails");
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), added.size(), added.data());  // past the end: to the file at once
+        fail({JournaledFile::Io::WRITE}, EIO);
+        EXPECT_THROW(file->commit(), h5::Error);  // the writes are held from now on
+        JournaledFile::set_fault({});
+        file->truncate(wanted.size());
+        int syncs = 0;
+        JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+            return at == path && io == JournaledFile::Io::SYNC && ++syncs == failing ? EIO : 0;
+        });
+        EXPECT_THROW(file->commit(), h5::Error);
+        JournaledFile::set_fault({});
+        file->commit();
+        EXPECT_EQ(difference(logical(*file), wanted), "");
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), wanted), "");
+    }
+}
+
+// Fault: a rollback whose sync failed left the file reading as rolled back from pages its disk may
+// never be given, and the next open of the same boot, finding nothing to undo, removed the journal:
+// the disk kept the torn save. The records are written again and synced before the journal goes.
+TEST_F(JournalTest, AnOpenAfterARollbackWhoseSyncFailedPutsTheRollbackOnDisk)
+{
+    const std::string before(20000, 'm');
+    put_stamped(path, before);
+    // Killed at the file's second sync: written in place, the size kept, the last stamp written over.
+    in_killed_child([&] {
+        auto file = JournaledFile::open(path);
+        file->write(7000, 20, std::string(20, 'N').data());
+        int syncs = 0;
+        JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+            if (at == path && io == JournaledFile::Io::SYNC && ++syncs == 2)
+                _exit(0);
+            return 0;
+        });
+        file->commit();
+        _exit(3);
+        return file;
+    });
+    ASSERT_NE(as_read(contents(path)), before);
+    CrashDisk disk(path, [](const CrashDisk::State&) {});
+    disk.fail_sync(1, path);  // the rollback's
+    EXPECT_THROW(JournaledFile::open(path), h5::Error);
+    EXPECT_EQ(difference(file_as_read(path), before), "") << "the file reads as rolled back";
+    auto file = JournaledFile::open(path);
+    file->close();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
+    EXPECT_EQ(difference(as_read(disk.lasting_file()), before), "");
+}
+
 // Fault: the open's rollback wrote the records back and cut the file under one sync; a disk that
 // kept the cut and lost some of the writes left a file with neither stamp, part rolled back, whose
 // journal the next open set aside. discard() did the same. A power cut during the rollback of a
