@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -255,7 +256,7 @@ void PellixManagerDialog::reload_usb_list()
     try {
         roots = m_seams.volumes();
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Listing the mounted volumes"));
+        log::exception(e, QCoreApplication::translate("Logging", "Listing the mounted volumes"));
     }
     for (const QString& root : roots) {
         // A volume whose settings cannot be read is no collector. One that an upload stopped in its
@@ -334,7 +335,7 @@ void PellixManagerDialog::device_changed(int index)
         } catch (const std::exception& e) {
             say_note();
             device_handler.reset();
-            log::exception(e, QStringLiteral("Error loading device ") + root_path);
+            log::exception(e, QCoreApplication::translate("Logging", "Error loading device %1").arg(root_path));
             add_log_message(tr("Error loading device") + QLatin1Char(' ') + box->currentText(), true);
             return;
         }
@@ -433,7 +434,7 @@ void PellixManagerDialog::upload_database()
                                 true);
         }
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Database upload"));
+        log::exception(e, QCoreApplication::translate("Logging", "Database upload"));
         add_log_message(tr("Database upload failed") + QLatin1Char(' ') + QString::fromUtf8(e.what()), true);
     }
 }
@@ -462,7 +463,7 @@ void PellixManagerDialog::load_data()
         show_bar_end(transfer.download(*device_handler).outcome == DownloadOutcome::FAILED ? BarEnd::FAILED
                                                                                             : BarEnd::WORKING);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Data loading"));
+        log::exception(e, QCoreApplication::translate("Logging", "Data loading"));
         add_log_message(tr("Data loading failed") + QLatin1Char(' ') + QString::fromUtf8(e.what()), true);
     }
 }

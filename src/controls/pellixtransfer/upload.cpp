@@ -10,6 +10,7 @@
 #include "controls/project.h"
 #include "utils/log.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <map>
@@ -280,7 +281,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
     // first. Otherwise the cause first, then what the collector holds; one still there is read
     // again by the caller, which says how that ended the upload.
     const auto failed = [&](const std::exception& e, const QString& cause, bool as_it_was, bool folder_gone = false) {
-        log::exception(e, QStringLiteral("Database upload failed"));
+        log::exception(e, QCoreApplication::translate("Logging", "Database upload failed"));
         if (as_it_was) {
             log(cause, true);
             log(tr("Database upload failed: the collector's files are as they were"), true);
@@ -306,7 +307,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
                 handler.load_database();
             } catch (const Error& e) {
                 // The reading may have changed the files before its records failed: that is said first.
-                log::exception(e, QStringLiteral("Database upload failed"));
+                log::exception(e, QCoreApplication::translate("Logging", "Database upload failed"));
                 if (const auto& note = handler.stopped_write_note())
                     log(note->line, note->is_failure());
                 log(e.message(), true);
@@ -464,7 +465,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
                 log::warning(e.message());
             }
         } catch (const std::exception& e) {
-            log::exception(e, QStringLiteral("Locking the uploaded capture specifications"));
+            log::exception(e, QCoreApplication::translate("Logging", "Locking the uploaded capture specifications"));
             const QString why = m_control.write_failure_text(e).value_or(first_line(e));
             // The list of locks the upload left with the collector stands for them.
             if (handler.notes_locks_of(database->glid()))
@@ -492,7 +493,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         // Raised before anything was written.
         return failed(e, e.message(), true);
     } catch (const std::exception& e) {
-        log::exception(e, QStringLiteral("Database upload failed"));
+        log::exception(e, QCoreApplication::translate("Logging", "Database upload failed"));
         log(tr("Database upload failed") + QLatin1Char(' ') + error_text(e), true);
         return UploadOutcome::FAILED;
     }

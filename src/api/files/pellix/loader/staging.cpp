@@ -597,6 +597,14 @@ private:
     bool m_manifest_staged = false;
 };
 
+// The name of a file of listing, as the folder has it; none when it is not there.
+std::optional<QString> name_in(const detail::FolderListing& listing, const QString& name)
+{
+    if (const std::optional<QFileInfo> file = listing.find(name))
+        return file->fileName();
+    return std::nullopt;
+}
+
 // What a stopped replacement leaves beside a folder's record files.
 struct Leftovers {
     std::optional<QString> manifest;
@@ -607,29 +615,17 @@ struct Leftovers {
 
 Leftovers leftovers_of(const detail::FolderListing& listing, const QStringList& record_names)
 {
-    const auto present_as = [&](const QString& name) -> std::optional<QString> {
-        if (const std::optional<QFileInfo> file = listing.find(name))
-            return file->fileName();
-        return std::nullopt;
-    };
     Leftovers left;
-    if (const std::optional<QString> file = present_as(new_locks_file))
+    if (const std::optional<QString> file = name_in(listing, new_locks_file))
         left.strays.append(*file);
     for (const QString& name : record_names)
         for (const QString& kept : {staged_name(name), replaced_name(name)})
-            if (const std::optional<QString> file = present_as(kept))
+            if (const std::optional<QString> file = name_in(listing, kept))
                 left.strays.append(*file);
-    left.manifest = present_as(manifest_file);
+    left.manifest = name_in(listing, manifest_file);
     return left;
 }
 
-// The name of a file of listing, as the folder has it; none when it is not there.
-std::optional<QString> name_in(const detail::FolderListing& listing, const QString& name)
-{
-    if (const std::optional<QFileInfo> file = listing.find(name))
-        return file->fileName();
-    return std::nullopt;
-}
 
 // A reading that could not end a stopped replacement, in words that say the next one tries again.
 class NotEndedNow : public FileError {
@@ -797,8 +793,9 @@ private:
                             "upload left beside them are removed")
                              .arg(m_folder, blocked.join(QStringLiteral(", ")), moved.join(QStringLiteral(", "))));
         } else {
+            // A file it made new leaves no copy to tell whether it moved in.
             parts.append(tr("Files left on %1 by a failed upload are removed: its list of files is damaged, and none "
-                            "of its files had been put in place")
+                            "of the files it was replacing had been put in place")
                              .arg(m_folder));
         }
         if (!back.isEmpty()) {

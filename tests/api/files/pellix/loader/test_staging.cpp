@@ -666,14 +666,14 @@ TEST(Staging, AManifestCutWhileWrittenLeavesTheTargetsAndWhatTheCollectorWroteSi
         if (moved_aside) {
             // Not "as they were before it": MEASURES.DAT is as the collector wrote it.
             EXPECT_EQ(note.line, "Files left on " + c.away +
-                                     " by a failed upload are removed: its list of files is damaged, and none of its "
-                                     "files had been put in place; POINTS.DAT was missing and is put back from the "
+                                     " by a failed upload are removed: its list of files is damaged, and none of the "
+                                     "files it was replacing had been put in place; POINTS.DAT was missing and is put back from the "
                                      "copy kept beside it");
             EXPECT_EQ(note.end, StoppedWriteEnd::UNDONE);
         } else {
             EXPECT_EQ(note.line, "Files left on " + c.away +
-                                     " by a failed upload are removed: its list of files is damaged, and none of its "
-                                     "files had been put in place");
+                                     " by a failed upload are removed: its list of files is damaged, and none of the "
+                                     "files it was replacing had been put in place");
             EXPECT_EQ(note.end, StoppedWriteEnd::REMOVED);
         }
         EXPECT_FALSE(note.failed());
@@ -834,8 +834,8 @@ TEST(Staging, WithADamagedUploadListTheFilesLeftTellWhatMovedAndWhatTheCollector
              ASSERT_TRUE(QFile::remove(at(f, "TRAINS.DAT")));
          },
          StoppedWriteEnd::UNDONE,
-         " by a failed upload are removed: its list of files is damaged, and none of its files had been put in "
-         "place; TRAINS.DAT was missing and is put back from the copy kept beside it",
+         " by a failed upload are removed: its list of files is damaged, and none of the files it was replacing "
+         "had been put in place; TRAINS.DAT was missing and is put back from the copy kept beside it",
          {}, {"POINTS.DAT"}},
         {"all moved, the copies left", 8, {}, StoppedWriteEnd::FINISHED,
          " was finished, though its list of files is damaged: its files had all been put in place; what it wrote is "
