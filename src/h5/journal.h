@@ -8,8 +8,11 @@
 // until commit(). Once writing at once fails, every write and size change waits in memory for
 // the commit, which then tells whether the file can be written (and tries again next time). A
 // sync of the file that fails may have dropped what it was writing for good (the system marks
-// such pages clean): what the interval wrote at once is then read back and held too, so that the
-// commit that is next reported done has written it again.
+// such pages clean): what the interval wrote at once since the last sync that succeeded is then
+// read back and held too, so that the commit that is next reported done has written it again. The
+// read-back trusts the system to keep those pages in memory until then; one it let go reads as the
+// disk holds it. An open that finds nothing to undo writes the records again before it removes the
+// journal: a rollback whose sync failed reads as rolled back from pages the disk may not hold.
 // A commit appends the old contents of everything it is about to overwrite to the journal (what
 // a failed commit of the interval recorded is not recorded again), syncs it, writes in place,
 // syncs the file and empties the journal, synced too: the commit stands from then on, and fails,
