@@ -5261,8 +5261,8 @@
         <translation>Прерванную загрузку на %1 не удалось завершить (%2): она отменена, заменённые ею файлы такие же, как до неё</translation>
     </message>
     <message>
-        <source>the staged %1 is damaged</source>
-        <translation>подготовленный файл %1 повреждён</translation>
+        <source>the staged %1 does not match the upload list</source>
+        <translation>подготовленный файл %1 не совпадает со списком загрузки</translation>
     </message>
     <message>
         <source>the staged %1 is missing</source>
@@ -5277,8 +5277,8 @@
         <translation>%1 изменён после того, как был поставлен на место</translation>
     </message>
     <message>
-        <source>the replaced %1 is damaged or missing</source>
-        <translation>прежний файл %1 повреждён или отсутствует</translation>
+        <source>the copy of %1 kept beside it is missing or does not match the upload list</source>
+        <translation>сохранённая рядом копия файла %1 отсутствует или не совпадает со списком загрузки</translation>
     </message>
     <message>
         <source>Files left on %1 by a failed upload are removed</source>

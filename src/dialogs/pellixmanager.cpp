@@ -456,12 +456,18 @@ void PellixManagerDialog::load_data()
             reload_usb_list();
             return;
         }
+        // A stopped upload no reading ended is still there after the download: its end stays shown.
+        const BarEnd stopped = m_bar_end;
         const BusyScope busy(*this);
         BarProgress progress(*this, tr("Download from the collector"));
         PellixTransfer transfer(
             project_control(), [this](const QString& line, bool error) { add_log_message(line, error); }, progress);
-        show_bar_end(transfer.download(*device_handler).outcome == DownloadOutcome::FAILED ? BarEnd::FAILED
-                                                                                            : BarEnd::WORKING);
+        const bool failed = transfer.download(*device_handler).outcome == DownloadOutcome::FAILED;
+        if (!failed && (stopped == BarEnd::STOPPED || stopped == BarEnd::NOT_ENDED) &&
+            device_handler->holds_stopped_write())
+            show_bar_end(stopped);
+        else
+            show_bar_end(failed ? BarEnd::FAILED : BarEnd::WORKING);
     } catch (const std::exception& e) {
         log::exception(e, QCoreApplication::translate("Logging", "Data loading"));
         add_log_message(tr("Data loading failed") + QLatin1Char(' ') + QString::fromUtf8(e.what()), true);

@@ -812,6 +812,22 @@ TEST_F(PellixManagerTransferTest, TheBarOfAStoppedUploadNoReadingEndedGoesOnceIt
     EXPECT_EQ(bar.palette().color(QPalette::Highlight), d->palette().color(QPalette::Highlight));
 }
 
+// Fault: a download from a collector whose stopped upload no reading could end turned the bar
+// that told so into the plain bar of a finished work, though the upload's files were still there.
+TEST_F(PellixManagerTransferTest, ADownloadLeavesTheBarOfAStoppedUploadNoReadingEnded)
+{
+    PellixManagerSeams s = seams();
+    s.writes.move = [](const QString&, const QString&) -> std::optional<SystemRefusal> { return SystemRefusal(EIO); };
+    const auto d = dialog(s);
+    d->upload_database();
+    const QProgressBar& bar = *d->progress_bar;
+    ASSERT_EQ(bar.text(), QStringLiteral("Upload stopped: not ended by the reading"));
+    d->load_data();
+    EXPECT_EQ(bar.text(), QStringLiteral("Upload stopped: not ended by the reading"));
+    EXPECT_EQ(bar.value(), 100);
+    EXPECT_EQ(bar.palette().color(QPalette::Highlight), QColor(QStringLiteral("#b01c1c")));
+}
+
 // Fault: an upload of an earlier program, stopped after it moved GLOBALS.DAT aside and before its
 // staged file took its place, left a collector that was no longer listed, so that nothing ever
 // finished it. It is listed by its copy, and its reading finishes the upload.

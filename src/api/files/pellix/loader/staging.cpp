@@ -924,8 +924,9 @@ private:
             if (s.now == s.file.now)
                 continue;
             if (s.staged) {
+                // The file or the list may be the damaged one: which cannot be told.
                 if (!holds(s.file.staged, s.file.now))
-                    return tr("the staged %1 is damaged").arg(s.file.staged);
+                    return tr("the staged %1 does not match the upload list").arg(s.file.staged);
                 // A target missing since it was moved aside, as uploads of earlier versions moved
                 // them, has its old contents in the copy; one that still holds the bytes of its
                 // copy, taken as it was read, did not change whatever the manifest says.
@@ -960,7 +961,7 @@ private:
         if (s.target && s.now != s.file.now)
             return tr("%1 changed since it was put in place").arg(s.file.target);
         if (!kept_whole(s))
-            return tr("the replaced %1 is damaged or missing").arg(s.file.target);
+            return tr("the copy of %1 kept beside it is missing or does not match the upload list").arg(s.file.target);
         return Undo::PUT_BACK;
     }
 

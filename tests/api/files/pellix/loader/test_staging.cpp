@@ -548,7 +548,7 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
     const auto staged_missing = [&](const QString& f) { ASSERT_TRUE(QFile::remove(at(f, "TRAINS.TVS"))); };
     const auto moved_changed = [&](const QString& f) { spoil(at(f, "measures.dat")); };
     const QString points_changed = QStringLiteral("points.dat changed since the upload read it");
-    const QString damaged = QStringLiteral("the staged POINTS.TVS is damaged");
+    const QString damaged = QStringLiteral("the staged POINTS.TVS does not match the upload list");
     const QString missing = QStringLiteral("the staged TRAINS.TVS is missing");
     const Case cases[] = {
         {"nothing moved, a target changed", 0, unmoved_changed, Way::BACK, points_changed, {"points.dat"}},
