@@ -368,6 +368,19 @@ protected:
         };
     }
 
+    // A dialog after an upload whose moves the system refused, so that its reading could not end it.
+    std::unique_ptr<PellixManagerDialog> dialog_after_an_upload_no_reading_ended()
+    {
+        PellixManagerSeams s = seams();
+        s.writes.move = [](const QString&, const QString&) -> std::optional<SystemRefusal> {
+            return SystemRefusal(EIO);
+        };
+        auto d = dialog(s);
+        d->upload_database();
+        EXPECT_EQ(d->progress_bar->text(), QStringLiteral("Upload stopped: not ended by the reading"));
+        return d;
+    }
+
     std::shared_ptr<BaseCaptureSpecification> spec;
     QString root;
     int steps = 0;
@@ -797,10 +810,7 @@ TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnde
 // gone: it goes back to the bar of no work.
 TEST_F(PellixManagerTransferTest, TheBarOfAStoppedUploadNoReadingEndedGoesOnceItIsGone)
 {
-    PellixManagerSeams s = seams();
-    s.writes.move = [](const QString&, const QString&) -> std::optional<SystemRefusal> { return SystemRefusal(EIO); };
-    const auto d = dialog(s);
-    d->upload_database();
+    const auto d = dialog_after_an_upload_no_reading_ended();
     const QProgressBar& bar = *d->progress_bar;
     ASSERT_EQ(bar.text(), QStringLiteral("Upload stopped: not ended by the reading"));
     // Its files taken away by hand.
@@ -816,10 +826,7 @@ TEST_F(PellixManagerTransferTest, TheBarOfAStoppedUploadNoReadingEndedGoesOnceIt
 // that told so into the plain bar of a finished work, though the upload's files were still there.
 TEST_F(PellixManagerTransferTest, ADownloadLeavesTheBarOfAStoppedUploadNoReadingEnded)
 {
-    PellixManagerSeams s = seams();
-    s.writes.move = [](const QString&, const QString&) -> std::optional<SystemRefusal> { return SystemRefusal(EIO); };
-    const auto d = dialog(s);
-    d->upload_database();
+    const auto d = dialog_after_an_upload_no_reading_ended();
     const QProgressBar& bar = *d->progress_bar;
     ASSERT_EQ(bar.text(), QStringLiteral("Upload stopped: not ended by the reading"));
     d->load_data();

@@ -107,6 +107,26 @@ void in_killed_child(Body body)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
 }
 
+// Commits what `writes` writes to the file at `path` in a child killed at the file's second sync of
+// that commit: written in place, the last save's stamp written over.
+template <class Writes>
+void commit_killed_at_its_second_sync(const std::string& path, Writes writes)
+{
+    in_killed_child([&] {
+        auto file = JournaledFile::open(path);
+        writes(*file);
+        int syncs = 0;
+        JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+            if (at == path && io == JournaledFile::Io::SYNC && ++syncs == 2)
+                _exit(0);
+            return 0;
+        });
+        file->commit();
+        _exit(3);
+        return file;
+    });
+}
+
 class JournalTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -546,20 +566,8 @@ TEST_F(JournalTest, AnOpenAfterARollbackWhoseSyncFailedPutsTheRollbackOnDisk)
 {
     const std::string before(20000, 'm');
     put_stamped(path, before);
-    // Killed at the file's second sync: written in place, the size kept, the last stamp written over.
-    in_killed_child([&] {
-        auto file = JournaledFile::open(path);
-        file->write(7000, 20, std::string(20, 'N').data());
-        int syncs = 0;
-        JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
-            if (at == path && io == JournaledFile::Io::SYNC && ++syncs == 2)
-                _exit(0);
-            return 0;
-        });
-        file->commit();
-        _exit(3);
-        return file;
-    });
+    // Torn in place, the size kept.
+    commit_killed_at_its_second_sync(path, [](JournaledFile& file) { file.write(7000, 20, std::string(20, 'N').data()); });
     ASSERT_NE(as_read(contents(path)), before);
     CrashDisk disk(path, [](const CrashDisk::State&) {});
     disk.fail_sync(1, path);  // the rollback's
@@ -603,20 +611,7 @@ TEST_F(JournalTest, APowerCutDuringARollbackOrADiscardLeavesTheLastSaveOrAFileTh
         QFile::remove(QString::fromStdString(journal));
         put_stamped(path, before);
         if (!discarding) {
-            // Killed at the file's second sync: written in place, the last save's stamp written over.
-            in_killed_child([&] {
-                auto file = JournaledFile::open(path);
-                grow(*file);
-                int syncs = 0;
-                JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
-                    if (at == path && io == JournaledFile::Io::SYNC && ++syncs == 2)
-                        _exit(0);
-                    return 0;
-                });
-                file->commit();
-                _exit(3);
-                return file;
-            });
+            commit_killed_at_its_second_sync(path, grow);
         }
         Faults faults;
         bool tried = discarding;  // while the save is tried, a crash may also leave it
