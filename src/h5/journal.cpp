@@ -183,6 +183,12 @@ int injected(const std::string& path, JournaledFile::Io io)
     return fault() ? fault()(path, io) : 0;
 }
 
+JournaledFile::Fault& read_fault()
+{
+    static auto* installed = new JournaledFile::Fault;
+    return *installed;
+}
+
 JournaledFile::Observer& observer()
 {
     static auto* installed = new JournaledFile::Observer;
@@ -272,6 +278,8 @@ void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset
 // Reads up to `count` bytes; returns how many there were before the end of the file.
 std::size_t read_some(int fd, void* data, std::size_t count, std::uint64_t offset, const std::string& path)
 {
+    if (const int error = read_fault() ? read_fault()(path, JournaledFile::Io::READ) : 0; error && count > 0)
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read \"%1\": %2"), path, error);
     auto* bytes = static_cast<unsigned char*>(data);
     std::size_t total = 0;
     while (total < count) {
@@ -438,6 +446,11 @@ bool holds(int fd, std::uint64_t size, std::uint64_t at, std::string_view stamp,
 void JournaledFile::set_fault(Fault hook)
 {
     fault() = std::move(hook);
+}
+
+void JournaledFile::set_read_fault(Fault hook)
+{
+    read_fault() = std::move(hook);
 }
 
 void JournaledFile::set_observer(Observer hook)

@@ -83,9 +83,12 @@ public:
     // the folder it is in (FOLDER, with the path of the file whose entry it makes lasting), asks
     // `fault` first; an error number other than 0 fails it with that error, as a full, read-only
     // or pulled volume or a refused permission does.
-    enum class Io { WRITE, RESIZE, SYNC, OPEN, FOLDER };
+    enum class Io { WRITE, RESIZE, SYNC, OPEN, FOLDER, READ };
     using Fault = std::function<int(const std::string& path, Io io)>;
     static void set_fault(Fault fault);
+    // Test seam: each read of a file or journal asks `fault` (with READ) first, as a failing medium
+    // fails it. A fault of its own, so that one for the writes leaves the reads alone.
+    static void set_read_fault(Fault fault);
     // Test seam: each opening, write and size change that went through is told to `observer`: the
     // bytes written at `at`, or for RESIZE the size set (`at`, no bytes).
     using Observer = std::function<void(const std::string& path, Io io, std::uint64_t at, std::string_view bytes)>;
