@@ -82,6 +82,12 @@ void CrashDisk::fail_sync(int nth, const std::string& only)
     failing_path_ = only;
 }
 
+void CrashDisk::fail_write(int nth, const std::string& only)
+{
+    failing_write_ = nth;
+    failing_write_path_ = only;
+}
+
 std::string CrashDisk::lasting_file() const
 {
     return file_.lasting ? file_.lasting->lasting : std::string();
@@ -161,6 +167,10 @@ int CrashDisk::call(const std::string& path, Io io)
             return 0;
         }
         case Io::WRITE:
+            return failing_write_ > 0 && (failing_write_path_.empty() || failing_write_path_ == path) &&
+                           --failing_write_ == 0
+                       ? EIO
+                       : 0;
         case Io::RESIZE:
         case Io::READ:
             return 0;

@@ -45,6 +45,8 @@ public:
 
     // The `nth` sync from now on (of `only`, where given) fails with EIO; 0 for none.
     void fail_sync(int nth, const std::string& only = {});
+    // The `nth` write from now on (of `only`, where given) fails with EIO, writing nothing; 0 for none.
+    void fail_write(int nth, const std::string& only = {});
     // From now on a sync that fails also lets go of the pages it was writing, as a system may at
     // once or under memory pressure: reading them returns what the disk holds.
     void evict_failed_pages(bool evict) { evict_ = evict; }
@@ -93,9 +95,11 @@ private:
     static void evict(const std::string& path, const Node& node, const h5::Spans& spans);
 
     int failing_ = 0;
+    std::string failing_path_;
+    int failing_write_ = 0;
+    std::string failing_write_path_;
     int failed_syncs_ = 0;
     bool evict_ = false;
-    std::string failing_path_;
     std::uint64_t context_ = 0;
     bool checking_ = false;
     std::size_t checked_ = 0;
