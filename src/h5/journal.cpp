@@ -1031,26 +1031,43 @@ void JournaledFile::journal_append(const std::string& bytes)
     journal_size_ += bytes.size();
 }
 
-void JournaledFile::zero_masked(std::uint64_t offset, std::size_t count, unsigned char* buffer) const
-{
-    // What a truncation cut, and the stamp with what lies before it: zeros until written again.
-    const std::uint64_t from = std::max(offset, cut_);
-    const std::uint64_t to = std::min(offset + count, end_);
-    if (from < to)
-        std::memset(buffer + (from - offset), 0, static_cast<std::size_t>(to - from));
-}
-
 void JournaledFile::read(std::uint64_t offset, std::size_t count, void* buffer) const
 {
     auto* out = static_cast<unsigned char*>(buffer);
-    std::size_t got = 0;
-    if (offset < physical_)
-        got = read_some(fd_, out, static_cast<std::size_t>(std::min<std::uint64_t>(count, physical_ - offset)),
-                        offset, path_);
-    std::memset(out + got, 0, count - got);
-    zero_masked(offset, count, out);
-    // What was written at once reads as written, whatever the system kept of its pages; what is
-    // held is later.
+    std::memset(out, 0, count);
+    const std::uint64_t end = offset + count;
+    // The file's own bytes only where nothing in memory stands for them, so that a medium that
+    // fails to read (or reads what its disk holds of pages a failed sync let go) still reads all
+    // that is kept. What a truncation cut, and the stamp with what lies before it, read as zeros
+    // until written again.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> kept;
+    const auto keep = [&](std::uint64_t from, std::uint64_t to) {
+        from = std::max(from, offset);
+        to = std::min(to, end);
+        if (from < to)
+            kept.emplace_back(from, to);
+    };
+    keep(cut_, end_);
+    for (const Pieces* pieces : {&unsynced_, &held_}) {
+        auto it = pieces->upper_bound(offset);
+        if (it != pieces->begin())
+            --it;
+        for (; it != pieces->end() && it->first < end; ++it)
+            keep(it->first, it->first + it->second.size());
+    }
+    std::sort(kept.begin(), kept.end());
+    const std::uint64_t stop = std::min(end, physical_);
+    const auto from_file = [&](std::uint64_t from, std::uint64_t to) {
+        if (from < to)
+            read_some(fd_, out + (from - offset), static_cast<std::size_t>(to - from), from, path_);
+    };
+    std::uint64_t at = offset;
+    for (const auto& [from, to] : kept) {
+        from_file(at, std::min(from, stop));
+        at = std::max(at, to);
+    }
+    from_file(at, stop);
+    // What was written at once reads as written; what is held is later.
     overlay(unsynced_, offset, count, out);
     overlay(held_, offset, count, out);
 }

@@ -117,7 +117,8 @@ public:
     // How many bytes written at once are kept until the file's next sync that succeeds.
     std::uint64_t unsynced() const { return unsynced_bytes_; }
 
-    // Past the end the file reads as zeros.
+    // Past the end the file reads as zeros. What memory holds (held writes, what was written at
+    // once and not synced since) is read from there, never from the file.
     void read(std::uint64_t offset, std::size_t count, void* buffer) const;
     void write(std::uint64_t offset, std::size_t count, const void* buffer);
     void truncate(std::uint64_t size);
@@ -191,7 +192,6 @@ private:
     // Undoes in place what a failed commit of this interval wrote: writes its records back, cuts
     // the file to its last commit and syncs it.
     void undo_in_place();
-    void zero_masked(std::uint64_t offset, std::size_t count, unsigned char* buffer) const;
     void hold(std::uint64_t offset, std::uint64_t end, const unsigned char* in);
     // Appends to this interval's journal, synced.
     void journal_append(const std::string& bytes);

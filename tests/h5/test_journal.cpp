@@ -491,8 +491,10 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
 // was read back of them to be written again was what the disk held. A 100,000-byte file, 8 KiB
 // written past its end and 6 bytes in place; one of the first save's syncs fails (its pages kept
 // or evicted), and the retry meets a second fault or none: when it fails, a third save follows.
-// The file reads as saved throughout; a power cut leaves the last save or the new one, and only the
-// new one once a save of it is reported done, whatever the disk keeps of what was not synced.
+// The file reads as saved throughout, what memory holds of it also while reading the file fails
+// (pages a failed sync let go read so on some systems); a power cut leaves the last save or the
+// new one, and only the new one once a save of it is reported done, whatever the disk keeps of
+// what was not synced.
 TEST_F(JournalTest, ASaveDoneAfterAFailedSyncHoldsWhatTheIntervalWrotePastTheEnd)
 {
     QTemporaryDir scratch(scratch_template());
@@ -508,12 +510,16 @@ TEST_F(JournalTest, ASaveDoneAfterAFailedSyncHoldsWhatTheIntervalWrotePastTheEnd
     std::string wanted = before;
     wanted.replace(100, 6, "edited");
     wanted += added;
-    // The first save's syncs: its records, its writes, its stamps and size, the next header.
+    // The first save's syncs: its records, its writes, its stamps and size, the next header. Until
+    // the file's writes are synced, memory holds what was written past the end.
     const struct {
         const char* name;
         int sync;
-    } cases[] = {
-        {"the records", 1}, {"the file's writes", 2}, {"the file's stamps and size", 3}, {"the next header", 4}};
+        bool kept;
+    } cases[] = {{"the records", 1, true},
+                 {"the file's writes", 2, true},
+                 {"the file's stamps and size", 3, false},
+                 {"the next header", 4, false}};
     bool reads_fail = false;
     JournaledFile::set_read_fault(
         [&](const std::string& at, JournaledFile::Io) { return reads_fail && at == path ? EIO : 0; });
@@ -551,6 +557,14 @@ TEST_F(JournalTest, ASaveDoneAfterAFailedSyncHoldsWhatTheIntervalWrotePastTheEnd
         EXPECT_THROW(file->commit(), h5::Error);
         disk.fail_sync(0);
         EXPECT_EQ(difference(logical(*file), wanted), "") << "after the failed save";
+        // Where the medium fails to read, what memory holds still reads as written.
+        if (c.kept) {
+            reads_fail = true;
+            std::string past_end(added.size(), '\0');
+            EXPECT_NO_THROW(file->read(before.size(), past_end.size(), past_end.data()));
+            EXPECT_EQ(difference(past_end, added), "") << "read while the medium fails";
+            reads_fail = false;
+        }
         second.fault(disk, true);
         try {
             file->commit();
