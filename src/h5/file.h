@@ -47,7 +47,9 @@ public:
     const Recovery& recovery() const { return recovery_; }
 
     Group root() const;
-    // Fails with FileGoneError, writing nothing, once the path no longer names the file.
+    // Fails with FileGoneError, writing nothing, once the path no longer names the file. A file
+    // written no more (the journal froze it) fails every flush too, with the reason it was frozen
+    // for, until it goes on in another one (move_to).
     void flush();
     // Closing a closed file does nothing. A file whose last writes fail is closed all the same,
     // as its last flush left it (the next open rolls it back there), and then this fails (with

@@ -112,6 +112,23 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> outside(const Spans& spans,
     return parts;
 }
 
+// Copies what `pieces` (by offset, never overlapping) hold of [offset, offset + count) over `out`.
+void overlay(const std::map<std::uint64_t, std::vector<unsigned char>>& pieces, std::uint64_t offset,
+             std::size_t count, unsigned char* out)
+{
+    const std::uint64_t end = offset + count;
+    auto it = pieces.upper_bound(offset);
+    if (it != pieces.begin())
+        --it;
+    for (; it != pieces.end() && it->first < end; ++it) {
+        const std::uint64_t from = std::max(offset, it->first);
+        const std::uint64_t to = std::min(end, it->first + it->second.size());
+        if (from < to)
+            std::memcpy(out + (from - offset), it->second.data() + (from - it->first),
+                        static_cast<std::size_t>(to - from));
+    }
+}
+
 // What a fingerprint reads of a file of `size` bytes: its first pages (the HDF5 superblock and
 // the root group's first records), pages spread over the rest, and its last page.
 std::vector<std::pair<std::uint64_t, std::uint64_t>> sampled(std::uint64_t size)
@@ -181,6 +198,12 @@ JournaledFile::Fault& fault()
 int injected(const std::string& path, JournaledFile::Io io)
 {
     return fault() ? fault()(path, io) : 0;
+}
+
+JournaledFile::Fault& read_fault()
+{
+    static auto* installed = new JournaledFile::Fault;
+    return *installed;
 }
 
 JournaledFile::Observer& observer()
@@ -272,6 +295,8 @@ void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset
 // Reads up to `count` bytes; returns how many there were before the end of the file.
 std::size_t read_some(int fd, void* data, std::size_t count, std::uint64_t offset, const std::string& path)
 {
+    if (const int error = read_fault() ? read_fault()(path, JournaledFile::Io::READ) : 0; error && count > 0)
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read \"%1\": %2"), path, error);
     auto* bytes = static_cast<unsigned char*>(data);
     std::size_t total = 0;
     while (total < count) {
@@ -438,6 +463,25 @@ bool holds(int fd, std::uint64_t size, std::uint64_t at, std::string_view stamp,
 void JournaledFile::set_fault(Fault hook)
 {
     fault() = std::move(hook);
+}
+
+namespace {
+std::uint64_t unsynced_limit_set = 0;
+}  // namespace
+
+void JournaledFile::set_unsynced_limit(std::uint64_t bytes)
+{
+    unsynced_limit_set = bytes;
+}
+
+std::uint64_t JournaledFile::unsynced_limit()
+{
+    return unsynced_limit_set > 0 ? unsynced_limit_set : usual_unsynced_limit;
+}
+
+void JournaledFile::set_read_fault(Fault hook)
+{
+    read_fault() = std::move(hook);
 }
 
 void JournaledFile::set_observer(Observer hook)
@@ -662,10 +706,17 @@ void JournaledFile::roll_back()
             header_end = size;
     }
     if (header_end == 0) {
-        // A journal with no room for a record past its header was never followed by a write to the
-        // file. Any other may hold the only copy of what a torn save wrote over (one of a later form,
-        // or whose header was damaged): it is kept.
-        if (bytes.size() < marked + record_overhead + 1) {
+        // A journal cut short inside its header never reached the disk whole, nor then any write
+        // to the file; one with no room for a record past its header, no write in place. Any
+        // other may hold the only copy of what a torn save wrote over (one of a later form, or
+        // whose header was damaged): it is kept, and so is one whose file a save was writing past
+        // its end (it does not end with a stamp), so that the notice that the file was left as it
+        // is tells the truth.
+        const auto ends_stamped = [&] {
+            struct stat info {};
+            return ::fstat(fd_, &info) == 0 && stamp_of(fd_, static_cast<std::uint64_t>(info.st_size), path_);
+        };
+        if (bytes.size() < marked || (bytes.size() < marked + record_overhead + 1 && ends_stamped())) {
             ::unlink(journal_.c_str());
             return;
         }
@@ -888,34 +939,86 @@ void JournaledFile::sync_file()
 {
     try {
         sync_data(fd_, path_);
-        at_once_.clear();  // on disk now
     } catch (...) {
-        hold_written_at_once();
+        hold_unsynced();
         throw;
+    }
+    drop_unsynced(0);  // on disk now
+}
+
+void JournaledFile::hold_unsynced()
+{
+    // A failed sync leaves the pages it could not write clean: a later sync succeeds without them,
+    // and a page the system lets go reads as the disk holds it (at once on some file systems). What
+    // was written is written again from the kept copy by the next commit.
+    holding_ = true;
+    try {
+        while (!unsynced_.empty()) {
+            const auto first = unsynced_.begin();
+            const std::uint64_t from = first->first;
+            const std::uint64_t to = from + first->second.size();
+            // What was held since is later.
+            Spans later;
+            auto it = held_.upper_bound(from);
+            if (it != held_.begin())
+                --it;
+            for (; it != held_.end() && it->first < to; ++it)
+                add_span(later, it->first, it->first + it->second.size());
+            const auto parts = outside(later, from, to);
+            if (parts.size() == 1 && parts.front() == std::pair{from, to}) {
+                held_.insert(unsynced_.extract(first));
+            } else {
+                for (const auto& [a, b] : parts)
+                    hold(a, b, first->second.data() + (a - from));
+                unsynced_.erase(first);
+            }
+            unsynced_bytes_ -= to - from;
+        }
+    } catch (const std::exception& e) {
+        // What is not held may not be on disk, nor be written again: the file is written no more
+        // (what is still kept reads as written).
+        freeze(e.what());
+        log::exception(e);
     }
 }
 
-void JournaledFile::hold_written_at_once()
+void JournaledFile::keep_unsynced(std::uint64_t from, std::uint64_t to, const unsigned char* in)
 {
-    // A failed sync leaves the pages it could not write clean: a later sync succeeds without them.
-    // The system keeps them in memory with what was written (it reads a page from the disk again
-    // only after it let it go for want of memory), so they are read back now, at the failure,
-    // and written again by the next commit.
-    holding_ = true;
-    std::vector<unsigned char> bytes;
-    try {
-        while (!at_once_.empty()) {
-            const auto [from, to] = *at_once_.begin();
-            bytes.resize(static_cast<std::size_t>(to - from));
-            read(from, bytes.size(), bytes.data());
-            hold(from, to, bytes.data());
-            at_once_.erase(at_once_.begin());
+    // Over what was kept there before.
+    auto it = unsynced_.upper_bound(from);
+    if (it != unsynced_.begin() && std::prev(it)->first + std::prev(it)->second.size() > from)
+        --it;
+    while (it != unsynced_.end() && it->first < to) {
+        const std::uint64_t start = it->first;
+        auto piece = unsynced_.extract(it++);
+        std::vector<unsigned char>& bytes = piece.mapped();
+        unsynced_bytes_ -= bytes.size();
+        if (start + bytes.size() > to) {
+            std::vector<unsigned char> after(bytes.begin() + static_cast<std::ptrdiff_t>(to - start), bytes.end());
+            unsynced_bytes_ += after.size();
+            it = unsynced_.emplace_hint(it, to, std::move(after));
         }
-    } catch (const std::exception& e) {
-        // What is not held may not be on disk, nor be written again: the file is written no more.
-        const auto* refused = dynamic_cast<const SystemError*>(&e);
-        freeze(e.what(), refused ? refused->code() : 0);
-        log::exception(e);
+        if (start < from) {
+            bytes.resize(static_cast<std::size_t>(from - start));
+            unsynced_bytes_ += bytes.size();
+            unsynced_.insert(std::move(piece));
+        }
+    }
+    unsynced_.emplace_hint(it, from, std::vector<unsigned char>(in, in + (to - from)));
+    unsynced_bytes_ += to - from;
+}
+
+void JournaledFile::drop_unsynced(std::uint64_t from)
+{
+    auto it = unsynced_.lower_bound(from);
+    if (it != unsynced_.begin() && std::prev(it)->first + std::prev(it)->second.size() > from) {
+        std::vector<unsigned char>& bytes = std::prev(it)->second;
+        unsynced_bytes_ -= bytes.size() - (from - std::prev(it)->first);
+        bytes.resize(static_cast<std::size_t>(from - std::prev(it)->first));
+    }
+    while (it != unsynced_.end()) {
+        unsynced_bytes_ -= it->second.size();
+        it = unsynced_.erase(it);
     }
 }
 
@@ -928,35 +1031,45 @@ void JournaledFile::journal_append(const std::string& bytes)
     journal_size_ += bytes.size();
 }
 
-void JournaledFile::zero_masked(std::uint64_t offset, std::size_t count, unsigned char* buffer) const
-{
-    // What a truncation cut, and the stamp with what lies before it: zeros until written again.
-    const std::uint64_t from = std::max(offset, cut_);
-    const std::uint64_t to = std::min(offset + count, end_);
-    if (from < to)
-        std::memset(buffer + (from - offset), 0, static_cast<std::size_t>(to - from));
-}
-
 void JournaledFile::read(std::uint64_t offset, std::size_t count, void* buffer) const
 {
     auto* out = static_cast<unsigned char*>(buffer);
-    std::size_t got = 0;
-    if (offset < physical_)
-        got = read_some(fd_, out, static_cast<std::size_t>(std::min<std::uint64_t>(count, physical_ - offset)),
-                        offset, path_);
-    std::memset(out + got, 0, count - got);
-    zero_masked(offset, count, out);
+    std::memset(out, 0, count);
     const std::uint64_t end = offset + count;
-    auto it = held_.upper_bound(offset);
-    if (it != held_.begin())
-        --it;
-    for (; it != held_.end() && it->first < end; ++it) {
-        const std::uint64_t from = std::max(offset, it->first);
-        const std::uint64_t to = std::min(end, it->first + it->second.size());
+    // The file's own bytes only where nothing in memory stands for them, so that a medium that
+    // fails to read (or reads what its disk holds of pages a failed sync let go) still reads all
+    // that is kept. What a truncation cut, and the stamp with what lies before it, read as zeros
+    // until written again.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> kept;
+    const auto keep = [&](std::uint64_t from, std::uint64_t to) {
+        from = std::max(from, offset);
+        to = std::min(to, end);
         if (from < to)
-            std::memcpy(out + (from - offset), it->second.data() + (from - it->first),
-                        static_cast<std::size_t>(to - from));
+            kept.emplace_back(from, to);
+    };
+    keep(cut_, end_);
+    for (const Pieces* pieces : {&unsynced_, &held_}) {
+        auto it = pieces->upper_bound(offset);
+        if (it != pieces->begin())
+            --it;
+        for (; it != pieces->end() && it->first < end; ++it)
+            keep(it->first, it->first + it->second.size());
     }
+    std::sort(kept.begin(), kept.end());
+    const std::uint64_t stop = std::min(end, physical_);
+    const auto from_file = [&](std::uint64_t from, std::uint64_t to) {
+        if (from < to)
+            read_some(fd_, out + (from - offset), static_cast<std::size_t>(to - from), from, path_);
+    };
+    std::uint64_t at = offset;
+    for (const auto& [from, to] : kept) {
+        from_file(at, std::min(from, stop));
+        at = std::max(at, to);
+    }
+    from_file(at, stop);
+    // What was written at once reads as written; what is held is later.
+    overlay(unsynced_, offset, count, out);
+    overlay(held_, offset, count, out);
 }
 
 void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* buffer)
@@ -971,8 +1084,10 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
             if (end > end_) {
                 const std::uint64_t from = std::max(offset, end_);
                 write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_);
-                add_span(at_once_, from, end);
                 physical_ = std::max(physical_, end);
+                keep_unsynced(from, end, in + (from - offset));
+                if (unsynced_bytes_ > unsynced_limit())
+                    sync_file();
             }
         } catch (const std::exception&) {
             // The commit tells whether the file can be written; the library must not fail its
@@ -1044,19 +1159,24 @@ void JournaledFile::truncate(std::uint64_t size)
         }
         if (holding_)  // past it the file reads as zeros
             physical_ = std::min(physical_, std::max(size, end_));
-        // What was written at once past the new end is no more to be read back.
-        for (auto it = at_once_.lower_bound(physical_); it != at_once_.end();)
-            it = at_once_.erase(it);
-        if (!at_once_.empty() && std::prev(at_once_.end())->second > physical_)
-            std::prev(at_once_.end())->second = physical_;
+        // What was written at once past the new end is no more to be written again.
+        drop_unsynced(physical_);
     }
     size_ = size;
 }
 
 void JournaledFile::commit()
 {
-    if (discarded_ || deferred_ || !frozen_.empty() || fd_ < 0 || journal_fd_ < 0)
+    if (discarded_ || deferred_ || fd_ < 0 || journal_fd_ < 0)
         return;
+    // Each save of a frozen file fails as the first one did, until it goes on in another file.
+    if (!frozen_.empty()) {
+        const std::string text =
+            storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": %2"), path_, frozen_);
+        if (frozen_code_ != 0)
+            throw SystemError(text, frozen_code_);
+        throw Error(text);
+    }
     if (!holding_ && cut_ == base_ && size_ == base_ && unchanged()) {
         // The library writes again what the file holds (its superblock at each open and close):
         // no commit, and nothing that could fail.
@@ -1064,6 +1184,12 @@ void JournaledFile::commit()
         return;
     }
     or_freeze([&] { commit_held(); });
+}
+
+bool JournaledFile::only_opened() const
+{
+    // The interval's header goes to disk before its first write to the file.
+    return !header_on_disk_ && !holding_ && size_ <= base_ && unchanged();
 }
 
 bool JournaledFile::unchanged() const
@@ -1239,7 +1365,6 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         log::exception(e);
     }
     held_.clear();
-    at_once_.clear();
     holding_ = false;
     base_ = cut_ = size_;
     end_ = physical_ = end;
@@ -1277,7 +1402,7 @@ void JournaledFile::undo_in_place()
     const std::vector<Record> records =
         recorded() ? complete_records(journal_copy_, header_bytes_, salt_).undo : std::vector<Record>();
     // What a failed sync may have dropped goes away with the cut.
-    at_once_.clear();
+    drop_unsynced(0);
     if (!restores_nothing(fd_, records, path_)) {
         // On disk before the cut, as in a rollback.
         write_back(fd_, records, path_);
@@ -1297,7 +1422,7 @@ void JournaledFile::discard()
     if (discarded_ || fd_ < 0)
         return;
     held_.clear();
-    at_once_.clear();
+    drop_unsynced(0);
     discarded_ = true;
     size_ = cut_ = base_;
     physical_ = end_;
@@ -1335,8 +1460,8 @@ void JournaledFile::close()
         ::close(std::exchange(fd_, -1));
     };
     deferred_ = false;  // what was held back goes now
-    // A discard has undone and synced what it had to already.
-    if (journal_fd_ >= 0 && frozen_.empty() && !lost() && !discarded_) {
+    // A discard has undone and synced what it had to already; a file only opened stays as it is.
+    if (journal_fd_ >= 0 && frozen_.empty() && !lost() && !discarded_ && !only_opened()) {
         try {
             or_freeze([&] { commit(); });
         } catch (...) {
@@ -1378,7 +1503,7 @@ void JournaledFile::set_aside_own_journal()
     // What a failed commit wrote in place is undone first: the file may live on under another name.
     // The cut takes what was written past its end too: it is held, for a copy of the file as it reads.
     if (recorded()) {
-        hold_written_at_once();
+        hold_unsynced();
         try {
             undo_in_place();
         } catch (const std::exception& e) {

@@ -6,13 +6,14 @@
 // Bytes past the size the file had at the last commit are written at once (a rollback cuts
 // them off); writes over older bytes, and a truncation below that size, are held in memory
 // until commit(). Once writing at once fails, every write and size change waits in memory for
-// the commit, which then tells whether the file can be written (and tries again next time). A
-// sync of the file that fails may have dropped what it was writing for good (the system marks
-// such pages clean): what the interval wrote at once since the last sync that succeeded is then
-// read back and held too, so that the commit that is next reported done has written it again. The
-// read-back trusts the system to keep those pages in memory until then; one it let go reads as the
-// disk holds it. An open that finds nothing to undo writes the records again before it removes the
-// journal: a rollback whose sync failed reads as rolled back from pages the disk may not hold.
+// the commit, which then tells whether the file can be written (and tries again next time). What
+// is written at once is kept in memory too, until a sync of the file succeeds, and read from there:
+// a sync that fails may have dropped those pages for good (the system marks them clean), and may
+// let them go, so that they read as the disk holds them. They are then held, so that the commit
+// that is next reported done has written them again. When more than unsynced_limit() bytes are kept
+// so, the file is synced early, which lets them go. An open that finds nothing to undo writes the
+// records again before it removes the journal: a rollback whose sync failed reads as rolled back
+// from pages the disk may not hold.
 // A commit appends the old contents of everything it is about to overwrite to the journal (what
 // a failed commit of the interval recorded is not recorded again), syncs it, writes in place,
 // syncs the file and empties the journal, synced too: the commit stands from then on, and fails,
@@ -32,13 +33,16 @@
 // (a copy at a new inode included); another one's journal, and one the open cannot read (of a
 // later form, or with a damaged header), is set aside beside it ("NAME-journal.stale", then
 // numbered), never applied nor deleted. Only a journal that provably holds nothing to undo is
-// removed: one with no room for a record past its header, and one without a record beside a file
-// another program wrote since, which is left as it is.
+// removed: one cut short inside its header; one with no room for a record past it, beside a file
+// that ends with a stamp (a save that wrote past the end leaves other bytes there); and one without
+// a record beside a file another program wrote since, which is left as it is. A file only opened is
+// left as it is too: closing it cuts off nothing the library does not name.
 //
 // A frozen file is written no more: what is written to it then is kept in memory, where reads
-// find it, commits do nothing, and closing it keeps its journal. It is frozen when its path no
-// longer names it (it was removed or replaced while open; what a failed commit wrote in place is
-// then undone and its journal set aside at once), or when a write fails while it closes.
+// find it, every commit fails with the reason, and closing it keeps its journal. It is frozen when
+// its path no longer names it (it was removed or replaced while open; what a failed commit wrote in
+// place is then undone and its journal set aside at once), when what a failed sync may have
+// dropped cannot be held, or when a write fails while it closes.
 
 #include "h5/spans.h"
 
@@ -83,13 +87,21 @@ public:
     // the folder it is in (FOLDER, with the path of the file whose entry it makes lasting), asks
     // `fault` first; an error number other than 0 fails it with that error, as a full, read-only
     // or pulled volume or a refused permission does.
-    enum class Io { WRITE, RESIZE, SYNC, OPEN, FOLDER };
+    enum class Io { WRITE, RESIZE, SYNC, OPEN, FOLDER, READ };
     using Fault = std::function<int(const std::string& path, Io io)>;
     static void set_fault(Fault fault);
+    // Test seam: each read of a file or journal asks `fault` (with READ) first, as a failing medium
+    // fails it. A fault of its own, so that one for the writes leaves the reads alone.
+    static void set_read_fault(Fault fault);
     // Test seam: each opening, write and size change that went through is told to `observer`: the
     // bytes written at `at`, or for RESIZE the size set (`at`, no bytes).
     using Observer = std::function<void(const std::string& path, Io io, std::uint64_t at, std::string_view bytes)>;
     static void set_observer(Observer observer);
+    // How many bytes written at once are kept, unsynced, before the file is synced early; tests
+    // set a smaller limit, 0 for the usual one.
+    static constexpr std::uint64_t usual_unsynced_limit = std::uint64_t(64) << 20;
+    static void set_unsynced_limit(std::uint64_t bytes);
+    static std::uint64_t unsynced_limit();
 
     ~JournaledFile();
     JournaledFile(const JournaledFile&) = delete;
@@ -102,8 +114,11 @@ public:
     std::uint64_t size() const { return size_; }
     // What the open did about a journal it found.
     const Recovery& recovery() const { return recovery_; }
+    // How many bytes written at once are kept until the file's next sync that succeeds.
+    std::uint64_t unsynced() const { return unsynced_bytes_; }
 
-    // Past the end the file reads as zeros.
+    // Past the end the file reads as zeros. What memory holds (held writes, what was written at
+    // once and not synced since) is read from there, never from the file.
     void read(std::uint64_t offset, std::size_t count, void* buffer) const;
     void write(std::uint64_t offset, std::size_t count, const void* buffer);
     void truncate(std::uint64_t size);
@@ -157,18 +172,26 @@ private:
     // Before the first write of an interval: the stamp, when the file has none, and the header.
     void header_to_disk();
     void stamp_file();
-    // Syncs the file. A failed sync may have dropped what it was writing, for good: what this
-    // interval wrote at once is held, to be written again by the next commit.
+    // Syncs the file, which lets go of what was written at once. A failed sync may have dropped
+    // what it was writing, for good: what was written at once since the last one that succeeded
+    // is held, to be written again by the next commit.
     void sync_file();
-    // Holds what this interval wrote at once, as it reads now, and every later write.
-    void hold_written_at_once();
+    // Holds what was written at once and not synced since, under what is held already, and every
+    // later write.
+    void hold_unsynced();
+    // Keeps [from, to) as written at once, `in` its bytes, until the next sync that succeeds.
+    void keep_unsynced(std::uint64_t from, std::uint64_t to, const unsigned char* in);
+    // Lets go of what was written at once from `from` on (cut off).
+    void drop_unsynced(std::uint64_t from);
+    // Whether nothing was written to the file since it was opened, and the held changes leave every
+    // byte as it is or cut the file (the library's close cuts off what it does not name).
+    bool only_opened() const;
     void roll_back();
     void set_aside(bool unreadable);
     void set_aside_own_journal();
     // Undoes in place what a failed commit of this interval wrote: writes its records back, cuts
     // the file to its last commit and syncs it.
     void undo_in_place();
-    void zero_masked(std::uint64_t offset, std::size_t count, unsigned char* buffer) const;
     void hold(std::uint64_t offset, std::uint64_t end, const unsigned char* in);
     // Appends to this interval's journal, synced.
     void journal_append(const std::string& bytes);
@@ -221,10 +244,13 @@ private:
     // next one is on disk.
     std::map<std::uint64_t, std::string> stamps_;
     Recovery recovery_;
-    // Held writes below end_ (anywhere while holding_), by offset, never overlapping.
-    std::map<std::uint64_t, std::vector<unsigned char>> held_;
-    // What this interval wrote past end_ at once (none while holding_).
-    Spans at_once_;
+    // Bytes by offset, never overlapping.
+    using Pieces = std::map<std::uint64_t, std::vector<unsigned char>>;
+    // Held writes below end_ (anywhere while holding_).
+    Pieces held_;
+    // What was written past end_ at once since the file's last sync that succeeded, as written.
+    Pieces unsynced_;
+    std::uint64_t unsynced_bytes_ = 0;
 };
 
 // The journal's on-disk form, for tests that build journals by hand.

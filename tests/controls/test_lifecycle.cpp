@@ -8,6 +8,7 @@
 #include "h5/journal.h"
 #include "models/project.h"
 #include "models/setstable.h"
+#include "utils/systemtext.h"
 
 #include <QFile>
 #include <QPointer>
@@ -210,6 +211,52 @@ TEST_F(Lifecycle, AfterAFailedSaveTheProjectGoesOnInAnotherFileWithEveryChangeIt
             EXPECT_EQ(database_names(*control().project()), QStringList{"d"});
         }
     }
+}
+
+// Fault: once the project's file was frozen (written no more: a failing medium), every later save
+// was announced as done, so that what showed the project took it as saved. Each fails as the first
+// did, with the system's reason and the failure announced, until the project goes on in another file.
+TEST_F(Lifecycle, EverySaveOfAFrozenFileFailsAsTheFirstDidUntilTheProjectGoesOnInAnotherFile)
+{
+    add_branch();
+    const std::string native = QFile::encodeName(path()).toStdString();
+    h5::JournaledFile::find(native)->freeze("cannot read the medium", EIO);
+    const QByteArray saved = [&] {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QSignalSpy failed(&control(), &ProjectControl::project_save_failed_signal);
+    QSignalSpy over(&control(), &ProjectControl::save_failure_over_signal);
+    for (const char* name : {"first", "second"}) {
+        SCOPED_TRACE(name);
+        try {
+            control().create_database({.name = QString::fromLatin1(name)});
+            ADD_FAILURE() << "the save was announced as done";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(control().write_failure_text(e),
+                      QStringLiteral("The project file %1 could not be written: %2")
+                          .arg(QDir::toNativeSeparators(path()), system_error_text(EIO)));
+        }
+        EXPECT_TRUE(control().save_failed());
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), saved);
+    }
+    EXPECT_EQ(failed.count(), 2);
+    EXPECT_EQ(over.count(), 0);
+
+    const QString moved = path() + QStringLiteral(".moved.tvp");
+    control().move_project(moved);
+    EXPECT_FALSE(control().save_failed());
+    EXPECT_EQ(over.count(), 1);
+    control().create_database({.name = QStringLiteral("after")});
+    EXPECT_EQ(failed.count(), 2);
+    control().close_project();
+    control().load_project(moved);
+    EXPECT_EQ(database_names(*control().project()), (QStringList{"d", "first", "second", "after"}));
+    control().close_project();
+    control().load_project(path());
+    EXPECT_EQ(database_names(*control().project()), QStringList{"d"});
 }
 
 // A failed open other than of a locked file used to say only "Project file loading error".

@@ -82,6 +82,12 @@ void CrashDisk::fail_sync(int nth, const std::string& only)
     failing_path_ = only;
 }
 
+void CrashDisk::fail_write(int nth, const std::string& only)
+{
+    failing_write_ = nth;
+    failing_write_path_ = only;
+}
+
 std::string CrashDisk::lasting_file() const
 {
     return file_.lasting ? file_.lasting->lasting : std::string();
@@ -124,13 +130,19 @@ int CrashDisk::call(const std::string& path, Io io)
                 // The system marks the pages it failed to write clean: what they held never reaches the
                 // disk. The size stays what it was set to.
                 std::vector<Op> sizes;
+                Spans failed;
                 for (Op& op : node->pending) {
-                    if (op.resize)
+                    if (op.resize) {
                         sizes.push_back(std::move(op));
-                    else
+                    } else {
                         add_span(node->dropped, op.at, op.at + op.bytes.size());
+                        add_span(failed, op.at, op.at + op.bytes.size());
+                    }
                 }
                 node->pending = std::move(sizes);
+                ++failed_syncs_;
+                if (evict_)
+                    evict(path, *node, failed);
                 return EIO;
             }
             std::string now = read_whole(path);
@@ -155,7 +167,12 @@ int CrashDisk::call(const std::string& path, Io io)
             return 0;
         }
         case Io::WRITE:
+            return failing_write_ > 0 && (failing_write_path_.empty() || failing_write_path_ == path) &&
+                           --failing_write_ == 0
+                       ? EIO
+                       : 0;
         case Io::RESIZE:
+        case Io::READ:
             return 0;
     }
     return 0;
@@ -192,8 +209,29 @@ void CrashDisk::observe(const std::string& path, Io io, std::uint64_t at, std::s
             break;
         case Io::SYNC:
         case Io::FOLDER:
+        case Io::READ:
             break;
     }
+}
+
+void CrashDisk::evict(const std::string& path, const Node& node, const Spans& spans)
+{
+    constexpr std::uint64_t page = 4096;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    const std::uint64_t size = ::fstat(fd, &info) == 0 ? std::uint64_t(info.st_size) : 0;
+    for (const auto& [from, to] : spans) {
+        const std::uint64_t start = from / page * page;
+        const std::uint64_t stop = std::min(size, (to + page - 1) / page * page);
+        std::string disk(static_cast<std::size_t>(stop > start ? stop - start : 0), '\0');
+        for (std::uint64_t at = start; at < stop && at < node.lasting.size(); ++at)
+            disk[static_cast<std::size_t>(at - start)] = node.lasting[static_cast<std::size_t>(at)];
+        if (!disk.empty() && ::pwrite(fd, disk.data(), disk.size(), static_cast<off_t>(start)) < 0)
+            break;
+    }
+    ::close(fd);
 }
 
 void CrashDisk::crash_now()

@@ -3,6 +3,7 @@
 // A disk that loses what was not synced, as a power cut does, for the tests of the journal.
 
 #include "h5/journal.h"
+#include "h5/spans.h"
 
 #include <sys/types.h>
 
@@ -44,6 +45,11 @@ public:
 
     // The `nth` sync from now on (of `only`, where given) fails with EIO; 0 for none.
     void fail_sync(int nth, const std::string& only = {});
+    // The `nth` write from now on (of `only`, where given) fails with EIO, writing nothing; 0 for none.
+    void fail_write(int nth, const std::string& only = {});
+    // From now on a sync that fails also lets go of the pages it was writing, as a system may at
+    // once or under memory pressure: reading them returns what the disk holds.
+    void evict_failed_pages(bool evict) { evict_ = evict; }
     // States already checked are checked again once the context changes (as the versions a crash
     // may leave do).
     void set_context(std::uint64_t context) { context_ = context; }
@@ -53,6 +59,8 @@ public:
     std::string lasting_file() const;
     // How many states were checked.
     std::size_t checked() const { return checked_; }
+    // How many syncs it failed.
+    int failed_syncs() const { return failed_syncs_; }
     // Up to how many writes waiting for a sync every subset is checked.
     static constexpr std::size_t every_subset_up_to = 10;
 
@@ -83,8 +91,15 @@ private:
     Name file_;
     Name journal_;
     Check check_;
+    // Makes `path` read as `node`'s disk holds it in every page a span of `spans` touches.
+    static void evict(const std::string& path, const Node& node, const h5::Spans& spans);
+
     int failing_ = 0;
     std::string failing_path_;
+    int failing_write_ = 0;
+    std::string failing_write_path_;
+    int failed_syncs_ = 0;
+    bool evict_ = false;
     std::uint64_t context_ = 0;
     bool checking_ = false;
     std::size_t checked_ = 0;

@@ -1,5 +1,6 @@
 #include "h5_fixture.h"
 
+#include "crash_disk.h"
 #include "h5/journal.h"
 #include "support/filesystems.h"
 #include "support/testing.h"
@@ -436,6 +437,144 @@ TEST(File, MovedAfterAFailedFlushTheFileGoesOnInTheNewOneWithEveryChangeAndLeave
         if (!c.removed) {
             EXPECT_EQ(h5::File::open(open.path).root().member_names(), c.left);
         }
+    }
+}
+
+// What the disk holds of the file `disk` follows, opened at `probe`: its members' names.
+std::vector<std::string> members_on_disk(const CrashDisk& disk, const QString& probe)
+{
+    QFile::remove(probe);
+    QFile out(probe);
+    if (!out.open(QIODevice::WriteOnly))
+        return {"cannot write the probe"};
+    const std::string bytes = disk.lasting_file();
+    out.write(bytes.data(), qint64(bytes.size()));
+    out.close();
+    try {
+        h5::File file = h5::File::open(probe);
+        std::vector<std::string> names = file.root().member_names();
+        file.close();
+        return names;
+    } catch (const std::exception& e) {
+        return {std::string("the open failed: ") + e.what()};
+    }
+}
+
+// Fault: a save whose file sync failed, on a medium whose reads failed from then on, froze the
+// file, and every later save was reported done while writing nothing: a power cut then lost them
+// all. Each save either fails, saying why, or is on the disk whole, also where the failed sync let
+// its pages go (they read as the disk holds them); once the medium reads again a save goes through.
+TEST(File, ASaveAfterAFailedSyncOnAMediumThatFailsToReadFailsOrIsOnTheDiskWhole)
+{
+    for (const bool evicting : {false, true}) {
+        SCOPED_TRACE(evicting ? "the failed sync's pages evicted" : "its pages kept");
+        OpenFile open;
+        const std::string native = QFile::encodeName(open.path).toStdString();
+        const QString probe = open.dir.filePath(QStringLiteral("probe.tvp"));
+        CrashDisk disk(native, [](const CrashDisk::State&) {});
+        disk.evict_failed_pages(evicting);
+        open.file.root().create_dataset("first", h5::Type::FLOAT64, {50000}).write(std::vector<double>(50000, 1.5));
+        disk.fail_sync(1, native);
+        // From the failed sync on.
+        bool reads_fail = true;
+        h5::JournaledFile::set_read_fault([&](const std::string& at, h5::JournaledFile::Io) {
+            return reads_fail && disk.failed_syncs() > 0 && at == native ? EIO : 0;
+        });
+        EXPECT_THROW(open.file.flush(), h5::Error);
+        std::vector<std::string> wanted{"first", "saved"};
+        for (const char* name : {"second", "third"}) {
+            open.file.root().create_dataset(name, h5::Type::FLOAT64, {30000}).write(std::vector<double>(30000, 2.5));
+            wanted.insert(std::upper_bound(wanted.begin(), wanted.end(), std::string(name)), name);
+            try {
+                open.file.flush();
+            } catch (const h5::Error&) {
+                continue;  // said so
+            }
+            EXPECT_EQ(members_on_disk(disk, probe), wanted) << "a save reported done after " << name;
+        }
+        reads_fail = false;
+        open.file.flush();
+        EXPECT_EQ(members_on_disk(disk, probe), wanted);
+        h5::JournaledFile::set_read_fault({});
+    }
+}
+
+// Fault: every save of a file frozen while open was reported done, writing nothing. Each fails, with
+// the system's reason it was frozen for, and leaves the file as it was; the file goes on in another
+// one with every change.
+TEST(File, EveryFlushOfAFrozenFileFailsWithTheReasonUntilItGoesOnInAnotherFile)
+{
+    OpenFile open;
+    const std::string native = QFile::encodeName(open.path).toStdString();
+    open.file.root().create_group("first");
+    h5::JournaledFile::find(native)->freeze("cannot read the medium", EIO);
+    const QByteArray saved = contents(open.path);
+    for (const char* name : {"second", "third"}) {
+        open.file.root().create_group(name);
+        try {
+            open.file.flush();
+            ADD_FAILURE() << "the flush after " << name << " was reported done";
+        } catch (const h5::WriteError& e) {
+            EXPECT_EQ(e.code(), EIO);
+            EXPECT_NE(std::string(e.what()).find("cannot read the medium"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(contents(open.path), saved);
+    }
+    const QString moved = open.dir.filePath(QStringLiteral("moved.tvp"));
+    open.file.move_to(moved);
+    open.file.root().create_group("after");
+    open.file.flush();
+    open.file.close();
+    EXPECT_EQ(h5::File::open(moved).root().member_names(),
+              (std::vector<std::string>{"after", "first", "saved", "second", "third"}));
+    EXPECT_EQ(h5::File::open(open.path).root().member_names(), std::vector<std::string>{"saved"});
+}
+
+// Fault: a file a save had written past its end, beside a journal of its header alone that the open
+// could not read, was said to be left as it is, and closing it with no edit cut it back (the
+// library cuts off what lies past the end it names). With no edit the file keeps every byte, over
+// as many opens as it takes; the first save is the one to cut it.
+TEST(File, AFileLeftAsItIsBesideAJournalSetAsideKeepsEveryByteUntilItIsSaved)
+{
+    OpenFile open;
+    open.file.close();
+    const std::string native = QFile::encodeName(open.path).toStdString();
+    const QByteArray saved = contents(open.path);
+    const std::string stamp = saved.right(2 * h5::journal::stamp_size).left(h5::journal::stamp_size).toStdString();
+    std::string header = h5::journal::header(5, std::uint64_t(saved.size()), stamp);
+    const struct {
+        const char* name;
+        std::string journal;
+    } cases[] = {
+        {"a bit flipped", std::string(header).replace(9, 1, 1, char(header[9] ^ 0x04))},
+        {"a later form", std::string(header).replace(7, 1, "5")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(open.journal() + ".stale"));
+        QFile file(open.path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray grown = saved + QByteArray(1 << 20, 'g');
+        file.write(grown);
+        file.close();
+        QFile journal(QString::fromStdString(open.journal()));
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        journal.write(c.journal.data(), qint64(c.journal.size()));
+        journal.close();
+        for (int opening = 0; opening < 2; ++opening) {
+            h5::File reopened = h5::File::open(open.path);
+            EXPECT_EQ(reopened.recovery().kind, opening == 0 ? h5::Recovery::Kind::SET_ASIDE : h5::Recovery::Kind::NONE);
+            EXPECT_EQ(reopened.root().member_names(), std::vector<std::string>{"saved"});
+            reopened.close();
+            EXPECT_EQ(contents(open.path), grown) << "opened " << opening + 1 << " time(s)";
+        }
+        EXPECT_EQ(contents(QString::fromStdString(open.journal() + ".stale")).toStdString(), c.journal);
+        h5::File edited = h5::File::open(open.path);
+        edited.root().create_group("edited");
+        edited.flush();
+        edited.close();
+        EXPECT_LT(contents(open.path).size(), grown.size());
+        EXPECT_EQ(h5::File::open(open.path).root().member_names(), (std::vector<std::string>{"edited", "saved"}));
     }
 }
 

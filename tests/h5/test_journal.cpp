@@ -398,8 +398,9 @@ QString scratch_template()
 // its sync, tried again and reported done did not hold what was written past the end before the
 // failure, whose pages the failed sync had dropped. Random writes, truncations and commits on a
 // disk that keeps any subset of what was not synced and drops a failed sync's pages, crashed at
-// every call, with and without one failing sync in a commit: each crash leaves a file that opens
-// (without setting its own journal aside) as the last version reported done or one tried since.
+// every call, with and without one failing sync in a commit (whose pages read as the disk holds
+// them after it, or not): each crash leaves a file that opens (without setting its own journal
+// aside) as the last version reported done or one tried since, and the file reads as written.
 TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLaterThanItsLastTries)
 {
     QTemporaryDir scratch(scratch_template());
@@ -410,9 +411,14 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
     std::size_t checked = 0;
     Faults faults;
     for (unsigned seed = 1; seed <= 8; ++seed) {
-        // 0: no sync fails; n: the nth sync of the third commit fails.
-        for (int failing = 0; failing <= 5; ++failing) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", failing sync " + std::to_string(failing));
+        // 0: no sync fails; n: the nth sync of the third commit fails, and with `evicting` the
+        // pages it was writing read as the disk holds them from then on.
+        for (int failing = 0; failing <= 5; ++failing)
+        for (const bool evicting : {false, true}) {
+            if (evicting && failing == 0)
+                continue;
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", failing sync " + std::to_string(failing) +
+                         (evicting ? ", its pages evicted" : ""));
             QFile::remove(QString::fromStdString(journal));
             put(path, std::string(20000, 'm'));
             std::vector<std::string> versions{contents(path)};
@@ -422,7 +428,8 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
             std::set<std::size_t> allowed{done};
             std::uint64_t epoch = 0;
             const auto step_name = [&] {
-                return "seed " + std::to_string(seed) + ", failing " + std::to_string(failing);
+                return "seed " + std::to_string(seed) + ", failing " + std::to_string(failing) +
+                       (evicting ? ", evicted" : "");
             };
             CrashDisk disk(path, [&](const CrashDisk::State& state) {
                 const Reopened reopened = reopen(crashed, state);
@@ -434,6 +441,7 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
                 else if (!known)
                     faults.add(step_name() + ": a version no commit held");
             });
+            disk.evict_failed_pages(evicting);
             const auto allow = [&](std::set<std::size_t> versions_now) {
                 allowed = std::move(versions_now);
                 disk.set_context(++epoch);
@@ -460,13 +468,16 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
                     }
                     disk.fail_sync(0);
                 }
-                ASSERT_EQ(difference(logical(*file), model), "") << "step " << step;
+                if (const std::string differs = difference(logical(*file), model); !differs.empty()) {
+                    faults.add(step_name() + ", step " + std::to_string(step) + ": it reads " + differs);
+                    break;
+                }
             }
             disk.crash_now();
             checked += disk.checked();
             h5::JournaledFile::set_fault({});
             file->close();
-            ASSERT_EQ(difference(file_as_read(path), model), "") << "closed";
+            EXPECT_EQ(difference(file_as_read(path), model), "") << "closed";
         }
     }
     std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
@@ -476,9 +487,14 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
 
 // Fault: a save tried again after its sync had failed was reported done without what the interval
 // had written past the end before the failure: the failed sync had dropped those pages, and the
-// next one went through without them. A 100,000-byte file, 8 KiB written past its end and 6 bytes
-// in place; one of the first save's syncs fails, the second save is reported done; the disk then
-// holds that save, whatever it keeps of what was not synced.
+// next one went through without them. Fault: where the failed sync let those pages go too, what
+// was read back of them to be written again was what the disk held. A 100,000-byte file, 8 KiB
+// written past its end and 6 bytes in place; one of the first save's syncs fails (its pages kept
+// or evicted), and the retry meets a second fault or none: when it fails, a third save follows.
+// The file reads as saved throughout, what memory holds of it also while reading the file fails
+// (pages a failed sync let go read so on some systems); a power cut leaves the last save or the
+// new one, and only the new one once a save of it is reported done, whatever the disk keeps of
+// what was not synced.
 TEST_F(JournalTest, ASaveDoneAfterAFailedSyncHoldsWhatTheIntervalWrotePastTheEnd)
 {
     QTemporaryDir scratch(scratch_template());
@@ -494,57 +510,103 @@ TEST_F(JournalTest, ASaveDoneAfterAFailedSyncHoldsWhatTheIntervalWrotePastTheEnd
     std::string wanted = before;
     wanted.replace(100, 6, "edited");
     wanted += added;
-    // The first save's syncs: its records, its writes, its stamps and size, the next header.
+    // The first save's syncs: its records, its writes, its stamps and size, the next header. Until
+    // the file's writes are synced, memory holds what was written past the end.
     const struct {
         const char* name;
         int sync;
-    } cases[] = {
-        {"the records", 1}, {"the file's writes", 2}, {"the file's stamps and size", 3}, {"the next header", 4}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        bool kept;
+    } cases[] = {{"the records", 1, true},
+                 {"the file's writes", 2, true},
+                 {"the file's stamps and size", 3, false},
+                 {"the next header", 4, false}};
+    bool reads_fail = false;
+    JournaledFile::set_read_fault(
+        [&](const std::string& at, JournaledFile::Io) { return reads_fail && at == path ? EIO : 0; });
+    const struct {
+        const char* name;
+        std::function<void(CrashDisk& disk, bool on)> fault;
+    } seconds[] = {
+        {"no second fault", [](CrashDisk&, bool) {}},
+        {"the retry's first write fails", [&](CrashDisk& disk, bool on) { disk.fail_write(on ? 1 : 0, path); }},
+        {"the retry's first file sync fails", [&](CrashDisk& disk, bool on) { disk.fail_sync(on ? 1 : 0, path); }},
+        {"the retry's reads of the file fail", [&](CrashDisk&, bool on) { reads_fail = on; }},
+    };
+    std::size_t checked = 0;
+    Faults faults;
+    for (const auto& c : cases)
+    for (const bool evicting : {false, true})
+    for (const auto& second : seconds) {
+        const std::string name = std::string(c.name) + (evicting ? ", its pages evicted, " : ", ") + second.name;
+        SCOPED_TRACE(name);
         QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
         put_stamped(path, before);
+        bool tried = false;
         bool done = false;
-        Faults faults;
         CrashDisk disk(path, [&](const CrashDisk::State& state) {
-            if (done) {
-                const Reopened reopened = reopen(crashed, state);
-                if (reopened.found != wanted)
-                    faults.add(difference(reopened.found, wanted));
-            }
+            const Reopened reopened = reopen(crashed, state);
+            if (reopened.found != wanted && (done || reopened.found != before))
+                faults.add(name + ": " + difference(reopened.found, done || !tried ? before : wanted));
         });
+        disk.evict_failed_pages(evicting);
         auto file = JournaledFile::open(path);
         file->write(before.size(), added.size(), added.data());
         file->write(100, 6, "edited");
+        tried = true;
         disk.fail_sync(c.sync);
         EXPECT_THROW(file->commit(), h5::Error);
-        file->commit();
+        disk.fail_sync(0);
+        EXPECT_EQ(difference(logical(*file), wanted), "") << "after the failed save";
+        // Where the medium fails to read, what memory holds still reads as written.
+        if (c.kept) {
+            reads_fail = true;
+            std::string past_end(added.size(), '\0');
+            EXPECT_NO_THROW(file->read(before.size(), past_end.size(), past_end.data()));
+            EXPECT_EQ(difference(past_end, added), "") << "read while the medium fails";
+            reads_fail = false;
+        }
+        second.fault(disk, true);
+        try {
+            file->commit();
+        } catch (const h5::Error&) {
+            second.fault(disk, false);
+            EXPECT_EQ(difference(logical(*file), wanted), "") << "after the failed retry";
+            file->commit();
+        }
+        second.fault(disk, false);
         done = true;
         disk.crash_now();
+        EXPECT_EQ(difference(logical(*file), wanted), "");
         EXPECT_EQ(difference(as_read(disk.lasting_file()), wanted), "");
-        EXPECT_EQ(faults.bad, 0u) << faults.text();
-        EXPECT_GT(disk.checked(), 0u);
+        checked += disk.checked();
         file->close();
     }
+    JournaledFile::set_read_fault({});
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
 // Fault: a cut made while the writes were held left what had been written at once past the new
-// end to be read back at a failed sync, and the next commit wrote it again: the file ended past its
-// size, without its stamp at the end.
-TEST_F(JournalTest, ACutWhileTheWritesAreHeldDropsWhatWasWrittenAtOncePastIt)
+// end to be written again after a failed sync: the file ended past its size, without its stamp at
+// the end. So did a cut made at once, before the first sync failed.
+TEST_F(JournalTest, ACutDropsWhatWasWrittenAtOncePastIt)
 {
     const std::string before(9000, 'm');
     const std::string added(2000, 'a');
     const std::string wanted = before + added.substr(0, 500);
+    for (const bool held : {true, false})
     for (const int failing : {1, 2}) {
-        SCOPED_TRACE("the second commit's file sync " + std::to_string(failing) + " fails");
+        SCOPED_TRACE(std::string(held ? "cut while the writes are held" : "cut at once") + ", the file's sync " +
+                     std::to_string(failing) + " of the commit fails");
         QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
         put_stamped(path, before);
         auto file = JournaledFile::open(path);
         file->write(before.size(), added.size(), added.data());  // past the end: to the file at once
-        fail({JournaledFile::Io::WRITE}, EIO);
-        EXPECT_THROW(file->commit(), h5::Error);  // the writes are held from now on
-        JournaledFile::set_fault({});
+        if (held) {
+            fail({JournaledFile::Io::WRITE}, EIO);
+            EXPECT_THROW(file->commit(), h5::Error);  // the writes are held from now on
+            JournaledFile::set_fault({});
+        }
         file->truncate(wanted.size());
         int syncs = 0;
         JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
@@ -557,6 +619,29 @@ TEST_F(JournalTest, ACutWhileTheWritesAreHeldDropsWhatWasWrittenAtOncePastIt)
         file->close();
         EXPECT_EQ(difference(file_as_read(path), wanted), "");
     }
+}
+
+// What was written at once stays kept while a failed commit holds every later write: a later write
+// over it reads as the later one, and when a sync then fails the kept bytes go under it.
+TEST_F(JournalTest, AWriteHeldOverWhatWasWrittenAtOnceIsTheLaterInReadsAndInTheFile)
+{
+    const std::string before(9000, 'm');
+    put_stamped(path, before);
+    auto file = JournaledFile::open(path);
+    file->write(before.size(), 1000, std::string(1000, 'a').data());  // past the end: at once
+    fail({JournaledFile::Io::WRITE}, EIO);
+    EXPECT_THROW(file->commit(), h5::Error);  // held from now on
+    JournaledFile::set_fault({});
+    file->write(before.size() + 100, 100, std::string(100, 'b').data());
+    const std::string wanted = before + std::string(100, 'a') + std::string(100, 'b') + std::string(800, 'a');
+    EXPECT_EQ(difference(logical(*file), wanted), "");
+    fail({JournaledFile::Io::SYNC}, EIO);
+    EXPECT_THROW(file->commit(), h5::Error);
+    JournaledFile::set_fault({});
+    EXPECT_EQ(difference(logical(*file), wanted), "");
+    file->commit();
+    file->close();
+    EXPECT_EQ(difference(file_as_read(path), wanted), "");
 }
 
 // Fault: a rollback whose sync failed left the file reading as rolled back from pages its disk may
@@ -659,9 +744,11 @@ std::uint32_t crc32_of(std::string_view bytes)
 // Fault: the open deleted every journal whose header it did not know (one of a later form, one whose
 // header had a bit flipped while its records followed), which may hold the only copy of what a
 // torn save wrote over, and opened the torn file as if whole. Such a journal is set aside with the
-// notice; one that provably holds nothing to undo is removed without a word, and the file is not
-// touched for it: a journal with no room for a record past its header, and one with a whole header
-// and no record, beside a file another program wrote since (the program was killed while idle).
+// notice; so is one of a header alone that cannot be read beside a file that a save wrote past its
+// stamp (it had removed it without a word). One that provably holds nothing to undo is removed
+// without a word, and the file is not touched for it: one cut short inside its header, one with no
+// room for a record past it beside a file that ends as a save left it, and one with a whole header
+// and no record beside a file another program wrote since (the program was killed while idle).
 TEST_F(JournalTest, AJournalTheOpenCannotUseIsSetAsideAndOneWithNothingToUndoIsRemovedUntouched)
 {
     put_stamped(path, contents(path));
@@ -669,6 +756,7 @@ TEST_F(JournalTest, AJournalTheOpenCannotUseIsSetAsideAndOneWithNothingToUndoIsR
     std::string torn = committed;  // a save half done over the start
     torn.replace(0, 4, "NEW1");
     const std::string edited(9000, 'e');  // written by another program: its stamp is gone
+    const std::string grown = committed + std::string(3000, 'g');  // written past its end by a killed save
     const std::uint64_t salt = 41;
     const std::string stamp = committed.substr(8192, h5::journal::stamp_size);
     const std::string header = h5::journal::header(salt, committed.size(), stamp);
@@ -697,7 +785,13 @@ TEST_F(JournalTest, AJournalTheOpenCannotUseIsSetAsideAndOneWithNothingToUndoIsR
         {"a bit flipped in the stamp, records torn", torn, flipped(header, 30) + records.substr(0, 30),
          Kind::SET_ASIDE},
         {"a bit flipped, nothing after", torn, flipped(header, 9), Kind::NONE},
+        {"a bit flipped, nothing after, the file grown past its stamp", grown, flipped(header, 9), Kind::SET_ASIDE},
+        {"a bit flipped, no room for a record, the file grown", grown, flipped(header, 9) + records.substr(0, 20),
+         Kind::SET_ASIDE},
+        {"a later form, nothing after, the file grown", grown, later, Kind::SET_ASIDE},
         {"a header cut short", torn, header.substr(0, 40), Kind::NONE},
+        {"a header cut short, the file grown", grown, header.substr(0, 40), Kind::NONE},
+        {"a bit flipped, nothing after, a file without a stamp", edited, flipped(header, 9), Kind::SET_ASIDE},
         {"a bit flipped, no room for a record", torn, flipped(header, 9) + records.substr(0, 20), Kind::NONE},
         {"empty", torn, std::string(), Kind::NONE},
         {"no record, the file written by another program", edited, header, Kind::NONE},
@@ -845,14 +939,69 @@ TEST_F(JournalTest, RollbackWritesCompleteRecordsBackAndIgnoresATornLastOne)
 
 TEST_F(JournalTest, AJournalWithoutAWholeHeaderIsRemovedAndTheFileKept)
 {
+    put_stamped(path, contents(path));
     const std::string before = contents(path);
     const std::string header = h5::journal::header(5, 100);
     for (const std::string& journal : {std::string(), header.substr(0, header.size() - 1),
                                        header.substr(0, 10) + "x" + header.substr(11)}) {
         put(JournaledFile::journal_path(path), journal);
-        JournaledFile::open(path)->close();
-        EXPECT_EQ(difference(file_as_read(path), before), "");
+        auto file = JournaledFile::open(path);
+        EXPECT_EQ(file->recovery().kind, h5::Recovery::Kind::NONE);
+        file->close();
+        EXPECT_EQ(difference(contents(path), before), "");
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
     }
+}
+
+// Fault: what was written past the end was read back from the page cache after a failed sync; it
+// is kept in memory instead, until a sync succeeds, and so bounded: past the limit the file is
+// synced early, which lets it go. An early sync that fails (its pages evicted) leaves it held, and
+// the save is whole all the same; a power cut at any point leaves the last save or the new one.
+TEST_F(JournalTest, WhatIsWrittenPastTheEndIsKeptUntilASyncUpToALimitPastWhichTheFileIsSyncedEarly)
+{
+    QTemporaryDir scratch(scratch_template());
+    ASSERT_TRUE(scratch.isValid());
+    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
+    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    constexpr std::uint64_t limit = 16384;
+    constexpr std::size_t piece = 4096;
+    JournaledFile::set_unsynced_limit(limit);
+    const std::string before(10000, 'm');
+    std::string wanted = before;
+    wanted.replace(50, 4, "edit");
+    for (int k = 0; k < 40; ++k)
+        wanted += std::string(piece, char('A' + k % 26));
+    for (const int failing : {0, 2}) {
+        SCOPED_TRACE(failing ? "the second early sync fails, its pages evicted" : "no sync fails");
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        bool committing = false;
+        Faults faults;
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(crashed, state);
+            if (reopened.found != before && !(committing && reopened.found == wanted))
+                faults.add(difference(reopened.found, before));
+        });
+        disk.evict_failed_pages(true);
+        disk.fail_sync(failing, path);
+        auto file = JournaledFile::open(path);
+        file->write(50, 4, "edit");
+        std::uint64_t most = 0;
+        for (std::size_t at = before.size(); at < wanted.size(); at += piece) {
+            file->write(at, piece, wanted.data() + at);
+            most = std::max(most, file->unsynced());
+        }
+        EXPECT_LE(most, limit + piece);
+        EXPECT_EQ(difference(logical(*file), wanted), "");
+        committing = true;
+        file->commit();
+        EXPECT_EQ(file->unsynced(), 0u);
+        EXPECT_EQ(difference(logical(*file), wanted), "");
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), wanted), "");
+        EXPECT_EQ(faults.bad, 0u) << faults.text();
+        file->close();
+    }
+    JournaledFile::set_unsynced_limit(0);
 }
 
 // A journal is applied to the file it restores, whatever its inode, and to no other: the file as
@@ -1565,12 +1714,14 @@ TEST_F(JournalTest, ACopyOfTheFileAsItReadsNowHoldsEveryHeldWriteAndTruncation)
     JournaledFile::set_fault({});
 }
 
-TEST_F(JournalTest, AFrozenFileHoldsEveryWriteAndClosingKeepsItAndItsJournal)
+// Fault: a commit of a frozen file returned without a word, and the save was reported done. Every
+// commit of it fails, with the reason and the system's error number it was frozen with.
+TEST_F(JournalTest, AFrozenFileHoldsEveryWriteFailsEveryCommitAndClosingKeepsItAndItsJournal)
 {
     const std::string before = contents(path);
     auto file = JournaledFile::open(path);
     file->write(0, 2, "cc");
-    file->freeze("test");
+    file->freeze("the medium failed", EIO);
     file->write(8000, 400, std::string(400, 'x').data());
     file->truncate(8300);
     std::string wanted = before;
@@ -1578,11 +1729,20 @@ TEST_F(JournalTest, AFrozenFileHoldsEveryWriteAndClosingKeepsItAndItsJournal)
     wanted.replace(8000, 192, std::string(192, 'x'));
     wanted += std::string(108, 'x');
     EXPECT_EQ(difference(logical(*file), wanted), "");
-    file->commit();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            file->commit();
+            ADD_FAILURE() << "a commit of a frozen file was reported done";
+        } catch (const h5::SystemError& e) {
+            EXPECT_EQ(e.code(), EIO);
+            EXPECT_NE(std::string(e.what()).find("the medium failed"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(difference(contents(path), before), "");
     file->close();
     EXPECT_EQ(difference(file_as_read(path), before), "");
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
-    EXPECT_EQ(file->frozen(), "test");
+    EXPECT_EQ(file->frozen(), "the medium failed");
 }
 
 }  // namespace
