@@ -281,7 +281,7 @@ void MainWindow::close_project_telling()
         if (!lost) {
             const std::optional<QString> reason = ProjectControl::write_failure_text(e, path);
             prompts().warning(
-                this, QString(),
+                this, tr("Project file closing error"),
                 reason.value_or(tr("The project file \"%1\" could not be written as it was closed").arg(path)) +
                     QStringLiteral(".\n\n") +
                     (unsaved ? tr("Its last changes were not saved. Its journal stays beside it: opened again with its "
@@ -441,7 +441,7 @@ void MainWindow::load_project(const QString& path_str, bool last_project)
         return;
     }
     if (const std::optional<QString> notice = project_control().open_notice())
-        prompts().warning(this, QString(), *notice);
+        prompts().warning(this, tr("Unfinished save of the project"), *notice);
 }
 
 void MainWindow::project_changed(std::shared_ptr<BaseProject> project)

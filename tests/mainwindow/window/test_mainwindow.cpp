@@ -463,6 +463,8 @@ TEST_F(MainWindowTest, AnOpenAfterAnUnfinishedSaveTellsWhatHappenedInTheInterfac
         window.open_project(paths[0]);
         ASSERT_NE(project_control().project(), nullptr);
         ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        EXPECT_EQ(prompts->asked.back().title,
+                  russian ? QStringLiteral("Незавершённое сохранение проекта") : QStringLiteral("Unfinished save of the project"));
         const QString told = prompts->asked.back().text;
         EXPECT_TRUE(told.contains(paths[0])) << told.toStdString();
         EXPECT_EQ(told.contains(QStringLiteral("undone")), !russian) << told.toStdString();
@@ -745,6 +747,8 @@ TEST_F(MainWindowTest, ExitAfterAFailedWriteOffersTheRescueThenSaysFirstInTheInt
         EXPECT_EQ(project_control().project(), nullptr);
         EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
         ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        EXPECT_EQ(prompts->asked.back().title,
+                  russian ? QStringLiteral("Ошибка закрытия файла проекта") : QStringLiteral("Project file closing error"));
         const QString told = prompts->asked.back().text;
         EXPECT_TRUE(told.startsWith(c.reason.arg(paths[0]) + QStringLiteral(".\n\n") + c.consequence))
             << told.toStdString();
@@ -790,6 +794,7 @@ TEST_F(MainWindowTest, ACloseThatFailsAfterTheRescueSaysSoOfTheFileTheProjectWen
         h5::JournaledFile::set_fault({});
         EXPECT_EQ(project_control().project(), nullptr);
         ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        EXPECT_EQ(prompts->asked.back().title, QStringLiteral("Project file closing error"));
         const QString told = prompts->asked.back().text;
         EXPECT_TRUE(told.contains(rescued)) << told.toStdString();
         EXPECT_FALSE(told.contains(paths[0])) << told.toStdString();
@@ -1035,8 +1040,13 @@ TEST_F(MainWindowTest, AFailedSavesDetailsHoldNoEnglishWordsOfTheProgramInTheRus
         ASSERT_GE(prompts->asked.size(), 1u);
         const ScriptedPrompts::Asked& warned = prompts->asked.front();
         EXPECT_EQ(warned.text, c.reason.arg(file));
+        // What it is about: the tab and the project file, then the library's account if any.
         const QString detail = warned.detail;
-        EXPECT_TRUE(detail.startsWith(tab->name())) << detail.toStdString();
+        const QString about = QStringLiteral("Вкладка: %1\nФайл проекта: %2").arg(tab->tab_content()->caption(), file);
+        if (c.removed)
+            EXPECT_EQ(detail, about);
+        else
+            EXPECT_TRUE(detail.startsWith(about + QStringLiteral("\n\n"))) << detail.toStdString();
         for (const char* english : {"cannot write", "was removed", "to disk"})
             EXPECT_FALSE(detail.contains(QLatin1String(english))) << detail.toStdString();
         if (!c.removed) {
