@@ -3170,18 +3170,6 @@
         <translation>Копирование...</translation>
     </message>
     <message>
-        <source>The selected object was deleted in the open project, but the deletion is not in the project&apos;s file. The deletion is kept in the open project: saving the project to another file puts the deletion there too.</source>
-        <translation>Выбранный объект удалён в открытом проекте, но в файл проекта это удаление не попало. Удаление хранится в открытом проекте: если сохранить проект в другой файл, удаление попадёт и в этот файл.</translation>
-    </message>
-    <message>
-        <source>The %1 selected objects were deleted in the open project, but none of this is in the project&apos;s file. The deletion is kept in the open project: saving the project to another file puts the deletion there too.</source>
-        <translation>Выбранные объекты (%1) удалены в открытом проекте, но в файл проекта ничего из этого не попало. Удаление хранится в открытом проекте: если сохранить проект в другой файл, удаление попадёт и в этот файл.</translation>
-    </message>
-    <message>
-        <source>None of this is in the project&apos;s file. What was deleted is kept in the open project: saving the project to another file puts the deletion there too.</source>
-        <translation>Ничего из этого не попало в файл проекта. Удалённое хранится в открытом проекте: если сохранить проект в другой файл, удаление попадёт и в этот файл.</translation>
-    </message>
-    <message>
         <source>Copying</source>
         <translation>Копирование</translation>
     </message>
@@ -3196,6 +3184,18 @@
     <message>
         <source>Deleting the selected objects...</source>
         <translation>Удаление выбранных объектов...</translation>
+    </message>
+    <message>
+        <source>The selected object was deleted in the open project, but the deletion is not in the project&apos;s file. The deletion is kept in the open project: saving the project to another file puts the deletion into that file.</source>
+        <translation>Выбранный объект удалён в открытом проекте, но в файл проекта это удаление не попало. Удаление хранится в открытом проекте: если сохранить проект в другой файл, удаление попадёт в новый файл.</translation>
+    </message>
+    <message>
+        <source>The %1 selected objects were deleted in the open project, but none of this is in the project&apos;s file. The deletion is kept in the open project: saving the project to another file puts the deletion into that file.</source>
+        <translation>Выбранные объекты (%1) удалены в открытом проекте, но в файл проекта ничего из этого не попало. Удаление хранится в открытом проекте: если сохранить проект в другой файл, удаление попадёт в новый файл.</translation>
+    </message>
+    <message>
+        <source>None of this is in the project&apos;s file. What was deleted is kept in the open project: saving the project to another file puts the deletion into that file.</source>
+        <translation>Ничего из этого не попало в файл проекта. Удалённое хранится в открытом проекте: если сохранить проект в другой файл, удаление попадёт в новый файл.</translation>
     </message>
 </context>
 <context>
@@ -3706,6 +3706,14 @@
     <message>
         <source>Project file closing error</source>
         <translation>Ошибка закрытия файла проекта</translation>
+    </message>
+    <message>
+        <source>Project not saved</source>
+        <translation>Проект не сохранён</translation>
+    </message>
+    <message>
+        <source>Saving the project to another file</source>
+        <translation>Сохранение проекта в другой файл</translation>
     </message>
 </context>
 <context>

@@ -70,10 +70,10 @@ QString deletion_outcome(qsizetype deleted, qsizetype total, bool partly, bool u
         if (total == 1)
             return DatabaseDock::tr("The selected object was deleted in the open project, but the deletion is not "
                                     "in the project's file. The deletion is kept in the open project: saving the "
-                                    "project to another file puts the deletion there too.");
+                                    "project to another file puts the deletion into that file.");
         return DatabaseDock::tr("The %1 selected objects were deleted in the open project, but none of this is in "
                                 "the project's file. The deletion is kept in the open project: saving the project "
-                                "to another file puts the deletion there too.")
+                                "to another file puts the deletion into that file.")
             .arg(total);
     }
     QString kept;
@@ -91,7 +91,7 @@ QString deletion_outcome(qsizetype deleted, qsizetype total, bool partly, bool u
     if (!kept.isEmpty() && unsaved)
         kept += QLatin1Char(' ') + DatabaseDock::tr("None of this is in the project's file. What was deleted is "
                                                     "kept in the open project: saving the project to another file "
-                                                    "puts the deletion there too.");
+                                                    "puts the deletion into that file.");
     return kept;
 }
 

@@ -382,7 +382,7 @@ TEST_F(DatabaseDockTest, ADeletionTheFileRefusedSaysWhatWentFromTheOpenProjectAn
     const TornPoint second_torn = torn_point(QStringLiteral("DB4"));
     const QString kept_for_rescue =
         QStringLiteral("None of this is in the project's file. What was deleted is kept in the open project: saving "
-                       "the project to another file puts the deletion there too.");
+                       "the project to another file puts the deletion into that file.");
     const struct {
         const char* name;
         QList<std::shared_ptr<BaseObject>> objects;
@@ -394,13 +394,13 @@ TEST_F(DatabaseDockTest, ADeletionTheFileRefusedSaysWhatWentFromTheOpenProjectAn
          units,
          QStringLiteral("The 4 selected objects were deleted in the open project, but none of this is in the project's "
                         "file. The deletion is kept in the open project: saving the project to another file puts the "
-                        "deletion there too."),
+                        "deletion into that file."),
          true},
         {"one capture specification, the save at the end refused",
          {other_spec},
          QStringLiteral("The selected object was deleted in the open project, but the deletion is not in the "
                         "project's file. The deletion is kept in the open project: saving the project to another "
-                        "file puts the deletion there too."),
+                        "file puts the deletion into that file."),
          true},
         {"stopped inside the first",
          {first_torn.point},

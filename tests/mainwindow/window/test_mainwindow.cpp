@@ -488,6 +488,11 @@ TEST_F(MainWindowTest, AProjectFileRemovedWhileOpenIsNoticedAtTheNextSaveAndWork
     prompts->answer_text(rescued);
     QCoreApplication::processEvents();
     ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
+    // Titled by what they are about, not by the program's name.
+    EXPECT_EQ(prompts->asked.front().title, QStringLiteral("Project not saved"));
+    ASSERT_EQ(prompts->asked.size(), 2u);
+    EXPECT_EQ(prompts->asked[1].kind, ScriptedPrompts::Kind::SAVE_FILE);
+    EXPECT_EQ(prompts->asked[1].title, QStringLiteral("Saving the project to another file"));
     // The path on a line of its own, broken only at its separators.
     EXPECT_TRUE(prompts->asked.front().text.startsWith(
         QStringLiteral("The project file was removed or replaced while open:\n%1\n\n").arg(path_line(paths[0]))))
@@ -1053,6 +1058,9 @@ TEST_F(MainWindowTest, AFailedSavesDetailsHoldNoEnglishWordsOfTheProgramInTheRus
             EXPECT_TRUE(detail.contains(QStringLiteral("H5F"))) << detail.toStdString();
         }
         QCoreApplication::processEvents();
+        // The offer to go on in another file follows, titled by what it is about.
+        ASSERT_EQ(prompts->asked.size(), 2u);
+        EXPECT_EQ(prompts->asked[1].title, QStringLiteral("Проект не сохранён"));
         if (c.removed) {
             EXPECT_THROW(project_control().close_project(), h5::FileGoneError);
         } else {
