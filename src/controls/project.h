@@ -48,13 +48,13 @@ namespace tervalis {
 
 class ProjectTreeModel;
 class RoutesTreeModel;
+class DiagramsTreeModel;
+class SetsTableModel;
+class StructureTreeModel;
 namespace detail {
 // One object of delete_structure with what goes with it (project_delete.cpp).
 struct Doomed;
 }  // namespace detail
-class DiagramsTreeModel;
-class SetsTableModel;
-class StructureTreeModel;
 
 // What in_one_save_or_none throws when the project could not be saved: nothing of what its act
 // did is in the project, since it was undone or never ran. It says what the save's error says;

@@ -234,6 +234,18 @@ void remove_in_runs(StructureTreeModel& model, const QList<std::shared_ptr<T>>& 
     }
 }
 
+// The index of the row holding the object's row in the tree.
+std::optional<QModelIndex> parent_index(const StructureTreeModel& model, const BaseObject& object)
+{
+    if (const auto* spec = dynamic_cast<const BaseCaptureSpecification*>(&object))
+        return model.item_index(*spec->parent());
+    if (const auto* point = dynamic_cast<const BasePoint*>(&object))
+        return model.item_index(*point->parent());
+    if (const auto* unit = dynamic_cast<const BaseUnit*>(&object))
+        return model.item_index(*unit->parent());
+    return model.item_index(*model.project());
+}
+
 }  // namespace
 
 bool ProjectControl::delete_structure(const QList<std::shared_ptr<BaseObject>>& objects, StepRunner& runner,
@@ -243,6 +255,8 @@ bool ProjectControl::delete_structure(const QList<std::shared_ptr<BaseObject>>& 
     StructureDeletion counted;
     StructureDeletion& outcome = done ? *done : counted;
     outcome = {};
+    // Kind by kind from the bottom up, each in the order given: what holds an object comes later
+    // and takes what is left.
     DeletionPlan plan;
     for (const auto& object : objects)
         if (std::dynamic_pointer_cast<BaseCaptureSpecification>(object))
@@ -307,35 +321,14 @@ void ProjectControl::delete_doomed(const Doomed& doomed, StructureDeletion& done
             went.insert(field.get());
         });
         const BaseObject& object = *doomed.object;
-        QList<StructureTreeModel*> models{project_model_};
-        std::optional<QModelIndex> (*parent_index)(const StructureTreeModel&, const BaseObject&) = nullptr;
-        std::function<void()> remove;
-        if (const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(doomed.object)) {
-            parent_index = [](const StructureTreeModel& model, const BaseObject& child) {
-                return model.item_index(*static_cast<const BaseCaptureSpecification&>(child).parent());
-            };
-            remove = [&, spec] { project.delete_capture_spec(spec, false); };
-        } else if (const auto point = std::dynamic_pointer_cast<BasePoint>(doomed.object)) {
-            parent_index = [](const StructureTreeModel& model, const BaseObject& child) {
-                return model.item_index(*static_cast<const BasePoint&>(child).parent());
-            };
-            remove = [&, point] { project.delete_point(point, false); };
-        } else if (const auto unit = std::dynamic_pointer_cast<BaseUnit>(doomed.object)) {
-            models = structure_models();
-            parent_index = [](const StructureTreeModel& model, const BaseObject& child) {
-                return model.item_index(*static_cast<const BaseUnit&>(child).parent());
-            };
-            remove = [&, unit] { project.delete_unit(unit, false); };
-        } else {
-            const auto database = std::static_pointer_cast<BaseDatabase>(doomed.object);
-            models = structure_models();
-            parent_index = [](const StructureTreeModel& model, const BaseObject&) {
-                return model.item_index(*model.project());
-            };
-            remove = [&, database] { project.delete_database(database, false); };
-        }
+        const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(doomed.object);
+        const auto point = std::dynamic_pointer_cast<BasePoint>(doomed.object);
+        const auto unit = std::dynamic_pointer_cast<BaseUnit>(doomed.object);
+        const auto database = std::dynamic_pointer_cast<BaseDatabase>(doomed.object);
+        const QList<StructureTreeModel*> models =
+            unit || database ? structure_models() : QList<StructureTreeModel*>{project_model_};
         RowChange change(false);
-        for (StructureTreeModel* model : std::as_const(models)) {
+        for (StructureTreeModel* model : models) {
             const std::optional<int> row = model->item_row(object);
             const std::optional<QModelIndex> parent = parent_index(*model, object);
             if (!row || !parent)
@@ -343,7 +336,14 @@ void ProjectControl::delete_doomed(const Doomed& doomed, StructureDeletion& done
             change.add(model, *parent, *row);
         }
         change.open();
-        remove();
+        if (spec)
+            project.delete_capture_spec(spec, false);
+        else if (point)
+            project.delete_point(point, false);
+        else if (unit)
+            project.delete_unit(unit, false);
+        else
+            project.delete_database(database, false);
         change.close();
         whole = true;
     } catch (...) {
