@@ -23,7 +23,18 @@
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
 #include "support/testing.h"
+#include "fixtures/controller.h"
+#include "tabs/database/data/data.h"
+#include "tabs/database/diagram.h"
+#include "tabs/database/point.h"
+#include "tabs/database/route.h"
+#include "tabs/database/spec/speceditor.h"
 #include "tabs/database/unit.h"
+#include "tabs/nodes/database/data.h"
+#include "tabs/nodes/database/diagram.h"
+#include "tabs/nodes/database/point.h"
+#include "tabs/nodes/database/route.h"
+#include "tabs/nodes/database/spec.h"
 #include "tabs/nodes/database/unit.h"
 #include "tabs/registry.h"
 #include "tabs/tabscontrol.h"
@@ -1145,6 +1156,46 @@ TEST_F(MainWindowTest, FailedOpensAndSavesSayTheProgramsOwnWordsInRussianInTheDe
             project_control().close_project();
         }
     }
+}
+
+// A unit deleted from the Database dock leaves every tree in one removal of its rows and
+// announces what it held after it went: the tabs of the unit and of what it held close, the Data
+// dock lets go of its capture specification, the others stay, and nothing fails on the way.
+TEST_F(MainWindowTest, ADeletedUnitClosesTheTabsOfWhatItHeldWithoutAnError)
+{
+    MainWindow window;
+    window.open_project(paths[0]);
+    ProjectControl& control = project_control();
+    const auto database = control.create_database();
+    const auto unit = control.create_unit(database, {.name = QStringLiteral("U")});
+    const auto kept = control.create_unit(database, {.name = QStringLiteral("K")});
+    const auto point = control.create_point(unit);
+    const auto spec = control.create_spec(point);
+    const QStringList keys = add_measurements(*control.project(), spec, 2);
+    const auto route = control.create_route(unit);
+    control.create_route_connection(route, spec, 0);
+    const auto diagram = control.create_diagram(unit);
+    control.create_field(diagram, point);
+    CentralWidget* central = window.central_widget();
+    central->open_tab(std::make_shared<UnitNode>(unit), &UnitTabContent::kind);
+    central->open_tab(std::make_shared<PointNode>(point), &PointTabContent::kind);
+    central->open_tab(std::make_shared<SpecNode>(spec), &SpecTabContent::kind);
+    central->open_tab(std::make_shared<RouteNode>(route), &RouteTabContent::kind);
+    central->open_tab(std::make_shared<DiagramNode>(diagram), &DiagramTabContent::kind);
+    central->open_tab(std::make_shared<DataNode>(control.project(), spec, keys[0]), &DataTabContent::kind);
+    TabWidget* stays = central->open_tab(std::make_shared<UnitNode>(kept), &UnitTabContent::kind);
+    ASSERT_EQ(central->tab_area_connections().size(), 7);
+    emit selection_control().current_spec_changed(spec);
+    ASSERT_EQ(window.data_dock()->table_view()->model()->rowCount(), 2);
+    LogCapture log;
+    prompts->answer_button(QMessageBox::Yes);
+    window.database_dock()->delete_objects({unit});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(database->units_list(), QList<std::shared_ptr<BaseUnit>>{kept});
+    EXPECT_EQ(central->tab_area_connections().keys(), QList<TabWidget*>{stays});
+    EXPECT_EQ(window.data_dock()->table_view()->model()->rowCount(), 0);
+    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 0);
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("ERROR")).isEmpty()) << log.lines().join('\n').toStdString();
 }
 
 TEST_F(MainWindowTest, AddItemOnItselfCopiesEachChildOnce)
