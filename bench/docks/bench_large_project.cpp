@@ -8,11 +8,16 @@
 //   time beside the processor time tells how long the opening waited (on the disk, a sync, a timer).
 // - copying one unit from the dock, the project just opened: the first unit (100 points, 5,000
 //   capture specifications on one route) and a plain one (18 points of 3).
+// - deleting one of those two units from the dock (its question answered Yes), until the dock is
+//   painted again, against the store's own deletion of the same unit with everything under it and
+//   one save (BM_StoreDeleteUnit), each on a fresh copy of the project; the closing of the project
+//   after it, where the library frees what was deleted, is given apart (close_ms).
 // The project is the file TERVALIS_LARGE_PROJECT names, or one large_project_writer (beside this
 // program) writes into a temporary folder first. Each run works on a copy of it: set TMPDIR to a
 // folder with 100 MB to spare.
 
 #include "api/database/base/base.h"
+#include "api/database/hdf5/project.h"
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "config/config.h"
 #include "controls/clipboard.h"
@@ -23,6 +28,7 @@
 #include "fixtures/controller.h"
 #include "models/project.h"
 #include "models/projectfilter.h"
+#include "support/scriptedprompts.h"
 #include "utils/instance.h"
 
 #include "benchapp.h"
@@ -70,6 +76,13 @@ const QString& project_file()
     return path;
 }
 
+// A copy of the large project of its own, for an edit that changes it.
+struct FreshCopy {
+    QTemporaryDir dir;
+    QString path = QDir(dir.path()).filePath(QStringLiteral("fresh.tvp"));
+    bool made = QFile::copy(project_file(), path);
+};
+
 // The controller with the large project open and the two docks showing it.
 struct Session {
     QTemporaryDir config_dir;
@@ -81,13 +94,13 @@ struct Session {
     DatabaseDock database_dock;
     DataDock data_dock;
 
-    Session()
+    explicit Session(const QString& path = project_file())
     {
         database_dock.resize(400, 900);
         database_dock.show();
         data_dock.resize(400, 900);
         data_dock.show();
-        project_control().load_project(project_file());
+        project_control().load_project(path);
         database_dock.set_model(project_control().project_model());
         data_dock.set_project(project_control().project(), project_control().project_model());
     }
@@ -221,5 +234,106 @@ void BM_CopyUnit(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CopyUnit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What a unit holds: its capture specifications and their measurements.
+QString unit_label(const BaseUnit& unit)
+{
+    qsizetype specs = 0;
+    qsizetype measurements = 0;
+    for (const auto& point : unit.points_list())
+        for (const auto& spec : point->capture_specifications_list()) {
+            ++specs;
+            measurements += spec->data_count();
+        }
+    return QStringLiteral("%1 points, %2 specs, %3 measurements")
+        .arg(unit.points_list().size())
+        .arg(specs)
+        .arg(measurements);
+}
+
+// The unit range(0) of the first database deleted by the dock, on a fresh copy just opened.
+void BM_DeleteUnit(benchmark::State& state)
+{
+    application();
+    if (project_file().isEmpty()) {
+        state.SkipWithError("no large project");
+        return;
+    }
+    tervalis::testing::ScopedPrompts prompts;
+    double closing = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshCopy copy;
+        if (!copy.made) {
+            state.SkipWithError("no copy of the large project");
+            break;
+        }
+        auto session = std::make_unique<Session>(copy.path);
+        session->database_dock.structure_view()->expandAll();
+        session->paint();
+        const auto database = project_control().project()->databases_list().at(0);
+        const auto unit = database->units_list().at(int(state.range(0)));
+        state.SetLabel(unit_label(*unit).toStdString());
+        prompts->answer_button(QMessageBox::Yes);
+        state.ResumeTiming();
+
+        session->database_dock.delete_objects({unit});
+        session->paint();
+
+        state.PauseTiming();
+        if (database->units_list().contains(unit) || prompts->count(tervalis::testing::ScriptedPrompts::Kind::WARNING) > 0)
+            state.SkipWithError("the unit was not deleted");
+        QElapsedTimer clock;
+        clock.start();
+        session.reset();
+        closing += double(clock.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["close_ms"] = benchmark::Counter(closing, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DeleteUnit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The store alone: the same unit with everything under it, then one save; range(1) == 1: object by
+// object and measurement by measurement (recursive), 0: the unit's group at once, as the dock does.
+void BM_StoreDeleteUnit(benchmark::State& state)
+{
+    application();
+    if (project_file().isEmpty()) {
+        state.SkipWithError("no large project");
+        return;
+    }
+    double closing = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshCopy copy;
+        if (!copy.made) {
+            state.SkipWithError("no copy of the large project");
+            break;
+        }
+        auto project = hdf5::Project::load_project(copy.path);
+        const auto unit = project->databases_list().at(0)->units_list().at(int(state.range(0)));
+        state.SetLabel(unit_label(*unit).toStdString());
+        state.ResumeTiming();
+
+        project->delete_unit(unit, state.range(1) == 1);
+        project->save();
+
+        state.PauseTiming();
+        QElapsedTimer clock;
+        clock.start();
+        project->close();
+        closing += double(clock.nsecsElapsed()) / 1e6;
+        project.reset();
+        state.ResumeTiming();
+    }
+    state.counters["close_ms"] = benchmark::Counter(closing, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StoreDeleteUnit)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

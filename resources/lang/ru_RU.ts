@@ -843,6 +843,10 @@
         <source>Data loading</source>
         <translation>Чтение данных</translation>
     </message>
+    <message>
+        <source>The deletion was stopped by the user: nothing was deleted</source>
+        <translation>Удаление остановлено пользователем: ничего не удалено</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -2645,6 +2649,14 @@
         <source>Saving error</source>
         <translation>Ошибка сохранения</translation>
     </message>
+    <message>
+        <source>Tab: %1</source>
+        <translation>Вкладка: %1</translation>
+    </message>
+    <message>
+        <source>Project file: %1</source>
+        <translation>Файл проекта: %1</translation>
+    </message>
 </context>
 <context>
     <name>TabWidgetArea</name>
@@ -3158,16 +3170,32 @@
         <translation>Копирование...</translation>
     </message>
     <message>
-        <source>The selected object was deleted in the open project, but the deletion is not in the project&apos;s file. The open project keeps it, so that the project can be saved with it to another file.</source>
-        <translation>Выбранный объект удалён в открытом проекте, но в файл проекта это удаление не попало. Открытый проект хранит его, чтобы проект можно было сохранить вместе с ним в другой файл.</translation>
+        <source>Copying</source>
+        <translation>Копирование</translation>
     </message>
     <message>
-        <source>The %1 selected objects were deleted in the open project, but none of this is in the project&apos;s file. The open project keeps the deletion, so that the project can be saved with it to another file.</source>
-        <translation>Выбранные объекты (%1) удалены в открытом проекте, но в файл проекта ничего из этого не попало. Открытый проект хранит это удаление, чтобы проект можно было сохранить вместе с ним в другой файл.</translation>
+        <source>Pasting</source>
+        <translation>Вставка</translation>
     </message>
     <message>
-        <source>None of this is in the project&apos;s file: the open project keeps what was deleted, so that the project can be saved with it to another file.</source>
-        <translation>Ничего из этого не попало в файл проекта: открытый проект хранит удалённое, чтобы проект можно было сохранить вместе с этим в другой файл.</translation>
+        <source>Deleting</source>
+        <translation>Удаление</translation>
+    </message>
+    <message>
+        <source>Deleting the selected objects...</source>
+        <translation>Удаление выбранных объектов...</translation>
+    </message>
+    <message>
+        <source>The selected object was deleted in the open project, but the deletion is not in the project&apos;s file. The deletion is kept in the open project: saving the project to another file puts the deletion into that file.</source>
+        <translation>Выбранный объект удалён в открытом проекте, но в файл проекта это удаление не попало. Удаление хранится в открытом проекте: если сохранить проект в другой файл, удаление попадёт в новый файл.</translation>
+    </message>
+    <message>
+        <source>The %1 selected objects were deleted in the open project, but none of this is in the project&apos;s file. The deletion is kept in the open project: saving the project to another file puts the deletion into that file.</source>
+        <translation>Выбранные объекты (%1) удалены в открытом проекте, но в файл проекта ничего из этого не попало. Удаление хранится в открытом проекте: если сохранить проект в другой файл, удаление попадёт в новый файл.</translation>
+    </message>
+    <message>
+        <source>None of this is in the project&apos;s file. What was deleted is kept in the open project: saving the project to another file puts the deletion into that file.</source>
+        <translation>Ничего из этого не попало в файл проекта. Удалённое хранится в открытом проекте: если сохранить проект в другой файл, удаление попадёт в новый файл.</translation>
     </message>
 </context>
 <context>
@@ -3670,6 +3698,22 @@
 %1</source>
         <translation>Последние изменения не удалось сохранить в файл проекта:
 %1</translation>
+    </message>
+    <message>
+        <source>Unfinished save of the project</source>
+        <translation>Незавершённое сохранение проекта</translation>
+    </message>
+    <message>
+        <source>Project file closing error</source>
+        <translation>Ошибка закрытия файла проекта</translation>
+    </message>
+    <message>
+        <source>Project not saved</source>
+        <translation>Проект не сохранён</translation>
+    </message>
+    <message>
+        <source>Saving the project to another file</source>
+        <translation>Сохранение проекта в другой файл</translation>
     </message>
 </context>
 <context>

@@ -28,6 +28,7 @@
 #include "api/database/base/sets.h"
 #include "controls/project_data.h"
 #include "controls/records.h"
+#include "controls/steps.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -50,6 +51,10 @@ class RoutesTreeModel;
 class DiagramsTreeModel;
 class SetsTableModel;
 class StructureTreeModel;
+namespace detail {
+// One object of delete_structure with what goes with it (project_delete.cpp).
+struct Doomed;
+}  // namespace detail
 
 // What in_one_save_or_none throws when the project could not be saved: nothing of what its act
 // did is in the project, since it was undone or never ran. It says what the save's error says;
@@ -198,6 +203,26 @@ public:
     void lock_spec(const std::shared_ptr<BaseCaptureSpecification>& spec);
     // Locks those not locked yet, saves once and announces a LockEvent for each of them.
     void lock_specs(const QList<std::shared_ptr<BaseCaptureSpecification>>& specs);
+
+    // What a deletion of several structure objects did: how many of them went (an object that an
+    // earlier one took with it counts), and whether the one that failed lost part of what it
+    // holds before the error.
+    struct StructureDeletion {
+        qsizetype deleted = 0;
+        bool partly = false;
+    };
+    // Deletes the capture specifications, points, units and databases of `objects`, in this order
+    // (objects of other kinds are passed over), each as delete_spec, delete_point, delete_unit or
+    // delete_database would: the same project file, the same announcements in the same order,
+    // each object's after it went. But each object leaves every tree that shows it in one row
+    // removal, what it holds going with it, and its measurements and the objects below it go
+    // with its group in the file; only the route connections and fields outside it that refer to
+    // what it holds are deleted one by one, in runs of rows. All of it in one save (in_one_save).
+    // First, step by step through `runner`, the keys of the measurements that go are read: the
+    // user may stop there, and then nothing is deleted and false is returned. The deletion
+    // itself is the last step. An error passes on; `done`, when given, tells what went before it.
+    bool delete_structure(const QList<std::shared_ptr<BaseObject>>& objects, StepRunner& runner,
+                          StructureDeletion* done = nullptr);
 
     // Diagrams and fields (shown by the diagrams tree).
     std::shared_ptr<BaseDiagram> create_diagram(const std::shared_ptr<BaseUnit>& unit, DiagramOptions options = {},
@@ -357,6 +382,8 @@ private:
     // `made` those made (also when a later one fails).
     void append_connections(const std::shared_ptr<BaseRoute>& route, const RouteSteps& steps,
                             QList<std::shared_ptr<BaseRouteConnection>>& made);
+    // Deletes one object of delete_structure with what goes with it.
+    void delete_doomed(const detail::Doomed& doomed, StructureDeletion& done);
     // Deletes measurements of one parent with one save and one announcement; measurements deleted
     // before a failure are still saved and announced.
     void delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys);

@@ -1,5 +1,6 @@
 #include "docks/data.h"
 
+#include "api/database/base/point.h"
 #include "api/database/base/project.h"
 #include "api/database/base/spec.h"
 #include "config/config.h"
@@ -231,10 +232,18 @@ void DataDock::data_changed(const std::shared_ptr<BaseProject>& project, const C
     const auto* link = std::get_if<DataLink>(&changed_object);
     if (!link || !project || project != project_ || !data_table_model_)
         return;
-    const auto& spec = data_table_model_->spec();
+    const std::shared_ptr<BaseCaptureSpecification> spec = data_table_model_->spec();
     if (!spec || std::static_pointer_cast<BaseObject>(spec) != link->parent_object)
         return;
-    show_spec(spec);
+    // A deletion of what holds the capture specification announces its measurements once it went
+    // with them: nothing is left to read.
+    const std::shared_ptr<BasePoint> point = spec->parent();
+    const bool gone = !point || !point->capture_specifications_list().contains(spec);
+    try {
+        show_spec(gone ? nullptr : spec);
+    } catch (const std::exception& e) {
+        log::exception(e, log_name());
+    }
     update_actions();
 }
 

@@ -30,7 +30,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -70,11 +69,11 @@ QString deletion_outcome(qsizetype deleted, qsizetype total, bool partly, bool u
             return {};
         if (total == 1)
             return DatabaseDock::tr("The selected object was deleted in the open project, but the deletion is not "
-                                    "in the project's file. The open project keeps it, so that the project can be "
-                                    "saved with it to another file.");
+                                    "in the project's file. The deletion is kept in the open project: saving the "
+                                    "project to another file puts the deletion into that file.");
         return DatabaseDock::tr("The %1 selected objects were deleted in the open project, but none of this is in "
-                                "the project's file. The open project keeps the deletion, so that the project can "
-                                "be saved with it to another file.")
+                                "the project's file. The deletion is kept in the open project: saving the project "
+                                "to another file puts the deletion into that file.")
             .arg(total);
     }
     QString kept;
@@ -90,9 +89,9 @@ QString deletion_outcome(qsizetype deleted, qsizetype total, bool partly, bool u
     else if (partly)
         kept = DatabaseDock::tr("Part of what the object whose deletion failed holds was deleted before the error.");
     if (!kept.isEmpty() && unsaved)
-        kept += QLatin1Char(' ') + DatabaseDock::tr("None of this is in the project's file: the open project keeps "
-                                                    "what was deleted, so that the project can be saved with it to "
-                                                    "another file.");
+        kept += QLatin1Char(' ') + DatabaseDock::tr("None of this is in the project's file. What was deleted is "
+                                                    "kept in the open project: saving the project to another file "
+                                                    "puts the deletion into that file.");
     return kept;
 }
 
@@ -106,6 +105,31 @@ QString first_scalar_name(const BaseCaptureSpecification& spec)
     if (!range || !range->values_names[0])
         return {};
     return range->values_names[0]->name;
+}
+
+// The capture specifications the objects hold, each counted once per object that holds it.
+qsizetype specs_under(const QList<std::shared_ptr<BaseObject>>& objects)
+{
+    qsizetype count = 0;
+    const auto of_point = [](const BasePoint& point) { return point.capture_specifications_list().size(); };
+    const auto of_unit = [&](const BaseUnit& unit) {
+        qsizetype specs = 0;
+        for (const auto& point : unit.points_list())
+            specs += of_point(*point);
+        return specs;
+    };
+    for (const auto& object : objects) {
+        if (as<BaseCaptureSpecification>(object))
+            ++count;
+        else if (const auto point = as<BasePoint>(object))
+            count += of_point(*point);
+        else if (const auto unit = as<BaseUnit>(object))
+            count += of_unit(*unit);
+        else if (const auto database = as<BaseDatabase>(object))
+            for (const auto& child : database->units_list())
+                count += of_unit(*child);
+    }
+    return count;
 }
 
 QList<std::shared_ptr<BaseObject>> objects_of(const QList<DatabaseDock::RowObject>& rows)
@@ -485,7 +509,7 @@ void DatabaseDock::copy_objects(const QList<std::shared_ptr<BaseObject>>& object
     bool whole = true;
     run_guarded(this, log_name(), tr("Copy error"), [&] {
         // Under the wait cursor; one that takes longer shows its progress window, as a paste does.
-        ProgressSteps steps(this, tr("Copy"), tr("Copying..."), QString(), progress_after);
+        ProgressSteps steps(this, tr("Copying"), tr("Copying..."), QString(), progress_after);
         whole = clipboard_control().copy_structure_objects(kept, steps);
     });
     if (!whole)
@@ -497,7 +521,7 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
     bool whole = true;
     try {
         // Its window stays while a stopped paste is taken back, and goes before anything is said.
-        ProgressSteps steps(this, tr("Paste"), tr("Pasting..."), tr("Stopped: taking the paste back..."),
+        ProgressSteps steps(this, tr("Pasting"), tr("Pasting..."), tr("Stopped: taking the paste back..."),
                             progress_after);
         whole = clipboard_control().paste_structure(parent, steps);
     } catch (const std::exception& e) {
@@ -513,7 +537,7 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
     }
     if (!whole) {
         log::info(QCoreApplication::translate("Logging", "The paste was stopped by the user: nothing of it was kept"));
-        prompts().information(this, tr("Paste"),
+        prompts().information(this, tr("Pasting"),
                               tr("The paste was stopped: nothing of it was kept, the project and its file are as "
                                  "they were before the paste."));
     }
@@ -521,61 +545,33 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
 
 void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& objects_list)
 {
-    QList<std::shared_ptr<BaseCaptureSpecification>> specs;
-    QList<std::shared_ptr<BasePoint>> points;
-    QList<std::shared_ptr<BaseUnit>> units;
-    QList<std::shared_ptr<BaseDatabase>> databases;
-    for (const auto& object : objects_list) {
-        if (auto spec = as<BaseCaptureSpecification>(object))
-            specs.append(spec);
-        else if (auto point = as<BasePoint>(object))
-            points.append(point);
-        else if (auto unit = as<BaseUnit>(object))
-            units.append(unit);
-        else if (auto database = as<BaseDatabase>(object))
-            databases.append(database);
-    }
     if (!deletion_dialog(tr("Structure objects deletion"), tr("Delete selected objects?")))
         return;
-    // In one save; what went before a failing step is kept, and the message says how much. A unit
-    // or database goes child by child: what the failing one lost, the deletions announced. When
-    // the file cannot take the save, the open project keeps what was deleted, for the rescue.
-    const qsizetype total = specs.size() + points.size() + units.size() + databases.size();
-    qsizetype deleted = 0;
-    qsizetype announced = 0;
-    qsizetype announced_before_step = 0;
-    const QMetaObject::Connection counting = connect(&project_control(), &ProjectControl::object_deleted_signal,
-                                                     this, [&announced] { ++announced; });
-    const auto stop_counting = qScopeGuard([&] { disconnect(counting); });
-    const auto counted = [&](auto&& deletion) {
-        announced_before_step = announced;
-        deletion();
-        ++deleted;
-    };
+    // The place of the question is painted again before the work, which lets no events through.
+    window()->repaint();
+    // In one save, whole or, when the user stops it, not at all; what went before a failing
+    // object is kept, and the message says how much. When the file cannot take the save, the open
+    // project keeps what was deleted, for the rescue.
+    const qsizetype total = std::count_if(objects_list.begin(), objects_list.end(), is_deletable);
+    ProjectControl::StructureDeletion done;
+    bool whole = true;
     try {
-        const WaitCursor wait;
-        ProjectControl& control = project_control();
-        control.in_one_save([&] {
-            for (const auto& spec : specs)
-                counted([&] { control.delete_spec(spec); });
-            for (const auto& point : points)
-                counted([&] { control.delete_point(point); });
-            for (const auto& unit : units)
-                counted([&] { control.delete_unit(unit); });
-            for (const auto& database : databases)
-                counted([&] { control.delete_database(database); });
-        });
+        ProgressSteps steps(this, tr("Deleting"), tr("Deleting the selected objects..."), QString(),
+                            specs_under(objects_list) >= window_at_once_specs ? std::chrono::milliseconds(0)
+                                                                              : progress_after);
+        whole = project_control().delete_structure(objects_list, steps, &done);
     } catch (const std::exception& e) {
         log::exception(e, log_name());
-        // Each step that returned deleted its object; the one that failed may have deleted part of
-        // what its object holds. When every step returned, the save at the end failed.
-        const bool stopped = deleted < total;
-        const bool partly = stopped && announced > announced_before_step;
-        const bool unsaved = (deleted > 0 || partly) && project_control().save_failed();
-        const QString kept = deletion_outcome(deleted, total, partly, unsaved);
+        // Those counted went whole; the one that failed may have lost part of what refers to it.
+        // When every one went, the save at the end failed.
+        const bool unsaved = (done.deleted > 0 || done.partly) && project_control().save_failed();
+        const QString kept = deletion_outcome(done.deleted, total, done.deleted < total && done.partly, unsaved);
         const QString text = kept.isEmpty() ? failure_text(e) : kept + QStringLiteral("\n\n") + failure_text(e);
         prompts().warning(this, tr("Deletion error"), text, failure_details(e));
+        return;
     }
+    if (!whole)
+        log::info(QCoreApplication::translate("Logging", "The deletion was stopped by the user: nothing was deleted"));
 }
 
 bool DatabaseDock::deletion_dialog(const QString& title, const QString& text)

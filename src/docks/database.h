@@ -77,8 +77,10 @@ public:
     void edit_point(const std::shared_ptr<BasePoint>& point);
     void edit_spec(const std::shared_ptr<BaseCaptureSpecification>& spec);
 
-    // How long a copy or a paste runs under the wait cursor alone before its progress window shows.
+    // How long a copy, a paste or a deletion runs under the wait cursor alone before its progress
+    // window shows; a deletion of so many capture specifications shows it at once.
     std::chrono::milliseconds progress_after{500};
+    qsizetype window_at_once_specs = 1000;
 
     void copy_objects(const QList<std::shared_ptr<BaseObject>>& objects_list);
     void paste_objects(const std::shared_ptr<BaseObject>& parent);

@@ -281,7 +281,7 @@ void MainWindow::close_project_telling()
         if (!lost) {
             const std::optional<QString> reason = ProjectControl::write_failure_text(e, path);
             prompts().warning(
-                this, QString(),
+                this, tr("Project file closing error"),
                 reason.value_or(tr("The project file \"%1\" could not be written as it was closed").arg(path)) +
                     QStringLiteral(".\n\n") +
                     (unsaved ? tr("Its last changes were not saved. Its journal stays beside it: opened again with its "
@@ -349,16 +349,17 @@ bool MainWindow::rescue_project(bool closing)
                       "lost.")
                  : tr("Save the project as it is now, with every change not saved yet, to a file of your choice "
                       "before it is closed? Otherwise those changes are lost.");
-    if (prompts().question(this, QString(), what + QStringLiteral("\n\n") + offer, QMessageBox::Yes | QMessageBox::No,
-                           QMessageBox::Yes, QMessageBox::Warning) != QMessageBox::Yes)
+    if (prompts().question(this, tr("Project not saved"), what + QStringLiteral("\n\n") + offer,
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::Warning) != QMessageBox::Yes)
         return false;
+    const QString rescue = tr("Saving the project to another file");
     const QString path =
-        prompts().save_file(this, QString(), QFileInfo(project->file_path()).absolutePath(), project_filters());
+        prompts().save_file(this, rescue, QFileInfo(project->file_path()).absolutePath(), project_filters());
     if (path.isEmpty())
         return false;
     const QString target = QDir::toNativeSeparators(path);
     if (!lost && QFileInfo(path) == QFileInfo(project->file_path())) {
-        prompts().warning(this, QString(),
+        prompts().warning(this, rescue,
                           tr("The project is open in \"%1\": choose another file to save it to").arg(target));
         return false;
     }
@@ -366,7 +367,7 @@ bool MainWindow::rescue_project(bool closing)
         project_control().move_project(path);
     } catch (const std::exception& e) {
         log::exception(e, QCoreApplication::translate("Logging", "Rescue project"));
-        prompts().warning(this, QString(), refusal_text(e, target, false), failure_details(e));
+        prompts().warning(this, rescue, refusal_text(e, target, false), failure_details(e));
         return false;
     }
     return true;
@@ -441,7 +442,7 @@ void MainWindow::load_project(const QString& path_str, bool last_project)
         return;
     }
     if (const std::optional<QString> notice = project_control().open_notice())
-        prompts().warning(this, QString(), *notice);
+        prompts().warning(this, tr("Unfinished save of the project"), *notice);
 }
 
 void MainWindow::project_changed(std::shared_ptr<BaseProject> project)

@@ -33,14 +33,14 @@ BaseTabContent::BaseTabContent(const TabContentKind& kind, std::shared_ptr<BaseN
 
 QString BaseTabContent::name() const
 {
-    QString caption;
+    return dirty_ ? caption() + QLatin1Char('*') : caption();
+}
+
+QString BaseTabContent::caption() const
+{
     if (std::optional<QString> own = tab_content_name())
-        caption = *own;
-    else if (node_)
-        caption = node_->name().value_or(QString());
-    if (dirty_)
-        caption += QLatin1Char('*');
-    return caption;
+        return *own;
+    return node_ ? node_->name().value_or(QString()) : QString();
 }
 
 std::optional<QString> BaseTabContent::icon() const

@@ -80,6 +80,8 @@ public:
 
     // The content's own caption, else the node's; "*" appended while dirty. Read at every call.
     QString name() const;
+    // The same without the "*".
+    QString caption() const;
     // The content's own icon reference, else the node's.
     std::optional<QString> icon() const;
 

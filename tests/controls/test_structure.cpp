@@ -1,6 +1,7 @@
 // Structure edits through the controller: rows of the trees, announcements, saving, cascades.
 
 #include "api/database/hdf5/project.h"
+#include "controls/steps.h"
 #include "fixtures/controller.h"
 #include "models/diagramstree.h"
 #include "models/project.h"
@@ -223,6 +224,15 @@ TEST_F(Structure, AFailedStructureDeletionStillSavesWhatItDeleted)
     EXPECT_EQ(saved_points(path()), (QStringList{"p1:hidden"}));
 }
 
+// The deletions as delete_structure makes them, for one object.
+void delete_at_once(ProjectControl& control, const std::shared_ptr<BaseObject>& object)
+{
+    ImmediateSteps steps;
+    EXPECT_TRUE(control.delete_structure({object}, steps));
+}
+
+// Each deletion also through delete_structure ("at once"), which deletes each object in one row
+// removal: the same announcements in the same order, the same file.
 TEST_F(Structure, DeletionsAnnounceEveryDependantBeforeTheObject)
 {
     const struct {
@@ -230,6 +240,24 @@ TEST_F(Structure, DeletionsAnnounceEveryDependantBeforeTheObject)
         std::function<void(ProjectControl&, const Tree&)> remove;
         QStringList announced;  // "data:" is followed by the keys of s0's measurements
     } cases[] = {
+        {"capture specification at once", [](ProjectControl& c, const Tree& t) { delete_at_once(c, t.s0); },
+         {"data:", "connection:s0", "connection:s0", "s0"}},
+        {"point at once", [](ProjectControl& c, const Tree& t) { delete_at_once(c, t.p0); },
+         {"data:", "connection:s0", "connection:s0", "s0", "connection:s1", "s1", "field:p0", "field:p0", "p0"}},
+        {"unit at once", [](ProjectControl& c, const Tree& t) { delete_at_once(c, t.u); },
+         {"data:", "connection:s0", "connection:s0", "s0", "connection:s1", "s1", "field:p0", "field:p0", "p0", "s2",
+          "field:p1", "field:p1", "p1", "g0", "g1", "r0", "r1", "u"}},
+        {"database at once", [](ProjectControl& c, const Tree& t) { delete_at_once(c, t.d); },
+         {"data:", "connection:s0", "connection:s0", "s0", "connection:s1", "s1", "field:p0", "field:p0", "p0", "s2",
+          "field:p1", "field:p1", "p1", "g0", "g1", "r0", "r1", "u", "d"}},
+        // One object and what holds it: each goes once, in the order of the kinds.
+        {"a unit, its point and a capture specification at once",
+         [](ProjectControl& c, const Tree& t) {
+             ImmediateSteps steps;
+             EXPECT_TRUE(c.delete_structure({t.u, t.p0, t.s1}, steps));
+         },
+         {"connection:s1", "s1", "data:", "connection:s0", "connection:s0", "s0", "field:p0", "field:p0", "p0", "s2",
+          "field:p1", "field:p1", "p1", "g0", "g1", "r0", "r1", "u"}},
         {"capture specification", [](ProjectControl& c, const Tree& t) { c.delete_spec(t.s0); },
          {"data:", "connection:s0", "connection:s0", "s0"}},
         {"point", [](ProjectControl& c, const Tree& t) { c.delete_point(t.p0); },
@@ -276,6 +304,85 @@ TEST_F(Structure, DeletionsAnnounceEveryDependantBeforeTheObject)
         EXPECT_EQ(reopened_fields, fields);
         control().delete_database(database);
     }
+}
+
+// Each object leaves each tree that shows it in one row removal, with everything below it; what
+// refers to what it holds from outside it goes in runs of neighbouring rows, one run a removal.
+TEST_F(Structure, AStructureDeletionRemovesTheRowsOfEachObjectOnce)
+{
+    const struct {
+        const char* deleted;
+        std::function<std::shared_ptr<BaseObject>(const Tree&)> object;
+        int project_rows, route_rows, diagram_rows;  // removals of each tree
+    } cases[] = {
+        // r0's connections to s0 and s1 are neighbours, r1's to s0 alone; g0's fields of p0 are
+        // its first and third.
+        {"point", [](const Tree& t) { return t.p0; }, 1, 2, 2},
+        {"capture specification", [](const Tree& t) { return t.s1; }, 1, 1, 0},
+        {"unit", [](const Tree& t) { return t.u; }, 1, 1, 1},
+        {"database", [](const Tree& t) { return t.d; }, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        const Tree tree(control(), true);
+        QList<std::shared_ptr<QSignalSpy>> removed;
+        for (StructureTreeModel* model : trees(control()))
+            removed.append(std::make_shared<QSignalSpy>(model, &QAbstractItemModel::rowsRemoved));
+        ImmediateSteps steps;
+        EXPECT_TRUE(control().delete_structure({c.object(tree)}, steps));
+        EXPECT_EQ(removed[0]->count(), c.project_rows);
+        EXPECT_EQ(removed[1]->count(), c.route_rows);
+        EXPECT_EQ(removed[2]->count(), c.diagram_rows);
+        if (control().project()->databases_list().contains(tree.d))
+            control().delete_database(tree.d);
+    }
+}
+
+// A runner the user stops after `ran` steps (before the last).
+class StoppedSteps final : public StepRunner {
+public:
+    explicit StoppedSteps(qsizetype ran) : ran_(ran) {}
+    qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
+                  const std::function<void()>& checkpoint) override
+    {
+        const qsizetype ran = std::min(ran_, count - 1);
+        for (qsizetype i = 0; i < ran; ++i)
+            step(i);
+        checkpoint();
+        return ran;
+    }
+
+private:
+    qsizetype ran_;
+};
+
+// Stopped before its last step, a deletion has only read: the project, its trees and its file
+// are as they were, and nothing is announced.
+TEST_F(Structure, AStructureDeletionStoppedBeforeItsLastStepChangesNothing)
+{
+    const Tree tree(control(), true);
+    control().save_changes();
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
+    QList<std::shared_ptr<QSignalSpy>> removed;
+    for (StructureTreeModel* model : trees(control()))
+        removed.append(std::make_shared<QSignalSpy>(model, &QAbstractItemModel::rowsRemoved));
+    for (const qsizetype ran : {0, 2}) {
+        StoppedSteps steps(ran);
+        EXPECT_FALSE(control().delete_structure({tree.d}, steps));
+    }
+    EXPECT_EQ(deleted.count(), 0);
+    for (const auto& spy : removed)
+        EXPECT_EQ(spy->count(), 0);
+    EXPECT_EQ(tree.u->points_list(), (QList<std::shared_ptr<BasePoint>>{tree.p0, tree.p1}));
+    EXPECT_EQ(control().get_data_indices_list(tree.s0), tree.keys);
+    EXPECT_EQ(tree.r0->route_connections_list().size(), 2);
+    EXPECT_EQ(control().project_model()->rowCount(*control().project_model()->item_index(*tree.p0)), 2);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
 }
 
 TEST_F(Structure, DeletingASpecificationDeletesItsMeasurementsWithOneAnnouncement)

@@ -9,6 +9,7 @@
 #include "api/database/pellixdescription/capturecodes.h"
 #include "controls/clipboard.h"
 #include "controls/selection.h"
+#include "controls/steps.h"
 #include "dialogs/datafilter.h"
 #include "docks/data.h"
 #include "fixtures/controller.h"
@@ -536,6 +537,30 @@ TEST_F(DataDockTest, AnnouncementsReloadOrRepaintTheShownSpecOnly)
     emit selection_control().current_spec_changed(other);
     EXPECT_EQ(dock->data_table_model()->spec(), other);
     EXPECT_FALSE(dock->view_action()->isEnabled());
+}
+
+// The capture specification shown goes with its unit, which leaves the tree before its
+// measurements are announced: the table shows nothing, and nothing is read of what went.
+TEST_F(DataDockTest, AShownCaptureSpecificationDeletedWithItsUnitEmptiesTheTable)
+{
+    for (const bool at_once : {true, false}) {
+        SCOPED_TRACE(at_once ? "at once" : "one by one");
+        const auto shown = add_branch(QStringLiteral("gone"));
+        add_measurements(project(), shown, 3);
+        choose(shown);
+        ASSERT_EQ(view()->model()->rowCount(), 3);
+        LogCapture log;
+        if (at_once) {
+            ImmediateSteps steps;
+            EXPECT_TRUE(control().delete_structure({shown->parent()->parent()}, steps));
+        } else {
+            control().delete_unit(shown->parent()->parent());
+        }
+        EXPECT_NE(dock->data_table_model()->spec(), shown);
+        EXPECT_EQ(view()->model()->rowCount(), 0);
+        EXPECT_TRUE(log.lines().filter(QStringLiteral("ERROR")).isEmpty()) << log.lines().join('\n').toStdString();
+        control().delete_database(project().databases_list().last());
+    }
 }
 
 // Notes the override cursor as each warning is shown.

@@ -7,6 +7,7 @@
 #include "api/database/base/unit.h"
 #include "api/database/hdf5/point.h"
 #include "api/database/hdf5/project.h"
+#include "api/database/hdf5/route.h"
 #include "controls/clipboard.h"
 #include "controls/selection.h"
 #include "docks/database.h"
@@ -15,6 +16,7 @@
 #include "models/project.h"
 #include "support/cursor.h"
 #include "support/filesystems.h"
+#include "support/logcapture.h"
 #include "support/scriptedprompts.h"
 #include "tabs/registry.h"
 #include "tabs/tabscontrol.h"
@@ -92,16 +94,66 @@ protected:
         QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(&dock, &event);
     }
-    // A unit of a new database whose second point the file lost: the unit's deletion fails after
-    // its first point went.
-    std::pair<std::shared_ptr<BaseUnit>, std::shared_ptr<BasePoint>> torn_unit(const QString& database_name)
+    // A point of a new database with two capture specifications on a route of its unit, whose
+    // second route connection the file lost: the point's deletion fails after the first one went.
+    struct TornPoint {
+        std::shared_ptr<BasePoint> point;
+        std::shared_ptr<BaseRoute> route;
+        std::shared_ptr<BaseRouteConnection> lost;
+    };
+    TornPoint torn_point(const QString& database_name)
     {
-        const auto torn = add_branch(database_name)->parent()->parent();
-        const auto lost = control().create_point(torn, {.name = QStringLiteral("Lost")});
-        control().create_spec(lost, {.name = QStringLiteral("s2")});
+        const auto first = add_branch(database_name);
+        const auto torn = first->parent();
+        const auto second = control().create_spec(torn, {.name = QStringLiteral("s2")});
+        const auto route = control().create_route(torn->parent());
+        control().create_route_connection(route, first, 0);
+        const auto lost = control().create_route_connection(route, second, 1);
         auto& stored = dynamic_cast<hdf5::Project&>(project());
-        stored.h5_file().root().unlink(dynamic_cast<hdf5::Point&>(*lost).h5_object().path());
-        return {torn, lost};
+        stored.h5_file().root().unlink(dynamic_cast<hdf5::RouteConnection&>(*lost).h5_object().path());
+        return {torn, route, lost};
+    }
+    static QList<std::shared_ptr<BaseRouteConnection>> only(const std::shared_ptr<BaseRouteConnection>& connection)
+    {
+        return {connection};
+    }
+    // A unit of the fixture's database: `points` points of `specs` capture specifications, each
+    // with a measurement and on one route, and a diagram placing every point.
+    std::shared_ptr<BaseUnit> plant_unit(int points, int specs)
+    {
+        std::shared_ptr<BaseUnit> made;
+        control().in_one_save_creating_many([&] {
+            made = control().create_unit(database, {.name = QStringLiteral("Plant")});
+            const auto route = control().create_route(made);
+            const auto diagram = control().create_diagram(made);
+            for (int p = 0; p < points; ++p) {
+                const auto point = control().create_point(made);
+                control().create_field(diagram, point);
+                for (int k = 0; k < specs; ++k) {
+                    const auto spec = control().create_spec(point);
+                    add_measurements(project(), spec, 1);
+                    control().create_route_connection(route, spec, std::nullopt);
+                }
+            }
+        });
+        return made;
+    }
+    // The title, label, bar and Cancel of the progress window showing, if any.
+    static QStringList progress_shown()
+    {
+        QStringList shown;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
+                shown << window->windowTitle() << window->labelText()
+                      << (window->findChild<QProgressBar*>()->value() > 0 ? QStringLiteral("bar moved")
+                                                                           : QStringLiteral("bar at 0"))
+                      << (window->findChild<QPushButton*>() ? QStringLiteral("Cancel") : QStringLiteral("no Cancel"));
+        return shown;
+    }
+    static QByteArray contents(const QString& file_path)
+    {
+        QFile file(file_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     ScopedPrompts prompts;
@@ -239,13 +291,14 @@ TEST_F(DatabaseDockTest, DeletesSpecificationsPointsUnitsDatabasesWhateverTheSel
 }
 
 // Fault: a deletion of several objects that stopped part way said only "Deletion error", some of
-// them gone. It runs in one save: what went before the failing step is kept, in the file too, and
-// the message says how many of the objects that is; one that stops at its first says only why.
+// them gone. It runs in one save: what went before the failing object is kept, in the file too,
+// and the message says how many of the objects that is; one that stops at its first says only why.
 TEST_F(DatabaseDockTest, ADeletionStoppedPartWaySaysHowManyOfTheObjectsWereDeleted)
 {
-    const auto gone = add_branch(QStringLiteral("DB2"));
-    const auto kept = add_branch(QStringLiteral("DB3"));
-    control().delete_database(gone->parent()->parent()->parent());
+    // A point of a database deleted before: the tree no longer shows it.
+    const auto gone = add_branch(QStringLiteral("DB2"))->parent();
+    const auto kept = add_branch(QStringLiteral("DB3"))->parent();
+    control().delete_database(gone->parent()->parent());
     const struct {
         const char* name;
         QList<std::shared_ptr<BaseObject>> objects;
@@ -267,7 +320,7 @@ TEST_F(DatabaseDockTest, ADeletionStoppedPartWaySaysHowManyOfTheObjectsWereDelet
             EXPECT_FALSE(text.contains(QStringLiteral("selected objects"))) << c.name << text.toStdString();
         else
             EXPECT_EQ(text.section(QLatin1Char('\n'), 0, 0), c.first_line) << c.name;
-        EXPECT_EQ(kept->parent()->capture_specifications_list().size(), 1) << c.name;
+        EXPECT_EQ(kept->capture_specifications_list().size(), 1) << c.name;
     }
     EXPECT_TRUE(point->capture_specifications_list().isEmpty());
     reopen();
@@ -282,27 +335,24 @@ TEST_F(DatabaseDockTest, ADeletionStoppedPartWaySaysHowManyOfTheObjectsWereDelet
     EXPECT_TRUE(reread_point->capture_specifications_list().isEmpty());
 }
 
-// A unit whose deletion fails half way lost some of what it holds: the message says so.
-TEST_F(DatabaseDockTest, ADeletionStoppedInsideAUnitSaysThatPartOfItWent)
+// A point whose deletion fails half way lost some of what refers to it: the message says so.
+TEST_F(DatabaseDockTest, ADeletionStoppedInsideAPointSaysThatPartOfItWent)
 {
-    const auto [first, first_lost] = torn_unit(QStringLiteral("DB2"));
-    const auto [second, second_lost] = torn_unit(QStringLiteral("DB3"));
+    const TornPoint first = torn_point(QStringLiteral("DB2"));
+    const TornPoint second = torn_point(QStringLiteral("DB3"));
     const struct {
         const char* name;
         QList<std::shared_ptr<BaseObject>> objects;
-        std::shared_ptr<BaseUnit> torn;
-        std::shared_ptr<BasePoint> lost;
+        TornPoint torn;
         QString first_line;
     } cases[] = {
         {"the first selected",
-         {first},
+         {first.point},
          first,
-         first_lost,
          QStringLiteral("Part of what the object whose deletion failed holds was deleted before the error.")},
         {"after another",
-         {spec, second},
+         {spec, second.point},
          second,
-         second_lost,
          QStringLiteral("1 of the 2 selected objects were deleted before the error, and part of what the next one "
                         "holds; the others are kept.")},
     };
@@ -312,7 +362,8 @@ TEST_F(DatabaseDockTest, ADeletionStoppedInsideAUnitSaysThatPartOfItWent)
         dock.delete_objects(c.objects);
         ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1) << c.name;
         EXPECT_EQ(prompts->asked.back().text.section(QLatin1Char('\n'), 0, 0), c.first_line) << c.name;
-        EXPECT_EQ(c.torn->points_list(), QList<std::shared_ptr<BasePoint>>{c.lost}) << c.name;
+        EXPECT_EQ(c.torn.point->capture_specifications_list().size(), 2) << c.name;
+        EXPECT_EQ(c.torn.route->route_connections_list(), only(c.torn.lost)) << c.name;
     }
 }
 
@@ -327,11 +378,11 @@ TEST_F(DatabaseDockTest, ADeletionTheFileRefusedSaysWhatWentFromTheOpenProjectAn
     for (const QString& name : {QStringLiteral("U1"), QStringLiteral("U2"), QStringLiteral("U3"), QStringLiteral("U4")})
         units.append(control().create_unit(database, {.name = name}));
     const auto other_spec = add_branch(QStringLiteral("DB2"));
-    const auto [first_torn, first_lost] = torn_unit(QStringLiteral("DB3"));
-    const auto [second_torn, second_lost] = torn_unit(QStringLiteral("DB4"));
+    const TornPoint first_torn = torn_point(QStringLiteral("DB3"));
+    const TornPoint second_torn = torn_point(QStringLiteral("DB4"));
     const QString kept_for_rescue =
-        QStringLiteral("None of this is in the project's file: the open project keeps what was deleted, so that "
-                       "the project can be saved with it to another file.");
+        QStringLiteral("None of this is in the project's file. What was deleted is kept in the open project: saving "
+                       "the project to another file puts the deletion into that file.");
     const struct {
         const char* name;
         QList<std::shared_ptr<BaseObject>> objects;
@@ -342,20 +393,20 @@ TEST_F(DatabaseDockTest, ADeletionTheFileRefusedSaysWhatWentFromTheOpenProjectAn
         {"four units, the save at the end refused",
          units,
          QStringLiteral("The 4 selected objects were deleted in the open project, but none of this is in the project's "
-                        "file. The open project keeps the deletion, so that the project can be saved with it to another "
-                        "file."),
+                        "file. The deletion is kept in the open project: saving the project to another file puts the "
+                        "deletion into that file."),
          true},
         {"one capture specification, the save at the end refused",
          {other_spec},
          QStringLiteral("The selected object was deleted in the open project, but the deletion is not in the "
-                        "project's file. The open project keeps it, so that the project can be saved with it to "
-                        "another file."),
+                        "project's file. The deletion is kept in the open project: saving the project to another "
+                        "file puts the deletion into that file."),
          true},
         {"stopped inside the first",
-         {first_torn},
+         {first_torn.point},
          "Part of what the object whose deletion failed holds was deleted before the error. " + kept_for_rescue},
         {"stopped inside the second",
-         {spec, second_torn},
+         {spec, second_torn.point},
          "1 of the 2 selected objects were deleted before the error, and part of what the next one holds; the "
          "others are kept. " +
              kept_for_rescue},
@@ -388,8 +439,124 @@ TEST_F(DatabaseDockTest, ADeletionTheFileRefusedSaysWhatWentFromTheOpenProjectAn
     EXPECT_EQ(dock.proxy_model()->rowCount(view_index(database)), 1);
     EXPECT_TRUE(other_spec->parent()->capture_specifications_list().isEmpty());
     EXPECT_TRUE(point->capture_specifications_list().isEmpty());
-    EXPECT_EQ(first_torn->points_list(), QList<std::shared_ptr<BasePoint>>{first_lost});
+    EXPECT_EQ(first_torn.route->route_connections_list(), only(first_torn.lost));
     EXPECT_EQ(saved_points(path()), saved);
+    EXPECT_TRUE(watch().clean());
+}
+
+// Fault: deleting a plant's unit took minutes: each capture specification, route connection and
+// field left the trees in a removal of its own, each one walking every row the views keep. Now the
+// unit leaves each tree in one removal, with everything below it.
+TEST_F(DatabaseDockTest, AUnitLeavesEachTreeInOneRowRemoval)
+{
+    const auto plant = plant_unit(3, 4);
+    QList<std::shared_ptr<QSignalSpy>> removed;
+    for (QAbstractItemModel* model : QList<QAbstractItemModel*>{control().project_model(), control().routes_model(),
+                                                                control().diagrams_model()})
+        removed.append(std::make_shared<QSignalSpy>(model, &QAbstractItemModel::rowsRemoved));
+    prompts->answer_button(QMessageBox::Yes);
+    dock.delete_objects({plant});
+    EXPECT_FALSE(database->units_list().contains(plant));
+    for (const auto& spy : removed)
+        EXPECT_EQ(spy->count(), 1);
+    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 0);
+    EXPECT_TRUE(watch().clean());
+}
+
+// Fault: deleting a plant's unit left the answered question drawn over the window, with no
+// progress window and no Cancel. Now the question's place is painted first, and a deletion of
+// many capture specifications shows its window at once and runs to its end under it.
+TEST_F(DatabaseDockTest, ALargeDeletionPaintsOverTheQuestionAndShowsItsWindowAtOnce)
+{
+    const auto plant = plant_unit(2, 3);
+    dock.window_at_once_specs = 6;
+    dock.progress_after = std::chrono::minutes(1);
+    dock.show();
+    QCoreApplication::processEvents();
+    // What happens, in order: the dock painted, the progress window shown, the first announcement.
+    QStringList seen;
+    struct Watch : QObject {
+        QStringList* seen;
+        QWidget* dock;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            const QString what = !widget ? QString()
+                                 : event->type() == QEvent::Paint && widget->window() == dock ? QStringLiteral("painted")
+                                 : event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(widget)
+                                     ? QStringLiteral("window")
+                                     : QString();
+            if (!what.isEmpty() && (seen->isEmpty() || seen->last() != what))
+                seen->append(what);
+            return false;
+        }
+    } watch_events;
+    watch_events.seen = &seen;
+    watch_events.dock = &dock;
+    qApp->installEventFilter(&watch_events);
+    QStringList shown;
+    const QMetaObject::Connection watching = QObject::connect(&control(), &ProjectControl::object_deleted_signal, [&] {
+        if (shown.isEmpty())
+            shown = progress_shown();
+        if (!seen.contains(QStringLiteral("deleted")))
+            seen.append(QStringLiteral("deleted"));
+    });
+    prompts->answer_button(QMessageBox::Yes);
+    dock.delete_objects({plant});
+    QObject::disconnect(watching);
+    qApp->removeEventFilter(&watch_events);
+    EXPECT_EQ(seen.mid(0, 2), (QStringList{"painted", "window"}));
+    EXPECT_TRUE(seen.contains(QStringLiteral("deleted")));
+    EXPECT_EQ(shown, (QStringList{"Deleting", "Deleting the selected objects...", "bar moved", "Cancel"}));
+    EXPECT_FALSE(database->units_list().contains(plant));
+    EXPECT_TRUE(progress_shown().isEmpty());
+    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 0);
+}
+
+// Cancel in the progress window of a deletion leaves the project, its trees and its file as they
+// were: the deletion is whole or nothing.
+TEST_F(DatabaseDockTest, ADeletionStoppedByTheUserLeavesTheProjectAndItsFileAsTheyWere)
+{
+    const auto plant = plant_unit(2, 3);
+    control().save_changes();
+    const QByteArray bytes = contents(path());
+    const QList<std::shared_ptr<BasePoint>> points = plant->points_list();
+    const int rows = dock.proxy_model()->rowCount(view_index(database));
+    QSignalSpy deleted(&control(), &ProjectControl::object_deleted_signal);
+    QSignalSpy removed(control().project_model(), &QAbstractItemModel::rowsRemoved);
+    // Cancel at the first events the deletion lets through.
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
+                if (auto* cancel = window->findChild<QPushButton*>()) {
+                    stopper.stop();
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                }
+    });
+    stopper.start(0);
+    dock.progress_after = std::chrono::milliseconds(0);
+    LogCapture log;
+    prompts->answer_button(QMessageBox::Yes);
+    dock.delete_objects({plant, points[0]});
+    EXPECT_FALSE(stopper.isActive()) << "the deletion ended before its window came";
+    EXPECT_EQ(deleted.count(), 0);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(database->units_list(), (QList<std::shared_ptr<BaseUnit>>{unit, plant}));
+    EXPECT_EQ(plant->points_list(), points);
+    EXPECT_EQ(points[0]->capture_specifications_list().size(), 3);
+    EXPECT_EQ(dock.proxy_model()->rowCount(view_index(database)), rows);
+    EXPECT_EQ(dock.proxy_model()->rowCount(view_index(points[0])), 3);
+    EXPECT_EQ(contents(path()), bytes);
+    EXPECT_TRUE(progress_shown().isEmpty());
+    EXPECT_EQ(prompts->asked.size(), 1u);
+    EXPECT_EQ(log.lines().filter(QStringLiteral("stopped")),
+              QStringList{QStringLiteral("INFO:root:The deletion was stopped by the user: nothing was deleted")});
+    // A deletion after it goes through.
+    prompts->answer_button(QMessageBox::Yes);
+    dock.progress_after = std::chrono::minutes(1);
+    dock.delete_objects({plant});
+    EXPECT_EQ(database->units_list(), QList<std::shared_ptr<BaseUnit>>{unit});
     EXPECT_TRUE(watch().clean());
 }
 
@@ -426,7 +593,7 @@ TEST_F(DatabaseDockTest, ALongCopyShowsItsProgressWindowAQuickOneNone)
     } cases[] = {
         // Ends long before its window would show, even on a slow or sanitized build.
         {"quick", std::chrono::minutes(1), {}},
-        {"long", std::chrono::milliseconds(0), {"Copy", "Copying...", "bar moved", "Cancel"}},
+        {"long", std::chrono::milliseconds(0), {"Copying", "Copying...", "bar moved", "Cancel"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -202,7 +202,8 @@ TEST(TabFrame, FailingSaveIsReportedAndAnswersFalse)
     EXPECT_EQ(prompts->asked[0].kind, testing::ScriptedPrompts::Kind::WARNING);
     EXPECT_EQ(prompts->asked[0].title, QStringLiteral("Saving error"));
     EXPECT_EQ(prompts->asked[0].text, QStringLiteral("The disk is full"));
-    EXPECT_EQ(prompts->asked[0].detail, QStringLiteral("Unt1*"));
+    // What failed to save: the tab, by its name without the mark of unsaved edits.
+    EXPECT_EQ(prompts->asked[0].detail, QStringLiteral("Tab: Unt1"));
     // Missing icons may add warnings; the failure is the one error line.
     EXPECT_EQ(log.lines().filter(QStringLiteral("ERROR:")),
               QStringList{QStringLiteral("ERROR:root:Saving error: (Error) The disk is full")});

@@ -1,5 +1,6 @@
 #include "tabs/widgets/tab.h"
 
+#include "api/database/base/project.h"
 #include "controls/project.h"
 #include "tabs/widgets/path.h"
 #include "tabs/widgets/toolbar.h"
@@ -9,6 +10,7 @@
 #include "widgets/prompts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -84,9 +86,14 @@ bool TabWidget::save_changes()
             set_held(true);
         const QString title = QCoreApplication::translate("TabWidget", "Saving error");
         log::exception(e, title);
+        // What failed to save, and where to.
+        QString about = QCoreApplication::translate("TabWidget", "Tab: %1").arg(tab_content_->caption());
+        if (SingleInstance<ProjectControl>::exists() && project_control().project())
+            about += QLatin1Char('\n') + QCoreApplication::translate("TabWidget", "Project file: %1")
+                                            .arg(QDir::toNativeSeparators(project_control().project()->file_path()));
         const QString details = failure_details(e);
         prompts().warning(this, title, failure_text(e),
-                          details.isEmpty() ? name() : name() + QStringLiteral("\n\n") + details);
+                          details.isEmpty() ? about : about + QStringLiteral("\n\n") + details);
     }
     return false;
 }

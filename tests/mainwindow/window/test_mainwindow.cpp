@@ -23,7 +23,18 @@
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
 #include "support/testing.h"
+#include "fixtures/controller.h"
+#include "tabs/database/data/data.h"
+#include "tabs/database/diagram.h"
+#include "tabs/database/point.h"
+#include "tabs/database/route.h"
+#include "tabs/database/spec/speceditor.h"
 #include "tabs/database/unit.h"
+#include "tabs/nodes/database/data.h"
+#include "tabs/nodes/database/diagram.h"
+#include "tabs/nodes/database/point.h"
+#include "tabs/nodes/database/route.h"
+#include "tabs/nodes/database/spec.h"
 #include "tabs/nodes/database/unit.h"
 #include "tabs/registry.h"
 #include "tabs/tabscontrol.h"
@@ -463,6 +474,8 @@ TEST_F(MainWindowTest, AnOpenAfterAnUnfinishedSaveTellsWhatHappenedInTheInterfac
         window.open_project(paths[0]);
         ASSERT_NE(project_control().project(), nullptr);
         ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        EXPECT_EQ(prompts->asked.back().title,
+                  russian ? QStringLiteral("Незавершённое сохранение проекта") : QStringLiteral("Unfinished save of the project"));
         const QString told = prompts->asked.back().text;
         EXPECT_TRUE(told.contains(paths[0])) << told.toStdString();
         EXPECT_EQ(told.contains(QStringLiteral("undone")), !russian) << told.toStdString();
@@ -486,6 +499,11 @@ TEST_F(MainWindowTest, AProjectFileRemovedWhileOpenIsNoticedAtTheNextSaveAndWork
     prompts->answer_text(rescued);
     QCoreApplication::processEvents();
     ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
+    // Titled by what they are about, not by the program's name.
+    EXPECT_EQ(prompts->asked.front().title, QStringLiteral("Project not saved"));
+    ASSERT_EQ(prompts->asked.size(), 2u);
+    EXPECT_EQ(prompts->asked[1].kind, ScriptedPrompts::Kind::SAVE_FILE);
+    EXPECT_EQ(prompts->asked[1].title, QStringLiteral("Saving the project to another file"));
     // The path on a line of its own, broken only at its separators.
     EXPECT_TRUE(prompts->asked.front().text.startsWith(
         QStringLiteral("The project file was removed or replaced while open:\n%1\n\n").arg(path_line(paths[0]))))
@@ -745,6 +763,8 @@ TEST_F(MainWindowTest, ExitAfterAFailedWriteOffersTheRescueThenSaysFirstInTheInt
         EXPECT_EQ(project_control().project(), nullptr);
         EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
         ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        EXPECT_EQ(prompts->asked.back().title,
+                  russian ? QStringLiteral("Ошибка закрытия файла проекта") : QStringLiteral("Project file closing error"));
         const QString told = prompts->asked.back().text;
         EXPECT_TRUE(told.startsWith(c.reason.arg(paths[0]) + QStringLiteral(".\n\n") + c.consequence))
             << told.toStdString();
@@ -790,6 +810,7 @@ TEST_F(MainWindowTest, ACloseThatFailsAfterTheRescueSaysSoOfTheFileTheProjectWen
         h5::JournaledFile::set_fault({});
         EXPECT_EQ(project_control().project(), nullptr);
         ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        EXPECT_EQ(prompts->asked.back().title, QStringLiteral("Project file closing error"));
         const QString told = prompts->asked.back().text;
         EXPECT_TRUE(told.contains(rescued)) << told.toStdString();
         EXPECT_FALSE(told.contains(paths[0])) << told.toStdString();
@@ -1035,14 +1056,22 @@ TEST_F(MainWindowTest, AFailedSavesDetailsHoldNoEnglishWordsOfTheProgramInTheRus
         ASSERT_GE(prompts->asked.size(), 1u);
         const ScriptedPrompts::Asked& warned = prompts->asked.front();
         EXPECT_EQ(warned.text, c.reason.arg(file));
+        // What it is about: the tab and the project file, then the library's account if any.
         const QString detail = warned.detail;
-        EXPECT_TRUE(detail.startsWith(tab->name())) << detail.toStdString();
+        const QString about = QStringLiteral("Вкладка: %1\nФайл проекта: %2").arg(tab->tab_content()->caption(), file);
+        if (c.removed)
+            EXPECT_EQ(detail, about);
+        else
+            EXPECT_TRUE(detail.startsWith(about + QStringLiteral("\n\n"))) << detail.toStdString();
         for (const char* english : {"cannot write", "was removed", "to disk"})
             EXPECT_FALSE(detail.contains(QLatin1String(english))) << detail.toStdString();
         if (!c.removed) {
             EXPECT_TRUE(detail.contains(QStringLiteral("H5F"))) << detail.toStdString();
         }
         QCoreApplication::processEvents();
+        // The offer to go on in another file follows, titled by what it is about.
+        ASSERT_EQ(prompts->asked.size(), 2u);
+        EXPECT_EQ(prompts->asked[1].title, QStringLiteral("Проект не сохранён"));
         if (c.removed) {
             EXPECT_THROW(project_control().close_project(), h5::FileGoneError);
         } else {
@@ -1127,6 +1156,46 @@ TEST_F(MainWindowTest, FailedOpensAndSavesSayTheProgramsOwnWordsInRussianInTheDe
             project_control().close_project();
         }
     }
+}
+
+// A unit deleted from the Database dock leaves every tree in one removal of its rows and
+// announces what it held after it went: the tabs of the unit and of what it held close, the Data
+// dock lets go of its capture specification, the others stay, and nothing fails on the way.
+TEST_F(MainWindowTest, ADeletedUnitClosesTheTabsOfWhatItHeldWithoutAnError)
+{
+    MainWindow window;
+    window.open_project(paths[0]);
+    ProjectControl& control = project_control();
+    const auto database = control.create_database();
+    const auto unit = control.create_unit(database, {.name = QStringLiteral("U")});
+    const auto kept = control.create_unit(database, {.name = QStringLiteral("K")});
+    const auto point = control.create_point(unit);
+    const auto spec = control.create_spec(point);
+    const QStringList keys = add_measurements(*control.project(), spec, 2);
+    const auto route = control.create_route(unit);
+    control.create_route_connection(route, spec, 0);
+    const auto diagram = control.create_diagram(unit);
+    control.create_field(diagram, point);
+    CentralWidget* central = window.central_widget();
+    central->open_tab(std::make_shared<UnitNode>(unit), &UnitTabContent::kind);
+    central->open_tab(std::make_shared<PointNode>(point), &PointTabContent::kind);
+    central->open_tab(std::make_shared<SpecNode>(spec), &SpecTabContent::kind);
+    central->open_tab(std::make_shared<RouteNode>(route), &RouteTabContent::kind);
+    central->open_tab(std::make_shared<DiagramNode>(diagram), &DiagramTabContent::kind);
+    central->open_tab(std::make_shared<DataNode>(control.project(), spec, keys[0]), &DataTabContent::kind);
+    TabWidget* stays = central->open_tab(std::make_shared<UnitNode>(kept), &UnitTabContent::kind);
+    ASSERT_EQ(central->tab_area_connections().size(), 7);
+    emit selection_control().current_spec_changed(spec);
+    ASSERT_EQ(window.data_dock()->table_view()->model()->rowCount(), 2);
+    LogCapture log;
+    prompts->answer_button(QMessageBox::Yes);
+    window.database_dock()->delete_objects({unit});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(database->units_list(), QList<std::shared_ptr<BaseUnit>>{kept});
+    EXPECT_EQ(central->tab_area_connections().keys(), QList<TabWidget*>{stays});
+    EXPECT_EQ(window.data_dock()->table_view()->model()->rowCount(), 0);
+    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 0);
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("ERROR")).isEmpty()) << log.lines().join('\n').toStdString();
 }
 
 TEST_F(MainWindowTest, AddItemOnItselfCopiesEachChildOnce)

@@ -25,7 +25,10 @@ void Project::unlink(H5Object& object)
 {
     const std::string path = object.h5_object().path();
     ++deleted_since_save_;
-    h5_file().root().unlink(path);
+    // Every handle the store holds below the object is closed with it (release), and nothing else
+    // keeps one open beyond a call: the library need not rename open handles, which would cost a
+    // walk over every object open in the file for each deletion.
+    h5_file().root().unlink(path, h5::Group::Referenced::MAYBE, h5::Group::OpenBelow::NONE);
 }
 
 std::shared_ptr<BaseDatabase> Project::create_database(const DatabaseOptions& options)
