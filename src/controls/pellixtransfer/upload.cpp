@@ -343,43 +343,48 @@ QList<const RecordFile*> matched_files(const PellixHandler& handler)
 
 // The question before an upload is written over what a stopped upload left on the collector,
 // which its reading kept: what the collector changed, and what the upload replaces.
-QString over_stopped_question(const PellixHandler& handler, const StoppedWriteOutcome& note)
-{
-    const auto text = [](const char* source) { return QCoreApplication::translate("tervalis::PellixManagerDialog", source); };
-    const QString folder = QDir::toNativeSeparators(handler.folder_path());
-    QStringList list;
-    QStringList staged;
-    QStringList copies;
-    for (const QString& name : handler.stopped_write_files()) {
-        if (name.endsWith(QLatin1String(".TVS"), Qt::CaseInsensitive))
-            staged.append(name);
-        else if (name.endsWith(QLatin1String(".TVR"), Qt::CaseInsensitive))
-            copies.append(name);
-        else
-            list.append(name);
+class OverStoppedQuestion {
+    Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
+
+public:
+    static QString text(const PellixHandler& handler, const StoppedWriteOutcome& note)
+    {
+        const QString folder = QDir::toNativeSeparators(handler.folder_path());
+        QStringList list;
+        QStringList staged;
+        QStringList copies;
+        for (const QString& name : handler.stopped_write_files()) {
+            if (name.endsWith(QLatin1String(".TVS"), Qt::CaseInsensitive))
+                staged.append(name);
+            else if (name.endsWith(QLatin1String(".TVR"), Qt::CaseInsensitive))
+                copies.append(name);
+            else
+                list.append(name);
+        }
+        const QString comma = QStringLiteral(", ");
+        QStringList left;
+        if (!list.isEmpty())
+            left.append(tr("its list (%1)").arg(list.join(comma)));
+        if (!staged.isEmpty())
+            left.append(tr("the files it had not put in place (%1)").arg(staged.join(comma)));
+        if (!copies.isEmpty())
+            left.append(tr("its copies of the files it replaced, as they were before it (%1)").arg(copies.join(comma)));
+        const QString stopped =
+            note.changed_since.isEmpty()
+                ? tr("The upload stopped on %1 can be neither finished nor undone.").arg(folder)
+                : tr("The upload stopped on %1 can be neither finished nor undone: the collector changed %2 since.")
+                      .arg(folder, note.changed_since.join(comma));
+        const QString paragraph = QStringLiteral("\n\n");
+        return stopped + paragraph +
+               tr("The collector's measurements have not been downloaded into the project since it was read: "
+                  "downloading them first keeps them in the project, whatever becomes of the collector's files.") +
+               paragraph +
+               tr("Uploading now writes the database onto the collector's files as they are now, keeping what the "
+                  "collector wrote in them, and replaces what the stopped upload left: %1.")
+                   .arg(left.join(QStringLiteral("; "))) +
+               paragraph + tr("Upload now?");
     }
-    QStringList left;
-    const QString comma = QStringLiteral(", ");
-    if (!list.isEmpty())
-        left.append(text("its list (%1)").arg(list.join(comma)));
-    if (!staged.isEmpty())
-        left.append(text("the files it had not put in place (%1)").arg(staged.join(comma)));
-    if (!copies.isEmpty())
-        left.append(text("its copies of the files it replaced, as they were before it (%1)").arg(copies.join(comma)));
-    const QString stopped =
-        note.changed_since.isEmpty()
-            ? text("The upload stopped on %1 can be neither finished nor undone.").arg(folder)
-            : text("The upload stopped on %1 can be neither finished nor undone: the collector changed %2 since.")
-                  .arg(folder, note.changed_since.join(comma));
-    return stopped + QStringLiteral("\n\n") +
-           text("The collector's measurements have not been downloaded into the project since it was read: "
-                "downloading them first keeps them in the project, whatever becomes of the collector's files.") +
-           QStringLiteral("\n\n") +
-           text("Uploading now writes the database onto the collector's files as they are now, keeping what the "
-                "collector wrote in them, and replaces what the stopped upload left: %1.")
-               .arg(left.join(QStringLiteral("; "))) +
-           QStringLiteral("\n\n") + text("Upload now?");
-}
+};
 
 }  // namespace
 
@@ -455,7 +460,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
                 // What the reading kept is written over, once the collector's measurements are in the
                 // project or the engineer says so.
                 if (!over_stopped.downloaded &&
-                    !(over_stopped.ask && over_stopped.ask(over_stopped_question(handler, *note)))) {
+                    !(over_stopped.ask && over_stopped.ask(OverStoppedQuestion::text(handler, *note)))) {
                     log(tr("Database upload to %1 not written: download the collector's measurements into the "
                            "project first, then upload the database again")
                             .arg(device_text));

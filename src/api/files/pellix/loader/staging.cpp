@@ -1147,7 +1147,7 @@ private:
             parts.append(
                 tr("%1 had lost its data and is put back from the copy kept beside it").arg(joined(said.lost)));
         if (!said.kept.isEmpty())
-            parts.append(tr("%1 stays: the file beside it does not read as whole records").arg(joined(said.kept)));
+            parts.append(tr("its copy %1 is kept: the file beside it does not read as whole records").arg(joined(said.kept)));
         if (plan.end == StoppedWriteEnd::FINISHED && plan.by_list && !whole && !said.manifest->database)
             parts.append(tr("what it wrote is locked in the project only by uploading its database again"));
         QString line = parts.join(QStringLiteral("; "));

@@ -504,49 +504,8 @@ TEST(Staging, MovesStoppedAfterAnyCountOfFilesAreFinishedOrUndoneAndNeverLeaveAF
     }
 }
 
-// What the collector wrote since a stop, file by file as it wrote it, and the counts it raised.
-struct Measured {
-    Contents files;
-    std::optional<std::uint16_t> nodth;  // of the last capture specification of MEASURES.DAT
-    std::optional<std::uint16_t> no_tr;  // of GLOBALS.DAT
-};
-
-// The collector measured since the stop: in each named file as it is now, old or new, a count
-// raised as the collector raises it (a capture specification's measurements in MEASURES.DAT, the
-// measurements and free memory in GLOBALS.DAT, a unit's data in TRAINS.DAT).
-Measured measure(const QString& folder, const QStringList& names)
-{
-    Measured measured;
-    for (const QString& name : names) {
-        std::unique_ptr<RecordFile> file;
-        if (name == QLatin1String("MEASURES.DAT")) {
-            auto specs = std::make_unique<CaptureSpecs>(folder);
-            specs->load_file();
-            capture_spec_struct& spec = specs->entries().last()->container();
-            spec.nodth = std::uint16_t(spec.nodth + 5);
-            measured.nodth = spec.nodth;
-            file = std::move(specs);
-        } else if (name == QLatin1String("GLOBALS.DAT")) {
-            auto settings = std::make_unique<GlobalSettings>(folder);
-            settings->load_file();
-            global_settings_struct& global = settings->entries()[0]->container();
-            global.no_tr = std::uint16_t(global.no_tr + 5);
-            global.free -= 4096;
-            measured.no_tr = global.no_tr;
-            file = std::move(settings);
-        } else {
-            auto units = std::make_unique<Units>(folder);
-            units->load_file();
-            units->entries()[0]->set_value("nodad", Value(4321));
-            file = std::move(units);
-        }
-        const QString in_folder = QFileInfo(file->file_path()).fileName();
-        const QByteArray bytes = file->encode();
-        fixture::write_file(folder, in_folder, bytes);
-        measured.files[in_folder] = bytes;
-    }
-    return measured;
-}
+using fixture::measure;
+using fixture::Measured;
 
 // What any stopped upload must leave, whatever became of it: each file the collector wrote since
 // as it wrote it, each other record file whole, as it was before the upload or as the upload made
