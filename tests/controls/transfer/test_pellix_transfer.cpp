@@ -540,54 +540,74 @@ TEST_F(PellixTransferTest, AReadingThatFinishesAStoppedUploadLocksWhatItWroteInT
     control().load_project(path());
 }
 
+// Fault: where the list of the upload was cut (its capture specifications' lines, or its end), the
+// reading that finished it with another project open noted nothing to lock, and the project that
+// made it never locked them, nor did its next reading say anything. The list names the database
+// first: a reading that finishes the upload from a damaged list notes every capture specification
+// of that database the collector holds, and the project that made it locks them.
 TEST_F(PellixTransferTest, AnUploadFinishedWhileAnotherProjectIsOpenIsLockedWhenItsProjectNextReadsTheCollector)
 {
-    make_project();
-    MovedAway c;
-    c.stopped_upload(transfer, database, 3);
-    const QString made_it = path();
-    control().close_project();
-    QTemporaryDir other;
-    const QString other_path = QDir(other.path()).filePath(QStringLiteral("other.tvp"));
-    control().create_project(other_path);
-    {
-        // Made at another second, the other project's database has another identifier.
-        GlidSources later;
-        later.now = [] { return QDateTime(QDate(2030, 1, 1), QTime(8, 0)); };
-        ScopedInstance<GlidSources> sources(std::make_unique<GlidSources>(later));
-        control().create_database({.name = QStringLiteral("Elsewhere")});
+    QTemporaryDir own;
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "the list cut" : "the list whole");
+        const QString made_it = QDir(own.path()).filePath(cut ? QStringLiteral("made-cut.tvp") : QStringLiteral("made.tvp"));
+        control().close_project();
+        control().create_project(made_it);
+        make_project();
+        MovedAway c;
+        c.stopped_upload(transfer, database, 3);
+        if (cut) {
+            const QByteArray list = read_file(c.away, pellix::manifest_name());
+            ASSERT_TRUE(list.contains("\nSPEC\t"));
+            collector::write_file(c.away, pellix::manifest_name(), list.left(list.indexOf("\nSPEC\t") + 8));
+        }
+        control().close_project();
+        const QString other_path =
+            QDir(own.path()).filePath(cut ? QStringLiteral("other-cut.tvp") : QStringLiteral("other.tvp"));
+        control().create_project(other_path);
+        {
+            // Made at another second, the other project's database has another identifier.
+            GlidSources later;
+            later.now = [] { return QDateTime(QDate(2030, 1, 1), QTime(8, 0)); };
+            ScopedInstance<GlidSources> sources(std::make_unique<GlidSources>(later));
+            control().create_database({.name = QStringLiteral("Elsewhere")});
+        }
+
+        const auto read = [&] {
+            lines.clear();
+            PellixHandler again(c.away);
+            again.load_database();
+            lock_uploaded_specs(control(), again, [this](const QString& line, bool error) {
+                lines.append((error ? QStringLiteral("E ") : QString()) + line);
+            });
+            return again.stopped_write_note() ? again.stopped_write_note()->line : QString();
+        };
+        const QString finished = read();
+        EXPECT_TRUE(finished.startsWith("The upload stopped on " + c.away + " was finished")) << finished.toStdString();
+        EXPECT_FALSE(finished.contains("only by uploading its database again")) << finished.toStdString();
+        EXPECT_EQ(lines, QStringList{"The upload finished on the collector was of the database Plant of the project " +
+                                     QDir::toNativeSeparators(made_it) +
+                                     ": its capture specifications are locked when that project reads the collector"});
+        EXPECT_TRUE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
+        // Read again by this project: nothing more to say, and the list stays.
+        EXPECT_EQ(read(), QString());
+        EXPECT_TRUE(lines.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
+
+        control().close_project();
+        control().load_project(made_it);
+        database = project().databases_list()[0];
+        specs = {};
+        for (const auto& point : database->units_list()[0]->points_list())
+            specs.append(point->capture_specifications_list());
+        EXPECT_TRUE(locked().isEmpty());
+        EXPECT_EQ(read(), QString());
+        EXPECT_EQ(lines, QStringList{"3 capture specification(s) of the database Plant locked: the collector holds them"});
+        EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
+        EXPECT_FALSE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
     }
-
-    const auto read = [&] {
-        lines.clear();
-        PellixHandler again(c.away);
-        again.load_database();
-        lock_uploaded_specs(control(), again, [this](const QString& line, bool error) {
-            lines.append((error ? QStringLiteral("E ") : QString()) + line);
-        });
-        return again.stopped_write_note().has_value();
-    };
-    EXPECT_TRUE(read());
-    EXPECT_EQ(lines, QStringList{"The upload finished on the collector was of the database Plant of the project " +
-                                 QDir::toNativeSeparators(made_it) +
-                                 ": its capture specifications are locked when that project reads the collector"});
-    EXPECT_TRUE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
-    // Read again by this project: nothing more to say, and the list stays.
-    EXPECT_FALSE(read());
-    EXPECT_TRUE(lines.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
-
     control().close_project();
-    control().load_project(made_it);
-    database = project().databases_list()[0];
-    specs = {};
-    for (const auto& point : database->units_list()[0]->points_list())
-        specs.append(point->capture_specifications_list());
-    EXPECT_TRUE(locked().isEmpty());
-    EXPECT_FALSE(read());
-    EXPECT_EQ(lines, QStringList{"3 capture specification(s) of the database Plant locked: the collector holds them"});
-    EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
-    EXPECT_FALSE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
+    control().load_project(path());
 }
 
 // The program killed in the middle of the moves: the next reading with the project open finishes
@@ -1007,6 +1027,13 @@ TEST_F(PellixTransferTest, AnUploadOntoASetLeftPartNewWritesNoRecordTwicePartNew
             ASSERT_EQ(written->normal_units.size(), 1);
             EXPECT_EQ(written->normal_units[0]->diagrams.value(0)->fields.size(), 2);
             EXPECT_EQ(written->normal_units[0]->routes.value(0)->links.size(), 2);
+
+            // A second upload after it finds the whole set: nothing made, nothing asked.
+            lines.clear();
+            const QHash<QString, QByteArray> whole = snapshot(away.away);
+            EXPECT_EQ(transfer.upload(after, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::COMPLETED);
+            EXPECT_EQ(lines, (QStringList{"Updating Pellix2 database Plant", "Database upload completed"}));
+            EXPECT_EQ(snapshot(away.away), whole);
         }
     }
 }

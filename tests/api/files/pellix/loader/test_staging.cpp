@@ -531,6 +531,9 @@ void expect_usable(const QString& folder, const Contents& before, const Contents
     ASSERT_TRUE(settings);
     EXPECT_EQ(QFileInfo(*settings).fileName(), QStringLiteral("GLOBALS.DAT"));
 
+    // The upload below changes records the files hold whole.
+    if (::testing::Test::HasFailure())
+        return;
     loaded(folder);
     EXPECT_EQ(differing(Folder::contents_of(folder), now), QStringList()) << "a second reading changes nothing";
 
