@@ -4209,7 +4209,7 @@
     </message>
     <message>
         <source>The collector&apos;s measurements have not been downloaded into the project since it was read: downloading them first keeps them in the project, whatever becomes of the collector&apos;s files.</source>
-        <translation>Измерения прибора не читались в проект с тех пор, как прибор был прочитан: если сначала прочитать их, они сохранятся в проекте, что бы ни стало с файлами прибора.</translation>
+        <translation>Измерения прибора не выгружались в проект с тех пор, как прибор был прочитан: если сначала выгрузить их, они сохранятся в проекте, что бы ни стало с файлами прибора.</translation>
     </message>
     <message>
         <source>Uploading now writes the database onto the collector&apos;s files as they are now, keeping what the collector wrote in them, and replaces what the stopped upload left: %1.</source>
@@ -4221,7 +4221,7 @@
     </message>
     <message>
         <source>Database upload to %1 not written: download the collector&apos;s measurements into the project first, then upload the database again</source>
-        <translation>Загрузка базы данных в %1 не выполнена: сначала прочитайте измерения прибора в проект, затем снова загрузите базу данных в прибор</translation>
+        <translation>Загрузка базы данных в %1 не выполнена: сначала выгрузите измерения прибора в проект, затем снова загрузите базу данных в прибор</translation>
     </message>
     <message>
         <source>The upload is written over what the upload stopped on %1 left</source>
@@ -5438,11 +5438,11 @@
     </message>
     <message>
         <source>Download the collector&apos;s measurements into the project, then upload the database %1 again: that upload writes a whole set</source>
-        <translation>Прочитайте измерения прибора в проект, затем снова загрузите в прибор базу данных %1: эта загрузка запишет целый набор файлов</translation>
+        <translation>Выгрузите измерения прибора в проект, затем снова загрузите в прибор базу данных %1: эта загрузка запишет целый набор файлов</translation>
     </message>
     <message>
         <source>Download the collector&apos;s measurements into the project, then upload its database again: that upload writes a whole set</source>
-        <translation>Прочитайте измерения прибора в проект, затем снова загрузите в прибор её базу данных: эта загрузка запишет целый набор файлов</translation>
+        <translation>Выгрузите измерения прибора в проект, затем снова загрузите в прибор её базу данных: эта загрузка запишет целый набор файлов</translation>
     </message>
 </context>
 </TS>

@@ -34,6 +34,8 @@ public:
     virtual void set_cancel_allowed(bool allowed) = 0;
     // Whether the user asked to cancel; while cancel is allowed it may let waiting events through.
     virtual bool cancel_asked() = 0;
+    // Takes the progress off the screen until the work next moves it: a question is asked meanwhile.
+    virtual void keep_hidden() {}
 };
 
 // Appends a line to the collector manager's log; error lines show in the error colour.

@@ -62,11 +62,7 @@ public:
     }
     ~TransferProgressWindow() override
     {
-        // Hidden first: the reset paints the bar empty at once, and the window leaves the screen
-        // only once the event loop runs.
-        m_dialog->hide();
-        // Stops the window's own timer that would show it later.
-        m_dialog->reset();
+        keep_hidden();
         m_dialog->deleteLater();
     }
 
@@ -74,6 +70,14 @@ public:
     void set_label(const QString& text) override { m_dialog->set_label(text); }
     void set_cancel_allowed(bool allowed) override { m_dialog->set_cancel_allowed(allowed); }
     bool cancel_asked() override { return m_dialog->cancel_asked(); }
+    void keep_hidden() override
+    {
+        // Hidden first: the reset paints the bar empty at once, and the window leaves the screen
+        // only once the event loop runs.
+        m_dialog->hide();
+        // Stops the window's own timer that would show it later; the next value shows it again.
+        m_dialog->reset();
+    }
 
 private:
     WorkProgressDialog* m_dialog;
@@ -177,6 +181,7 @@ public:
     void set_label(const QString& text) override { m_window->set_label(text); }
     void set_cancel_allowed(bool allowed) override { m_window->set_cancel_allowed(allowed); }
     bool cancel_asked() override { return m_window->cancel_asked(); }
+    void keep_hidden() override { m_window->keep_hidden(); }
 
 private:
     PellixManagerDialog& m_dialog;
@@ -403,7 +408,9 @@ void PellixManagerDialog::upload_database()
         const bool held_stopped_upload = device_handler->holds_stopped_write();
         // Over what a stopped upload left and its reading kept, the upload goes on once the
         // collector's measurements were downloaded since it was read, or once the engineer says so.
-        OverStoppedUpload over_stopped{m_downloaded, [this](const QString& question) {
+        OverStoppedUpload over_stopped{m_downloaded, [this, &progress](const QString& question) {
+                                           // The question is not hidden behind the progress window.
+                                           progress.keep_hidden();
                                            return prompts().question(this, tr("Upload to the collector"), question,
                                                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
                                                                      QMessageBox::Warning) == QMessageBox::Yes;

@@ -36,6 +36,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <optional>
@@ -54,6 +55,7 @@ public:
     void set_label(const QString& text) override { m_to.set_label(text); }
     void set_cancel_allowed(bool allowed) override { m_to.set_cancel_allowed(allowed); }
     bool cancel_asked() override { return m_to.cancel_asked(); }
+    void keep_hidden() override { m_to.keep_hidden(); }
 
 private:
     ScriptedProgress& m_to;
@@ -957,9 +959,11 @@ TEST_F(PellixManagerTransferTest, AnUploadOverAStopTheCollectorChangedOnBothSide
                 << note.toStdString();
         }
 
-        // Asked, and not written on No.
+        // Asked, the progress window out of the way, and not written on No.
         prompts->answer_button(QMessageBox::No);
+        progress.labels.clear();
         d->upload_database();
+        EXPECT_TRUE(progress.labels.contains(QStringLiteral("(hidden)")));
         ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
         const ScriptedPrompts::Asked& asked = prompts->asked.back();
         EXPECT_EQ(asked.default_button, QMessageBox::No);
@@ -1058,6 +1062,25 @@ TEST_F(PellixManagerTest, TheProgressWindowIsWideEnoughForItsTitleInEitherLangua
 
 // Fault: the progress window reset its bar, which paints it empty at once, before it hid, and
 // stood so while the collector was read again.
+// Fault: the progress window showed over the question asked before an upload over what a stopped
+// upload left: its own timer, running since it was made, showed it while the question waited.
+// Kept hidden, no timer of it runs, and it shows again only once the work moves it.
+TEST_F(PellixManagerTest, TheProgressWindowKeptHiddenDoesNotShowOverAQuestionHiddenFault)
+{
+    const auto d = dialog(seams());
+    std::unique_ptr<TransferProgress> window = PellixManagerSeams::system().progress(*d, QStringLiteral("Work"));
+    auto* shown = d->findChild<WorkProgressDialog*>();
+    ASSERT_TRUE(shown);
+    window->set_label(QStringLiteral("Uploading"));
+    window->keep_hidden();
+    const QList<QTimer*> timers = shown->findChildren<QTimer*>();
+    EXPECT_TRUE(std::none_of(timers.begin(), timers.end(), [](const QTimer* timer) { return timer->isActive(); }));
+    EXPECT_FALSE(shown->isVisible());
+    QTest::qWait(600);
+    window->set_value(10);
+    EXPECT_TRUE(shown->isVisible());
+}
+
 TEST_F(PellixManagerTest, TheProgressWindowLeavesWithoutShowingAnEmptyBar)
 {
     const auto d = dialog(seams());

@@ -548,7 +548,9 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
             files.append(&file);
             writing.files.append(size_of(file, file.record_count()));
         };
-        if (walk.unit_created) {
+        // Over what a stopped upload left, the count may still be the one before it: TRAINS.DAT
+        // moved in, GLOBALS.DAT not.
+        if (walk.unit_created || over_stopped_write) {
             qsizetype added_units = 0;
             for (const auto& held : handler.databases)
                 if (held->is_external())

@@ -883,6 +883,16 @@ TEST_F(PellixTransferTest, AnUploadOntoAStoppedUploadFirstPutsItBackAndKeepsEver
     EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
 }
 
+// The units of the databases made in projects that the handler holds.
+std::uint16_t project_units(const PellixHandler& handler)
+{
+    qsizetype units = 0;
+    for (const auto& database : handler.databases)
+        if (database->is_external())
+            units += database->normal_units.size();
+    return std::uint16_t(units);
+}
+
 // How many records of the database each written file holds at each place (parent ids and own id)
 // more than once; empty when none is written twice.
 QStringList written_twice(const PellixHandler& handler, std::uint64_t glid)
@@ -977,6 +987,8 @@ TEST_F(PellixTransferTest, AnUploadOverAStopTheCollectorChangedOnBothSidesAsksAn
         EXPECT_EQ(written_twice(after, database->glid()), QStringList());
         EXPECT_EQ(after.capture_specs.entries().last()->container().nodth, *measured.nodth) << "the measurement is kept";
         if (measured.no_tr) {
+            EXPECT_EQ(after.global_settings.entries()[0]->container().no_tl, project_units(after))
+                << "GLOBALS.DAT, not moved in, counts the units TRAINS.DAT holds";
             EXPECT_EQ(after.global_settings.entries()[0]->container().no_tr, *measured.no_tr);
         }
         const auto written = after.database_by_glid(database->glid());

@@ -126,9 +126,12 @@ private:
         if (holds(m_f->target, line.now))
             return FileLeft::MOVED;
         if (m_f->staged) {
+            // An empty file before the upload is no file that lost its data.
+            if (holds(m_f->target, line.before))
+                return FileLeft::UNMOVED;
             if (missing(*m_f))
                 return line.before ? FileLeft::MISSING : FileLeft::UNMOVED;
-            return holds(m_f->target, line.before) ? FileLeft::UNMOVED : FileLeft::UNMOVED_CHANGED;
+            return FileLeft::UNMOVED_CHANGED;
         }
         if (holds(m_f->target, line.before) || (!m_f->target && !line.before))
             return FileLeft::STAGED_LOST;
@@ -138,9 +141,11 @@ private:
     FileLeft by_leftovers() const
     {
         if (m_f->staged) {
+            if (holds(m_f->target, m_f->kept))
+                return FileLeft::UNMOVED;
             if (missing(*m_f))
                 return m_f->kept ? FileLeft::MISSING : FileLeft::UNMOVED;
-            return holds(m_f->target, m_f->kept) ? FileLeft::UNMOVED : FileLeft::UNMOVED_CHANGED;
+            return FileLeft::UNMOVED_CHANGED;
         }
         if (holds(m_f->target, m_f->kept))
             return FileLeft::STAGED_LOST;

@@ -128,6 +128,13 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         {"a moved file emptied, another changed since", whole,
          {{"TRAINS.DAT", 'E', '-', 'O', "NO"}, {"MEASURES.DAT", 'M', '-', 'O', "NO"}},
          End::LEFT, ListStep::KEEP, {"b", "."}, Why::DATA_LOST, Why::CHANGED_SINCE_MOVE},
+        // An empty file before the upload, and its empty copy: nothing was lost.
+        {"an empty file not moved, another moved and changed", whole,
+         {{"ROUTES.DAT", 'E', 'N', 'E', "NE"}, {"MEASURES.DAT", 'M', '-', 'O', "NO"}},
+         End::FINISHED, ListStep::REMOVE, {"mk", ".k"}},
+        {"an empty file not moved, its staged file damaged, another moved and changed", whole,
+         {{"ROUTES.DAT", 'E', 'D', 'E', "NE"}, {"MEASURES.DAT", 'M', '-', 'O', "NO"}},
+         End::LEFT, ListStep::KEEP, {".", "."}, Why::STAGED_UNMATCHED, Why::CHANGED_SINCE_MOVE},
         {"a moved file no longer reads", whole,
          {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'D', '-', 'O', "NO"}},
          End::LEFT, ListStep::KEEP, {".", "."}, Why::DAMAGED, Why::DAMAGED},
