@@ -7,8 +7,9 @@
 // target in one move that replaces it, so that every target name holds a whole version at every
 // moment, and the copies are kept until the whole set is in place. The folder is the one read,
 // checked by its identity before every write and every move, and it is never made. A failure
-// while staging removes the staged files; moves stopped part way (the volume gone) are finished,
-// or undone, when the folder is read again.
+// while staging, or at the first move, removes the staged files; moves stopped part way (the
+// volume gone) are finished, or undone, when the folder is read again, or, where neither can be
+// done without losing a change, left whole for an upload written over them.
 
 #include "api/files/pellix/loader/volume.h"
 #include "utils/error.h"
@@ -122,8 +123,9 @@ QString locks_name();
 // so that the files of the records below come before those of the records above them. A file
 // that already holds its new contents is left as it is. identity is the folder's as
 // it was read (none when it did not exist): a folder that is gone or another one is written no
-// more. locks, when given, are named in the manifest and, once the whole set is in place, added
-// to the folder's list of locks (noted_locks), whichever reading puts it there. Throws
+// more. locks, when given, are named in the manifest, their database first, and, once the whole
+// set is in place, added to the folder's list of locks (noted_locks), whichever reading puts it
+// there. A move refused before any went through leaves the collector as it was. Throws
 // CollectorWriteError.
 void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
                  const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged = {},
@@ -198,9 +200,9 @@ QStringList stopped_write_files(const QString& folder, const QStringList& record
 void remove_stopped_write(const QString& folder, const std::optional<DiskIdentity>& identity,
                           const QStringList& record_names, const WriteSeams& seams);
 
-// The file of folder whose first record tells which collector it is: its settings file, or, while
-// an upload stopped in its moves left it without one (a program before this one moved it aside
-// first), the copy kept or the one staged. None when there is none.
+// The file of folder whose first record tells which collector it is: its settings file, or, where
+// a stopped upload left it missing or without its data (empty, or zeros where its first record
+// is), the copy kept or the one staged. None when there is none.
 std::optional<QString> settings_file_of(const QString& folder);
 
 }  // namespace tervalis::pellix

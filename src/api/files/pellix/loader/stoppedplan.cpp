@@ -39,7 +39,6 @@ public:
 
     // Whether the stop left anything of it that the plan weighs.
     bool in_set() const { return m_line || m_f->staged || m_f->kept; }
-    bool has_line() const { return m_line; }
     FileLeft left() const { return m_left; }
 
     bool staged_ok() const { return m_line && holds(m_f->staged, m_f->line->now); }
