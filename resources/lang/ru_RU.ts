@@ -4224,10 +4224,6 @@
         <translation>Блокировка загруженных заданий на измерение</translation>
     </message>
     <message>
-        <source>Database upload to %1 refused: the files of the upload that stopped on the collector can be neither finished nor undone</source>
-        <translation>Загрузка базы данных в %1 отклонена: файлы прерванной загрузки на приборе не удаётся ни завершить, ни отменить</translation>
-    </message>
-    <message>
         <source>Database upload to %1 refused: files an earlier upload left on the collector are still there</source>
         <translation>Загрузка базы данных в %1 отклонена: файлы, оставленные на приборе прежней загрузкой, всё ещё на нём</translation>
     </message>
@@ -4236,8 +4232,44 @@
         <translation>Подключите прибор к этому компьютеру снова, прежде чем работать с ним: загрузка остановилась, когда его файлы заменялись</translation>
     </message>
     <message>
-        <source>Upload stopped: part of it in place</source>
-        <translation>Загрузка прервана: поставлена на место лишь частично</translation>
+        <source>its list (%1)</source>
+        <translation>её список (%1)</translation>
+    </message>
+    <message>
+        <source>the files it had not put in place (%1)</source>
+        <translation>файлы, которые она не успела поставить на место (%1)</translation>
+    </message>
+    <message>
+        <source>its copies of the files it replaced, as they were before it (%1)</source>
+        <translation>её копии заменённых ею файлов в том виде, в каком они были до неё (%1)</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 can be neither finished nor undone.</source>
+        <translation>Прерванную загрузку на %1 нельзя ни завершить, ни отменить.</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 can be neither finished nor undone: the collector changed %2 since.</source>
+        <translation>Прерванную загрузку на %1 нельзя ни завершить, ни отменить: с тех пор прибор изменил %2.</translation>
+    </message>
+    <message>
+        <source>The collector&apos;s measurements have not been downloaded into the project since it was read: downloading them first keeps them in the project, whatever becomes of the collector&apos;s files.</source>
+        <translation>Измерения прибора не выгружались в проект с тех пор, как прибор был прочитан: если сначала выгрузить их, они сохранятся в проекте, что бы ни стало с файлами прибора.</translation>
+    </message>
+    <message>
+        <source>Uploading now writes the database onto the collector&apos;s files as they are now, keeping what the collector wrote in them, and replaces what the stopped upload left: %1.</source>
+        <translation>Загрузка сейчас запишет базу данных в файлы прибора в их нынешнем виде, сохранив то, что прибор в них записал, и заменит то, что оставила прерванная загрузка: %1.</translation>
+    </message>
+    <message>
+        <source>Upload now?</source>
+        <translation>Загрузить сейчас?</translation>
+    </message>
+    <message>
+        <source>Database upload to %1 not written: download the collector&apos;s measurements into the project first, then upload the database again</source>
+        <translation>Загрузка базы данных в %1 не выполнена: сначала выгрузите измерения прибора в проект, затем снова загрузите базу данных в прибор</translation>
+    </message>
+    <message>
+        <source>The upload is written over what the upload stopped on %1 left</source>
+        <translation>Загрузка записывается поверх того, что оставила прерванная загрузка на %1</translation>
     </message>
 </context>
 <context>
@@ -5345,20 +5377,12 @@
         <translation>Копию файла %1 не удаётся сохранить в приборе: %2</translation>
     </message>
     <message>
-        <source>Files left on %1 by a failed upload are removed; %2 was missing and is put back from the copy kept beside it</source>
-        <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены; файл %2 отсутствовал и восстановлен из копии, сохранённой рядом с ним</translation>
-    </message>
-    <message>
         <source>The upload stopped on %1 could not be finished now, and is left for the next reading of the collector: %2 cannot be put in place: %3</source>
         <translation>Прерванную загрузку на %1 сейчас не удалось завершить, она оставлена до следующего чтения прибора: %2 не удаётся поставить на место: %3</translation>
     </message>
     <message>
         <source>The upload stopped on %1 could not be finished now, and is left for the next reading of the collector: its folder cannot be synced: %2</source>
         <translation>Прерванную загрузку на %1 сейчас не удалось завершить, она оставлена до следующего чтения прибора: её папку не удаётся сбросить на носитель: %2</translation>
-    </message>
-    <message>
-        <source>The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files are left as they are, and no upload is written onto them</source>
-        <translation>Прерванную загрузку на %1 не удаётся ни завершить (%2), ни отменить (%3): её файлы оставлены как есть, и поверх них ничего не загружается</translation>
     </message>
     <message>
         <source>The upload stopped on %1 could not be undone now, and is left for the next reading of the collector: %2 cannot be put back: %3</source>
@@ -5377,14 +5401,6 @@
         <translation>Файлы, оставленные на %1 завершённой загрузкой, удалены</translation>
     </message>
     <message>
-        <source>%1 changed since the upload staged it</source>
-        <translation>%1 изменён после того, как загрузка подготовила свои файлы</translation>
-    </message>
-    <message>
-        <source>The upload list on %1 is damaged, and none of the files an upload leaves is there: it cannot be acted upon and is set aside as %2</source>
-        <translation>Список загрузки на %1 повреждён, и ни одного из файлов, которые оставляет загрузка, там нет: по нему ничего нельзя сделать, и он отложен под именем %2</translation>
-    </message>
-    <message>
         <source>The upload stopped on %1 was finished, though its list of files is damaged: its files had all been put in place</source>
         <translation>Прерванная загрузка на %1 завершена, хотя список её файлов повреждён: все её файлы уже были поставлены на место</translation>
     </message>
@@ -5401,10 +5417,6 @@
         <translation>записанное ею будет заблокировано в проекте только при повторной загрузке её базы данных</translation>
     </message>
     <message>
-        <source>The upload list on %1 names none of the files there, and cannot be acted upon: it is set aside as %2</source>
-        <translation>Список загрузки на %1 не называет ни одного из находящихся там файлов, и по нему ничего нельзя сделать: он отложен под именем %2</translation>
-    </message>
-    <message>
         <source>%1 cannot be set aside: every name it could take is taken</source>
         <translation>%1 не удаётся отложить: все имена, которые он мог бы получить, заняты</translation>
     </message>
@@ -5417,8 +5429,64 @@
         <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены: список её файлов повреждён, и ни один из заменявшихся ею файлов не был поставлен на место</translation>
     </message>
     <message>
-        <source>The upload stopped on %1 could be neither finished nor undone, its list of files being damaged and %2: %3 had been put in place, every file is left as it is, and the files the upload left beside them are removed</source>
-        <translation>Прерванную загрузку на %1 не удалось ни завершить, ни отменить, так как список её файлов повреждён и %2: на место были поставлены %3, все файлы оставлены как есть, а файлы, оставленные загрузкой рядом с ними, удалены</translation>
+        <source>the staged %1 cannot be checked</source>
+        <translation>подготовленный файл %1 не удаётся проверить</translation>
+    </message>
+    <message>
+        <source>%1 had been put in place and cannot be checked</source>
+        <translation>%1 уже был поставлен на место, и его не удаётся проверить</translation>
+    </message>
+    <message>
+        <source>%1 lost its data after it was put in place</source>
+        <translation>%1 потерял данные после того, как был поставлен на место</translation>
+    </message>
+    <message>
+        <source>%1 does not read as whole records</source>
+        <translation>%1 не читается целыми записями</translation>
+    </message>
+    <message>
+        <source>The upload list on %1 is damaged and names no file whole: it cannot be acted upon and is set aside as %2</source>
+        <translation>Список загрузки на %1 повреждён и не называет целиком ни одного файла: по нему ничего нельзя сделать, и он отложен как %2</translation>
+    </message>
+    <message>
+        <source>The upload list on %1 names %2, but none of the staged files and copies there is as it lists them: it cannot be acted upon and is set aside as %3</source>
+        <translation>Список загрузки на %1 называет %2, но ни один подготовленный файл и ни одна копия там не совпадают с ним: по нему ничего нельзя сделать, и он отложен как %3</translation>
+    </message>
+    <message>
+        <source>The upload list on %1 is damaged; it names %2, but none of the staged files and copies there is as it lists them: it cannot be acted upon and is set aside as %3</source>
+        <translation>Список загрузки на %1 повреждён; он называет %2, но ни один подготовленный файл и ни одна копия там не совпадают с ним: по нему ничего нельзя сделать, и он отложен как %3</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could not be finished (%2), its list of files being damaged: it was undone: the files it had replaced are as they were before it</source>
+        <translation>Прерванную загрузку на %1 (список её файлов повреждён) не удалось завершить (%2): она отменена, заменённые ею файлы такие же, как до неё</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 can be neither finished (%2) nor undone (%3) without its list of files: its files and the copies kept beside them are left as they are</source>
+        <translation>Прерванную загрузку на %1 без списка её файлов нельзя ни завершить (%2), ни отменить (%3): её файлы и копии, сохранённые рядом с ними, оставлены как есть</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files and the copies kept beside them are left as they are</source>
+        <translation>Прерванную загрузку на %1 нельзя ни завершить (%2), ни отменить (%3): её файлы и копии, сохранённые рядом с ними, оставлены как есть</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 can be neither finished (%2) nor undone (%3), its list of files being damaged: its files and the copies kept beside them are left as they are</source>
+        <translation>Прерванную загрузку на %1 (список её файлов повреждён) нельзя ни завершить (%2), ни отменить (%3): её файлы и копии, сохранённые рядом с ними, оставлены как есть</translation>
+    </message>
+    <message>
+        <source>%1 had lost its data and is put back from the copy kept beside it</source>
+        <translation>файл %1 потерял данные и восстановлен из копии, сохранённой рядом с ним</translation>
+    </message>
+    <message>
+        <source>its copy %1 is kept: the file beside it does not read as whole records</source>
+        <translation>его копия %1 сохранена: файл рядом с ней не читается целыми записями</translation>
+    </message>
+    <message>
+        <source>Download the collector&apos;s measurements into the project, then upload the database %1 again: that upload writes a whole set</source>
+        <translation>Выгрузите измерения прибора в проект, затем снова загрузите в прибор базу данных %1: эта загрузка запишет целый набор файлов</translation>
+    </message>
+    <message>
+        <source>Download the collector&apos;s measurements into the project, then upload its database again: that upload writes a whole set</source>
+        <translation>Выгрузите измерения прибора в проект, затем снова загрузите в прибор её базу данных: эта загрузка запишет целый набор файлов</translation>
     </message>
 </context>
 </TS>

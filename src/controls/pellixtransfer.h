@@ -34,6 +34,8 @@ public:
     virtual void set_cancel_allowed(bool allowed) = 0;
     // Whether the user asked to cancel; while cancel is allowed it may let waiting events through.
     virtual bool cancel_asked() = 0;
+    // Takes the progress off the screen until the work next moves it: a question is asked meanwhile.
+    virtual void keep_hidden() {}
 };
 
 // Appends a line to the collector manager's log; error lines show in the error colour.
@@ -81,6 +83,15 @@ struct DownloadResult {
 void lock_uploaded_specs(ProjectControl& control, pellix::PellixHandler& handler, const TransferLog& log,
                          std::optional<std::uint64_t> passed_glid = std::nullopt);
 
+// How an upload meets what an upload that stopped left on the collector and its reading kept,
+// neither finished nor undone: it is written over it once the collector's measurements were
+// downloaded into the project since the collector was read, or once ask, told what the collector
+// changed and what the upload replaces, says so; else it is not written.
+struct OverStoppedUpload {
+    bool downloaded = false;
+    std::function<bool(const QString& question)> ask;
+};
+
 class PellixTransfer {
     Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
 
@@ -90,8 +101,12 @@ public:
     // Uploads database into the handler's records and writes the changed record files all or
     // nothing, into the folder the handler read (PellixHandler::save_files); what changed is
     // logged and the capture specifications are locked only once every file is in place.
-    // device_text names the collector in the log. A record of the database that the collector
-    // holds and that cannot be read refuses the upload, which would make it again. Errors end the
+    // device_text names the collector in the log. A collector that holds what a stopped upload
+    // left is read again first, which ends it where it can; what that reading kept is written
+    // over as over_stopped says, what it could not remove refuses the upload. A record of the
+    // database that the collector holds and that cannot be read refuses the upload, which would
+    // make it again; one that hangs below nothing (its parent's file left old by a stopped upload)
+    // is taken up, never written twice. Errors end the
     // upload as FAILED with two error lines, the cause and what the collector holds (a collector
     // removed while its files were replaced is first told to be connected again), then a line of
     // what was prepared; moves that fail with the collector still there end it as UNFINISHED, with
@@ -100,7 +115,7 @@ public:
     // anything but NOTHING_DONE the caller reads the collector again.
     // The bar follows the work: building the records, writing the files, locking.
     UploadOutcome upload(pellix::PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
-                         const QString& device_text);
+                         const QString& device_text, const OverStoppedUpload& over_stopped = {});
 
     // Stores the measurements of the handler's project-made databases that the project lacks, one
     // batch per capture specification, and saves the project once at the end: a download killed on

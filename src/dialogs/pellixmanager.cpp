@@ -7,6 +7,7 @@
 #include "controls/records.h"
 #include "utils/log.h"
 #include "utils/usbstorage.h"
+#include "widgets/prompts.h"
 #include "widgets/waitcursor.h"
 #include "widgets/workprogress.h"
 
@@ -61,11 +62,7 @@ public:
     }
     ~TransferProgressWindow() override
     {
-        // Hidden first: the reset paints the bar empty at once, and the window leaves the screen
-        // only once the event loop runs.
-        m_dialog->hide();
-        // Stops the window's own timer that would show it later.
-        m_dialog->reset();
+        keep_hidden();
         m_dialog->deleteLater();
     }
 
@@ -73,6 +70,14 @@ public:
     void set_label(const QString& text) override { m_dialog->set_label(text); }
     void set_cancel_allowed(bool allowed) override { m_dialog->set_cancel_allowed(allowed); }
     bool cancel_asked() override { return m_dialog->cancel_asked(); }
+    void keep_hidden() override
+    {
+        // Hidden first: the reset paints the bar empty at once, and the window leaves the screen
+        // only once the event loop runs.
+        m_dialog->hide();
+        // Stops the window's own timer that would show it later; the next value shows it again.
+        m_dialog->reset();
+    }
 
 private:
     WorkProgressDialog* m_dialog;
@@ -176,6 +181,7 @@ public:
     void set_label(const QString& text) override { m_window->set_label(text); }
     void set_cancel_allowed(bool allowed) override { m_window->set_cancel_allowed(allowed); }
     bool cancel_asked() override { return m_window->cancel_asked(); }
+    void keep_hidden() override { m_window->keep_hidden(); }
 
 private:
     PellixManagerDialog& m_dialog;
@@ -290,6 +296,7 @@ void PellixManagerDialog::device_changed(int index)
 {
     device_handler.reset();
     m_reading_end.reset();
+    m_downloaded = false;
     QComboBox* box = device_widget->device_combobox;
     const QString root_path = index >= 0 ? box->itemData(index).toString() : QString();
     if (!root_path.isEmpty()) {
@@ -399,10 +406,19 @@ void PellixManagerDialog::upload_database()
         BarProgress progress(*this, tr("Upload to the collector"));
         // The upload then reads the collector again first.
         const bool held_stopped_upload = device_handler->holds_stopped_write();
+        // Over what a stopped upload left and its reading kept, the upload goes on once the
+        // collector's measurements were downloaded since it was read, or once the engineer says so.
+        OverStoppedUpload over_stopped{m_downloaded, [this, &progress](const QString& question) {
+                                           // The question is not hidden behind the progress window.
+                                           progress.keep_hidden();
+                                           return prompts().question(this, tr("Upload to the collector"), question,
+                                                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                                                                     QMessageBox::Warning) == QMessageBox::Yes;
+                                       }};
         const UploadOutcome outcome =
             PellixTransfer(project_control(), [this](const QString& line, bool error) { add_log_message(line, error); },
                            progress)
-                .upload(*device_handler, database, device_widget->device_combobox->currentText());
+                .upload(*device_handler, database, device_widget->device_combobox->currentText(), over_stopped);
         show_bar_end(outcome == UploadOutcome::FAILED || outcome == UploadOutcome::UNFINISHED ? BarEnd::FAILED
                                                                                                : BarEnd::WORKING);
         // The records in memory are no longer those of the files: read them again, or look for
@@ -423,6 +439,8 @@ void PellixManagerDialog::upload_database()
                 const QScopedValueRollback just_taken(
                     m_locks_just_taken,
                     outcome == UploadOutcome::COMPLETED ? std::optional<std::uint64_t>(database->glid()) : std::nullopt);
+                // The bar tells of this upload, whatever the reading then removes or sets aside.
+                const QScopedValueRollback after_upload(m_reading_after_upload, true);
                 device_changed(device_widget->device_combobox->currentIndex());
             }
             // Moves the reading finished or undid need no word more; a collector left part old, part
@@ -462,7 +480,10 @@ void PellixManagerDialog::load_data()
         BarProgress progress(*this, tr("Download from the collector"));
         PellixTransfer transfer(
             project_control(), [this](const QString& line, bool error) { add_log_message(line, error); }, progress);
-        const bool failed = transfer.download(*device_handler).outcome == DownloadOutcome::FAILED;
+        const DownloadOutcome outcome = transfer.download(*device_handler).outcome;
+        const bool failed = outcome == DownloadOutcome::FAILED;
+        // The measurements are in the project: an upload may go over what a stopped one left.
+        m_downloaded = m_downloaded || outcome == DownloadOutcome::COMPLETED;
         if (!failed && (stopped == BarEnd::STOPPED || stopped == BarEnd::NOT_ENDED) &&
             device_handler->holds_stopped_write())
             show_bar_end(stopped);
@@ -521,7 +542,6 @@ void PellixManagerDialog::show_bar_end(BarEnd end)
     case BarEnd::UNDONE: progress_bar->setFormat(tr("Upload undone")); break;
     case BarEnd::STOPPED: progress_bar->setFormat(tr("Upload stopped: neither finished nor undone")); break;
     case BarEnd::NOT_ENDED: progress_bar->setFormat(tr("Upload stopped: not ended by the reading")); break;
-    case BarEnd::PART_DONE: progress_bar->setFormat(tr("Upload stopped: part of it in place")); break;
     }
     if (end != BarEnd::WORKING && end != BarEnd::FAILED)
         progress_bar->setValue(100);
@@ -539,11 +559,17 @@ void PellixManagerDialog::show_stopped_upload_end(pellix::StoppedWriteEnd end)
     case pellix::StoppedWriteEnd::UNDONE: show_bar_end(BarEnd::UNDONE); break;
     case pellix::StoppedWriteEnd::LEFT: show_bar_end(BarEnd::STOPPED); break;
     case pellix::StoppedWriteEnd::INTERRUPTED: show_bar_end(BarEnd::NOT_ENDED); break;
-    case pellix::StoppedWriteEnd::PART_IN_PLACE: show_bar_end(BarEnd::PART_DONE); break;
     // What was removed never reached the collector's files, and a list set aside was no upload's
-    // there; the bar tells what that upload said.
+    // there: after an upload the bar tells what that upload said, else it tells no work.
     case pellix::StoppedWriteEnd::REMOVED:
-    case pellix::StoppedWriteEnd::SET_ASIDE: clear_reading_end(); break;
+    case pellix::StoppedWriteEnd::SET_ASIDE:
+        if (m_reading_after_upload) {
+            clear_reading_end();
+        } else {
+            progress_bar->setValue(0);
+            show_bar_end(BarEnd::WORKING);
+        }
+        break;
     }
 }
 

@@ -127,7 +127,6 @@ private:
         UNDONE,     // full, failed: a stopped upload undone
         STOPPED,    // full, failed: a stopped upload neither finished nor undone
         NOT_ENDED,  // full, failed: a stopped upload the reading could not end
-        PART_DONE,  // full, failed: a stopped upload left part in place, the rest as the collector wrote it
     };
 
     void set_busy(bool busy);
@@ -146,6 +145,10 @@ private:
     std::optional<std::uint64_t> m_locks_just_taken;
     // How the last reading of the collector ended what a stopped upload left; none when nothing was left.
     std::optional<pellix::StoppedWriteEnd> m_reading_end;
+    // Whether the collector is being read again after an upload of this dialog.
+    bool m_reading_after_upload = false;
+    // Whether the collector's measurements were downloaded into the project since it was read.
+    bool m_downloaded = false;
     // A scroll to the log's newest line waits for the event loop: one for many lines.
     bool m_log_scroll_pending = false;
 };

@@ -10,6 +10,8 @@
 #include "fixtures/pellix/collector.h"
 #include "fixtures/pellix/progress.h"
 #include "fixtures/pellix/volume.h"
+#include "support/scriptedprompts.h"
+#include "support/testing.h"
 #include "utils/error.h"
 #include "widgets/workprogress.h"
 
@@ -34,6 +36,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <optional>
@@ -52,6 +55,7 @@ public:
     void set_label(const QString& text) override { m_to.set_label(text); }
     void set_cancel_allowed(bool allowed) override { m_to.set_cancel_allowed(allowed); }
     bool cancel_asked() override { return m_to.cancel_asked(); }
+    void keep_hidden() override { m_to.keep_hidden(); }
 
 private:
     ScriptedProgress& m_to;
@@ -368,12 +372,16 @@ protected:
         };
     }
 
-    // A dialog after an upload whose moves the system refused, so that its reading could not end it.
+    // A dialog after an upload whose moves the system refused from its second on, so that its
+    // reading could not end it.
     std::unique_ptr<PellixManagerDialog> dialog_after_an_upload_no_reading_ended()
     {
         PellixManagerSeams s = seams();
-        s.writes.move = [](const QString&, const QString&) -> std::optional<SystemRefusal> {
-            return SystemRefusal(EIO);
+        auto moved = std::make_shared<int>(0);
+        s.writes.move = [moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+            if (++*moved > 1)
+                return SystemRefusal(EIO);
+            return pellix::default_move_file()(from, to);
         };
         auto d = dialog(s);
         d->upload_database();
@@ -841,13 +849,16 @@ TEST_F(PellixManagerTransferTest, ADownloadLeavesTheBarOfAStoppedUploadNoReading
 TEST_F(PellixManagerTransferTest, ACollectorWhoseSettingsFileAStoppedUploadMovedAsideIsListedAndFinished)
 {
     {
-        // Stopped before its first move.
+        // Stopped before its first move: the volume pulled, then put back.
         PellixManagerSeams s = seams();
-        s.writes.move = [](const QString&, const QString&) -> std::optional<SystemRefusal> {
-            return SystemRefusal(EIO);
+        const QString away = root + QStringLiteral("-away");
+        s.writes.move = [&](const QString&, const QString&) -> std::optional<SystemRefusal> {
+            EXPECT_TRUE(QDir().rename(root, away));
+            return SystemRefusal(ENOENT);
         };
         const auto d = dialog(s);
         d->upload_database();
+        ASSERT_TRUE(QDir().rename(away, root));
     }
     ASSERT_TRUE(QFileInfo::exists(QDir(root).filePath(QStringLiteral("TVUPLOAD.TVM"))));
     ASSERT_TRUE(QFile::remove(QDir(root).filePath(QStringLiteral("GLOBALS.DAT"))));
@@ -860,6 +871,161 @@ TEST_F(PellixManagerTransferTest, ACollectorWhoseSettingsFileAStoppedUploadMoved
     EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(QStringLiteral("GLOBALS.DAT"))));
     EXPECT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
     EXPECT_TRUE(spec->is_locked());
+}
+
+// Fault: an upload whose every move the system refused, from the first, replaced nothing, yet its
+// last line was the red advice to connect the collector again before using it. Nothing moved in,
+// the staging goes as a failed write's does: the collector is as it was, and said so.
+TEST_F(PellixManagerTransferTest, AnUploadThatReplacedNothingGivesNoAdviceToConnectTheCollectorAgainNothingReplacedFault)
+{
+    PellixManagerSeams s = seams();
+    s.writes.move = [](const QString&, const QString&) -> std::optional<SystemRefusal> { return SystemRefusal(EIO); };
+    const QStringList before = QDir(root).entryList(QDir::Files);
+    const auto d = dialog(s);
+    const int start = d->log_list->count();
+    d->upload_database();
+    const QStringList lines = log_of(*d).mid(start);
+    EXPECT_TRUE(lines.filter(QStringLiteral("Connect the collector")).isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("09:05:03: Database upload failed: the collector's files are as they were")))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), "09:05:03: Device loaded Pellix2 (" + root + ")");
+    EXPECT_EQ(d->progress_bar->text().left(9), QStringLiteral("Failed at"));
+    EXPECT_EQ(QDir(root).entryList(QDir::Files), before) << "no file of the upload is left";
+    EXPECT_FALSE(spec->is_locked());
+}
+
+// Fault: the collector measured on both sides of an upload that stopped, and every later upload
+// was refused with no way out in the program. The reading says to download the measurements and
+// upload again; an upload before that asks first, saying what the collector changed and what it
+// replaces, and is not written unless the engineer says so; after a download it goes ahead. Both
+// languages.
+TEST_F(PellixManagerTransferTest, AnUploadOverAStopTheCollectorChangedOnBothSidesAsksFirstUnlessDownloadedBothSidesFault)
+{
+    qunsetenv("LANGUAGE");
+    QTemporaryDir own;
+    for (const bool in_russian : {false, true}) {
+        SCOPED_TRACE(in_russian ? "Russian" : "English");
+        std::optional<RussianTranslation> russian;
+        if (in_russian) {
+            russian.emplace();
+            ASSERT_TRUE(russian->loaded());
+        }
+        // A project of its own each time, nothing of it locked.
+        control().close_project();
+        control().create_project(QDir(own.path()).filePath(in_russian ? QStringLiteral("ru.tvp") : QStringLiteral("en.tvp")));
+        spec = add_branch(QStringLiteral("Plant"));
+        ASSERT_TRUE(QDir(root).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(root));
+        collector::write_settings(root);
+        // Stopped after its first move, the volume pulled; the collector then measured.
+        const QString away = root + QStringLiteral("-away");
+        {
+            PellixManagerSeams s = seams();
+            auto moved = std::make_shared<int>(0);
+            s.writes.move = [&, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+                if (++*moved == 2) {
+                    EXPECT_TRUE(QDir().rename(root, away));
+                    return SystemRefusal(ENOENT);
+                }
+                return pellix::default_move_file()(from, to);
+            };
+            const auto d = dialog(s);
+            d->upload_database();
+        }
+        ASSERT_TRUE(QDir().rename(away, root));
+        collector::measure(root, {"MEASURES.DAT", "GLOBALS.DAT"});
+        const auto files = [&] {
+            std::map<QString, QByteArray> all;
+            for (const QString& name : QDir(root).entryList(QDir::Files)) {
+                QFile file(QDir(root).filePath(name));
+                all[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            }
+            return all;
+        };
+        const auto left = files();
+
+        ScopedPrompts prompts;
+        const auto d = dialog(seams());
+        const QStringList read = log_of(*d);
+        ASSERT_GE(read.size(), 2);
+        const QString note = read[read.size() - 2];
+        EXPECT_EQ(d->log_list->item(int(read.size()) - 2)->foreground().color(), QColor(QStringLiteral("#b01c1c")));
+        EXPECT_EQ(d->progress_bar->text(), in_russian ? QStringLiteral("Загрузка прервана: не завершена и не отменена")
+                                                      : QStringLiteral("Upload stopped: neither finished nor undone"));
+        if (!in_russian) {
+            EXPECT_TRUE(note.startsWith("09:05:03: The upload stopped on " + root + " can be neither finished"));
+            EXPECT_TRUE(note.endsWith(". Download the collector's measurements into the project, then upload the "
+                                      "database Plant again: that upload writes a whole set"))
+                << note.toStdString();
+        }
+
+        // Asked, the progress window out of the way, and not written on No.
+        prompts->answer_button(QMessageBox::No);
+        progress.labels.clear();
+        d->upload_database();
+        EXPECT_TRUE(progress.labels.contains(QStringLiteral("(hidden)")));
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
+        const ScriptedPrompts::Asked& asked = prompts->asked.back();
+        EXPECT_EQ(asked.default_button, QMessageBox::No);
+        EXPECT_TRUE(asked.text.contains(QStringLiteral("GLOBALS.DAT, MEASURES.DAT"))) << asked.text.toStdString();
+        EXPECT_TRUE(asked.text.contains(QStringLiteral("GLOBALS.TVR"))) << asked.text.toStdString();
+        EXPECT_FALSE(log_of(*d).mid(read.size()).contains(note)) << "the reading's paragraph is not said again";
+        EXPECT_EQ(files(), left);
+        EXPECT_FALSE(spec->is_locked());
+        QStringList shown = log_of(*d).mid(read.size());
+        shown.append(asked.text);
+        shown.append(note);
+        if (in_russian) {
+            for (QString line : shown) {
+                SCOPED_TRACE(line.toStdString());
+                line.remove(root).remove(QRegularExpression(QStringLiteral("[A-Z]+\\.(DAT|TVS|TVR|TVM)|Pellix2|Plant")));
+                EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
+            }
+        }
+
+        // Downloaded: no question, and the upload is written whole.
+        d->load_data();
+        d->upload_database();
+        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
+        EXPECT_TRUE(spec->is_locked());
+        EXPECT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
+        EXPECT_FALSE(d->device_handler->holds_stopped_write());
+        EXPECT_FALSE(d->device_handler->stopped_write_note());
+    }
+    control().close_project();
+    control().load_project(path());
+}
+
+// Fault: a reading that set a foreign upload list aside kept the bar of an earlier work, blue at 100 %.
+TEST_F(PellixManagerTransferTest, AReadingThatSetsAListAsideShowsABarOfNoWork)
+{
+    const auto d = dialog(seams());
+    d->upload_database();
+    ASSERT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
+    collector::write_file(root, QStringLiteral("TVUPLOAD.TVM"),
+                          QByteArray("TERVALIS STAGED FILES 4\nPOINTS.TVS\tPOINTS.DAT\t1\t") + QByteArray(64, 'a') +
+                              "\t1\t" + QByteArray(64, 'b') + "\nEND 1\n");
+    d->device_widget->reload_button->click();
+    EXPECT_TRUE(log_of(*d).contains("09:05:03: The upload list on " + root +
+                                    " names POINTS.DAT, but none of the staged files and copies there is as it lists "
+                                    "them: it cannot be acted upon and is set aside as TVUPL001.TVM"))
+        << log_of(*d).join('\n').toStdString();
+    EXPECT_EQ(d->progress_bar->text(), QStringLiteral("0%"));
+    EXPECT_EQ(d->progress_bar->palette().color(QPalette::Highlight), d->palette().color(QPalette::Highlight));
+}
+
+// Fault: an upload refused over what a stopped upload left repeated, just before the refusal, the
+// whole red paragraph the reading of the collector had said a moment before.
+TEST_F(PellixManagerTransferTest, ARefusedUploadDoesNotRepeatTheReadingsLineRepeatFault)
+{
+    const auto d = dialog_after_an_upload_no_reading_ended();
+    const QStringList before = log_of(*d);
+    const QString note = before.filter(QStringLiteral("next reading")).value(0);
+    ASSERT_FALSE(note.isEmpty()) << before.join('\n').toStdString();
+    d->upload_database();
+    EXPECT_EQ(log_of(*d).mid(before.size()),
+              QStringList{"09:05:03: Database upload to Pellix2 (" + root +
+                          ") refused: files an earlier upload left on the collector are still there"});
 }
 
 // Fault: the progress window was narrower than its title, which its frame cut to "Загрузк... прибор".
@@ -896,6 +1062,25 @@ TEST_F(PellixManagerTest, TheProgressWindowIsWideEnoughForItsTitleInEitherLangua
 
 // Fault: the progress window reset its bar, which paints it empty at once, before it hid, and
 // stood so while the collector was read again.
+// Fault: the progress window showed over the question asked before an upload over what a stopped
+// upload left: its own timer, running since it was made, showed it while the question waited.
+// Kept hidden, no timer of it runs, and it shows again only once the work moves it.
+TEST_F(PellixManagerTest, TheProgressWindowKeptHiddenDoesNotShowOverAQuestionHiddenFault)
+{
+    const auto d = dialog(seams());
+    std::unique_ptr<TransferProgress> window = PellixManagerSeams::system().progress(*d, QStringLiteral("Work"));
+    auto* shown = d->findChild<WorkProgressDialog*>();
+    ASSERT_TRUE(shown);
+    window->set_label(QStringLiteral("Uploading"));
+    window->keep_hidden();
+    const QList<QTimer*> timers = shown->findChildren<QTimer*>();
+    EXPECT_TRUE(std::none_of(timers.begin(), timers.end(), [](const QTimer* timer) { return timer->isActive(); }));
+    EXPECT_FALSE(shown->isVisible());
+    QTest::qWait(600);
+    window->set_value(10);
+    EXPECT_TRUE(shown->isVisible());
+}
+
 TEST_F(PellixManagerTest, TheProgressWindowLeavesWithoutShowingAnEmptyBar)
 {
     const auto d = dialog(seams());

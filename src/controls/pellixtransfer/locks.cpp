@@ -58,6 +58,18 @@ QList<std::shared_ptr<BaseCaptureSpecification>> specs_named(const BaseDatabase&
     return found;
 }
 
+// The collector ids of every capture specification of the database the handler holds.
+QList<std::array<std::uint16_t, 3>> specs_held(const PellixHandler& handler, std::uint64_t glid)
+{
+    QList<std::array<std::uint16_t, 3>> ids;
+    if (const std::shared_ptr<Database> database = handler.database_by_glid(glid))
+        for (const auto& unit : database->normal_units)
+            for (const auto& point : unit->points)
+                for (const auto& spec : point->capture_specs)
+                    ids.append({unit->id(), point->id(), spec->id()});
+    return ids;
+}
+
 class UploadedLocks {
     Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
 
@@ -72,7 +84,9 @@ public:
             const std::shared_ptr<BaseDatabase> database = project ? project->database_by_glid(locks.glid) : nullptr;
             if (!database)
                 continue;
-            const QList<std::shared_ptr<BaseCaptureSpecification>> specs = specs_named(*database, locks.specs);
+            // An upload whose list was damaged locks what the collector holds of its database.
+            const QList<std::shared_ptr<BaseCaptureSpecification>> specs =
+                specs_named(*database, locks.every_spec ? specs_held(handler, locks.glid) : locks.specs);
             // Locked before but not saved, as when the project's disk was full, they are locked now.
             qsizetype unlocked = specs.size();
             if (!control.save_failed())

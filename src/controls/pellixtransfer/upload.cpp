@@ -11,6 +11,7 @@
 #include "utils/log.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSet>
 
 #include <map>
@@ -58,6 +59,46 @@ public:
     }
 };
 
+// The records of one file of a database that hang below nothing, as the reading of a set left
+// part new shows those whose parents' file is not new yet, by the ids of their parents and their
+// own: an upload takes them up where it would make them again, which would write them twice.
+template <class E>
+class Orphans {
+public:
+    // depth: how many parent ids place a record of the file.
+    Orphans(const QList<std::shared_ptr<E>>& entries, std::uint64_t glid, std::size_t depth) : m_depth(depth)
+    {
+        for (const auto& entry : entries)
+            if (entry->glid() == glid && !entry->parent())
+                m_below[key(entry->parent_ids())].append(entry);
+    }
+
+    // The first below the parents with the id, taken out; none when there is none.
+    std::shared_ptr<E> take(const std::array<std::uint16_t, 2>& parents, std::uint16_t id)
+    {
+        const auto found = m_below.find(key(parents));
+        if (found == m_below.end())
+            return nullptr;
+        for (qsizetype i = 0; i < found->size(); ++i) {
+            if ((*found)[i]->id() == id)
+                return found->takeAt(i);
+        }
+        return nullptr;
+    }
+    // All below the parents, taken out.
+    QList<std::shared_ptr<E>> take_all(const std::array<std::uint16_t, 2>& parents) { return m_below.take(key(parents)); }
+
+private:
+    template <class Ids>
+    quint32 key(const Ids& parents) const
+    {
+        return quint32(parents[0]) << 16 | (m_depth > 1 ? parents[1] : 0);
+    }
+
+    std::size_t m_depth;
+    QHash<quint32, QList<std::shared_ptr<E>>> m_below;
+};
+
 // The upload's walk over one project database into the records held in memory.
 class UploadWalk {
     Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
@@ -71,7 +112,13 @@ public:
     };
 
     UploadWalk(PellixHandler& handler, std::shared_ptr<Database> target, TransferProgress& progress, UploadBar& bar)
-        : m_handler(handler), m_target(std::move(target)), m_progress(progress), m_bar(bar)
+        : m_handler(handler), m_target(std::move(target)), m_progress(progress), m_bar(bar),
+          m_points(handler.points.entries(), m_target->glid(), 1),
+          m_specs(handler.capture_specs.entries(), m_target->glid(), 2),
+          m_diagrams(handler.diagrams.entries(), m_target->glid(), 1),
+          m_fields(handler.fields.entries(), m_target->glid(), 2),
+          m_routes(handler.routes.entries(), m_target->glid(), 1),
+          m_links(handler.spec_route_links.entries(), m_target->glid(), 2)
     {
     }
 
@@ -79,8 +126,10 @@ public:
     {
         FirstById<NormalUnitEntry> units(m_target->normal_units);
         for (const auto& unit : database.units_list()) {
+            // A unit always hangs below its database.
             const auto unit_entry = match(
-                Kind::UNIT, units, m_target->normal_units, *unit, m_target, update_unit,
+                Kind::UNIT, &units, m_target->normal_units, *unit, m_target, static_cast<Orphans<NormalUnitEntry>*>(nullptr),
+                update_unit,
                 [&] { return m_handler.units.add_normal_container(convert_unit(*unit)); }, tr("Unit updated"),
                 tr("Unit created"), unit_created);
             m_bar.walked(upload_cost::object);
@@ -125,35 +174,54 @@ private:
     }
 
     // The entry of object in list: the first with its id, brought up to date by update (and
-    // noted when that changed it); else the one add makes, attached below parent and noted.
-    // created is set when it was made.
+    // noted when that changed it); else a record of it that hangs below nothing (orphans, below
+    // the parent's ids), brought up to date, or the one add makes; attached below parent and
+    // noted as made. created is set when it was made.
     template <class E, class Object, class Parent, class Update, class Add>
-    std::shared_ptr<E> match(Kind kind, FirstById<E>& found, QList<std::shared_ptr<E>>& list, const Object& object,
-                             const std::shared_ptr<Parent>& parent, Update update, Add add,
+    std::shared_ptr<E> match(Kind kind, FirstById<E>* found, QList<std::shared_ptr<E>>& list, const Object& object,
+                             const std::shared_ptr<Parent>& parent, Orphans<E>* orphans, Update update, Add add,
                              const QString& updated, const QString& made, bool& created)
     {
-        std::shared_ptr<E> entry = found.find(object.pellix_id());
+        std::shared_ptr<E> entry = found ? found->find(object.pellix_id()) : nullptr;
         if (entry) {
             if (update(*entry, object))
                 changes.append({kind, named(updated, object.name())});
             return entry;
         }
-        entry = add();
+        entry = orphans ? orphans->take(ids_below(*parent), std::uint16_t(object.pellix_id())) : nullptr;
+        if (entry)
+            update(*entry, object);
+        else
+            entry = add();
         entry->set_parent(parent);
         list.append(entry);
-        found.add(entry);
+        if (found)
+            found->add(entry);
         changes.append({kind, named(made, object.name())});
         created = true;
         return entry;
     }
 
+    // The parent ids of a record below the entry.
+    static std::array<std::uint16_t, 2> ids_below(const NormalUnitEntry& unit) { return {unit.id(), 0}; }
+    static std::array<std::uint16_t, 2> ids_below(const PointEntry& point) { return {point.parent_ids()[0], point.id()}; }
+    static std::array<std::uint16_t, 2> ids_below(const DiagramEntry& diagram)
+    {
+        return {diagram.parent_ids()[0], diagram.id()};
+    }
+    static std::array<std::uint16_t, 2> ids_below(const RouteEntry& route) { return {route.parent_ids()[0], route.id()}; }
+    static std::array<std::uint16_t, 2> ids_below(const Database&) { return {}; }
+
     // Puts new records of the sources in place of the children of parent, each taking work on
     // the bar; the old ones leave their file at the end of the walk.
     template <class Child, class Parent, class Sources, class Add>
     void rebuild(QList<std::shared_ptr<Child>>& children, QSet<const Entry*>& old, const std::shared_ptr<Parent>& parent,
-                 const Sources& sources, double work, Add add)
+                 Orphans<Child>& orphans, const Sources& sources, double work, Add add)
     {
         for (const auto& child : children)
+            old.insert(child.get());
+        // Those that hang below nothing at its place are its old ones too.
+        for (const auto& child : orphans.take_all(ids_below(*parent)))
             old.insert(child.get());
         children.clear();
         for (const auto& source : sources) {
@@ -170,7 +238,7 @@ private:
         FirstById<PointEntry> points(unit_entry->points);
         for (const auto& point : unit.points_list()) {
             const auto point_entry = match(
-                Kind::POINT, points, unit_entry->points, *point, unit_entry, update_point,
+                Kind::POINT, &points, unit_entry->points, *point, unit_entry, &m_points, update_point,
                 [&] { return m_handler.points.add_container(convert_point(*point)); }, tr("Point updated"),
                 tr("Point created"), point_created);
             m_bar.walked(upload_cost::object);
@@ -184,17 +252,18 @@ private:
     {
         bool spec_created = false;
         FirstById<CaptureSpecEntry> found(point_entry->capture_specs);
-        // Notes its own change: a change of how the collector measures is a rewrite.
+        // Notes its own change: a change of how the collector measures is a rewrite; a record taken
+        // up from below nothing is noted as made.
         const auto update = [this](CaptureSpecEntry& entry, const BaseCaptureSpecification& spec) {
             const SpecUpdate update = update_spec(entry, spec);
-            if (update.fundamentally_changed)
+            if (update.fundamentally_changed && entry.parent())
                 changes.append({Kind::SPEC, named(tr("Capture specification rewritten"), spec.name())});
             return update.changed && !update.fundamentally_changed;
         };
         for (const auto& spec : point.capture_specifications_list()) {
             check_cancel();
             match(
-                Kind::SPEC, found, point_entry->capture_specs, *spec, point_entry, update,
+                Kind::SPEC, &found, point_entry->capture_specs, *spec, point_entry, &m_specs, update,
                 [&] {
                     capture_spec_struct record = convert_spec(*spec);
                     // The collector counts the measurements it takes itself.
@@ -216,10 +285,10 @@ private:
         for (const auto& diagram : unit.diagrams_list()) {
             check_cancel();
             const auto diagram_entry = match(
-                Kind::DIAGRAM, diagrams, unit_entry->diagrams, *diagram, unit_entry, update_diagram,
+                Kind::DIAGRAM, &diagrams, unit_entry->diagrams, *diagram, unit_entry, &m_diagrams, update_diagram,
                 [&] { return m_handler.diagrams.add_container(convert_diagram(*diagram)); }, tr("Diagram updated"),
                 tr("Diagram created"), diagram_created);
-            rebuild(diagram_entry->fields, m_old_fields, diagram_entry, diagram->fields_list(), upload_cost::field,
+            rebuild(diagram_entry->fields, m_old_fields, diagram_entry, m_fields, diagram->fields_list(), upload_cost::field,
                     [&](const BaseField& field) { return m_handler.fields.add_container(convert_field(field)); });
             // By name, so that a picture nobody changed stays undecoded.
             diagram_entry->set_value("norfl", Value(count_field(diagram_entry->fields.size(), "norfl")));
@@ -236,10 +305,10 @@ private:
         for (const auto& route : unit.routes_list()) {
             check_cancel();
             const auto route_entry = match(
-                Kind::ROUTE, routes, unit_entry->routes, *route, unit_entry, update_route,
+                Kind::ROUTE, &routes, unit_entry->routes, *route, unit_entry, &m_routes, update_route,
                 [&] { return m_handler.routes.add_container(convert_route(*route)); }, tr("Route updated"),
                 tr("Route created"), route_created);
-            rebuild(route_entry->links, m_old_links, route_entry, route->route_connections_list(), upload_cost::link,
+            rebuild(route_entry->links, m_old_links, route_entry, m_links, route->route_connections_list(), upload_cost::link,
                     [&](const BaseRouteConnection& connection) {
                         return m_handler.spec_route_links.add_container(convert_route_connection(connection));
                     });
@@ -256,6 +325,12 @@ private:
     UploadBar& m_bar;
     QSet<const Entry*> m_old_fields;
     QSet<const Entry*> m_old_links;
+    Orphans<PointEntry> m_points;
+    Orphans<CaptureSpecEntry> m_specs;
+    Orphans<DiagramEntry> m_diagrams;
+    Orphans<FieldEntry> m_fields;
+    Orphans<RouteEntry> m_routes;
+    Orphans<SpecRouteLinkEntry> m_links;
 };
 
 // The upload's record files whose records are matched by id or rebuilt: a record there that
@@ -266,10 +341,55 @@ QList<const RecordFile*> matched_files(const PellixHandler& handler)
             &handler.routes, &handler.spec_route_links, &handler.capture_specs};
 }
 
+// The question before an upload is written over what a stopped upload left on the collector,
+// which its reading kept: what the collector changed, and what the upload replaces.
+class OverStoppedQuestion {
+    Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
+
+public:
+    static QString text(const PellixHandler& handler, const StoppedWriteOutcome& note)
+    {
+        const QString folder = QDir::toNativeSeparators(handler.folder_path());
+        QStringList list;
+        QStringList staged;
+        QStringList copies;
+        for (const QString& name : handler.stopped_write_files()) {
+            if (name.endsWith(QLatin1String(".TVS"), Qt::CaseInsensitive))
+                staged.append(name);
+            else if (name.endsWith(QLatin1String(".TVR"), Qt::CaseInsensitive))
+                copies.append(name);
+            else
+                list.append(name);
+        }
+        const QString comma = QStringLiteral(", ");
+        QStringList left;
+        if (!list.isEmpty())
+            left.append(tr("its list (%1)").arg(list.join(comma)));
+        if (!staged.isEmpty())
+            left.append(tr("the files it had not put in place (%1)").arg(staged.join(comma)));
+        if (!copies.isEmpty())
+            left.append(tr("its copies of the files it replaced, as they were before it (%1)").arg(copies.join(comma)));
+        const QString stopped =
+            note.changed_since.isEmpty()
+                ? tr("The upload stopped on %1 can be neither finished nor undone.").arg(folder)
+                : tr("The upload stopped on %1 can be neither finished nor undone: the collector changed %2 since.")
+                      .arg(folder, note.changed_since.join(comma));
+        const QString paragraph = QStringLiteral("\n\n");
+        return stopped + paragraph +
+               tr("The collector's measurements have not been downloaded into the project since it was read: "
+                  "downloading them first keeps them in the project, whatever becomes of the collector's files.") +
+               paragraph +
+               tr("Uploading now writes the database onto the collector's files as they are now, keeping what the "
+                  "collector wrote in them, and replaces what the stopped upload left: %1.")
+                   .arg(left.join(QStringLiteral("; "))) +
+               paragraph + tr("Upload now?");
+    }
+};
+
 }  // namespace
 
 UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
-                                     const QString& device_text)
+                                     const QString& device_text, const OverStoppedUpload& over_stopped)
 {
     m_progress.set_cancel_allowed(true);
     m_progress.set_label(tr("Uploading database"));
@@ -302,37 +422,53 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         // What an upload that stopped left on the collector is finished or undone first, and the
         // collector read as that leaves it: a file moved aside reads as missing, and an upload of
         // those records would make it again from nothing.
+        bool over_stopped_write = false;
         if (handler.holds_stopped_write() && handler.is_folder_as_read()) {
+            // The reading's line is said again only where it differs from the one the collector's
+            // reading before said.
+            const std::optional<QString> said =
+                handler.stopped_write_note() ? std::optional(handler.stopped_write_note()->line) : std::nullopt;
+            const auto say_note = [&] {
+                if (const auto& note = handler.stopped_write_note(); note && note->line != said)
+                    log(note->line, note->is_failure());
+            };
             try {
                 handler.load_database();
             } catch (const Error& e) {
                 // The reading may have changed the files before its records failed: that is said first.
                 log::exception(e, QCoreApplication::translate("Logging", "Database upload failed"));
-                if (const auto& note = handler.stopped_write_note())
-                    log(note->line, note->is_failure());
+                say_note();
                 log(e.message(), true);
                 log(tr("Database upload failed: reading the collector again failed, and nothing of this upload was "
                        "written to it"),
                     true);
                 return UploadOutcome::FAILED;
             }
-            if (const auto& note = handler.stopped_write_note())
-                log(note->line, note->is_failure());
+            say_note();
             lock_uploaded_specs(m_control, handler, m_log);
-            // What is still left stands for records the reading may have missed: nothing is walked onto it.
             const auto& note = handler.stopped_write_note();
-            if ((note && note->failed()) || handler.holds_stopped_write()) {
-                if (note && note->end == StoppedWriteEnd::LEFT)
-                    log(tr("Database upload to %1 refused: the files of the upload that stopped on the collector can "
-                           "be neither finished nor undone")
-                            .arg(device_text),
-                        true);
-                else
+            if (handler.holds_stopped_write()) {
+                // What a reading could not remove stands for records it may have missed: nothing is
+                // walked onto it.
+                if (!note || !note->kept) {
                     log(tr("Database upload to %1 refused: files an earlier upload left on the collector are still "
                            "there")
                             .arg(device_text),
                         true);
-                return UploadOutcome::NOTHING_DONE;
+                    return UploadOutcome::NOTHING_DONE;
+                }
+                // What the reading kept is written over, once the collector's measurements are in the
+                // project or the engineer says so.
+                if (!over_stopped.downloaded &&
+                    !(over_stopped.ask && over_stopped.ask(OverStoppedQuestion::text(handler, *note)))) {
+                    log(tr("Database upload to %1 not written: download the collector's measurements into the "
+                           "project first, then upload the database again")
+                            .arg(device_text));
+                    return UploadOutcome::NOTHING_DONE;
+                }
+                log(tr("The upload is written over what the upload stopped on %1 left")
+                        .arg(QDir::toNativeSeparators(handler.folder_path())));
+                over_stopped_write = true;
             }
         }
         if (handler.global_settings.entries().isEmpty())
@@ -412,7 +548,9 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
             files.append(&file);
             writing.files.append(size_of(file, file.record_count()));
         };
-        if (walk.unit_created) {
+        // Over what a stopped upload left, the count may still be the one before it: TRAINS.DAT
+        // moved in, GLOBALS.DAT not.
+        if (walk.unit_created || over_stopped_write) {
             qsizetype added_units = 0;
             for (const auto& held : handler.databases)
                 if (held->is_external())
@@ -439,7 +577,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
             throw FileError(tr("The collector's files are no longer in %1").arg(handler.folder_path()));
         // The manifest names what to lock: a reading that finishes the upload locks it.
         handler.save_files(files, [&](qsizetype written) { bar.staged(written); },
-                           locks_of(*m_control.project(), *database, walk.specs));
+                           locks_of(*m_control.project(), *database, walk.specs), over_stopped_write);
 
         // The files are in place: the changes are on the collector.
         constexpr qsizetype lines_at_once = 200;

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
 #include <cerrno>
 #include <optional>
 #include <csignal>
@@ -539,54 +540,74 @@ TEST_F(PellixTransferTest, AReadingThatFinishesAStoppedUploadLocksWhatItWroteInT
     control().load_project(path());
 }
 
+// Fault: where the list of the upload was cut (its capture specifications' lines, or its end), the
+// reading that finished it with another project open noted nothing to lock, and the project that
+// made it never locked them, nor did its next reading say anything. The list names the database
+// first: a reading that finishes the upload from a damaged list notes every capture specification
+// of that database the collector holds, and the project that made it locks them.
 TEST_F(PellixTransferTest, AnUploadFinishedWhileAnotherProjectIsOpenIsLockedWhenItsProjectNextReadsTheCollector)
 {
-    make_project();
-    MovedAway c;
-    c.stopped_upload(transfer, database, 3);
-    const QString made_it = path();
-    control().close_project();
-    QTemporaryDir other;
-    const QString other_path = QDir(other.path()).filePath(QStringLiteral("other.tvp"));
-    control().create_project(other_path);
-    {
-        // Made at another second, the other project's database has another identifier.
-        GlidSources later;
-        later.now = [] { return QDateTime(QDate(2030, 1, 1), QTime(8, 0)); };
-        ScopedInstance<GlidSources> sources(std::make_unique<GlidSources>(later));
-        control().create_database({.name = QStringLiteral("Elsewhere")});
+    QTemporaryDir own;
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "the list cut" : "the list whole");
+        const QString made_it = QDir(own.path()).filePath(cut ? QStringLiteral("made-cut.tvp") : QStringLiteral("made.tvp"));
+        control().close_project();
+        control().create_project(made_it);
+        make_project();
+        MovedAway c;
+        c.stopped_upload(transfer, database, 3);
+        if (cut) {
+            const QByteArray list = read_file(c.away, pellix::manifest_name());
+            ASSERT_TRUE(list.contains("\nSPEC\t"));
+            collector::write_file(c.away, pellix::manifest_name(), list.left(list.indexOf("\nSPEC\t") + 8));
+        }
+        control().close_project();
+        const QString other_path =
+            QDir(own.path()).filePath(cut ? QStringLiteral("other-cut.tvp") : QStringLiteral("other.tvp"));
+        control().create_project(other_path);
+        {
+            // Made at another second, the other project's database has another identifier.
+            GlidSources later;
+            later.now = [] { return QDateTime(QDate(2030, 1, 1), QTime(8, 0)); };
+            ScopedInstance<GlidSources> sources(std::make_unique<GlidSources>(later));
+            control().create_database({.name = QStringLiteral("Elsewhere")});
+        }
+
+        const auto read = [&] {
+            lines.clear();
+            PellixHandler again(c.away);
+            again.load_database();
+            lock_uploaded_specs(control(), again, [this](const QString& line, bool error) {
+                lines.append((error ? QStringLiteral("E ") : QString()) + line);
+            });
+            return again.stopped_write_note() ? again.stopped_write_note()->line : QString();
+        };
+        const QString finished = read();
+        EXPECT_TRUE(finished.startsWith("The upload stopped on " + c.away + " was finished")) << finished.toStdString();
+        EXPECT_FALSE(finished.contains("only by uploading its database again")) << finished.toStdString();
+        EXPECT_EQ(lines, QStringList{"The upload finished on the collector was of the database Plant of the project " +
+                                     QDir::toNativeSeparators(made_it) +
+                                     ": its capture specifications are locked when that project reads the collector"});
+        EXPECT_TRUE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
+        // Read again by this project: nothing more to say, and the list stays.
+        EXPECT_EQ(read(), QString());
+        EXPECT_TRUE(lines.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
+
+        control().close_project();
+        control().load_project(made_it);
+        database = project().databases_list()[0];
+        specs = {};
+        for (const auto& point : database->units_list()[0]->points_list())
+            specs.append(point->capture_specifications_list());
+        EXPECT_TRUE(locked().isEmpty());
+        EXPECT_EQ(read(), QString());
+        EXPECT_EQ(lines, QStringList{"3 capture specification(s) of the database Plant locked: the collector holds them"});
+        EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
+        EXPECT_FALSE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
     }
-
-    const auto read = [&] {
-        lines.clear();
-        PellixHandler again(c.away);
-        again.load_database();
-        lock_uploaded_specs(control(), again, [this](const QString& line, bool error) {
-            lines.append((error ? QStringLiteral("E ") : QString()) + line);
-        });
-        return again.stopped_write_note().has_value();
-    };
-    EXPECT_TRUE(read());
-    EXPECT_EQ(lines, QStringList{"The upload finished on the collector was of the database Plant of the project " +
-                                 QDir::toNativeSeparators(made_it) +
-                                 ": its capture specifications are locked when that project reads the collector"});
-    EXPECT_TRUE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
-    // Read again by this project: nothing more to say, and the list stays.
-    EXPECT_FALSE(read());
-    EXPECT_TRUE(lines.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
-
     control().close_project();
-    control().load_project(made_it);
-    database = project().databases_list()[0];
-    specs = {};
-    for (const auto& point : database->units_list()[0]->points_list())
-        specs.append(point->capture_specifications_list());
-    EXPECT_TRUE(locked().isEmpty());
-    EXPECT_FALSE(read());
-    EXPECT_EQ(lines, QStringList{"3 capture specification(s) of the database Plant locked: the collector holds them"});
-    EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
-    EXPECT_FALSE(QFileInfo::exists(QDir(c.away).filePath(pellix::locks_name())));
+    control().load_project(path());
 }
 
 // The program killed in the middle of the moves: the next reading with the project open finishes
@@ -734,12 +755,11 @@ TEST_F(PellixTransferVolumeTest, AStrayThatCannotBeRemovedIsNotEndedNotNeitherFi
         GTEST_SKIP() << volume->type().toStdString() << " cannot make a file immutable: " << failed->toStdString();
     const QHash<QString, QByteArray> left = snapshot(volume->path());
 
+    // The reading before the upload says the stray; the upload's own reading, which says the same, is
+    // not said again.
     EXPECT_EQ(upload_to_volume(), UploadOutcome::NOTHING_DONE);
-    EXPECT_EQ(lines, (QStringList{"The upload to " + volume->path() +
-                                      " had completed, but ROUTES.TVR it left there cannot be removed: Operation not "
-                                      "permitted",
-                                  "E Database upload to Pellix2 (/media/c) refused: files an earlier upload left on the "
-                                  "collector are still there"}));
+    EXPECT_EQ(lines, (QStringList{"E Database upload to Pellix2 (/media/c) refused: files an earlier upload left on "
+                                  "the collector are still there"}));
     EXPECT_EQ(snapshot(volume->path()), left);
     EXPECT_FALSE(volume->set_immutable(stray, false));
 }
@@ -863,32 +883,171 @@ TEST_F(PellixTransferTest, AnUploadOntoAStoppedUploadFirstPutsItBackAndKeepsEver
     EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
 }
 
-TEST_F(PellixTransferTest, AnUploadOntoAStoppedUploadThatCanBeNeitherFinishedNorUndoneIsRefusedAndWritesNothing)
+// The units of the databases made in projects that the handler holds.
+std::uint16_t project_units(const PellixHandler& handler)
+{
+    qsizetype units = 0;
+    for (const auto& database : handler.databases)
+        if (database->is_external())
+            units += database->normal_units.size();
+    return std::uint16_t(units);
+}
+
+// How many records of the database each written file holds at each place (parent ids and own id)
+// more than once; empty when none is written twice.
+QStringList written_twice(const PellixHandler& handler, std::uint64_t glid)
+{
+    QStringList twice;
+    const auto count = [&](const auto& file) {
+        std::map<std::pair<std::array<std::uint16_t, 5>, std::uint16_t>, int> places;
+        for (const auto& entry : file.entries())
+            if (entry->glid() == glid && ++places[{entry->parent_ids(), entry->id()}] == 2)
+                twice.append(file.file_name());
+    };
+    count(handler.units);
+    count(handler.points);
+    count(handler.capture_specs);
+    count(handler.diagrams);
+    count(handler.fields);
+    count(handler.routes);
+    count(handler.spec_route_links);
+    return twice;
+}
+
+// Fault: an upload stopped part way, then the collector measured on both sides of the stop (a count
+// raised in MEASURES.DAT, moved in, and in GLOBALS.DAT or TRAINS.DAT, not yet moved): every later
+// upload was refused, with no way out in the program. Now the upload asks first, saying what the
+// collector changed and what it replaces; without a question once the measurements were
+// downloaded. Written, it keeps every measurement and writes a whole set.
+TEST_F(PellixTransferTest, AnUploadOverAStopTheCollectorChangedOnBothSidesAsksAndKeepsEveryMeasurementBothSidesFault)
 {
     make_project();
-    MovedAway c;
-    c.stopped_upload(transfer, database, 1);
-    // ROUTEMES.DAT moved aside with its staged file lost, and MEASURES.DAT, in place, changed since.
-    c.moved_aside_and_lost(QStringLiteral("ROUTEMES"));
-    QByteArray measures = read_file(c.away, "MEASURES.DAT");
-    measures[100] = char(measures[100] ^ 1);
-    collector::write_file(c.away, "MEASURES.DAT", measures);
-    const QHash<QString, QByteArray> left = snapshot(c.away);
+    enum class Answer { NONE, NO, YES, DOWNLOADED };
+    struct Case {
+        int moved;
+        QStringList measured;
+        Answer answer;
+        UploadOutcome outcome;
+    };
+    const QStringList globals{"MEASURES.DAT", "GLOBALS.DAT"};
+    const QStringList trains{"MEASURES.DAT", "TRAINS.DAT"};
+    const Case cases[] = {
+        {1, globals, Answer::NONE, UploadOutcome::NOTHING_DONE},
+        {1, globals, Answer::NO, UploadOutcome::NOTHING_DONE},
+        {1, globals, Answer::YES, UploadOutcome::COMPLETED},
+        {7, globals, Answer::YES, UploadOutcome::COMPLETED},
+        {1, trains, Answer::YES, UploadOutcome::COMPLETED},
+        {1, globals, Answer::DOWNLOADED, UploadOutcome::COMPLETED},
+        {7, globals, Answer::DOWNLOADED, UploadOutcome::COMPLETED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.moved << " moved, " << c.measured.join(' ').toStdString() << ", answer "
+                                          << int(c.answer));
+        MovedAway away;
+        away.stopped_upload(transfer, database, c.moved);
+        const collector::Measured measured = collector::measure(away.away, c.measured);
+        const QHash<QString, QByteArray> left = snapshot(away.away);
+        PellixHandler handler(away.away);
+        handler.load_database();
+        ASSERT_TRUE(handler.stopped_write_note());
+        ASSERT_EQ(handler.stopped_write_note()->end, pellix::StoppedWriteEnd::LEFT);
 
-    PellixHandler handler(c.away);
-    handler.load_database();
-    ASSERT_TRUE(handler.stopped_write_note());
-    EXPECT_TRUE(handler.stopped_write_note()->failed());
-    lines.clear();
-    EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::NOTHING_DONE);
-    EXPECT_EQ(lines, (QStringList{"E The upload stopped on " + c.away +
-                                      " can be neither finished (the staged ROUTEMES.TVS is missing) nor undone "
-                                      "(MEASURES.DAT changed since it was put in place): its files are left as they "
-                                      "are, and no upload is written onto them",
-                                  "E Database upload to Pellix2 (/media/c) refused: the files of the upload that "
-                                  "stopped on the collector can be neither finished nor undone"}));
-    EXPECT_EQ(snapshot(c.away), left) << "ROUTEMES.DAT is not made again from nothing";
-    EXPECT_TRUE(locked().isEmpty());
+        QStringList asked;
+        OverStoppedUpload over{c.answer == Answer::DOWNLOADED, nullptr};
+        if (c.answer == Answer::NO || c.answer == Answer::YES)
+            over.ask = [&](const QString& question) {
+                asked.append(question);
+                return c.answer == Answer::YES;
+            };
+        lines.clear();
+        EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), over), c.outcome);
+        EXPECT_EQ(asked.size(), c.answer == Answer::NO || c.answer == Answer::YES ? 1 : 0);
+        if (!asked.isEmpty()) {
+            EXPECT_TRUE(asked[0].startsWith("The upload stopped on " + away.away +
+                                            " can be neither finished nor undone: the collector changed " +
+                                            c.measured[1] + ", MEASURES.DAT since."))
+                << asked[0].toStdString();
+            EXPECT_TRUE(asked[0].contains("its copies of the files it replaced, as they were before it (")) << asked[0].toStdString();
+            EXPECT_TRUE(asked[0].endsWith("Upload now?"));
+        }
+        if (c.outcome == UploadOutcome::NOTHING_DONE) {
+            EXPECT_EQ(lines, QStringList{"Database upload to Pellix2 (/media/c) not written: download the collector's "
+                                         "measurements into the project first, then upload the database again"});
+            EXPECT_EQ(snapshot(away.away), left);
+            EXPECT_TRUE(locked().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(lines.value(0), "The upload is written over what the upload stopped on " + away.away + " left");
+        EXPECT_EQ(lines.last(), QStringLiteral("Database upload completed"));
+        EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
+        PellixHandler after(away.away);
+        after.load_database();
+        EXPECT_FALSE(after.stopped_write_note());
+        EXPECT_FALSE(after.holds_stopped_write());
+        EXPECT_EQ(written_twice(after, database->glid()), QStringList());
+        EXPECT_EQ(after.capture_specs.entries().last()->container().nodth, *measured.nodth) << "the measurement is kept";
+        if (measured.no_tr) {
+            EXPECT_EQ(after.global_settings.entries()[0]->container().no_tl, project_units(after))
+                << "GLOBALS.DAT, not moved in, counts the units TRAINS.DAT holds";
+            EXPECT_EQ(after.global_settings.entries()[0]->container().no_tr, *measured.no_tr);
+        }
+        const auto written = after.database_by_glid(database->glid());
+        ASSERT_TRUE(written);
+        ASSERT_EQ(written->normal_units.size(), 1);
+        EXPECT_EQ(written->normal_units[0]->points.size(), 2);
+    }
+}
+
+// Fault: a set left part new had its copies removed by the reading ("part of it in place"), and the
+// next upload then wrote every capture specification of the database again beside itself in
+// MEASURES.DAT (25 records for 20), and fields, routes and route links the same way. Now the copies
+// stay while the set is part new, and an upload takes up the records its reading finds below
+// nothing, whatever state it finds the collector in: no record of its database is written twice.
+TEST_F(PellixTransferTest, AnUploadOntoASetLeftPartNewWritesNoRecordTwicePartNewFault)
+{
+    make_project();
+    enum class Left { LIST_CUT, LIST_AND_LEFTOVERS_GONE };
+    for (int moved = 0; moved <= 8; ++moved) {
+        for (const Left left : {Left::LIST_CUT, Left::LIST_AND_LEFTOVERS_GONE}) {
+            SCOPED_TRACE(::testing::Message() << moved << " moved, "
+                                              << (left == Left::LIST_CUT ? "the list cut" : "list and copies gone"));
+            MovedAway away;
+            away.stopped_upload(transfer, database, moved);
+            if (left == Left::LIST_CUT) {
+                collector::write_file(away.away, pellix::manifest_name(), read_file(away.away, pellix::manifest_name()).left(40));
+            } else {
+                // As the reading before left a set part new, every copy removed.
+                for (const QString& name : QDir(away.away).entryList({"*.TVS", "*.TVR", "*.TVM"}, QDir::Files))
+                    ASSERT_TRUE(QFile::remove(QDir(away.away).filePath(name)));
+            }
+            PellixHandler handler(away.away);
+            handler.load_database();
+            lines.clear();
+            const UploadOutcome outcome = transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"),
+                                                          {false, [](const QString&) { return true; }});
+            EXPECT_EQ(outcome, UploadOutcome::COMPLETED) << lines.join('\n').toStdString();
+            PellixHandler after(away.away);
+            after.load_database();
+            EXPECT_FALSE(after.holds_stopped_write());
+            EXPECT_EQ(written_twice(after, database->glid()), QStringList());
+            qsizetype specs_of_database = 0;
+            for (const auto& spec : after.capture_specs.entries())
+                specs_of_database += spec->glid() == database->glid();
+            EXPECT_EQ(specs_of_database, 3);
+            const auto written = after.database_by_glid(database->glid());
+            ASSERT_TRUE(written);
+            ASSERT_EQ(written->normal_units.size(), 1);
+            EXPECT_EQ(written->normal_units[0]->diagrams.value(0)->fields.size(), 2);
+            EXPECT_EQ(written->normal_units[0]->routes.value(0)->links.size(), 2);
+
+            // A second upload after it finds the whole set: nothing made, nothing asked.
+            lines.clear();
+            const QHash<QString, QByteArray> whole = snapshot(away.away);
+            EXPECT_EQ(transfer.upload(after, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::COMPLETED);
+            EXPECT_EQ(lines, (QStringList{"Updating Pellix2 database Plant", "Database upload completed"}));
+            EXPECT_EQ(snapshot(away.away), whole);
+        }
+    }
 }
 
 using collector::UnreadableFile;

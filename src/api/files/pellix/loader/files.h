@@ -91,6 +91,8 @@ public:
     QString name_in_folder() const;
 
     virtual qsizetype record_count() const = 0;
+    // Whether bytes are whole records of the file's kind, at least one, each of which reads.
+    virtual bool reads_whole(const QByteArray& bytes) const = 0;
     // The bytes that made no record at the last read, in file order.
     const QList<KeptBytes>& kept() const { return m_kept; }
 
@@ -203,6 +205,23 @@ protected:
     }
 
 public:
+    bool reads_whole(const QByteArray& bytes) const override
+    {
+        if (bytes.isEmpty() || bytes.size() % record_bytes != 0)
+            return false;
+        for (qsizetype offset = 0; offset < bytes.size(); offset += record_bytes) {
+            std::shared_ptr<E> entry = new_entry(QByteArrayView(bytes).sliced(offset, record_bytes));
+            if (!entry)
+                entry = std::make_shared<Made>(to_be_read);
+            try {
+                entry->decode(bytes, offset);
+            } catch (const DecodeError&) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     QByteArray encode() const override
     {
         QByteArray out;

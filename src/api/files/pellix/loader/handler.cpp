@@ -251,15 +251,14 @@ void PellixHandler::load_database()
     m_pending_locks.clear();
     databases.clear();
     if (m_identity) {
+        QList<RecordKind> kinds;
+        for (const RecordFile* file : files())
+            kinds.append({file->file_name(), [file](const QByteArray& bytes) { return file->reads_whole(bytes); }});
         try {
-            m_stopped_write_note = finish_stopped_write(m_folder_path, record_names(), m_seams);
-        } catch (const StoppedWriteLeftError& e) {
-            // The files are read as they are.
-            log::warning(e.message());
-            m_stopped_write_note = StoppedWriteNote{e.message(), StoppedWriteEnd::LEFT, std::nullopt};
+            m_stopped_write_note = finish_stopped_write(m_folder_path, kinds, m_seams);
         } catch (const FileError& e) {
             log::warning(e.message());
-            m_stopped_write_note = StoppedWriteNote{e.message(), StoppedWriteEnd::INTERRUPTED, std::nullopt};
+            m_stopped_write_note = StoppedWriteNote{e.message(), StoppedWriteEnd::INTERRUPTED, std::nullopt, {}, false};
         }
         try {
             m_pending_locks = noted_locks(m_folder_path, m_seams);
@@ -433,10 +432,15 @@ bool PellixHandler::holds_stopped_write() const
     return pellix::holds_stopped_write(m_folder_path, record_names());
 }
 
-void PellixHandler::save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written,
-                               const std::optional<UploadLocks>& locks)
+QStringList PellixHandler::stopped_write_files() const
 {
-    if (is_folder_as_read() && holds_stopped_write())
+    return pellix::stopped_write_files(m_folder_path, record_names());
+}
+
+void PellixHandler::save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written,
+                               const std::optional<UploadLocks>& locks, bool over_stopped_write)
+{
+    if (is_folder_as_read() && holds_stopped_write() && !over_stopped_write)
         throw CollectorWriteError(
             QCoreApplication::translate("tervalis::pellix::CollectorFiles",
                                         "%1 holds the files of an upload that stopped: read the collector again, "
@@ -447,6 +451,8 @@ void PellixHandler::save_files(const QList<RecordFile*>& files, const std::funct
     encoded.reserve(files.size());
     for (const RecordFile* file : files)
         encoded.append({file->name_in_folder(), file->encode()});
+    if (over_stopped_write && holds_stopped_write())
+        remove_stopped_write(m_folder_path, m_identity, record_names(), m_seams);
     write_files(m_folder_path, m_identity, encoded, m_seams, written, locks);
 }
 

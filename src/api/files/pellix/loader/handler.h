@@ -79,15 +79,19 @@ public:
     // Whether the folder holds what a stopped save left (holds_stopped_write), which the next
     // load_database finishes or undoes.
     bool holds_stopped_write() const;
+    // The names of what a stopped save left in the folder (stopped_write_files).
+    QStringList stopped_write_files() const;
 
     // Saves the files of the handler together, all or nothing (write_files): all are encoded
     // before the first is written, so a record that cannot be encoded leaves every file as it
     // was, and only into the folder that load_database read. A folder that holds what a stopped
-    // save left is written nothing: the records read beside those files may miss what they keep. written, when given, is told the
-    // number of files staged after each one; locks, when given, go with the files as
-    // write_files takes them. Throws EncodeError or CollectorWriteError.
+    // save left is written nothing, the records read beside those files may miss what they
+    // keep; unless over_stopped_write, when what that save left is removed first
+    // (remove_stopped_write) and the files are written over the record files as they are.
+    // written, when given, is told the number of files staged after each one; locks, when given,
+    // go with the files as write_files takes them. Throws EncodeError or CollectorWriteError.
     void save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written = {},
-                    const std::optional<UploadLocks>& locks = {});
+                    const std::optional<UploadLocks>& locks = {}, bool over_stopped_write = false);
 
     // The databases made on the collector (glid 2^63 and above) and those the project made
     // (below 2^63), each in the order of databases.

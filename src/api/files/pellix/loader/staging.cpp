@@ -1,58 +1,72 @@
 #include "api/files/pellix/loader/staging.h"
 
 #include "api/files/pellix/loader/files.h"
+#include "api/files/pellix/loader/stoppedplan.h"
 #include "utils/log.h"
 #include "utils/sizetext.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <filesystem>
 #include <set>
 #include <system_error>
-#include <variant>
 
 namespace tervalis::pellix {
 namespace {
 
 using Left = CollectorWriteError::Left;
+using stopped::FolderState;
+using stopped::Plan;
+using Step = stopped::FilePlan::Step;
 
 const QLatin1String staged_extension(".TVS");
 const QLatin1String replaced_extension(".TVR");
 const QLatin1String manifest_file("TVUPLOAD.TVM");
 // Manifests of the first version name no capture specifications to lock. Up to the second, each
-// target was moved aside to its replaced name before its staged file took its place; now it is
-// copied there while staging, and its staged file replaces it in one move.
+// target was moved aside to its replaced name before its staged file took its place; since the
+// third it is copied there while staging, and its staged file replaces it in one move. The
+// fourth names the database first and the files an upload makes new before the others, so that
+// a list cut short still tells them.
 const QByteArray manifest_head_1("TERVALIS STAGED FILES 1");
 const QByteArray manifest_head_2("TERVALIS STAGED FILES 2");
-const QByteArray manifest_head("TERVALIS STAGED FILES 3");
+const QByteArray manifest_head_3("TERVALIS STAGED FILES 3");
+const QByteArray manifest_head("TERVALIS STAGED FILES 4");
 const QByteArray manifest_end("END");
 const QLatin1String locks_file("TVLOCK.TVM");
 const QLatin1String new_locks_file("TVLOCK.TVN");
-const QByteArray locks_head("TERVALIS LOCKS 1");
+// A list of the second version may hold an upload whose capture specifications are all those of
+// its database the collector holds.
+const QByteArray locks_head_1("TERVALIS LOCKS 1");
+const QByteArray locks_head("TERVALIS LOCKS 2");
 const QByteArray lock_tag("LOCK");
+const QByteArray lock_all_tag("LOCKALL");
 const QByteArray spec_tag("SPEC");
 
-QByteArray checksum(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-// Size and checksum of a file's contents; a size of -1 for a file that is not there.
-struct Contents {
+// The size and checksum of a file's contents as a list has them: a size of -1 for a file that is
+// not there.
+struct Listed {
     qint64 size = -1;
     QByteArray sum = QByteArrayLiteral("-");
 
-    friend bool operator==(const Contents&, const Contents&) = default;
+    friend bool operator==(const Listed&, const Listed&) = default;
 };
 
-Contents contents_of(const std::optional<QByteArray>& bytes)
+Listed listed(const std::optional<QByteArray>& bytes)
 {
     if (!bytes)
         return {};
-    return {bytes->size(), checksum(*bytes)};
+    const stopped::Contents contents = stopped::contents_of(*bytes);
+    return {contents.size, contents.sum};
+}
+
+std::optional<stopped::Contents> contents_of(const Listed& listed)
+{
+    if (listed.size < 0)
+        return std::nullopt;
+    return stopped::Contents{listed.size, listed.sum};
 }
 
 // A file of the staged set as the manifest lists it: its new contents and those it replaces.
@@ -60,8 +74,8 @@ Contents contents_of(const std::optional<QByteArray>& bytes)
 struct Staged {
     QString staged;
     QString target;
-    Contents now;
-    Contents before;
+    Listed now;
+    Listed before;
 
     QString replaced() const { return replaced_name(target); }
 };
@@ -69,22 +83,24 @@ struct Staged {
 // The lines of an upload's locks: its database, then one line per capture specification.
 QByteArray lines_of(const UploadLocks& locks)
 {
-    QByteArray text = lock_tag + '\t' + QByteArray::number(locks.glid) + '\t' + locks.database.toUtf8().toPercentEncoding() +
-                      '\t' + locks.project.toUtf8().toPercentEncoding() + '\n';
-    for (const auto& [unit, point, spec] : locks.specs)
-        text += spec_tag + '\t' + QByteArray::number(unit) + '\t' + QByteArray::number(point) + '\t' +
-                QByteArray::number(spec) + '\n';
+    QByteArray text = (locks.every_spec ? lock_all_tag : lock_tag) + '\t' + QByteArray::number(locks.glid) + '\t' +
+                      locks.database.toUtf8().toPercentEncoding() + '\t' + locks.project.toUtf8().toPercentEncoding() +
+                      '\n';
+    if (!locks.every_spec)
+        for (const auto& [unit, point, spec] : locks.specs)
+            text += spec_tag + '\t' + QByteArray::number(unit) + '\t' + QByteArray::number(point) + '\t' +
+                    QByteArray::number(spec) + '\n';
     return text;
 }
 
 qsizetype line_count(const UploadLocks& locks)
 {
-    return 1 + locks.specs.size();
+    return 1 + (locks.every_spec ? 0 : locks.specs.size());
 }
 
 bool is_lock_line(const QByteArray& line)
 {
-    return line.startsWith(lock_tag + '\t') || line.startsWith(spec_tag + '\t');
+    return line.startsWith(lock_tag + '\t') || line.startsWith(lock_all_tag + '\t') || line.startsWith(spec_tag + '\t');
 }
 
 // The uploads' locks that lock lines give, none when a line is not one.
@@ -95,16 +111,16 @@ std::optional<QList<UploadLocks>> parse_locks(const QList<QByteArray>& lines)
         const QList<QByteArray> fields = line.split('\t');
         if (fields.size() != 4)
             return std::nullopt;
-        if (fields[0] == lock_tag) {
+        if (fields[0] == lock_tag || fields[0] == lock_all_tag) {
             bool number = false;
             const std::uint64_t glid = fields[1].toULongLong(&number);
             if (!number)
                 return std::nullopt;
             all.append({glid, QString::fromUtf8(QByteArray::fromPercentEncoding(fields[2])),
-                        QString::fromUtf8(QByteArray::fromPercentEncoding(fields[3])), {}});
+                        QString::fromUtf8(QByteArray::fromPercentEncoding(fields[3])), {}, fields[0] == lock_all_tag});
             continue;
         }
-        if (fields[0] != spec_tag || all.isEmpty())
+        if (fields[0] != spec_tag || all.isEmpty() || all.last().every_spec)
             return std::nullopt;
         std::array<std::uint16_t, 3> ids{};
         for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -119,14 +135,29 @@ std::optional<QList<UploadLocks>> parse_locks(const QList<QByteArray>& lines)
     return all;
 }
 
+QByteArray file_line(const Staged& file)
+{
+    return file.staged.toUtf8() + '\t' + file.target.toUtf8() + '\t' + QByteArray::number(file.now.size) + '\t' +
+           file.now.sum + '\t' + QByteArray::number(file.before.size) + '\t' + file.before.sum + '\n';
+}
+
+// The database's line first, then the files the upload makes new, the other files, and the
+// capture specifications to lock.
 QByteArray manifest_of(const QList<Staged>& files, const std::optional<UploadLocks>& locks)
 {
     QByteArray text = manifest_head + '\n';
-    for (const Staged& file : files)
-        text += file.staged.toUtf8() + '\t' + file.target.toUtf8() + '\t' + QByteArray::number(file.now.size) + '\t' +
-                file.now.sum + '\t' + QByteArray::number(file.before.size) + '\t' + file.before.sum + '\n';
-    if (locks)
-        text += lines_of(*locks);
+    QByteArray specs;
+    if (locks) {
+        const QByteArray lines = lines_of(*locks);
+        const qsizetype first = lines.indexOf('\n') + 1;
+        text += lines.left(first);
+        specs = lines.mid(first);
+    }
+    for (const bool made_new : {true, false})
+        for (const Staged& file : files)
+            if ((file.before.size < 0) == made_new)
+                text += file_line(file);
+    text += specs;
     const qsizetype lines = files.size() + (locks ? line_count(*locks) : 0);
     return text + manifest_end + ' ' + QByteArray::number(lines) + '\n';
 }
@@ -150,52 +181,111 @@ bool plain_name(const QString& name)
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
-// What a manifest lists: the staged set and, from an upload, what it locks.
-struct Manifest {
-    QList<Staged> files;
-    std::optional<UploadLocks> locks;
-};
-
-// The manifest in text, none when it is not whole or names anything but the staged files of
-// record_names beside their own record files.
-std::optional<Manifest> parse_manifest(const QByteArray& text, const QStringList& record_names)
+// A file's line of a list, none when it is not one that names the staged file of a record file
+// beside it.
+std::optional<Staged> staged_of(const QByteArray& line, const QStringList& record_names)
 {
-    std::optional<QList<QByteArray>> lines = body_of(text, {manifest_head, manifest_head_2, manifest_head_1});
-    if (!lines)
+    const QList<QByteArray> fields = line.split('\t');
+    if (fields.size() != 6)
         return std::nullopt;
-    Manifest manifest;
-    QList<QByteArray> lock_lines;
     const auto contents = [](const QByteArray& size, const QByteArray& sum, bool may_be_missing) {
         bool number = false;
-        const Contents read{size.toLongLong(&number), sum};
-        const bool missing = may_be_missing && read == Contents{};
+        const Listed read{size.toLongLong(&number), sum};
+        const bool missing = may_be_missing && read == Listed{};
         return number && (missing || (read.size >= 0 && read.sum.size() == 64)) ? std::optional(read) : std::nullopt;
     };
+    const QString target = QString::fromUtf8(fields[1]);
+    const std::optional<Listed> now = contents(fields[2], fields[3], false);
+    const std::optional<Listed> before = contents(fields[4], fields[5], true);
+    const bool known = std::any_of(record_names.begin(), record_names.end(), [&](const QString& name) {
+        return name.compare(target, Qt::CaseInsensitive) == 0;
+    });
+    if (!now || !before || !known || !plain_name(target) || QString::fromUtf8(fields[0]) != staged_name(target))
+        return std::nullopt;
+    return Staged{staged_name(target), target, *now, *before};
+}
+
+// What a manifest lists: the staged set and, from an upload, what it locks.
+struct Manifest {
+    FolderState::List kind = FolderState::List::WHOLE;
+    QList<Staged> files;  // of a damaged list, those of its whole lines
+    std::optional<UploadLocks> locks;
+    // Of a damaged list, the upload's database as its whole line names it; no capture
+    // specification.
+    std::optional<UploadLocks> database;
+
+    const Staged* file(const QString& name) const
+    {
+        for (const Staged& staged : files)
+            if (staged.target.compare(name, Qt::CaseInsensitive) == 0)
+                return &staged;
+        return nullptr;
+    }
+};
+
+// The manifest in text, when it is whole and names nothing but the staged files of record_names
+// beside their own record files.
+std::optional<Manifest> whole_manifest(const QByteArray& text, const QStringList& record_names)
+{
+    const std::optional<QList<QByteArray>> lines =
+        body_of(text, {manifest_head, manifest_head_3, manifest_head_2, manifest_head_1});
+    if (!lines)
+        return std::nullopt;
+    const bool with_locks = !text.startsWith(manifest_head_1);
+    Manifest manifest;
+    QList<QByteArray> lock_lines;
     for (const QByteArray& line : std::as_const(*lines)) {
-        if (!text.startsWith(manifest_head_1) && is_lock_line(line)) {
+        if (with_locks && is_lock_line(line)) {
             lock_lines.append(line);
             continue;
         }
-        const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() != 6 || !lock_lines.isEmpty())
+        const std::optional<Staged> file = staged_of(line, record_names);
+        // The capture specifications follow the files.
+        if (!file || (!lock_lines.isEmpty() && lock_lines.last().startsWith(spec_tag)) || manifest.file(file->target))
             return std::nullopt;
-        const QString target = QString::fromUtf8(fields[1]);
-        const std::optional<Contents> now = contents(fields[2], fields[3], false);
-        const std::optional<Contents> before = contents(fields[4], fields[5], true);
-        const bool known = std::any_of(record_names.begin(), record_names.end(), [&](const QString& name) {
-            return name.compare(target, Qt::CaseInsensitive) == 0;
-        });
-        if (!now || !before || !known || !plain_name(target) || QString::fromUtf8(fields[0]) != staged_name(target))
-            return std::nullopt;
-        manifest.files.append({staged_name(target), target, *now, *before});
+        manifest.files.append(*file);
     }
     if (!lock_lines.isEmpty()) {
         const std::optional<QList<UploadLocks>> locks = parse_locks(lock_lines);
-        if (!locks || locks->size() != 1)
+        if (!locks || locks->size() != 1 || locks->first().every_spec)
             return std::nullopt;
         manifest.locks = locks->first();
     }
     return manifest;
+}
+
+// What is left of a manifest that is not whole: each of its whole lines that reads, but one
+// whose file another line names too; the line of the upload's database.
+Manifest damaged_manifest(const QByteArray& text, const QStringList& record_names)
+{
+    Manifest manifest;
+    manifest.kind = FolderState::List::DAMAGED;
+    QList<QByteArray> lines = text.split('\n');
+    // The head, and what follows the last line's end.
+    lines.removeLast();
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    QStringList twice;
+    for (const QByteArray& line : std::as_const(lines)) {
+        if (line.startsWith(lock_tag + '\t')) {
+            if (const std::optional<QList<UploadLocks>> locks = parse_locks({line}))
+                manifest.database = locks->first();
+        } else if (const std::optional<Staged> file = staged_of(line, record_names)) {
+            if (manifest.file(file->target))
+                twice.append(file->target);
+            else
+                manifest.files.append(*file);
+        }
+    }
+    manifest.files.removeIf([&](const Staged& file) { return twice.contains(file.target, Qt::CaseInsensitive); });
+    return manifest;
+}
+
+Manifest manifest_in(const QByteArray& text, const QStringList& record_names)
+{
+    if (std::optional<Manifest> whole = whole_manifest(text, record_names))
+        return *whole;
+    return damaged_manifest(text, record_names);
 }
 
 // The bytes of a regular file, none when there is none. A file there that cannot be read fails
@@ -219,11 +309,6 @@ std::optional<QByteArray> read_whole(const QString& path, const WriteSeams& seam
         }))
         throw unreadable(*refused);
     return bytes;
-}
-
-Contents contents_at(const QString& path, const WriteSeams& seams)
-{
-    return contents_of(read_whole(path, seams));
 }
 
 bool is_there(const QString& path)
@@ -281,7 +366,8 @@ std::optional<SystemRefusal> write_whole(QFile& file, const QByteArray& bytes)
 
 QByteArray locks_text(const QList<UploadLocks>& all)
 {
-    QByteArray text = locks_head + '\n';
+    const bool every = std::any_of(all.begin(), all.end(), [](const UploadLocks& locks) { return locks.every_spec; });
+    QByteArray text = (every ? locks_head : locks_head_1) + '\n';
     qsizetype lines = 0;
     for (const UploadLocks& locks : all) {
         text += lines_of(locks);
@@ -299,6 +385,11 @@ QList<UploadLocks> with_locks(QList<UploadLocks> all, const UploadLocks& locks)
             continue;
         held.database = locks.database;
         held.project = locks.project;
+        held.every_spec = held.every_spec || locks.every_spec;
+        if (held.every_spec) {
+            held.specs.clear();
+            return all;
+        }
         std::set<std::array<std::uint16_t, 3>> known(held.specs.begin(), held.specs.end());
         for (const auto& spec : locks.specs)
             if (known.insert(spec).second)
@@ -317,7 +408,7 @@ QList<UploadLocks> read_noted_locks(const QString& folder, const WriteSeams& sea
     const std::optional<QByteArray> text = read_whole(*path, seams);
     if (!text)
         return {};
-    if (const std::optional<QList<QByteArray>> lines = body_of(*text, {locks_head}))
+    if (const std::optional<QList<QByteArray>> lines = body_of(*text, {locks_head, locks_head_1}))
         if (std::optional<QList<UploadLocks>> locks = parse_locks(*lines))
             return *locks;
     log::warning(QCoreApplication::translate("Logging", "%1 is damaged: the capture specifications it names are not "
@@ -325,7 +416,6 @@ QList<UploadLocks> read_noted_locks(const QString& folder, const WriteSeams& sea
                      .arg(*path));
     return {};
 }
-
 // Puts the list in place of the folder's: written beside it, synced and moved over it; an empty
 // list removes it. Throws FileError.
 void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, const WriteSeams& seams)
@@ -367,6 +457,7 @@ std::optional<SystemRefusal> put_in_place(const QDir& dir, const Staged& file, c
     return seams.move(dir.filePath(file.staged), dir.filePath(file.target));
 }
 
+
 class Writer {
     Q_DECLARE_TR_FUNCTIONS(tervalis::pellix::CollectorFiles)
 
@@ -389,7 +480,7 @@ public:
             std::optional<QByteArray> current = read_whole(path(file.name), m_seams);
             if (current != file.bytes) {
                 changed.append(file);
-                set.append({staged_name(file.name), file.name, contents_of(file.bytes), contents_of(current)});
+                set.append({staged_name(file.name), file.name, listed(file.bytes), listed(current)});
                 currents.append(std::move(current));
             }
         }
@@ -421,9 +512,12 @@ public:
             if (const std::optional<SystemRefusal> refused =
                     put_in_place(QDir(m_folder), set[i], m_seams, still_read)) {
                 still_read();
-                throw CollectorWriteError(
-                    tr("%1 on the collector cannot be replaced: %2").arg(set[i].target, refused->text()),
-                    Left::UNFINISHED, false, refused->code());
+                const QString message =
+                    tr("%1 on the collector cannot be replaced: %2").arg(set[i].target, refused->text());
+                // Refused at the first move, nothing was replaced: the staging goes as where it failed.
+                if (i == set.size() - 1)
+                    fail(message, refused->code());
+                throw CollectorWriteError(message, Left::UNFINISHED, false, refused->code());
             }
             // The moves reach the device in their order.
             if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder)) {
@@ -626,6 +720,18 @@ Leftovers leftovers_of(const detail::FolderListing& listing, const QStringList& 
     return left;
 }
 
+bool is_blank(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
+}
+
+QStringList names_of(const QList<RecordKind>& kinds)
+{
+    QStringList names;
+    for (const RecordKind& kind : kinds)
+        names.append(kind.name);
+    return names;
+}
 
 // A reading that could not end a stopped replacement, in words that say the next one tries again.
 class NotEndedNow : public FileError {
@@ -637,19 +743,20 @@ class StoppedWrite {
     Q_DECLARE_TR_FUNCTIONS(tervalis::pellix::CollectorFiles)
 
 public:
-    StoppedWrite(const QString& folder, const WriteSeams& seams) : m_folder(folder), m_dir(folder), m_seams(seams) {}
-
-    std::optional<StoppedWriteOutcome> finish(const QStringList& record_names)
+    StoppedWrite(const QString& folder, const QList<RecordKind>& kinds, const WriteSeams& seams)
+        : m_folder(folder), m_dir(folder), m_kinds(kinds), m_names(names_of(kinds)), m_seams(seams)
     {
-        const Leftovers left = leftovers_of(detail::FolderListing(m_folder), record_names);
+    }
+
+    std::optional<StoppedWriteOutcome> finish()
+    {
+        const Leftovers left = leftovers_of(detail::FolderListing(m_folder), m_names);
         if (!left.any())
             return std::nullopt;
         try {
-            StoppedWriteOutcome outcome = end_what_was_left(record_names, left);
+            StoppedWriteOutcome outcome = end_what_was_left(left);
             log::warning(outcome.line);
             return outcome;
-        } catch (const StoppedWriteLeftError&) {
-            throw;
         } catch (const NotEndedNow&) {
             throw;
         } catch (const FileError& e) {
@@ -661,6 +768,19 @@ public:
     }
 
 private:
+    // A record file's files as the folder names them.
+    struct Found {
+        QString record;
+        std::optional<QString> target;
+        std::optional<QString> staged;
+        std::optional<QString> kept;
+        std::optional<QString> listed;  // the target's name as the list names it
+    };
+
+    // The name of a record file's target in the folder: the file there, else as the list names it,
+    // else its name in upper case.
+    static QString target_name(const Found& f) { return f.target.value_or(f.listed.value_or(f.record.toUpper())); }
+
     // A finish that stopped at a move or at the folder's sync: the next reading tries again.
     NotEndedNow not_put_in_place(const QString& target, const SystemRefusal& refused) const
     {
@@ -677,191 +797,222 @@ private:
                            refused.code());
     }
 
-private:
-    StoppedWriteOutcome end_what_was_left(const QStringList& record_names, const Leftovers& left)
+    std::optional<stopped::Contents> contents_at(const std::optional<QString>& name) const
     {
-        if (!left.manifest)
-            return end_without_manifest(record_names, left.strays);
-        const std::optional<QByteArray> text = read_whole(m_dir.filePath(*left.manifest), m_seams);
-        const std::optional<Manifest> manifest = text ? parse_manifest(*text, record_names) : std::nullopt;
-        if (!manifest)
-            return end_with_damaged_manifest(record_names, left);
-        return end_with_manifest(*manifest, record_names, left);
+        if (!name)
+            return std::nullopt;
+        if (const std::optional<QByteArray> bytes = read_whole(m_dir.filePath(*name), m_seams))
+            return stopped::contents_of(*bytes);
+        return std::nullopt;
     }
 
-    // Without a manifest the set was whole in place (the manifest goes before the copies), or it
-    // never began to move: its staged files are still there.
-    StoppedWriteOutcome end_without_manifest(const QStringList& record_names, const QStringList& strays)
+    // The folder as the stop left it: each record file of which anything is left or that the
+    // manifest names.
+    FolderState state_of(const detail::FolderListing& listing, const std::optional<Manifest>& manifest,
+                         QList<Found>& found) const
     {
-        const QStringList back = put_back_missing(record_names);
-        const bool staged = std::any_of(strays.begin(), strays.end(), [](const QString& name) {
-            return name.endsWith(staged_extension, Qt::CaseInsensitive);
-        });
-        if (!staged && back.isEmpty()) {
-            // What cannot go is said, and stays for the next reading.
-            for (const QString& name : sorted_for_removal(strays)) {
-                if (const std::optional<SystemRefusal> refused = remove_file(m_dir.filePath(name))) {
-                    m_seams.sync(m_folder);
-                    return StoppedWriteOutcome{
-                        tr("The upload to %1 had completed, but %2 it left there cannot be removed: %3")
-                                   .arg(m_folder, name, refused->text()),
-                        StoppedWriteEnd::FINISHED, std::nullopt};
+        FolderState state;
+        state.list = manifest ? manifest->kind : FolderState::List::NONE;
+        for (const RecordKind& kind : m_kinds) {
+            const Staged* listed = manifest ? manifest->file(kind.name) : nullptr;
+            Found f{kind.name, name_in(listing, kind.name), name_in(listing, staged_name(kind.name)),
+                    name_in(listing, replaced_name(kind.name)),
+                    listed ? std::optional(listed->target) : std::nullopt};
+            if (!f.staged && !f.kept && !listed)
+                continue;
+            stopped::FileState file;
+            file.name = f.target.value_or(kind.name);
+            if (f.target) {
+                if (const std::optional<QByteArray> bytes = read_whole(m_dir.filePath(*f.target), m_seams)) {
+                    file.target = stopped::contents_of(*bytes);
+                    file.target_blank = is_blank(*bytes);
+                    file.target_reads = !file.target_blank && kind.reads_whole && kind.reads_whole(*bytes);
                 }
             }
-            m_seams.sync(m_folder);
-            return StoppedWriteOutcome{tr("Files left on %1 by an upload that had completed are removed").arg(m_folder),
-                                       StoppedWriteEnd::FINISHED, std::nullopt};
+            file.staged = contents_at(f.staged);
+            file.kept = contents_at(f.kept);
+            if (listed)
+                file.line = stopped::Line{*contents_of(listed->now), contents_of(listed->before)};
+            state.files.append(file);
+            found.append(f);
         }
-        remove_strays(strays);
-        m_seams.sync(m_folder);
-        if (!back.isEmpty())
-            return StoppedWriteOutcome{
-                tr("Files left on %1 by a failed upload are removed; %2 was missing and is put back from "
-                          "the copy kept beside it")
-                           .arg(m_folder, back.join(QStringLiteral(", "))),
-                StoppedWriteEnd::UNDONE, std::nullopt};
-        return StoppedWriteOutcome{tr("Files left on %1 by a failed upload are removed").arg(m_folder),
-                                   StoppedWriteEnd::REMOVED, std::nullopt};
+        return state;
     }
 
-    // Without a manifest to check them by, the files left tell what became of each file of the
-    // set: its staged file gone and its target other than its copy, it moved in; its staged file
-    // there, it did not, and changed since the staging when it differs from its copy (or, made
-    // new, is there at all). Once a file moved in and every other can follow, the set is
-    // finished; else every file stays as it is. Only a target that is missing gets its copy back.
-    StoppedWriteOutcome end_with_damaged_manifest(const QStringList& record_names, const Leftovers& left)
+    StoppedWriteOutcome end_what_was_left(const Leftovers& left)
     {
         const detail::FolderListing listing(m_folder);
-        QStringList moved;    // targets, as the folder names them
-        QStringList blocked;  // why a file not moved cannot follow
-        QList<std::pair<QString, QString>> to_move;  // staged file, target path; from the records above
-        for (const QString& name : record_names) {
-            const std::optional<QString> staged = name_in(listing, staged_name(name));
-            const std::optional<QString> kept = name_in(listing, replaced_name(name));
-            if (!staged && !kept)
-                continue;
-            const std::optional<QString> target = find_file(m_folder, name);
-            const QString shown = target ? QFileInfo(*target).fileName() : name;
-            if (!staged) {
-                // Its new contents are gone where its target still holds the copy or is missing.
-                if (target && !same_contents(*target, m_dir.filePath(*kept)))
-                    moved.append(shown);
-                else
-                    blocked.append(tr("the staged %1 is missing").arg(staged_name(name)));
-                continue;
-            }
-            if (target && !(kept && same_contents(*target, m_dir.filePath(*kept))))
-                blocked.append(tr("%1 changed since the upload staged it").arg(shown));
-            to_move.append({*staged, target.value_or(resolve_file_path(m_folder, name))});
-        }
-        if (moved.isEmpty() && to_move.isEmpty() && blocked.isEmpty())
-            return set_aside(*left.manifest, left.strays,
-                             tr("The upload list on %1 is damaged, and none of the files an upload leaves is there: "
-                                "it cannot be acted upon and is set aside as %2"),
-                             record_names);
+        std::optional<Manifest> manifest;
+        if (left.manifest)
+            if (const std::optional<QByteArray> text = read_whole(m_dir.filePath(*left.manifest), m_seams))
+                manifest = manifest_in(*text, m_names);
+        QList<Found> found;
+        const FolderState state = state_of(listing, manifest, found);
+        const Plan plan = stopped::plan_for(state);
 
-        const bool finishing = !moved.isEmpty() && blocked.isEmpty();
+        Said said{plan, state, manifest, {}, {}, {}, {}, {}};
+        if (plan.list == Plan::ListStep::SET_ASIDE)
+            said.aside = set_aside(*left.manifest);
+        carry_out(plan, found, said);
+        // The locks of a set finished: those its whole list names, or, the list damaged, every
+        // capture specification of its database on the collector.
+        std::optional<UploadLocks> locks;
+        if (plan.end == StoppedWriteEnd::FINISHED && plan.by_list) {
+            locks = manifest->kind == FolderState::List::WHOLE ? manifest->locks : manifest->database;
+            if (locks && manifest->kind == FolderState::List::DAMAGED)
+                locks->every_spec = true;
+        }
+        if (locks)
+            note_locks(*locks);
+        if (plan.list == Plan::ListStep::REMOVE)
+            if (const std::optional<Refused> refused = remove_all({*left.manifest}))
+                throw not_removed(m_dir.filePath(refused->name), refused->reason);
+        sync();
+        if (const std::optional<Refused> refused = remove_left(plan, found, left.strays)) {
+            // Of an upload that had completed, what cannot go is said, and stays for the next reading.
+            if (plan.end != StoppedWriteEnd::FINISHED || plan.by_list)
+                throw not_removed(m_dir.filePath(refused->name), refused->reason);
+            return StoppedWriteOutcome{tr("The upload to %1 had completed, but %2 it left there cannot be removed: %3")
+                                           .arg(m_folder, refused->name, refused->reason.text()),
+                                       StoppedWriteEnd::FINISHED, std::nullopt, {}, false};
+        }
+
+        StoppedWriteOutcome outcome{line_of(said), plan.end, locks, {}, false};
+        for (const stopped::FilePlan& file : plan.files)
+            if (file.changed_since)
+                outcome.changed_since.append(file.name);
+        outcome.kept = plan.end == StoppedWriteEnd::LEFT || (plan.list == Plan::ListStep::KEEP && left.manifest);
+        for (qsizetype i = 0; i < plan.files.size(); ++i) {
+            const stopped::FilePlan& file = plan.files[i];
+            if ((found[i].kept && !file.remove_kept && file.step != Step::PUT_BACK) ||
+                (found[i].staged && !file.remove_staged && file.step != Step::MOVE_IN))
+                outcome.kept = true;
+        }
+        return outcome;
+    }
+
+    // What a line says besides the plan: the folder's names, the list set aside, the files put
+    // in or back.
+    struct Said {
+        const Plan& plan;
+        const FolderState& state;
+        const std::optional<Manifest>& manifest;
+        QString aside;
         QStringList put_in;
-        if (finishing) {
-            // The records below first, as the upload moves them.
-            for (qsizetype i = to_move.size() - 1; i >= 0; --i) {
-                const auto& [staged, target] = to_move[i];
-                if (const std::optional<SystemRefusal> refused = m_seams.move(m_dir.filePath(staged), target))
-                    throw not_put_in_place(QFileInfo(target).fileName(), *refused);
-                if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
-                    throw folder_not_synced(*refused);
-                put_in.prepend(QFileInfo(target).fileName());
-            }
-        }
-        const QStringList back = put_back_missing(record_names);
-        end(left.strays, *left.manifest);
+        QStringList put_back;    // whose target was missing
+        QStringList lost;        // whose target had lost its data, its copy put back
+        QStringList kept;        // copies that stay beside a target that does not read
+    };
 
-        QStringList parts;
-        StoppedWriteEnd how = StoppedWriteEnd::REMOVED;
-        if (finishing) {
-            how = StoppedWriteEnd::FINISHED;
-            parts.append(put_in.isEmpty() ? tr("The upload stopped on %1 was finished, though its list of files is "
-                                               "damaged: its files had all been put in place")
-                                                .arg(m_folder)
-                                          : tr("The upload stopped on %1 was finished, though its list of files is "
-                                               "damaged: %2 put in place now")
-                                                .arg(m_folder, put_in.join(QStringLiteral(", "))));
-        } else if (!moved.isEmpty()) {
-            how = StoppedWriteEnd::PART_IN_PLACE;
-            parts.append(tr("The upload stopped on %1 could be neither finished nor undone, its list of files being "
-                            "damaged and %2: %3 had been put in place, every file is left as it is, and the files the "
-                            "upload left beside them are removed")
-                             .arg(m_folder, blocked.join(QStringLiteral(", ")), moved.join(QStringLiteral(", "))));
-        } else {
-            // A file it made new leaves no copy to tell whether it moved in.
-            parts.append(tr("Files left on %1 by a failed upload are removed: its list of files is damaged, and none "
-                            "of the files it was replacing had been put in place")
-                             .arg(m_folder));
-        }
-        if (!back.isEmpty()) {
-            parts.append(tr("%1 was missing and is put back from the copy kept beside it")
-                             .arg(back.join(QStringLiteral(", "))));
-            if (how == StoppedWriteEnd::REMOVED)
-                how = StoppedWriteEnd::UNDONE;
-        }
-        // The capture specifications to lock were named in the list.
-        if (finishing)
-            parts.append(tr("what it wrote is locked in the project only by uploading its database again"));
-        return StoppedWriteOutcome{parts.join(QStringLiteral("; ")), how, std::nullopt};
-    }
-
-    StoppedWriteOutcome end_with_manifest(const Manifest& manifest, const QStringList& record_names,
-                                          const Leftovers& left)
+    void sync() const
     {
-        const QList<Staged>& set = manifest.files;
-        QList<State> states;
-        for (const Staged& file : set)
-            states.append(state_of(file));
-        const std::optional<QString> forward = cannot_finish(states);
-        if (!forward) {
-            for (qsizetype i = states.size() - 1; i >= 0; --i) {
-                const State& s = states[i];
-                if (!s.staged || s.now == s.file.now)
-                    continue;
-                if (const std::optional<SystemRefusal> refused = put_in_place(m_dir, s.file, m_seams, [] {}))
-                    throw not_put_in_place(s.file.target, *refused);
-                if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
-                    throw folder_not_synced(*refused);
-            }
-            if (Writer::finish(m_folder, set, manifest.locks, m_seams))
-                remove_strays(left.strays);
-            return StoppedWriteOutcome{
-                tr("The upload stopped on %1 was finished: its %n file(s) are in place", "", int(set.size()))
-                           .arg(m_folder),
-                StoppedWriteEnd::FINISHED, manifest.locks};
-        }
-        QList<Undo> steps;
-        for (const State& state : std::as_const(states)) {
-            const std::variant<Undo, QString> step = undo_step(state);
-            if (const QString* back = std::get_if<QString>(&step)) {
-                // A manifest none of whose files is here, as one from another collector's folder,
-                // has nothing to finish or undo.
-                if (std::none_of(states.begin(), states.end(), [](const State& s) { return s.staged || s.replaced; }))
-                    return set_aside(*left.manifest, left.strays,
-                                     tr("The upload list on %1 names none of the files there, and cannot be acted "
-                                        "upon: it is set aside as %2"),
-                                     record_names);
-                throw StoppedWriteLeftError(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3): "
-                                               "its files are left as they are, and no upload is written onto them")
-                                                .arg(m_folder, *forward, *back));
-            }
-            steps.append(std::get<Undo>(step));
-        }
-        for (qsizetype i = 0; i < states.size(); ++i)
-            undo(states[i], steps[i]);
-        end(left.strays, *left.manifest);
-        return StoppedWriteOutcome{undone(*forward), StoppedWriteEnd::UNDONE, std::nullopt};
+        if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+            log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
+                             .arg(m_folder, refused->text()));
     }
 
-    // Sets the manifest aside under a free name beside it; what else a stop left is ended as
-    // without a manifest. line holds the folder and the new name.
-    StoppedWriteOutcome set_aside(const QString& manifest, const QStringList& strays, const QString& line,
-                                  const QStringList& record_names)
+    // The moves in, the records below first as the upload moves them, each on the device before
+    // the next; then the copies back and the targets made new removed.
+    void carry_out(const Plan& plan, const QList<Found>& found, Said& said)
+    {
+        for (qsizetype i = plan.files.size() - 1; i >= 0; --i) {
+            if (plan.files[i].step != Step::MOVE_IN)
+                continue;
+            const QString shown = target_name(found[i]);
+            if (const std::optional<SystemRefusal> refused =
+                    m_seams.move(m_dir.filePath(*found[i].staged), m_dir.filePath(shown)))
+                throw not_put_in_place(shown, *refused);
+            if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+                throw folder_not_synced(*refused);
+            said.put_in.prepend(shown);
+        }
+        bool stepped = false;
+        for (qsizetype i = 0; i < plan.files.size(); ++i) {
+            const stopped::FilePlan& file = plan.files[i];
+            const QString target = m_dir.filePath(target_name(found[i]));
+            if (file.step == Step::PUT_BACK) {
+                put_back(*found[i].kept, target);
+                if (file.left == stopped::FileLeft::MISSING || file.left == stopped::FileLeft::MOVED_LOST)
+                    (said.state.files[i].target ? said.lost : said.put_back).append(QFileInfo(target).fileName());
+            } else if (file.step == Step::REMOVE_TARGET) {
+                QFile made(target);
+                if (const std::optional<SystemRefusal> refused = refusal_of(made, [&] { return made.remove(); }))
+                    throw not_removed(target, *refused);
+            } else {
+                continue;
+            }
+            stepped = true;
+        }
+        if (stepped)
+            sync();
+        for (qsizetype i = 0; i < plan.files.size(); ++i)
+            if (found[i].kept && !plan.files[i].remove_kept && plan.files[i].step != Step::PUT_BACK &&
+                plan.end != StoppedWriteEnd::LEFT)
+                said.kept.append(*found[i].kept);
+    }
+
+    void put_back(const QString& replaced, const QString& target) const
+    {
+        if (const std::optional<SystemRefusal> refused = m_seams.move(m_dir.filePath(replaced), target))
+            throw NotEndedNow(tr("The upload stopped on %1 could not be undone now, and is left for the next reading "
+                                 "of the collector: %2 cannot be put back: %3")
+                                  .arg(m_folder, QFileInfo(target).fileName(), refused->text()),
+                              refused->code());
+    }
+
+    // The locks of the set put in place are added to the folder's list before its manifest goes;
+    // not noted, they are still the caller's to take.
+    void note_locks(const UploadLocks& locks) const
+    {
+        try {
+            write_noted_locks(m_folder, with_locks(read_noted_locks(m_folder, m_seams), locks), m_seams);
+        } catch (const FileError& e) {
+            log::warning(e.message());
+        }
+    }
+
+    // A file the system would not remove, and why.
+    struct Refused {
+        QString name;
+        SystemRefusal reason;
+    };
+
+    // The copies first and the staged files after them, so that what a stop here leaves never
+    // shows a file as moved in (its copy kept, its staged file gone); then what else a stop left.
+    std::optional<Refused> remove_left(const Plan& plan, const QList<Found>& found, const QStringList& strays) const
+    {
+        QStringList copies;
+        QStringList staged;
+        for (qsizetype i = 0; i < plan.files.size(); ++i) {
+            if (plan.files[i].remove_kept && found[i].kept)
+                copies.append(*found[i].kept);
+            if (plan.files[i].remove_staged && found[i].staged)
+                staged.append(*found[i].staged);
+        }
+        QStringList others;
+        for (const QString& name : strays)
+            if (!name.endsWith(staged_extension, Qt::CaseInsensitive) &&
+                !name.endsWith(replaced_extension, Qt::CaseInsensitive))
+                others.append(name);
+        std::optional<Refused> refused = remove_all(copies + others);
+        if (!copies.isEmpty() && !staged.isEmpty())
+            sync();
+        if (!refused)
+            refused = remove_all(staged);
+        sync();
+        return refused;
+    }
+
+    std::optional<Refused> remove_all(const QStringList& names) const
+    {
+        for (const QString& name : names)
+            if (const std::optional<SystemRefusal> refused = remove_file(m_dir.filePath(name)))
+                return Refused{name, *refused};
+        return std::nullopt;
+    }
+
+    // Sets the manifest aside under a free name beside it, which it returns.
+    QString set_aside(const QString& manifest) const
     {
         const detail::FolderListing listing(m_folder);
         QString free;
@@ -874,185 +1025,148 @@ private:
             throw FileError(tr("%1 cannot be set aside: every name it could take is taken").arg(manifest));
         if (const std::optional<SystemRefusal> refused = m_seams.move(m_dir.filePath(manifest), m_dir.filePath(free)))
             throw FileError(tr("%1 cannot be set aside: %2").arg(manifest, refused->text()), refused->code());
-        m_seams.sync(m_folder);
-        StoppedWriteOutcome outcome{line.arg(m_folder, free), StoppedWriteEnd::SET_ASIDE, std::nullopt};
-        if (!strays.isEmpty()) {
-            const StoppedWriteOutcome rest = end_without_manifest(record_names, strays);
-            outcome.line += QStringLiteral("; ") + rest.line;
-            outcome.end = rest.end;
+        sync();
+        return free;
+    }
+
+    QString reason_text(const std::optional<stopped::Reason>& reason) const
+    {
+        if (!reason)
+            return {};
+        using Why = stopped::Reason::Why;
+        const QString& file = reason->file;
+        switch (reason->why) {
+        case Why::STAGED_MISSING: return tr("the staged %1 is missing").arg(staged_name(file));
+        case Why::STAGED_UNMATCHED: return tr("the staged %1 does not match the upload list").arg(staged_name(file));
+        case Why::STAGED_UNCHECKED: return tr("the staged %1 cannot be checked").arg(staged_name(file));
+        case Why::CHANGED_SINCE_READ: return tr("%1 changed since the upload read it").arg(file);
+        case Why::CHANGED_SINCE_MOVE: return tr("%1 changed since it was put in place").arg(file);
+        case Why::MOVED_UNCHECKED: return tr("%1 had been put in place and cannot be checked").arg(file);
+        case Why::COPY_UNMATCHED:
+            return tr("the copy of %1 kept beside it is missing or does not match the upload list").arg(file);
+        case Why::DATA_LOST: return tr("%1 lost its data after it was put in place").arg(file);
+        case Why::DAMAGED: return tr("%1 does not read as whole records").arg(file);
         }
-        return outcome;
+        return file;
     }
 
-    // A file of the set as the stop left it.
-    struct State {
-        Staged file;
-        bool staged = false;    // its staged file is there
-        bool replaced = false;  // a copy of the file it replaces is kept under its replaced name
-        bool target = false;    // a file is at its name
-        Contents now;           // of the file at its name
-    };
-
-    State state_of(const Staged& file) const
+    // The database of the stopped upload, as its manifest names it.
+    std::optional<QString> database_of(const std::optional<Manifest>& manifest) const
     {
-        const QString target = m_dir.filePath(file.target);
-        return {file, is_there(m_dir.filePath(file.staged)), is_there(m_dir.filePath(file.replaced())),
-                is_there(target), contents_at(target, m_seams)};
-    }
-
-    bool holds(const QString& name, const Contents& contents) const
-    {
-        return contents_at(m_dir.filePath(name), m_seams) == contents;
-    }
-
-    // Whether the two files hold the same bytes.
-    bool same_contents(const QString& a, const QString& b) const
-    {
-        if (QFileInfo(a).size() != QFileInfo(b).size())
-            return false;
-        return read_whole(a, m_seams) == read_whole(b, m_seams);
-    }
-
-    // Whether the file's old contents are kept whole under its replaced name.
-    bool kept_whole(const State& s) const { return s.replaced && holds(s.file.replaced(), s.file.before); }
-
-    // Why the moves cannot be finished without losing a change or putting damaged bytes in
-    // place; none when they can.
-    std::optional<QString> cannot_finish(const QList<State>& states) const
-    {
-        for (const State& s : states) {
-            if (s.now == s.file.now)
-                continue;
-            if (s.staged) {
-                // The file or the list may be the damaged one: which cannot be told.
-                if (!holds(s.file.staged, s.file.now))
-                    return tr("the staged %1 does not match the upload list").arg(s.file.staged);
-                // A target missing since it was moved aside, as uploads of earlier versions moved
-                // them, has its old contents in the copy; one that still holds the bytes of its
-                // copy, taken as it was read, did not change whatever the manifest says.
-                if (s.now != s.file.before && !(!s.target && kept_whole(s)) &&
-                    !(s.target && s.replaced && holds(s.file.replaced(), s.now)))
-                    return tr("%1 changed since the upload read it").arg(s.file.target);
-            } else if (!s.target || s.now == s.file.before || !(s.replaced || s.file.before.size < 0)) {
-                // A moved file changed since (the collector used) stays as it is.
-                return tr("the staged %1 is missing").arg(s.file.staged);
-            }
-        }
+        if (manifest && manifest->locks)
+            return manifest->locks->database;
+        if (manifest && manifest->database)
+            return manifest->database->database;
         return std::nullopt;
     }
 
-    // What undoing does with a file of the set.
-    enum class Undo { NOTHING, PUT_BACK, REMOVE };
-
-    // How a file of the set goes back to what it was before, or why it cannot.
-    std::variant<Undo, QString> undo_step(const State& s) const
+    QString line_of(const Said& said) const
     {
-        // Not moved: what is at its name stays, changed by the collector or not.
-        if ((s.staged && s.target) || (s.target && s.now == s.file.before))
-            return Undo::NOTHING;
-        if (s.file.before.size < 0) {
-            if (!s.target)
-                return Undo::NOTHING;
-            if (s.now != s.file.now)
-                return tr("%1 changed since it was put in place").arg(s.file.target);
-            return Undo::REMOVE;
+        const Plan& plan = said.plan;
+        const bool whole = said.state.list == FolderState::List::WHOLE;
+        const auto joined = [](const QStringList& names) { return names.join(QStringLiteral(", ")); };
+        QStringList parts;
+        // Whether the line says the set is as it was before the upload, copies back and all.
+        bool as_before = false;
+        if (plan.list == Plan::ListStep::SET_ASIDE) {
+            QStringList named;
+            for (const Staged& file : said.manifest->files)
+                named.append(file.target);
+            if (named.isEmpty())
+                parts.append(tr("The upload list on %1 is damaged and names no file whole: it cannot be acted upon "
+                                "and is set aside as %2")
+                                 .arg(m_folder, said.aside));
+            else if (whole)
+                parts.append(tr("The upload list on %1 names %2, but none of the staged files and copies there is as "
+                                "it lists them: it cannot be acted upon and is set aside as %3")
+                                 .arg(m_folder, joined(named), said.aside));
+            else
+                parts.append(tr("The upload list on %1 is damaged; it names %2, but none of the staged files and "
+                                "copies there is as it lists them: it cannot be acted upon and is set aside as %3")
+                                 .arg(m_folder, joined(named), said.aside));
         }
-        // A target missing comes back from its copy, whatever became of its staged file.
-        if (s.target && s.now != s.file.now)
-            return tr("%1 changed since it was put in place").arg(s.file.target);
-        if (!kept_whole(s))
-            return tr("the copy of %1 kept beside it is missing or does not match the upload list").arg(s.file.target);
-        return Undo::PUT_BACK;
-    }
-
-    void undo(const State& s, Undo step) const
-    {
-        const QString target = m_dir.filePath(s.file.target);
-        if (step == Undo::REMOVE) {
-            QFile file(target);
-            if (const std::optional<SystemRefusal> refused = refusal_of(file, [&] { return file.remove(); }))
-                throw not_removed(target, *refused);
-        } else if (step == Undo::PUT_BACK) {
-            put_back(s.file.replaced(), target);
+        // Files that had moved in, taken back.
+        const bool undone = std::any_of(plan.files.begin(), plan.files.end(), [](const stopped::FilePlan& file) {
+            return file.left == stopped::FileLeft::MOVED && file.step != Step::NONE;
+        });
+        switch (plan.end) {
+        case StoppedWriteEnd::SET_ASIDE:
+        case StoppedWriteEnd::INTERRUPTED: break;
+        case StoppedWriteEnd::FINISHED:
+            if (!plan.by_list)
+                parts.append(tr("Files left on %1 by an upload that had completed are removed").arg(m_folder));
+            else if (whole)
+                parts.append(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "",
+                                int(said.manifest->files.size()))
+                                 .arg(m_folder));
+            else if (said.put_in.isEmpty())
+                parts.append(tr("The upload stopped on %1 was finished, though its list of files is damaged: its "
+                                "files had all been put in place")
+                                 .arg(m_folder));
+            else
+                parts.append(tr("The upload stopped on %1 was finished, though its list of files is damaged: %2 put "
+                                "in place now")
+                                 .arg(m_folder, joined(said.put_in)));
+            break;
+        case StoppedWriteEnd::UNDONE:
+        case StoppedWriteEnd::REMOVED:
+            if (!plan.by_list)
+                parts.append(tr("Files left on %1 by a failed upload are removed").arg(m_folder));
+            else if ((as_before = whole))
+                parts.append(tr("The upload stopped on %1 could not be finished (%2): it was undone: the files it had "
+                                "replaced are as they were before it")
+                                 .arg(m_folder, reason_text(plan.not_finished)));
+            else if ((as_before = undone))
+                parts.append(tr("The upload stopped on %1 could not be finished (%2), its list of files being "
+                                "damaged: it was undone: the files it had replaced are as they were before it")
+                                 .arg(m_folder, reason_text(plan.not_finished)));
+            else
+                // A file it made new leaves no copy to tell whether it moved in.
+                parts.append(tr("Files left on %1 by a failed upload are removed: its list of files is damaged, and "
+                                "none of the files it was replacing had been put in place")
+                                 .arg(m_folder));
+            break;
+        case StoppedWriteEnd::LEFT:
+            if (!plan.by_list)
+                parts.append(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3) without its "
+                                "list of files: its files and the copies kept beside them are left as they are")
+                                 .arg(m_folder, reason_text(plan.not_finished), reason_text(plan.not_undone)));
+            else if (whole)
+                parts.append(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files "
+                                "and the copies kept beside them are left as they are")
+                                 .arg(m_folder, reason_text(plan.not_finished), reason_text(plan.not_undone)));
+            else
+                parts.append(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3), its list of "
+                                "files being damaged: its files and the copies kept beside them are left as they are")
+                                 .arg(m_folder, reason_text(plan.not_finished), reason_text(plan.not_undone)));
+            break;
         }
-    }
-
-    void put_back(const QString& replaced, const QString& target) const
-    {
-        if (const std::optional<SystemRefusal> refused = m_seams.move(m_dir.filePath(replaced), target))
-            throw NotEndedNow(tr("The upload stopped on %1 could not be undone now, and is left for the next reading "
-                                 "of the collector: %2 cannot be put back: %3")
-                                  .arg(m_folder, QFileInfo(target).fileName(), refused->text()),
-                              refused->code());
-    }
-
-    // Without a manifest to check them by, a copy kept goes back only where its target is
-    // missing (moved aside, as uploads of earlier versions did): a target that is there may hold
-    // what the collector wrote since. Returns the names put back.
-    QStringList put_back_missing(const QStringList& record_names) const
-    {
-        const detail::FolderListing listing(m_folder);
-        QStringList back;
-        for (const QString& name : record_names) {
-            const std::optional<QString> kept = name_in(listing, replaced_name(name));
-            if (!kept || listing.find(name))
-                continue;
-            put_back(*kept, resolve_file_path(m_folder, name));
-            back.append(name);
+        if (!said.put_back.isEmpty() && !as_before)
+            parts.append(tr("%1 was missing and is put back from the copy kept beside it").arg(joined(said.put_back)));
+        if (!said.lost.isEmpty() && !as_before)
+            parts.append(
+                tr("%1 had lost its data and is put back from the copy kept beside it").arg(joined(said.lost)));
+        if (!said.kept.isEmpty())
+            parts.append(tr("its copy %1 is kept: the file beside it does not read as whole records").arg(joined(said.kept)));
+        if (plan.end == StoppedWriteEnd::FINISHED && plan.by_list && !whole && !said.manifest->database)
+            parts.append(tr("what it wrote is locked in the project only by uploading its database again"));
+        QString line = parts.join(QStringLiteral("; "));
+        if (plan.end == StoppedWriteEnd::LEFT) {
+            const std::optional<QString> database = database_of(said.manifest);
+            line += QStringLiteral(". ") +
+                    (database ? tr("Download the collector's measurements into the project, then upload the database "
+                                   "%1 again: that upload writes a whole set")
+                                    .arg(*database)
+                              : tr("Download the collector's measurements into the project, then upload its database "
+                                   "again: that upload writes a whole set"));
         }
-        return back;
-    }
-
-    // The moves undone or finished on the device, then what the stopped save left, the manifest
-    // last.
-    void end(const QStringList& strays, const QString& manifest) const
-    {
-        m_seams.sync(m_folder);
-        remove_strays(strays);
-        m_seams.sync(m_folder);
-        remove_all({manifest});
-        m_seams.sync(m_folder);
-    }
-
-    // The copies and a list of locks being written before the staged files, so that what a
-    // stop here leaves never shows a file as moved in (its copy kept, its staged file gone).
-    static QStringList sorted_for_removal(const QStringList& strays)
-    {
-        QStringList sorted;
-        QStringList staged;
-        for (const QString& name : strays)
-            (name.endsWith(staged_extension, Qt::CaseInsensitive) ? staged : sorted).append(name);
-        return sorted + staged;
-    }
-
-    void remove_strays(const QStringList& strays) const
-    {
-        const QStringList sorted = sorted_for_removal(strays);
-        for (qsizetype i = 0; i < sorted.size(); ++i) {
-            // The copies gone on the device before the first staged file goes.
-            if (i > 0 && sorted[i].endsWith(staged_extension, Qt::CaseInsensitive) &&
-                !sorted[i - 1].endsWith(staged_extension, Qt::CaseInsensitive))
-                m_seams.sync(m_folder);
-            remove_all({sorted[i]});
-        }
-    }
-
-    void remove_all(const QStringList& names) const
-    {
-        for (const QString& name : names)
-            if (const std::optional<SystemRefusal> refused = remove_file(m_dir.filePath(name)))
-                throw not_removed(m_dir.filePath(name), *refused);
-    }
-
-    QString undone(const QString& why) const
-    {
-        return tr("The upload stopped on %1 could not be finished (%2): it was undone: the files it had "
-                  "replaced are as they were before it")
-            .arg(m_folder, why);
+        return line;
     }
 
     QString m_folder;
     QDir m_dir;
+    const QList<RecordKind>& m_kinds;
+    QStringList m_names;
     const WriteSeams& m_seams;
 };
 
@@ -1122,15 +1236,49 @@ void drop_noted_locks(const QString& folder, std::uint64_t glid, const WriteSeam
         write_noted_locks(folder, all, seams);
 }
 
-std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QStringList& record_names,
+std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QList<RecordKind>& records,
                                                         const WriteSeams& seams)
 {
-    return StoppedWrite(folder, seams).finish(record_names);
+    return StoppedWrite(folder, records, seams).finish();
 }
 
 bool holds_stopped_write(const QString& folder, const QStringList& record_names)
 {
     return leftovers_of(detail::FolderListing(folder), record_names).any();
+}
+
+QStringList stopped_write_files(const QString& folder, const QStringList& record_names)
+{
+    const Leftovers left = leftovers_of(detail::FolderListing(folder), record_names);
+    return left.manifest ? QStringList{*left.manifest} + left.strays : left.strays;
+}
+
+void remove_stopped_write(const QString& folder, const std::optional<DiskIdentity>& identity,
+                          const QStringList& record_names, const WriteSeams& seams)
+{
+    const auto refused = [&](const QString& name, const SystemRefusal& reason) {
+        return CollectorWriteError(
+            collector_text("%1 cannot be removed: %2").arg(QDir(folder).filePath(name), reason.text()), Left::AS_IT_WAS,
+            false, reason.code());
+    };
+    if (!identity || identity_of(folder) != identity)
+        throw CollectorWriteError(collector_text("The collector was removed during the upload (%1)").arg(folder),
+                                  Left::AS_IT_WAS, true);
+    const Leftovers left = leftovers_of(detail::FolderListing(folder), record_names);
+    const QDir dir(folder);
+    // The list first: staged files and copies without it are removed by any reading.
+    if (left.manifest) {
+        if (const std::optional<SystemRefusal> reason = remove_file(dir.filePath(*left.manifest)))
+            throw refused(*left.manifest, *reason);
+        seams.sync(folder);
+    }
+    QStringList copies_first = left.strays;
+    std::stable_partition(copies_first.begin(), copies_first.end(),
+                          [](const QString& name) { return !name.endsWith(staged_extension, Qt::CaseInsensitive); });
+    for (const QString& name : std::as_const(copies_first))
+        if (const std::optional<SystemRefusal> reason = remove_file(dir.filePath(name)))
+            throw refused(name, *reason);
+    seams.sync(folder);
 }
 
 std::optional<QString> settings_file_of(const QString& folder)
@@ -1143,13 +1291,22 @@ std::optional<QString> settings_file_of(const QString& folder)
         return std::nullopt;
     };
     const QString name = QLatin1String(GlobalSettings::default_name);
-    if (std::optional<QString> settings = path_of(name))
-        return settings;
-    if (!path_of(manifest_file))
-        return std::nullopt;
+    const std::optional<QString> settings = path_of(name);
+    // A settings file that lost its data (empty, or zeros where its first record is) tells no
+    // collector; the copy a stopped upload kept, or the file it staged, may.
+    if (settings) {
+        QFile file(*settings);
+        if (QFileInfo(*settings).isFile() && file.open(QIODevice::ReadOnly)) {
+            const QByteArray first = file.read(GlobalSettings::record_bytes);
+            if (first.size() == GlobalSettings::record_bytes && !is_blank(first))
+                return settings;
+        }
+    }
     if (std::optional<QString> kept = path_of(replaced_name(name)))
         return kept;
-    return path_of(staged_name(name));
+    if (std::optional<QString> staged = path_of(staged_name(name)))
+        return staged;
+    return settings;
 }
 
 }  // namespace tervalis::pellix

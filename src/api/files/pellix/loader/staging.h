@@ -7,8 +7,9 @@
 // target in one move that replaces it, so that every target name holds a whole version at every
 // moment, and the copies are kept until the whole set is in place. The folder is the one read,
 // checked by its identity before every write and every move, and it is never made. A failure
-// while staging removes the staged files; moves stopped part way (the volume gone) are finished,
-// or undone, when the folder is read again.
+// while staging, or at the first move, removes the staged files; moves stopped part way (the
+// volume gone) are finished, or undone, when the folder is read again, or, where neither can be
+// done without losing a change, left whole for an upload written over them.
 
 #include "api/files/pellix/loader/volume.h"
 #include "utils/error.h"
@@ -64,14 +65,6 @@ private:
     bool m_folder_gone;
 };
 
-// The files a stopped replacement left can be neither finished nor undone without losing a
-// change: a verdict on the files as they are, not a refusal of the system.
-class StoppedWriteLeftError : public FileError {
-public:
-    using FileError::FileError;
-    QString kind() const override { return QStringLiteral("StoppedWriteLeftError"); }
-};
-
 // Makes the object through which a staged file at path is written; the writer opens it. The
 // seam through which tests make writing fail.
 using OpenForWrite = std::function<std::unique_ptr<QFile>(const QString& path)>;
@@ -98,12 +91,14 @@ struct WriteSeams {
 
 // The capture specifications an upload writes, to be locked in the project that made it once the
 // whole set is in place: the project database's glid and name, the project's file, and each
-// specification by the collector ids of its unit, its point and its own.
+// specification by the collector ids of its unit, its point and its own; or, where the list that
+// named them was damaged, every capture specification of the database the collector holds.
 struct UploadLocks {
     std::uint64_t glid = 0;
     QString database;
     QString project;
     QList<std::array<std::uint16_t, 3>> specs;
+    bool every_spec = false;
 
     friend bool operator==(const UploadLocks&, const UploadLocks&) = default;
 };
@@ -128,8 +123,9 @@ QString locks_name();
 // so that the files of the records below come before those of the records above them. A file
 // that already holds its new contents is left as it is. identity is the folder's as
 // it was read (none when it did not exist): a folder that is gone or another one is written no
-// more. locks, when given, are named in the manifest and, once the whole set is in place, added
-// to the folder's list of locks (noted_locks), whichever reading puts it there. Throws
+// more. locks, when given, are named in the manifest, their database first, and, once the whole
+// set is in place, added to the folder's list of locks (noted_locks), whichever reading puts it
+// there. A move refused before any went through leaves the collector as it was. Throws
 // CollectorWriteError.
 void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
                  const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged = {},
@@ -146,11 +142,10 @@ enum class StoppedWriteEnd {
     FINISHED,  // the staged set is in place
     UNDONE,    // the files it replaced are back as they were
     REMOVED,   // the files of a set that never began to move are removed
-    // Without a list that can be read: part of the set was in place and a file not moved changed
-    // since (the collector used): each file is left as it is and what the stop left is removed
-    PART_IN_PLACE,
-    SET_ASIDE,    // a list that names none of the files there is set aside under a free name
-    LEFT,         // neither could be done: everything is left as it is
+    SET_ASIDE,  // a list that matches none of the staged files and copies there is set aside under a free name
+    // neither could be done without losing a change or putting unchecked bytes in place: every
+    // file is left as it is, with what the stop left beside it
+    LEFT,
     INTERRUPTED,  // the reading could not end it (a file it could not read, move or remove): the next one tries again
 };
 
@@ -161,42 +156,53 @@ struct StoppedWriteOutcome {
     QString line;
     StoppedWriteEnd end = StoppedWriteEnd::REMOVED;
     std::optional<UploadLocks> finished;
+    // The files the collector changed since the upload read them, or since it put them in place.
+    QStringList changed_since;
+    // Whether the reading kept what the stop left on purpose (the only good version of a file, or
+    // what tells of it): an upload written over it replaces it.
+    bool kept = false;
 
     // Whether the reading did not end it: what it left is still there.
     bool failed() const { return end == StoppedWriteEnd::LEFT || end == StoppedWriteEnd::INTERRUPTED; }
-    // Whether the stopped upload did not reach the collector whole: undone, part of it in place, or
-    // not ended.
-    bool is_failure() const
-    {
-        return end == StoppedWriteEnd::UNDONE || end == StoppedWriteEnd::PART_IN_PLACE || failed();
-    }
+    // Whether the stopped upload did not reach the collector whole: undone, or not ended.
+    bool is_failure() const { return end == StoppedWriteEnd::UNDONE || failed(); }
 };
 
-// What a stopped replacement left in folder: with a manifest, the set goes wholly one way. It is
-// finished when every staged file checks out and no target changed since it was read (a file
-// already moved and changed since, the collector used, stays as it is); else it is undone, the
-// copies of the replaced files put back (also over a target that is missing) and the staged
-// files removed, when no file put in place changed since; else everything is left as it is and
-// StoppedWriteLeftError says why, unless none of the files the manifest names was left, when the
-// manifest is set aside. Without a manifest the staged and replaced files left are removed, but a
-// copy whose target is missing, which is put back: with no staged file among them the set was
-// whole in place. With a manifest that cannot be read, the files left tell: a file whose staged
-// file is gone and whose copy is kept moved in, one whose staged file is there did not, and
-// changed since the staging when it differs from its copy. Once a file moved in and no file left
-// to move changed, the set is finished; else every file stays as it is. Either way a copy goes
-// back only where its target is missing, and a copy or staged file is never moved over a target
-// the collector may have written since. record_names are the names whose staged files are looked
-// for. Returns what it did, none when nothing was left. Throws FileError, its message saying the
-// next reading tries again, when the files cannot be read, moved or removed.
-std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QStringList& record_names,
+// A record file of a folder as its reading knows it: its name, and whether bytes are whole
+// records of its kind, each of which reads.
+struct RecordKind {
+    QString name;
+    std::function<bool(const QByteArray& bytes)> reads_whole;
+};
+
+// What a stopped replacement left in folder, ended as stopped::plan_for decides from the files as
+// they are: finished where every file can end with its new contents, else undone where every file
+// can end as it was, else left as it is with everything the stop left; a list that matches none
+// of the staged files and copies there is set aside, and what it would have told is taken from
+// the files left. A copy or staged file is never moved over a target the collector may have
+// written since, and no staged file is moved in that a whole line of the list does not check.
+// The moves reach the device in their order, before anything is removed. records are the record
+// files whose staged files are looked for, in their order. Returns what it did, none when nothing
+// was left. Throws FileError, its message saying the next reading tries again, when the files
+// cannot be read, moved or removed.
+std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QList<RecordKind>& records,
                                                         const WriteSeams& seams);
 // Whether folder holds what a stopped replacement of the record_names leaves (its manifest, or
 // staged or replaced files).
 bool holds_stopped_write(const QString& folder, const QStringList& record_names);
+// The names of what a stopped replacement left in folder: its manifest first, then its staged and
+// replaced files and a list of locks being written.
+QStringList stopped_write_files(const QString& folder, const QStringList& record_names);
+// Removes what a stopped replacement left in folder, so that a new set can be staged over the files
+// as they are: its manifest first, then the copies, then the staged files, each step on the
+// device. identity is the folder's as it was read. Throws CollectorWriteError, the record files
+// being as they were.
+void remove_stopped_write(const QString& folder, const std::optional<DiskIdentity>& identity,
+                          const QStringList& record_names, const WriteSeams& seams);
 
-// The file of folder whose first record tells which collector it is: its settings file, or, while
-// an upload stopped in its moves left it without one (a program before this one moved it aside
-// first), the copy kept or the one staged. None when there is none.
+// The file of folder whose first record tells which collector it is: its settings file, or, where
+// a stopped upload left it missing or without its data (empty, or zeros where its first record
+// is), the copy kept or the one staged. None when there is none.
 std::optional<QString> settings_file_of(const QString& folder);
 
 }  // namespace tervalis::pellix

@@ -5,11 +5,13 @@
 #include "api/files/pellix/default/defaults.h"
 #include "api/files/pellix/loader/loader.h"
 #include "fixtures/pellix/collector.h"
+#include "support/testing.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -32,10 +34,16 @@ inline QByteArray read_file(const QString& path)
     return file.readAll();
 }
 
-// A temporary folder, written by the fixture unless told otherwise.
+// A temporary folder, written by the fixture unless told otherwise. In memory, where the system
+// has a memory file system, the syncs of the tables of many uploads cost nothing.
 class Folder {
 public:
-    explicit Folder(const std::optional<fixture::Options>& options = fixture::Options{})
+    enum class Where { DISK, MEMORY };
+
+    explicit Folder(const std::optional<fixture::Options>& options = fixture::Options{}, Where where = Where::DISK)
+        : m_dir(where == Where::MEMORY && QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                    ? QStringLiteral("/dev/shm/tervalis-test-XXXXXX")
+                    : QDir::temp().filePath(QStringLiteral("tervalis-test-XXXXXX")))
     {
         if (options)
             fixture::write_folder(path(), *options);

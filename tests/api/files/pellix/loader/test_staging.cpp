@@ -60,16 +60,22 @@ QStringList differing(const Contents& a, const Contents& b)
 }
 
 // Changes a record in each of the files an upload saves, each round otherwise.
-void change(PellixHandler& handler, int round = 0)
+// Without the diagram (of a picture's 374 KB), the set is of seven files.
+void change(PellixHandler& handler, int round = 0, bool diagram = true)
 {
     handler.global_settings.entries()[0]->container().no_tl = std::uint8_t(7 + round);
     handler.units.entries()[0]->container().nopt = std::uint16_t(9 + round);
     handler.points.entries()[0]->container().ident = QStringLiteral("ИЗМ%1").arg(round);
-    handler.diagrams.entries()[0]->set_value("ident", Value(QStringLiteral("СХЕМА-%1").arg(9 + round)));
+    if (diagram)
+        handler.diagrams.entries()[0]->set_value("ident", Value(QStringLiteral("СХЕМА-%1").arg(9 + round)));
     handler.fields.entries()[0]->set_value("header.number", Value(77 + round));
     handler.routes.entries()[0]->container().noms = std::uint16_t(3 + round);
     handler.spec_route_links.entries()[0]->set_value("header.number", Value(77 + round));
-    handler.capture_specs.entries()[0]->container().level1 = 1.0f + float(round);
+    // A collector may have no capture specifications yet.
+    if (!handler.capture_specs.entries().isEmpty())
+        handler.capture_specs.entries()[0]->container().level1 = 1.0f + float(round);
+    else
+        handler.capture_specs.add_container(capture_spec_struct{});
 }
 
 // The folder as a complete save of the upload's files leaves it.
@@ -283,10 +289,10 @@ TEST(Staging, ACollectorRemovedWhileStagingGetsNothingMoreAndNothingLandsInItsPl
     }
 }
 
-// Stops the moves once `files` staged files are in place: the folder goes away at the next move,
-// or after the last one once it is in place. Before every move each of `targets` is checked to be
-// in the folder.
-WriteSeams moves_stopped_after(int files, const RemovableFolder& folder, const QStringList& targets = {})
+// Stops the moves once `files` of the `set` staged files are in place: the folder goes away at the
+// next move, or after the last one once it is in place. Before every move each of `targets` is
+// checked to be in the folder.
+WriteSeams moves_stopped_after(int files, const RemovableFolder& folder, const QStringList& targets = {}, int set = 8)
 {
     auto moved = std::make_shared<int>(0);
     WriteSeams seams;
@@ -299,7 +305,7 @@ WriteSeams moves_stopped_after(int files, const RemovableFolder& folder, const Q
             return SystemRefusal(ENOENT);
         }
         const std::optional<SystemRefusal> failed = default_move_file()(from, to);
-        if (staged && ++*moved == files && files == 8)
+        if (staged && ++*moved == files && files == set)
             folder.remove();
         return failed;
     };
@@ -308,10 +314,10 @@ WriteSeams moves_stopped_after(int files, const RemovableFolder& folder, const Q
 
 // A changed database's upload to `folder`, stopped once `moved` of its staged files are in place.
 struct StoppedUpload {
-    explicit StoppedUpload(const RemovableFolder& folder, int moved = 3)
-        : handler(loaded(folder.mount, moves_stopped_after(moved, folder)))
+    explicit StoppedUpload(const RemovableFolder& folder, int moved = 3, bool diagram = true)
+        : handler(loaded(folder.mount, moves_stopped_after(moved, folder, {}, diagram ? 8 : 7)))
     {
-        change(*handler);
+        change(*handler, 0, diagram);
         done = saved(folder.before, *handler);
         EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
     }
@@ -498,7 +504,55 @@ TEST(Staging, MovesStoppedAfterAnyCountOfFilesAreFinishedOrUndoneAndNeverLeaveAF
     }
 }
 
-// Without the list of the set, a copy whose target is missing is put back, not removed.
+using fixture::measure;
+using fixture::Measured;
+
+// What any stopped upload must leave, whatever became of it: each file the collector wrote since
+// as it wrote it, each other record file whole, as it was before the upload or as the upload made
+// it; a collector listed by its settings file; a second reading that changes nothing; and an
+// upload written over what is left, which keeps what the collector wrote.
+void expect_usable(const QString& folder, const Contents& before, const Contents& done, const Measured& measured = {})
+{
+    const Contents now = Folder::contents_of(folder);
+    for (const auto& [name, bytes] : done) {
+        SCOPED_TRACE(name.toStdString());
+        if (!now.count(name)) {
+            EXPECT_FALSE(before.count(name)) << "missing";
+            continue;
+        }
+        if (measured.files.count(name)) {
+            EXPECT_EQ(now.at(name), measured.files.at(name)) << "the collector's change is lost";
+        } else {
+            EXPECT_TRUE(now.at(name) == bytes || (before.count(name) && now.at(name) == before.at(name)))
+                << "neither as before the upload nor as it made it";
+        }
+    }
+    const std::optional<QString> settings = settings_file_of(folder);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(QFileInfo(*settings).fileName(), QStringLiteral("GLOBALS.DAT"));
+
+    // The upload below changes records the files hold whole.
+    if (::testing::Test::HasFailure())
+        return;
+    loaded(folder);
+    EXPECT_EQ(differing(Folder::contents_of(folder), now), QStringList()) << "a second reading changes nothing";
+
+    const auto handler = loaded(folder);
+    change(*handler, 5, false);
+    EXPECT_NO_THROW(handler->save_files(upload_files(*handler), {}, {}, true));
+    const auto after = loaded(folder);
+    EXPECT_FALSE(after->stopped_write_note());
+    EXPECT_FALSE(after->holds_stopped_write());
+    if (measured.nodth) {
+        EXPECT_EQ(after->capture_specs.entries().last()->container().nodth, *measured.nodth);
+    }
+    if (measured.no_tr) {
+        EXPECT_EQ(after->global_settings.entries()[0]->container().no_tr, *measured.no_tr);
+    }
+}
+
+// Without the list of the set, a copy whose target is missing is put back, not removed; the set,
+// part new, keeps everything else for the upload that writes a whole set.
 TEST(Staging, AMissingFileWhoseCopyIsBesideItComesBackFromItWithoutAManifest)
 {
     const RemovableFolder folder;
@@ -506,13 +560,21 @@ TEST(Staging, AMissingFileWhoseCopyIsBesideItComesBackFromItWithoutAManifest)
     const QString measures = QDir(folder.away).filePath(QStringLiteral("MEASURES.DAT"));
     ASSERT_TRUE(QFile::remove(QDir(folder.away).filePath(manifest_name())));
     ASSERT_TRUE(QFile::remove(measures));
+    QStringList left = leftovers(folder.away);
+    left.removeAll(QStringLiteral("MEASURES.TVR"));
     const auto again = loaded(folder.away);
     ASSERT_TRUE(again->stopped_write_note());
-    EXPECT_EQ(again->stopped_write_note()->line, "Files left on " + folder.away +
-                                                     " by a failed upload are removed; MEASURES.DAT was missing and is "
-                                                     "put back from the copy kept beside it");
+    EXPECT_EQ(again->stopped_write_note()->end, StoppedWriteEnd::LEFT);
+    EXPECT_EQ(again->stopped_write_note()->line,
+              "The upload stopped on " + folder.away +
+                  " can be neither finished (the staged GLOBALS.TVS cannot be checked) nor undone (ROUTES.DAT had "
+                  "been put in place and cannot be checked) without its list of files: its files and the copies "
+                  "kept beside them are left as they are; MEASURES.DAT was missing and is put back from the copy kept "
+                  "beside it. Download the collector's measurements into the project, then upload its database "
+                  "again: that upload writes a whole set");
     EXPECT_EQ(read_file(measures), folder.before.at(QStringLiteral("MEASURES.DAT")));
-    EXPECT_EQ(leftovers(folder.away), QStringList());
+    EXPECT_EQ(leftovers(folder.away), left);
+    expect_usable(folder.away, folder.before, upload.done);
 }
 
 // Changes one byte of a file.
@@ -595,7 +657,9 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
             break;
         case Way::LEFT:
             EXPECT_EQ(line, "The upload stopped on " + away + " can be neither finished (" + c.why +
-                                "): its files are left as they are, and no upload is written onto them");
+                                "): its files and the copies kept beside them are left as they are. Download the "
+                                "collector's measurements into the project, then upload its database again: that "
+                                "upload writes a whole set");
             EXPECT_TRUE(again->stopped_write_note()->failed());
             EXPECT_EQ(Folder::contents_of(away), spoiled);
             break;
@@ -685,7 +749,7 @@ TEST(Staging, AManifestCutWhileWrittenLeavesTheTargetsAndWhatTheCollectorWroteSi
 // The folder of files, written into a new temporary folder.
 std::unique_ptr<Folder> folder_of(const Contents& files)
 {
-    auto folder = std::make_unique<Folder>(std::nullopt);
+    auto folder = std::make_unique<Folder>(std::nullopt, Folder::Where::MEMORY);
     for (const auto& [name, bytes] : files)
         fixture::write_file(folder->path(), name, bytes);
     return folder;
@@ -706,229 +770,393 @@ QByteArray with_sum_changed(const QByteArray& manifest, const QByteArray& target
     return lines.join('\n');
 }
 
-// Fault: an upload stopped once MEASURES.DAT had moved in, the collector then used to measure and
-// the upload list damaged (cut at any length): the reading put MEASURES.TVR back over the
-// measurement and said the upload was undone and the files as they were. Now the files left tell
-// what moved: the set is finished without the list, a file moved in stays as the collector wrote
-// it, and the collector takes the next upload. A changed checksum leaves a list that still reads;
-// one that no file agrees with leaves everything as it is.
-TEST(Staging, ADamagedUploadListNeverPutsACopyOverTheMeasurementsDamagedListFault)
-{
-    const RemovableFolder c;
-    const StoppedUpload upload(c, 1);
-    const QString measures = QStringLiteral("MEASURES.DAT");
-    spoil(QDir(c.away).filePath(measures));
-    const Contents stopped = Folder::contents_of(c.away);
-    ASSERT_EQ(leftovers(c.away).size(), 1 + 8 + 7) << "the list, the copies and the staged files not moved";
-    Contents measured = upload.done;
-    measured[measures] = stopped.at(measures);
-    const QByteArray list = stopped.at(manifest_name());
+// A stopped upload's folder, as the stop left it: the files before it, once done, and now. Of
+// seven files unless told otherwise: the tables of many cases spare the diagram's picture.
+struct Stopped {
+    explicit Stopped(int moved, bool diagram = false)
+    {
+        const RemovableFolder folder;
+        const StoppedUpload upload(folder, moved, diagram);
+        before = folder.before;
+        done = upload.done;
+        for (const QString& name : upload_names(*upload.handler))
+            if (done.at(name) != before.at(name))
+                names.append(name);
+        now = Folder::contents_of(folder.away);
+        list = now.at(manifest_name());
+    }
 
-    struct Case {
-        QString name;
-        QByteArray list;
-        StoppedWriteEnd end;
-    };
-    // Cut at every line's end and either side of it, and at every 16th byte.
+    Contents before;
+    Contents done;
+    Contents now;
+    QStringList names;  // the upload's files, in its order: moved from the last to the first
+    QByteArray list;
+};
+
+// The lengths at which a list is cut: every line's end and either side of it.
+std::set<qsizetype> cuts_of(const QByteArray& list)
+{
     std::set<qsizetype> lengths{0};
-    for (qsizetype at = 0; at < list.size(); ++at) {
-        if (at % 16 == 0)
-            lengths.insert(at);
+    for (qsizetype at = 0; at < list.size(); ++at)
         if (list[at] == '\n')
             lengths.insert({at, at + 1, at + 2});
-    }
-    QList<Case> cases;
-    for (const qsizetype cut : lengths)
-        if (cut < list.size())
-            cases.append({QStringLiteral("cut to %1 bytes").arg(cut), list.left(cut), StoppedWriteEnd::FINISHED});
-    const qsizetype cuts = cases.size();
-    cases.append({"MEASURES.DAT's new checksum changed", with_sum_changed(list, "MEASURES.DAT", 3),
-                  StoppedWriteEnd::FINISHED});
-    cases.append({"MEASURES.DAT's old checksum changed", with_sum_changed(list, "MEASURES.DAT", 5),
-                  StoppedWriteEnd::FINISHED});
-    // POINTS.DAT still holds the bytes of its copy: it did not change.
-    cases.append({"POINTS.DAT's old checksum changed", with_sum_changed(list, "POINTS.DAT", 5),
-                  StoppedWriteEnd::FINISHED});
-    // Whether the list or POINTS.TVS is damaged cannot be told: nothing is put in place.
-    cases.append({"POINTS.DAT's new checksum changed", with_sum_changed(list, "POINTS.DAT", 3),
-                  StoppedWriteEnd::LEFT});
-    for (qsizetype i = 0; i < cases.size(); ++i) {
-        const Case& k = cases[i];
-        SCOPED_TRACE(k.name.toStdString());
-        ASSERT_NE(k.list, list);
-        Contents files = stopped;
-        files[manifest_name()] = k.list;
+    lengths.erase(lengths.lower_bound(list.size()), lengths.end());
+    return lengths;
+}
+
+// The list's lines of files, by their targets.
+QList<QByteArray> targets_of(const QByteArray& list)
+{
+    QList<QByteArray> targets;
+    for (const QByteArray& line : list.split('\n'))
+        if (const QList<QByteArray> fields = line.split('\t'); fields.size() == 6)
+            targets.append(fields[1]);
+    return targets;
+}
+
+// Fault: an upload stopped part way, then the collector measured on both sides of the stop (a count
+// raised in MEASURES.DAT, moved in, and in GLOBALS.DAT or TRAINS.DAT, not yet moved): the reading
+// ended "neither finished nor undone" and every later upload was refused, with no way out short of
+// deleting files by hand. Now the reading keeps everything and says to download the measurements
+// and upload again; the upload written over what is left keeps every measurement.
+TEST(Staging, ACollectorUsedOnBothSidesOfAStopKeepsEveryMeasurementAndTakesTheNextUploadBothSidesFault)
+{
+    struct Case {
+        int moved;
+        QStringList measured;
+        const char* list;  // "whole", or the target whose new checksum is changed
+        StoppedWriteEnd end;
+    };
+    const QStringList globals{"MEASURES.DAT", "GLOBALS.DAT"};
+    const QStringList trains{"MEASURES.DAT", "TRAINS.DAT"};
+    const Case cases[] = {
+        {1, globals, "whole", StoppedWriteEnd::LEFT},      {1, trains, "whole", StoppedWriteEnd::LEFT},
+        {7, globals, "whole", StoppedWriteEnd::LEFT},      {1, globals, "GLOBALS.DAT", StoppedWriteEnd::LEFT},
+        {1, globals, "MEASURES.DAT", StoppedWriteEnd::LEFT}, {7, globals, "TRAINS.DAT", StoppedWriteEnd::LEFT},
+        // Every file moved in: the collector's changes are all in files put in place.
+        {8, globals, "whole", StoppedWriteEnd::FINISHED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.moved << " moved, " << c.measured.join(' ').toStdString() << ", list "
+                                          << c.list);
+        const Stopped stopped(c.moved, true);
+        Contents files = stopped.now;
+        if (QByteArray(c.list) != "whole")
+            files[manifest_name()] = with_sum_changed(stopped.list, c.list, 3);
         const auto folder = folder_of(files);
+        const Measured measured = measure(folder->path(), c.measured);
+        const Contents left = folder->contents();
+
         const auto again = loaded(folder->path());
         ASSERT_TRUE(again->stopped_write_note());
         const StoppedWriteOutcome& note = *again->stopped_write_note();
-        EXPECT_EQ(note.end, k.end);
-        EXPECT_EQ(read_file(folder->file(measures)), measured.at(measures)) << "the measurement is kept";
-        if (k.end == StoppedWriteEnd::LEFT) {
-            EXPECT_EQ(Folder::contents_of(folder->path()), files);
-            continue;
+        EXPECT_EQ(note.end, c.end) << note.line.toStdString();
+        if (c.end == StoppedWriteEnd::LEFT) {
+            EXPECT_EQ(folder->contents(), left) << "nothing is touched";
+            EXPECT_TRUE(note.kept);
+            EXPECT_TRUE(note.line.endsWith(QStringLiteral(". Download the collector's measurements into the project, "
+                                                          "then upload its database again: that upload writes a "
+                                                          "whole set")))
+                << note.line.toStdString();
+            for (const QString& name : c.measured)
+                EXPECT_TRUE(note.changed_since.contains(name)) << name.toStdString();
         }
-        EXPECT_EQ(differing(Folder::contents_of(folder->path()), measured), QStringList());
-        if (i < cuts) {
-            EXPECT_EQ(note.line, "The upload stopped on " + folder->path() +
-                                     " was finished, though its list of files is damaged: GLOBALS.DAT, TRAINS.DAT, "
-                                     "POINTS.DAT, DIAGRAMM.DAT, FIELDS.DAT, ROUTES.DAT, ROUTEMES.DAT put in place now; "
-                                     "what it wrote is locked in the project only by uploading its database again");
-        } else {
-            EXPECT_EQ(note.line, "The upload stopped on " + folder->path() + " was finished: its 8 file(s) are in place");
-        }
-        EXPECT_FALSE(note.is_failure());
-        EXPECT_FALSE(again->holds_stopped_write());
-        // The collector takes the next upload.
-        if (i % 20 == 0 || i >= cuts) {
-            change(*again, 1);
-            EXPECT_NO_THROW(again->save_files(upload_files(*again)));
-            EXPECT_EQ(leftovers(folder->path()), QStringList());
-        }
+        expect_usable(folder->path(), stopped.before, stopped.done, measured);
     }
 }
 
-// Without a list that reads, a file whose staged file is gone moved in unless its target still
-// holds its copy; a file not moved that differs from its copy changed since the staging. Nothing
-// is ever moved over such a file, and a copy goes back only where its target is missing.
-TEST(Staging, WithADamagedUploadListTheFilesLeftTellWhatMovedAndWhatTheCollectorWrote)
+// Writes the damaged bytes of a staged file: cut to half, emptied, or one byte changed.
+QByteArray damaged(const QByteArray& bytes, int how)
 {
-    struct Case {
-        const char* name;
-        int moved;
-        std::function<void(const QString& folder)> change;
-        StoppedWriteEnd end;
-        QString line;  // after the folder
-        QStringList new_files;  // the files that hold the upload's contents
-        QStringList spoiled;    // the files the collector changed since
-    };
-    const auto at = [](const QString& folder, const char* name) { return QDir(folder).filePath(name); };
-    const QString part = QStringLiteral(" could be neither finished nor undone, its list of files being damaged and ");
-    const QString moved_three = QStringLiteral(": ROUTES.DAT, ROUTEMES.DAT, MEASURES.DAT had been put in place, every "
-                                               "file is left as it is, and the files the upload left beside them are "
-                                               "removed");
-    const QStringList three{"ROUTES.DAT", "ROUTEMES.DAT", "MEASURES.DAT"};
-    const Case cases[] = {
-        {"3 moved, a target not moved changed", 3, [&](const QString& f) { spoil(at(f, "POINTS.DAT")); },
-         StoppedWriteEnd::PART_IN_PLACE, part + "POINTS.DAT changed since the upload staged it" + moved_three, three,
-         {"POINTS.DAT"}},
-        {"3 moved, a staged file lost", 3, [&](const QString& f) { ASSERT_TRUE(QFile::remove(at(f, "TRAINS.TVS"))); },
-         StoppedWriteEnd::PART_IN_PLACE, part + "the staged TRAINS.TVS is missing" + moved_three, three, {}},
-        {"3 moved, the list naming a file outside the folder", 3,
-         [&](const QString& f) {
-             QByteArray list = read_file(at(f, "TVUPLOAD.TVM"));
-             fixture::write_file(f, QStringLiteral("TVUPLOAD.TVM"),
-                                 list.replace("POINTS.TVS\tPOINTS.DAT", "OUTSIDE.TVS\t../OUTSIDE.DAT"));
-             ASSERT_TRUE(QFile::rename(at(f, "POINTS.TVS"), at(f, "OUTSIDE.TVS")));
-         },
-         StoppedWriteEnd::PART_IN_PLACE, part + "the staged POINTS.TVS is missing" + moved_three, three, {}},
-        {"3 moved, a moved file missing", 3, [&](const QString& f) { ASSERT_TRUE(QFile::remove(at(f, "MEASURES.DAT"))); },
-         StoppedWriteEnd::PART_IN_PLACE,
-         part + "the staged MEASURES.TVS is missing: ROUTES.DAT, ROUTEMES.DAT had been put in place, every file is "
-                "left as it is, and the files the upload left beside them are removed; MEASURES.DAT was missing and "
-                "is put back from the copy kept beside it",
-         {"ROUTES.DAT", "ROUTEMES.DAT"}, {}},
-        {"nothing moved, a target changed and another missing", 0,
-         [&](const QString& f) {
-             spoil(at(f, "POINTS.DAT"));
-             ASSERT_TRUE(QFile::remove(at(f, "TRAINS.DAT")));
-         },
-         StoppedWriteEnd::UNDONE,
-         " by a failed upload are removed: its list of files is damaged, and none of the files it was replacing "
-         "had been put in place; TRAINS.DAT was missing and is put back from the copy kept beside it",
-         {}, {"POINTS.DAT"}},
-        {"all moved, the copies left", 8, {}, StoppedWriteEnd::FINISHED,
-         " was finished, though its list of files is damaged: its files had all been put in place; what it wrote is "
-         "locked in the project only by uploading its database again",
-         {"GLOBALS.DAT", "TRAINS.DAT", "POINTS.DAT", "DIAGRAMM.DAT", "FIELDS.DAT", "ROUTES.DAT", "ROUTEMES.DAT",
-          "MEASURES.DAT"},
-         {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const RemovableFolder folder;
-        const QString outside = QDir(folder.base.path()).filePath(QStringLiteral("OUTSIDE.DAT"));
-        fixture::write_file(folder.base.path(), QStringLiteral("OUTSIDE.DAT"), QByteArray("outside"));
-        const StoppedUpload upload(folder, c.moved);
-        const QString& away = folder.away;
-        QFile list(QDir(away).filePath(manifest_name()));
-        ASSERT_TRUE(list.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(list.resize(list.size() - 9));
-        list.close();
-        if (c.change)
-            c.change(away);
-        const Contents changed = Folder::contents_of(away);
-
-        const auto again = loaded(away);
-        ASSERT_TRUE(again->stopped_write_note());
-        const StoppedWriteOutcome& note = *again->stopped_write_note();
-        EXPECT_EQ(note.end, c.end);
-        EXPECT_EQ(note.line, (c.end == StoppedWriteEnd::UNDONE ? "Files left on " : "The upload stopped on ") + away +
-                                 c.line);
-        EXPECT_FALSE(note.failed());
-        Contents expected = folder.before;
-        for (const QString& name : c.new_files)
-            expected[name] = upload.done.at(name);
-        for (const QString& name : c.spoiled)
-            expected[name] = changed.at(name);
-        Contents now = Folder::contents_of(away);
-        now.erase(QStringLiteral("OUTSIDE.TVS"));
-        EXPECT_EQ(differing(now, expected), QStringList());
-        EXPECT_EQ(read_file(outside), QByteArray("outside"));
-        QStringList left = leftovers(away);
-        left.removeAll(QStringLiteral("OUTSIDE.TVS"));
-        EXPECT_EQ(left, QStringList());
-        EXPECT_FALSE(again->holds_stopped_write());
+    switch (how) {
+    case 0: return bytes.left(bytes.size() / 2);
+    case 1: return {};
+    default: {
+        QByteArray changed = bytes;
+        changed[changed.size() / 3] = char(changed[changed.size() / 3] ^ 0x10);
+        return changed;
+    }
     }
 }
 
-// Fault: an upload list from another collector's folder, which names none of this folder's staged
-// or kept files, blocked every later upload as one that can be neither finished nor undone, until
-// it was removed by hand. A list none of whose files is there is set aside under a free name
-// beside it, and the next upload goes through.
-TEST(Staging, AnUploadListNoneOfWhoseFilesIsThereIsSetAsideForeignListFault)
+// Fault: with the upload list damaged (cut, or a checksum changed) and a move done, a staged file
+// that was cut, emptied or had a byte changed was moved in and its copy, the only good old
+// version, removed, and the line said the upload was finished (an emptied GLOBALS.TVS left an
+// empty GLOBALS.DAT and a collector no longer listed). Now a staged file is moved in only where a
+// whole line of the list checks it; where nothing does, it stays, and so does the copy.
+TEST(Staging, ADamagedListMovesInOnlyTheStagedFilesItsWholeLinesCheckDamagedStagedFault)
+{
+    for (const int moved : {1, 4, 6}) {
+        const Stopped stopped(moved);
+        // The file moved next, and the last.
+        QStringList spoiled_files{stopped.names[stopped.names.size() - 1 - moved]};
+        if (spoiled_files[0] != stopped.names[0])
+            spoiled_files.append(stopped.names[0]);
+        for (const QString& spoiled : spoiled_files) {
+            for (int how = 0; how < 3; ++how) {
+                QList<std::pair<std::string, QByteArray>> lists;
+                for (const qsizetype cut : cuts_of(stopped.list))
+                    lists.append({"cut to " + std::to_string(cut), stopped.list.left(cut)});
+                for (const QByteArray& target : targets_of(stopped.list))
+                    for (const int field : {3, 5})
+                        lists.append({"checksum " + std::to_string(field) + " of " + target.toStdString(),
+                                      with_sum_changed(stopped.list, target, field)});
+                for (const auto& [name, list] : lists) {
+                    SCOPED_TRACE(::testing::Message() << moved << " moved, " << staged_name(spoiled).toStdString()
+                                                      << " damaged " << how << ", list " << name);
+                    Contents files = stopped.now;
+                    files[manifest_name()] = list;
+                    files[staged_name(spoiled)] = damaged(files.at(staged_name(spoiled)), how);
+                    const auto folder = folder_of(files);
+                    const auto again = loaded(folder->path());
+                    ASSERT_TRUE(again->stopped_write_note());
+                    EXPECT_NE(again->stopped_write_note()->end, StoppedWriteEnd::FINISHED)
+                        << again->stopped_write_note()->line.toStdString();
+                    EXPECT_EQ(read_file(folder->file(spoiled)), stopped.before.at(spoiled));
+                    expect_usable(folder->path(), stopped.before, stopped.done);
+                }
+            }
+        }
+    }
+}
+
+// Fault: a volume that kept a move in but lost the moved file's data (zeros, or an empty file) had
+// its reading say the upload was finished and remove the file's copy, the only good version. Now
+// the copy goes back over it: the set is undone, or, where the collector wrote a file put in
+// place since, the copy goes back and everything else stays.
+TEST(Staging, AMovedFileThatLostItsDataGetsItsCopyBackLostDataFault)
+{
+    for (int moved = 1; moved <= 7; ++moved) {
+        const Stopped stopped(moved);
+        for (int lost = 7 - moved; lost < 7; ++lost) {
+            const QString& name = stopped.names[lost];
+            for (const bool zeros : {true, false}) {
+                for (const bool measured_since : {false, true}) {
+                    // The collector wrote the first file moved in, another than the one that lost its data.
+                    if (measured_since && name == QLatin1String("MEASURES.DAT"))
+                        continue;
+                    SCOPED_TRACE(::testing::Message() << moved << " moved, " << name.toStdString()
+                                                      << (zeros ? " zeros" : " empty")
+                                                      << (measured_since ? ", MEASURES.DAT measured" : ""));
+                    Contents files = stopped.now;
+                    files[name] = zeros ? QByteArray(stopped.done.at(name).size(), 0) : QByteArray();
+                    const auto folder = folder_of(files);
+                    const Measured measured =
+                        measured_since ? measure(folder->path(), {"MEASURES.DAT"}) : Measured{};
+                    EXPECT_TRUE(settings_file_of(folder->path())) << "listed, whatever GLOBALS.DAT became";
+                    const auto again = loaded(folder->path());
+                    ASSERT_TRUE(again->stopped_write_note());
+                    const StoppedWriteOutcome& note = *again->stopped_write_note();
+                    EXPECT_EQ(read_file(folder->file(name)), stopped.before.at(name)) << note.line.toStdString();
+                    if (measured_since) {
+                        EXPECT_EQ(note.end, StoppedWriteEnd::LEFT);
+                        EXPECT_TRUE(note.line.contains(name + " had lost its data and is put back from the copy kept "
+                                                              "beside it"))
+                            << note.line.toStdString();
+                    } else {
+                        EXPECT_EQ(note.end, StoppedWriteEnd::UNDONE);
+                        EXPECT_EQ(differing(folder->contents(), stopped.before), QStringList());
+                        if (lost == 7 - moved) {
+                            EXPECT_EQ(note.line, "The upload stopped on " + folder->path() + " could not be finished (" +
+                                                     name + " lost its data after it was put in place): it was undone: "
+                                                            "the files it had replaced are as they were before it");
+                        }
+                    }
+                    expect_usable(folder->path(), stopped.before, stopped.done, measured);
+                }
+            }
+        }
+    }
+}
+
+// Fault: with the list cut or damaged, a set part in place whose other files could not follow had
+// every copy removed, and the next upload then wrote every capture specification of the database
+// again beside itself. Now a set left part new keeps its copies, and what is left stays for the
+// upload that writes a whole set. Cut at every line's end and either side, after any number of
+// moves, with and without the collector measuring since.
+TEST(Staging, ACutListLeavesNoSetWorseThanItFoundItCutListFault)
+{
+    for (int moved = 0; moved <= 7; ++moved) {
+        const Stopped stopped(moved);
+        for (const bool measured_since : {false, true}) {
+            if (measured_since && moved == 0)
+                continue;
+            for (const qsizetype cut : cuts_of(stopped.list)) {
+                SCOPED_TRACE(::testing::Message() << moved << " moved, cut to " << cut
+                                                  << (measured_since ? ", MEASURES.DAT measured" : ""));
+                Contents files = stopped.now;
+                files[manifest_name()] = stopped.list.left(cut);
+                const auto folder = folder_of(files);
+                const Measured measured = measured_since ? measure(folder->path(), {"MEASURES.DAT"}) : Measured{};
+                const Contents left = folder->contents();
+                const auto again = loaded(folder->path());
+                ASSERT_TRUE(again->stopped_write_note());
+                const StoppedWriteOutcome& note = *again->stopped_write_note();
+                const Contents now = folder->contents();
+                // A set part new: each file old or new, and the copy of each one new beside it.
+                const bool part_new = std::any_of(stopped.names.begin(), stopped.names.end(), [&](const QString& n) {
+                    return now.at(n) != stopped.before.at(n);
+                }) && std::any_of(stopped.names.begin(), stopped.names.end(), [&](const QString& n) {
+                    return now.at(n) == stopped.before.at(n);
+                });
+                if (part_new) {
+                    EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+                    // Everything is kept; a list that tells nothing is set aside.
+                    Contents kept = left;
+                    if (!now.count(manifest_name()))
+                        kept[QStringLiteral("TVUPL001.TVM")] = kept.extract(manifest_name()).mapped();
+                    EXPECT_EQ(differing(now, kept), QStringList());
+                }
+                expect_usable(folder->path(), stopped.before, stopped.done, measured);
+            }
+        }
+    }
+}
+
+// Fault: a file the upload made new (the collector had no MEASURES.DAT) moved in first, then the
+// list cut: the reading said none of the files had been put in place and left MEASURES.DAT new
+// beside the old files. The list names the files made new first, so that a cut list still tells
+// them: such a file counts as moved in, and the set ends one way.
+TEST(Staging, AFileTheUploadMadeNewCountsAsMovedInMadeNewFault)
+{
+    const RemovableFolder folder;
+    ASSERT_TRUE(QFile::remove(QDir(folder.mount).filePath(QStringLiteral("MEASURES.DAT"))));
+    const StoppedUpload upload(folder, 1);
+    const Contents now = Folder::contents_of(folder.away);
+    Contents before = folder.before;
+    before.erase(QStringLiteral("MEASURES.DAT"));
+    ASSERT_FALSE(now.count(QStringLiteral("MEASURES.TVR")));
+    ASSERT_EQ(now.at(QStringLiteral("MEASURES.DAT")), upload.done.at(QStringLiteral("MEASURES.DAT")));
+    const QByteArray list = now.at(manifest_name());
+    ASSERT_TRUE(list.split('\n').value(1).startsWith("MEASURES.TVS\tMEASURES.DAT\t")) << "listed first";
+    for (const bool measured_since : {false, true}) {
+        for (const qsizetype cut : cuts_of(list)) {
+            SCOPED_TRACE(::testing::Message() << "cut to " << cut << (measured_since ? ", measured" : ""));
+            Contents files = now;
+            files[manifest_name()] = list.left(cut);
+            const auto away = folder_of(files);
+            const Measured measured = measured_since ? measure(away->path(), {"MEASURES.DAT"}) : Measured{};
+            const auto again = loaded(away->path());
+            ASSERT_TRUE(again->stopped_write_note());
+            const StoppedWriteOutcome& note = *again->stopped_write_note();
+            const Contents after = away->contents();
+            const bool line_whole = cut > list.indexOf('\n', list.indexOf('\n') + 1);
+            const bool all_lines = cut > list.lastIndexOf('\n', list.size() - 2);
+            if (!line_whole) {
+                // Nothing tells of it: it stays as it is, and the next upload takes up its records.
+                EXPECT_EQ(note.end, StoppedWriteEnd::REMOVED) << note.line.toStdString();
+                EXPECT_TRUE(after.count(QStringLiteral("MEASURES.DAT")));
+            } else if (all_lines) {
+                EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
+            } else if (measured_since) {
+                EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+                EXPECT_TRUE(again->holds_stopped_write());
+            } else {
+                // Taken back with the others: the upload had made it.
+                EXPECT_EQ(note.end, StoppedWriteEnd::UNDONE) << note.line.toStdString();
+                EXPECT_FALSE(after.count(QStringLiteral("MEASURES.DAT")));
+            }
+            expect_usable(away->path(), before, upload.done, measured);
+        }
+    }
+}
+
+// Fault: an upload list the reading could not tie to the folder was acted upon: one of another
+// folder naming files not moved here undid the set in red and removed every staged file and
+// copy, also those of files it does not name; one naming files moved here finished it with the
+// others still old; an earlier upload's list beside the files it wrote was said to be undone.
+// Now a list none of whose lines a staged file or copy bears out is set aside, and what else is
+// left is ended as without a list.
+TEST(Staging, AListTheReadingCannotTieToTheFolderIsSetAsideForeignListFault)
 {
     const RemovableFolder other({.glid = 0x0000'5e1f'0000'0777});
     const StoppedUpload elsewhere(other);
     const QByteArray foreign = read_file(QDir(other.away).filePath(manifest_name()));
     ASSERT_FALSE(foreign.isEmpty());
+    // The foreign list with the lines of the named files only, whole.
+    const auto naming = [&](const QStringList& names) {
+        QList<QByteArray> lines;
+        for (const QByteArray& line : foreign.split('\n'))
+            if (line.split('\t').size() == 6 && names.contains(QString::fromUtf8(line.split('\t')[1])))
+                lines.append(line);
+        return "TERVALIS STAGED FILES 4\n" + lines.join('\n') + "\nEND " + QByteArray::number(lines.size()) + '\n';
+    };
+    const QString named = QStringLiteral("GLOBALS.DAT, TRAINS.DAT, POINTS.DAT, DIAGRAMM.DAT, FIELDS.DAT, ROUTES.DAT, "
+                                         "ROUTEMES.DAT, MEASURES.DAT");
+    const QString none_as = QStringLiteral(", but none of the staged files and copies there is as it lists them: it "
+                                           "cannot be acted upon and is set aside as ");
     struct Case {
         const char* name;
+        int moved;  // by this folder's own stopped upload, -1 for none, 9 for one that completed
         QByteArray list;
         QStringList taken;  // names set aside before
         QString as;
-        QString line;  // after the folder
+        QString line;   // after the folder
+        StoppedWriteEnd end;
     };
-    const QString names_none = QStringLiteral(" names none of the files there, and cannot be acted upon: it is set "
-                                              "aside as ");
     const Case cases[] = {
-        {"a list of another collector's folder", foreign, {}, "TVUPL001.TVM", names_none + "TVUPL001.TVM"},
-        {"one more", foreign, {"TVUPL001.TVM"}, "TVUPL002.TVM", names_none + "TVUPL002.TVM"},
-        {"a damaged list alone", foreign.left(40), {}, "TVUPL001.TVM",
-         " is damaged, and none of the files an upload leaves is there: it cannot be acted upon and is set aside as "
-         "TVUPL001.TVM"},
+        {"another collector's list alone", -1, foreign, {}, "TVUPL001.TVM", " names " + named + none_as + "TVUPL001.TVM",
+         StoppedWriteEnd::SET_ASIDE},
+        {"one more", -1, foreign, {"TVUPL001.TVM"}, "TVUPL002.TVM", " names " + named + none_as + "TVUPL002.TVM",
+         StoppedWriteEnd::SET_ASIDE},
+        {"a damaged list alone", -1, foreign.left(20), {}, "TVUPL001.TVM",
+         " is damaged and names no file whole: it cannot be acted upon and is set aside as TVUPL001.TVM",
+         StoppedWriteEnd::SET_ASIDE},
+        {"another folder's list naming files not moved here", 3,
+         naming({"GLOBALS.DAT", "TRAINS.DAT", "POINTS.DAT", "DIAGRAMM.DAT", "FIELDS.DAT"}), {}, "TVUPL001.TVM",
+         " names GLOBALS.DAT, TRAINS.DAT, POINTS.DAT, DIAGRAMM.DAT, FIELDS.DAT" + none_as + "TVUPL001.TVM",
+         StoppedWriteEnd::LEFT},
+        {"another folder's list naming files moved here", 4,
+         naming({"FIELDS.DAT", "ROUTES.DAT", "ROUTEMES.DAT", "MEASURES.DAT"}), {}, "TVUPL001.TVM",
+         " names FIELDS.DAT, ROUTES.DAT, ROUTEMES.DAT, MEASURES.DAT" + none_as + "TVUPL001.TVM",
+         StoppedWriteEnd::LEFT},
+        {"an earlier upload's list beside the files it wrote", 9, {}, {}, "TVUPL001.TVM",
+         " names " + named + none_as + "TVUPL001.TVM", StoppedWriteEnd::SET_ASIDE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Folder folder;
-        fixture::write_file(folder.path(), manifest_name(), c.list);
+        Contents files;
+        Contents before;
+        Contents done;
+        QByteArray list = c.list;
+        if (c.moved < 0) {
+            const Folder plain;
+            files = before = done = plain.contents();
+        } else {
+            const Stopped stopped(std::min(c.moved, 8), true);
+            before = stopped.before;
+            done = stopped.done;
+            files = c.moved > 8 ? stopped.done : stopped.now;
+            if (c.moved > 8)
+                list = stopped.list;
+        }
+        files[manifest_name()] = list;
         for (const QString& name : c.taken)
-            fixture::write_file(folder.path(), name, QByteArray("set aside before"));
-        Contents expected = folder.contents();
+            files[name] = QByteArray("set aside before");
+        const auto folder = folder_of(files);
+        Contents expected = files;
         expected.erase(manifest_name());
-        expected[c.as] = c.list;
+        expected[c.as] = list;
 
-        const auto again = loaded(folder.path());
+        const auto again = loaded(folder->path());
         ASSERT_TRUE(again->stopped_write_note());
         const StoppedWriteOutcome& note = *again->stopped_write_note();
-        EXPECT_EQ(note.end, StoppedWriteEnd::SET_ASIDE);
-        EXPECT_EQ(note.line, "The upload list on " + folder.path() + c.line);
-        EXPECT_FALSE(note.is_failure());
-        EXPECT_EQ(differing(folder.contents(), expected), QStringList());
-        EXPECT_FALSE(again->holds_stopped_write());
-        change(*again);
-        EXPECT_NO_THROW(again->save_files(upload_files(*again)));
-        EXPECT_EQ(read_file(folder.file(c.as)), c.list) << "the list set aside is kept";
+        EXPECT_EQ(note.end, c.end);
+        const QString line = "The upload list on " + folder->path() + c.line;
+        if (c.end == StoppedWriteEnd::SET_ASIDE) {
+            EXPECT_EQ(note.line, line);
+            EXPECT_FALSE(note.is_failure());
+        } else {
+            // This folder's own stop, as without a list: its files and copies all kept.
+            EXPECT_TRUE(note.line.startsWith(line + "; The upload stopped on " + folder->path() +
+                                             " can be neither finished"))
+                << note.line.toStdString();
+            EXPECT_TRUE(note.line.contains(" without its list of files")) << note.line.toStdString();
+        }
+        EXPECT_EQ(differing(folder->contents(), expected), QStringList());
+        EXPECT_FALSE(note.finished) << "nothing is locked on its word";
+        expect_usable(folder->path(), before, done);
+        EXPECT_EQ(read_file(folder->file(c.as)), list) << "the list set aside is kept";
     }
 }
 
@@ -1059,7 +1287,7 @@ TEST(Staging, AnUndoingStoppedPartWayIsFinishedByTheNextReading)
 
         const auto again = loaded(folder.away);
         ASSERT_TRUE(again->stopped_write_note());
-        EXPECT_FALSE(again->stopped_write_note()->failed());
+        EXPECT_FALSE(again->stopped_write_note()->failed()) << again->stopped_write_note()->line.toStdString();
         EXPECT_EQ(differing(Folder::contents_of(folder.away), folder.before), QStringList());
     }
 }
@@ -1129,7 +1357,7 @@ TEST(Staging, AManifestOfTheFirstKindIsStillFinished)
     QFile manifest(QDir(folder.away).filePath(manifest_name()));
     ASSERT_TRUE(manifest.open(QIODevice::ReadWrite));
     QByteArray text = manifest.readAll();
-    ASSERT_TRUE(text.startsWith("TERVALIS STAGED FILES 3\n"));
+    ASSERT_TRUE(text.startsWith("TERVALIS STAGED FILES 4\n"));
     text.replace(0, 23, "TERVALIS STAGED FILES 1");
     ASSERT_TRUE(manifest.seek(0));
     manifest.write(text);

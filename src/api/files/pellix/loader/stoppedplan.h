@@ -1,0 +1,142 @@
+#pragma once
+
+// What the reading of a collector folder does with what a stopped replacement of its files left
+// there, decided from a snapshot of the folder alone: for each record file, its target, staged
+// file and kept copy, and the upload list's whole line of it. finish_stopped_write takes the
+// snapshot, carries the plan out and says it.
+//
+// Nothing is taken on trust: a staged file is moved in only where a whole line of the list
+// holds its checksum; a file counts as moved in where its target holds the line's new contents,
+// or, its staged file gone beside a copy, reads as whole records of its kind (the collector's own
+// later change of them); a copy goes back only over a target that holds the line's new contents,
+// or that is missing or lost its data; a copy is removed only where its target is verified so,
+// or holds the copy's bytes. A list that matches none of the staged files and copies there is
+// not acted upon at all.
+
+#include "api/files/pellix/loader/staging.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tervalis::pellix::stopped {
+
+// The size and checksum of a file's contents.
+struct Contents {
+    qint64 size = 0;
+    QByteArray sum;
+
+    friend bool operator==(const Contents&, const Contents&) = default;
+};
+Contents contents_of(const QByteArray& bytes);
+
+// What a whole line of the upload list says of a file: its new contents, and those they replace
+// (none where the upload makes the file).
+struct Line {
+    Contents now;
+    std::optional<Contents> before;
+};
+
+// A record file as the reading finds it; each of its files none when it is not there.
+struct FileState {
+    QString name;  // the record file's name, as the reader knows it ("MEASURES.DAT")
+    std::optional<Contents> target;
+    std::optional<Contents> staged;
+    std::optional<Contents> kept;
+    bool target_reads = false;  // the target is whole records of its kind, each of which reads
+    bool target_blank = false;  // the target is empty, or holds only zero bytes
+    std::optional<Line> line;   // the upload list's whole line of it
+};
+
+// The folder as the reading finds it.
+struct FolderState {
+    enum class List {
+        NONE,     // no upload list
+        WHOLE,    // a list that reads to its end line
+        DAMAGED,  // a list cut or changed: its whole lines that read, the rest lost
+    };
+    List list = List::NONE;
+    // The record files of which the stop left anything, or that a line of the list names, in the
+    // order of the record files.
+    QList<FileState> files;
+};
+
+// What the stop left of a file of the set.
+enum class FileLeft {
+    UNMOVED,          // its staged file not moved in, its target as the upload read it
+    UNMOVED_CHANGED,  // its staged file not moved in, its target changed since the upload read it
+    MISSING,          // its staged file not moved in, its target missing or empty (moved aside, or lost)
+    STAGED_LOST,      // its staged file gone, its target as the upload read it
+    MOVED,            // moved in: its target holds the upload's new contents
+    // Moved in, and changed since by the collector (without its line: moved in, and perhaps
+    // changed since): its target reads as whole records
+    MOVED_CHANGED,
+    MOVED_LOST,     // moved in, and its target missing, empty or only zeros since
+    MOVED_DAMAGED,  // moved in, and its target no longer reads as whole records
+};
+
+// Why a set cannot go one way, of which file.
+struct Reason {
+    enum class Why {
+        STAGED_MISSING,     // the staged file is missing
+        STAGED_UNMATCHED,   // the staged file does not match the list
+        STAGED_UNCHECKED,   // no whole line of the list checks the staged file
+        CHANGED_SINCE_READ,  // the target changed since the upload read it
+        CHANGED_SINCE_MOVE,  // the target changed since it was put in place
+        MOVED_UNCHECKED,     // put in place, and no whole line of the list checks it
+        COPY_UNMATCHED,      // the copy kept is missing or does not match the list
+        DATA_LOST,           // the target lost its data since it was put in place
+        DAMAGED,             // the target no longer reads as whole records
+    };
+    Why why;
+    QString file;
+
+    friend bool operator==(const Reason&, const Reason&) = default;
+};
+
+// What the reading does with a file of the set.
+struct FilePlan {
+    enum class Step {
+        NONE,
+        MOVE_IN,        // its staged file over its target
+        PUT_BACK,       // its copy over its target
+        REMOVE_TARGET,  // its target, which the upload made
+    };
+    QString name;
+    FileLeft left = FileLeft::UNMOVED;
+    Step step = Step::NONE;
+    bool remove_staged = false;
+    bool remove_kept = false;
+    // Whether the collector changed it since the upload read it (or put it in place).
+    bool changed_since = false;
+
+    friend bool operator==(const FilePlan&, const FilePlan&) = default;
+};
+
+struct Plan {
+    enum class ListStep { KEEP, REMOVE, SET_ASIDE };
+
+    // FINISHED, UNDONE, REMOVED or LEFT; SET_ASIDE where the list is set aside and nothing else
+    // was left.
+    StoppedWriteEnd end = StoppedWriteEnd::REMOVED;
+    ListStep list = ListStep::KEEP;
+    // The files of the folder's state, in its order.
+    QList<FilePlan> files;
+    // Why the set was not finished, and why not undone: the first file in order that stood in
+    // the way; none where it went that way or did not need to.
+    std::optional<Reason> not_finished;
+    std::optional<Reason> not_undone;
+    // Whether the lines of the list were acted upon.
+    bool by_list = false;
+};
+
+// The plan for what a stopped replacement left in the folder: finished where every file can end
+// with its new contents, else undone where every file can end as it was, else left as it is,
+// every copy kept (a copy goes back only where its target is missing or lost its data). A list
+// none of whose lines matches a staged file or a copy there is set aside, and the files left are
+// planned as without one.
+Plan plan_for(const FolderState& folder);
+
+}  // namespace tervalis::pellix::stopped
