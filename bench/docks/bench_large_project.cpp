@@ -83,6 +83,16 @@ struct FreshCopy {
     bool made = QFile::copy(project_file(), path);
 };
 
+// A fresh copy for one iteration; none where it could not be made (the run is then skipped).
+std::unique_ptr<FreshCopy> fresh_copy(benchmark::State& state)
+{
+    auto copy = std::make_unique<FreshCopy>();
+    if (copy->made)
+        return copy;
+    state.SkipWithError("no copy of the large project");
+    return nullptr;
+}
+
 // The controller with the large project open and the two docks showing it.
 struct Session {
     QTemporaryDir config_dir;
@@ -263,12 +273,10 @@ void BM_DeleteUnit(benchmark::State& state)
     double closing = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        FreshCopy copy;
-        if (!copy.made) {
-            state.SkipWithError("no copy of the large project");
+        const auto copy = fresh_copy(state);
+        if (!copy)
             break;
-        }
-        auto session = std::make_unique<Session>(copy.path);
+        auto session = std::make_unique<Session>(copy->path);
         session->database_dock.structure_view()->expandAll();
         session->paint();
         const auto database = project_control().project()->databases_list().at(0);
@@ -305,12 +313,10 @@ void BM_StoreDeleteUnit(benchmark::State& state)
     double closing = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        FreshCopy copy;
-        if (!copy.made) {
-            state.SkipWithError("no copy of the large project");
+        const auto copy = fresh_copy(state);
+        if (!copy)
             break;
-        }
-        auto project = hdf5::Project::load_project(copy.path);
+        auto project = hdf5::Project::load_project(copy->path);
         const auto unit = project->databases_list().at(0)->units_list().at(int(state.range(0)));
         state.SetLabel(unit_label(*unit).toStdString());
         state.ResumeTiming();

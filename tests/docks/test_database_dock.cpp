@@ -138,17 +138,36 @@ protected:
         });
         return made;
     }
+    // The progress window showing, if any.
+    static QProgressDialog* progress_window()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
+                return window;
+        return nullptr;
+    }
     // The title, label, bar and Cancel of the progress window showing, if any.
     static QStringList progress_shown()
     {
-        QStringList shown;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
-                shown << window->windowTitle() << window->labelText()
-                      << (window->findChild<QProgressBar*>()->value() > 0 ? QStringLiteral("bar moved")
-                                                                           : QStringLiteral("bar at 0"))
-                      << (window->findChild<QPushButton*>() ? QStringLiteral("Cancel") : QStringLiteral("no Cancel"));
-        return shown;
+        QProgressDialog* window = progress_window();
+        if (!window)
+            return {};
+        return {window->windowTitle(), window->labelText(),
+                window->findChild<QProgressBar*>()->value() > 0 ? QStringLiteral("bar moved") : QStringLiteral("bar at 0"),
+                window->findChild<QPushButton*>() ? QStringLiteral("Cancel") : QStringLiteral("no Cancel")};
+    }
+    // Clicks Cancel in the first progress window `stopper` finds showing, checking every `interval`
+    // ms; it stops once it clicked.
+    static void cancel_when_shown(QTimer& stopper, int interval)
+    {
+        QObject::connect(&stopper, &QTimer::timeout, [&stopper] {
+            if (QProgressDialog* window = progress_window())
+                if (auto* cancel = window->findChild<QPushButton*>()) {
+                    stopper.stop();
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                }
+        });
+        stopper.start(interval);
     }
     static QByteArray contents(const QString& file_path)
     {
@@ -526,15 +545,7 @@ TEST_F(DatabaseDockTest, ADeletionStoppedByTheUserLeavesTheProjectAndItsFileAsTh
     QSignalSpy removed(control().project_model(), &QAbstractItemModel::rowsRemoved);
     // Cancel at the first events the deletion lets through.
     QTimer stopper;
-    QObject::connect(&stopper, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
-                if (auto* cancel = window->findChild<QPushButton*>()) {
-                    stopper.stop();
-                    QTest::mouseClick(cancel, Qt::LeftButton);
-                }
-    });
-    stopper.start(0);
+    cancel_when_shown(stopper, 0);
     dock.progress_after = std::chrono::milliseconds(0);
     LogCapture log;
     prompts->answer_button(QMessageBox::Yes);
@@ -600,21 +611,14 @@ TEST_F(DatabaseDockTest, ALongCopyShowsItsProgressWindowAQuickOneNone)
         QApplication::clipboard()->clear();
         // What a progress window shows as the copy reaches the clipboard.
         QStringList shown;
-        const QMetaObject::Connection watching = QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, [&] {
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
-                    shown << window->windowTitle() << window->labelText()
-                          << (window->findChild<QProgressBar*>()->value() > 0 ? QStringLiteral("bar moved")
-                                                                               : QStringLiteral("bar at 0"))
-                          << (window->findChild<QPushButton*>() ? QStringLiteral("Cancel") : QStringLiteral("no Cancel"));
-        });
+        const QMetaObject::Connection watching = QObject::connect(
+            QApplication::clipboard(), &QClipboard::dataChanged, [&] { shown << progress_shown(); });
         dock.progress_after = c.after;
         dock.copy_objects({unit});
         QObject::disconnect(watching);
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(QApplication::clipboard()->mimeData()->data(structure_format), at_once);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            EXPECT_FALSE(qobject_cast<QProgressDialog*>(widget) && widget->isVisible());
+        EXPECT_EQ(progress_window(), nullptr);
         EXPECT_EQ(override_cursor(), std::nullopt);
     }
     EXPECT_TRUE(prompts->asked.empty());
@@ -669,25 +673,16 @@ TEST_F(DatabaseDockTest, AStoppedPasteSaysAtOnceThatItIsTakenBackThenThatNothing
     });
     clipboard.get().copy_structure_objects({unit});
     QTimer stopper;
-    QObject::connect(&stopper, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
-                if (auto* cancel = window->findChild<QPushButton*>()) {
-                    stopper.stop();
-                    QTest::mouseClick(cancel, Qt::LeftButton);
-                }
-    });
-    stopper.start(20);
+    cancel_when_shown(stopper, 20);
     // What the progress window shows as the paste is taken back.
     QStringList shown;
     const QMetaObject::Connection watching =
         QObject::connect(&control(), &ProjectControl::object_deleted_signal, [&] {
             if (!shown.isEmpty())
                 return;
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
-                    shown << window->labelText()
-                          << (window->findChild<QPushButton*>() ? QStringLiteral("Cancel") : QStringLiteral("no Cancel"));
+            if (QProgressDialog* window = progress_window())
+                shown << window->labelText()
+                      << (window->findChild<QPushButton*>() ? QStringLiteral("Cancel") : QStringLiteral("no Cancel"));
         });
     dock.structure_view()->setCurrentIndex(view_index(database));
     press(Qt::Key_V, Qt::ControlModifier);
@@ -696,8 +691,7 @@ TEST_F(DatabaseDockTest, AStoppedPasteSaysAtOnceThatItIsTakenBackThenThatNothing
     EXPECT_EQ(shown, (QStringList{"Stopped: taking the paste back...", "no Cancel"}));
     EXPECT_EQ(database->units_list(), QList<std::shared_ptr<BaseUnit>>{unit});
     EXPECT_EQ(dock.proxy_model()->rowCount(view_index(database)), 1);
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<QProgressDialog*>(widget) && widget->isVisible());
+    EXPECT_EQ(progress_window(), nullptr);
     ASSERT_EQ(prompts->asked.size(), 1u);
     EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
     EXPECT_EQ(prompts->asked.back().text, QStringLiteral("The paste was stopped: nothing of it was kept, the project "
