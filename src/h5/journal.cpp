@@ -1460,10 +1460,14 @@ void JournaledFile::close()
         ::close(std::exchange(fd_, -1));
     };
     deferred_ = false;  // what was held back goes now
-    // A discard has undone and synced what it had to already; a file only opened stays as it is.
-    if (journal_fd_ >= 0 && frozen_.empty() && !lost() && !discarded_ && !only_opened()) {
+    // A discard has undone and synced what it had to already; a file only opened stays as it is
+    // (telling so reads the file, which may fail as a commit may).
+    if (journal_fd_ >= 0 && frozen_.empty() && !lost() && !discarded_) {
         try {
-            or_freeze([&] { commit(); });
+            or_freeze([&] {
+                if (!only_opened())
+                    commit();
+            });
         } catch (...) {
             // The journal stays: the next open rolls the file back.
             release();

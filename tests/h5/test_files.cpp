@@ -403,6 +403,32 @@ TEST(File, ACopyPutBackOverTheFileWhileOpenIsWrittenNoMore)
     reopened.close();
 }
 
+// Fault: a file only opened and read, whose medium failed to read as the library closed it (a
+// stick pulled), failed the library's close, which kept it open and locked. It is closed all the
+// same, and opens again once the medium reads, as it was saved.
+TEST(File, AFileOnlyReadWhoseMediumFailsToReadAsItClosesIsClosedAllTheSame)
+{
+    OpenFile open;
+    open.file.close();
+    const std::string native = QFile::encodeName(open.path).toStdString();
+    const QByteArray saved = contents(open.path);
+    h5::File read = h5::File::open(open.path);
+    EXPECT_EQ(read.root().member_names(), std::vector<std::string>{"saved"});
+    h5::JournaledFile::set_read_fault(
+        [&](const std::string& at, h5::JournaledFile::Io) { return at == native ? EIO : 0; });
+    try {
+        read.close();
+    } catch (const h5::Error&) {
+        // Said so.
+    }
+    h5::JournaledFile::set_read_fault({});
+    EXPECT_EQ(h5::JournaledFile::find(native), nullptr);
+    EXPECT_EQ(contents(open.path), saved);
+    h5::File reopened = h5::File::open(open.path);
+    EXPECT_EQ(reopened.root().member_names(), std::vector<std::string>{"saved"});
+    reopened.close();
+}
+
 // A save that failed (a full or read-only volume, a file removed while open) once left no way to
 // keep what the open file held since: the file goes on in another one, with every change the
 // library and the journal hold, its cache's unflushed metadata too.

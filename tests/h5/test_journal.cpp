@@ -1817,5 +1817,28 @@ TEST_F(JournalTest, AFrozenFileHoldsEveryWriteFailsEveryCommitAndClosingKeepsItA
     EXPECT_EQ(file->frozen(), "the medium failed");
 }
 
+// Fault: a file only opened, whose medium failed to read as it was closed (a stick pulled), was
+// never let go: the close failed before it closed the file, which stayed locked and shared with
+// the next open of its path, reading from the medium that was gone.
+TEST_F(JournalTest, AFileOnlyOpenedIsLetGoWhenItsMediumFailsToReadAsItCloses)
+{
+    const std::string before = contents(path);
+    auto file = JournaledFile::open(path);
+    file->write(0, 4, before.data());  // as the library writes its superblock again
+    JournaledFile::set_read_fault([&](const std::string& at, JournaledFile::Io) { return at == path ? EIO : 0; });
+    try {
+        file->close();
+    } catch (const h5::Error&) {
+        // Said so; the file is let go all the same.
+    }
+    JournaledFile::set_read_fault({});
+    EXPECT_EQ(JournaledFile::find(path), nullptr);
+    auto again = JournaledFile::open(path);
+    EXPECT_NE(again, file);
+    EXPECT_EQ(difference(logical(*again), before), "");
+    again->close();
+    EXPECT_EQ(difference(contents(path), before), "");
+}
+
 }  // namespace
 }  // namespace tervalis::testing
