@@ -1531,9 +1531,9 @@ bool JournaledFile::overwritten() const
         return std::none_of(stamps_.begin(), stamps_.end(), [&](const auto& kept) {
             return holds(fd_, ~std::uint64_t(0), kept.first, kept.second, path_);
         });
-    } catch (const std::exception& e) {
-        // A medium that fails to read tells nothing either.
-        log::exception(e);
+    } catch (const std::exception&) {
+        // A medium that fails to read tells nothing either; the next read or commit says so, once
+        // (this is asked before every write past the end).
         return false;
     }
 }
