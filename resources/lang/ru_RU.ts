@@ -847,6 +847,10 @@
         <source>The deletion was stopped by the user: nothing was deleted</source>
         <translation>Удаление остановлено пользователем: ничего не удалено</translation>
     </message>
+    <message>
+        <source>The project file &quot;%1&quot; was overwritten by another program while open: the program leaves it as that program wrote it and writes it no more</source>
+        <translation>Файл проекта «%1» был перезаписан другой программой, пока проект был открыт: программа оставляет его таким, каким его записала та программа, и больше в него не пишет</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -2634,6 +2638,14 @@
     <message>
         <source>type</source>
         <translation>тип</translation>
+    </message>
+    <message>
+        <source>the file &quot;%1&quot; was overwritten by another program while open</source>
+        <translation>файл «%1» был перезаписан другой программой, пока был открыт</translation>
+    </message>
+    <message>
+        <source>cannot copy &quot;%1&quot;: another program overwrote it while open</source>
+        <translation>не удаётся скопировать «%1»: другая программа перезаписала его, пока он был открыт</translation>
     </message>
 </context>
 <context>

@@ -1078,7 +1078,7 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
         return;
     const auto* in = static_cast<const unsigned char*>(buffer);
     const std::uint64_t end = offset + count;
-    if (!holding_ && end > end_) {
+    if (!holding_ && end > end_ && !written_over()) {
         try {
             header_to_disk();  // may stamp the file, which moves end_
             if (end > end_) {
@@ -1147,7 +1147,7 @@ void JournaledFile::truncate(std::uint64_t size)
     }
     // The file never gets shorter than at the last commit before the next one: its stamp stays.
     if (std::max(size, end_) != physical_) {
-        if (!holding_) {
+        if (!holding_ && !written_over()) {
             try {
                 header_to_disk();
                 const std::uint64_t physical = std::max(size, end_);
@@ -1170,7 +1170,7 @@ void JournaledFile::commit()
     if (discarded_ || deferred_ || fd_ < 0 || journal_fd_ < 0)
         return;
     // Each save of a frozen file fails as the first one did, until it goes on in another file.
-    if (!frozen_.empty()) {
+    if (written_over() || !frozen_.empty()) {
         const std::string text =
             storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": %2"), path_, frozen_);
         if (frozen_code_ != 0)
@@ -1460,10 +1460,14 @@ void JournaledFile::close()
         ::close(std::exchange(fd_, -1));
     };
     deferred_ = false;  // what was held back goes now
-    // A discard has undone and synced what it had to already; a file only opened stays as it is.
-    if (journal_fd_ >= 0 && frozen_.empty() && !lost() && !discarded_ && !only_opened()) {
+    // A discard has undone and synced what it had to already; a file only opened stays as it is
+    // (telling so reads the file, which may fail as a commit may).
+    if (journal_fd_ >= 0 && frozen_.empty() && !lost() && !discarded_) {
         try {
-            or_freeze([&] { commit(); });
+            or_freeze([&] {
+                if (!only_opened())
+                    commit();
+            });
         } catch (...) {
             // The journal stays: the next open rolls the file back.
             release();
@@ -1494,8 +1498,44 @@ bool JournaledFile::lost()
                                                  "program keeps it as it was last saved and writes it no more")
                          .arg(QString::fromStdString(path_)));
         set_aside_own_journal();
+    } else {
+        lost_ = written_over();
     }
     return lost_;
+}
+
+bool JournaledFile::written_over()
+{
+    if (!overwritten_ && fd_ >= 0 && overwritten()) {
+        // Its bytes are another version's now: nothing is written over them, nor undone in them. The
+        // journal stays; the next open applies it only to the file it was written against.
+        overwritten_ = true;
+        freeze(storage_text(
+            QT_TRANSLATE_NOOP("Storage", "the file \"%1\" was overwritten by another program while open"), path_));
+        log::warning(QCoreApplication::translate("Logging",
+                                                 "The project file \"%1\" was overwritten by another program while "
+                                                 "open: the program leaves it as that program wrote it and writes it "
+                                                 "no more")
+                         .arg(QString::fromStdString(path_)));
+    }
+    return overwritten_;
+}
+
+bool JournaledFile::overwritten() const
+{
+    // No commit writes over every stamp that may be on disk; another program's copy put over the
+    // file holds none of them where they were. A file without a stamp tells nothing.
+    if (stamps_.empty())
+        return false;
+    try {
+        return std::none_of(stamps_.begin(), stamps_.end(), [&](const auto& kept) {
+            return holds(fd_, ~std::uint64_t(0), kept.first, kept.second, path_);
+        });
+    } catch (const std::exception&) {
+        // A medium that fails to read tells nothing either; the next read or commit says so, once
+        // (this is asked before every write past the end).
+        return false;
+    }
 }
 
 void JournaledFile::set_aside_own_journal()
@@ -1545,6 +1585,10 @@ void JournaledFile::write_current(int out, const std::string& name) const
 {
     if (fd_ < 0)
         throw Error(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot copy \"%1\": it is closed"), path_));
+    // What memory does not hold of it reads as the other program wrote it.
+    if (overwritten_)
+        throw Error(storage_text(
+            QT_TRANSLATE_NOOP("Storage", "cannot copy \"%1\": another program overwrote it while open"), path_));
     std::vector<unsigned char> chunk(std::size_t(1) << 20);
     for (std::uint64_t at = 0; at < size_;) {
         const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size_ - at));

@@ -41,8 +41,9 @@
 // A frozen file is written no more: what is written to it then is kept in memory, where reads
 // find it, every commit fails with the reason, and closing it keeps its journal. It is frozen when
 // its path no longer names it (it was removed or replaced while open; what a failed commit wrote in
-// place is then undone and its journal set aside at once), when what a failed sync may have
-// dropped cannot be held, or when a write fails while it closes.
+// place is then undone and its journal set aside at once), when another program wrote a file over
+// it (a copy put back: it is left as written, its journal to the next open), when what a failed
+// sync may have dropped cannot be held, or when a write fails while it closes.
 
 #include "h5/spans.h"
 
@@ -137,8 +138,9 @@ public:
     // nothing.
     void close();
 
-    // Whether the path no longer names this file (removed, renamed or replaced by another one).
-    // Once it is found so, the file is frozen and stays lost.
+    // Whether the path no longer names this file (removed, renamed or replaced by another one), or
+    // another program wrote a file over it (it holds none of the stamps that may be on disk). Once
+    // it is found so, the file is frozen and stays lost.
     bool lost();
     // Freezes the file; `reason` tells why, `code` is the system's error number of a refused write
     // (0 for none). A second freeze keeps the first reason.
@@ -151,7 +153,7 @@ public:
     // close a file whose last writes fail.
     void set_closing(bool closing) { closing_ = closing; }
     // Writes the file as it reads now, every held write included, to `fd`, from its start, with a
-    // stamp of its own, and syncs it.
+    // stamp of its own, and syncs it. Refused once another program wrote over the file.
     void write_current(int fd, const std::string& name) const;
 
     // What one commit held at most, over the life of the process.
@@ -183,6 +185,11 @@ private:
     void keep_unsynced(std::uint64_t from, std::uint64_t to, const unsigned char* in);
     // Lets go of what was written at once from `from` on (cut off).
     void drop_unsynced(std::uint64_t from);
+    // Whether the file holds none of the stamps that may be on disk: another program wrote over it.
+    bool overwritten() const;
+    // Whether another program wrote over the file, asked before anything is written to it at once;
+    // once found so, it is frozen.
+    bool written_over();
     // Whether nothing was written to the file since it was opened, and the held changes leave every
     // byte as it is or cut the file (the library's close cuts off what it does not name).
     bool only_opened() const;
@@ -220,6 +227,7 @@ private:
     bool closing_ = false;
     bool holding_ = false;  // every write is held, past end_ too
     bool lost_ = false;
+    bool overwritten_ = false;  // by another program, in place
     std::string frozen_;
     int frozen_code_ = 0;
     std::uint64_t salt_ = 0;

@@ -376,6 +376,59 @@ TEST(File, AFileRemovedOrReplacedWhileOpenIsWrittenNoMore)
     }
 }
 
+// Fault: an older copy of the file put back over it while open (cp writes the same inode) was
+// written over by the next save, reported done: the file then opened as neither version. The save
+// fails as for a file replaced, and the copy stays as put back, and opens as it was saved.
+TEST(File, ACopyPutBackOverTheFileWhileOpenIsWrittenNoMore)
+{
+    OpenFile open;
+    open.file.root().create_dataset("first", h5::Type::FLOAT64, {2000}).write(std::vector<double>(2000, 1.5));
+    open.file.flush();
+    const QByteArray older = contents(open.path);
+    open.file.root().create_dataset("second", h5::Type::FLOAT64, {5000}).write(std::vector<double>(5000, 2.5));
+    open.file.flush();
+    QFile copy(open.path);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    copy.write(older);
+    copy.close();
+    open.file.root().create_group("unsaved");
+    open.file.root().create_dataset("third", h5::Type::FLOAT64, {5000}).write(std::vector<double>(5000, 3.5));
+    EXPECT_THROW(open.file.flush(), h5::FileGoneError);
+    EXPECT_TRUE(open.file.lost());
+    EXPECT_THROW(open.file.close(), h5::FileGoneError);
+    EXPECT_EQ(contents(open.path), older);
+    h5::File reopened = h5::File::open(open.path);
+    EXPECT_EQ(reopened.recovery().kind, h5::Recovery::Kind::NONE);
+    EXPECT_EQ(reopened.root().member_names(), (std::vector<std::string>{"first", "saved"}));
+    reopened.close();
+}
+
+// Fault: a file only opened and read, whose medium failed to read as the library closed it (a
+// stick pulled), failed the library's close, which kept it open and locked. It is closed all the
+// same, and opens again once the medium reads, as it was saved.
+TEST(File, AFileOnlyReadWhoseMediumFailsToReadAsItClosesIsClosedAllTheSame)
+{
+    OpenFile open;
+    open.file.close();
+    const std::string native = QFile::encodeName(open.path).toStdString();
+    const QByteArray saved = contents(open.path);
+    h5::File read = h5::File::open(open.path);
+    EXPECT_EQ(read.root().member_names(), std::vector<std::string>{"saved"});
+    h5::JournaledFile::set_read_fault(
+        [&](const std::string& at, h5::JournaledFile::Io) { return at == native ? EIO : 0; });
+    try {
+        read.close();
+    } catch (const h5::Error&) {
+        // Said so.
+    }
+    h5::JournaledFile::set_read_fault({});
+    EXPECT_EQ(h5::JournaledFile::find(native), nullptr);
+    EXPECT_EQ(contents(open.path), saved);
+    h5::File reopened = h5::File::open(open.path);
+    EXPECT_EQ(reopened.root().member_names(), std::vector<std::string>{"saved"});
+    reopened.close();
+}
+
 // A save that failed (a full or read-only volume, a file removed while open) once left no way to
 // keep what the open file held since: the file goes on in another one, with every change the
 // library and the journal hold, its cache's unflushed metadata too.

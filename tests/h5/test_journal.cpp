@@ -1285,6 +1285,78 @@ TEST_F(JournalTest, AFileRemovedOrReplacedWhileOpenSetsItsJournalAsideAtOnce)
     }
 }
 
+// Fault: a copy of the file put back over it while open (the same inode: cp, a backup tool) was
+// written over by the next save, which left a file neither version was and that did not open,
+// reported saved. The copy a save left earlier, one shorter and one longer, put back after a save
+// or after a failed one: every later save fails saying why, the copy stays byte for byte, no copy
+// of the project as it reads is made from its bytes, and the next open does not roll it back.
+TEST_F(JournalTest, ACopyPutBackOverTheFileWhileOpenIsNeverWrittenOver)
+{
+    const std::string journal = JournaledFile::journal_path(path);
+    const struct {
+        const char* name;
+        std::string older;  // the file's bytes before the copy is made of them
+        bool failed_save;   // the last save before the copy is put back failed at a write in place
+    } cases[] = {
+        {"the same size", std::string(8192, 'a'), false},
+        {"shorter", std::string(3000, 'a'), false},
+        {"longer", std::string(20000, 'a'), false},
+        {"after a failed save", std::string(8192, 'a'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(journal));
+        put_stamped(path, c.older);
+        std::string older;
+        {
+            auto file = JournaledFile::open(path);
+            file->write(0, 5, "first");
+            file->commit();
+            older = contents(path);
+            file->close();
+        }
+        auto file = JournaledFile::open(path);
+        file->write(0, 6, "second");
+        file->write(c.older.size(), 4, "more");
+        file->commit();
+        if (c.failed_save) {
+            file->write(10, 2, "zz");
+            fail({JournaledFile::Io::SYNC}, EIO);
+            EXPECT_THROW(file->commit(), h5::Error);
+            JournaledFile::set_fault({});
+        }
+        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);  // as cp writes it: the same inode
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, older.data(), older.size()), ssize_t(older.size()));
+        ::close(fd);
+        file->write(2, 5, "third");
+        file->write(30000, 4, "past");
+        EXPECT_TRUE(file->lost());
+        for (int save = 0; save < 2; ++save) {
+            try {
+                file->commit();
+                ADD_FAILURE() << "save " << save << " reported done";
+            } catch (const h5::Error& e) {
+                EXPECT_NE(std::string(e.what()).find("overwritten by another program while open"), std::string::npos)
+                    << e.what();
+            }
+        }
+        const std::string copy = path + ".copy";
+        const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(out, 0);
+        EXPECT_THROW(file->write_current(out, copy), h5::Error);
+        ::close(out);
+        file->close();
+        EXPECT_EQ(difference(contents(path), older), "");
+        auto again = JournaledFile::open(path);
+        EXPECT_NE(again->recovery().kind, h5::Recovery::Kind::ROLLED_BACK);
+        EXPECT_EQ(difference(logical(*again), as_read(older)), "");
+        if (!again->recovery().set_aside.empty())
+            QFile::remove(QString::fromStdString(again->recovery().set_aside));
+        again->close();
+    }
+}
+
 // Fault: a file removed while open after a save that failed at a write in place was cut back to
 // its last save at once, with what had been written past its end: the copy made to go on with the
 // project read zeros there.
@@ -1743,6 +1815,29 @@ TEST_F(JournalTest, AFrozenFileHoldsEveryWriteFailsEveryCommitAndClosingKeepsItA
     EXPECT_EQ(difference(file_as_read(path), before), "");
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
     EXPECT_EQ(file->frozen(), "the medium failed");
+}
+
+// Fault: a file only opened, whose medium failed to read as it was closed (a stick pulled), was
+// never let go: the close failed before it closed the file, which stayed locked and shared with
+// the next open of its path, reading from the medium that was gone.
+TEST_F(JournalTest, AFileOnlyOpenedIsLetGoWhenItsMediumFailsToReadAsItCloses)
+{
+    const std::string before = contents(path);
+    auto file = JournaledFile::open(path);
+    file->write(0, 4, before.data());  // as the library writes its superblock again
+    JournaledFile::set_read_fault([&](const std::string& at, JournaledFile::Io) { return at == path ? EIO : 0; });
+    try {
+        file->close();
+    } catch (const h5::Error&) {
+        // Said so; the file is let go all the same.
+    }
+    JournaledFile::set_read_fault({});
+    EXPECT_EQ(JournaledFile::find(path), nullptr);
+    auto again = JournaledFile::open(path);
+    EXPECT_NE(again, file);
+    EXPECT_EQ(difference(logical(*again), before), "");
+    again->close();
+    EXPECT_EQ(difference(contents(path), before), "");
 }
 
 }  // namespace
