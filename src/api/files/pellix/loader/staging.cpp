@@ -796,6 +796,14 @@ private:
                                .arg(m_folder, refused.text()),
                            refused.code());
     }
+    // An undoing whose steps back may not be on the device: nothing more goes on their word.
+    NotEndedNow undoing_not_synced(const SystemRefusal& refused) const
+    {
+        return NotEndedNow(tr("The upload stopped on %1 could not be undone now, and is left for the next reading "
+                              "of the collector: its folder cannot be synced: %2")
+                               .arg(m_folder, refused.text()),
+                           refused.code());
+    }
 
     std::optional<stopped::Contents> contents_at(const std::optional<QString>& name) const
     {
@@ -943,8 +951,10 @@ private:
             }
             stepped = true;
         }
+        // The list and the staged files go only once the steps back are on the device.
         if (stepped)
-            sync();
+            if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+                throw undoing_not_synced(*refused);
         for (qsizetype i = 0; i < plan.files.size(); ++i)
             if (found[i].kept && !plan.files[i].remove_kept && plan.files[i].step != Step::PUT_BACK &&
                 plan.end != StoppedWriteEnd::LEFT)

@@ -6,6 +6,8 @@
 #include "support/logcapture.h"
 #include "support/testing.h"
 
+#include <QRegularExpression>
+
 #include <cerrno>
 #include <set>
 
@@ -1289,6 +1291,72 @@ TEST(Staging, AnUndoingStoppedPartWayIsFinishedByTheNextReading)
         ASSERT_TRUE(again->stopped_write_note());
         EXPECT_FALSE(again->stopped_write_note()->failed()) << again->stopped_write_note()->line.toStdString();
         EXPECT_EQ(differing(Folder::contents_of(folder.away), folder.before), QStringList());
+    }
+}
+
+// The folder's device as the syncs leave it: a sync that goes through brings the folder as it is
+// there; the `failing`-th one (from 0) fails and drops every change since the last one that went
+// through, as a device does that lost the pages it failed to write.
+WriteSeams syncs_dropped_at(const QString& folder, int failing, const std::shared_ptr<int>& syncs)
+{
+    auto disk = std::make_shared<Contents>(Folder::contents_of(folder));
+    WriteSeams seams;
+    seams.sync = [=](const QString& synced) -> std::optional<SystemRefusal> {
+        if ((*syncs)++ != failing) {
+            *disk = Folder::contents_of(folder);
+            return sync_folder(synced);
+        }
+        for (const auto& [name, bytes] : Folder::contents_of(folder)) {
+            if (!disk->count(name)) {
+                EXPECT_TRUE(QFile::remove(QDir(folder).filePath(name)));
+            }
+        }
+        for (const auto& [name, bytes] : *disk) {
+            QFile file(QDir(folder).filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+        }
+        return SystemRefusal(EIO);
+    };
+    return seams;
+}
+
+// Fault: a reading whose folder sync failed after it put the copies back went on to remove the
+// list and the staged files, so that the copies' moves the device lost left the moved files new
+// beside the old ones, which the next reading took as an upload that had completed. Whichever
+// sync of the reading fails and loses what came before it, the next reading ends the set whole.
+TEST(Staging, AReadingWhoseSyncLosesItsLastStepsLeavesTheSetWholeForTheNextReadingSyncLostFault)
+{
+    for (const bool undone : {true, false}) {
+        for (int failing = 0;; ++failing) {
+            SCOPED_TRACE(::testing::Message() << (undone ? "undone" : "finished") << ", sync " << failing << " lost");
+            const RemovableFolder folder({.lower_case_names = true});
+            const StoppedUpload upload(folder);
+            if (undone) {
+                ASSERT_TRUE(QFile::remove(QDir(folder.away).filePath(QStringLiteral("TRAINS.TVS"))));
+            }
+            auto syncs = std::make_shared<int>(0);
+            {
+                tervalis::testing::LogCapture log;
+                PellixHandler stopped(folder.away, syncs_dropped_at(folder.away, failing, syncs));
+                try {
+                    stopped.load_database();
+                } catch (const FileError&) {
+                }
+                ASSERT_TRUE(stopped.stopped_write_note());
+            }
+            // A list that came back beside files already whole is set aside, as any such list is.
+            const auto not_set_aside = [](QStringList names) {
+                static const QRegularExpression aside(QStringLiteral("^TVUPL[0-9]{3}\\.TVM$"));
+                names.removeIf([](const QString& name) { return aside.match(name).hasMatch(); });
+                return names;
+            };
+            const auto again = loaded(folder.away);
+            EXPECT_EQ(not_set_aside(differing(Folder::contents_of(folder.away), undone ? folder.before : upload.done)),
+                      QStringList());
+            EXPECT_EQ(not_set_aside(leftovers(folder.away)), QStringList());
+            if (*syncs <= failing)
+                break;
+        }
     }
 }
 
