@@ -1320,6 +1320,46 @@ WriteSeams syncs_dropped_at(const QString& folder, int failing, const std::share
     return seams;
 }
 
+// The names but those of lists set aside: a list that came back beside files already whole is
+// set aside, as any such list is.
+QStringList not_set_aside(QStringList names)
+{
+    static const QRegularExpression aside(QStringLiteral("^TVUPL[0-9]{3}\\.TVM$"));
+    names.removeIf([](const QString& name) { return aside.match(name).hasMatch(); });
+    return names;
+}
+
+// Whichever sync of an upload fails and loses what came before it, the next reading leaves the
+// old set or the new one whole, and the new one where the upload said it was written.
+TEST(Staging, AnUploadWhoseSyncLosesWhatCameBeforeLeavesTheOldOrTheNewSetSyncLostFault)
+{
+    for (int failing = 0;; ++failing) {
+        SCOPED_TRACE(::testing::Message() << "sync " << failing << " lost");
+        const RemovableFolder c;
+        auto syncs = std::make_shared<int>(0);
+        bool written = true;
+        {
+            tervalis::testing::LogCapture log;
+            const auto handler = loaded(c.mount, syncs_dropped_at(c.mount, failing, syncs));
+            change(*handler);
+            const Contents done = saved(c.before, *handler);
+            try {
+                handler->save_files(upload_files(*handler));
+            } catch (const CollectorWriteError&) {
+                written = false;
+            }
+            loaded(c.mount);
+            const QStringList from_old = not_set_aside(differing(Folder::contents_of(c.mount), c.before));
+            const QStringList from_new = not_set_aside(differing(Folder::contents_of(c.mount), done));
+            EXPECT_TRUE(from_new.isEmpty() || (!written && from_old.isEmpty()))
+                << from_old.join(' ').toStdString() << " | " << from_new.join(' ').toStdString();
+        }
+        EXPECT_EQ(not_set_aside(leftovers(c.mount)), QStringList());
+        if (*syncs <= failing)
+            break;
+    }
+}
+
 // Fault: a reading whose folder sync failed after it put the copies back went on to remove the
 // list and the staged files, so that the copies' moves the device lost left the moved files new
 // beside the old ones, which the next reading took as an upload that had completed. Whichever
@@ -1344,12 +1384,6 @@ TEST(Staging, AReadingWhoseSyncLosesItsLastStepsLeavesTheSetWholeForTheNextReadi
                 }
                 ASSERT_TRUE(stopped.stopped_write_note());
             }
-            // A list that came back beside files already whole is set aside, as any such list is.
-            const auto not_set_aside = [](QStringList names) {
-                static const QRegularExpression aside(QStringLiteral("^TVUPL[0-9]{3}\\.TVM$"));
-                names.removeIf([](const QString& name) { return aside.match(name).hasMatch(); });
-                return names;
-            };
             const auto again = loaded(folder.away);
             EXPECT_EQ(not_set_aside(differing(Folder::contents_of(folder.away), undone ? folder.before : upload.done)),
                       QStringList());
