@@ -990,8 +990,7 @@ private:
         }
         QStringList others;
         for (const QString& name : strays)
-            if (!name.endsWith(staged_extension, Qt::CaseInsensitive) &&
-                !name.endsWith(replaced_extension, Qt::CaseInsensitive))
+            if (!is_staged_name(name) && !is_replaced_name(name))
                 others.append(name);
         std::optional<Refused> refused = remove_all(copies + others);
         if (!copies.isEmpty() && !staged.isEmpty())
@@ -1206,6 +1205,16 @@ QString replaced_name(const QString& file_name)
     return QFileInfo(file_name).completeBaseName().toUpper() + replaced_extension;
 }
 
+bool is_staged_name(const QString& name)
+{
+    return name.endsWith(staged_extension, Qt::CaseInsensitive);
+}
+
+bool is_replaced_name(const QString& name)
+{
+    return name.endsWith(replaced_extension, Qt::CaseInsensitive);
+}
+
 QString manifest_name()
 {
     return manifest_file;
@@ -1273,7 +1282,7 @@ void remove_stopped_write(const QString& folder, const std::optional<DiskIdentit
     }
     QStringList copies_first = left.strays;
     std::stable_partition(copies_first.begin(), copies_first.end(),
-                          [](const QString& name) { return !name.endsWith(staged_extension, Qt::CaseInsensitive); });
+                          [](const QString& name) { return !is_staged_name(name); });
     for (const QString& name : std::as_const(copies_first))
         if (const std::optional<SystemRefusal> reason = remove_file(dir.filePath(name)))
             throw refused(name, *reason);
