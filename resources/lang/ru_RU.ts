@@ -5401,6 +5401,10 @@
         <translation>Прерванную загрузку на %1 сейчас не удалось отменить, она оставлена до следующего чтения прибора: %2 не удаётся вернуть: %3</translation>
     </message>
     <message>
+        <source>The upload stopped on %1 could not be undone now, and is left for the next reading of the collector: its folder cannot be synced: %2</source>
+        <translation>Прерванную загрузку на %1 сейчас не удалось отменить, она оставлена до следующего чтения прибора: её папку не удаётся сбросить на носитель: %2</translation>
+    </message>
+    <message>
         <source>The upload stopped on %1 could not be ended now, and is left for the next reading of the collector: %2</source>
         <translation>Прерванную загрузку на %1 сейчас не удалось довести до конца, она оставлена до следующего чтения прибора: %2</translation>
     </message>

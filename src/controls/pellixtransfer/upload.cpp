@@ -354,9 +354,9 @@ public:
         QStringList staged;
         QStringList copies;
         for (const QString& name : handler.stopped_write_files()) {
-            if (name.endsWith(QLatin1String(".TVS"), Qt::CaseInsensitive))
+            if (is_staged_name(name))
                 staged.append(name);
-            else if (name.endsWith(QLatin1String(".TVR"), Qt::CaseInsensitive))
+            else if (is_replaced_name(name))
                 copies.append(name);
             else
                 list.append(name);

@@ -447,6 +447,25 @@ void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, con
         throw not_written(*refused);
 }
 
+// Brings the folder's entries onto the device; a refusal is logged.
+void synced_or_logged(const QString& folder, const WriteSeams& seams)
+{
+    if (const std::optional<SystemRefusal> refused = seams.sync(folder))
+        log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
+                         .arg(folder, refused->text()));
+}
+
+// Adds the locks of a set put in place to the folder's list, before its manifest goes; not
+// noted (logged), they are still the caller's to take.
+void note_locks(const QString& folder, const UploadLocks& locks, const WriteSeams& seams)
+{
+    try {
+        write_noted_locks(folder, with_locks(read_noted_locks(folder, seams), locks), seams);
+    } catch (const FileError& e) {
+        log::warning(e.message());
+    }
+}
+
 // Moves a staged file over its target in one move, which replaces the target: at every moment
 // the target's name holds its old or its new whole contents. before runs first. Returns the
 // system's refusal when the move fails.
@@ -529,40 +548,26 @@ public:
         }
         // Gone after the last move, the folder keeps its manifest for the next reading.
         still_read();
-        finish(m_folder, set, m_locks, m_seams);
-    }
-
-    // After the last move: the moves on the device, the upload's locks added to the folder's
-    // list, the manifest gone, then the replaced files. A manifest that stays keeps them for the
-    // next reading; tells whether it went.
-    static bool finish(const QString& folder, const QList<Staged>& set, const std::optional<UploadLocks>& locks,
-                       const WriteSeams& seams)
-    {
-        const QDir dir(folder);
-        const auto synced = [&] {
-            if (const std::optional<SystemRefusal> refused = seams.sync(folder))
-                log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
-                                 .arg(folder, refused->text()));
-        };
-        synced();
-        // Not noted, the locks are still the caller's to take.
-        if (locks) {
-            try {
-                write_noted_locks(folder, with_locks(read_noted_locks(folder, seams), *locks), seams);
-            } catch (const FileError& e) {
-                log::warning(e.message());
-            }
-        }
-        if (!removed_or_logged(dir.filePath(manifest_file)))
-            return false;
-        synced();
-        for (const Staged& file : set)
-            removed_or_logged(dir.filePath(file.replaced()));
-        synced();
-        return true;
+        finish(set);
     }
 
 private:
+    // After the last move: the moves on the device, the upload's locks added to the folder's
+    // list, the manifest gone, then the replaced files. A manifest that stays keeps them for the
+    // next reading.
+    void finish(const QList<Staged>& set) const
+    {
+        synced_or_logged(m_folder, m_seams);
+        if (m_locks)
+            note_locks(m_folder, *m_locks, m_seams);
+        if (!removed_or_logged(path(manifest_file)))
+            return;
+        synced_or_logged(m_folder, m_seams);
+        for (const Staged& file : set)
+            removed_or_logged(path(file.replaced()));
+        synced_or_logged(m_folder, m_seams);
+    }
+
     QString path(const QString& name) const { return QDir(m_folder).filePath(name); }
 
     bool folder_is_read() const { return m_identity && identity_of(m_folder) == m_identity; }
@@ -796,6 +801,14 @@ private:
                                .arg(m_folder, refused.text()),
                            refused.code());
     }
+    // An undoing whose steps back may not be on the device: nothing more goes on their word.
+    NotEndedNow undoing_not_synced(const SystemRefusal& refused) const
+    {
+        return NotEndedNow(tr("The upload stopped on %1 could not be undone now, and is left for the next reading "
+                              "of the collector: its folder cannot be synced: %2")
+                               .arg(m_folder, refused.text()),
+                           refused.code());
+    }
 
     std::optional<stopped::Contents> contents_at(const std::optional<QString>& name) const
     {
@@ -863,7 +876,7 @@ private:
                 locks->every_spec = true;
         }
         if (locks)
-            note_locks(*locks);
+            note_locks(m_folder, *locks, m_seams);
         if (plan.list == Plan::ListStep::REMOVE)
             if (const std::optional<Refused> refused = remove_all({*left.manifest}))
                 throw not_removed(m_dir.filePath(refused->name), refused->reason);
@@ -904,12 +917,7 @@ private:
         QStringList kept;        // copies that stay beside a target that does not read
     };
 
-    void sync() const
-    {
-        if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
-            log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
-                             .arg(m_folder, refused->text()));
-    }
+    void sync() const { synced_or_logged(m_folder, m_seams); }
 
     // The moves in, the records below first as the upload moves them, each on the device before
     // the next; then the copies back and the targets made new removed.
@@ -943,8 +951,10 @@ private:
             }
             stepped = true;
         }
+        // The list and the staged files go only once the steps back are on the device.
         if (stepped)
-            sync();
+            if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+                throw undoing_not_synced(*refused);
         for (qsizetype i = 0; i < plan.files.size(); ++i)
             if (found[i].kept && !plan.files[i].remove_kept && plan.files[i].step != Step::PUT_BACK &&
                 plan.end != StoppedWriteEnd::LEFT)
@@ -958,17 +968,6 @@ private:
                                  "of the collector: %2 cannot be put back: %3")
                                   .arg(m_folder, QFileInfo(target).fileName(), refused->text()),
                               refused->code());
-    }
-
-    // The locks of the set put in place are added to the folder's list before its manifest goes;
-    // not noted, they are still the caller's to take.
-    void note_locks(const UploadLocks& locks) const
-    {
-        try {
-            write_noted_locks(m_folder, with_locks(read_noted_locks(m_folder, m_seams), locks), m_seams);
-        } catch (const FileError& e) {
-            log::warning(e.message());
-        }
     }
 
     // A file the system would not remove, and why.
@@ -991,8 +990,7 @@ private:
         }
         QStringList others;
         for (const QString& name : strays)
-            if (!name.endsWith(staged_extension, Qt::CaseInsensitive) &&
-                !name.endsWith(replaced_extension, Qt::CaseInsensitive))
+            if (!is_staged_name(name) && !is_replaced_name(name))
                 others.append(name);
         std::optional<Refused> refused = remove_all(copies + others);
         if (!copies.isEmpty() && !staged.isEmpty())
@@ -1207,6 +1205,16 @@ QString replaced_name(const QString& file_name)
     return QFileInfo(file_name).completeBaseName().toUpper() + replaced_extension;
 }
 
+bool is_staged_name(const QString& name)
+{
+    return name.endsWith(staged_extension, Qt::CaseInsensitive);
+}
+
+bool is_replaced_name(const QString& name)
+{
+    return name.endsWith(replaced_extension, Qt::CaseInsensitive);
+}
+
 QString manifest_name()
 {
     return manifest_file;
@@ -1274,7 +1282,7 @@ void remove_stopped_write(const QString& folder, const std::optional<DiskIdentit
     }
     QStringList copies_first = left.strays;
     std::stable_partition(copies_first.begin(), copies_first.end(),
-                          [](const QString& name) { return !name.endsWith(staged_extension, Qt::CaseInsensitive); });
+                          [](const QString& name) { return !is_staged_name(name); });
     for (const QString& name : std::as_const(copies_first))
         if (const std::optional<SystemRefusal> reason = remove_file(dir.filePath(name)))
             throw refused(name, *reason);

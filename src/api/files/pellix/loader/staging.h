@@ -114,6 +114,9 @@ struct NewFile {
 // of the manifest: names the collector does not read.
 QString staged_name(const QString& file_name);
 QString replaced_name(const QString& file_name);
+// Whether a name is one that staged_name, or replaced_name, gives.
+bool is_staged_name(const QString& name);
+bool is_replaced_name(const QString& name);
 QString manifest_name();
 // The name of the folder's list of the locks of uploads put in place that no project took yet.
 QString locks_name();

@@ -6,6 +6,8 @@
 #include "support/logcapture.h"
 #include "support/testing.h"
 
+#include <QRegularExpression>
+
 #include <cerrno>
 #include <set>
 
@@ -1289,6 +1291,106 @@ TEST(Staging, AnUndoingStoppedPartWayIsFinishedByTheNextReading)
         ASSERT_TRUE(again->stopped_write_note());
         EXPECT_FALSE(again->stopped_write_note()->failed()) << again->stopped_write_note()->line.toStdString();
         EXPECT_EQ(differing(Folder::contents_of(folder.away), folder.before), QStringList());
+    }
+}
+
+// The folder's device as the syncs leave it: a sync that goes through brings the folder as it is
+// there; the `failing`-th one (from 0) fails and drops every change since the last one that went
+// through, as a device does that lost the pages it failed to write.
+WriteSeams syncs_dropped_at(const QString& folder, int failing, const std::shared_ptr<int>& syncs)
+{
+    auto disk = std::make_shared<Contents>(Folder::contents_of(folder));
+    WriteSeams seams;
+    seams.sync = [=](const QString& synced) -> std::optional<SystemRefusal> {
+        if ((*syncs)++ != failing) {
+            *disk = Folder::contents_of(folder);
+            return sync_folder(synced);
+        }
+        for (const auto& [name, bytes] : Folder::contents_of(folder)) {
+            if (!disk->count(name)) {
+                EXPECT_TRUE(QFile::remove(QDir(folder).filePath(name)));
+            }
+        }
+        for (const auto& [name, bytes] : *disk) {
+            QFile file(QDir(folder).filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
+        }
+        return SystemRefusal(EIO);
+    };
+    return seams;
+}
+
+// The names but those of lists set aside: a list that came back beside files already whole is
+// set aside, as any such list is.
+QStringList not_set_aside(QStringList names)
+{
+    static const QRegularExpression aside(QStringLiteral("^TVUPL[0-9]{3}\\.TVM$"));
+    names.removeIf([](const QString& name) { return aside.match(name).hasMatch(); });
+    return names;
+}
+
+// Whichever sync of an upload fails and loses what came before it, the next reading leaves the
+// old set or the new one whole, and the new one where the upload said it was written.
+TEST(Staging, AnUploadWhoseSyncLosesWhatCameBeforeLeavesTheOldOrTheNewSetSyncLostFault)
+{
+    for (int failing = 0;; ++failing) {
+        SCOPED_TRACE(::testing::Message() << "sync " << failing << " lost");
+        const RemovableFolder c;
+        auto syncs = std::make_shared<int>(0);
+        bool written = true;
+        {
+            tervalis::testing::LogCapture log;
+            const auto handler = loaded(c.mount, syncs_dropped_at(c.mount, failing, syncs));
+            change(*handler);
+            const Contents done = saved(c.before, *handler);
+            try {
+                handler->save_files(upload_files(*handler));
+            } catch (const CollectorWriteError&) {
+                written = false;
+            }
+            loaded(c.mount);
+            const QStringList from_old = not_set_aside(differing(Folder::contents_of(c.mount), c.before));
+            const QStringList from_new = not_set_aside(differing(Folder::contents_of(c.mount), done));
+            EXPECT_TRUE(from_new.isEmpty() || (!written && from_old.isEmpty()))
+                << from_old.join(' ').toStdString() << " | " << from_new.join(' ').toStdString();
+        }
+        EXPECT_EQ(not_set_aside(leftovers(c.mount)), QStringList());
+        if (*syncs <= failing)
+            break;
+    }
+}
+
+// Fault: a reading whose folder sync failed after it put the copies back went on to remove the
+// list and the staged files, so that the copies' moves the device lost left the moved files new
+// beside the old ones, which the next reading took as an upload that had completed. Whichever
+// sync of the reading fails and loses what came before it, the next reading ends the set whole.
+TEST(Staging, AReadingWhoseSyncLosesItsLastStepsLeavesTheSetWholeForTheNextReadingSyncLostFault)
+{
+    for (const bool undone : {true, false}) {
+        for (int failing = 0;; ++failing) {
+            SCOPED_TRACE(::testing::Message() << (undone ? "undone" : "finished") << ", sync " << failing << " lost");
+            const RemovableFolder folder({.lower_case_names = true});
+            const StoppedUpload upload(folder);
+            if (undone) {
+                ASSERT_TRUE(QFile::remove(QDir(folder.away).filePath(QStringLiteral("TRAINS.TVS"))));
+            }
+            auto syncs = std::make_shared<int>(0);
+            {
+                tervalis::testing::LogCapture log;
+                PellixHandler stopped(folder.away, syncs_dropped_at(folder.away, failing, syncs));
+                try {
+                    stopped.load_database();
+                } catch (const FileError&) {
+                }
+                ASSERT_TRUE(stopped.stopped_write_note());
+            }
+            const auto again = loaded(folder.away);
+            EXPECT_EQ(not_set_aside(differing(Folder::contents_of(folder.away), undone ? folder.before : upload.done)),
+                      QStringList());
+            EXPECT_EQ(not_set_aside(leftovers(folder.away)), QStringList());
+            if (*syncs <= failing)
+                break;
+        }
     }
 }
 
