@@ -260,7 +260,8 @@ TYPED_TEST(UnitItemsDockTest, UnknownUnitOrNoModelChangesNothing)
 }
 
 // Fault: a unit deleted with its database in one row removal stayed the panel's unit, Create
-// still offered for it. The panel lets go of it as of a unit deleted with the cascade.
+// still offered for it; and a deleted unit left the list showing the project's row. The panel
+// lets go of the unit and shows nothing until another is chosen.
 TYPED_TEST(UnitItemsDockTest, AUnitDeletedWithItsDatabaseIsNoLongerThePanels)
 {
     auto& dock = this->dock;
@@ -278,7 +279,11 @@ TYPED_TEST(UnitItemsDockTest, AUnitDeletedWithItsDatabaseIsNoLongerThePanels)
         }
         EXPECT_FALSE(dock.create_action()->isEnabled());
         EXPECT_EQ(dock.top_combobox()->currentText(), QString());
+        EXPECT_EQ(dock.list_view()->model(), nullptr);
     }
+    this->choose(this->unit);
+    ASSERT_TRUE(dock.list_view()->model());
+    EXPECT_EQ(dock.list_view()->model()->rowCount(dock.list_view()->rootIndex()), 1);
 }
 
 TYPED_TEST(UnitItemsDockTest, MenusByPosition)
