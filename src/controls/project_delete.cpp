@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -115,11 +116,11 @@ private:
 
     void tell(const std::shared_ptr<BaseObject>& object) { doomed_.last().told.append(Told{object, false, {}}); }
 
-    // Marks what refers to the object as gone and tells of it; `outside`: it is deleted one by
-    // one, being outside the deleted object.
+    // Marks what refers to the object as gone and tells of it; what lies outside the deleted
+    // object goes to `outside`, to be deleted one by one (nullptr: it goes with the object).
     template <class T>
-    void tell_referring(const QList<std::shared_ptr<T>>* referring, QList<std::shared_ptr<T>>& outside_list,
-                        bool outside)
+    void tell_referring(const QList<std::shared_ptr<T>>* referring,
+                        std::type_identity_t<QList<std::shared_ptr<T>>>* outside)
     {
         if (!referring)
             return;
@@ -127,7 +128,7 @@ private:
             if (!gone_.insert(object.get()).second)
                 continue;
             if (outside)
-                outside_list.append(object);
+                outside->append(object);
             tell(object);
         }
     }
@@ -146,7 +147,7 @@ private:
         readings_.append({doomed_.size() - 1, doomed_.last().told.size()});
         doomed_.last().told.append(Told{spec, true, {}});
         const UnitLinks& links = links_of(*spec->parent()->parent());
-        tell_referring(found_in(links.connections, spec.get()), doomed_.last().connections, outside);
+        tell_referring(found_in(links.connections, spec.get()), outside ? &doomed_.last().connections : nullptr);
     }
 
     // What delete_point announces before the point: each capture specification after what it
@@ -160,7 +161,7 @@ private:
             tell(spec);
         }
         const UnitLinks& links = links_of(*point->parent());
-        tell_referring(found_in(links.fields, point.get()), doomed_.last().fields, outside);
+        tell_referring(found_in(links.fields, point.get()), outside ? &doomed_.last().fields : nullptr);
     }
 
     // What delete_unit announces before the unit: each point after what it holds, each diagram
@@ -173,20 +174,16 @@ private:
             add_point_below(point, false);
             tell(point);
         }
-        QList<std::shared_ptr<BaseField>> no_fields;
-        for (const std::shared_ptr<BaseDiagram>& diagram : unit->diagrams_list()) {
-            const QList<std::shared_ptr<BaseField>> fields = diagram->fields_list();
-            tell_referring(&fields, no_fields, false);
-            gone_.insert(diagram.get());
-            tell(diagram);
-        }
-        QList<std::shared_ptr<BaseRouteConnection>> no_connections;
-        for (const std::shared_ptr<BaseRoute>& route : unit->routes_list()) {
-            const QList<std::shared_ptr<BaseRouteConnection>> connections = route->route_connections_list();
-            tell_referring(&connections, no_connections, false);
-            gone_.insert(route.get());
-            tell(route);
-        }
+        const auto tell_holders = [this](const auto& holders, const auto& members_of) {
+            for (const auto& holder : holders) {
+                const auto members = members_of(*holder);
+                tell_referring(&members, nullptr);
+                gone_.insert(holder.get());
+                tell(holder);
+            }
+        };
+        tell_holders(unit->diagrams_list(), [](const BaseDiagram& diagram) { return diagram.fields_list(); });
+        tell_holders(unit->routes_list(), [](const BaseRoute& route) { return route.route_connections_list(); });
     }
 
     QList<Doomed> doomed_;

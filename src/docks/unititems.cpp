@@ -83,6 +83,11 @@ void UnitItemsDock::set_model(StructureTreeModel* model)
     list_model_ = kind_.make_list_proxy();
     list_model_->setParent(this);
     list_model_->setSourceModel(model);
+    // The unit shown went: the list would show the tree's top rows.
+    connect(list_model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (list_view_->model() && !list_view_->rootIndex().isValid())
+            replace_view_model(list_view_, nullptr);
+    });
     list_view_->setEnabled(true);
 }
 

@@ -28,10 +28,15 @@ void TreeComboBox::set_model(QAbstractItemModel* model)
     QItemSelectionModel* old_selection = tree_view_->selectionModel();
     if (model_)
         model_->deleteLater();
-    if (model)
+    if (model) {
         setModel(model);
-    else
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this, model] {
+            if (model == model_)
+                rows_removed();
+        });
+    } else {
         remove_model();
+    }
     // Views delete no selection model they replace.
     if (old_selection && old_selection != tree_view_->selectionModel())
         old_selection->deleteLater();
@@ -89,7 +94,19 @@ void TreeComboBox::set_current_identity(const void* item)
 
 void TreeComboBox::current_changed(int)
 {
+    shown_ = tree_view_->currentIndex().isValid();
     emit current_changed_signal(tree_view_->currentIndex());
+}
+
+void TreeComboBox::rows_removed()
+{
+    // The combo box follows only the rows of its root: a current row that went with its parent
+    // (the root) leaves it showing and announcing nothing.
+    if (!shown_ || tree_view_->currentIndex().isValid())
+        return;
+    shown_ = false;
+    update();
+    emit current_changed_signal(QModelIndex());
 }
 
 void TreeComboBox::showPopup()

@@ -53,10 +53,13 @@ private:
     void widen_popup();
     void set_current_identity(const void* item);
     void current_changed(int row);
+    void rows_removed();
 
     QPointer<QAbstractItemModel> model_;
     QPersistentModelIndex root_index_;
     QTreeView* tree_view_;
+    // Whether the last announcement was of a row.
+    bool shown_ = false;
 };
 
 }  // namespace tervalis

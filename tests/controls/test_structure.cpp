@@ -3,12 +3,18 @@
 #include "api/database/hdf5/project.h"
 #include "controls/steps.h"
 #include "fixtures/controller.h"
+#include "h5/crash_disk.h"
+#include "h5/journal.h"
 #include "models/diagramstree.h"
 #include "models/project.h"
 #include "models/routestree.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+
+#include <set>
 
 namespace tervalis::testing {
 namespace {
@@ -383,6 +389,128 @@ TEST_F(Structure, AStructureDeletionStoppedBeforeItsLastStepChangesNothing)
     EXPECT_EQ(control().project_model()->rowCount(*control().project_model()->item_index(*tree.p0)), 2);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes);
+}
+
+// Every unit of the project with how many routes and diagrams it has, and every capture
+// specification with how many measurements it holds.
+QStringList contents_of(const BaseProject& project)
+{
+    QStringList lines;
+    for (const auto& database : project.databases_list()) {
+        for (const auto& unit : database->units_list()) {
+            const QString at = database->name() + QLatin1Char('/') + unit->name();
+            lines.append(QStringLiteral("%1 routes:%2 diagrams:%3")
+                             .arg(at)
+                             .arg(unit->routes_list().size())
+                             .arg(unit->diagrams_list().size()));
+            for (const auto& point : unit->points_list())
+                for (const auto& spec : point->capture_specifications_list())
+                    lines.append(QStringLiteral("%1/%2/%3:%4")
+                                     .arg(at, point->name(), spec->name())
+                                     .arg(project.get_data_index_list(spec).size()));
+        }
+    }
+    return lines;
+}
+
+// The crash state written into the empty folder `folder`, opened as the program opens a project.
+QString contents_at_crash(const QString& folder, const CrashDisk::State& state)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString crashed = QDir(folder).filePath(QStringLiteral("crashed.tvp"));
+    const auto put = [](const QString& path, const std::string& bytes) {
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    };
+    if (!put(crashed, state.file) ||
+        (state.journal && !put(QString::fromStdString(h5::JournaledFile::journal_path(crashed.toStdString())),
+                               *state.journal)))
+        return QStringLiteral("cannot write the crash state");
+    try {
+        const auto project = hdf5::Project::load_project(crashed);
+        const QStringList contents = contents_of(*project);
+        project->close();
+        return contents.join(QLatin1Char('\n'));
+    } catch (const std::exception& e) {
+        return QStringLiteral("the open failed: ") + QString::fromUtf8(e.what());
+    }
+}
+
+// A structure deletion reaches the file in one save. A power cut at any moment, on a disk that
+// keeps any subset of the writes not yet synced, leaves a file that opens as the project was
+// before the deletion or after it, never with part of it: for a deletion stopped by the user
+// (before only), one right after another, and one whose save failed at a sync, whose pages the
+// system then dropped or kept.
+TEST_F(Structure, APowerCutDuringStructureDeletionsLeavesTheFileAsBeforeOrAfterEach)
+{
+    const QDir dir = QFileInfo(path()).dir();
+    // In memory where the system allows: each crash state is opened as a project.
+    const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    const QTemporaryDir scratch(shm ? QStringLiteral("/dev/shm/crash-XXXXXX") : QString());
+    const QString folder = QDir(scratch.path()).filePath(QStringLiteral("crash"));
+    for (const bool evicting : {false, true}) {
+        SCOPED_TRACE(evicting ? "the failed sync's pages dropped" : "its pages kept");
+        const QString file = dir.filePath(evicting ? QStringLiteral("dropping.tvp") : QStringLiteral("keeping.tvp"));
+        control().close_project();
+        control().create_project(file);
+        const Tree tree(control(), true);
+        const auto other =
+            add_branch(QStringLiteral("e"), QStringLiteral("v"), QStringLiteral("q"), QStringLiteral("t"));
+        add_measurements(project(), other, 3);
+        control().save_changes();
+        bool deleting = false;
+        std::set<QString> found;
+        CrashDisk disk(QFile::encodeName(file).toStdString(), [&](const CrashDisk::State& state) {
+            if (deleting)
+                found.insert(contents_at_crash(folder, state));
+        });
+        disk.evict_failed_pages(evicting);
+        std::uint64_t context = 0;
+        // Runs the deletion and checks every crash state met since it began.
+        const auto check = [&](const char* what, const std::function<void()>& deletion, bool changes) {
+            SCOPED_TRACE(what);
+            const QString before = contents_of(project()).join(QLatin1Char('\n'));
+            found.clear();
+            disk.set_context(++context);
+            deleting = true;
+            deletion();
+            disk.crash_now();
+            deleting = false;
+            const QString after = contents_of(project()).join(QLatin1Char('\n'));
+            EXPECT_EQ(after != before, changes);
+            for (const QString& state : found)
+                EXPECT_TRUE(state == before || state == after) << state.toStdString();
+            // Up to the save's first write the file is as before; once it is over, as after.
+            EXPECT_TRUE(found.contains(before));
+            if (!control().save_failed())
+                EXPECT_TRUE(found.contains(after));
+        };
+        check("stopped", [&] {
+            StoppedSteps steps(2);
+            EXPECT_FALSE(control().delete_structure({tree.d}, steps));
+        }, false);
+        check("a point and a capture specification", [&] {
+            ImmediateSteps steps;
+            EXPECT_TRUE(control().delete_structure({tree.p0, tree.s2}, steps));
+        }, true);
+        check("then their unit", [&] {
+            ImmediateSteps steps;
+            EXPECT_TRUE(control().delete_structure({tree.u}, steps));
+        }, true);
+        disk.fail_sync(1);
+        check("a database whose save fails", [&] {
+            ImmediateSteps steps;
+            EXPECT_THROW(control().delete_structure({other->parent()->parent()->parent()}, steps), std::exception);
+        }, true);
+        disk.fail_sync(0);
+        EXPECT_TRUE(control().save_failed());
+        try {
+            control().close_project();
+        } catch (const std::exception&) {
+            // Its last change is not in the file, as it said.
+        }
+    }
 }
 
 TEST_F(Structure, DeletingASpecificationDeletesItsMeasurementsWithOneAnnouncement)

@@ -2,6 +2,7 @@
 
 #include "api/database/base/base.h"
 #include "controls/selection.h"
+#include "controls/steps.h"
 #include "docks/advanced.h"
 #include "docks/analytics.h"
 #include "docks/diagrams.h"
@@ -256,6 +257,33 @@ TYPED_TEST(UnitItemsDockTest, UnknownUnitOrNoModelChangesNothing)
     this->choose(gone);
     EXPECT_EQ(dock.list_view()->rootIndex(), root);
     EXPECT_TRUE(dock.create_action()->isEnabled());
+}
+
+// Fault: a unit deleted with its database in one row removal stayed the panel's unit, Create
+// still offered for it; and a deleted unit left the list showing the project's row. The panel
+// lets go of the unit and shows nothing until another is chosen.
+TYPED_TEST(UnitItemsDockTest, AUnitDeletedWithItsDatabaseIsNoLongerThePanels)
+{
+    auto& dock = this->dock;
+    dock.set_model(TypeParam::model(this->control()));
+    for (const bool at_once : {true, false}) {
+        SCOPED_TRACE(at_once ? "at once" : "one by one");
+        const auto unit = this->control().create_unit(this->control().create_database({}));
+        this->choose(unit);
+        ASSERT_TRUE(dock.create_action()->isEnabled());
+        if (at_once) {
+            ImmediateSteps steps;
+            ASSERT_TRUE(this->control().delete_structure({unit->parent()}, steps));
+        } else {
+            this->control().delete_database(unit->parent());
+        }
+        EXPECT_FALSE(dock.create_action()->isEnabled());
+        EXPECT_EQ(dock.top_combobox()->currentText(), QString());
+        EXPECT_EQ(dock.list_view()->model(), nullptr);
+    }
+    this->choose(this->unit);
+    ASSERT_TRUE(dock.list_view()->model());
+    EXPECT_EQ(dock.list_view()->model()->rowCount(dock.list_view()->rootIndex()), 1);
 }
 
 TYPED_TEST(UnitItemsDockTest, MenusByPosition)

@@ -1,3 +1,4 @@
+#include "controls/steps.h"
 #include "fixtures/controller.h"
 #include "models/routestree.h"
 #include "models/unitsproxy.h"
@@ -146,6 +147,43 @@ TEST_F(TreeCombo, RootFollowsRowsInsertedAboveIt)
     EXPECT_EQ(named(box.tree_view()->rootIndex()), "b");
     box.hidePopup();
     box.set_model(nullptr);
+}
+
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Fault: the box went on showing the name of an object deleted with what holds it (its parent
+// row, the root of the box's current row), until something else made it paint, and announced
+// nothing, so that a panel went on with the object.
+TEST_F(TreeCombo, TheBoxPaintsNoNameOnceItsRowWentWithItsParent)
+{
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.set_current_item(u0);
+    ASSERT_EQ(box.currentText(), "u0");
+    QTest::qWait(20);
+    const PaintCount count(&box);
+    QSignalSpy spy(&box, &TreeComboBox::current_changed_signal);
+    ImmediateSteps steps;
+    ASSERT_TRUE(control().delete_structure({d0}, steps));
+    QTest::qWait(20);
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.currentText(), QString());
+    EXPECT_GT(count.paints, 0);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_FALSE(spy.last().at(0).value<QModelIndex>().isValid());
 }
 
 TEST_F(TreeCombo, ReplacedModelIsDeletedAfterTheEventLoop)
