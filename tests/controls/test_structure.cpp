@@ -483,8 +483,9 @@ TEST_F(Structure, APowerCutDuringStructureDeletionsLeavesTheFileAsBeforeOrAfterE
                 EXPECT_TRUE(state == before || state == after) << state.toStdString();
             // Up to the save's first write the file is as before; once it is over, as after.
             EXPECT_TRUE(found.contains(before));
-            if (!control().save_failed())
+            if (!control().save_failed()) {
                 EXPECT_TRUE(found.contains(after));
+            }
         };
         check("stopped", [&] {
             StoppedSteps steps(2);
