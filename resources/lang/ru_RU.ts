@@ -3209,6 +3209,18 @@
         <source>None of this is in the project&apos;s file. What was deleted is kept in the open project: saving the project to another file puts the deletion into that file.</source>
         <translation>Ничего из этого не попало в файл проекта. Удалённое хранится в открытом проекте: если сохранить проект в другой файл, удаление попадёт в новый файл.</translation>
     </message>
+    <message>
+        <source>The selected object was deleted in the open project, but the deletion is not in the project&apos;s file.</source>
+        <translation>Выбранный объект удалён в открытом проекте, но в файл проекта это удаление не попало.</translation>
+    </message>
+    <message>
+        <source>The %1 selected objects were deleted in the open project, but none of this is in the project&apos;s file.</source>
+        <translation>Выбранные объекты (%1) удалены в открытом проекте, но в файл проекта ничего из этого не попало.</translation>
+    </message>
+    <message>
+        <source>None of this is in the project&apos;s file.</source>
+        <translation>Ничего из этого не попало в файл проекта.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::DatabaseTabContent</name>
@@ -3726,6 +3738,16 @@
     <message>
         <source>Saving the project to another file</source>
         <translation>Сохранение проекта в другой файл</translation>
+    </message>
+    <message>
+        <source>Another program wrote over the project file while it was open:
+%1</source>
+        <translation>Файл проекта был перезаписан другой программой, пока проект был открыт:
+%1</translation>
+    </message>
+    <message>
+        <source>The file is left as that program wrote it. The changes that could not be saved to it cannot be saved to another file either: the program holds the project only together with its file.</source>
+        <translation>Файл оставлен таким, каким его записала та программа. Изменения, которые не удалось сохранить в него, нельзя сохранить и в другой файл: программа хранит проект только вместе с его файлом.</translation>
     </message>
 </context>
 <context>

@@ -61,12 +61,19 @@ bool is_deletable(const std::shared_ptr<BaseObject>& object)
 
 // What a failed deletion of `total` selected objects did: `deleted` of them went before the
 // error (all of them when only the save at the end failed), and `partly` part of the next one.
-// `unsaved`: the file took none of it. Empty when nothing was deleted.
-QString deletion_outcome(qsizetype deleted, qsizetype total, bool partly, bool unsaved)
+// `unsaved`: the file took none of it; `kept_for_rescue`: the open project can still be saved to
+// another file (not once another program wrote over its file). Empty when nothing was deleted.
+QString deletion_outcome(qsizetype deleted, qsizetype total, bool partly, bool unsaved, bool kept_for_rescue)
 {
     if (deleted == total) {
         if (!unsaved)
             return {};
+        if (!kept_for_rescue)
+            return total == 1 ? DatabaseDock::tr("The selected object was deleted in the open project, but the "
+                                                 "deletion is not in the project's file.")
+                              : DatabaseDock::tr("The %1 selected objects were deleted in the open project, but "
+                                                 "none of this is in the project's file.")
+                                    .arg(total);
         if (total == 1)
             return DatabaseDock::tr("The selected object was deleted in the open project, but the deletion is not "
                                     "in the project's file. The deletion is kept in the open project: saving the "
@@ -89,9 +96,11 @@ QString deletion_outcome(qsizetype deleted, qsizetype total, bool partly, bool u
     else if (partly)
         kept = DatabaseDock::tr("Part of what the object whose deletion failed holds was deleted before the error.");
     if (!kept.isEmpty() && unsaved)
-        kept += QLatin1Char(' ') + DatabaseDock::tr("None of this is in the project's file. What was deleted is "
-                                                    "kept in the open project: saving the project to another file "
-                                                    "puts the deletion into that file.");
+        kept += QLatin1Char(' ') + (kept_for_rescue ? DatabaseDock::tr("None of this is in the project's file. What "
+                                                                       "was deleted is kept in the open project: "
+                                                                       "saving the project to another file puts the "
+                                                                       "deletion into that file.")
+                                                    : DatabaseDock::tr("None of this is in the project's file."));
     return kept;
 }
 
@@ -565,7 +574,9 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
         // Those counted went whole; the one that failed may have lost part of what refers to it.
         // When every one went, the save at the end failed.
         const bool unsaved = (done.deleted > 0 || done.partly) && project_control().save_failed();
-        const QString kept = deletion_outcome(done.deleted, total, done.deleted < total && done.partly, unsaved);
+        const std::shared_ptr<BaseProject> project = project_control().project();
+        const QString kept = deletion_outcome(done.deleted, total, done.deleted < total && done.partly, unsaved,
+                                              !(project && project->file_overwritten()));
         const QString text = kept.isEmpty() ? failure_text(e) : kept + QStringLiteral("\n\n") + failure_text(e);
         prompts().warning(this, tr("Deletion error"), text, failure_details(e));
         return;

@@ -366,6 +366,11 @@ bool File::lost() const
     return journal_ && id_.valid() && journal_->lost();
 }
 
+bool File::overwritten() const
+{
+    return lost() && journal_->overwritten_by_another();
+}
+
 void File::move_to(const QString& target)
 {
     if (!journal_ || !id_.valid())

@@ -69,6 +69,9 @@ public:
     // Whether the path no longer names the open file: it was removed, renamed or replaced by
     // another file while open. Such a file is written no more, and its journal stays.
     bool lost() const;
+    // Whether another program wrote over the open file (lost() found so): move_to then fails,
+    // since what the library does not hold in memory reads as that program wrote it.
+    bool overwritten() const;
     // Writes the file as it is now, everything the library holds in memory and every change not
     // yet flushed included, to `target` in the same way, and goes on there: every handle opened in
     // the file stays valid and reads and writes the new file, which has a journal of its own and

@@ -142,6 +142,9 @@ public:
     // another program wrote a file over it (it holds none of the stamps that may be on disk). Once
     // it is found so, the file is frozen and stays lost.
     bool lost();
+    // Whether another program was found to have written over the file: what memory does not hold
+    // of the project then reads as that program wrote it, so it can be written nowhere else.
+    bool overwritten_by_another() const { return overwritten_; }
     // Freezes the file; `reason` tells why, `code` is the system's error number of a refused write
     // (0 for none). A second freeze keeps the first reason.
     void freeze(const std::string& reason, int code = 0);

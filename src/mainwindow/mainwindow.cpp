@@ -340,6 +340,16 @@ bool MainWindow::rescue_project(bool closing)
         return false;
     // The path on a line of its own, broken only at its separators.
     const QString file = path_line(project->file_path());
+    if (project->file_overwritten()) {
+        // What the program does not hold of the project reads as the other program wrote it.
+        prompts().warning(this, tr("Project not saved"),
+                          tr("Another program wrote over the project file while it was open:\n%1").arg(file) +
+                              QStringLiteral("\n\n") +
+                              tr("The file is left as that program wrote it. The changes that could not be saved to "
+                                 "it cannot be saved to another file either: the program holds the project only "
+                                 "together with its file."));
+        return false;
+    }
     const QString what = lost ? tr("The project file was removed or replaced while open:\n%1").arg(file)
                               : tr("The last changes could not be saved to the project file:\n%1").arg(file);
     const QString offer =

@@ -463,6 +463,30 @@ TEST_F(DatabaseDockTest, ADeletionTheFileRefusedSaysWhatWentFromTheOpenProjectAn
     EXPECT_TRUE(watch().clean());
 }
 
+// A copy put back over the open file by another program leaves nothing to save elsewhere: the
+// words say what went from the open project and nothing of a file it could go into.
+TEST_F(DatabaseDockTest, ADeletionOverAFileAnotherProgramWroteOverOffersNoOtherFileForIt)
+{
+    const auto other_spec = add_branch(QStringLiteral("DB2"));
+    const QByteArray older = contents(path());
+    control().create_unit(database, {.name = QStringLiteral("U1")});
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(older);
+    file.close();
+    prompts->answer_button(QMessageBox::Yes);
+    dock.delete_objects({other_spec});
+    ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+    const QStringList paragraphs = prompts->asked.back().text.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(paragraphs.size(), 2);
+    EXPECT_EQ(paragraphs[0], QStringLiteral("The selected object was deleted in the open project, but the deletion "
+                                            "is not in the project's file."));
+    EXPECT_TRUE(control().save_failed());
+    EXPECT_TRUE(control().project()->file_overwritten());
+    EXPECT_THROW(control().close_project(), h5::FileGoneError);
+    EXPECT_EQ(contents(path()), older);
+}
+
 // Fault: deleting a plant's unit took minutes: each capture specification, route connection and
 // field left the trees in a removal of its own, each one walking every row the views keep. Now the
 // unit leaves each tree in one removal, with everything below it.

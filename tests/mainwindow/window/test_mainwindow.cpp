@@ -516,6 +516,38 @@ TEST_F(MainWindowTest, AProjectFileRemovedWhileOpenIsNoticedAtTheNextSaveAndWork
     EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 0);
 }
 
+// A copy put back over the open file by another program: what the program does not hold of the
+// project reads as that program wrote it, so no file of the user's choice is offered, at the failed
+// save or at exit, and the copy stays as put back.
+TEST_F(MainWindowTest, AProjectFileAnotherProgramWroteOverIsLeftAsWrittenAndNoOtherFileIsOffered)
+{
+    MainWindow window;
+    window.open_project(paths[0]);
+    project_control().create_database({.name = QStringLiteral("older")});
+    const QByteArray older = contents(paths[0]);
+    project_control().create_database({.name = QStringLiteral("newer")});
+    QFile file(paths[0]);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(older);
+    file.close();
+    EXPECT_THROW(project_control().create_database({.name = QStringLiteral("unsaved")}), Error);
+    QCoreApplication::processEvents();
+    const QString told = QStringLiteral("Another program wrote over the project file while it was open:\n%1\n\nThe "
+                                        "file is left as that program wrote it.")
+                             .arg(path_line(paths[0]));
+    ASSERT_EQ(prompts->asked.size(), 1u);
+    EXPECT_EQ(prompts->asked.front().kind, ScriptedPrompts::Kind::WARNING);
+    EXPECT_EQ(prompts->asked.front().title, QStringLiteral("Project not saved"));
+    EXPECT_TRUE(prompts->asked.front().text.startsWith(told)) << prompts->asked.front().text.toStdString();
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(project_control().project(), nullptr);
+    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 0);
+    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::SAVE_FILE), 0);
+    EXPECT_EQ(contents(paths[0]), older);
+    project_control().load_project(paths[0]);
+    EXPECT_EQ(database_names(), QStringList{"older"});
+}
+
 // The rescue after the project file was removed or replaced once asked about every unsaved tab:
 // "Save" wrote to the lost file, failed and dropped the switch; only "Discard" reached the copy,
 // without the edit.

@@ -254,6 +254,9 @@ public:
     // Whether the path no longer names the open project file: it was removed or replaced while
     // open. Its file is then written no more, and save() fails.
     virtual bool file_lost() const { return false; }
+    // Whether another program wrote over the open project file (file_lost() is true then): the
+    // project cannot be moved to another file either.
+    virtual bool file_overwritten() const { return false; }
     // What opening the file found of an unfinished save.
     virtual OpenRecovery open_recovery() const { return {}; }
     // Writes the project as it is now, every change not yet saved included, to a new file at

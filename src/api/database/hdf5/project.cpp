@@ -129,6 +129,11 @@ bool Project::file_lost() const
     return h5_file_.lost();
 }
 
+bool Project::file_overwritten() const
+{
+    return h5_file_.overwritten();
+}
+
 OpenRecovery Project::open_recovery() const
 {
     return open_recovery_of(h5_file_.recovery());

@@ -67,6 +67,7 @@ public:
     // path no longer names the open file.
     void save() override;
     bool file_lost() const override;
+    bool file_overwritten() const override;
     OpenRecovery open_recovery() const override;
     void move_to(const QString& file) override;
     // The file goes back through h5::File::revert; each object not made since the save opens its
