@@ -4545,6 +4545,10 @@
         <translation>Не удалось записать файл проекта %1: %2</translation>
     </message>
     <message>
+        <source>Another program wrote over the project file %1 while it was open</source>
+        <translation>Файл проекта %1 был перезаписан другой программой, пока проект был открыт</translation>
+    </message>
+    <message>
         <source>The project file %1 was removed or replaced while open</source>
         <translation>Файл проекта %1 был удалён или заменён, пока проект был открыт</translation>
     </message>

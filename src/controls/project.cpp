@@ -297,9 +297,30 @@ void ProjectControl::save_changes()
         emit save_failure_over_signal(project_);
 }
 
+namespace {
+// Whether `e` (or the cause of a NotSavedError) is a file's removal or replacement while open.
+bool file_gone(const std::exception& e)
+{
+    if (const auto* not_saved = dynamic_cast<const NotSavedError*>(&e)) {
+        try {
+            std::rethrow_exception(not_saved->cause());
+        } catch (const std::exception& cause) {
+            return file_gone(cause);
+        } catch (...) {
+            return false;
+        }
+    }
+    return dynamic_cast<const h5::FileGoneError*>(&e) != nullptr;
+}
+}  // namespace
+
 std::optional<QString> ProjectControl::write_failure_text(const std::exception& e) const
 {
-    return write_failure_text(e, project_ ? QDir::toNativeSeparators(project_->file_path()) : QString());
+    const QString path = project_ ? QDir::toNativeSeparators(project_->file_path()) : QString();
+    // The file is still there, as another program wrote it.
+    if (project_ && project_->file_overwritten() && file_gone(e))
+        return tr("Another program wrote over the project file %1 while it was open").arg(path);
+    return write_failure_text(e, path);
 }
 
 std::optional<QString> ProjectControl::write_failure_text(const std::exception& e, const QString& path)

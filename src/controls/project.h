@@ -124,8 +124,8 @@ public:
     void save_changes();
     // The first line a message shows for an error of writing the open project: a full disk, a
     // read-only volume, a permission refused, another write the system refused with its reason, or
-    // a file removed or replaced while open (also as the cause of a NotSavedError); nullopt for any
-    // other error.
+    // a file removed or replaced while open, or written over by another program (also as the cause
+    // of a NotSavedError); nullopt for any other error.
     std::optional<QString> write_failure_text(const std::exception& e) const;
     // What a message says of a failed open of `path` (`last_project`: the last project, opened at
     // start-up): why it failed, in words, and what its journal did before.

@@ -481,6 +481,8 @@ TEST_F(DatabaseDockTest, ADeletionOverAFileAnotherProgramWroteOverOffersNoOtherF
     ASSERT_EQ(paragraphs.size(), 2);
     EXPECT_EQ(paragraphs[0], QStringLiteral("The selected object was deleted in the open project, but the deletion "
                                             "is not in the project's file."));
+    EXPECT_EQ(paragraphs[1], "Another program wrote over the project file " + QDir::toNativeSeparators(path()) +
+                                 " while it was open");
     EXPECT_TRUE(control().save_failed());
     EXPECT_TRUE(control().project()->file_overwritten());
     EXPECT_THROW(control().close_project(), h5::FileGoneError);
