@@ -297,39 +297,20 @@ void ProjectControl::save_changes()
         emit save_failure_over_signal(project_);
 }
 
-namespace {
-// Whether `e` (or the cause of a NotSavedError) is a file's removal or replacement while open.
-bool file_gone(const std::exception& e)
-{
-    if (const auto* not_saved = dynamic_cast<const NotSavedError*>(&e)) {
-        try {
-            std::rethrow_exception(not_saved->cause());
-        } catch (const std::exception& cause) {
-            return file_gone(cause);
-        } catch (...) {
-            return false;
-        }
-    }
-    return dynamic_cast<const h5::FileGoneError*>(&e) != nullptr;
-}
-}  // namespace
-
 std::optional<QString> ProjectControl::write_failure_text(const std::exception& e) const
 {
-    const QString path = project_ ? QDir::toNativeSeparators(project_->file_path()) : QString();
-    // The file is still there, as another program wrote it.
-    if (project_ && project_->file_overwritten() && file_gone(e))
-        return tr("Another program wrote over the project file %1 while it was open").arg(path);
-    return write_failure_text(e, path);
+    return write_failure_text(e, project_ ? QDir::toNativeSeparators(project_->file_path()) : QString(),
+                              project_ && project_->file_overwritten());
 }
 
-std::optional<QString> ProjectControl::write_failure_text(const std::exception& e, const QString& path)
+std::optional<QString> ProjectControl::write_failure_text(const std::exception& e, const QString& path,
+                                                          bool overwritten)
 {
     if (const auto* not_saved = dynamic_cast<const NotSavedError*>(&e)) {
         try {
             std::rethrow_exception(not_saved->cause());
         } catch (const std::exception& cause) {
-            return write_failure_text(cause, path);
+            return write_failure_text(cause, path, overwritten);
         } catch (...) {
             return std::nullopt;
         }
@@ -344,7 +325,9 @@ std::optional<QString> ProjectControl::write_failure_text(const std::exception& 
         return tr("The project file %1 could not be written: %2").arg(path, system_error_text(write->code()));
     }
     if (dynamic_cast<const h5::FileGoneError*>(&e))
-        return tr("The project file %1 was removed or replaced while open").arg(path);
+        // An overwritten file is still there, as another program wrote it.
+        return overwritten ? tr("Another program wrote over the project file %1 while it was open").arg(path)
+                           : tr("The project file %1 was removed or replaced while open").arg(path);
     return std::nullopt;
 }
 

@@ -133,8 +133,10 @@ public:
     // What the user is told of what opening the open project found of an unfinished save; nullopt
     // when it found none.
     std::optional<QString> open_notice() const;
-    // The same for the project file at `path`, as shown.
-    static std::optional<QString> write_failure_text(const std::exception& e, const QString& path);
+    // The same for the project file at `path`, as shown (`overwritten`: another program wrote over
+    // it while open).
+    static std::optional<QString> write_failure_text(const std::exception& e, const QString& path,
+                                                     bool overwritten = false);
     // Holds saves to one: runs `act` with every save of its edits (save_changes) held back to one
     // at its end, so that the file takes them all at once and a program killed on the way leaves
     // it as it was before. Inside another hold it only runs act, whose saves that one makes. When
