@@ -186,6 +186,73 @@ TEST_F(TreeCombo, TheBoxPaintsNoNameOnceItsRowWentWithItsParent)
     EXPECT_FALSE(spy.last().at(0).value<QModelIndex>().isValid());
 }
 
+// Fault: a unit picked in the popup (the box's root stays the project) or from outside (its root
+// becomes the unit's database), then deleted in the tree stayed named, or the box took another
+// row of its root (a database) in its place. A box whose object went shows and announces nothing;
+// one whose object stays keeps it without a word.
+TEST_F(TreeCombo, TheBoxLetsGoOfItsDeletedObjectAndOnlyOfIt)
+{
+    struct Case {
+        const char* name;
+        bool in_popup;
+        // Of the units a0, a1 in database da and b0 in db, made for the case.
+        int picked;  // a0, a1, b0
+        int deleted;  // a0, a1, b0, da, db
+        bool gone;
+    };
+    const Case cases[] = {
+        {"unit with a sibling, popup", true, 0, 0, true},
+        {"unit with a sibling, outside", false, 0, 0, true},
+        {"last unit of its database, popup", true, 2, 2, true},
+        {"last unit of its database, outside", false, 2, 2, true},
+        {"its database, popup", true, 0, 3, true},
+        {"its database, outside", false, 0, 3, true},
+        {"the second unit of its database, popup", true, 1, 1, true},
+        {"a sibling, popup", true, 1, 0, false},
+        {"a sibling, outside", false, 1, 0, false},
+        {"the database above, popup", true, 2, 3, false},
+        {"the database above, outside", false, 2, 3, false},
+        {"another database, popup", true, 0, 4, false},
+    };
+    QTreeView* view = box.tree_view();
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tag = QString::number(&c - cases);
+        const auto da = control().create_database({.name = QStringLiteral("da") + tag});
+        const auto db = control().create_database({.name = QStringLiteral("db") + tag});
+        const std::shared_ptr<BaseObject> units[] = {control().create_unit(da, {.name = QStringLiteral("a0-") + tag}),
+                                                     control().create_unit(da, {.name = QStringLiteral("a1-") + tag}),
+                                                     control().create_unit(db, {.name = QStringLiteral("b0-") + tag})};
+        const std::shared_ptr<BaseObject> objects[] = {units[0], units[1], units[2], da, db};
+        const QString picked = named(box.get_index_recursive(units[c.picked].get(), box.model()->index(0, 0)));
+        if (c.in_popup) {
+            box.showPopup();
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            const QModelIndex index = box.get_index_recursive(units[c.picked].get(), box.model()->index(0, 0));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        } else {
+            box.set_current_item(units[c.picked]);
+        }
+        ASSERT_EQ(box.currentText(), picked);
+        QSignalSpy spy(&box, &TreeComboBox::current_changed_signal);
+        ImmediateSteps steps;
+        ASSERT_TRUE(control().delete_structure({objects[c.deleted]}, steps));
+        QList<bool> announced;  // whether each announcement named a row
+        for (const QList<QVariant>& arguments : spy)
+            announced.append(arguments.at(0).value<QModelIndex>().isValid());
+        if (c.gone) {
+            EXPECT_EQ(box.currentIndex(), -1);
+            EXPECT_EQ(box.currentText(), QString());
+            EXPECT_EQ(announced, QList<bool>{false});
+        } else {
+            EXPECT_EQ(box.currentText(), picked);
+            EXPECT_EQ(announced, QList<bool>{});
+        }
+    }
+}
+
 TEST_F(TreeCombo, ReplacedModelIsDeletedAfterTheEventLoop)
 {
     QPointer<QAbstractItemModel> first = box.installed_model();
