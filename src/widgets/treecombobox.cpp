@@ -2,6 +2,7 @@
 
 #include "models/treeproxy.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScreen>
 #include <QScrollBar>
@@ -18,6 +19,10 @@ TreeComboBox::TreeComboBox(QWidget* parent) : QComboBox(parent), tree_view_(new 
     tree_view_->setHeaderHidden(true);
     tree_view_->viewport()->installEventFilter(this);
     tree_view_->setItemsExpandable(false);
+    // A plant's tree holds thousands of rows, all expanded: the popup neither asks each row for
+    // its height nor measures names it does not show, which would read every name and icon.
+    tree_view_->setUniformRowHeights(true);
+    tree_view_->header()->setResizeContentsPrecision(0);
     connect(this, &QComboBox::currentIndexChanged, this, &TreeComboBox::current_changed);
 }
 
@@ -137,7 +142,7 @@ void TreeComboBox::showPopup()
 
 void TreeComboBox::widen_popup()
 {
-    // The popup opens as wide as the box; deep or long names would be cut short.
+    // The popup opens as wide as the box; deep or long names it shows would be cut short.
     QWidget* popup = tree_view_->window();
     if (!model_ || popup == window())
         return;

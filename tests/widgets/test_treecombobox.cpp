@@ -5,6 +5,8 @@
 #include "widgets/treecombobox.h"
 
 #include <QApplication>
+#include <QIdentityProxyModel>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -229,9 +231,8 @@ TEST_F(TreeCombo, TheBoxLetsGoOfItsDeletedObjectAndOnlyOfIt)
         const QString picked = named(box.get_index_recursive(units[c.picked].get(), box.model()->index(0, 0)));
         if (c.in_popup) {
             box.showPopup();
-            QTest::qWait(QApplication::doubleClickInterval() + 50);
-            const QModelIndex index = box.get_index_recursive(units[c.picked].get(), box.model()->index(0, 0));
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+            view->setCurrentIndex(box.get_index_recursive(units[c.picked].get(), box.model()->index(0, 0)));
+            QTest::keyClick(view, Qt::Key_Return);
         } else {
             box.set_current_item(units[c.picked]);
         }
@@ -251,6 +252,52 @@ TEST_F(TreeCombo, TheBoxLetsGoOfItsDeletedObjectAndOnlyOfIt)
             EXPECT_EQ(announced, QList<bool>{});
         }
     }
+}
+
+// Notes the rows whose name is read.
+class ReadRows : public QIdentityProxyModel {
+public:
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole)
+            read.insert(index);
+        return QIdentityProxyModel::data(index, role);
+    }
+    mutable QSet<QPersistentModelIndex> read;
+};
+
+// Fault: the popup over a plant's tree (thousands of capture specifications, all expanded) read
+// every row's name and icon each time it opened, for a second and more the first time. It reads
+// those it shows, and its width still fits them.
+TEST_F(TreeCombo, ThePopupReadsTheRowsItShowsOnly)
+{
+    QStandardItemModel source;
+    for (int parent = 0; parent < 3; ++parent) {
+        auto* item = new QStandardItem(QStringLiteral("parent %1").arg(parent));
+        for (int child = 0; child < 2000; ++child)
+            item->appendRow(new QStandardItem(QStringLiteral("child %1").arg(child)));
+        source.appendRow(item);
+    }
+    source.item(0)->child(1)->setText(QStringLiteral("A child with a name far longer than the box"));
+    auto* rows = new ReadRows;
+    rows->setSourceModel(&source);
+    box.set_model(rows);
+    box.resize(60, box.sizeHint().height());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    for (int opened = 0; opened < 2; ++opened) {
+        rows->read.clear();
+        box.showPopup();
+        QTreeView* view = box.tree_view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view->isExpanded(rows->index(2, 0)));
+        EXPECT_LT(rows->read.size(), 300);
+        EXPECT_GE(view->viewport()->width(), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(0));
+        EXPECT_GT(view->window()->width(), box.width());
+        box.hidePopup();
+    }
+    box.set_model(nullptr);
 }
 
 TEST_F(TreeCombo, ReplacedModelIsDeletedAfterTheEventLoop)
