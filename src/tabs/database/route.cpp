@@ -8,6 +8,7 @@
 #include "tabs/nodes/database/route.h"
 #include "tabs/template.h"
 #include "widgets/projectedit.h"
+#include "widgets/waitcursor.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -132,6 +133,10 @@ bool RouteTabContent::save_changes()
     const QList<std::shared_ptr<BaseCaptureSpecification>> specs = order();
     const bool reorder = !route_connections_are(*route_, specs);
     if (change.name || change.description || reorder) {
+        // A new order writes every connection anew: a plant's route of thousands of stops takes a
+        // second and more.
+        const WaitCursor wait(reorder &&
+                              route_->route_connections_count() + specs.size() >= connections_worth_a_wait);
         change.last_change_datetime = editor_now();
         project_control().change_route_parameters(route_, change);
         name_.saved(change.name);
