@@ -345,20 +345,23 @@ TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
     }
 }
 
+// Counts the paints of the widgets it filters.
+struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 // Fault: the project named at the start was read before the window was first painted, so that a
 // plant's project left nothing on the screen for seconds. The window is painted first, and the
 // project is read under a wait cursor.
 TEST_F(MainWindowTest, TheWindowIsPaintedBeforeTheProjectIsReadUnderAWaitCursor)
 {
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++count;
-            return false;
-        }
-    } paints;
+    Paints paints;
     MainWindow window(paths[0]);
     window.installEventFilter(&paints);
     int paints_before = -1;
@@ -383,15 +386,6 @@ TEST_F(MainWindowTest, TheWindowIsPaintedBeforeTheProjectIsReadUnderAWaitCursor)
 // still drawn. The window is painted again, and the project is closed under a wait cursor.
 TEST_F(MainWindowTest, TheProjectIsClosedUnderAWaitCursorInAWindowPaintedAgain)
 {
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++count;
-            return false;
-        }
-    };
     for (const bool exit : {false, true}) {
         SCOPED_TRACE(exit ? "Exit" : "Close Project");
         MainWindow window;
