@@ -20,26 +20,9 @@
 #include "tabs/widgets/tab.h"
 #include "widgets/prompts.h"
 
-#include <QElapsedTimer>
-
-
 #include <cstdio>
-#include <functional>
 
 using namespace tervalis;
-
-namespace {
-
-qint64 timed(QApplication& app, const std::function<void()>& act)
-{
-    QElapsedTimer clock;
-    clock.start();
-    act();
-    app.processEvents();
-    return clock.elapsed();
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -53,12 +36,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     const bench::ProgramInstances instances(std::make_unique<QtPrompts>());
     MainWindow window;
-    window.resize(1600, 1000);
-    window.show();
-    app.processEvents();
-    window.open_project(QString::fromLocal8Bit(argv[1]));
-    app.processEvents();
-    const auto project = project_control().project();
+    const auto project = bench::open_in(app, window, QString::fromLocal8Bit(argv[1]));
     if (!project) {
         std::fprintf(stderr, "the project did not open\n");
         return 1;
@@ -83,22 +61,22 @@ int main(int argc, char** argv)
     for (int round = 1; round <= rounds; ++round) {
         selection_control().project_object_current_changed(small);
         app.processEvents();
-        const qint64 select = timed(app, [&] { selection_control().project_object_current_changed(big); });
+        const qint64 select = bench::timed(app, [&] { selection_control().project_object_current_changed(big); });
         TabWidget* tab = nullptr;
-        const qint64 trend = timed(app, [&] {
+        const qint64 trend = bench::timed(app, [&] {
             tab = tabs_control().open_dynamic_tab(project);
             tabs_control().add_dynamic_data(tab, big);
         });
         if (auto* central = qobject_cast<CentralWidget*>(tabs_control().central_widget()); central && tab)
             central->remove_tab(tab);
         app.processEvents();
-        const qint64 report = timed(app, [&] {
+        const qint64 report = bench::timed(app, [&] {
             ReportsDialog dialog(pellix_description(), &window);
             dialog.show();
             app.processEvents();
         });
         enabled = !enabled;
-        const qint64 range = timed(app, [&] {
+        const qint64 range = bench::timed(app, [&] {
             project_control().change_spec_parameters(big, {.min_valid_value = 1.0f, .min_valid_enabled = enabled});
         });
         std::printf("round %d: Data dock %lld ms, trend tab %lld ms, report dialog %lld ms, reliable range %lld ms\n",

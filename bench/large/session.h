@@ -1,23 +1,27 @@
 #pragma once
 
 // What a session with the main window on the large project needs beside the application: the
-// program's controls and tabs (a fresh configuration in a temporary folder), and the process's
-// peak memory.
+// program's controls and tabs (a fresh configuration in a temporary folder), the window opened on
+// the project, the time a click takes, and the process's peak memory.
 
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "config/config.h"
 #include "controls/clipboard.h"
 #include "controls/project.h"
 #include "controls/selection.h"
+#include "mainwindow/mainwindow.h"
 #include "tabs/registry.h"
 #include "tabs/tabscontrol.h"
 #include "utils/instance.h"
 #include "widgets/prompts.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
+#include <functional>
 #include <memory>
 
 namespace tervalis::bench {
@@ -35,6 +39,27 @@ struct ProgramInstances {
     ScopedInstance<DefaultTabs> default_tabs{make_default_tabs()};
     ScopedInstance<TabsControl> tabs_control{std::make_unique<TabsControl>()};
 };
+
+// Shows the window at 1600 x 1000 and opens the project in it; the open project or nullptr.
+inline std::shared_ptr<BaseProject> open_in(QApplication& app, MainWindow& window, const QString& path)
+{
+    window.resize(1600, 1000);
+    window.show();
+    app.processEvents();
+    window.open_project(path);
+    app.processEvents();
+    return project_control().project();
+}
+
+// How long `act` takes with the events it posted handled, in milliseconds.
+inline qint64 timed(QApplication& app, const std::function<void()>& act)
+{
+    QElapsedTimer clock;
+    clock.start();
+    act();
+    app.processEvents();
+    return clock.elapsed();
+}
 
 // The process's high-water mark of resident memory.
 inline double peak_mb()

@@ -4880,6 +4880,10 @@
             <numerusform>%n перетащенных измерений больше не существуют и не добавлены.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Set data not found: it was deleted from the project.</source>
+        <translation>Данные набора не найдены: они удалены из проекта.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::ScalarDynamicObject</name>

@@ -274,6 +274,10 @@ void MainWindow::close_project_telling()
     // Every edit is saved as it is made: only one whose save failed is not in the file.
     const bool unsaved = project_control().save_failed();
     try {
+        // The file frees what deletions left in it as it closes: a second or two after a plant's
+        // unit went. The place of the question answered is painted again first.
+        repaint();
+        const WaitCursor wait;
         project_control().close_project();
     } catch (const std::exception& e) {
         log::exception(e, QCoreApplication::translate("Logging", "Close project"));

@@ -2,6 +2,7 @@
 
 #include "models/treeproxy.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScreen>
 #include <QScrollBar>
@@ -18,6 +19,10 @@ TreeComboBox::TreeComboBox(QWidget* parent) : QComboBox(parent), tree_view_(new 
     tree_view_->setHeaderHidden(true);
     tree_view_->viewport()->installEventFilter(this);
     tree_view_->setItemsExpandable(false);
+    // A plant's tree holds thousands of rows, all expanded: the popup neither asks each row for
+    // its height nor measures names it does not show, which would read every name and icon.
+    tree_view_->setUniformRowHeights(true);
+    tree_view_->header()->setResizeContentsPrecision(0);
     connect(this, &QComboBox::currentIndexChanged, this, &TreeComboBox::current_changed);
 }
 
@@ -28,8 +33,13 @@ void TreeComboBox::set_model(QAbstractItemModel* model)
     QItemSelectionModel* old_selection = tree_view_->selectionModel();
     if (model_)
         model_->deleteLater();
+    removing_ = 0;
     if (model) {
         setModel(model);
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this, model] {
+            if (model == model_)
+                ++removing_;
+        });
         connect(model, &QAbstractItemModel::rowsRemoved, this, [this, model] {
             if (model == model_)
                 rows_removed();
@@ -94,17 +104,28 @@ void TreeComboBox::set_current_identity(const void* item)
 
 void TreeComboBox::current_changed(int)
 {
-    shown_ = tree_view_->currentIndex().isValid();
+    // The combo box moves to another row of its root when its current row goes: what went is
+    // told once the rows are gone.
+    if (removing_)
+        return;
+    announced_ = tree_view_->currentIndex();
+    shown_ = announced_.isValid();
     emit current_changed_signal(tree_view_->currentIndex());
 }
 
 void TreeComboBox::rows_removed()
 {
-    // The combo box follows only the rows of its root: a current row that went with its parent
-    // (the root) leaves it showing and announcing nothing.
-    if (!shown_ || tree_view_->currentIndex().isValid())
+    removing_ = std::max(removing_ - 1, 0);
+    // The combo box follows only the rows of its root, and the tree view's current row moves to a
+    // neighbour: a row that went, itself or with its parent, leaves the box showing and announcing
+    // nothing.
+    if (removing_ || !shown_ || announced_.isValid())
         return;
     shown_ = false;
+    ++removing_;
+    tree_view_->selectionModel()->clearCurrentIndex();
+    setCurrentIndex(-1);
+    --removing_;
     update();
     emit current_changed_signal(QModelIndex());
 }
@@ -121,7 +142,7 @@ void TreeComboBox::showPopup()
 
 void TreeComboBox::widen_popup()
 {
-    // The popup opens as wide as the box; deep or long names would be cut short.
+    // The popup opens as wide as the box; deep or long names it shows would be cut short.
     QWidget* popup = tree_view_->window();
     if (!model_ || popup == window())
         return;

@@ -4,6 +4,8 @@
 // (models/structuretree.h) and makes current the row of a given project object, found by identity.
 // Every change of the current item is announced with the tree view's current index (an index of
 // the installed model; invalid when nothing is chosen, also when setModel makes row 0 current).
+// The current row's removal, itself or with a parent, leaves nothing chosen; no other row takes its
+// place, and no row is announced again for being moved by a removal.
 
 #include "api/database/base/forward.h"
 
@@ -58,8 +60,11 @@ private:
     QPointer<QAbstractItemModel> model_;
     QPersistentModelIndex root_index_;
     QTreeView* tree_view_;
-    // Whether the last announcement was of a row.
+    // The row last announced, and whether it was one.
+    QPersistentModelIndex announced_;
     bool shown_ = false;
+    // Row removals of the model under way.
+    int removing_ = 0;
 };
 
 }  // namespace tervalis

@@ -539,27 +539,43 @@ TEST_F(DataDockTest, AnnouncementsReloadOrRepaintTheShownSpecOnly)
     EXPECT_FALSE(dock->view_action()->isEnabled());
 }
 
-// The capture specification shown goes with its unit, which leaves the tree before its
-// measurements are announced: the table shows nothing, and nothing is read of what went.
-TEST_F(DataDockTest, AShownCaptureSpecificationDeletedWithItsUnitEmptiesTheTable)
+// The capture specification shown goes, itself or with what holds it (which leaves the tree before
+// its measurements are announced): the picker and the table show nothing, and nothing is read of
+// what went. Fault: the picker went on naming a capture specification deleted beside another.
+TEST_F(DataDockTest, AShownCaptureSpecificationDeletedEmptiesThePickerAndTheTable)
 {
-    for (const bool at_once : {true, false}) {
-        SCOPED_TRACE(at_once ? "at once" : "one by one");
-        const auto shown = add_branch(QStringLiteral("gone"));
-        add_measurements(project(), shown, 3);
-        choose(shown);
-        ASSERT_EQ(view()->model()->rowCount(), 3);
-        LogCapture log;
-        if (at_once) {
-            ImmediateSteps steps;
-            EXPECT_TRUE(control().delete_structure({shown->parent()->parent()}, steps));
-        } else {
-            control().delete_unit(shown->parent()->parent());
+    const std::function<std::shared_ptr<BaseObject>(const std::shared_ptr<BaseCaptureSpecification>&)> doomed[] = {
+        [](const auto& shown) { return shown; },
+        [](const auto& shown) { return shown->parent(); },
+        [](const auto& shown) { return shown->parent()->parent(); },
+    };
+    for (const auto& of : doomed) {
+        for (const bool at_once : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "level " << &of - doomed << (at_once ? " at once" : " one by one"));
+            const auto shown = add_branch(QStringLiteral("gone"));
+            add_measurements(project(), shown, 3);
+            control().create_spec(shown->parent());
+            choose(shown);
+            ASSERT_EQ(view()->model()->rowCount(), 3);
+            ASSERT_FALSE(dock->top_combobox()->currentText().isEmpty());
+            const std::shared_ptr<BaseObject> object = of(shown);
+            LogCapture log;
+            if (at_once) {
+                ImmediateSteps steps;
+                EXPECT_TRUE(control().delete_structure({object}, steps));
+            } else if (const auto unit = std::dynamic_pointer_cast<BaseUnit>(object)) {
+                control().delete_unit(unit);
+            } else if (const auto point = std::dynamic_pointer_cast<BasePoint>(object)) {
+                control().delete_point(point);
+            } else {
+                control().delete_spec(shown);
+            }
+            EXPECT_NE(dock->data_table_model()->spec(), shown);
+            EXPECT_EQ(view()->model()->rowCount(), 0);
+            EXPECT_EQ(dock->top_combobox()->currentText(), QString());
+            EXPECT_TRUE(log.lines().filter(QStringLiteral("ERROR")).isEmpty()) << log.lines().join('\n').toStdString();
+            control().delete_database(project().databases_list().last());
         }
-        EXPECT_NE(dock->data_table_model()->spec(), shown);
-        EXPECT_EQ(view()->model()->rowCount(), 0);
-        EXPECT_TRUE(log.lines().filter(QStringLiteral("ERROR")).isEmpty()) << log.lines().join('\n').toStdString();
-        control().delete_database(project().databases_list().last());
     }
 }
 

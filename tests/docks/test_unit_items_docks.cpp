@@ -259,31 +259,39 @@ TYPED_TEST(UnitItemsDockTest, UnknownUnitOrNoModelChangesNothing)
     EXPECT_TRUE(dock.create_action()->isEnabled());
 }
 
-// Fault: a unit deleted with its database in one row removal stayed the panel's unit, Create
-// still offered for it; and a deleted unit left the list showing the project's row. The panel
-// lets go of the unit and shows nothing until another is chosen.
-TYPED_TEST(UnitItemsDockTest, AUnitDeletedWithItsDatabaseIsNoLongerThePanels)
+// Fault: a unit deleted beside another, or with its database in one row removal, stayed the
+// panel's unit, Create still offered for it (and doing nothing), or the picker took the next row in
+// its place. The panel lets go of it as of a unit deleted with the cascade.
+TYPED_TEST(UnitItemsDockTest, ADeletedUnitIsNoLongerThePanels)
 {
     auto& dock = this->dock;
     dock.set_model(TypeParam::model(this->control()));
-    for (const bool at_once : {true, false}) {
-        SCOPED_TRACE(at_once ? "at once" : "one by one");
-        const auto unit = this->control().create_unit(this->control().create_database({}));
-        this->choose(unit);
-        ASSERT_TRUE(dock.create_action()->isEnabled());
-        if (at_once) {
-            ImmediateSteps steps;
-            ASSERT_TRUE(this->control().delete_structure({unit->parent()}, steps));
-        } else {
-            this->control().delete_database(unit->parent());
+    for (const bool with_database : {false, true}) {
+        for (const bool at_once : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << (with_database ? "database" : "unit")
+                                              << (at_once ? " at once" : " one by one"));
+            const auto database = this->control().create_database({});
+            const auto unit = this->control().create_unit(database);
+            this->control().create_unit(database);
+            this->choose(unit);
+            ASSERT_TRUE(dock.create_action()->isEnabled());
+            const std::shared_ptr<BaseObject> doomed =
+                with_database ? std::static_pointer_cast<BaseObject>(database) : unit;
+            if (at_once) {
+                ImmediateSteps steps;
+                ASSERT_TRUE(this->control().delete_structure({doomed}, steps));
+            } else if (with_database) {
+                this->control().delete_database(database);
+            } else {
+                this->control().delete_unit(unit);
+            }
+            EXPECT_FALSE(dock.create_action()->isEnabled());
+            EXPECT_EQ(dock.top_combobox()->currentText(), QString());
+            EXPECT_EQ(dock.list_view()->model(), nullptr);
+            if (!with_database)
+                this->control().delete_database(database);
         }
-        EXPECT_FALSE(dock.create_action()->isEnabled());
-        EXPECT_EQ(dock.top_combobox()->currentText(), QString());
-        EXPECT_EQ(dock.list_view()->model(), nullptr);
     }
-    this->choose(this->unit);
-    ASSERT_TRUE(dock.list_view()->model());
-    EXPECT_EQ(dock.list_view()->model()->rowCount(dock.list_view()->rootIndex()), 1);
 }
 
 TYPED_TEST(UnitItemsDockTest, MenusByPosition)

@@ -5,6 +5,8 @@
 #include "widgets/treecombobox.h"
 
 #include <QApplication>
+#include <QIdentityProxyModel>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -184,6 +186,118 @@ TEST_F(TreeCombo, TheBoxPaintsNoNameOnceItsRowWentWithItsParent)
     EXPECT_GT(count.paints, 0);
     ASSERT_EQ(spy.size(), 1);
     EXPECT_FALSE(spy.last().at(0).value<QModelIndex>().isValid());
+}
+
+// Fault: a unit picked in the popup (the box's root stays the project) or from outside (its root
+// becomes the unit's database), then deleted in the tree stayed named, or the box took another
+// row of its root (a database) in its place. A box whose object went shows and announces nothing;
+// one whose object stays keeps it without a word.
+TEST_F(TreeCombo, TheBoxLetsGoOfItsDeletedObjectAndOnlyOfIt)
+{
+    struct Case {
+        const char* name;
+        bool in_popup;
+        // Of the units a0, a1 in database da and b0 in db, made for the case.
+        int picked;  // a0, a1, b0
+        int deleted;  // a0, a1, b0, da, db
+        bool gone;
+    };
+    const Case cases[] = {
+        {"unit with a sibling, popup", true, 0, 0, true},
+        {"unit with a sibling, outside", false, 0, 0, true},
+        {"last unit of its database, popup", true, 2, 2, true},
+        {"last unit of its database, outside", false, 2, 2, true},
+        {"its database, popup", true, 0, 3, true},
+        {"its database, outside", false, 0, 3, true},
+        {"the second unit of its database, popup", true, 1, 1, true},
+        {"a sibling, popup", true, 1, 0, false},
+        {"a sibling, outside", false, 1, 0, false},
+        {"the database above, popup", true, 2, 3, false},
+        {"the database above, outside", false, 2, 3, false},
+        {"another database, popup", true, 0, 4, false},
+    };
+    QTreeView* view = box.tree_view();
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tag = QString::number(&c - cases);
+        const auto da = control().create_database({.name = QStringLiteral("da") + tag});
+        const auto db = control().create_database({.name = QStringLiteral("db") + tag});
+        const std::shared_ptr<BaseObject> units[] = {control().create_unit(da, {.name = QStringLiteral("a0-") + tag}),
+                                                     control().create_unit(da, {.name = QStringLiteral("a1-") + tag}),
+                                                     control().create_unit(db, {.name = QStringLiteral("b0-") + tag})};
+        const std::shared_ptr<BaseObject> objects[] = {units[0], units[1], units[2], da, db};
+        const QString picked = named(box.get_index_recursive(units[c.picked].get(), box.model()->index(0, 0)));
+        if (c.in_popup) {
+            box.showPopup();
+            view->setCurrentIndex(box.get_index_recursive(units[c.picked].get(), box.model()->index(0, 0)));
+            QTest::keyClick(view, Qt::Key_Return);
+        } else {
+            box.set_current_item(units[c.picked]);
+        }
+        ASSERT_EQ(box.currentText(), picked);
+        QSignalSpy spy(&box, &TreeComboBox::current_changed_signal);
+        ImmediateSteps steps;
+        ASSERT_TRUE(control().delete_structure({objects[c.deleted]}, steps));
+        QList<bool> announced;  // whether each announcement named a row
+        for (const QList<QVariant>& arguments : spy)
+            announced.append(arguments.at(0).value<QModelIndex>().isValid());
+        if (c.gone) {
+            EXPECT_EQ(box.currentIndex(), -1);
+            EXPECT_EQ(box.currentText(), QString());
+            EXPECT_EQ(announced, QList<bool>{false});
+        } else {
+            EXPECT_EQ(box.currentText(), picked);
+            EXPECT_EQ(announced, QList<bool>{});
+        }
+    }
+}
+
+// Notes the rows whose name is read.
+class ReadRows : public QIdentityProxyModel {
+public:
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole)
+            read.insert(index);
+        return QIdentityProxyModel::data(index, role);
+    }
+    mutable QSet<QPersistentModelIndex> read;
+};
+
+// Fault: the popup over a plant's tree (thousands of capture specifications, all expanded) read
+// every row's name and icon each time it opened, for a second and more the first time. It reads
+// those it shows, and its width still fits them.
+TEST_F(TreeCombo, ThePopupReadsTheRowsItShowsOnly)
+{
+    QStandardItemModel source;
+    for (int parent = 0; parent < 3; ++parent) {
+        auto* item = new QStandardItem(QStringLiteral("parent %1").arg(parent));
+        for (int child = 0; child < 2000; ++child)
+            item->appendRow(new QStandardItem(QStringLiteral("child %1").arg(child)));
+        source.appendRow(item);
+    }
+    source.item(0)->child(1)->setText(QStringLiteral("A child with a name far longer than the box"));
+    auto* rows = new ReadRows;
+    rows->setSourceModel(&source);
+    box.set_model(rows);
+    box.resize(60, box.sizeHint().height());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    for (int opened = 0; opened < 2; ++opened) {
+        rows->read.clear();
+        box.showPopup();
+        QTreeView* view = box.tree_view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view->isExpanded(rows->index(2, 0)));
+        EXPECT_LT(rows->read.size(), 300);
+        EXPECT_GE(view->viewport()->width(), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(0));
+        EXPECT_GT(view->window()->width(), box.width());
+        box.hidePopup();
+    }
+    box.set_model(nullptr);
 }
 
 TEST_F(TreeCombo, ReplacedModelIsDeletedAfterTheEventLoop)

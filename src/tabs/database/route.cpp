@@ -8,6 +8,7 @@
 #include "tabs/nodes/database/route.h"
 #include "tabs/template.h"
 #include "widgets/projectedit.h"
+#include "widgets/waitcursor.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -130,6 +131,9 @@ bool RouteTabContent::save_changes()
     change.name = name_.change(name_edit->text());
     change.description = description_.change(description_edit->text());
     const QList<std::shared_ptr<BaseCaptureSpecification>> specs = order();
+    // The stored order is read to compare, and a new one writes every connection anew: a plant's
+    // route of thousands of stops takes a second and more.
+    const WaitCursor wait(route_->route_connections_count() + specs.size() >= connections_worth_a_wait);
     const bool reorder = !route_connections_are(*route_, specs);
     if (change.name || change.description || reorder) {
         change.last_change_datetime = editor_now();

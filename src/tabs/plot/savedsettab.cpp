@@ -99,7 +99,10 @@ void SavedSetTabContent::restore_set()
     }
     stored_keys_.clear();
     if (drawn == 0 && (left_out > 0 || record.error)) {
-        prompts().warning(this, tr("Error"), tr("Set data not found"));
+        // The set outlives its data: the engineer is told why it shows nothing.
+        prompts().warning(this, tr("Error"),
+                          record.error ? tr("Set data not found: it was deleted from the project.")
+                                       : tr("Set data not found"));
         set_close_error(true);
     } else if (left_out > 0) {
         prompts().warning(this, tr("Error"),

@@ -20,6 +20,7 @@
 #include "models/project.h"
 #include "models/setsproxy.h"
 #include "models/setstable.h"
+#include "support/cursor.h"
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
 #include "support/testing.h"
@@ -344,20 +345,23 @@ TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
     }
 }
 
+// Counts the paints of the widgets it filters.
+struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 // Fault: the project named at the start was read before the window was first painted, so that a
 // plant's project left nothing on the screen for seconds. The window is painted first, and the
 // project is read under a wait cursor.
 TEST_F(MainWindowTest, TheWindowIsPaintedBeforeTheProjectIsReadUnderAWaitCursor)
 {
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++count;
-            return false;
-        }
-    } paints;
+    Paints paints;
     MainWindow window(paths[0]);
     window.installEventFilter(&paints);
     int paints_before = -1;
@@ -375,6 +379,41 @@ TEST_F(MainWindowTest, TheWindowIsPaintedBeforeTheProjectIsReadUnderAWaitCursor)
     EXPECT_EQ(cursor, Qt::WaitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     window.close();
+}
+
+// Fault: after a deletion of a plant's unit, Close Project and Exit waited a second and more (the
+// file frees what the deletion left as it closes) under the plain arrow, the answered question
+// still drawn. The window is painted again, and the project is closed under a wait cursor.
+TEST_F(MainWindowTest, TheProjectIsClosedUnderAWaitCursorInAWindowPaintedAgain)
+{
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "Exit" : "Close Project");
+        MainWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.open_project(paths[0]);
+        QCoreApplication::processEvents();
+        Paints paints;
+        window.installEventFilter(&paints);
+        int paints_before = -1;
+        std::optional<Qt::CursorShape> cursor;
+        QObject::connect(&project_control(), &ProjectControl::project_changed_signal, &window, [&](auto project) {
+            if (project)
+                return;
+            paints_before = paints.count;
+            cursor = override_cursor();
+        });
+        if (exit) {
+            EXPECT_TRUE(window.close());
+        } else {
+            prompts->answer_button(QMessageBox::Yes);
+            EXPECT_TRUE(window.close_project_pressed());
+        }
+        EXPECT_EQ(project_control().project(), nullptr);
+        EXPECT_GT(paints_before, 0);
+        EXPECT_EQ(cursor, Qt::WaitCursor);
+        EXPECT_EQ(override_cursor(), std::nullopt);
+    }
 }
 
 // A cancelled exit once lost the clean tabs (plots, comparisons, trends): they were closed before

@@ -5,9 +5,11 @@
 #include "models/routeorder.h"
 #include "models/routestree.h"
 #include "models/specscheckbox.h"
+#include "support/cursor.h"
 #include "tabs/database/route.h"
 #include "tabs/nodes/database/route.h"
 #include "widgets/projectedit.h"
+#include "widgets/waitcursor.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -141,6 +143,40 @@ TEST_F(RouteEditorTest, SaveNumbersTheWholeOrderAndAnnouncesInOrder)
     editor.move_up();
     EXPECT_TRUE(frame->save_changes());
     EXPECT_EQ(stored_connections(*plant().route), QStringLiteral("S1=0 S3=1 S5=2 S6=3 S7=4 S4=5"));
+}
+
+// Fault: saving a new order of a plant's route (thousands of stops, every connection written anew)
+// froze the window for a second and more under the plain arrow. A long route is written under the
+// wait cursor, which is gone when the save ends; a short one without a flicker of it.
+TEST_F(RouteEditorTest, ALongRouteIsSavedUnderTheWaitCursor)
+{
+    const auto long_route = control().create_route(plant().unit, {.name = QStringLiteral("Long")});
+    QList<std::shared_ptr<BaseCaptureSpecification>> stops{plant().specs[0]};
+    control().in_one_save([&] {
+        // Ten to a point: a name is chosen among those of the point.
+        for (std::shared_ptr<BasePoint> point; stops.size() < connections_worth_a_wait / 2;) {
+            if (stops.size() % 10 == 1)
+                point = control().create_point(plant().unit);
+            stops.append(control().create_spec(point));
+        }
+        control().set_route_connections(long_route, stops);
+    });
+    for (const auto& route : {plant().route, long_route}) {
+        SCOPED_TRACE(route->name().toStdString());
+        const auto frame = open(std::make_shared<RouteNode>(route));
+        RouteTabContent& editor = route_editor(*frame);
+        editor.order_tree->setCurrentIndex(editor.order_model->index(1, 0));
+        editor.move_up();
+        std::optional<std::optional<Qt::CursorShape>> cursor;
+        QObject::connect(&control(), &ProjectControl::object_created_signal, frame.get(), [&] {
+            if (!cursor)
+                cursor = testing::override_cursor();
+        });
+        EXPECT_TRUE(frame->save_changes());
+        ASSERT_TRUE(cursor);
+        EXPECT_EQ(*cursor, route == long_route ? std::optional(Qt::WaitCursor) : std::nullopt);
+        EXPECT_EQ(testing::override_cursor(), std::nullopt);
+    }
 }
 
 TEST_F(RouteEditorTest, CaptureSpecificationDeletedElsewhereLeavesACleanTabClean)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "api/database/pellixdescription/capturecodes.h"
+#include "controls/steps.h"
 #include "plottabs_fixture.h"
 #include "tabs/comparison/comparison.h"
 #include "tabs/nodes/comparison.h"
@@ -191,7 +192,24 @@ TEST_F(Comparison, ASetWithNothingLeftCloses)
     EXPECT_TRUE(tab.plot()->data().empty());
     ASSERT_EQ(asked.asked.size(), 1u);
     EXPECT_EQ(asked.asked[0].title, QStringLiteral("Error"));
-    EXPECT_EQ(asked.asked[0].text, QStringLiteral("Set data not found"));
+    EXPECT_EQ(asked.asked[0].text, QStringLiteral("Set data not found: it was deleted from the project."));
+
+    // A set over a unit deleted with its capture specifications is kept and says the same, in
+    // Russian too.
+    const int of_unit = control().create_set(SetType::ARRAY, QStringLiteral("unit"), {entry(spectra, spectrum_keys[1])});
+    ImmediateSteps steps;
+    ASSERT_TRUE(control().delete_structure({spectra->parent()->parent()}, steps));
+    EXPECT_EQ(project().get_set_name(of_unit), QStringLiteral("unit"));
+    {
+        const testing::RussianTranslation russian;
+        ASSERT_TRUE(russian.loaded());
+        ComparisonTabContent unit_gone(std::make_shared<ComparisonNode>(shared_project(), 0, of_unit));
+        EXPECT_TRUE(unit_gone.close_error());
+    }
+    ASSERT_EQ(asked.asked.size(), 2u);
+    EXPECT_EQ(asked.asked[1].title, QStringLiteral("Ошибка"));
+    EXPECT_EQ(asked.asked[1].text, QStringLiteral("Данные набора не найдены: они удалены из проекта."));
+    asked.asked.pop_back();
 
     // An empty set opens empty, without a word.
     const int empty = control().create_set(SetType::ARRAY, QStringLiteral("none"), {});

@@ -116,7 +116,7 @@ TEST_F(Trend, ASetWithDeletedMeasurementsKeepsTheRest)
     DynamicTabContent gone(std::make_shared<DynamicNode>(shared_project(), 0, index));
     EXPECT_TRUE(gone.close_error());
     ASSERT_EQ(asked.asked.size(), 1u);
-    EXPECT_EQ(asked.asked[0].text, QStringLiteral("Set data not found"));
+    EXPECT_EQ(asked.asked[0].text, QStringLiteral("Set data not found: it was deleted from the project."));
 }
 
 // Fault: a trend over a plant's capture specification read its thousands of measurements under a
