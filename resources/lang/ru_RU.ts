@@ -851,6 +851,10 @@
         <source>The project file &quot;%1&quot; was overwritten by another program while open: the program leaves it as that program wrote it and writes it no more</source>
         <translation>Файл проекта «%1» был перезаписан другой программой, пока проект был открыт: программа оставляет его таким, каким его записала та программа, и больше в него не пишет</translation>
     </message>
+    <message>
+        <source>A stop came once the edit could no longer be stopped: %1</source>
+        <translation>Остановка запрошена, когда правку уже нельзя было остановить: %1</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -3220,6 +3224,30 @@
     <message>
         <source>None of this is in the project&apos;s file.</source>
         <translation>Ничего из этого не попало в файл проекта.</translation>
+    </message>
+    <message>
+        <source>Copying to the clipboard: this can no longer be stopped...</source>
+        <translation>Копирование в буфер обмена: его уже нельзя остановить...</translation>
+    </message>
+    <message>
+        <source>The copy could no longer be stopped: the selected objects are copied to the clipboard.</source>
+        <translation>Копирование уже нельзя было остановить: выбранные объекты скопированы в буфер обмена.</translation>
+    </message>
+    <message>
+        <source>Saving the paste: this can no longer be stopped...</source>
+        <translation>Сохранение вставки: её уже нельзя остановить...</translation>
+    </message>
+    <message>
+        <source>The paste could no longer be stopped: the objects from the clipboard are pasted.</source>
+        <translation>Вставку уже нельзя было остановить: объекты из буфера обмена вставлены.</translation>
+    </message>
+    <message>
+        <source>Deleting the selected objects: this can no longer be stopped...</source>
+        <translation>Удаление выбранных объектов: его уже нельзя остановить...</translation>
+    </message>
+    <message>
+        <source>The deletion could no longer be stopped: the selected objects are deleted.</source>
+        <translation>Удаление уже нельзя было остановить: выбранные объекты удалены.</translation>
     </message>
 </context>
 <context>

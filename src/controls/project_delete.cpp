@@ -272,6 +272,7 @@ bool ProjectControl::delete_structure(const QList<std::shared_ptr<BaseObject>>& 
     in_one_save([&] {
         // Reading only, up to the last step: stopped there, nothing has changed. Nothing else
         // changes the project meanwhile: the runner lets no input through but to its own window.
+        // The last step, which deletes, cannot be stopped.
         ran = runner.run(
             readings + 1,
             [&](qsizetype step) {
@@ -282,7 +283,7 @@ bool ProjectControl::delete_structure(const QList<std::shared_ptr<BaseObject>>& 
                 for (const Doomed& doomed : plan.doomed())
                     delete_doomed(doomed, outcome);
             },
-            [] {});
+            [] {}, readings);
     });
     return ran == readings + 1;
 }
