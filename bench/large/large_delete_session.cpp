@@ -3,9 +3,13 @@
 // Database dock's deletion does and prints how long its last step took (every object out of the
 // trees, the file and the tabs), how long the whole deletion took, what the user was told and
 // which tabs are left. The project file is changed: run it on a copy.
-//   build/bench/large_delete_session <large.tvp> [tabs]
+//   build/bench/large_delete_session <large.tvp> [tabs] [points]
 // `tabs`: none, or any of route,route2,trend,comparison,data,diagram,editor joined by commas
-// (all of them by default; route2 is a second route of the unit's 5,000 stops).
+// (all of them by default; route2 is a second route of the unit's 5,000 stops). With `points`,
+// the unit's points are deleted in place of the unit, and its routes and diagrams stay.
+// With TERVALIS_BENCH_SCREEN set, the window shows on the display (in the language its value
+// names, en_US or ru_RU) with the unit selected in the Database dock, for deleting it by hand;
+// what the deletion does is printed with its time.
 
 #include "api/database/base/base.h"
 #include "benchapp.h"
@@ -13,6 +17,7 @@
 #include "controls/project.h"
 #include "controls/steps.h"
 #include "mainwindow/central/centralwidget.h"
+#include "docks/database.h"
 #include "mainwindow/mainwindow.h"
 #include "plotkit/plotkit.h"
 #include "tabs/nodes/database/data.h"
@@ -25,9 +30,17 @@
 #include "support/scriptedprompts.h"
 
 #include <QElapsedTimer>
+#include <QLibraryInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTranslator>
+#include <QTreeView>
+
+#include <QMessageBox>
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 using namespace tervalis;
 
@@ -60,14 +73,31 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: large_delete_session <project.tvp> [tabs]\n");
         return 2;
     }
-    QApplication& app = bench::offscreen_application(
-        "large_delete_session", QStringLiteral(TERVALIS_BIN_DIR) + QStringLiteral("/images"));
+    const QString screen = qEnvironmentVariable("TERVALIS_BENCH_SCREEN");
+    std::unique_ptr<QApplication> shown;
+    if (!screen.isEmpty()) {
+        const QDir images(QStringLiteral(TERVALIS_BIN_DIR) + QStringLiteral("/images"));
+        QDir::addSearchPath(QStringLiteral("icon"), images.filePath(QStringLiteral("theme")));
+        QDir::addSearchPath(QStringLiteral("icon"), images.filePath(QStringLiteral("icons")));
+        shown = std::make_unique<QApplication>(argc, argv);
+        for (const auto& [file, folder] :
+             {std::pair(QStringLiteral("qtbase_") + screen.left(2), QLibraryInfo::path(QLibraryInfo::TranslationsPath)),
+              std::pair(screen, QStringLiteral(TERVALIS_BIN_DIR) + QStringLiteral("/lang"))}) {
+            auto* translator = new QTranslator(shown.get());
+            if (translator->load(file, folder))
+                QCoreApplication::installTranslator(translator);
+        }
+    }
+    QApplication& app = shown ? *shown
+                              : bench::offscreen_application("large_delete_session",
+                                                             QStringLiteral(TERVALIS_BIN_DIR) + QStringLiteral("/images"));
     plotkit::set_config_options({Qt::white, Qt::black, true});
     const QStringList tabs = (argc > 2 ? QString::fromLocal8Bit(argv[2])
                                        : QStringLiteral("route,route2,trend,comparison,data,diagram,editor"))
                                  .split(u',', Qt::SkipEmptyParts);
-    auto* scripted = new testing::ScriptedPrompts;
-    const bench::ProgramInstances instances{std::unique_ptr<Prompts>(scripted)};
+    auto* scripted = shown ? nullptr : new testing::ScriptedPrompts;
+    const bench::ProgramInstances instances{shown ? std::unique_ptr<Prompts>(std::make_unique<QtPrompts>())
+                                                  : std::unique_ptr<Prompts>(scripted)};
     MainWindow window;
     window.resize(1600, 1000);
     window.show();
@@ -125,13 +155,70 @@ int main(int argc, char** argv)
     }
     std::printf("%lld tabs open in %lld ms: %s\n", qlonglong(dynamic_cast<TabHost&>(*tabs_control().central_widget()).open_tabs().size()), clock.elapsed(),
                 qPrintable(tabs.join(u',')));
-    scripted->asked.clear();
+    if (shown) {
+        QElapsedTimer since;
+        const auto note = [&](const char* what) {
+            std::printf("%7.3f s %s\n", double(since.nsecsElapsed()) / 1e9, what);
+            std::fflush(stdout);
+        };
+        QObject::connect(&project_control(), &ProjectControl::object_deleted_signal, [&, first = true]() mutable {
+            if (std::exchange(first, false))
+                note("the last step announces its first deletion");
+        });
+        QObject::connect(&project_control(), &ProjectControl::objects_deleted_signal, [&] { note("all announced"); });
+        // The window's changes, as the user sees them.
+        struct Watch : QObject {
+            std::function<void(const char*)> note;
+            QString label;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                auto* dialog = qobject_cast<QProgressDialog*>(watched);
+                if (dialog && event->type() == QEvent::Show) {
+                    const auto* cancel = dialog->findChild<QPushButton*>();
+                    const QPoint at = cancel ? cancel->mapToGlobal(cancel->rect().center()) : QPoint();
+                    note(qPrintable(QStringLiteral("progress window shown, Cancel at %1 %2").arg(at.x()).arg(at.y())));
+                }
+                if (dialog && event->type() == QEvent::Paint && dialog->labelText() != label) {
+                    label = dialog->labelText();
+                    const auto* cancel = dialog->findChild<QPushButton*>();
+                    const QPoint at = cancel ? cancel->mapToGlobal(cancel->rect().center()) : QPoint();
+                    note(qPrintable(QStringLiteral("painted: %1 (Cancel at %2 %3%4)")
+                                        .arg(label)
+                                        .arg(at.x())
+                                        .arg(at.y())
+                                        .arg(cancel && !cancel->isEnabled() ? QStringLiteral(", disabled")
+                                                                            : QString())));
+                }
+                if (event->type() == QEvent::MouseButtonPress)
+                    note(qPrintable(QStringLiteral("mouse press on ") + watched->metaObject()->className()));
+                if (qobject_cast<QMessageBox*>(watched) && event->type() == QEvent::Show)
+                    note("message box shown");
+                return false;
+            }
+        } watch;
+        watch.note = note;
+        since.start();
+        app.installEventFilter(&watch);
+        QTreeView* tree = window.database_dock()->structure_view();
+        tree->expand(tree->model()->index(0, 0));
+        tree->setCurrentIndex(tree->model()->index(0, 0, tree->model()->index(0, 0)));
+        tree->setFocus();
+        app.exec();
+        return 0;
+    }
 
+    scripted->asked.clear();
     TimedSteps steps;
     clock.restart();
     bool whole = false;
     try {
-        whole = project_control().delete_structure({unit}, steps);
+        QList<std::shared_ptr<BaseObject>> objects{unit};
+        if (argc > 3 && QByteArray(argv[3]) == "points") {
+            objects.clear();
+            for (const auto& point : unit->points_list())
+                objects.append(point);
+        }
+        whole = project_control().delete_structure(objects, steps);
     } catch (const std::exception& e) {
         std::printf("the deletion failed: %s\n", e.what());
     }

@@ -851,10 +851,6 @@
         <source>The project file &quot;%1&quot; was overwritten by another program while open: the program leaves it as that program wrote it and writes it no more</source>
         <translation>Файл проекта «%1» был перезаписан другой программой, пока проект был открыт: программа оставляет его таким, каким его записала та программа, и больше в него не пишет</translation>
     </message>
-    <message>
-        <source>A stop came once the edit could no longer be stopped: %1</source>
-        <translation>Остановка запрошена, когда правку уже нельзя было остановить: %1</translation>
-    </message>
 </context>
 <context>
     <name>NameFrame</name>

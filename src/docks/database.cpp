@@ -107,8 +107,7 @@ QString deletion_outcome(qsizetype deleted, qsizetype total, bool partly, bool u
 // Tells the user, and the log, that the edit they asked to stop had gone past where it could be.
 void tell_stop_too_late(QWidget* parent, const QString& title, const QString& text)
 {
-    log::info(QCoreApplication::translate("Logging", "A stop came once the edit could no longer be stopped: %1")
-                  .arg(text));
+    log::info(text);
     prompts().information(parent, title, text);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSize>
 #include <QTimer>
 
 #include <algorithm>
@@ -76,7 +77,13 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
     // next slice: the first slice took its time already.
     QPointer<WorkProgressDialog> dialog =
         new WorkProgressDialog(parent_, title_, Qt::ApplicationModal, bar_steps, std::chrono::milliseconds(0));
-    dialog->set_label(label_);
+    // Wide enough from the start for all it may say, so that Cancel stays where the user saw it.
+    QSize size;
+    for (const QString& text : {lasting_label_, stopping_label_, label_}) {
+        dialog->set_label(text);
+        size = size.expandedTo(dialog->sizeHint());
+    }
+    dialog->resize(size);
     const auto show_done = [&] {
         if (dialog)
             dialog->set_value(int(qint64(bar_steps) * done / count));

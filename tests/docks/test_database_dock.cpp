@@ -670,7 +670,8 @@ TEST_F(DatabaseDockTest, AStopAskedOnceAnEditCanNoLongerBeStoppedIsToldAndTheEdi
         EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
         EXPECT_EQ(prompts->asked.back().title, QString::fromLatin1(c.title));
         EXPECT_EQ(prompts->asked.back().text, QString::fromLatin1(c.text));
-        EXPECT_EQ(log.lines().filter(QStringLiteral("no longer")).size(), 1) << log.lines().join('\n').toStdString();
+        EXPECT_EQ(log.lines().filter(QStringLiteral("no longer")),
+                  QStringList{QStringLiteral("INFO:root:") + QString::fromLatin1(c.text)});
     }
     EXPECT_TRUE(watch().clean());
 }
