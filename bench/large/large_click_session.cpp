@@ -53,16 +53,9 @@ int main(int argc, char** argv)
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     const bench::ProgramInstances instances(std::make_unique<QtPrompts>());
     MainWindow window;
-    window.resize(1600, 1000);
-    window.show();
-    app.processEvents();
-    window.open_project(QString::fromLocal8Bit(argv[1]));
-    app.processEvents();
-    const auto project = project_control().project();
-    if (!project) {
-        std::fprintf(stderr, "the project did not open\n");
+    const auto project = bench::open_project(app, window, argv[1]);
+    if (!project)
         return 1;
-    }
     std::shared_ptr<BaseCaptureSpecification> big, small;
     for (const auto& database : project->databases_list())
         for (const auto& unit : database->units_list())

@@ -99,16 +99,9 @@ int main(int argc, char** argv)
     const bench::ProgramInstances instances{shown ? std::unique_ptr<Prompts>(std::make_unique<QtPrompts>())
                                                   : std::unique_ptr<Prompts>(scripted)};
     MainWindow window;
-    window.resize(1600, 1000);
-    window.show();
-    app.processEvents();
-    window.open_project(QString::fromLocal8Bit(argv[1]));
-    app.processEvents();
-    const auto project = project_control().project();
-    if (!project) {
-        std::fprintf(stderr, "the project did not open\n");
+    const auto project = bench::open_project(app, window, argv[1]);
+    if (!project)
         return 1;
-    }
     const std::shared_ptr<BaseUnit> unit = project->databases_list().first()->units_list().first();
     std::shared_ptr<BaseCaptureSpecification> big, spectra;
     for (const auto& point : unit->points_list())

@@ -9,15 +9,18 @@
 #include "controls/clipboard.h"
 #include "controls/project.h"
 #include "controls/selection.h"
+#include "mainwindow/mainwindow.h"
 #include "tabs/registry.h"
 #include "tabs/tabscontrol.h"
 #include "utils/instance.h"
 #include "widgets/prompts.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace tervalis::bench {
@@ -42,6 +45,21 @@ inline double peak_mb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Shows the window at 1600 x 1000 and opens the project at `path` in it; nullptr, said on the
+// standard error, when it does not open.
+inline std::shared_ptr<BaseProject> open_project(QApplication& app, MainWindow& window, const char* path)
+{
+    window.resize(1600, 1000);
+    window.show();
+    app.processEvents();
+    window.open_project(QString::fromLocal8Bit(path));
+    app.processEvents();
+    std::shared_ptr<BaseProject> project = project_control().project();
+    if (!project)
+        std::fprintf(stderr, "the project did not open\n");
+    return project;
 }
 
 }  // namespace tervalis::bench

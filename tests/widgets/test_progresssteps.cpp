@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tervalis {
 namespace {
@@ -31,6 +32,20 @@ QProgressDialog* progress_window()
         if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
             return dialog;
     return nullptr;
+}
+
+// The ways a user asks to stop: Cancel, Escape, closing the window.
+struct StopWay {
+    const char* name;
+    std::function<void(QProgressDialog&)> stop;
+};
+std::vector<StopWay> stop_ways()
+{
+    return {
+        {"Cancel", [](QProgressDialog& dialog) { QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton); }},
+        {"Escape", [](QProgressDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+        {"window closed", [](QProgressDialog& dialog) { dialog.close(); }},
+    };
 }
 
 TEST(ProgressSteps, AQuickEditRunsAtOnceWithoutAWindow)
@@ -53,15 +68,7 @@ TEST(ProgressSteps, AQuickEditRunsAtOnceWithoutAWindow)
 // while the window handles events, which is only ever after a checkpoint.
 TEST(ProgressSteps, TheUserStopsALongEditBetweenTwoSlices)
 {
-    const struct {
-        const char* name;
-        std::function<void(QProgressDialog&)> stop;
-    } cases[] = {
-        {"Cancel", [](QProgressDialog& dialog) { QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton); }},
-        {"Escape", [](QProgressDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
-        {"window closed", [](QProgressDialog& dialog) { dialog.close(); }},
-    };
-    for (const auto& c : cases) {
+    for (const StopWay& c : stop_ways()) {
         SCOPED_TRACE(c.name);
         QWidget parent;
         ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), QString(),
@@ -154,16 +161,9 @@ TEST(ProgressSteps, TheStepsThatCannotBeStoppedBeginOnlyAfterALastLookAtCancel)
 // and the edit is told of it, whichever way it was asked.
 TEST(ProgressSteps, AStopAskedOnceTheEditCanNoLongerBeStoppedIsTold)
 {
-    const struct {
-        const char* name;
-        std::function<void(QProgressDialog&)> ask;
-    } cases[] = {
-        {"Cancel", [](QProgressDialog& dialog) { QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton); }},
-        {"Escape", [](QProgressDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
-        {"window closed", [](QProgressDialog& dialog) { dialog.close(); }},
-        {"nothing", nullptr},
-    };
-    for (const auto& c : cases) {
+    std::vector<StopWay> cases = stop_ways();
+    cases.push_back({"nothing", nullptr});
+    for (const StopWay& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget parent;
         ProgressSteps steps(&parent, QStringLiteral("Delete"), QStringLiteral("Deleting..."),
@@ -172,12 +172,12 @@ TEST(ProgressSteps, AStopAskedOnceTheEditCanNoLongerBeStoppedIsTold)
         const qsizetype done = steps.run(
             10,
             [&](qsizetype i) {
-                if (i == 9 && c.ask)
-                    QTimer::singleShot(0, [&] { c.ask(*progress_window()); });
+                if (i == 9 && c.stop)
+                    QTimer::singleShot(0, [&] { c.stop(*progress_window()); });
             },
             [] {}, 9);
         EXPECT_EQ(done, 10);
-        EXPECT_EQ(steps.close(), c.ask != nullptr);
+        EXPECT_EQ(steps.close(), c.stop != nullptr);
         EXPECT_EQ(progress_window(), nullptr);
     }
 }

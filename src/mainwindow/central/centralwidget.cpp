@@ -608,8 +608,7 @@ void CentralWidget::objects_deleted(const std::shared_ptr<BaseProject>& project,
                                           [&](const ChangedObject& object) { return tab->deletion_affected(object); });
         if (affected)
             remove_tab(tab);
-        else
-            tab->objects_deleted(project, deleted_objects);
+        tab->objects_deleted(project, deleted_objects);
     });
 }
 

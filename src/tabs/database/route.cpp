@@ -121,6 +121,10 @@ void RouteTabContent::object_deleted(const std::shared_ptr<BaseProject>& project
 
 void RouteTabContent::objects_deleted(const std::shared_ptr<BaseProject>&, const QList<ChangedObject>& db_objects)
 {
+    // With the route gone the tab closes: its order need not follow.
+    if (std::any_of(db_objects.begin(), db_objects.end(),
+                    [this](const ChangedObject& object) { return deletion_affected(object); }))
+        return;
     std::unordered_set<const BaseObject*> gone;
     for (const ChangedObject& object : db_objects) {
         const auto* announced = std::get_if<std::shared_ptr<BaseObject>>(&object);
