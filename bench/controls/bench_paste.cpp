@@ -191,7 +191,7 @@ class StoppedSteps final : public StepRunner {
 public:
     explicit StoppedSteps(double share) : share_(share) {}
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
-                  const std::function<void()>& checkpoint) override
+                  const std::function<void()>& checkpoint, qsizetype) override
     {
         const auto last = qsizetype(double(count) * share_);
         for (qsizetype i = 0; i < last; ++i)

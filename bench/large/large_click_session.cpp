@@ -36,11 +36,9 @@ int main(int argc, char** argv)
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     const bench::ProgramInstances instances(std::make_unique<QtPrompts>());
     MainWindow window;
-    const auto project = bench::open_in(app, window, QString::fromLocal8Bit(argv[1]));
-    if (!project) {
-        std::fprintf(stderr, "the project did not open\n");
+    const auto project = bench::open_project(app, window, argv[1]);
+    if (!project)
         return 1;
-    }
     std::shared_ptr<BaseCaptureSpecification> big, small;
     for (const auto& database : project->databases_list())
         for (const auto& unit : database->units_list())

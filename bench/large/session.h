@@ -1,8 +1,8 @@
 #pragma once
 
 // What a session with the main window on the large project needs beside the application: the
-// program's controls and tabs (a fresh configuration in a temporary folder), the window opened on
-// the project, the time a click takes, and the process's peak memory.
+// program's controls and tabs (a fresh configuration in a temporary folder), and the process's
+// peak memory.
 
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "config/config.h"
@@ -21,6 +21,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -40,15 +41,27 @@ struct ProgramInstances {
     ScopedInstance<TabsControl> tabs_control{std::make_unique<TabsControl>()};
 };
 
-// Shows the window at 1600 x 1000 and opens the project in it; the open project or nullptr.
-inline std::shared_ptr<BaseProject> open_in(QApplication& app, MainWindow& window, const QString& path)
+// The process's high-water mark of resident memory.
+inline double peak_mb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Shows the window at 1600 x 1000 and opens the project at `path` in it; nullptr, said on the
+// standard error, when it does not open.
+inline std::shared_ptr<BaseProject> open_project(QApplication& app, MainWindow& window, const char* path)
 {
     window.resize(1600, 1000);
     window.show();
     app.processEvents();
-    window.open_project(path);
+    window.open_project(QString::fromLocal8Bit(path));
     app.processEvents();
-    return project_control().project();
+    std::shared_ptr<BaseProject> project = project_control().project();
+    if (!project)
+        std::fprintf(stderr, "the project did not open\n");
+    return project;
 }
 
 // How long `act` takes with the events it posted handled, in milliseconds.
@@ -59,14 +72,6 @@ inline qint64 timed(QApplication& app, const std::function<void()>& act)
     act();
     app.processEvents();
     return clock.elapsed();
-}
-
-// The process's high-water mark of resident memory.
-inline double peak_mb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
 }  // namespace tervalis::bench

@@ -3221,6 +3221,30 @@
         <source>None of this is in the project&apos;s file.</source>
         <translation>Ничего из этого не попало в файл проекта.</translation>
     </message>
+    <message>
+        <source>Copying to the clipboard: this can no longer be stopped...</source>
+        <translation>Копирование в буфер обмена: его уже нельзя остановить...</translation>
+    </message>
+    <message>
+        <source>The copy could no longer be stopped: the selected objects are copied to the clipboard.</source>
+        <translation>Копирование уже нельзя было остановить: выбранные объекты скопированы в буфер обмена.</translation>
+    </message>
+    <message>
+        <source>Saving the paste: this can no longer be stopped...</source>
+        <translation>Сохранение вставки: её уже нельзя остановить...</translation>
+    </message>
+    <message>
+        <source>The paste could no longer be stopped: the objects from the clipboard are pasted.</source>
+        <translation>Вставку уже нельзя было остановить: объекты из буфера обмена вставлены.</translation>
+    </message>
+    <message>
+        <source>Deleting the selected objects: this can no longer be stopped...</source>
+        <translation>Удаление выбранных объектов: его уже нельзя остановить...</translation>
+    </message>
+    <message>
+        <source>The deletion could no longer be stopped: the selected objects are deleted.</source>
+        <translation>Удаление уже нельзя было остановить: выбранные объекты удалены.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::DatabaseTabContent</name>

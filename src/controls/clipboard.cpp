@@ -527,8 +527,9 @@ public:
         qsizetype done = 0;
         control_.in_one_save_or_none([&] {
             control_.in_one_save_creating_many([&] {
-                // Nothing to save on the way: the file holds its state from before the paste.
-                done = runner.run(size(), [this](qsizetype index) { run_step(index); }, [] {});
+                // Nothing to save on the way: the file holds its state from before the paste. From
+                // the last step on it cannot be stopped: the save that keeps it follows.
+                done = runner.run(size(), [this](qsizetype index) { run_step(index); }, [] {}, size() - 1);
             });
             return done == size();
         });
@@ -661,10 +662,11 @@ public:
         });
     }
 
-    // Returns how many steps ran: all of them, or fewer when the user stopped the copy.
+    // Returns how many steps ran: all of them, or fewer when the user stopped the copy. The last
+    // step, which puts the copy on the clipboard, cannot be stopped.
     qsizetype run(StepRunner& runner) const
     {
-        return runner.run(size(), [this](qsizetype index) { run_step(index); }, [] {});
+        return runner.run(size(), [this](qsizetype index) { run_step(index); }, [] {}, size() - 1);
     }
 
 private:

@@ -465,6 +465,10 @@ void ProjectControl::object_changed(const std::shared_ptr<BaseProject>& project,
 void ProjectControl::object_deleted(const std::shared_ptr<BaseProject>& project, const ChangedObject& object)
 {
     emit object_deleted_signal(project, object);
+    if (deleted_together_)
+        deleted_together_->append(object);
+    else
+        emit objects_deleted_signal(project, {object});
 }
 
 QString ProjectControl::unique_name(QString name_base, const QStringList& names, bool truncate_number,

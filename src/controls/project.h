@@ -7,6 +7,10 @@
 // and then announces the change:
 // - object_created_signal, object_changed_signal, object_deleted_signal (project, object): a
 //   project object, or a DataLink, MarkerLink or SetLink;
+// - objects_deleted_signal (project, objects): after the object_deleted_signal of each, every
+//   object one deletion announced, in order, for receivers that let go of many at once; a
+//   structure deletion (delete_structure) names all it deleted of one object there, any other
+//   deletion one object;
 // - object_event_signal (project, capture specification, event): a LockEvent or an
 //   AlertSettingsChangedEvent;
 // - project_changed_signal (project or nullptr) after a project was created, opened or closed and
@@ -352,6 +356,8 @@ signals:
     void object_created_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
     void object_changed_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
     void object_deleted_signal(std::shared_ptr<tervalis::BaseProject> project, tervalis::ChangedObject object);
+    void objects_deleted_signal(std::shared_ptr<tervalis::BaseProject> project,
+                                QList<tervalis::ChangedObject> objects);
     void object_event_signal(std::shared_ptr<tervalis::BaseProject> project, std::shared_ptr<tervalis::BaseObject> object,
                              tervalis::ObjectEventPtr event);
 
@@ -426,6 +432,8 @@ private:
     std::unique_ptr<KeptNames> kept_names_;
     // What was announced inside in_one_save_or_none, in order; none outside it.
     std::optional<QList<Announced>> announced_;
+    // The deletions announced so far of one object of delete_structure; none outside it.
+    std::optional<QList<ChangedObject>> deleted_together_;
 };
 
 // Whether the route's stored connections are the capture specifications `specs`, numbered 0 to

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <exception>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -272,6 +273,7 @@ bool ProjectControl::delete_structure(const QList<std::shared_ptr<BaseObject>>& 
     in_one_save([&] {
         // Reading only, up to the last step: stopped there, nothing has changed. Nothing else
         // changes the project meanwhile: the runner lets no input through but to its own window.
+        // The last step, which deletes, cannot be stopped.
         ran = runner.run(
             readings + 1,
             [&](qsizetype step) {
@@ -282,7 +284,7 @@ bool ProjectControl::delete_structure(const QList<std::shared_ptr<BaseObject>>& 
                 for (const Doomed& doomed : plan.doomed())
                     delete_doomed(doomed, outcome);
             },
-            [] {});
+            [] {}, readings);
     });
     return ran == readings + 1;
 }
@@ -298,15 +300,28 @@ void ProjectControl::delete_doomed(const Doomed& doomed, StructureDeletion& done
     // What went of what refers to the object, should the object itself not go.
     std::unordered_set<const BaseObject*> went;
     bool whole = false;
+    // One by one, then all of them together.
     const auto announce = [&] {
-        for (const Told& told : doomed.told) {
-            if (!whole && !went.contains(told.object.get()))
-                continue;
-            if (!told.measurements)
-                object_deleted(project_, told.object);
-            else if (!told.keys.isEmpty())
-                object_deleted(project_, DataLink{told.object, told.keys});
+        deleted_together_.emplace();
+        std::exception_ptr error;
+        try {
+            for (const Told& told : doomed.told) {
+                if (!whole && !went.contains(told.object.get()))
+                    continue;
+                if (!told.measurements)
+                    object_deleted(project_, told.object);
+                else if (!told.keys.isEmpty())
+                    object_deleted(project_, DataLink{told.object, told.keys});
+            }
+        } catch (...) {
+            error = std::current_exception();
         }
+        QList<ChangedObject> together = std::move(*deleted_together_);
+        deleted_together_.reset();
+        if (!together.isEmpty())
+            emit objects_deleted_signal(project_, std::move(together));
+        if (error)
+            std::rethrow_exception(error);
     };
     try {
         remove_in_runs(*routes_model_, doomed.connections, [&](const std::shared_ptr<BaseRouteConnection>& connection) {

@@ -15,17 +15,20 @@ public:
 
     // Runs step(0) to step(count - 1) in order and returns how many ran: all of them, unless the
     // user stopped it. `checkpoint` runs after the last step and before the user gets any say
-    // between two steps; once it has run every file is whole, and stopping there is safe. An error
-    // of a step or of the checkpoint ends the run and passes on.
+    // between two steps; once it has run every file is whole, and stopping there is safe. The
+    // steps from `lasting` on (a number up to count) cannot be stopped, nor what the caller does
+    // with them until the runner goes: the user has a last say after the checkpoint that follows
+    // step(lasting - 1), and stopped there the run returns `lasting`. An error of a step or of the
+    // checkpoint ends the run and passes on.
     virtual qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
-                          const std::function<void()>& checkpoint) = 0;
+                          const std::function<void()>& checkpoint, qsizetype lasting) = 0;
 };
 
 // Runs every step, then the checkpoint.
 class ImmediateSteps final : public StepRunner {
 public:
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
-                  const std::function<void()>& checkpoint) override
+                  const std::function<void()>& checkpoint, qsizetype) override
     {
         for (qsizetype i = 0; i < count; ++i)
             step(i);

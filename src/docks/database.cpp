@@ -104,6 +104,13 @@ QString deletion_outcome(qsizetype deleted, qsizetype total, bool partly, bool u
     return kept;
 }
 
+// Tells the user, and the log, that the edit they asked to stop had gone past where it could be.
+void tell_stop_too_late(QWidget* parent, const QString& title, const QString& text)
+{
+    log::info(text);
+    prompts().information(parent, title, text);
+}
+
 // The name of the capture specification's first scalar value; empty when it is not described.
 QString first_scalar_name(const BaseCaptureSpecification& spec)
 {
@@ -516,23 +523,34 @@ void DatabaseDock::copy_objects(const QList<std::shared_ptr<BaseObject>>& object
     if (kept.isEmpty())
         return;
     bool whole = true;
+    bool too_late = false;
     run_guarded(this, log_name(), tr("Copy error"), [&] {
         // Under the wait cursor; one that takes longer shows its progress window, as a paste does.
-        ProgressSteps steps(this, tr("Copying"), tr("Copying..."), QString(), progress_after);
+        ProgressSteps steps(this, tr("Copying"), tr("Copying..."),
+                            tr("Copying to the clipboard: this can no longer be stopped..."), QString(),
+                            progress_after);
         whole = clipboard_control().copy_structure_objects(kept, steps);
+        too_late = steps.close();
     });
     if (!whole)
         log::info(QCoreApplication::translate("Logging", "The copy was stopped by the user: the clipboard is as it was"));
+    else if (too_late)
+        tell_stop_too_late(this, tr("Copying"),
+                           tr("The copy could no longer be stopped: the selected objects are copied to the "
+                              "clipboard."));
 }
 
 void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
 {
     bool whole = true;
+    bool too_late = false;
     try {
         // Its window stays while a stopped paste is taken back, and goes before anything is said.
-        ProgressSteps steps(this, tr("Pasting"), tr("Pasting..."), tr("Stopped: taking the paste back..."),
-                            progress_after);
+        ProgressSteps steps(this, tr("Pasting"), tr("Pasting..."),
+                            tr("Saving the paste: this can no longer be stopped..."),
+                            tr("Stopped: taking the paste back..."), progress_after);
         whole = clipboard_control().paste_structure(parent, steps);
+        too_late = steps.close();
     } catch (const std::exception& e) {
         log::exception(e, log_name());
         QString text = failure_text(e);
@@ -549,6 +567,9 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
         prompts().information(this, tr("Pasting"),
                               tr("The paste was stopped: nothing of it was kept, the project and its file are as "
                                  "they were before the paste."));
+    } else if (too_late) {
+        tell_stop_too_late(this, tr("Pasting"),
+                           tr("The paste could no longer be stopped: the objects from the clipboard are pasted."));
     }
 }
 
@@ -564,11 +585,14 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
     const qsizetype total = std::count_if(objects_list.begin(), objects_list.end(), is_deletable);
     ProjectControl::StructureDeletion done;
     bool whole = true;
+    bool too_late = false;
     try {
-        ProgressSteps steps(this, tr("Deleting"), tr("Deleting the selected objects..."), QString(),
+        ProgressSteps steps(this, tr("Deleting"), tr("Deleting the selected objects..."),
+                            tr("Deleting the selected objects: this can no longer be stopped..."), QString(),
                             specs_under(objects_list) >= window_at_once_specs ? std::chrono::milliseconds(0)
                                                                               : progress_after);
         whole = project_control().delete_structure(objects_list, steps, &done);
+        too_late = steps.close();
     } catch (const std::exception& e) {
         log::exception(e, log_name());
         // Those counted went whole; the one that failed may have lost part of what refers to it.
@@ -583,6 +607,9 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
     }
     if (!whole)
         log::info(QCoreApplication::translate("Logging", "The deletion was stopped by the user: nothing was deleted"));
+    else if (too_late)
+        tell_stop_too_late(this, tr("Deleting"),
+                           tr("The deletion could no longer be stopped: the selected objects are deleted."));
 }
 
 bool DatabaseDock::deletion_dialog(const QString& title, const QString& text)

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include "api/database/base/base.h"
 #include "utils/log.h"
 
@@ -141,6 +143,69 @@ void RouteOrderModel::remove_spec(const BaseCaptureSpecification& spec)
     endRemoveRows();
     if (list.isEmpty())
         remove_point(*point);
+}
+
+void RouteOrderModel::remove_specs(const std::unordered_set<const BaseObject*>& gone)
+{
+    const auto goes = [&](const std::shared_ptr<BaseCaptureSpecification>& spec) {
+        return gone.count(spec.get()) != 0;
+    };
+    // From the last row up, so that the rows of what is left to look at stay where they are.
+    for (int p = int(points_.size()) - 1; p >= 0; --p) {
+        const SpecList& list = specs_.at(points_[p].get());
+        if (std::all_of(list.begin(), list.end(), goes))
+            continue;
+        for (int last = int(list.size()) - 1; last >= 0; --last) {
+            if (!goes(list[last]))
+                continue;
+            int first = last;
+            while (first > 0 && goes(list[first - 1]))
+                --first;
+            remove_run(p, first, last);
+            last = first;
+        }
+    }
+    const auto emptied = [&](int p) {
+        const SpecList& list = specs_.at(points_[p].get());
+        return !list.isEmpty() && std::all_of(list.begin(), list.end(), goes);
+    };
+    for (int last = int(points_.size()) - 1; last >= 0; --last) {
+        if (!emptied(last))
+            continue;
+        int first = last;
+        while (first > 0 && emptied(first - 1))
+            --first;
+        remove_run(-1, first, last);
+        last = first;
+    }
+}
+
+void RouteOrderModel::remove_run(int parent_row, int first, int last)
+{
+    const int count = last - first + 1;
+    if (parent_row >= 0) {
+        const BasePoint* point = points_[parent_row].get();
+        beginRemoveRows(point_index(parent_row), first, last);
+        SpecList& list = specs_.at(point);
+        const SpecList held = list.mid(first, count);  // released after the bookkeeping
+        for (const std::shared_ptr<BaseCaptureSpecification>& spec : held)
+            spec_places_.erase(spec.get());
+        list.remove(first, count);
+        renumber_specs(point, first);
+        endRemoveRows();
+        return;
+    }
+    beginRemoveRows(QModelIndex(), first, last);
+    const QList<std::shared_ptr<BasePoint>> held = points_.mid(first, count);
+    for (const std::shared_ptr<BasePoint>& point : held) {
+        for (const std::shared_ptr<BaseCaptureSpecification>& spec : specs_.at(point.get()))
+            spec_places_.erase(spec.get());
+        specs_.erase(point.get());
+        point_rows_.erase(point.get());
+    }
+    points_.remove(first, count);
+    renumber_points(first);
+    endRemoveRows();
 }
 
 void RouteOrderModel::move_point(int from, int to)

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tervalis {
 
@@ -47,6 +48,9 @@ public:
     void add_spec(const std::shared_ptr<BaseCaptureSpecification>& spec);
     // Takes the capture specification out, then its point when that has none left.
     void remove_spec(const BaseCaptureSpecification& spec);
+    // Takes out every listed capture specification that `gone` holds (by its BaseObject address),
+    // then the points left with none: in one row removal per run of neighbouring rows.
+    void remove_specs(const std::unordered_set<const BaseObject*>& gone);
     // Appends a point with no capture specifications; nothing when it is listed.
     void add_point(const std::shared_ptr<BasePoint>& point);
     void remove_point(const BasePoint& point);
@@ -78,6 +82,8 @@ private:
     void renumber_specs(const BasePoint* point, int from);
     void move_point(int from, int to);
     void move_spec(const BasePoint* point, int from, int to);
+    // Removes the rows `first` to `last` of the parent `parent_row` (-1: the points) as one run.
+    void remove_run(int parent_row, int first, int last);
 
     QStringList headers_;
     QList<std::shared_ptr<BasePoint>> points_;

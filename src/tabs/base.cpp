@@ -76,6 +76,13 @@ bool BaseTabContent::deletion_affected(const ChangedObject&) const
 void BaseTabContent::object_created(const std::shared_ptr<BaseProject>&, const ChangedObject&) {}
 void BaseTabContent::object_changed(const std::shared_ptr<BaseProject>&, const ChangedObject&) {}
 void BaseTabContent::object_deleted(const std::shared_ptr<BaseProject>&, const ChangedObject&) {}
+
+void BaseTabContent::objects_deleted(const std::shared_ptr<BaseProject>& project,
+                                     const QList<ChangedObject>& db_objects)
+{
+    for (const ChangedObject& object : db_objects)
+        object_deleted(project, object);
+}
 void BaseTabContent::object_event(const std::shared_ptr<BaseProject>&, const std::shared_ptr<BaseObject>&,
                                   const ObjectEventPtr&)
 {

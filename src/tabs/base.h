@@ -103,6 +103,11 @@ public slots:
                                 const tervalis::ChangedObject& db_object);
     virtual void object_deleted(const std::shared_ptr<tervalis::BaseProject>& project,
                                 const tervalis::ChangedObject& db_object);
+    // The objects one deletion took, in order (ProjectControl::objects_deleted_signal): the central
+    // area hands them here, in place of object_deleted one by one, which is what this does unless
+    // a content lets go of them all at once.
+    virtual void objects_deleted(const std::shared_ptr<tervalis::BaseProject>& project,
+                                 const QList<tervalis::ChangedObject>& db_objects);
     virtual void object_event(const std::shared_ptr<tervalis::BaseProject>& project,
                               const std::shared_ptr<tervalis::BaseObject>& db_object,
                               const tervalis::ObjectEventPtr& event);

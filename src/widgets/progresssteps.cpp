@@ -3,10 +3,14 @@
 #include "widgets/waitcursor.h"
 #include "widgets/workprogress.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QSize>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace tervalis {
@@ -16,11 +20,12 @@ constexpr int bar_steps = 1000;
 
 }  // namespace
 
-ProgressSteps::ProgressSteps(QWidget* parent, QString title, QString label, QString stopping_label,
-                             std::chrono::milliseconds at_once, std::chrono::milliseconds slice)
+ProgressSteps::ProgressSteps(QWidget* parent, QString title, QString label, QString lasting_label,
+                             QString stopping_label, std::chrono::milliseconds at_once, std::chrono::milliseconds slice)
     : parent_(parent),
       title_(std::move(title)),
       label_(std::move(label)),
+      lasting_label_(std::move(lasting_label)),
       stopping_label_(std::move(stopping_label)),
       at_once_(at_once),
       slice_(slice)
@@ -29,28 +34,41 @@ ProgressSteps::ProgressSteps(QWidget* parent, QString title, QString label, QStr
 
 ProgressSteps::~ProgressSteps()
 {
-    delete stopping_.data();
+    delete kept_.data();
+}
+
+bool ProgressSteps::close()
+{
+    if (!kept_)
+        return false;
+    QCoreApplication::processEvents();
+    const bool too_late = kept_ && kept_->stop_came_too_late();
+    delete kept_.data();
+    return too_late;
 }
 
 qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype)>& step,
-                             const std::function<void()>& checkpoint)
+                             const std::function<void()>& checkpoint, qsizetype lasting)
 {
     using Clock = std::chrono::steady_clock;
+    lasting = std::clamp(lasting, qsizetype(0), count);
     qsizetype done = 0;
-    // At least one step, then more until the span is used up; then the checkpoint.
-    const auto run_for = [&](std::chrono::milliseconds span) {
-        const Clock::time_point end = Clock::now() + span;
-        while (done < count) {
+    // At least one step, then more until the span (none: no end) is used up or step(to - 1) ran;
+    // then the checkpoint.
+    const auto run_for = [&](std::optional<std::chrono::milliseconds> span, qsizetype to) {
+        const Clock::time_point end = Clock::now() + span.value_or(std::chrono::milliseconds(0));
+        while (done < to) {
             step(done);
             ++done;
-            if (Clock::now() >= end)
+            if (span && Clock::now() >= end)
                 break;
         }
         checkpoint();
     };
     {
+        // No window yet: nothing the user could stop.
         const WaitCursor wait;
-        run_for(at_once_);
+        run_for(at_once_, count);
     }
     if (done >= count)
         return done;
@@ -59,7 +77,13 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
     // next slice: the first slice took its time already.
     QPointer<WorkProgressDialog> dialog =
         new WorkProgressDialog(parent_, title_, Qt::ApplicationModal, bar_steps, std::chrono::milliseconds(0));
-    dialog->set_label(label_);
+    // Wide enough from the start for all it may say, so that Cancel stays where the user saw it.
+    QSize size;
+    for (const QString& text : {lasting_label_, stopping_label_, label_}) {
+        dialog->set_label(text);
+        size = size.expandedTo(dialog->sizeHint());
+    }
+    dialog->resize(size);
     const auto show_done = [&] {
         if (dialog)
             dialog->set_value(int(qint64(bar_steps) * done / count));
@@ -71,12 +95,25 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
     std::exception_ptr error;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        if (dialog && done >= lasting && !dialog->past_stopping()) {
+            // The last say, unless the steps that cannot be stopped began before the window came:
+            // a Cancel waiting among the events still stops the edit.
+            if (done == lasting)
+                QCoreApplication::processEvents();
+            if (dialog && (done > lasting || !dialog->wasCanceled())) {
+                dialog->set_past_stopping(lasting_label_);
+                show_done();
+            }
+        }
         if (!dialog || dialog->wasCanceled()) {
             loop.quit();
             return;
         }
         try {
-            run_for(slice_);
+            if (dialog->past_stopping())
+                run_for(std::nullopt, count);
+            else
+                run_for(slice_, lasting);
         } catch (...) {
             error = std::current_exception();
         }
@@ -89,13 +126,18 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
     timer.start(0);
     loop.exec();
     timer.stop();
-    if (dialog && done < count && !stopping_label_.isEmpty()) {
+    if (dialog && dialog->past_stopping()) {
+        // A failing step may leave work to do about those that ran.
+        if (error && !stopping_label_.isEmpty())
+            dialog->set_label(stopping_label_);
+        kept_ = dialog;
+    } else if (dialog && done < count && !stopping_label_.isEmpty()) {
         // Cancel hid the window and reset its bar: it comes back with what ran, as it stops.
         dialog->set_cancel_allowed(false);
         dialog->set_label(stopping_label_);
         show_done();
         dialog->show_painted();
-        stopping_ = dialog;
+        kept_ = dialog;
     } else {
         delete dialog.data();
     }

@@ -8,6 +8,12 @@
 // (painting, Cancel, Escape, closing the window) are handled only between slices, after the
 // checkpoint, never while a step runs: Cancel stops the edit at the next slice boundary.
 //
+// The steps that cannot be stopped (StepRunner::run's `lasting` on) begin a slice of their own,
+// once the events that came meanwhile were handled and no Cancel was among them. From then on the
+// window says `lasting_label`, its Cancel disabled, and stays until close() or until the runner
+// goes; a stop asked from then on (Cancel, Escape, closing the window) is noted, and close()
+// tells of it.
+//
 // An edit that is stopped, by Cancel or a failing step, may still have work to do about the steps
 // that ran (taking them back): from the stop on, the window says `stopping_label` without Cancel
 // and stays, painted, until the runner goes. Without a stopping label it goes at the stop.
@@ -25,7 +31,7 @@ namespace tervalis {
 
 class ProgressSteps final : public StepRunner {
 public:
-    ProgressSteps(QWidget* parent, QString title, QString label, QString stopping_label = {},
+    ProgressSteps(QWidget* parent, QString title, QString label, QString lasting_label, QString stopping_label = {},
                   std::chrono::milliseconds at_once = std::chrono::milliseconds(500),
                   std::chrono::milliseconds slice = WorkProgressDialog::events_every);
     ~ProgressSteps() override;
@@ -33,17 +39,21 @@ public:
     ProgressSteps& operator=(const ProgressSteps&) = delete;
 
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
-                  const std::function<void()>& checkpoint) override;
+                  const std::function<void()>& checkpoint, qsizetype lasting) override;
+    // Takes the window down, after letting through to it what the user did meanwhile (only it
+    // takes input); returns whether they asked to stop the edit once it could no longer be stopped.
+    bool close();
 
 private:
     QPointer<QWidget> parent_;
     QString title_;
     QString label_;
+    QString lasting_label_;
     QString stopping_label_;
     std::chrono::milliseconds at_once_;
     std::chrono::milliseconds slice_;
-    // The window of a stopped edit, kept until the runner goes.
-    QPointer<WorkProgressDialog> stopping_;
+    // The window of a stopped edit, or of one past stopping, kept until the runner goes.
+    QPointer<WorkProgressDialog> kept_;
 };
 
 }  // namespace tervalis

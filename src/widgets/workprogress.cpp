@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
 
 namespace tervalis {
 
@@ -51,10 +53,30 @@ void WorkProgressDialog::set_label(const QString& text)
 
 void WorkProgressDialog::set_cancel_allowed(bool allowed)
 {
-    if (cancel_allowed_ == allowed)
+    if (cancel_allowed_ == allowed || past_stopping_)
         return;
     cancel_allowed_ = allowed;
     setCancelButtonText(allowed ? cancel_text_ : QString());
+    if (isVisible())
+        repaint();
+}
+
+void WorkProgressDialog::set_past_stopping(const QString& text)
+{
+    if (past_stopping_)
+        return;
+    past_stopping_ = true;
+    cancel_allowed_ = false;
+    setCancelButtonText(cancel_text_);
+    if (auto* button = findChild<QPushButton*>()) {
+        button->setEnabled(false);
+        // A disabled button takes no click, but its event filters still see the press.
+        button->installEventFilter(this);
+    }
+    // The window's own Escape shortcut would cancel: Escape goes to reject instead.
+    for (QShortcut* shortcut : findChildren<QShortcut*>())
+        shortcut->setEnabled(false);
+    setLabelText(text);
     if (isVisible())
         repaint();
 }
@@ -87,6 +109,8 @@ void WorkProgressDialog::reject()
 {
     if (cancel_allowed_)
         cancel();
+    else if (past_stopping_)
+        too_late_ = true;
 }
 
 void WorkProgressDialog::keyPressEvent(QKeyEvent* event)
@@ -103,6 +127,13 @@ void WorkProgressDialog::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     reject();
+}
+
+bool WorkProgressDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (past_stopping_ && event->type() == QEvent::MouseButtonPress && watched == findChild<QPushButton*>())
+        too_late_ = true;
+    return QProgressDialog::eventFilter(watched, event);
 }
 
 }  // namespace tervalis

@@ -17,7 +17,8 @@ namespace tervalis {
 // every step, and looks for a cancel with cancel_asked, which lets events through at most every
 // `events_every`. While cancelling is allowed, Cancel, Escape and closing the window ask to
 // cancel (the window hides; the work stops where it next looks); otherwise they do nothing and
-// the window shows no Cancel. It shows at set_value, cancel_asked or show_when_due once
+// the window shows no Cancel; once the work can no longer be stopped at all (set_past_stopping)
+// they only note that they came too late. It shows at set_value, cancel_asked or show_when_due once
 // `show_after` has passed since it was made.
 class WorkProgressDialog final : public QProgressDialog {
 public:
@@ -35,6 +36,12 @@ public:
     void set_label(const QString& text);
     void set_cancel_allowed(bool allowed);
     bool cancel_allowed() const { return cancel_allowed_; }
+    // From now on the work can no longer be stopped: the label says `text`, Cancel stays but is
+    // disabled, and a click on it, Escape or closing the window only note that the user asked
+    // too late (stop_came_too_late). For good: cancelling is not allowed again.
+    void set_past_stopping(const QString& text);
+    bool past_stopping() const { return past_stopping_; }
+    bool stop_came_too_late() const { return too_late_; }
     void show_when_due();
     // Shows the window now and lets events, but no input, through until it is on the screen (half
     // a second at most), then paints it: the work that follows may let no events through for a
@@ -51,6 +58,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QProgressBar* bar_;
@@ -59,6 +67,8 @@ private:
     QElapsedTimer made_;
     QElapsedTimer events_;
     bool cancel_allowed_ = true;
+    bool past_stopping_ = false;
+    bool too_late_ = false;
 };
 
 }  // namespace tervalis

@@ -349,7 +349,7 @@ class StoppedSteps final : public StepRunner {
 public:
     explicit StoppedSteps(qsizetype ran) : ran_(ran) {}
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
-                  const std::function<void()>& checkpoint) override
+                  const std::function<void()>& checkpoint, qsizetype) override
     {
         const qsizetype ran = std::min(ran_, count - 1);
         for (qsizetype i = 0; i < ran; ++i)

@@ -40,6 +40,7 @@
 #include <QTreeView>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -154,7 +155,13 @@ protected:
             return {};
         return {window->windowTitle(), window->labelText(),
                 window->findChild<QProgressBar*>()->value() > 0 ? QStringLiteral("bar moved") : QStringLiteral("bar at 0"),
-                window->findChild<QPushButton*>() ? QStringLiteral("Cancel") : QStringLiteral("no Cancel")};
+                cancel_shown(*window)};
+    }
+    static QString cancel_shown(const QProgressDialog& window)
+    {
+        const QPushButton* cancel = window.findChild<QPushButton*>();
+        return !cancel ? QStringLiteral("no Cancel")
+                       : cancel->isEnabled() ? QStringLiteral("Cancel") : QStringLiteral("Cancel disabled");
     }
     // Clicks Cancel in the first progress window `stopper` finds showing, checking every `interval`
     // ms; it stops once it clicked.
@@ -552,7 +559,8 @@ TEST_F(DatabaseDockTest, ALargeDeletionPaintsOverTheQuestionAndShowsItsWindowAtO
     qApp->removeEventFilter(&watch_events);
     EXPECT_EQ(seen.mid(0, 2), (QStringList{"painted", "window"}));
     EXPECT_TRUE(seen.contains(QStringLiteral("deleted")));
-    EXPECT_EQ(shown, (QStringList{"Deleting", "Deleting the selected objects...", "bar moved", "Cancel"}));
+    EXPECT_EQ(shown, (QStringList{"Deleting", "Deleting the selected objects: this can no longer be stopped...",
+                                  "bar moved", "Cancel disabled"}));
     EXPECT_FALSE(database->units_list().contains(plant));
     EXPECT_TRUE(progress_shown().isEmpty());
     EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 0);
@@ -597,6 +605,77 @@ TEST_F(DatabaseDockTest, ADeletionStoppedByTheUserLeavesTheProjectAndItsFileAsTh
     EXPECT_TRUE(watch().clean());
 }
 
+// Fault: a Cancel clicked while a deletion took its objects out of the trees and the file drew
+// nothing, and the whole unit went without a word. Now the window shows that the edit can no
+// longer be stopped, and a stop asked then is told once the edit is over; so for a copy and a
+// paste.
+TEST_F(DatabaseDockTest, AStopAskedOnceAnEditCanNoLongerBeStoppedIsToldAndTheEditIsWhole)
+{
+    const auto plant = plant_unit(2, 3);
+    clipboard.get().copy_structure_objects({plant});
+    dock.progress_after = std::chrono::milliseconds(0);
+    // Clicks Cancel once the window shows that the edit can no longer be stopped.
+    bool clicked = false;
+    const auto click_late = [&] {
+        QProgressDialog* window = progress_window();
+        if (clicked || !window || cancel_shown(*window) != QStringLiteral("Cancel disabled"))
+            return;
+        clicked = true;
+        QTimer::singleShot(0, [] {
+            if (QProgressDialog* late = progress_window())
+                QTest::mouseClick(late->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<QMetaObject::Connection()> watch;
+        std::function<void()> edit;
+        std::function<bool()> whole;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {"copy", [&] { return QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, click_late); },
+         [&] {
+             QApplication::clipboard()->clear();
+             dock.copy_objects({plant});
+         },
+         [&] {
+             const QMimeData* mime = QApplication::clipboard()->mimeData();
+             return mime && mime->hasFormat(structure_format);
+         },
+         "Copying", "The copy could no longer be stopped: the selected objects are copied to the clipboard."},
+        {"paste", [&] { return QObject::connect(&control(), &ProjectControl::object_created_signal, click_late); },
+         [&] { dock.paste_objects(database); }, [&] { return database->units_list().size() == 3; }, "Pasting",
+         "The paste could no longer be stopped: the objects from the clipboard are pasted."},
+        {"deletion", [&] { return QObject::connect(&control(), &ProjectControl::object_deleted_signal, click_late); },
+         [&] {
+             prompts->answer_button(QMessageBox::Yes);
+             dock.delete_objects({plant});
+         },
+         [&] { return !database->units_list().contains(plant); }, "Deleting",
+         "The deletion could no longer be stopped: the selected objects are deleted."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clicked = false;
+        prompts->asked.clear();
+        LogCapture log;
+        const QMetaObject::Connection watching = c.watch();
+        c.edit();
+        QObject::disconnect(watching);
+        EXPECT_TRUE(clicked);
+        EXPECT_TRUE(c.whole());
+        EXPECT_EQ(progress_window(), nullptr);
+        ASSERT_EQ(prompts->asked.size(), c.name == std::string("deletion") ? 2u : 1u);
+        EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
+        EXPECT_EQ(prompts->asked.back().title, QString::fromLatin1(c.title));
+        EXPECT_EQ(prompts->asked.back().text, QString::fromLatin1(c.text));
+        EXPECT_EQ(log.lines().filter(QStringLiteral("no longer")),
+                  QStringList{QStringLiteral("INFO:root:") + QString::fromLatin1(c.text)});
+    }
+    EXPECT_TRUE(watch().clean());
+}
+
 // Fault: copying or deleting a plant's unit took seconds under a frozen window with no wait
 // cursor. Both run under the wait cursor, which goes when they end.
 TEST_F(DatabaseDockTest, CopyAndDeletionRunUnderTheWaitCursor)
@@ -630,7 +709,9 @@ TEST_F(DatabaseDockTest, ALongCopyShowsItsProgressWindowAQuickOneNone)
     } cases[] = {
         // Ends long before its window would show, even on a slow or sanitized build.
         {"quick", std::chrono::minutes(1), {}},
-        {"long", std::chrono::milliseconds(0), {"Copying", "Copying...", "bar moved", "Cancel"}},
+        {"long",
+         std::chrono::milliseconds(0),
+         {"Copying", "Copying to the clipboard: this can no longer be stopped...", "bar moved", "Cancel disabled"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -707,8 +788,7 @@ TEST_F(DatabaseDockTest, AStoppedPasteSaysAtOnceThatItIsTakenBackThenThatNothing
             if (!shown.isEmpty())
                 return;
             if (QProgressDialog* window = progress_window())
-                shown << window->labelText()
-                      << (window->findChild<QPushButton*>() ? QStringLiteral("Cancel") : QStringLiteral("no Cancel"));
+                shown << window->labelText() << cancel_shown(*window);
         });
     dock.structure_view()->setCurrentIndex(view_index(database));
     press(Qt::Key_V, Qt::ControlModifier);

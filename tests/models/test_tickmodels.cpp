@@ -9,6 +9,8 @@
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
 
+#include <unordered_set>
+
 namespace tervalis::testing {
 namespace {
 
@@ -304,15 +306,16 @@ protected:
     }
 
     // The order as "p0(a,b) p2(x)".
-    QString shown() const
+    QString shown() const { return shown(order); }
+    static QString shown(const RouteOrderModel& model)
     {
         QStringList parts;
-        for (int r = 0; r < order.rowCount(); ++r) {
-            const QModelIndex point = order.index(r, 0);
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const QModelIndex point = model.index(r, 0);
             QStringList specs;
-            for (int s = 0; s < order.rowCount(point); ++s)
-                specs.append(order.data(order.index(s, 0, point)).toString());
-            parts.append(order.data(point).toString() + "(" + specs.join(",") + ")");
+            for (int s = 0; s < model.rowCount(point); ++s)
+                specs.append(model.data(model.index(s, 0, point)).toString());
+            parts.append(model.data(point).toString() + "(" + specs.join(",") + ")");
         }
         return parts.join(" ");
     }
@@ -446,6 +449,51 @@ TEST_F(RouteOrder, MovesExchangeNeighboursAndIndexesFollow)
     order.move_spec_down(*x);
     EXPECT_TRUE(events->isEmpty());
     EXPECT_EQ(shown(), "q(y) p2(x) p0(c,b,a)");
+}
+
+// Capture specifications deleted together leave in one removal per run of neighbouring rows,
+// a point left with none going whole; what is not listed is passed over.
+TEST_F(RouteOrder, CaptureSpecificationsDeletedTogetherLeaveInRunsOfRows)
+{
+    const auto y = control().create_spec(p1, {.name = QStringLiteral("y")});
+    const struct {
+        const char* name;
+        std::vector<std::shared_ptr<BaseCaptureSpecification>> gone;
+        const char* left;
+        QStringList removals;
+    } cases[] = {
+        {"two apart", {a, c}, "p0(b) p1(y) p2(x)", {"2-2 p0", "0-0 p0"}},
+        {"two neighbours", {b, a}, "p0(c) p1(y) p2(x)", {"0-1 p0"}},
+        {"the last of two points", {x, y}, "p0(a,b,c)", {"1-2 root"}},
+        {"two points apart", {a, b, c, x}, "p1(y)", {"2-2 root", "0-0 root"}},
+        {"some, and a point", {b, c, y}, "p0(a) p2(x)", {"1-2 p0", "1-1 root"}},
+        {"none listed", {}, "p0(a,b,c) p1(y) p2(x)", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RouteOrderModel model;
+        watch().watch(&model);
+        for (const auto& spec : {a, b, this->c, y, x})
+            model.add_spec(spec);
+        QStringList removals;
+        QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved,
+                         [&](const QModelIndex& parent, int first, int last) {
+                             const QString where = parent.isValid() ? model.data(parent).toString() : "root";
+                             removals.append(QStringLiteral("%1-%2 %3").arg(first).arg(last).arg(where));
+                         });
+        std::unordered_set<const BaseObject*> gone{p0.get()};  // a point is no capture specification
+        for (const auto& spec : c.gone)
+            gone.insert(spec.get());
+        model.remove_specs(gone);
+        EXPECT_EQ(removals, c.removals);
+        EXPECT_EQ(shown(model), QString::fromLatin1(c.left));
+        for (const auto& spec : c.gone)
+            EXPECT_FALSE(model.contains(*spec));
+        // The rows left answer their objects.
+        if (model.rowCount() > 0) {
+            EXPECT_EQ(model.item_object(model.index(model.rowCount() - 1, 0)), model.points().back());
+        }
+    }
 }
 
 TEST_F(RouteOrder, AbsentObjectsRaiseBeforeAnySignal)

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tervalis {
 namespace {
@@ -33,17 +34,32 @@ QProgressDialog* progress_window()
     return nullptr;
 }
 
+// The ways a user asks to stop: Cancel, Escape, closing the window.
+struct StopWay {
+    const char* name;
+    std::function<void(QProgressDialog&)> stop;
+};
+std::vector<StopWay> stop_ways()
+{
+    return {
+        {"Cancel", [](QProgressDialog& dialog) { QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton); }},
+        {"Escape", [](QProgressDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+        {"window closed", [](QProgressDialog& dialog) { dialog.close(); }},
+    };
+}
+
 TEST(ProgressSteps, AQuickEditRunsAtOnceWithoutAWindow)
 {
     QWidget parent;
-    ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."));
+    ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), QStringLiteral("Saving..."));
     QStringList happened;
     const qsizetype done = steps.run(
         5, [&](qsizetype i) { happened.append(QStringLiteral("step %1").arg(i)); },
         [&] {
             happened.append(QStringLiteral("checkpoint"));
             EXPECT_EQ(progress_window(), nullptr);
-        });
+        },
+        5);
     EXPECT_EQ(done, 5);
     EXPECT_EQ(happened, (QStringList{"step 0", "step 1", "step 2", "step 3", "step 4", "checkpoint"}));
 }
@@ -52,19 +68,11 @@ TEST(ProgressSteps, AQuickEditRunsAtOnceWithoutAWindow)
 // while the window handles events, which is only ever after a checkpoint.
 TEST(ProgressSteps, TheUserStopsALongEditBetweenTwoSlices)
 {
-    const struct {
-        const char* name;
-        std::function<void(QProgressDialog&)> stop;
-    } cases[] = {
-        {"Cancel", [](QProgressDialog& dialog) { QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton); }},
-        {"Escape", [](QProgressDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
-        {"window closed", [](QProgressDialog& dialog) { dialog.close(); }},
-    };
-    for (const auto& c : cases) {
+    for (const StopWay& c : stop_ways()) {
         SCOPED_TRACE(c.name);
         QWidget parent;
         ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), QString(),
-                            milliseconds(0), milliseconds(0));
+                            QString(), milliseconds(0), milliseconds(0));
         QStringList happened;
         bool shown_right = false;
         const qsizetype done = steps.run(
@@ -85,7 +93,7 @@ TEST(ProgressSteps, TheUserStopsALongEditBetweenTwoSlices)
                     c.stop(*dialog);
                 });
             },
-            [&] { happened.append(QStringLiteral("checkpoint")); });
+            [&] { happened.append(QStringLiteral("checkpoint")); }, 1000);
         EXPECT_TRUE(shown_right);
         EXPECT_GE(done, 4);
         EXPECT_LT(done, 1000);
@@ -100,11 +108,85 @@ TEST(ProgressSteps, TheUserStopsALongEditBetweenTwoSlices)
     }
 }
 
+// Fault: the step that could not be taken back ran in the same slice as the last ones that could,
+// Cancel was looked at only after it, and a Cancel clicked while it ran was dropped without a
+// word. Now it begins a slice of its own once a Cancel that came meanwhile has had its say, and
+// from then on the window says so, its Cancel disabled.
+TEST(ProgressSteps, TheStepsThatCannotBeStoppedBeginOnlyAfterALastLookAtCancel)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "Cancel in the last slice" : "no Cancel");
+        QWidget parent;
+        ProgressSteps steps(&parent, QStringLiteral("Delete"), QStringLiteral("Deleting..."),
+                            QStringLiteral("Deleting: this can no longer be stopped..."), QString(), milliseconds(0),
+                            milliseconds(0));
+        QStringList happened;
+        const qsizetype done = steps.run(
+            10,
+            [&](qsizetype i) {
+                happened.append(QStringLiteral("step %1").arg(i));
+                QProgressDialog* dialog = progress_window();
+                if (i == 7 && stop)
+                    QTimer::singleShot(0, [] {
+                        QTest::mouseClick(progress_window()->findChild<QPushButton*>(), Qt::LeftButton);
+                    });
+                if (i == 8 && dialog) {
+                    const QPushButton* cancel = dialog->findChild<QPushButton*>();
+                    happened.append(dialog->labelText());
+                    happened.append(cancel && !cancel->isEnabled() ? QStringLiteral("Cancel disabled")
+                                                                   : QStringLiteral("Cancel live"));
+                }
+            },
+            [&] { happened.append(QStringLiteral("checkpoint")); }, 8);
+        if (stop) {
+            EXPECT_EQ(done, 8);
+            EXPECT_EQ(happened.mid(happened.size() - 2), (QStringList{"step 7", "checkpoint"}));
+            EXPECT_EQ(progress_window(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(done, 10);
+        EXPECT_EQ(happened.mid(happened.indexOf(QStringLiteral("step 7"))),
+                  (QStringList{"step 7", "checkpoint", "step 8", "Deleting: this can no longer be stopped...",
+                               "Cancel disabled", "step 9", "checkpoint"}));
+        // It stays, saying so, until the edit is over.
+        QProgressDialog* dialog = progress_window();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->labelText(), QStringLiteral("Deleting: this can no longer be stopped..."));
+        EXPECT_FALSE(steps.close());
+        EXPECT_EQ(progress_window(), nullptr);
+    }
+}
+
+// A stop asked while the steps that cannot be stopped run reaches the window once they are over,
+// and the edit is told of it, whichever way it was asked.
+TEST(ProgressSteps, AStopAskedOnceTheEditCanNoLongerBeStoppedIsTold)
+{
+    std::vector<StopWay> cases = stop_ways();
+    cases.push_back({"nothing", nullptr});
+    for (const StopWay& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        ProgressSteps steps(&parent, QStringLiteral("Delete"), QStringLiteral("Deleting..."),
+                            QStringLiteral("Deleting: this can no longer be stopped..."), QString(), milliseconds(0),
+                            milliseconds(0));
+        const qsizetype done = steps.run(
+            10,
+            [&](qsizetype i) {
+                if (i == 9 && c.stop)
+                    QTimer::singleShot(0, [&] { c.stop(*progress_window()); });
+            },
+            [] {}, 9);
+        EXPECT_EQ(done, 10);
+        EXPECT_EQ(steps.close(), c.stop != nullptr);
+        EXPECT_EQ(progress_window(), nullptr);
+    }
+}
+
 TEST(ProgressSteps, AFailingStepEndsTheEditAndItsErrorPassesOn)
 {
     QWidget parent;
-    ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), QString(), milliseconds(0),
-                        milliseconds(0));
+    ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), QString(), QString(),
+                        milliseconds(0), milliseconds(0));
     int checkpoints = 0;
     EXPECT_THROW(steps.run(
                      10,
@@ -112,7 +194,7 @@ TEST(ProgressSteps, AFailingStepEndsTheEditAndItsErrorPassesOn)
                          if (i == 5)
                              throw Error(QStringLiteral("disk full"));
                      },
-                     [&] { ++checkpoints; }),
+                     [&] { ++checkpoints; }, 10),
                  Error);
     EXPECT_EQ(checkpoints, 5);
     EXPECT_EQ(progress_window(), nullptr);
@@ -125,8 +207,8 @@ TEST(ProgressSteps, AFailingStepEndsTheEditAndItsErrorPassesOn)
 TEST(ProgressSteps, TheWindowIsOnTheScreenPaintedBeforeTheNextSliceBegins)
 {
     QWidget parent;
-    ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), QString(), milliseconds(0),
-                        milliseconds(0));
+    ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), QString(), QString(),
+                        milliseconds(0), milliseconds(0));
     QImage on_screen;
     QImage drawn;
     int bar_value = -1;
@@ -140,7 +222,7 @@ TEST(ProgressSteps, TheWindowIsOnTheScreenPaintedBeforeTheNextSliceBegins)
             on_screen = dialog->screen()->grabWindow(dialog->winId()).toImage();
             drawn = dialog->grab().toImage().convertToFormat(on_screen.format());
         },
-        [] {});
+        [] {}, 4);
     EXPECT_EQ(bar_value, 250) << "the first slice ran one step of four";
     ASSERT_FALSE(on_screen.isNull()) << "nothing of the window was painted";
     EXPECT_EQ(on_screen.size(), drawn.size());
@@ -161,7 +243,8 @@ TEST(ProgressSteps, AStoppedEditSaysAtOnceThatItIsTakenBackUntilTheRunnerGoes)
         SCOPED_TRACE(c.name);
         QWidget parent;
         std::optional<ProgressSteps> steps(std::in_place, &parent, QStringLiteral("Paste"),
-                                           QStringLiteral("Pasting..."), QStringLiteral("Taking the paste back..."),
+                                           QStringLiteral("Pasting..."), QString(),
+                                           QStringLiteral("Taking the paste back..."),
                                            milliseconds(0), milliseconds(0));
         const auto step = [&](qsizetype i) {
             if (i != 8)
@@ -174,7 +257,7 @@ TEST(ProgressSteps, AStoppedEditSaysAtOnceThatItIsTakenBackUntilTheRunnerGoes)
         };
         qsizetype done = 0;
         try {
-            done = steps->run(10, step, [] {});
+            done = steps->run(10, step, [] {}, 10);
         } catch (const Error&) {
             done = 8;
         }

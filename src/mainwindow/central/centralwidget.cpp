@@ -85,7 +85,7 @@ CentralWidget::CentralWidget(QWidget* parent) : QWidget(parent)
     ProjectControl& control = project_control();
     connect(&control, &ProjectControl::object_created_signal, this, &CentralWidget::object_created);
     connect(&control, &ProjectControl::object_changed_signal, this, &CentralWidget::object_changed);
-    connect(&control, &ProjectControl::object_deleted_signal, this, &CentralWidget::object_deleted);
+    connect(&control, &ProjectControl::objects_deleted_signal, this, &CentralWidget::objects_deleted);
     connect(&control, &ProjectControl::object_event_signal, this, &CentralWidget::object_event);
     connect(&control, &ProjectControl::project_changed_signal, this, [this] { project_changed(); });
     connect(&control, &ProjectControl::project_moved_signal, this, [this] {
@@ -600,15 +600,16 @@ void CentralWidget::object_created(const std::shared_ptr<BaseProject>& project, 
     walk_tabs(tab_area_connections_.snapshot(), [&](TabWidget* tab) { tab->object_created(project, created_object); });
 }
 
-void CentralWidget::object_deleted(const std::shared_ptr<BaseProject>& project, const ChangedObject& deleted_object)
+void CentralWidget::objects_deleted(const std::shared_ptr<BaseProject>& project,
+                                    const QList<ChangedObject>& deleted_objects)
 {
-    walk_tabs(
-        tab_area_connections_.snapshot(),
-        [&](TabWidget* tab) {
-            if (tab->deletion_affected(deleted_object))
-                remove_tab(tab);
-        },
-        [&](TabWidget* tab) { tab->object_deleted(project, deleted_object); });
+    walk_tabs(tab_area_connections_.snapshot(), [&](TabWidget* tab) {
+        const bool affected = std::any_of(deleted_objects.begin(), deleted_objects.end(),
+                                          [&](const ChangedObject& object) { return tab->deletion_affected(object); });
+        if (affected)
+            remove_tab(tab);
+        tab->objects_deleted(project, deleted_objects);
+    });
 }
 
 void CentralWidget::object_changed(const std::shared_ptr<BaseProject>& project, const ChangedObject& changed_object)

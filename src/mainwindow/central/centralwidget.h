@@ -142,8 +142,9 @@ public slots:
     void move_tab_by_area_slot(int from_widget, int from_tab, int to_widget, int to_tab);
     void object_created(const std::shared_ptr<tervalis::BaseProject>& project,
                         const tervalis::ChangedObject& created_object);
-    void object_deleted(const std::shared_ptr<tervalis::BaseProject>& project,
-                        const tervalis::ChangedObject& deleted_object);
+    // A tab that any of them affects closes; then every tab hears of all of them at once.
+    void objects_deleted(const std::shared_ptr<tervalis::BaseProject>& project,
+                         const QList<tervalis::ChangedObject>& deleted_objects);
     void object_changed(const std::shared_ptr<tervalis::BaseProject>& project,
                         const tervalis::ChangedObject& changed_object);
     void object_event(const std::shared_ptr<tervalis::BaseProject>& project,

@@ -69,15 +69,15 @@ void ComparisonTabContent::add_dropped(const std::shared_ptr<BaseCaptureSpecific
         add_data(spec, key);
 }
 
-void ComparisonTabContent::drop_deleted_data(const BaseObject* parent, const QSet<QString>& keys)
+void ComparisonTabContent::drop_deleted_data(const DeletedData& deleted)
 {
-    const QList<std::shared_ptr<BaseDataObject>> listed = data_list_widget()->data_list();
-    for (const std::shared_ptr<BaseDataObject>& curve : listed) {
+    QHash<const BaseDataObject*, std::shared_ptr<BaseDataObject>> dropped;
+    for (const std::shared_ptr<BaseDataObject>& curve : data_list_widget()->data_list()) {
         const auto* array = dynamic_cast<const ArrayDataObject*>(curve.get());
-        if (array && object_address(array->data_source->data_parent().get()) == object_address(parent) &&
-            keys.contains(array->data_source->data_index()))
-            data_list_widget()->remove_data(curve);
+        if (array && deleted.contains(array->data_source->data_parent().get(), array->data_source->data_index()))
+            dropped.insert(curve.get(), nullptr);
     }
+    replace_curves(dropped);
 }
 
 }  // namespace tervalis

@@ -22,7 +22,7 @@ public:
 protected:
     std::shared_ptr<BaseDataObject> restore_entry(const CurveRecord& entry, int& missing) override;
     void add_dropped(const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& keys) override;
-    void drop_deleted_data(const BaseObject* parent, const QSet<QString>& keys) override;
+    void drop_deleted_data(const DeletedData& deleted) override;
 };
 
 }  // namespace tervalis

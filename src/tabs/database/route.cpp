@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -114,15 +115,28 @@ QList<std::shared_ptr<BaseCaptureSpecification>> RouteTabContent::order() const
     return specs;
 }
 
-void RouteTabContent::object_deleted(const std::shared_ptr<BaseProject>&, const ChangedObject& db_object)
+void RouteTabContent::object_deleted(const std::shared_ptr<BaseProject>& project, const ChangedObject& db_object)
 {
-    const auto* announced = std::get_if<std::shared_ptr<BaseObject>>(&db_object);
-    const auto spec = announced ? std::dynamic_pointer_cast<BaseCaptureSpecification>(*announced) : nullptr;
-    if (!spec)
+    objects_deleted(project, {db_object});
+}
+
+void RouteTabContent::objects_deleted(const std::shared_ptr<BaseProject>&, const QList<ChangedObject>& db_objects)
+{
+    // With the route gone the tab closes: its order need not follow.
+    if (std::any_of(db_objects.begin(), db_objects.end(),
+                    [this](const ChangedObject& object) { return deletion_affected(object); }))
         return;
-    enabled_specs->remove_one(spec.get());
-    if (order_model->contains(*spec))
-        order_model->remove_spec(*spec);
+    std::unordered_set<const BaseObject*> gone;
+    for (const ChangedObject& object : db_objects) {
+        const auto* announced = std::get_if<std::shared_ptr<BaseObject>>(&object);
+        const auto* spec = announced ? dynamic_cast<const BaseCaptureSpecification*>(announced->get()) : nullptr;
+        if (!spec)
+            continue;
+        enabled_specs->remove_one(spec);
+        gone.insert(spec);
+    }
+    if (!gone.empty())
+        order_model->remove_specs(gone);
 }
 
 bool RouteTabContent::save_changes()

@@ -41,6 +41,8 @@ public:
     void update_content();
     // Drops a capture specification deleted elsewhere from the ticks and the order.
     void object_deleted(const std::shared_ptr<BaseProject>& project, const ChangedObject& db_object) override;
+    // The same for all of them at once; nothing when the route is among them.
+    void objects_deleted(const std::shared_ptr<BaseProject>& project, const QList<ChangedObject>& db_objects) override;
     // When anything of the route changed: the changed name or description with a new stamp, then
     // the connections as the order shows them, numbered from 0 (never half written). Nothing when
     // nothing changed. Errors pass on and leave the tab dirty.

@@ -92,14 +92,14 @@ void DynamicTabContent::add_dropped(const std::shared_ptr<BaseCaptureSpecificati
         add_data(spec, keys);
 }
 
-void DynamicTabContent::drop_deleted_data(const BaseObject* parent, const QSet<QString>& keys)
+void DynamicTabContent::drop_deleted_data(const DeletedData& deleted)
 {
-    const QList<std::shared_ptr<BaseDataObject>> listed = data_list_widget()->data_list();
-    for (const std::shared_ptr<BaseDataObject>& curve : listed) {
+    QHash<const BaseDataObject*, std::shared_ptr<BaseDataObject>> replacements;
+    for (const std::shared_ptr<BaseDataObject>& curve : data_list_widget()->data_list()) {
         const auto* trend = dynamic_cast<const ScalarDynamicObject*>(curve.get());
         if (!trend)
             continue;
-        const auto remaining = remaining_sources(*trend, parent, keys);
+        const auto remaining = remaining_sources(*trend, deleted);
         if (!remaining)
             continue;
         std::shared_ptr<BaseDataObject> rebuilt;
@@ -109,8 +109,9 @@ void DynamicTabContent::drop_deleted_data(const BaseObject* parent, const QSet<Q
             if (!made->data_source_list().isEmpty())
                 rebuilt = made;
         }
-        replace_curve(curve, rebuilt);
+        replacements.insert(curve.get(), rebuilt);
     }
+    replace_curves(replacements);
 }
 
 }  // namespace tervalis

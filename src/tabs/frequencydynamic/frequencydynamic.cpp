@@ -62,7 +62,9 @@ void FrequencyDynamicTabContent::object_deleted(const std::shared_ptr<BaseProjec
         const auto* dynamic = dynamic_cast<const FrequencyDynamicObject*>(curve.get());
         if (!dynamic)
             return;
-        const auto remaining = remaining_sources(*dynamic, link->parent_object.get(), linked_keys(*link));
+        DeletedData deleted;
+        deleted.add(*link);
+        const auto remaining = remaining_sources(*dynamic, deleted);
         if (!remaining)
             return;
         const QString color = curve->color;

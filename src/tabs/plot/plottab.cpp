@@ -60,21 +60,28 @@ std::optional<int> latin_letter_key(const QKeyEvent& event)
     return latin_letter_key(event.key(), event.text(), event.nativeVirtualKey(), latin_virtual_keys);
 }
 
-QSet<QString> linked_keys(const DataLink& link)
+void DeletedData::add(const DataLink& link)
 {
-    if (const auto* keys = std::get_if<QStringList>(&link.data_index))
-        return QSet<QString>(keys->begin(), keys->end());
-    return {std::get<QString>(link.data_index)};
+    QSet<QString>& keys = keys_[object_address(link.parent_object.get())];
+    if (const auto* list = std::get_if<QStringList>(&link.data_index))
+        keys.unite(QSet<QString>(list->begin(), list->end()));
+    else
+        keys.insert(std::get<QString>(link.data_index));
+}
+
+bool DeletedData::contains(const BaseObject* parent, const QString& key) const
+{
+    const auto found = keys_.find(object_address(parent));
+    return found != keys_.end() && found->second.contains(key);
 }
 
 std::optional<QList<std::shared_ptr<DataSource>>> remaining_sources(const DynamicDataObject& curve,
-                                                                    const BaseObject* parent,
-                                                                    const QSet<QString>& keys)
+                                                                    const DeletedData& deleted)
 {
     QList<std::shared_ptr<DataSource>> remaining;
     bool affected = false;
     for (const std::shared_ptr<DataSource>& source : curve.data_source_list()) {
-        if (object_address(source->spec.get()) == object_address(parent) && keys.contains(source->data_index()))
+        if (deleted.contains(source->spec.get(), source->data_index()))
             affected = true;
         else
             remaining.append(source);

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 class QAction;
@@ -35,13 +36,20 @@ std::optional<int> latin_letter_key(int key, const QString& text, quint32 native
 // The same for an event, with the platform's own answer on virtual keys.
 std::optional<int> latin_letter_key(const QKeyEvent& event);
 
-// The keys a DataLink names, hashed once.
-QSet<QString> linked_keys(const DataLink& link);
-// The sources of a trend curve that remain when the measurements `keys` of `parent` are deleted;
-// nullopt when the curve shows none of them.
+// Deleted measurements, as DataLinks name them: their keys by their parent.
+class DeletedData {
+public:
+    void add(const DataLink& link);
+    bool empty() const { return keys_.empty(); }
+    bool contains(const BaseObject* parent, const QString& key) const;
+
+private:
+    std::unordered_map<const void*, QSet<QString>> keys_;
+};
+// The sources of a trend curve that remain when the measurements `deleted` are gone; nullopt
+// when the curve shows none of them.
 std::optional<QList<std::shared_ptr<DataSource>>> remaining_sources(const DynamicDataObject& curve,
-                                                                    const BaseObject* parent,
-                                                                    const QSet<QString>& keys);
+                                                                    const DeletedData& deleted);
 
 // The plot of stored arrays: the horizontal strip, cursors and the three indicator sets.
 GeneralPlotOptions array_plot_options();

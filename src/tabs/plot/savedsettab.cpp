@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QSplitter>
 
+#include <algorithm>
+
 namespace tervalis {
 
 CurveStyle entry_style(const CurveRecord& entry)
@@ -119,18 +121,27 @@ void SavedSetTabContent::list_curve(const std::shared_ptr<BaseDataObject>& curve
     data_list_widget_->add_data(curve);
 }
 
-void SavedSetTabContent::replace_curve(const std::shared_ptr<BaseDataObject>& curve,
-                                       const std::shared_ptr<BaseDataObject>& replacement)
+void SavedSetTabContent::replace_curves(
+    const QHash<const BaseDataObject*, std::shared_ptr<BaseDataObject>>& replacements)
 {
     const QList<std::shared_ptr<BaseDataObject>> listed = data_list_widget_->data_list();
-    const qsizetype position = listed.indexOf(curve);
-    if (position < 0)
+    const auto rebuilt = std::find_if(listed.begin(), listed.end(), [&](const auto& curve) {
+        return replacements.value(curve.get()) != nullptr;
+    });
+    const qsizetype back_from = rebuilt - listed.begin();
+    QList<std::shared_ptr<BaseDataObject>> leaving;
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        if (i >= back_from || replacements.contains(listed.at(i).get()))
+            leaving.append(listed.at(i));
+    if (leaving.isEmpty())
         return;
-    // The curves from this one on leave the plot and the list and come back in order.
-    for (qsizetype i = position; i < listed.size(); ++i)
-        data_list_widget_->remove_data(listed.at(i));
-    for (qsizetype i = position; i < listed.size(); ++i) {
-        const std::shared_ptr<BaseDataObject> shown = i == position ? replacement : listed.at(i);
+    plot()->remove_data(leaving);
+    for (const std::shared_ptr<BaseDataObject>& curve : std::as_const(leaving))
+        data_list_widget_->drop_data(curve);
+    for (qsizetype i = back_from; i < listed.size(); ++i) {
+        const std::shared_ptr<BaseDataObject>& curve = listed.at(i);
+        const std::shared_ptr<BaseDataObject> shown =
+            replacements.contains(curve.get()) ? replacements.value(curve.get()) : curve;
         if (!shown)
             continue;
         plot()->add_data(shown);
@@ -169,10 +180,20 @@ bool SavedSetTabContent::deletion_affected(const ChangedObject& deleted_object) 
 
 void SavedSetTabContent::object_deleted(const std::shared_ptr<BaseProject>& project, const ChangedObject& db_object)
 {
-    PlotTabContent::object_deleted(project, db_object);
-    if (const auto* link = std::get_if<DataLink>(&db_object))
-        run_announcement("deleted measurements",
-                         [&] { drop_deleted_data(link->parent_object.get(), linked_keys(*link)); });
+    objects_deleted(project, {db_object});
+}
+
+void SavedSetTabContent::objects_deleted(const std::shared_ptr<BaseProject>& project,
+                                         const QList<ChangedObject>& db_objects)
+{
+    DeletedData deleted;
+    for (const ChangedObject& object : db_objects) {
+        PlotTabContent::object_deleted(project, object);
+        if (const auto* link = std::get_if<DataLink>(&object))
+            deleted.add(*link);
+    }
+    if (!deleted.empty())
+        run_announcement("deleted measurements", [&] { drop_deleted_data(deleted); });
 }
 
 void SavedSetTabContent::insert_data_slot(const QMimeData* mime_data)

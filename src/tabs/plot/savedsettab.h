@@ -32,6 +32,8 @@ public:
     bool deletion_affected(const ChangedObject& deleted_object) const override;
     // Markers to the plot; deleted measurements leave the curves.
     void object_deleted(const std::shared_ptr<BaseProject>& project, const ChangedObject& db_object) override;
+    // The same, the measurements of all of them leaving the curves at once.
+    void objects_deleted(const std::shared_ptr<BaseProject>& project, const QList<ChangedObject>& db_objects) override;
 
 public slots:
     // A drop on the data list: what can be read and still exists is added, the rest is named in one
@@ -52,17 +54,19 @@ protected:
     virtual std::shared_ptr<BaseDataObject> restore_entry(const CurveRecord& entry, int& missing) = 0;
     // Adds the dropped keys that exist (in order) to the plot.
     virtual void add_dropped(const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& keys) = 0;
-    // Takes the deleted measurements `keys` of `parent` off the curves.
-    virtual void drop_deleted_data(const BaseObject* parent, const QSet<QString>& keys) = 0;
+    // Takes the deleted measurements off the curves, reading nothing of them.
+    virtual void drop_deleted_data(const DeletedData& deleted) = 0;
 
     // The keys the capture specification holds in the node's project; read once per restore.
     const QSet<QString>& stored_keys(const std::shared_ptr<BaseCaptureSpecification>& spec);
 
     // Draws the curve's row below the others.
     void list_curve(const std::shared_ptr<BaseDataObject>& curve);
-    // Puts `replacement` (none: nothing) where `curve` stands, in the plot and the list.
-    void replace_curve(const std::shared_ptr<BaseDataObject>& curve,
-                       const std::shared_ptr<BaseDataObject>& replacement);
+    // Puts each curve's replacement (none: nothing) where the curve stands, in the plot and the
+    // list, at once and without a word: the curves replaced, and those after the first one
+    // replaced by another, leave the plot together (which reads nothing of them), then the
+    // replacements and those after them come back in order.
+    void replace_curves(const QHash<const BaseDataObject*, std::shared_ptr<BaseDataObject>>& replacements);
 
 private:
     const SetType set_type_;

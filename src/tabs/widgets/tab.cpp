@@ -124,6 +124,11 @@ void TabWidget::object_deleted(const std::shared_ptr<BaseProject>& project, cons
     tab_content_->object_deleted(project, db_object);
 }
 
+void TabWidget::objects_deleted(const std::shared_ptr<BaseProject>& project, const QList<ChangedObject>& db_objects)
+{
+    tab_content_->objects_deleted(project, db_objects);
+}
+
 void TabWidget::object_event(const std::shared_ptr<BaseProject>& project, const std::shared_ptr<BaseObject>& db_object,
                              const ObjectEventPtr& event)
 {

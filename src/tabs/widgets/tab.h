@@ -49,6 +49,7 @@ public:
     // The path bar first, then the content.
     void object_changed(const std::shared_ptr<BaseProject>& project, const ChangedObject& db_object);
     void object_deleted(const std::shared_ptr<BaseProject>& project, const ChangedObject& db_object);
+    void objects_deleted(const std::shared_ptr<BaseProject>& project, const QList<ChangedObject>& db_objects);
     void object_event(const std::shared_ptr<BaseProject>& project, const std::shared_ptr<BaseObject>& db_object,
                       const ObjectEventPtr& event);
     // Every path button reads its node again.

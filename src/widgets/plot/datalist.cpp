@@ -49,10 +49,17 @@ void DataList::add_data(std::shared_ptr<BaseDataObject> data_object)
 
 void DataList::remove_data(std::shared_ptr<BaseDataObject> data_object)
 {
+    if (!data_widgets_.contains(data_object.get()))
+        return;
+    emit remove_signal(data_object);
+    drop_data(data_object);
+}
+
+void DataList::drop_data(const std::shared_ptr<BaseDataObject>& data_object)
+{
     DataFrame* frame = data_widgets_.value(data_object.get());
     if (!frame)
         return;
-    emit remove_signal(data_object);
     groupbox_layout_->removeWidget(frame);
     frame->hide();
     frame->deleteLater();

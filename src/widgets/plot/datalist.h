@@ -39,6 +39,9 @@ public slots:
     // Announces the removal, then takes the frame out; the frame is deleted later, since the
     // request comes from inside its own signal. An object not listed is ignored.
     void remove_data(std::shared_ptr<tervalis::BaseDataObject> data_object);
+    // Takes the frame out without a word (the curve left the plot already); an object not listed
+    // is ignored.
+    void drop_data(const std::shared_ptr<tervalis::BaseDataObject>& data_object);
 
 signals:
     void insert_signal(const QMimeData* mime_data);

@@ -346,34 +346,45 @@ std::shared_ptr<BaseDataObject> GeneralPlotWidget::add_frequency_dynamic_data(
 
 void GeneralPlotWidget::remove_data(const std::shared_ptr<BaseDataObject>& data)
 {
-    auto position = std::find(data_.begin(), data_.end(), data);
-    if (position == data_.end())
-        throw Error(QCoreApplication::translate("Program", "The curve is not on this plot."));
-    const bool reset_signals = position == data_.begin();
+    remove_data(QList<std::shared_ptr<BaseDataObject>>{data});
+}
 
-    if (selection_ && selection_->selected_object() != nullptr && selection_->selected_object()->data() == data)
+void GeneralPlotWidget::remove_data(const QList<std::shared_ptr<BaseDataObject>>& curves)
+{
+    for (const std::shared_ptr<BaseDataObject>& data : curves)
+        if (std::find(data_.begin(), data_.end(), data) == data_.end())
+            throw Error(QCoreApplication::translate("Program", "The curve is not on this plot."));
+    if (curves.isEmpty())
+        return;
+    const bool reset_signals = curves.contains(data_.front());
+
+    if (selection_ && selection_->selected_object() != nullptr && curves.contains(selection_->selected_object()->data()))
         remove_selection();
-    main_plot_item_->remove_data(data);
-    auto own = find_entry(additional_plot_items_, data.get());
-    if (own != additional_plot_items_.end()) {
-        own->second->remove_data(data);
-        if (own->second->scene() != nullptr)
-            graphics_layout_widget_->removeItem(own->second);
-        own->second->deleteLater();
-        additional_plot_items_.erase(own);
-    }
-    for (BaseRangePlot* strip : {static_cast<BaseRangePlot*>(x_range_plot_), static_cast<BaseRangePlot*>(y_range_plot_)}) {
-        if (strip == nullptr)
-            continue;
-        auto entry = find_entry(strip->plot_data_items, data.get());
-        if (entry != strip->plot_data_items.end()) {
-            strip->removeItem(entry->second);
-            delete entry->second;
-            strip->plot_data_items.erase(entry);
+    main_plot_item_->remove_data(curves);
+    for (const std::shared_ptr<BaseDataObject>& data : curves) {
+        auto own = find_entry(additional_plot_items_, data.get());
+        if (own != additional_plot_items_.end()) {
+            own->second->remove_data(data);
+            if (own->second->scene() != nullptr)
+                graphics_layout_widget_->removeItem(own->second);
+            own->second->deleteLater();
+            additional_plot_items_.erase(own);
         }
+        for (BaseRangePlot* strip :
+             {static_cast<BaseRangePlot*>(x_range_plot_), static_cast<BaseRangePlot*>(y_range_plot_)}) {
+            if (strip == nullptr)
+                continue;
+            auto entry = find_entry(strip->plot_data_items, data.get());
+            if (entry != strip->plot_data_items.end()) {
+                strip->removeItem(entry->second);
+                delete entry->second;
+                strip->plot_data_items.erase(entry);
+            }
+        }
+        const auto position = std::find(data_.begin(), data_.end(), data);
+        extents_.erase(extents_.begin() + (position - data_.begin()));
+        data_.erase(position);
     }
-    extents_.erase(extents_.begin() + (position - data_.begin()));
-    data_.erase(position);
     update_all_plot_limits();
     if (reset_signals) {
         update_range_plots_connections();

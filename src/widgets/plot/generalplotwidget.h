@@ -172,6 +172,9 @@ public:
                                                                std::pair<double, double> frequency_range,
                                                                std::optional<QString> color = std::nullopt);
     void remove_data(const std::shared_ptr<BaseDataObject>& data);
+    // All of them at once: the plot is worked out again once, from the curves left, and reads
+    // nothing of those that go. Throws Error, changing nothing, when it does not hold one of them.
+    void remove_data(const QList<std::shared_ptr<BaseDataObject>>& curves);
 
     // Fits the limits and ranges of every plot item and strip to all curves.
     void update_all_plot_limits();

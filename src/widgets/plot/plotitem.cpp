@@ -243,20 +243,30 @@ void CustomPlotItem::add_data(const std::shared_ptr<BaseDataObject>& data, plotk
 
 void CustomPlotItem::remove_data(const std::shared_ptr<BaseDataObject>& data)
 {
-    plotkit::PlotDataItem* item = required_item(data);
-    const QList<Marker*> markers = markers_;
-    for (Marker* marker : markers)
-        if (marker->data() == data)
-            remove_marker_item(data, marker);
-    removeItem(item);
-    // The curve item lives on, out of the plot, while the cursor signals reach their slots.
-    const std::unique_ptr<plotkit::PlotDataItem> removed(item);
-    for (int i = 0; i < 2; ++i) {
-        Cursor* cursor = cursors_[std::size_t(i)];
-        if (cursor != nullptr && cursor->data() == data)
-            guarded([&] { set_cursor(nullptr, i, 0); });
+    remove_data(QList<std::shared_ptr<BaseDataObject>>{data});
+}
+
+void CustomPlotItem::remove_data(const QList<std::shared_ptr<BaseDataObject>>& curves)
+{
+    std::vector<plotkit::PlotDataItem*> items;
+    for (const std::shared_ptr<BaseDataObject>& data : curves)
+        items.push_back(required_item(data));
+    for (std::size_t c = 0; c < items.size(); ++c) {
+        const std::shared_ptr<BaseDataObject>& data = curves[qsizetype(c)];
+        const QList<Marker*> markers = markers_;
+        for (Marker* marker : markers)
+            if (marker->data() == data)
+                remove_marker_item(data, marker);
+        removeItem(items[c]);
+        // The curve item lives on, out of the plot, while the cursor signals reach their slots.
+        const std::unique_ptr<plotkit::PlotDataItem> removed(items[c]);
+        for (int i = 0; i < 2; ++i) {
+            Cursor* cursor = cursors_[std::size_t(i)];
+            if (cursor != nullptr && cursor->data() == data)
+                guarded([&] { set_cursor(nullptr, i, 0); });
+        }
+        std::erase_if(plot_data_items_, [&](const auto& entry) { return entry.first == data; });
     }
-    std::erase_if(plot_data_items_, [&](const auto& entry) { return entry.first == data; });
     update_labels();
     update_additional_parameters();
 }

@@ -82,6 +82,8 @@ public:
     // remove_data of a data object the plot does not hold throws Error and changes nothing.
     void add_data(const std::shared_ptr<BaseDataObject>& data, plotkit::PlotDataOptions plot_dict);
     void remove_data(const std::shared_ptr<BaseDataObject>& data);
+    // All of them, the labels and parameters worked out once, from the curves left.
+    void remove_data(const QList<std::shared_ptr<BaseDataObject>>& curves);
     // Each axis label and its units are those the curves agree on.
     void update_labels();
 

@@ -135,7 +135,7 @@ class StoppingSteps final : public StepRunner {
 public:
     explicit StoppingSteps(qsizetype stop_after) : stop_after_(stop_after) {}
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
-                  const std::function<void()>& checkpoint) override
+                  const std::function<void()>& checkpoint, qsizetype) override
     {
         steps = count;
         const qsizetype last = std::min(count, stop_after_);

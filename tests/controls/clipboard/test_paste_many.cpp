@@ -65,7 +65,7 @@ public:
     }
 
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
-                  const std::function<void()>& checkpoint) override
+                  const std::function<void()>& checkpoint, qsizetype) override
     {
         const qsizetype last = std::min(count, stop_after_);
         for (qsizetype i = 0; i < last; ++i)

@@ -1,5 +1,6 @@
 // The main window: its menus, the project commands, the launch step and the close sequence.
 
+#include "api/database/pellixdescription/capturecodes.h"
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "config/config.h"
 #include "controls/clipboard.h"
@@ -25,22 +26,30 @@
 #include "support/scriptedprompts.h"
 #include "support/testing.h"
 #include "fixtures/controller.h"
+#include "tabs/comparison/comparison.h"
 #include "tabs/database/data/data.h"
 #include "tabs/database/diagram.h"
 #include "tabs/database/point.h"
 #include "tabs/database/route.h"
 #include "tabs/database/spec/speceditor.h"
 #include "tabs/database/unit.h"
+#include "tabs/dynamic/dynamic.h"
+#include "tabs/nodes/comparison.h"
 #include "tabs/nodes/database/data.h"
+#include "tabs/nodes/dynamic.h"
 #include "tabs/nodes/database/diagram.h"
 #include "tabs/nodes/database/point.h"
 #include "tabs/nodes/database/route.h"
 #include "tabs/nodes/database/spec.h"
 #include "tabs/nodes/database/unit.h"
+#include "tabs/plot/savedsettab.h"
 #include "tabs/registry.h"
 #include "tabs/tabscontrol.h"
 #include "tabs/widgets/path.h"
 #include "tabs/widgets/toolbar.h"
+#include "plotkit/axis_item.h"
+#include "widgets/plot/datalist.h"
+#include "widgets/plot/plotitem.h"
 #include "widgets/projectedit.h"
 #include "widgets/treecombobox.h"
 
@@ -1232,6 +1241,10 @@ TEST_F(MainWindowTest, FailedOpensAndSavesSayTheProgramsOwnWordsInRussianInTheDe
 // A unit deleted from the Database dock leaves every tree in one removal of its rows and
 // announces what it held after it went: the tabs of the unit and of what it held close, the Data
 // dock lets go of its capture specification, the others stay, and nothing fails on the way.
+// Fault: a comparison of the unit's spectra stopped the deletion with a box (its list's "Remove"
+// read a deleted spectrum again, while the file did not yet hold the deletion), and went on
+// drawing them in its overview strip. Now the comparison and trend tabs let go of what went at
+// once and keep drawing what is left, titles and all.
 TEST_F(MainWindowTest, ADeletedUnitClosesTheTabsOfWhatItHeldWithoutAnError)
 {
     MainWindow window;
@@ -1255,7 +1268,32 @@ TEST_F(MainWindowTest, ADeletedUnitClosesTheTabsOfWhatItHeldWithoutAnError)
     central->open_tab(std::make_shared<DiagramNode>(diagram), &DiagramTabContent::kind);
     central->open_tab(std::make_shared<DataNode>(control.project(), spec, keys[0]), &DataTabContent::kind);
     TabWidget* stays = central->open_tab(std::make_shared<UnitNode>(kept), &UnitTabContent::kind);
-    ASSERT_EQ(central->tab_area_connections().size(), 7);
+    // Spectra of both units in one comparison, their levels in one trend.
+    const CaptureSpecOptions spectrum{.capt_type = code(CaptureType::SPECTRUM), .capt_units_type = 1,
+                               .capt_parameters = {0.0f, 1000.0f, 0.0f}};
+    const auto spectra = control.create_spec(point, spectrum);
+    const auto kept_spectra = control.create_spec(control.create_point(kept), spectrum);
+    TabWidget* comparison =
+        central->open_tab(std::make_shared<ComparisonNode>(control.project()), &ComparisonTabContent::kind);
+    auto& compared = dynamic_cast<ComparisonTabContent&>(*comparison->tab_content());
+    QStringList spectrum_keys;
+    for (int id = 0; id < 3; ++id)
+        spectrum_keys.append(add_spectrum(control, spectra, harmonic_spectrum(id), id, 0, 1000));
+    for (const QString& key : spectrum_keys)
+        compared.add_data(spectra, key);
+    const QString kept_key = add_spectrum(control, kept_spectra, harmonic_spectrum(5), 5, 0, 1000);
+    compared.add_data(kept_spectra, kept_key);
+    TabWidget* trend = central->open_tab(std::make_shared<DynamicNode>(control.project()), &DynamicTabContent::kind);
+    auto& trends = dynamic_cast<DynamicTabContent&>(*trend->tab_content());
+    trends.add_scalar_trend(spectra, spectrum_keys, 0);
+    trends.add_scalar_trend(kept_spectra, {kept_key}, 0);
+    const auto& comparison_plot = *dynamic_cast<PlotTabContent&>(*comparison->tab_content()).plot();
+    const auto& trend_plot = *dynamic_cast<PlotTabContent&>(*trend->tab_content()).plot();
+    ASSERT_EQ(comparison_plot.data().size(), 4u);
+    ASSERT_EQ(trend_plot.data().size(), 2u);
+    const QString titles = comparison_plot.plots().front()->getAxis(QStringLiteral("bottom"))->labelString();
+    ASSERT_FALSE(titles.isEmpty());
+    ASSERT_EQ(central->tab_area_connections().size(), 9);
     emit selection_control().current_spec_changed(spec);
     ASSERT_EQ(window.data_dock()->table_view()->model()->rowCount(), 2);
     LogCapture log;
@@ -1263,9 +1301,18 @@ TEST_F(MainWindowTest, ADeletedUnitClosesTheTabsOfWhatItHeldWithoutAnError)
     window.database_dock()->delete_objects({unit});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(database->units_list(), QList<std::shared_ptr<BaseUnit>>{kept});
-    EXPECT_EQ(central->tab_area_connections().keys(), QList<TabWidget*>{stays});
+    const QList<TabWidget*> left = central->tab_area_connections().keys();
+    EXPECT_EQ(QSet<TabWidget*>(left.begin(), left.end()), (QSet<TabWidget*>{stays, comparison, trend}));
     EXPECT_EQ(window.data_dock()->table_view()->model()->rowCount(), 0);
     EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 0);
+    ASSERT_EQ(comparison_plot.data().size(), 1u);
+    EXPECT_EQ(dynamic_cast<const ArrayDataObject&>(*comparison_plot.data().front()).data_source->data_parent(),
+              kept_spectra);
+    EXPECT_EQ(comparison_plot.x_range_plot()->plot_data_items.size(), 1u);
+    EXPECT_EQ(comparison_plot.plots().front()->getAxis(QStringLiteral("bottom"))->labelString(), titles);
+    EXPECT_EQ(dynamic_cast<SavedSetTabContent&>(*comparison->tab_content()).data_list_widget()->data_list().size(), 1);
+    ASSERT_EQ(trend_plot.data().size(), 1u);
+    EXPECT_EQ(dynamic_cast<SavedSetTabContent&>(*trend->tab_content()).data_list_widget()->data_list().size(), 1);
     EXPECT_TRUE(log.lines().filter(QStringLiteral("ERROR")).isEmpty()) << log.lines().join('\n').toStdString();
 }
 

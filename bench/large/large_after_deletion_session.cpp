@@ -1,7 +1,7 @@
 // The clicks around a deletion of the large project's first unit, timed until the events they
 // posted are handled: the Data dock's picker opened twice, the first unit's route saved in its
 // editor with its last point moved three places up, the unit deleted, and the project closed.
-//   build/bench/large_deletion_session <copy of large.tvp> [picker,route,deletion]
+//   build/bench/large_after_deletion_session <copy of large.tvp> [picker,route,deletion]
 // The last argument names the steps timed before the close (all by default). The file is changed:
 // give it a copy.
 
@@ -25,16 +25,18 @@ using namespace tervalis;
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: large_deletion_session <copy of large.tvp> [picker,route,deletion]\n");
+        std::fprintf(stderr, "usage: large_after_deletion_session <copy of large.tvp> [picker,route,deletion]\n");
         return 2;
     }
     QApplication& app = bench::offscreen_application(
-        "large_deletion_session", QStringLiteral(TERVALIS_BIN_DIR) + QStringLiteral("/images"));
+        "large_after_deletion_session", QStringLiteral(TERVALIS_BIN_DIR) + QStringLiteral("/images"));
     const bench::ProgramInstances instances(std::make_unique<QtPrompts>());
     MainWindow window;
-    const auto project = bench::open_in(app, window, QString::fromLocal8Bit(argv[1]));
-    if (!project || project->databases_list().isEmpty() || project->databases_list().first()->units_list().isEmpty()) {
-        std::fprintf(stderr, "the project did not open, or holds no unit\n");
+    const auto project = bench::open_project(app, window, argv[1]);
+    if (!project)
+        return 1;
+    if (project->databases_list().isEmpty() || project->databases_list().first()->units_list().isEmpty()) {
+        std::fprintf(stderr, "the project holds no unit\n");
         return 1;
     }
     const QStringList steps = argc > 2 ? QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','))
