@@ -963,9 +963,12 @@ TEST_F(PellixTransferTest, AnUploadOverAStopTheCollectorChangedOnBothSidesAsksAn
         EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), over), c.outcome);
         EXPECT_EQ(asked.size(), c.answer == Answer::NO || c.answer == Answer::YES ? 1 : 0);
         if (!asked.isEmpty()) {
+            // What the reading found, not what the collector did.
             EXPECT_TRUE(asked[0].startsWith("The upload stopped on " + away.away +
-                                            " can be neither finished nor undone: the collector changed " +
-                                            c.measured[1] + ", MEASURES.DAT since."))
+                                            " can be neither finished nor undone. The upload list does not match " +
+                                            c.measured[1] + ", MEASURES.DAT. The collector may have measured into "
+                                            "them since.\n\nNo download of the collector's measurements followed this "
+                                            "reading of it: downloading them first keeps them in the project"))
                 << asked[0].toStdString();
             EXPECT_TRUE(asked[0].contains("its copies of the files it replaced, as they were before it (")) << asked[0].toStdString();
             EXPECT_TRUE(asked[0].endsWith("Upload now?"));
