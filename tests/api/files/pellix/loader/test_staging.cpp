@@ -981,6 +981,213 @@ TEST(Staging, AMovedFileThatLostItsDataGetsItsCopyBackLostDataFault)
     }
 }
 
+// The bytes of a file whose data the volume lost: zeros where they were.
+QByteArray zeroed(const QByteArray& bytes)
+{
+    return QByteArray(bytes.size(), 0);
+}
+
+// The copies and marks a stop leaves.
+QStringList copies_in(const Contents& files)
+{
+    QStringList names;
+    for (const auto& [name, bytes] : files)
+        if (is_replaced_name(name) || is_mark_name(name))
+            names.append(name);
+    return names;
+}
+
+// Fault: the reading decided from what a fault left and took away the last way back: a moved file
+// whose data the volume lost was put back from its copy and every other copy removed, where the
+// upload's list had gone (or was cut short of any whole line), leaving one old file beside the
+// new ones and nothing to tell the engineer; a staged file lost with the list left the set part
+// old and its copies removed as of an upload that had completed; a copy put back, once its line
+// was gone, no longer told its file as one of the set, and the next reading finished the set
+// around the old file. A moved file whose data and copy are both gone was said as completed, and
+// one beside its copy whose old checksum was damaged left as zeros. Now no copy goes while the
+// set is part new, the copy put back stays beside its file, what is lost is said, and a second
+// reading ends the same way and changes nothing.
+TEST(Staging, NoReadingTakesAwayTheLastWayBackAndItsEndLastsFaultsAfterTheStopFault)
+{
+    const Stopped all(7);
+    const Stopped six(6);
+    const Stopped three(3);
+    struct Case {
+        std::string name;
+        const Stopped& stopped;
+        std::function<void(Contents& files)> fault;
+        StoppedWriteEnd end;
+        std::function<void(const StoppedWriteOutcome& note, const Contents& now)> expect;
+    };
+    std::vector<Case> cases;
+    for (const QString& lost : all.names) {
+        const auto put_back_and_kept = [=, &all](const StoppedWriteOutcome& note, const Contents& now) {
+            EXPECT_EQ(now.at(lost), all.before.at(lost)) << "back from its copy";
+            EXPECT_EQ(copies_in(now), copies_in(all.now)) << "every copy kept";
+            EXPECT_TRUE(note.line.contains(lost + " had lost its data and is put back from the copy kept beside it"))
+                << note.line.toStdString();
+            EXPECT_TRUE(note.line.endsWith("before using the collector: that upload writes a whole set"))
+                << note.line.toStdString();
+        };
+        // As uploads before left it: the list removed before the copies.
+        cases.push_back({"the list gone, " + lost.toStdString() + " lost its data", all,
+                         [=](Contents& files) {
+                             files.erase(manifest_name());
+                             files[lost] = zeroed(files.at(lost));
+                         },
+                         StoppedWriteEnd::LEFT, put_back_and_kept});
+        cases.push_back({"the list cut short of a whole line, " + lost.toStdString() + " lost its data", all,
+                         [=](Contents& files) {
+                             files[manifest_name()] = files.at(manifest_name()).left(30);
+                             files[lost] = zeroed(files.at(lost));
+                         },
+                         StoppedWriteEnd::LEFT, put_back_and_kept});
+    }
+    cases.push_back({"six moved, the staged GLOBALS.TVS lost and the list cut to nothing", six,
+                     [](Contents& files) {
+                         files.erase(staged_name(QStringLiteral("GLOBALS.DAT")));
+                         files[manifest_name()] = {};
+                     },
+                     StoppedWriteEnd::LEFT,
+                     [&](const StoppedWriteOutcome& note, const Contents& now) {
+                         EXPECT_EQ(now.at(QStringLiteral("GLOBALS.DAT")), six.before.at(QStringLiteral("GLOBALS.DAT")));
+                         EXPECT_EQ(copies_in(now), copies_in(six.now)) << "every copy kept";
+                         EXPECT_TRUE(note.kept);
+                     }});
+    // The moved ROUTES.DAT lost its data, the list cut inside its line, MEASURES.DAT measured since.
+    cases.push_back({"a copy put back where its line is cut, another measured since", three,
+                     [&](Contents& files) {
+                         const QByteArray& list = files.at(manifest_name());
+                         files[manifest_name()] = list.left(list.indexOf("ROUTES.TVS") + 20);
+                         files[QStringLiteral("ROUTES.DAT")] = zeroed(files.at(QStringLiteral("ROUTES.DAT")));
+                     },
+                     StoppedWriteEnd::LEFT,
+                     [&](const StoppedWriteOutcome& note, const Contents& now) {
+                         EXPECT_EQ(now.at(QStringLiteral("ROUTES.DAT")), three.before.at(QStringLiteral("ROUTES.DAT")));
+                         EXPECT_TRUE(now.count(QStringLiteral("ROUTES.TVR"))) << "its copy stays beside it";
+                         EXPECT_TRUE(note.unchecked.contains(QStringLiteral("MEASURES.DAT"))) << note.line.toStdString();
+                     }});
+    for (const bool listed : {false, true}) {
+        cases.push_back({std::string("a moved file blank, its copy gone, ") + (listed ? "the list whole" : "the list gone"),
+                         all,
+                         [=](Contents& files) {
+                             if (!listed)
+                                 files.erase(manifest_name());
+                             files.erase(QStringLiteral("TRAINS.TVR"));
+                             files[QStringLiteral("TRAINS.DAT")] = zeroed(files.at(QStringLiteral("TRAINS.DAT")));
+                         },
+                         StoppedWriteEnd::LEFT,
+                         [listed](const StoppedWriteOutcome& note, const Contents& now) {
+                             EXPECT_EQ(note.lost, QStringList{"TRAINS.DAT"});
+                             EXPECT_TRUE(note.is_failure()) << "said in red";
+                             EXPECT_TRUE(note.line.contains("TRAINS.DAT lost its data, and neither its new contents "
+                                                            "nor a copy of it as it was are left"))
+                                 << note.line.toStdString();
+                             // Without the list, nothing rules out that the collector measured since.
+                             EXPECT_TRUE(note.line.endsWith(
+                                 (listed ? QStringLiteral(". Upload") : QStringLiteral(" measured since, then upload")) +
+                                 " its database again before using the collector: that upload writes a whole set"))
+                                 << note.line.toStdString();
+                             EXPECT_EQ(copies_in(now).size(), 6) << "every other copy kept";
+                         }});
+    }
+    cases.push_back({"a moved file blank beside its copy, its old checksum damaged", three,
+                     [](Contents& files) {
+                         files[manifest_name()] = with_sum_changed(files.at(manifest_name()), "MEASURES.DAT", 5);
+                         files[QStringLiteral("MEASURES.DAT")] = zeroed(files.at(QStringLiteral("MEASURES.DAT")));
+                     },
+                     StoppedWriteEnd::UNDONE,
+                     [&](const StoppedWriteOutcome&, const Contents& now) {
+                         EXPECT_EQ(differing(now, three.before), QStringList());
+                     }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Contents files = c.stopped.now;
+        c.fault(files);
+        const auto folder = folder_of(files);
+        const auto again = loaded(folder->path());
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(note.end, c.end) << note.line.toStdString();
+        const Contents now = folder->contents();
+        c.expect(note, now);
+        // The second reading: the same end, nothing more changed.
+        const auto second = loaded(folder->path());
+        if (c.end == StoppedWriteEnd::LEFT) {
+            ASSERT_TRUE(second->stopped_write_note());
+            EXPECT_EQ(second->stopped_write_note()->end, StoppedWriteEnd::LEFT) << second->stopped_write_note()->line.toStdString();
+            EXPECT_EQ(second->stopped_write_note()->lost, note.lost);
+        } else {
+            EXPECT_FALSE(second->stopped_write_note());
+        }
+        EXPECT_EQ(differing(folder->contents(), now), QStringList());
+        if (note.lost.isEmpty())
+            expect_usable(folder->path(), c.stopped.before, c.stopped.done);
+    }
+}
+
+// Fault: an upload whose files were all in place, its list then damaged past any whole line or
+// replaced by another folder's, left the capture specifications it wrote unlocked, and the line
+// said only that the list was set aside. The collector's records tell whose they are: the copies
+// and the files in place differ in the records of one database made in a project.
+TEST(Staging, AFinishedUploadWhoseListCannotTellIsLockedByTheDatabaseItsRecordsName)
+{
+    const Stopped all(7);
+    const RemovableFolder other({.glid = 0x0000'5e1f'0000'0777});
+    const StoppedUpload elsewhere(other);
+    const QByteArray foreign = read_file(QDir(other.away).filePath(manifest_name()));
+    for (const QByteArray& list : {all.list.left(20), foreign, QByteArray()}) {
+        SCOPED_TRACE(list.left(30).toStdString());
+        Contents files = all.now;
+        if (list.isEmpty())
+            files.erase(manifest_name());
+        else
+            files[manifest_name()] = list;
+        const auto folder = folder_of(files);
+        const auto again = loaded(folder->path());
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
+        ASSERT_TRUE(note.finished) << note.line.toStdString();
+        EXPECT_EQ(note.finished->glid, fixture::project_glid);
+        EXPECT_TRUE(note.finished->every_spec);
+        EXPECT_FALSE(note.line.contains("only by uploading")) << note.line.toStdString();
+        ASSERT_EQ(again->pending_locks().size(), 1);
+        EXPECT_EQ(again->pending_locks()[0].glid, fixture::project_glid);
+        EXPECT_EQ(not_set_aside(differing(folder->contents(), all.done)), QStringList{locks_name()});
+        EXPECT_EQ(copies_in(folder->contents()), QStringList());
+    }
+}
+
+// The check that a target reads as whole records guards its copy: a moved file cut short of a
+// whole record is no file the collector wrote, and its copy stays beside it.
+TEST(Staging, AMovedFileCutShortOfAWholeRecordKeepsItsCopy)
+{
+    const Stopped all(7);
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "the list whole" : "the list gone");
+        Contents files = all.now;
+        if (!listed)
+            files.erase(manifest_name());
+        const QString cut = QStringLiteral("POINTS.DAT");
+        files[cut] = files.at(cut).left(files.at(cut).size() - 7);
+        const auto folder = folder_of(files);
+        const auto again = loaded(folder->path());
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(read_file(folder->file(replaced_name(cut))), all.before.at(cut)) << note.line.toStdString();
+        if (listed) {
+            EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+            EXPECT_TRUE(note.line.contains("POINTS.DAT does not read as whole records")) << note.line.toStdString();
+        } else {
+            EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
+            EXPECT_TRUE(note.line.contains("its copy POINTS.TVR is kept: the file beside it does not read as whole "
+                                           "records"))
+                << note.line.toStdString();
+        }
+    }
+}
+
 // Fault: with the list cut or damaged, a set part in place whose other files could not follow had
 // every copy removed, and the next upload then wrote every capture specification of the database
 // again beside itself. Now a set left part new keeps its copies, and what is left stays for the
