@@ -897,9 +897,9 @@ TEST_F(PellixManagerTransferTest, AnUploadThatReplacedNothingGivesNoAdviceToConn
 
 // Fault: the collector measured on both sides of an upload that stopped, and every later upload
 // was refused with no way out in the program. The reading says to download the measurements and
-// upload again; an upload before that asks first, saying what the collector changed and what it
-// replaces, and is not written unless the engineer says so; after a download it goes ahead. Both
-// languages.
+// upload again; an upload before that asks first, saying what the reading found and what it
+// replaces, and is not written unless the engineer says so; after a download it goes ahead, and
+// after a download and a reading again it asks, saying so. Both languages.
 TEST_F(PellixManagerTransferTest, AnUploadOverAStopTheCollectorChangedOnBothSidesAsksFirstUnlessDownloadedBothSidesFault)
 {
     qunsetenv("LANGUAGE");
@@ -985,10 +985,22 @@ TEST_F(PellixManagerTransferTest, AnUploadOverAStopTheCollectorChangedOnBothSide
             }
         }
 
+        // Downloaded, then read again: asked again, told of the download before the reading, not that
+        // there was none.
+        d->load_data();
+        d->device_widget->reload_button->click();
+        d->upload_database();
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 2);
+        EXPECT_TRUE(prompts->asked.back().text.contains(
+            in_russian ? QStringLiteral("Прибор был прочитан снова после того, как его измерения были выгружены")
+                       : QStringLiteral("\n\nThe collector was read again after its measurements were downloaded: "
+                                        "downloading them again first keeps in the project what it measured since")))
+            << prompts->asked.back().text.toStdString();
+
         // Downloaded: no question, and the upload is written whole.
         d->load_data();
         d->upload_database();
-        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
+        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 2);
         EXPECT_TRUE(spec->is_locked());
         EXPECT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
         EXPECT_FALSE(d->device_handler->holds_stopped_write());
