@@ -923,11 +923,13 @@ private:
         for (const Found& f : found) {
             if (!f.kind->databases_changed || !(f.kept_bytes || f.mark))
                 continue;
+            // Bytes that lost their data tell nothing, though zeros may read as records.
+            const auto tells = [&](const QByteArray& bytes) { return !is_blank(bytes) && f.kind->reads_whole(bytes); };
             const QByteArray before = f.kept_bytes.value_or(QByteArray());
-            if (!before.isEmpty() && !f.kind->reads_whole(before))
+            if (!before.isEmpty() && !tells(before))
                 continue;
             for (const std::optional<QByteArray>& after : {f.staged_bytes, f.target_bytes})
-                if (after && *after != before && f.kind->reads_whole(*after))
+                if (after && *after != before && tells(*after))
                     glids.unite(f.kind->databases_changed(before, *after));
         }
         glids.removeIf([](std::uint64_t glid) { return glid >= collector_glids; });

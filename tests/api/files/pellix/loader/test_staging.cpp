@@ -1028,6 +1028,8 @@ TEST(Staging, NoReadingTakesAwayTheLastWayBackAndItsEndLastsFaultsAfterTheStopFa
                 << note.line.toStdString();
             EXPECT_TRUE(note.line.endsWith("before using the collector: that upload writes a whole set"))
                 << note.line.toStdString();
+            // Told by the records the upload wrote, whatever zeros the lost file holds.
+            EXPECT_EQ(note.database, std::optional(fixture::project_glid));
         };
         // As uploads before left it: the list removed before the copies.
         cases.push_back({"the list gone, " + lost.toStdString() + " lost its data", all,
@@ -1079,6 +1081,7 @@ TEST(Staging, NoReadingTakesAwayTheLastWayBackAndItsEndLastsFaultsAfterTheStopFa
                          StoppedWriteEnd::LEFT,
                          [listed](const StoppedWriteOutcome& note, const Contents& now) {
                              EXPECT_EQ(note.lost, QStringList{"TRAINS.DAT"});
+                             EXPECT_EQ(note.database, std::optional(fixture::project_glid));
                              EXPECT_TRUE(note.is_failure()) << "said in red";
                              EXPECT_TRUE(note.line.contains("TRAINS.DAT lost its data, and neither its new contents "
                                                             "nor a copy of it as it was are left"))
