@@ -4314,10 +4314,6 @@
         <translation>Список загрузки не совпадает с %1.</translation>
     </message>
     <message>
-        <source>Nothing is left to check %1 against since it was put in place.</source>
-        <translation>Не осталось ничего, с чем можно сверить %1 после того, как он был поставлен на место.</translation>
-    </message>
-    <message>
         <source>The collector may have measured into them since.</source>
         <translation>С тех пор прибор мог записать в них измерения.</translation>
     </message>
@@ -4380,6 +4376,10 @@
     <message>
         <source>The database %1, whose upload stopped, stays on the collector as the stop left it, part new: upload %1 before using the collector</source>
         <translation>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, частично новой: загрузите %1 в прибор, прежде чем пользоваться им</translation>
+    </message>
+    <message>
+        <source>Nothing is left to check the files the upload put in place against: %1.</source>
+        <translation>Не осталось ничего, с чем можно сверить файлы, поставленные загрузкой на место: %1.</translation>
     </message>
 </context>
 <context>
@@ -5629,6 +5629,10 @@
     <message>
         <source>Upload its database again before using the collector: that upload writes a whole set</source>
         <translation>Снова загрузите в прибор её базу данных, прежде чем пользоваться им: эта загрузка запишет целый набор файлов</translation>
+    </message>
+    <message>
+        <source>Each other database whose records %1 held must be uploaded again too</source>
+        <translation>Каждую другую базу данных, записи которой были в %1, тоже нужно загрузить в прибор снова</translation>
     </message>
 </context>
 </TS>

@@ -408,7 +408,8 @@ public:
         if (!a.note.changed_since.isEmpty())
             found.append(tr("The upload list does not match %1.").arg(a.note.changed_since.join(comma)));
         if (!a.note.unchecked.isEmpty())
-            found.append(tr("Nothing is left to check %1 against since it was put in place.").arg(a.note.unchecked.join(comma)));
+            found.append(tr("Nothing is left to check the files the upload put in place against: %1.")
+                             .arg(a.note.unchecked.join(comma)));
         if (!a.note.changed_since.isEmpty() || !a.note.unchecked.isEmpty())
             found.append(tr("The collector may have measured into them since."));
         QString text = found.join(QLatin1Char(' '));

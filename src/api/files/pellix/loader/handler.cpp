@@ -286,10 +286,19 @@ void PellixHandler::load_database()
                 m_pending_locks.append(finished);
         }
     }
-    // The folder is listed once for all its files.
+    // The folder is listed once for all its files. A file whose data the reading of a stopped
+    // upload found gone holds no records: its zeros are none of the collector's, and an upload
+    // written over it writes none of them back.
     const detail::FolderListing listing(m_folder_path);
-    for (RecordFile* file : files())
-        file->load_bytes(file->read_bytes(listing.find(file->file_name())));
+    const QStringList lost = m_stopped_write_note ? m_stopped_write_note->lost : QStringList();
+    for (RecordFile* file : files()) {
+        const std::optional<QFileInfo> found = listing.find(file->file_name());
+        std::optional<QByteArray> bytes = file->read_bytes(found);
+        if (bytes && found && lost.contains(found->fileName(), Qt::CaseInsensitive) &&
+            std::all_of(bytes->begin(), bytes->end(), [](char c) { return c == 0; }))
+            bytes = QByteArray();
+        file->load_bytes(bytes);
+    }
 
     // Measurements and what they hold are linked by place; the levels above them are indexed.
     detail::IndexFinder index(global_settings.record_count() + user_settings.record_count() + units.record_count() +

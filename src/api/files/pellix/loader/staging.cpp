@@ -1372,6 +1372,10 @@ private:
                              : tr("Upload its database again before using the collector: that upload writes a whole "
                                   "set");
             line += QStringLiteral(". ") + advice;
+            // What a lost file held of other databases is gone too.
+            if (!lost.isEmpty())
+                line += QStringLiteral(". ") +
+                        tr("Each other database whose records %1 held must be uploaded again too").arg(joined(lost));
         }
         return line;
     }

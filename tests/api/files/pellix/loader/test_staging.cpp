@@ -1079,9 +1079,10 @@ TEST(Staging, NoReadingTakesAwayTheLastWayBackAndItsEndLastsFaultsAfterTheStopFa
                              files[QStringLiteral("TRAINS.DAT")] = zeroed(files.at(QStringLiteral("TRAINS.DAT")));
                          },
                          StoppedWriteEnd::LEFT,
-                         [listed](const StoppedWriteOutcome& note, const Contents& now) {
+                         [listed, &all](const StoppedWriteOutcome& note, const Contents& now) {
                              EXPECT_EQ(note.lost, QStringList{"TRAINS.DAT"});
                              EXPECT_EQ(note.database, std::optional(fixture::project_glid));
+                             EXPECT_EQ(now.at(QStringLiteral("TRAINS.DAT")), zeroed(all.done.at(QStringLiteral("TRAINS.DAT"))));
                              EXPECT_TRUE(note.is_failure()) << "said in red";
                              EXPECT_TRUE(note.line.contains("TRAINS.DAT lost its data, and neither its new contents "
                                                             "nor a copy of it as it was are left"))
@@ -1114,6 +1115,11 @@ TEST(Staging, NoReadingTakesAwayTheLastWayBackAndItsEndLastsFaultsAfterTheStopFa
         EXPECT_EQ(note.end, c.end) << note.line.toStdString();
         const Contents now = folder->contents();
         c.expect(note, now);
+        // Its zeros are no records: an upload over it writes none of them back.
+        if (!note.lost.isEmpty()) {
+            EXPECT_TRUE(again->units.entries().isEmpty());
+            EXPECT_TRUE(again->units.kept().isEmpty());
+        }
         // The second reading: the same end, nothing more changed.
         const auto second = loaded(folder->path());
         if (c.end == StoppedWriteEnd::LEFT) {
