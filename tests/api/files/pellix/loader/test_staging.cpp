@@ -1090,7 +1090,8 @@ TEST(Staging, NoReadingTakesAwayTheLastWayBackAndItsEndLastsFaultsAfterTheStopFa
                              // Without the list, nothing rules out that the collector measured since.
                              EXPECT_TRUE(note.line.endsWith(
                                  (listed ? QStringLiteral(". Upload") : QStringLiteral(" measured since, then upload")) +
-                                 " its database again before using the collector: that upload writes a whole set"))
+                                 " its database again before using the collector: that upload writes a whole set. "
+                                 "Each other database whose records TRAINS.DAT held must be uploaded again too"))
                                  << note.line.toStdString();
                              EXPECT_EQ(copies_in(now).size(), 6) << "every other copy kept";
                          }});
