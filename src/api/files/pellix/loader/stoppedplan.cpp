@@ -183,15 +183,20 @@ public:
     explicit Planner(const FolderState& folder) : m_folder(folder)
     {
         const bool listed = folder.list != FolderState::List::NONE;
-        // A line borne out by a staged file, a copy or a mark ties the list to the folder; so does
-        // one whose target holds the new contents it lists (the upload's list outlives its copies),
-        // and, where a stop left anything at all, one of a file the upload makes whose target is
-        // there with neither staged file nor copy.
+        // A line borne out by a staged file, a copy or a mark ties the list to the folder; so does,
+        // where a stop left anything at all, one of a file the upload makes whose target is there
+        // with neither staged file nor copy (of uploads that made no marks). Where nothing else is
+        // left, a list each of whose files holds the new contents it lists is the one of an upload
+        // that had put them all in place (its list outlives its copies). A target alone that holds
+        // what a line lists ties nothing: another upload of the same records may have listed it.
         const bool left = std::any_of(folder.files.begin(), folder.files.end(),
                                       [](const FileState& f) { return f.staged || f.kept || f.marked; });
-        const bool tied = std::any_of(folder.files.begin(), folder.files.end(), [&](const FileState& f) {
-            return ties(f) || (f.line && (holds(f.target, f.line->now) ||
-                                          (left && !f.line->before && f.target && !f.staged && !f.kept)));
+        const bool lined = std::any_of(folder.files.begin(), folder.files.end(), [](const FileState& f) { return f.line.has_value(); });
+        const bool all_in_place = !left && lined && std::all_of(folder.files.begin(), folder.files.end(), [](const FileState& f) {
+            return !f.line || holds(f.target, f.line->now);
+        });
+        const bool tied = all_in_place || std::any_of(folder.files.begin(), folder.files.end(), [&](const FileState& f) {
+            return ties(f) || (left && f.line && !f.line->before && f.target && !f.staged && !f.kept);
         });
         m_plan.by_list = listed && tied;
         if (listed && !tied)

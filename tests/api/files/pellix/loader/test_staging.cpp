@@ -1146,7 +1146,12 @@ TEST(Staging, AFinishedUploadWhoseListCannotTellIsLockedByTheDatabaseItsRecordsN
     const RemovableFolder other({.glid = 0x0000'5e1f'0000'0777});
     const StoppedUpload elsewhere(other);
     const QByteArray foreign = read_file(QDir(other.away).filePath(manifest_name()));
-    for (const QByteArray& list : {all.list.left(20), foreign, QByteArray()}) {
+    // Another collector's upload of the same records: the files it lists as here, what it
+    // replaced not.
+    QByteArray same_records = all.list;
+    for (const QByteArray& target : targets_of(all.list))
+        same_records = with_sum_changed(same_records, target, 5);
+    for (const QByteArray& list : {all.list.left(20), foreign, same_records, QByteArray()}) {
         SCOPED_TRACE(list.left(30).toStdString());
         Contents files = all.now;
         if (list.isEmpty())

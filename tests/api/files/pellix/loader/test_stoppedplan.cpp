@@ -302,6 +302,10 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         {"another folder's list naming files already moved here", whole,
          {{"TRAINS.DAT", 'O', '-', '-', "FF"}, {"MEASURES.DAT", 'O', '-', '-', "FF"}},
          End::SET_ASIDE, ListStep::SET_ASIDE, {".", "."}},
+        // Another upload of the same records may have listed a file as it is here.
+        {"another folder's list, one of whose files holds what it lists, beside this folder's moved set", whole,
+         {{"TRAINS.DAT", 'N', '-', 'O', "NF"}, {"MEASURES.DAT", 'M', '-', 'O', "FF"}},
+         End::FINISHED, ListStep::SET_ASIDE, {".k", ".k"}},
         {"another folder's list beside every file moved in", whole,
          {{"TRAINS.DAT", 'N', '-', 'O', "FF"}, {"MEASURES.DAT", 'N', '-', 'O', "FF"}},
          End::FINISHED, ListStep::SET_ASIDE, {".k", ".k"}},
