@@ -28,6 +28,16 @@ bool ties(const FileState& f)
     return f.line && (holds(f.staged, f.line->now) || holds(f.kept, f.line->before) || (f.marked && !f.line->before));
 }
 
+// Whether what the stop left of the file belies its line: a staged file of other contents, a copy
+// of other contents or of a file it says the upload makes, a mark of one it says it replaces.
+bool belies(const FileState& f)
+{
+    if (!f.line)
+        return false;
+    return (f.staged && *f.staged != f.line->now) || (f.kept && !holds(f.kept, f.line->before)) ||
+           (f.marked && f.line->before);
+}
+
 // A file as the plan weighs it.
 class Weighed {
 public:
@@ -183,20 +193,26 @@ public:
     explicit Planner(const FolderState& folder) : m_folder(folder)
     {
         const bool listed = folder.list != FolderState::List::NONE;
-        // A line borne out by a staged file, a copy or a mark ties the list to the folder; so does,
-        // where a stop left anything at all, one of a file the upload makes whose target is there
-        // with neither staged file nor copy (of uploads that made no marks). Where nothing else is
-        // left, a list each of whose files holds the new contents it lists is the one of an upload
-        // that had put them all in place (its list outlives its copies). A target alone that holds
-        // what a line lists ties nothing: another upload of the same records may have listed it.
+        // A line borne out by a staged file, a copy or a mark ties the list to the folder. Where no
+        // line is belied by what is left, so does one whose target holds the new contents it lists,
+        // and, where a stop left anything at all, one of a file the upload makes whose target is
+        // there with neither staged file nor copy (of uploads that made no marks): another upload
+        // of the same records may list files as this folder holds them, but not its leftovers.
+        // Where nothing else is left, a list each of whose files holds the new contents it lists
+        // is the one of an upload that had put them all in place (its list outlives its copies).
         const bool left = std::any_of(folder.files.begin(), folder.files.end(),
                                       [](const FileState& f) { return f.staged || f.kept || f.marked; });
-        const bool lined = std::any_of(folder.files.begin(), folder.files.end(), [](const FileState& f) { return f.line.has_value(); });
-        const bool all_in_place = !left && lined && std::all_of(folder.files.begin(), folder.files.end(), [](const FileState& f) {
-            return !f.line || holds(f.target, f.line->now);
-        });
+        const bool belied = std::any_of(folder.files.begin(), folder.files.end(), belies);
+        const bool lined =
+            std::any_of(folder.files.begin(), folder.files.end(), [](const FileState& f) { return f.line.has_value(); });
+        const bool all_in_place = !left && lined &&
+                                  std::all_of(folder.files.begin(), folder.files.end(), [](const FileState& f) {
+                                      return !f.line || holds(f.target, f.line->now);
+                                  });
         const bool tied = all_in_place || std::any_of(folder.files.begin(), folder.files.end(), [&](const FileState& f) {
-            return ties(f) || (left && f.line && !f.line->before && f.target && !f.staged && !f.kept);
+            return ties(f) || (!belied && f.line &&
+                               (holds(f.target, f.line->now) ||
+                                (left && !f.line->before && f.target && !f.staged && !f.kept)));
         });
         m_plan.by_list = listed && tied;
         if (listed && !tied)

@@ -302,10 +302,14 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         {"another folder's list naming files already moved here", whole,
          {{"TRAINS.DAT", 'O', '-', '-', "FF"}, {"MEASURES.DAT", 'O', '-', '-', "FF"}},
          End::SET_ASIDE, ListStep::SET_ASIDE, {".", "."}},
-        // Another upload of the same records may have listed a file as it is here.
+        // Another upload of the same records may have listed a file as it is here; this folder's
+        // leftovers belie its other lines.
         {"another folder's list, one of whose files holds what it lists, beside this folder's moved set", whole,
          {{"TRAINS.DAT", 'N', '-', 'O', "NF"}, {"MEASURES.DAT", 'M', '-', 'O', "FF"}},
          End::FINISHED, ListStep::SET_ASIDE, {".k", ".k"}},
+        {"another folder's list naming as made new a file this folder's stop replaced", whole,
+         {{"ROUTES.DAT", 'N', '-', '-', "N-"}, {"MEASURES.DAT", 'N', '-', 'O', "N-"}},
+         End::FINISHED, ListStep::SET_ASIDE, {".", ".k"}},
         {"another folder's list beside every file moved in", whole,
          {{"TRAINS.DAT", 'N', '-', 'O', "FF"}, {"MEASURES.DAT", 'N', '-', 'O', "FF"}},
          End::FINISHED, ListStep::SET_ASIDE, {".k", ".k"}},
