@@ -369,11 +369,11 @@ qsizetype measurements_below_nothing(const PellixHandler& handler)
 }
 
 // The stopped upload's database as the project names it, else as its list did; none when neither.
-std::optional<QString> stopped_database_name(const BaseProject& project, const StoppedWriteOutcome& note)
+std::optional<QString> stopped_database_name(const BaseProject* project, const StoppedWriteOutcome& note)
 {
     if (!note.database)
         return std::nullopt;
-    if (const std::shared_ptr<BaseDatabase> database = project.database_by_glid(*note.database))
+    if (const std::shared_ptr<BaseDatabase> database = project ? project->database_by_glid(*note.database) : nullptr)
         return database->name();
     if (note.finished && note.finished->glid == *note.database && !note.finished->database.isEmpty())
         return note.finished->database;
@@ -391,7 +391,7 @@ public:
         const PellixHandler& handler;
         const StoppedWriteOutcome& note;
         const BaseDatabase& uploaded;
-        const BaseProject& project;
+        const BaseProject* project;
         const OverStoppedUpload& over;
         qsizetype hanging;  // measurements below nothing
     };
@@ -572,7 +572,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
                 if (!kept_by_download &&
                     !(over_stopped.ask &&
                       over_stopped.ask(OverStoppedQuestion::text(
-                          {handler, *note, *database, *m_control.project(), over_stopped, hanging})))) {
+                          {handler, *note, *database, m_control.project().get(), over_stopped, hanging})))) {
                     log(tr("Database upload to %1 not written: download the collector's measurements into the "
                            "project first, then upload the database again")
                             .arg(device_text));
@@ -735,7 +735,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         log(tr("Database upload completed"));
         // The other database the stopped upload wrote is still part new on the collector.
         if (stopped_other) {
-            const QString name = stopped_database_name(*m_control.project(), *stopped_other)
+            const QString name = stopped_database_name(m_control.project().get(), *stopped_other)
                                      .value_or(tr("with the id %1").arg(*stopped_other->database));
             const qsizetype below = records_below_nothing(handler, *stopped_other->database);
             log(below > 0 ? tr("The database %1, whose upload stopped, stays on the collector as the stop left it, %n "
