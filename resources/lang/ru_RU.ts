@@ -4306,18 +4306,6 @@
         <translation>Прерванную загрузку на %1 нельзя ни завершить, ни отменить.</translation>
     </message>
     <message>
-        <source>The upload stopped on %1 can be neither finished nor undone: the collector changed %2 since.</source>
-        <translation>Прерванную загрузку на %1 нельзя ни завершить, ни отменить: с тех пор прибор изменил %2.</translation>
-    </message>
-    <message>
-        <source>The collector&apos;s measurements have not been downloaded into the project since it was read: downloading them first keeps them in the project, whatever becomes of the collector&apos;s files.</source>
-        <translation>Измерения прибора не выгружались в проект с тех пор, как прибор был прочитан: если сначала выгрузить их, они сохранятся в проекте, что бы ни стало с файлами прибора.</translation>
-    </message>
-    <message>
-        <source>Uploading now writes the database onto the collector&apos;s files as they are now, keeping what the collector wrote in them, and replaces what the stopped upload left: %1.</source>
-        <translation>Загрузка сейчас запишет базу данных в файлы прибора в их нынешнем виде, сохранив то, что прибор в них записал, и заменит то, что оставила прерванная загрузка: %1.</translation>
-    </message>
-    <message>
         <source>Upload now?</source>
         <translation>Загрузить сейчас?</translation>
     </message>
@@ -4328,6 +4316,94 @@
     <message>
         <source>The upload is written over what the upload stopped on %1 left</source>
         <translation>Загрузка записывается поверх того, что оставила прерванная загрузка на %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) under a capture specification that a stopped upload left below nothing: they stay on the collector, and a download after an upload of their database stores them</source>
+        <translation>
+            <numerusform>%n измерение в задании на измерение, которое прерванная загрузка оставила вне дерева: оно остаётся в приборе, и выгрузка после загрузки его базы данных сохранит его</numerusform>
+            <numerusform>%n измерения в задании на измерение, которое прерванная загрузка оставила вне дерева: они остаются в приборе, и выгрузка после загрузки их базы данных сохранит их</numerusform>
+            <numerusform>%n измерений в задании на измерение, которое прерванная загрузка оставила вне дерева: они остаются в приборе, и выгрузка после загрузки их базы данных сохранит их</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The upload finished on the collector was of a database this project does not hold (id %1): its capture specifications are locked when the project that holds it reads the collector</source>
+        <translation>Завершённая в приборе загрузка была загрузкой базы данных, которой нет в этом проекте (номер %1): её задания на измерение будут заблокированы, когда проект, в котором она есть, прочитает прибор</translation>
+    </message>
+    <message>
+        <source>%1 lost its data, and neither its new contents nor a copy of it as it was are left.</source>
+        <translation>%1 потерял данные, и не осталось ни его нового содержимого, ни копии прежнего.</translation>
+    </message>
+    <message>
+        <source>The upload list does not match %1.</source>
+        <translation>Список загрузки не совпадает с %1.</translation>
+    </message>
+    <message>
+        <source>The collector may have measured into them since.</source>
+        <translation>С тех пор прибор мог записать в них измерения.</translation>
+    </message>
+    <message>
+        <source>Uploading now writes the database %1 onto the collector&apos;s files as they are now, keeping what the collector wrote in them, and replaces what the stopped upload left: %2.</source>
+        <translation>Загрузка сейчас запишет базу данных %1 в файлы прибора в их нынешнем виде, сохранив то, что прибор в них записал, и заменит то, что оставила прерванная загрузка: %2.</translation>
+    </message>
+    <message>
+        <source>Neither the stopped upload&apos;s list nor the collector&apos;s records tell which database it was of: if it was not %1, upload that one too before using the collector.</source>
+        <translation>Ни список прерванной загрузки, ни записи прибора не говорят, какую базу данных она загружала: если не %1, загрузите в прибор и ту базу данных, прежде чем пользоваться прибором.</translation>
+    </message>
+    <message>
+        <source>with the id %1</source>
+        <translation>с номером %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>its records stay on the collector as the stop left them, %n of them below nothing, where an upload of it takes them up</source>
+        <translation>
+            <numerusform>её записи остаются в приборе такими, какими их оставил обрыв, %n из них вне дерева, и загрузка этой базы данных вернёт их на место</numerusform>
+            <numerusform>её записи остаются в приборе такими, какими их оставил обрыв, %n из них вне дерева, и загрузка этой базы данных вернёт их на место</numerusform>
+            <numerusform>её записи остаются в приборе такими, какими их оставил обрыв, %n из них вне дерева, и загрузка этой базы данных вернёт их на место</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>its records stay on the collector as the stop left them, part new, until it is uploaded again</source>
+        <translation>её записи остаются в приборе такими, какими их оставил обрыв, частично новыми, пока она не будет загружена снова</translation>
+    </message>
+    <message>
+        <source>The stopped upload was of the database %1, not of %2: %3. Upload %1 too before using the collector.</source>
+        <translation>Прерванная загрузка загружала базу данных %1, а не %2: %3. Загрузите в прибор и базу данных %1, прежде чем пользоваться прибором.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The download kept in the project every measurement it could reach, but %n measurement(s) stand below records the stopped upload left part new: they stay on the collector, and a download after an upload of their database stores them.</source>
+        <translation>
+            <numerusform>Выгрузка сохранила в проекте все измерения, до которых смогла дойти, но %n измерение находится под записями, которые прерванная загрузка оставила частично новыми: оно остаётся в приборе, и выгрузка после загрузки его базы данных сохранит его.</numerusform>
+            <numerusform>Выгрузка сохранила в проекте все измерения, до которых смогла дойти, но %n измерения находятся под записями, которые прерванная загрузка оставила частично новыми: они остаются в приборе, и выгрузка после загрузки их базы данных сохранит их.</numerusform>
+            <numerusform>Выгрузка сохранила в проекте все измерения, до которых смогла дойти, но %n измерений находятся под записями, которые прерванная загрузка оставила частично новыми: они остаются в приборе, и выгрузка после загрузки их базы данных сохранит их.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The collector was read again after its measurements were downloaded: downloading them again first keeps in the project what it measured since, whatever becomes of the collector&apos;s files.</source>
+        <translation>Прибор был прочитан снова после того, как его измерения были выгружены: если сначала выгрузить их ещё раз, в проекте сохранится то, что он измерил с тех пор, что бы ни стало с файлами прибора.</translation>
+    </message>
+    <message>
+        <source>No download of the collector&apos;s measurements followed this reading of it: downloading them first keeps them in the project, whatever becomes of the collector&apos;s files.</source>
+        <translation>После этого чтения прибора его измерения не выгружались: если сначала выгрузить их, они сохранятся в проекте, что бы ни стало с файлами прибора.</translation>
+    </message>
+    <message>
+        <source>the marks of the files it made (%1)</source>
+        <translation>метки созданных ею файлов (%1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>The database %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload %1 before using the collector</source>
+        <translation>
+            <numerusform>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, %n её запись вне дерева: загрузите %1 в прибор, прежде чем пользоваться им</numerusform>
+            <numerusform>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, %n её записи вне дерева: загрузите %1 в прибор, прежде чем пользоваться им</numerusform>
+            <numerusform>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, %n её записей вне дерева: загрузите %1 в прибор, прежде чем пользоваться им</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The database %1, whose upload stopped, stays on the collector as the stop left it, part new: upload %1 before using the collector</source>
+        <translation>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, частично новой: загрузите %1 в прибор, прежде чем пользоваться им</translation>
+    </message>
+    <message>
+        <source>Nothing is left to check the files the upload put in place against: %1.</source>
+        <translation>Не осталось ничего, с чем можно сверить файлы, поставленные загрузкой на место: %1.</translation>
     </message>
 </context>
 <context>
@@ -5411,14 +5487,6 @@
         <translation>подготовленного файла %1 нет</translation>
     </message>
     <message>
-        <source>%1 changed since the upload read it</source>
-        <translation>%1 изменён после того, как загрузка его прочитала</translation>
-    </message>
-    <message>
-        <source>%1 changed since it was put in place</source>
-        <translation>%1 изменён после того, как был поставлен на место</translation>
-    </message>
-    <message>
         <source>the copy of %1 kept beside it is missing or does not match the upload list</source>
         <translation>сохранённая рядом копия файла %1 отсутствует или не совпадает со списком загрузки</translation>
     </message>
@@ -5551,12 +5619,48 @@
         <translation>его копия %1 сохранена: файл рядом с ней не читается целыми записями</translation>
     </message>
     <message>
-        <source>Download the collector&apos;s measurements into the project, then upload the database %1 again: that upload writes a whole set</source>
-        <translation>Выгрузите измерения прибора в проект, затем снова загрузите в прибор базу данных %1: эта загрузка запишет целый набор файлов</translation>
+        <source>The upload stopped on %1 could not be ended now, and is left for the next reading of the collector: %2 cannot be put back from its copy: %3</source>
+        <translation>Прерванную загрузку на %1 сейчас не удалось довести до конца, она оставлена до следующего чтения прибора: %2 не удаётся восстановить из его копии: %3</translation>
     </message>
     <message>
-        <source>Download the collector&apos;s measurements into the project, then upload its database again: that upload writes a whole set</source>
-        <translation>Выгрузите измерения прибора в проект, затем снова загрузите в прибор её базу данных: эта загрузка запишет целый набор файлов</translation>
+        <source>%1 does not match what the upload read</source>
+        <translation>%1 не совпадает с тем, что прочитала загрузка</translation>
+    </message>
+    <message>
+        <source>%1 does not match what the upload put in place</source>
+        <translation>%1 не совпадает с тем, что загрузка поставила на место</translation>
+    </message>
+    <message>
+        <source>The upload list on %1 names %2, but nothing else of an upload is there and none of the files it names is as it lists them: it cannot be acted upon and is set aside as %3</source>
+        <translation>Список загрузки на %1 называет %2, но ничего другого от загрузки там нет, и ни один из названных им файлов не совпадает с ним: по нему ничего нельзя сделать, и он отложен как %3</translation>
+    </message>
+    <message>
+        <source>The upload list on %1 is damaged; it names %2, but nothing else of an upload is there and none of the files it names is as it lists them: it cannot be acted upon and is set aside as %3</source>
+        <translation>Список загрузки на %1 повреждён; он называет %2, но ничего другого от загрузки там нет, и ни один из названных им файлов не совпадает с ним: по нему ничего нельзя сделать, и он отложен как %3</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 can be neither finished nor undone: %2 lost its data, and neither its new contents nor a copy of it as it was are left: no reading can bring it back</source>
+        <translation>Прерванную загрузку на %1 нельзя ни завершить, ни отменить: %2 потерял данные, и не осталось ни его нового содержимого, ни копии прежнего: никакое чтение не вернёт их</translation>
+    </message>
+    <message>
+        <source>Download the collector&apos;s measurements into the project first, in case it measured since, then upload the database %1 again before using the collector: that upload writes a whole set</source>
+        <translation>Сначала выгрузите измерения прибора в проект, на случай если он с тех пор измерял, затем снова загрузите в прибор базу данных %1, прежде чем пользоваться им: эта загрузка запишет целый набор файлов</translation>
+    </message>
+    <message>
+        <source>Download the collector&apos;s measurements into the project first, in case it measured since, then upload its database again before using the collector: that upload writes a whole set</source>
+        <translation>Сначала выгрузите измерения прибора в проект, на случай если он с тех пор измерял, затем снова загрузите в прибор её базу данных, прежде чем пользоваться им: эта загрузка запишет целый набор файлов</translation>
+    </message>
+    <message>
+        <source>Upload the database %1 again before using the collector: that upload writes a whole set</source>
+        <translation>Снова загрузите в прибор базу данных %1, прежде чем пользоваться им: эта загрузка запишет целый набор файлов</translation>
+    </message>
+    <message>
+        <source>Upload its database again before using the collector: that upload writes a whole set</source>
+        <translation>Снова загрузите в прибор её базу данных, прежде чем пользоваться им: эта загрузка запишет целый набор файлов</translation>
+    </message>
+    <message>
+        <source>Each other database whose records %1 held must be uploaded again too</source>
+        <translation>Каждую другую базу данных, записи которой были в %1, тоже нужно загрузить в прибор снова</translation>
     </message>
 </context>
 </TS>

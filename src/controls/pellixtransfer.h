@@ -85,11 +85,15 @@ void lock_uploaded_specs(ProjectControl& control, pellix::PellixHandler& handler
 
 // How an upload meets what an upload that stopped left on the collector and its reading kept,
 // neither finished nor undone: it is written over it once the collector's measurements were
-// downloaded into the project since the collector was read, or once ask, told what the collector
-// changed and what the upload replaces, says so; else it is not written.
+// downloaded into the project since the collector was read (and none of them hangs below
+// nothing, out of the download's reach), or once ask, told what the reading found, whose the
+// stopped upload was and what becomes of it, and what the upload replaces, says so; else it is
+// not written. downloaded_before: whether they were downloaded before the collector was read
+// again.
 struct OverStoppedUpload {
     bool downloaded = false;
     std::function<bool(const QString& question)> ask;
+    bool downloaded_before = false;
 };
 
 class PellixTransfer {
@@ -134,7 +138,8 @@ private:
     // The first line of a failed download: a project file that cannot be written names the
     // system's reason; nothing of the library's details.
     QString failure_text(const std::exception& e) const;
-    void log_counts(const DownloadResult& result) const;
+    // stop_left: whether the collector holds what a stopped upload left.
+    void log_counts(const DownloadResult& result, bool stop_left) const;
 
     ProjectControl& m_control;
     TransferLog m_log;

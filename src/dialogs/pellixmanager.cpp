@@ -317,6 +317,12 @@ void PellixManagerDialog::device_changed(int index)
         try {
             const WaitCursor wait;
             device_handler = std::make_unique<pellix::PellixHandler>(root_path, m_seams.writes);
+            // A stopped upload whose list does not name its database is named as the project names it.
+            device_handler->set_database_names([](std::uint64_t glid) -> std::optional<QString> {
+                if (const std::shared_ptr<BaseDatabase> database = open_project()->database_by_glid(glid))
+                    return database->name();
+                return std::nullopt;
+            });
             device_handler->load_database();
             say_note();
             lock_uploaded_specs(
@@ -408,13 +414,15 @@ void PellixManagerDialog::upload_database()
         const bool held_stopped_upload = device_handler->holds_stopped_write();
         // Over what a stopped upload left and its reading kept, the upload goes on once the
         // collector's measurements were downloaded since it was read, or once the engineer says so.
-        OverStoppedUpload over_stopped{m_downloaded, [this, &progress](const QString& question) {
+        OverStoppedUpload over_stopped{m_downloaded,
+                                       [this, &progress](const QString& question) {
                                            // The question is not hidden behind the progress window.
                                            progress.keep_hidden();
                                            return prompts().question(this, tr("Upload to the collector"), question,
                                                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
                                                                      QMessageBox::Warning) == QMessageBox::Yes;
-                                       }};
+                                       },
+                                       !m_downloaded && m_downloaded_from == device_handler->folder_path()};
         const UploadOutcome outcome =
             PellixTransfer(project_control(), [this](const QString& line, bool error) { add_log_message(line, error); },
                            progress)
@@ -484,6 +492,8 @@ void PellixManagerDialog::load_data()
         const bool failed = outcome == DownloadOutcome::FAILED;
         // The measurements are in the project: an upload may go over what a stopped one left.
         m_downloaded = m_downloaded || outcome == DownloadOutcome::COMPLETED;
+        if (outcome == DownloadOutcome::COMPLETED)
+            m_downloaded_from = device_handler->folder_path();
         if (!failed && (stopped == BarEnd::STOPPED || stopped == BarEnd::NOT_ENDED) &&
             device_handler->holds_stopped_write())
             show_bar_end(stopped);

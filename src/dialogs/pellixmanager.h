@@ -149,6 +149,8 @@ private:
     bool m_reading_after_upload = false;
     // Whether the collector's measurements were downloaded into the project since it was read.
     bool m_downloaded = false;
+    // The folder of the collector whose measurements were last downloaded.
+    QString m_downloaded_from;
     // A scroll to the log's newest line waits for the event loop: one for many lines.
     bool m_log_scroll_pending = false;
 };

@@ -456,9 +456,9 @@ TEST_F(PellixManagerTransferTest, FailedWriteLeavesTheCollectorAsItWasSaysWhyAnd
 {
     PellixManagerSeams s = seams();
     s.writes.open = [this](const QString& path) {
-        // DIAGRAMM.DAT fails: staged after GLOBALS with its copy, TRAINS and POINTS, new.
+        // DIAGRAMM.DAT fails: staged after GLOBALS with its copy, TRAINS and POINTS, new, with their marks.
         ++opened;
-        return std::make_unique<QFile>(opened == 5 ? root + QStringLiteral("/no/such/folder/file") : path);
+        return std::make_unique<QFile>(opened == 7 ? root + QStringLiteral("/no/such/folder/file") : path);
     };
     const auto d = dialog(s);
     const QStringList before = log_of(*d);
@@ -823,7 +823,8 @@ TEST_F(PellixManagerTransferTest, TheBarOfAStoppedUploadNoReadingEndedGoesOnceIt
     ASSERT_EQ(bar.text(), QStringLiteral("Upload stopped: not ended by the reading"));
     // Its files taken away by hand.
     for (const QString& name : QDir(root).entryList({QStringLiteral("*.TVS"), QStringLiteral("*.TVR"),
-                                                     QStringLiteral("TVUPLOAD.TVM")}, QDir::Files))
+                                                     QStringLiteral("*.TVA"), QStringLiteral("TVUPLOAD.TVM")},
+                                                    QDir::Files))
         ASSERT_TRUE(QFile::remove(QDir(root).filePath(name)));
     d->device_widget->reload_button->click();
     EXPECT_EQ(bar.text(), QStringLiteral("0%"));
@@ -896,9 +897,9 @@ TEST_F(PellixManagerTransferTest, AnUploadThatReplacedNothingGivesNoAdviceToConn
 
 // Fault: the collector measured on both sides of an upload that stopped, and every later upload
 // was refused with no way out in the program. The reading says to download the measurements and
-// upload again; an upload before that asks first, saying what the collector changed and what it
-// replaces, and is not written unless the engineer says so; after a download it goes ahead. Both
-// languages.
+// upload again; an upload before that asks first, saying what the reading found and what it
+// replaces, and is not written unless the engineer says so; after a download it goes ahead, and
+// after a download and a reading again it asks, saying so. Both languages.
 TEST_F(PellixManagerTransferTest, AnUploadOverAStopTheCollectorChangedOnBothSidesAsksFirstUnlessDownloadedBothSidesFault)
 {
     qunsetenv("LANGUAGE");
@@ -954,8 +955,9 @@ TEST_F(PellixManagerTransferTest, AnUploadOverAStopTheCollectorChangedOnBothSide
                                                       : QStringLiteral("Upload stopped: neither finished nor undone"));
         if (!in_russian) {
             EXPECT_TRUE(note.startsWith("09:05:03: The upload stopped on " + root + " can be neither finished"));
-            EXPECT_TRUE(note.endsWith(". Download the collector's measurements into the project, then upload the "
-                                      "database Plant again: that upload writes a whole set"))
+            EXPECT_TRUE(note.endsWith(". Download the collector's measurements into the project first, in case it "
+                                      "measured since, then upload the database Plant again before using the "
+                                      "collector: that upload writes a whole set"))
                 << note.toStdString();
         }
 
@@ -978,15 +980,27 @@ TEST_F(PellixManagerTransferTest, AnUploadOverAStopTheCollectorChangedOnBothSide
         if (in_russian) {
             for (QString line : shown) {
                 SCOPED_TRACE(line.toStdString());
-                line.remove(root).remove(QRegularExpression(QStringLiteral("[A-Z]+\\.(DAT|TVS|TVR|TVM)|Pellix2|Plant")));
+                line.remove(root).remove(QRegularExpression(QStringLiteral("[A-Z]+\\.(DAT|TVS|TVR|TVA|TVM)|Pellix2|Plant")));
                 EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))));
             }
         }
 
+        // Downloaded, then read again: asked again, told of the download before the reading, not that
+        // there was none.
+        d->load_data();
+        d->device_widget->reload_button->click();
+        d->upload_database();
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 2);
+        EXPECT_TRUE(prompts->asked.back().text.contains(
+            in_russian ? QStringLiteral("Прибор был прочитан снова после того, как его измерения были выгружены")
+                       : QStringLiteral("\n\nThe collector was read again after its measurements were downloaded: "
+                                        "downloading them again first keeps in the project what it measured since")))
+            << prompts->asked.back().text.toStdString();
+
         // Downloaded: no question, and the upload is written whole.
         d->load_data();
         d->upload_database();
-        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 1);
+        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 2);
         EXPECT_TRUE(spec->is_locked());
         EXPECT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
         EXPECT_FALSE(d->device_handler->holds_stopped_write());
@@ -1007,8 +1021,9 @@ TEST_F(PellixManagerTransferTest, AReadingThatSetsAListAsideShowsABarOfNoWork)
                               "\t1\t" + QByteArray(64, 'b') + "\nEND 1\n");
     d->device_widget->reload_button->click();
     EXPECT_TRUE(log_of(*d).contains("09:05:03: The upload list on " + root +
-                                    " names POINTS.DAT, but none of the staged files and copies there is as it lists "
-                                    "them: it cannot be acted upon and is set aside as TVUPL001.TVM"))
+                                    " names POINTS.DAT, but nothing else of an upload is there and none of the files "
+                                    "it names is as it lists them: it cannot be acted upon and is set aside as "
+                                    "TVUPL001.TVM"))
         << log_of(*d).join('\n').toStdString();
     EXPECT_EQ(d->progress_bar->text(), QStringLiteral("0%"));
     EXPECT_EQ(d->progress_bar->palette().color(QPalette::Highlight), d->palette().color(QPalette::Highlight));

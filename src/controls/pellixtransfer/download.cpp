@@ -485,7 +485,7 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
     if (result.not_reached != 0 && result.outcome == DownloadOutcome::COMPLETED)
         log::error(QCoreApplication::translate("Logging", "The download's counts miss %1 measurement records")
                        .arg(result.not_reached));
-    log_counts(result);
+    log_counts(result, handler.holds_stopped_write());
     return result;
 }
 
@@ -496,7 +496,7 @@ QString PellixTransfer::failure_text(const std::exception& e) const
     return tr("Data loading failed") + QLatin1Char(' ') + first_line(e);
 }
 
-void PellixTransfer::log_counts(const DownloadResult& r) const
+void PellixTransfer::log_counts(const DownloadResult& r, bool stop_left) const
 {
     log(tr("Measurement records on the collector: %1").arg(r.records));
     log(tr("Stored: %1, already in the project: %2, duplicate on the collector: %3, corrupted: %4")
@@ -521,9 +521,14 @@ void PellixTransfer::log_counts(const DownloadResult& r) const
          tr("%n measurement(s) under a unit, point or capture specification that cannot be read", nullptr,
             r.unreadable_parent),
          true},
+        // A stopped upload left their parents' files old: they are the collector's, out of reach.
         {r.no_parent,
-         tr("%n measurement(s) under a unit, point or capture specification that the collector does not hold",
-            nullptr, r.no_parent),
+         stop_left ? tr("%n measurement(s) under a capture specification that a stopped upload left below nothing: "
+                        "they stay on the collector, and a download after an upload of their database stores them",
+                        nullptr, r.no_parent)
+                   : tr("%n measurement(s) under a unit, point or capture specification that the collector does not "
+                        "hold",
+                        nullptr, r.no_parent),
          true},
         {r.not_saved, tr("%n measurement(s) not downloaded: the project could not be saved", nullptr, r.not_saved),
          true},

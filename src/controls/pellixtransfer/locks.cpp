@@ -115,11 +115,19 @@ public:
             }
         }
         const auto& note = handler.stopped_write_note();
-        if (note && note->finished && !(project && project->database_by_glid(note->finished->glid)))
-            log(tr("The upload finished on the collector was of the database %1 of the project %2: its capture "
-                   "specifications are locked when that project reads the collector")
-                    .arg(note->finished->database, QDir::toNativeSeparators(note->finished->project)),
-                false);
+        if (note && note->finished && !(project && project->database_by_glid(note->finished->glid))) {
+            // Told by the collector's records alone, it is known by its id.
+            if (note->finished->project.isEmpty())
+                log(tr("The upload finished on the collector was of a database this project does not hold (id %1): "
+                       "its capture specifications are locked when the project that holds it reads the collector")
+                        .arg(note->finished->glid),
+                    false);
+            else
+                log(tr("The upload finished on the collector was of the database %1 of the project %2: its capture "
+                       "specifications are locked when that project reads the collector")
+                        .arg(note->finished->database, QDir::toNativeSeparators(note->finished->project)),
+                    false);
+        }
     }
 };
 

@@ -341,23 +341,139 @@ QList<const RecordFile*> matched_files(const PellixHandler& handler)
             &handler.routes, &handler.spec_route_links, &handler.capture_specs};
 }
 
+// The records of a database that hang below nothing, as a stop that left its set part new leaves
+// them (their parents' files old): an upload of the database takes them up.
+qsizetype records_below_nothing(const PellixHandler& handler, std::uint64_t glid)
+{
+    qsizetype count = 0;
+    const auto add = [&](const auto& file) {
+        for (const auto& entry : file.entries())
+            count += entry->glid() == glid && !entry->parent();
+    };
+    add(handler.points);
+    add(handler.capture_specs);
+    add(handler.diagrams);
+    add(handler.fields);
+    add(handler.routes);
+    add(handler.spec_route_links);
+    return count;
+}
+
+// The measurements of the project-made databases that hang below nothing: a download cannot
+// store them until an upload puts their capture specifications back in their tree.
+qsizetype measurements_below_nothing(const PellixHandler& handler)
+{
+    return std::count_if(handler.data_info.entries().begin(), handler.data_info.entries().end(), [](const auto& info) {
+        return !info->parent() && info->parent_ids()[0] != dummy_unit_id && info->glid() < (std::uint64_t(1) << 63);
+    });
+}
+
+// The stopped upload's database as the project names it, else as its list did; none when neither.
+std::optional<QString> stopped_database_name(const BaseProject* project, const StoppedWriteOutcome& note)
+{
+    if (!note.database)
+        return std::nullopt;
+    if (const std::shared_ptr<BaseDatabase> database = project ? project->database_by_glid(*note.database) : nullptr)
+        return database->name();
+    if (note.finished && note.finished->glid == *note.database && !note.finished->database.isEmpty())
+        return note.finished->database;
+    return std::nullopt;
+}
+
 // The question before an upload is written over what a stopped upload left on the collector,
-// which its reading kept: what the collector changed, and what the upload replaces.
+// which its reading kept: what the reading found, whose the stopped upload was and what becomes of
+// it, whether a download first keeps the measurements, and what the upload replaces.
 class OverStoppedQuestion {
     Q_DECLARE_TR_FUNCTIONS(tervalis::PellixManagerDialog)
 
 public:
-    static QString text(const PellixHandler& handler, const StoppedWriteOutcome& note)
+    struct Asked {
+        const PellixHandler& handler;
+        const StoppedWriteOutcome& note;
+        const BaseDatabase& uploaded;
+        const BaseProject* project;
+        const OverStoppedUpload& over;
+        qsizetype hanging;  // measurements below nothing
+    };
+
+    static QString text(const Asked& a)
     {
-        const QString folder = QDir::toNativeSeparators(handler.folder_path());
+        const QString folder = QDir::toNativeSeparators(a.handler.folder_path());
+        const QString comma = QStringLiteral(", ");
+        const QString paragraph = QStringLiteral("\n\n");
+        QStringList found{tr("The upload stopped on %1 can be neither finished nor undone.").arg(folder)};
+        if (!a.note.lost.isEmpty())
+            found.append(tr("%1 lost its data, and neither its new contents nor a copy of it as it was are left.")
+                             .arg(a.note.lost.join(comma)));
+        if (!a.note.changed_since.isEmpty())
+            found.append(tr("The upload list does not match %1.").arg(a.note.changed_since.join(comma)));
+        if (!a.note.unchecked.isEmpty())
+            found.append(tr("Nothing is left to check the files the upload put in place against: %1.")
+                             .arg(a.note.unchecked.join(comma)));
+        if (!a.note.changed_since.isEmpty() || !a.note.unchecked.isEmpty())
+            found.append(tr("The collector may have measured into them since."));
+        QString text = found.join(QLatin1Char(' '));
+        if (const QString whose = stopped_database(a); !whose.isEmpty())
+            text += paragraph + whose;
+        text += paragraph + download(a);
+        text += paragraph +
+                tr("Uploading now writes the database %1 onto the collector's files as they are now, keeping what the "
+                   "collector wrote in them, and replaces what the stopped upload left: %2.")
+                    .arg(a.uploaded.name(), left_files(a.handler));
+        return text + paragraph + tr("Upload now?");
+    }
+
+    // What becomes of the stopped upload's database where this upload is of another one.
+    static QString stopped_database(const Asked& a)
+    {
+        if (!a.note.database)
+            return tr("Neither the stopped upload's list nor the collector's records tell which database it was of: "
+                      "if it was not %1, upload that one too before using the collector.")
+                .arg(a.uploaded.name());
+        if (*a.note.database == a.uploaded.glid())
+            return {};
+        const QString name = stopped_database_name(a.project, a.note)
+                                 .value_or(tr("with the id %1").arg(*a.note.database));
+        const qsizetype below = records_below_nothing(a.handler, *a.note.database);
+        const QString stays =
+            below > 0 ? tr("its records stay on the collector as the stop left them, %n of them below nothing, where "
+                           "an upload of it takes them up",
+                           "", int(below))
+                      : tr("its records stay on the collector as the stop left them, part new, until it is uploaded "
+                           "again");
+        return tr("The stopped upload was of the database %1, not of %2: %3. Upload %1 too before using the collector.")
+            .arg(name, a.uploaded.name(), stays);
+    }
+
+    // Whether a download first keeps the collector's measurements in the project.
+    static QString download(const Asked& a)
+    {
+        if (a.over.downloaded && a.hanging > 0)
+            return tr("The download kept in the project every measurement it could reach, but %n measurement(s) stand "
+                      "below records the stopped upload left part new: they stay on the collector, and a download "
+                      "after an upload of their database stores them.",
+                      "", int(a.hanging));
+        if (a.over.downloaded_before)
+            return tr("The collector was read again after its measurements were downloaded: downloading them again "
+                      "first keeps in the project what it measured since, whatever becomes of the collector's files.");
+        return tr("No download of the collector's measurements followed this reading of it: downloading them first "
+                  "keeps them in the project, whatever becomes of the collector's files.");
+    }
+
+    // What the stopped upload left, by kind.
+    static QString left_files(const PellixHandler& handler)
+    {
         QStringList list;
         QStringList staged;
         QStringList copies;
+        QStringList marks;
         for (const QString& name : handler.stopped_write_files()) {
             if (is_staged_name(name))
                 staged.append(name);
             else if (is_replaced_name(name))
                 copies.append(name);
+            else if (is_mark_name(name))
+                marks.append(name);
             else
                 list.append(name);
         }
@@ -369,20 +485,9 @@ public:
             left.append(tr("the files it had not put in place (%1)").arg(staged.join(comma)));
         if (!copies.isEmpty())
             left.append(tr("its copies of the files it replaced, as they were before it (%1)").arg(copies.join(comma)));
-        const QString stopped =
-            note.changed_since.isEmpty()
-                ? tr("The upload stopped on %1 can be neither finished nor undone.").arg(folder)
-                : tr("The upload stopped on %1 can be neither finished nor undone: the collector changed %2 since.")
-                      .arg(folder, note.changed_since.join(comma));
-        const QString paragraph = QStringLiteral("\n\n");
-        return stopped + paragraph +
-               tr("The collector's measurements have not been downloaded into the project since it was read: "
-                  "downloading them first keeps them in the project, whatever becomes of the collector's files.") +
-               paragraph +
-               tr("Uploading now writes the database onto the collector's files as they are now, keeping what the "
-                  "collector wrote in them, and replaces what the stopped upload left: %1.")
-                   .arg(left.join(QStringLiteral("; "))) +
-               paragraph + tr("Upload now?");
+        if (!marks.isEmpty())
+            left.append(tr("the marks of the files it made (%1)").arg(marks.join(comma)));
+        return left.join(QStringLiteral("; "));
     }
 };
 
@@ -423,6 +528,8 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         // collector read as that leaves it: a file moved aside reads as missing, and an upload of
         // those records would make it again from nothing.
         bool over_stopped_write = false;
+        // The reading's note of a stopped upload of another database this upload is written over.
+        std::optional<StoppedWriteOutcome> stopped_other;
         if (handler.holds_stopped_write() && handler.is_folder_as_read()) {
             // The reading's line is said again only where it differs from the one the collector's
             // reading before said.
@@ -458,9 +565,14 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
                     return UploadOutcome::NOTHING_DONE;
                 }
                 // What the reading kept is written over, once the collector's measurements are in the
-                // project or the engineer says so.
-                if (!over_stopped.downloaded &&
-                    !(over_stopped.ask && over_stopped.ask(OverStoppedQuestion::text(handler, *note)))) {
+                // project or the engineer says so; where some the download could not reach hang below
+                // nothing, the engineer is told so and asked.
+                const qsizetype hanging = measurements_below_nothing(handler);
+                const bool kept_by_download = over_stopped.downloaded && hanging == 0;
+                if (!kept_by_download &&
+                    !(over_stopped.ask &&
+                      over_stopped.ask(OverStoppedQuestion::text(
+                          {handler, *note, *database, m_control.project().get(), over_stopped, hanging})))) {
                     log(tr("Database upload to %1 not written: download the collector's measurements into the "
                            "project first, then upload the database again")
                             .arg(device_text));
@@ -469,6 +581,8 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
                 log(tr("The upload is written over what the upload stopped on %1 left")
                         .arg(QDir::toNativeSeparators(handler.folder_path())));
                 over_stopped_write = true;
+                if (note->database && *note->database != database->glid())
+                    stopped_other = *note;
             }
         }
         if (handler.global_settings.entries().isEmpty())
@@ -619,6 +733,20 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         }
         bar.finish();
         log(tr("Database upload completed"));
+        // The other database the stopped upload wrote is still part new on the collector.
+        if (stopped_other) {
+            const QString name = stopped_database_name(m_control.project().get(), *stopped_other)
+                                     .value_or(tr("with the id %1").arg(*stopped_other->database));
+            const qsizetype below = records_below_nothing(handler, *stopped_other->database);
+            log(below > 0 ? tr("The database %1, whose upload stopped, stays on the collector as the stop left it, %n "
+                               "of its records below nothing: upload %1 before using the collector",
+                               "", int(below))
+                                .arg(name)
+                          : tr("The database %1, whose upload stopped, stays on the collector as the stop left it, part "
+                               "new: upload %1 before using the collector")
+                                .arg(name),
+                true);
+        }
         return UploadOutcome::COMPLETED;
     } catch (const Cancelled&) {
         log(tr("Database upload cancelled"));

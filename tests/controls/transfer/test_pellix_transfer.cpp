@@ -963,9 +963,12 @@ TEST_F(PellixTransferTest, AnUploadOverAStopTheCollectorChangedOnBothSidesAsksAn
         EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), over), c.outcome);
         EXPECT_EQ(asked.size(), c.answer == Answer::NO || c.answer == Answer::YES ? 1 : 0);
         if (!asked.isEmpty()) {
+            // What the reading found, not what the collector did.
             EXPECT_TRUE(asked[0].startsWith("The upload stopped on " + away.away +
-                                            " can be neither finished nor undone: the collector changed " +
-                                            c.measured[1] + ", MEASURES.DAT since."))
+                                            " can be neither finished nor undone. The upload list does not match " +
+                                            c.measured[1] + ", MEASURES.DAT. The collector may have measured into "
+                                            "them since.\n\nNo download of the collector's measurements followed this "
+                                            "reading of it: downloading them first keeps them in the project"))
                 << asked[0].toStdString();
             EXPECT_TRUE(asked[0].contains("its copies of the files it replaced, as they were before it (")) << asked[0].toStdString();
             EXPECT_TRUE(asked[0].endsWith("Upload now?"));
@@ -995,6 +998,74 @@ TEST_F(PellixTransferTest, AnUploadOverAStopTheCollectorChangedOnBothSidesAsksAn
         ASSERT_TRUE(written);
         ASSERT_EQ(written->normal_units.size(), 1);
         EXPECT_EQ(written->normal_units[0]->points.size(), 2);
+    }
+}
+
+// Fault: over a stopped upload of one database, an upload of another one was written with no word
+// of the stopped one, whose records it left hanging below nothing on the collector, its copies
+// gone; and a download first, which the question promised would keep the measurements, stored
+// none of those below such records, after which the upload went ahead without asking. Now the
+// question names the stopped database and what becomes of it, and, after such a download, what
+// it could not store; the line after the upload says it again. Nothing is lost: an upload of the
+// stopped database takes its records up, and a download then stores the measurement.
+TEST_F(PellixTransferTest, AnUploadOverAStopOfAnotherDatabaseNamesItAndWhatBecomesOfItOtherDatabaseFault)
+{
+    make_project();
+    const auto spare = control().create_database({.name = QStringLiteral("Spare")});
+    const auto fan = control().create_unit(spare, {.name = QStringLiteral("Fan")});
+    control().create_spec(control().create_point(fan, {.name = QStringLiteral("F1")}), {.name = QStringLiteral("T1")});
+    for (const bool downloaded : {false, true}) {
+        SCOPED_TRACE(downloaded ? "downloaded first" : "not downloaded");
+        MovedAway away;
+        // MEASURES.DAT alone moved in: Plant's capture specifications hang below nothing.
+        away.stopped_upload(transfer, database, 1);
+        collector::measure(away.away, {"MEASURES.DAT", "GLOBALS.DAT"});
+        collector::add_measurements(away.away, {{database->glid(), path_of(specs[0]), 1}});
+        PellixHandler handler(away.away);
+        handler.load_database();
+        ASSERT_TRUE(handler.stopped_write_note());
+        ASSERT_EQ(handler.stopped_write_note()->end, pellix::StoppedWriteEnd::LEFT);
+        if (downloaded) {
+            lines.clear();
+            transfer.download(handler);
+            EXPECT_TRUE(lines.contains("E 1 measurement(s) under a capture specification that a stopped upload left "
+                                       "below nothing: they stay on the collector, and a download after an upload of "
+                                       "their database stores them"))
+                << lines.join('\n').toStdString();
+        }
+        QStringList asked;
+        lines.clear();
+        const OverStoppedUpload over{downloaded, [&](const QString& question) {
+                                         asked.append(question);
+                                         return true;
+                                     }};
+        EXPECT_EQ(transfer.upload(handler, spare, QStringLiteral("Pellix2 (/media/c)"), over), UploadOutcome::COMPLETED);
+        ASSERT_EQ(asked.size(), 1) << "asked also after the download";
+        EXPECT_TRUE(asked[0].contains("\n\nThe stopped upload was of the database Plant, not of Spare: its records stay "
+                                      "on the collector as the stop left them, 3 of them below nothing, where an upload "
+                                      "of it takes them up. Upload Plant too before using the collector.\n\n"))
+            << asked[0].toStdString();
+        EXPECT_EQ(asked[0].contains("The download kept in the project every measurement it could reach, but 1 "
+                                    "measurement(s) stand below records the stopped upload left part new: they stay on "
+                                    "the collector, and a download after an upload of their database stores them."),
+                  downloaded)
+            << asked[0].toStdString();
+        EXPECT_TRUE(asked[0].contains("Uploading now writes the database Spare onto the collector's files"));
+        EXPECT_EQ(lines.value(lines.size() - 2), QStringLiteral("Database upload completed"));
+        EXPECT_EQ(lines.last(), "E The database Plant, whose upload stopped, stays on the collector as the stop left "
+                                "it, 3 of its records below nothing: upload Plant before using the collector");
+
+        PellixHandler after(away.away);
+        after.load_database();
+        EXPECT_EQ(transfer.upload(after, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::COMPLETED);
+        PellixHandler last(away.away);
+        last.load_database();
+        EXPECT_EQ(written_twice(last, database->glid()), QStringList());
+        const DownloadResult result = transfer.download(last);
+        EXPECT_EQ(result.no_parent, 0);
+        // Stored by the first round's download, the second finds it in the project.
+        EXPECT_EQ(result.stored, downloaded ? 0 : 1);
+        EXPECT_EQ(result.present, downloaded ? 1 : 0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QtEndian>
 
 namespace tervalis::pellix {
@@ -160,6 +161,22 @@ std::optional<KeptIds> kept_ids(const KeptBytes& kept)
     for (std::size_t i = 0; i < ids.parentid.size(); ++i)
         ids.parentid[i] = qFromLittleEndian<std::uint16_t>(bytes + first_parent_offset + 2 * qsizetype(i));
     return ids;
+}
+
+QSet<std::uint64_t> databases_changed(qsizetype record_bytes, const QByteArray& before, const QByteArray& after)
+{
+    QHash<QByteArrayView, int> held;
+    const auto each_record = [&](const QByteArray& bytes, const auto& act) {
+        for (qsizetype offset = 0; bytes.size() - offset >= record_bytes; offset += record_bytes)
+            act(QByteArrayView(bytes).sliced(offset, record_bytes));
+    };
+    each_record(before, [&](QByteArrayView record) { ++held[record]; });
+    each_record(after, [&](QByteArrayView record) { --held[record]; });
+    QSet<std::uint64_t> glids;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        if (it.value() != 0 && record_bytes >= glid_offset + 8)
+            glids.insert(qFromLittleEndian<std::uint64_t>(reinterpret_cast<const uchar*>(it.key().data()) + glid_offset));
+    return glids;
 }
 
 std::shared_ptr<UnitEntry> Units::new_entry(QByteArrayView bytes) const

@@ -63,6 +63,11 @@ struct KeptIds {
 };
 std::optional<KeptIds> kept_ids(const KeptBytes& kept);
 
+// The databases (glids) of the records of record_bytes each that one of before and after holds
+// and the other does not, as many times as it holds them; a tail shorter than a record counts as
+// none.
+QSet<std::uint64_t> databases_changed(qsizetype record_bytes, const QByteArray& before, const QByteArray& after);
+
 // What every record file does, whatever its records.
 class RecordFile {
 public:
@@ -91,6 +96,8 @@ public:
     QString name_in_folder() const;
 
     virtual qsizetype record_count() const = 0;
+    // The size of each of its records.
+    virtual qsizetype record_length() const = 0;
     // Whether bytes are whole records of the file's kind, at least one, each of which reads.
     virtual bool reads_whole(const QByteArray& bytes) const = 0;
     // The bytes that made no record at the last read, in file order.
@@ -136,6 +143,7 @@ public:
     // One entry per record read, in file order, then the entries added.
     const QList<std::shared_ptr<E>>& entries() const { return m_entries; }
     qsizetype record_count() const override { return m_entries.size(); }
+    qsizetype record_length() const override { return record_bytes; }
 
     // Appends a record with a new entry of class E, and returns it; the caller links it.
     std::shared_ptr<E> add_container(record_type record) { return add_as<E>(std::move(record)); }

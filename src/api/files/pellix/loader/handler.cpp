@@ -251,14 +251,27 @@ void PellixHandler::load_database()
     m_pending_locks.clear();
     databases.clear();
     if (m_identity) {
+        // The files uploads replace; the records of all but the settings file name their database.
+        const QList<const RecordFile*> uploaded{&global_settings, &units,  &points,           &diagrams,
+                                                &fields,          &routes, &spec_route_links, &capture_specs};
         QList<RecordKind> kinds;
-        for (const RecordFile* file : files())
-            kinds.append({file->file_name(), [file](const QByteArray& bytes) { return file->reads_whole(bytes); }});
+        for (const RecordFile* file : files()) {
+            RecordKind kind{file->file_name(), [file](const QByteArray& bytes) { return file->reads_whole(bytes); },
+                            {}, uploaded.contains(file)};
+            if (file != &global_settings)
+                kind.databases_changed = [length = file->record_length()](const QByteArray& before,
+                                                                          const QByteArray& after) {
+                    return pellix::databases_changed(length, before, after);
+                };
+            kinds.append(kind);
+        }
         try {
-            m_stopped_write_note = finish_stopped_write(m_folder_path, kinds, m_seams);
+            m_stopped_write_note = finish_stopped_write(m_folder_path, kinds, m_seams, m_database_names);
         } catch (const FileError& e) {
             log::warning(e.message());
-            m_stopped_write_note = StoppedWriteNote{e.message(), StoppedWriteEnd::INTERRUPTED, std::nullopt, {}, false};
+            m_stopped_write_note = StoppedWriteNote{};
+            m_stopped_write_note->line = e.message();
+            m_stopped_write_note->end = StoppedWriteEnd::INTERRUPTED;
         }
         try {
             m_pending_locks = noted_locks(m_folder_path, m_seams);
@@ -273,10 +286,19 @@ void PellixHandler::load_database()
                 m_pending_locks.append(finished);
         }
     }
-    // The folder is listed once for all its files.
+    // The folder is listed once for all its files. A file whose data the reading of a stopped
+    // upload found gone holds no records: its zeros are none of the collector's, and an upload
+    // written over it writes none of them back.
     const detail::FolderListing listing(m_folder_path);
-    for (RecordFile* file : files())
-        file->load_bytes(file->read_bytes(listing.find(file->file_name())));
+    const QStringList lost = m_stopped_write_note ? m_stopped_write_note->lost : QStringList();
+    for (RecordFile* file : files()) {
+        const std::optional<QFileInfo> found = listing.find(file->file_name());
+        std::optional<QByteArray> bytes = file->read_bytes(found);
+        if (bytes && found && lost.contains(found->fileName(), Qt::CaseInsensitive) &&
+            std::all_of(bytes->begin(), bytes->end(), [](char c) { return c == 0; }))
+            bytes = QByteArray();
+        file->load_bytes(bytes);
+    }
 
     // Measurements and what they hold are linked by place; the levels above them are indexed.
     detail::IndexFinder index(global_settings.record_count() + user_settings.record_count() + units.record_count() +

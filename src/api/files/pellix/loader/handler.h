@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace tervalis::pellix {
 
@@ -27,6 +28,8 @@ public:
     PellixHandler& operator=(const PellixHandler&) = delete;
 
     const QString& folder_path() const { return m_folder_path; }
+    // How load_database names the database of a stopped upload whose list does not.
+    void set_database_names(DatabaseNames names) { m_database_names = std::move(names); }
 
     // Reads every record file and links their entries into one tree per glid, in place of the
     // databases held. A record whose parent is not found stays out of the trees; it stays in its
@@ -144,6 +147,7 @@ private:
     WriteSeams m_seams;
     std::optional<DiskIdentity> m_identity;
     std::optional<StoppedWriteNote> m_stopped_write_note;
+    DatabaseNames m_database_names;
     QList<UploadLocks> m_pending_locks;
     detail::ListFinder m_list_finder;
 };

@@ -24,6 +24,9 @@ using Step = stopped::FilePlan::Step;
 
 const QLatin1String staged_extension(".TVS");
 const QLatin1String replaced_extension(".TVR");
+const QLatin1String mark_extension(".TVA");
+// A copy's bytes on their way back over its target, where the copy stays.
+const QLatin1String back_extension(".TVB");
 const QLatin1String manifest_file("TVUPLOAD.TVM");
 // Manifests of the first version name no capture specifications to lock. Up to the second, each
 // target was moved aside to its replaced name before its staged file took its place; since the
@@ -447,12 +450,14 @@ void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, con
         throw not_written(*refused);
 }
 
-// Brings the folder's entries onto the device; a refusal is logged.
-void synced_or_logged(const QString& folder, const WriteSeams& seams)
+// Brings the folder's entries onto the device; a refusal is logged. Tells whether they are there.
+bool synced_or_logged(const QString& folder, const WriteSeams& seams)
 {
-    if (const std::optional<SystemRefusal> refused = seams.sync(folder))
+    const std::optional<SystemRefusal> refused = seams.sync(folder);
+    if (refused)
         log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
                          .arg(folder, refused->text()));
+    return !refused;
 }
 
 // Adds the locks of a set put in place to the folder's list, before its manifest goes; not
@@ -504,12 +509,14 @@ public:
             }
         }
         check_before_staging(changed, set);
-        // Each new file staged with a copy of the one it replaces.
+        // Each new file staged with a copy of the one it replaces, or the mark of one it makes.
         for (qsizetype i = 0, next = 0; i < files.size(); ++i) {
             if (next < changed.size() && changed[next].name == files[i].name) {
                 stage(set[next].staged, write_failed(files[i].name), changed[next].bytes);
                 if (currents[next])
                     stage(set[next].replaced(), copy_failed(files[i].name), *currents[next]);
+                else
+                    stage(mark_name(files[i].name), write_failed(files[i].name), {});
                 ++next;
             }
             if (staged)
@@ -553,18 +560,17 @@ public:
 
 private:
     // After the last move: the moves on the device, the upload's locks added to the folder's
-    // list, the manifest gone, then the replaced files. A manifest that stays keeps them for the
-    // next reading.
+    // list, the replaced files and marks gone, then the manifest, which tells the set until then.
     void finish(const QList<Staged>& set) const
     {
         synced_or_logged(m_folder, m_seams);
         if (m_locks)
             note_locks(m_folder, *m_locks, m_seams);
-        if (!removed_or_logged(path(manifest_file)))
-            return;
-        synced_or_logged(m_folder, m_seams);
+        bool removed = true;
         for (const Staged& file : set)
-            removed_or_logged(path(file.replaced()));
+            removed = removed_or_logged(path(file.before.size < 0 ? mark_name(file.target) : file.replaced())) && removed;
+        if (!synced_or_logged(m_folder, m_seams) || !removed || !removed_or_logged(path(manifest_file)))
+            return;
         synced_or_logged(m_folder, m_seams);
     }
 
@@ -704,6 +710,11 @@ std::optional<QString> name_in(const detail::FolderListing& listing, const QStri
     return std::nullopt;
 }
 
+QString back_name(const QString& file_name)
+{
+    return QFileInfo(file_name).completeBaseName().toUpper() + back_extension;
+}
+
 // What a stopped replacement leaves beside a folder's record files.
 struct Leftovers {
     std::optional<QString> manifest;
@@ -718,7 +729,7 @@ Leftovers leftovers_of(const detail::FolderListing& listing, const QStringList& 
     if (const std::optional<QString> file = name_in(listing, new_locks_file))
         left.strays.append(*file);
     for (const QString& name : record_names)
-        for (const QString& kept : {staged_name(name), replaced_name(name)})
+        for (const QString& kept : {staged_name(name), replaced_name(name), mark_name(name), back_name(name)})
             if (const std::optional<QString> file = name_in(listing, kept))
                 left.strays.append(*file);
     left.manifest = name_in(listing, manifest_file);
@@ -744,12 +755,38 @@ public:
     using FileError::FileError;
 };
 
+// The bytes of a regular file when they are more than none and all zeros; none otherwise, also
+// when it cannot be read (its reading then says so). Read to its first other byte.
+std::optional<QByteArray> zeros_at(const QString& path, const WriteSeams& seams)
+{
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
+        return std::nullopt;
+    const std::unique_ptr<QFile> file = seams.read(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return std::nullopt;
+    constexpr qint64 chunk = 1 << 16;
+    qint64 size = 0;
+    while (!file->atEnd()) {
+        const QByteArray bytes = file->read(chunk);
+        if (bytes.isEmpty() || !is_blank(bytes))
+            return std::nullopt;
+        size += bytes.size();
+    }
+    if (file->error() != QFileDevice::NoError || size == 0)
+        return std::nullopt;
+    return QByteArray(size, 0);
+}
+
+constexpr std::uint64_t collector_glids = std::uint64_t(1) << 63;
+
 class StoppedWrite {
     Q_DECLARE_TR_FUNCTIONS(tervalis::pellix::CollectorFiles)
 
 public:
-    StoppedWrite(const QString& folder, const QList<RecordKind>& kinds, const WriteSeams& seams)
-        : m_folder(folder), m_dir(folder), m_kinds(kinds), m_names(names_of(kinds)), m_seams(seams)
+    StoppedWrite(const QString& folder, const QList<RecordKind>& kinds, const WriteSeams& seams,
+                 const DatabaseNames& database_names)
+        : m_folder(folder), m_dir(folder), m_kinds(kinds), m_names(names_of(kinds)), m_seams(seams),
+          m_database_names(database_names)
     {
     }
 
@@ -773,13 +810,18 @@ public:
     }
 
 private:
-    // A record file's files as the folder names them.
+    // A record file's files as the folder names them, and the bytes read of them.
     struct Found {
         QString record;
         std::optional<QString> target;
         std::optional<QString> staged;
         std::optional<QString> kept;
+        std::optional<QString> mark;
         std::optional<QString> listed;  // the target's name as the list names it
+        const RecordKind* kind = nullptr;
+        std::optional<QByteArray> target_bytes;
+        std::optional<QByteArray> staged_bytes;
+        std::optional<QByteArray> kept_bytes;
     };
 
     // The name of a record file's target in the folder: the file there, else as the list names it,
@@ -810,17 +852,22 @@ private:
                            refused.code());
     }
 
-    std::optional<stopped::Contents> contents_at(const std::optional<QString>& name) const
+    std::optional<QByteArray> bytes_at(const std::optional<QString>& name) const
     {
         if (!name)
             return std::nullopt;
-        if (const std::optional<QByteArray> bytes = read_whole(m_dir.filePath(*name), m_seams))
-            return stopped::contents_of(*bytes);
-        return std::nullopt;
+        return read_whole(m_dir.filePath(*name), m_seams);
+    }
+
+    static std::optional<stopped::Contents> contents_of(const std::optional<QByteArray>& bytes)
+    {
+        if (!bytes)
+            return std::nullopt;
+        return stopped::contents_of(*bytes);
     }
 
     // The folder as the stop left it: each record file of which anything is left or that the
-    // manifest names.
+    // manifest names, and each that uploads replace whose bytes are all zeros.
     FolderState state_of(const detail::FolderListing& listing, const std::optional<Manifest>& manifest,
                          QList<Found>& found) const
     {
@@ -828,28 +875,67 @@ private:
         state.list = manifest ? manifest->kind : FolderState::List::NONE;
         for (const RecordKind& kind : m_kinds) {
             const Staged* listed = manifest ? manifest->file(kind.name) : nullptr;
-            Found f{kind.name, name_in(listing, kind.name), name_in(listing, staged_name(kind.name)),
+            Found f{kind.name,
+                    name_in(listing, kind.name),
+                    name_in(listing, staged_name(kind.name)),
                     name_in(listing, replaced_name(kind.name)),
-                    listed ? std::optional(listed->target) : std::nullopt};
-            if (!f.staged && !f.kept && !listed)
-                continue;
+                    name_in(listing, mark_name(kind.name)),
+                    listed ? std::optional(listed->target) : std::nullopt,
+                    &kind,
+                    {},
+                    {},
+                    {}};
             stopped::FileState file;
-            file.name = f.target.value_or(kind.name);
-            if (f.target) {
-                if (const std::optional<QByteArray> bytes = read_whole(m_dir.filePath(*f.target), m_seams)) {
-                    file.target = stopped::contents_of(*bytes);
-                    file.target_blank = is_blank(*bytes);
-                    file.target_reads = !file.target_blank && kind.reads_whole && kind.reads_whole(*bytes);
-                }
+            if (!f.staged && !f.kept && !f.mark && !listed) {
+                if (!kind.uploaded || !f.target)
+                    continue;
+                f.target_bytes = zeros_at(m_dir.filePath(*f.target), m_seams);
+                if (!f.target_bytes)
+                    continue;
+            } else {
+                f.target_bytes = bytes_at(f.target);
+                f.staged_bytes = bytes_at(f.staged);
+                f.kept_bytes = bytes_at(f.kept);
             }
-            file.staged = contents_at(f.staged);
-            file.kept = contents_at(f.kept);
+            file.name = f.target.value_or(kind.name);
+            if (f.target_bytes) {
+                file.target = stopped::contents_of(*f.target_bytes);
+                file.target_blank = is_blank(*f.target_bytes);
+                file.target_reads = !file.target_blank && kind.reads_whole && kind.reads_whole(*f.target_bytes);
+            }
+            file.staged = contents_of(f.staged_bytes);
+            file.kept = contents_of(f.kept_bytes);
+            file.marked = f.mark.has_value();
             if (listed)
-                file.line = stopped::Line{*contents_of(listed->now), contents_of(listed->before)};
+                file.line = stopped::Line{*pellix::contents_of(listed->now), pellix::contents_of(listed->before)};
             state.files.append(file);
             found.append(f);
         }
         return state;
+    }
+
+    // The database whose records the stopped upload wrote, as its copies, marks, staged files and
+    // targets tell: the one made in a project whose records differ between them, where there is
+    // one alone.
+    std::optional<std::uint64_t> database_of_records(const QList<Found>& found) const
+    {
+        QSet<std::uint64_t> glids;
+        for (const Found& f : found) {
+            if (!f.kind->databases_changed || !(f.kept_bytes || f.mark))
+                continue;
+            // Bytes that lost their data tell nothing, though zeros may read as records.
+            const auto tells = [&](const QByteArray& bytes) { return !is_blank(bytes) && f.kind->reads_whole(bytes); };
+            const QByteArray before = f.kept_bytes.value_or(QByteArray());
+            if (!before.isEmpty() && !tells(before))
+                continue;
+            for (const std::optional<QByteArray>& after : {f.staged_bytes, f.target_bytes})
+                if (after && *after != before && tells(*after))
+                    glids.unite(f.kind->databases_changed(before, *after));
+        }
+        glids.removeIf([](std::uint64_t glid) { return glid >= collector_glids; });
+        if (glids.size() != 1)
+            return std::nullopt;
+        return *glids.begin();
     }
 
     StoppedWriteOutcome end_what_was_left(const Leftovers& left)
@@ -863,49 +949,107 @@ private:
         const FolderState state = state_of(listing, manifest, found);
         const Plan plan = stopped::plan_for(state);
 
-        Said said{plan, state, manifest, {}, {}, {}, {}, {}};
+        Said said{plan, state, manifest, {}, {}, {}, {}, {}, {}};
+        said.database = database_of(plan, manifest, found);
         if (plan.list == Plan::ListStep::SET_ASIDE)
             said.aside = set_aside(*left.manifest);
         carry_out(plan, found, said);
-        // The locks of a set finished: those its whole list names, or, the list damaged, every
-        // capture specification of its database on the collector.
         std::optional<UploadLocks> locks;
-        if (plan.end == StoppedWriteEnd::FINISHED && plan.by_list) {
-            locks = manifest->kind == FolderState::List::WHOLE ? manifest->locks : manifest->database;
-            if (locks && manifest->kind == FolderState::List::DAMAGED)
-                locks->every_spec = true;
-        }
+        if (plan.end == StoppedWriteEnd::FINISHED)
+            locks = finished_locks(plan, manifest, said.database);
         if (locks)
             note_locks(m_folder, *locks, m_seams);
-        if (plan.list == Plan::ListStep::REMOVE)
-            if (const std::optional<Refused> refused = remove_all({*left.manifest}))
-                throw not_removed(m_dir.filePath(refused->name), refused->reason);
-        sync();
-        if (const std::optional<Refused> refused = remove_left(plan, found, left.strays)) {
+        // A set finished keeps its list until the rest is gone; any other, once its steps are done.
+        const bool list_last = plan.end == StoppedWriteEnd::FINISHED;
+        const auto remove_list = [&] {
+            if (plan.list == Plan::ListStep::REMOVE)
+                if (const std::optional<Refused> refused = remove_all({*left.manifest}))
+                    throw not_removed(m_dir.filePath(refused->name), refused->reason);
+            sync();
+        };
+        if (!list_last)
+            remove_list();
+        bool synced = true;
+        if (const std::optional<Refused> refused = remove_left(plan, found, left.strays, synced)) {
             // Of an upload that had completed, what cannot go is said, and stays for the next reading.
             if (plan.end != StoppedWriteEnd::FINISHED || plan.by_list)
                 throw not_removed(m_dir.filePath(refused->name), refused->reason);
-            return StoppedWriteOutcome{tr("The upload to %1 had completed, but %2 it left there cannot be removed: %3")
-                                           .arg(m_folder, refused->name, refused->reason.text()),
-                                       StoppedWriteEnd::FINISHED, std::nullopt, {}, false};
+            StoppedWriteOutcome outcome;
+            outcome.line = tr("The upload to %1 had completed, but %2 it left there cannot be removed: %3")
+                               .arg(m_folder, refused->name, refused->reason.text());
+            outcome.end = StoppedWriteEnd::FINISHED;
+            outcome.finished = locks;
+            outcome.database = said.database;
+            return outcome;
         }
+        // Where the removals may not be on the device, the list stays to tell the set.
+        if (list_last && synced)
+            remove_list();
 
-        StoppedWriteOutcome outcome{line_of(said), plan.end, locks, {}, false};
-        for (const stopped::FilePlan& file : plan.files)
+        StoppedWriteOutcome outcome;
+        outcome.line = line_of(said);
+        outcome.end = plan.end;
+        outcome.finished = locks;
+        for (const stopped::FilePlan& file : plan.files) {
             if (file.changed_since)
                 outcome.changed_since.append(file.name);
+            if (file.unchecked)
+                outcome.unchecked.append(file.name);
+            if (file.lost)
+                outcome.lost.append(file.name);
+        }
+        outcome.database = said.database;
         outcome.kept = plan.end == StoppedWriteEnd::LEFT || (plan.list == Plan::ListStep::KEEP && left.manifest);
         for (qsizetype i = 0; i < plan.files.size(); ++i) {
             const stopped::FilePlan& file = plan.files[i];
-            if ((found[i].kept && !file.remove_kept && file.step != Step::PUT_BACK) ||
+            if (((found[i].kept || found[i].mark) && !file.remove_kept) ||
                 (found[i].staged && !file.remove_staged && file.step != Step::MOVE_IN))
                 outcome.kept = true;
         }
         return outcome;
     }
 
+    // The database of the stopped upload: as the list acted upon names it, else as the records it
+    // wrote tell.
+    std::optional<std::uint64_t> database_of(const Plan& plan, const std::optional<Manifest>& manifest,
+                                             const QList<Found>& found) const
+    {
+        if (plan.by_list && manifest->locks)
+            return manifest->locks->glid;
+        if (plan.by_list && manifest->database)
+            return manifest->database->glid;
+        return database_of_records(found);
+    }
+
+    // What a set finished locks: what its whole list names, or, without one, every capture
+    // specification the collector holds of the database its damaged list or its records tell,
+    // unless the folder's list of locks holds that database already.
+    std::optional<UploadLocks> finished_locks(const Plan& plan, const std::optional<Manifest>& manifest,
+                                              const std::optional<std::uint64_t>& database) const
+    {
+        if (plan.by_list && manifest->kind == FolderState::List::WHOLE)
+            return manifest->locks;
+        if (!database)
+            return std::nullopt;
+        try {
+            const QList<UploadLocks> noted = read_noted_locks(m_folder, m_seams);
+            if (std::any_of(noted.begin(), noted.end(), [&](const UploadLocks& held) { return held.glid == *database; }))
+                return std::nullopt;
+        } catch (const FileError& e) {
+            log::warning(e.message());
+        }
+        UploadLocks locks{*database, {}, {}, {}, true};
+        if (manifest && manifest->database && manifest->database->glid == *database) {
+            locks.database = manifest->database->database;
+            locks.project = manifest->database->project;
+        } else if (m_database_names) {
+            locks.database = m_database_names(*database).value_or(QString());
+        }
+        return locks;
+    }
+
     // What a line says besides the plan: the folder's names, the list set aside, the files put
-    // in or back.
+    // in or back, the stopped upload's database.
     struct Said {
         const Plan& plan;
         const FolderState& state;
@@ -915,9 +1059,10 @@ private:
         QStringList put_back;    // whose target was missing
         QStringList lost;        // whose target had lost its data, its copy put back
         QStringList kept;        // copies that stay beside a target that does not read
+        std::optional<std::uint64_t> database;
     };
 
-    void sync() const { synced_or_logged(m_folder, m_seams); }
+    bool sync() const { return synced_or_logged(m_folder, m_seams); }
 
     // The moves in, the records below first as the upload moves them, each on the device before
     // the next; then the copies back and the targets made new removed.
@@ -939,7 +1084,10 @@ private:
             const stopped::FilePlan& file = plan.files[i];
             const QString target = m_dir.filePath(target_name(found[i]));
             if (file.step == Step::PUT_BACK) {
-                put_back(*found[i].kept, target);
+                if (file.remove_kept)
+                    put_back(*found[i].kept, target);
+                else
+                    copy_back(found[i], target);
                 if (file.left == stopped::FileLeft::MISSING || file.left == stopped::FileLeft::MOVED_LOST)
                     (said.state.files[i].target ? said.lost : said.put_back).append(QFileInfo(target).fileName());
             } else if (file.step == Step::REMOVE_TARGET) {
@@ -970,34 +1118,58 @@ private:
                               refused->code());
     }
 
+    // Puts the copy's bytes back over the target, the copy staying beside it: written whole under
+    // a name of its own, then moved over the target in one move.
+    void copy_back(const Found& f, const QString& target) const
+    {
+        const QString back = m_dir.filePath(back_name(f.record));
+        const auto refused = [&](const SystemRefusal& reason) {
+            QFile::remove(back);
+            return NotEndedNow(tr("The upload stopped on %1 could not be ended now, and is left for the next reading "
+                                  "of the collector: %2 cannot be put back from its copy: %3")
+                                   .arg(m_folder, QFileInfo(target).fileName(), reason.text()),
+                               reason.code());
+        };
+        std::unique_ptr<QFile> file = m_seams.open(back);
+        if (const std::optional<SystemRefusal> reason = write_whole(*file, *f.kept_bytes))
+            throw refused(*reason);
+        file.reset();
+        if (const std::optional<SystemRefusal> reason = m_seams.move(back, target))
+            throw refused(*reason);
+    }
+
     // A file the system would not remove, and why.
     struct Refused {
         QString name;
         SystemRefusal reason;
     };
 
-    // The copies first and the staged files after them, so that what a stop here leaves never
-    // shows a file as moved in (its copy kept, its staged file gone); then what else a stop left.
-    std::optional<Refused> remove_left(const Plan& plan, const QList<Found>& found, const QStringList& strays) const
+    // The copies and marks first and the staged files after them, so that what a stop here leaves
+    // never shows a file as moved in (its copy kept, its staged file gone); then what else a stop
+    // left. synced is cleared where a sync fails.
+    std::optional<Refused> remove_left(const Plan& plan, const QList<Found>& found, const QStringList& strays,
+                                       bool& synced) const
     {
         QStringList copies;
         QStringList staged;
         for (qsizetype i = 0; i < plan.files.size(); ++i) {
-            if (plan.files[i].remove_kept && found[i].kept)
+            if (plan.files[i].remove_kept && plan.files[i].step != Step::PUT_BACK && found[i].kept)
                 copies.append(*found[i].kept);
+            if (plan.files[i].remove_kept && found[i].mark)
+                copies.append(*found[i].mark);
             if (plan.files[i].remove_staged && found[i].staged)
                 staged.append(*found[i].staged);
         }
         QStringList others;
         for (const QString& name : strays)
-            if (!is_staged_name(name) && !is_replaced_name(name))
+            if (!is_staged_name(name) && !is_replaced_name(name) && !is_mark_name(name))
                 others.append(name);
         std::optional<Refused> refused = remove_all(copies + others);
         if (!copies.isEmpty() && !staged.isEmpty())
-            sync();
+            synced = sync() && synced;
         if (!refused)
             refused = remove_all(staged);
-        sync();
+        synced = sync() && synced;
         return refused;
     }
 
@@ -1037,8 +1209,8 @@ private:
         case Why::STAGED_MISSING: return tr("the staged %1 is missing").arg(staged_name(file));
         case Why::STAGED_UNMATCHED: return tr("the staged %1 does not match the upload list").arg(staged_name(file));
         case Why::STAGED_UNCHECKED: return tr("the staged %1 cannot be checked").arg(staged_name(file));
-        case Why::CHANGED_SINCE_READ: return tr("%1 changed since the upload read it").arg(file);
-        case Why::CHANGED_SINCE_MOVE: return tr("%1 changed since it was put in place").arg(file);
+        case Why::CHANGED_SINCE_READ: return tr("%1 does not match what the upload read").arg(file);
+        case Why::CHANGED_SINCE_MOVE: return tr("%1 does not match what the upload put in place").arg(file);
         case Why::MOVED_UNCHECKED: return tr("%1 had been put in place and cannot be checked").arg(file);
         case Why::COPY_UNMATCHED:
             return tr("the copy of %1 kept beside it is missing or does not match the upload list").arg(file);
@@ -1048,13 +1220,16 @@ private:
         return file;
     }
 
-    // The database of the stopped upload, as its manifest names it.
-    std::optional<QString> database_of(const std::optional<Manifest>& manifest) const
+    // The name of the stopped upload's database, as its list names it, or as the collector's
+    // records and the names known tell.
+    std::optional<QString> database_name(const Said& said) const
     {
-        if (manifest && manifest->locks)
-            return manifest->locks->database;
-        if (manifest && manifest->database)
-            return manifest->database->database;
+        if (said.manifest && said.manifest->locks && said.manifest->locks->glid == said.database)
+            return said.manifest->locks->database;
+        if (said.manifest && said.manifest->database && said.manifest->database->glid == said.database)
+            return said.manifest->database->database;
+        if (said.database && m_database_names)
+            return m_database_names(*said.database);
         return std::nullopt;
     }
 
@@ -1063,6 +1238,13 @@ private:
         const Plan& plan = said.plan;
         const bool whole = said.state.list == FolderState::List::WHOLE;
         const auto joined = [](const QStringList& names) { return names.join(QStringLiteral(", ")); };
+        QStringList lost;
+        bool may_have_written = false;
+        for (const stopped::FilePlan& file : plan.files) {
+            if (file.lost)
+                lost.append(file.name);
+            may_have_written |= file.changed_since || file.unchecked;
+        }
         QStringList parts;
         // Whether the line says the set is as it was before the upload, copies back and all.
         bool as_before = false;
@@ -1070,10 +1252,21 @@ private:
             QStringList named;
             for (const Staged& file : said.manifest->files)
                 named.append(file.target);
+            const bool nothing_beside = std::none_of(said.state.files.begin(), said.state.files.end(),
+                                                     [](const stopped::FileState& f) { return f.staged || f.kept || f.marked; });
             if (named.isEmpty())
                 parts.append(tr("The upload list on %1 is damaged and names no file whole: it cannot be acted upon "
                                 "and is set aside as %2")
                                  .arg(m_folder, said.aside));
+            else if (nothing_beside && whole)
+                parts.append(tr("The upload list on %1 names %2, but nothing else of an upload is there and none of "
+                                "the files it names is as it lists them: it cannot be acted upon and is set aside as %3")
+                                 .arg(m_folder, joined(named), said.aside));
+            else if (nothing_beside)
+                parts.append(tr("The upload list on %1 is damaged; it names %2, but nothing else of an upload is "
+                                "there and none of the files it names is as it lists them: it cannot be acted upon "
+                                "and is set aside as %3")
+                                 .arg(m_folder, joined(named), said.aside));
             else if (whole)
                 parts.append(tr("The upload list on %1 names %2, but none of the staged files and copies there is as "
                                 "it lists them: it cannot be acted upon and is set aside as %3")
@@ -1125,7 +1318,12 @@ private:
                                  .arg(m_folder));
             break;
         case StoppedWriteEnd::LEFT:
-            if (!plan.by_list)
+            if (!lost.isEmpty())
+                parts.append(tr("The upload stopped on %1 can be neither finished nor undone: %2 lost its data, and "
+                                "neither its new contents nor a copy of it as it was are left: no reading can bring "
+                                "it back")
+                                 .arg(m_folder, joined(lost)));
+            else if (!plan.by_list)
                 parts.append(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3) without its "
                                 "list of files: its files and the copies kept beside them are left as they are")
                                  .arg(m_folder, reason_text(plan.not_finished), reason_text(plan.not_undone)));
@@ -1146,17 +1344,38 @@ private:
                 tr("%1 had lost its data and is put back from the copy kept beside it").arg(joined(said.lost)));
         if (!said.kept.isEmpty())
             parts.append(tr("its copy %1 is kept: the file beside it does not read as whole records").arg(joined(said.kept)));
-        if (plan.end == StoppedWriteEnd::FINISHED && plan.by_list && !whole && !said.manifest->database)
+        const std::optional<QString> database = database_name(said);
+        // Of a set finished whose list cannot tell what it wrote, the records may.
+        const bool locked_by_list = plan.by_list && (whole || said.manifest->database);
+        const bool finished_set = std::any_of(said.state.files.begin(), said.state.files.end(),
+                                              [](const stopped::FileState& f) { return f.staged || f.kept || f.marked; });
+        if (plan.end == StoppedWriteEnd::FINISHED && finished_set && !locked_by_list && !said.database)
             parts.append(tr("what it wrote is locked in the project only by uploading its database again"));
         QString line = parts.join(QStringLiteral("; "));
         if (plan.end == StoppedWriteEnd::LEFT) {
-            const std::optional<QString> database = database_of(said.manifest);
-            line += QStringLiteral(". ") +
-                    (database ? tr("Download the collector's measurements into the project, then upload the database "
-                                   "%1 again: that upload writes a whole set")
-                                    .arg(*database)
-                              : tr("Download the collector's measurements into the project, then upload its database "
-                                   "again: that upload writes a whole set"));
+            // Where every file is as the list or the copies tell, the collector wrote none of them.
+            QString advice;
+            if (may_have_written)
+                advice = database && !database->isEmpty()
+                             ? tr("Download the collector's measurements into the project first, in case it measured "
+                                  "since, then upload the database %1 again before using the collector: that upload "
+                                  "writes a whole set")
+                                   .arg(*database)
+                             : tr("Download the collector's measurements into the project first, in case it measured "
+                                  "since, then upload its database again before using the collector: that upload "
+                                  "writes a whole set");
+            else
+                advice = database && !database->isEmpty()
+                             ? tr("Upload the database %1 again before using the collector: that upload writes a "
+                                  "whole set")
+                                   .arg(*database)
+                             : tr("Upload its database again before using the collector: that upload writes a whole "
+                                  "set");
+            line += QStringLiteral(". ") + advice;
+            // What a lost file held of other databases is gone too.
+            if (!lost.isEmpty())
+                line += QStringLiteral(". ") +
+                        tr("Each other database whose records %1 held must be uploaded again too").arg(joined(lost));
         }
         return line;
     }
@@ -1166,6 +1385,7 @@ private:
     const QList<RecordKind>& m_kinds;
     QStringList m_names;
     const WriteSeams& m_seams;
+    const DatabaseNames& m_database_names;
 };
 
 }  // namespace
@@ -1215,6 +1435,16 @@ bool is_replaced_name(const QString& name)
     return name.endsWith(replaced_extension, Qt::CaseInsensitive);
 }
 
+QString mark_name(const QString& file_name)
+{
+    return QFileInfo(file_name).completeBaseName().toUpper() + mark_extension;
+}
+
+bool is_mark_name(const QString& name)
+{
+    return name.endsWith(mark_extension, Qt::CaseInsensitive);
+}
+
 QString manifest_name()
 {
     return manifest_file;
@@ -1245,9 +1475,9 @@ void drop_noted_locks(const QString& folder, std::uint64_t glid, const WriteSeam
 }
 
 std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QList<RecordKind>& records,
-                                                        const WriteSeams& seams)
+                                                        const WriteSeams& seams, const DatabaseNames& names)
 {
-    return StoppedWrite(folder, records, seams).finish();
+    return StoppedWrite(folder, records, seams, names).finish();
 }
 
 bool holds_stopped_write(const QString& folder, const QStringList& record_names)

@@ -2,10 +2,11 @@
 
 // Replacing a set of a collector folder's files all or nothing. Each new file is staged beside
 // its target under a name the collector does not read, with a copy of the target under its
-// replaced name, and synced; a manifest of the staged set (names, sizes and checksums of the new
-// files and of those they replace) is written last; then each staged file is moved over its
-// target in one move that replaces it, so that every target name holds a whole version at every
-// moment, and the copies are kept until the whole set is in place. The folder is the one read,
+// replaced name (or, where there is no target, a mark that tells the file as made new), and
+// synced; a manifest of the staged set (names, sizes and checksums of the new files and of those
+// they replace) is written last; then each staged file is moved over its target in one move that
+// replaces it, so that every target name holds a whole version at every moment, and the copies
+// are kept until the whole set is in place, the manifest until the copies are gone. The folder is the one read,
 // checked by its identity before every write and every move, and it is never made. A failure
 // while staging, or at the first move, removes the staged files; moves stopped part way (the
 // volume gone) are finished, or undone, when the folder is read again, or, where neither can be
@@ -17,6 +18,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -110,13 +112,16 @@ struct NewFile {
 };
 
 // The name a file's new contents are staged under beside it ("TRAINS.DAT" gives "TRAINS.TVS"),
-// the name its old contents are kept under while the set is moved ("TRAINS.TVR"), and the name
-// of the manifest: names the collector does not read.
+// the name its old contents are kept under while the set is moved ("TRAINS.TVR"), the name of the
+// mark beside a file the set makes ("TRAINS.TVA"), and the name of the manifest: names the
+// collector does not read.
 QString staged_name(const QString& file_name);
 QString replaced_name(const QString& file_name);
-// Whether a name is one that staged_name, or replaced_name, gives.
+QString mark_name(const QString& file_name);
+// Whether a name is one that staged_name, replaced_name, or mark_name gives.
 bool is_staged_name(const QString& name);
 bool is_replaced_name(const QString& name);
+bool is_mark_name(const QString& name);
 QString manifest_name();
 // The name of the folder's list of the locks of uploads put in place that no project took yet.
 QString locks_name();
@@ -153,17 +158,25 @@ enum class StoppedWriteEnd {
 };
 
 // What the reading of a folder did with what a stopped replacement left: the line logged, how it
-// ended, and the locks of the upload it finished (none when it was undone, or its manifest named
-// none).
+// ended, and the locks of the upload it finished (none when it was undone, or neither its
+// manifest nor the collector's records tell whose it was).
 struct StoppedWriteOutcome {
     QString line;
     StoppedWriteEnd end = StoppedWriteEnd::REMOVED;
     std::optional<UploadLocks> finished;
-    // The files the collector changed since the upload read them, or since it put them in place.
+    // The files that do not match what the list says the upload read, or put in place.
     QStringList changed_since;
+    // The files put in place that no whole line of the list checks: the collector may have
+    // changed them since.
+    QStringList unchecked;
     // Whether the reading kept what the stop left on purpose (the only good version of a file, or
     // what tells of it): an upload written over it replaces it.
     bool kept = false;
+    // The files whose data is gone: neither their new contents nor a copy of the old are left.
+    QStringList lost;
+    // The database of the stopped upload, as its list or the records it wrote tell; none when
+    // they do not.
+    std::optional<std::uint64_t> database;
 
     // Whether the reading did not end it: what it left is still there.
     bool failed() const { return end == StoppedWriteEnd::LEFT || end == StoppedWriteEnd::INTERRUPTED; }
@@ -171,30 +184,38 @@ struct StoppedWriteOutcome {
     bool is_failure() const { return end == StoppedWriteEnd::UNDONE || failed(); }
 };
 
-// A record file of a folder as its reading knows it: its name, and whether bytes are whole
-// records of its kind, each of which reads.
+// A record file of a folder as its reading knows it: its name, whether bytes are whole records of
+// its kind, each of which reads, and the databases (glids) of the records that one of two
+// versions of the file holds and the other does not (none given where its records tell no
+// upload's database); whether uploads replace it.
 struct RecordKind {
     QString name;
     std::function<bool(const QByteArray& bytes)> reads_whole;
+    std::function<QSet<std::uint64_t>(const QByteArray& before, const QByteArray& after)> databases_changed;
+    bool uploaded = false;
 };
+
+// The name of a database the collector holds, by its glid; none when it is not known.
+using DatabaseNames = std::function<std::optional<QString>(std::uint64_t glid)>;
 
 // What a stopped replacement left in folder, ended as stopped::plan_for decides from the files as
 // they are: finished where every file can end with its new contents, else undone where every file
 // can end as it was, else left as it is with everything the stop left; a list that matches none
 // of the staged files and copies there is set aside, and what it would have told is taken from
 // the files left. A copy or staged file is never moved over a target the collector may have
-// written since, and no staged file is moved in that a whole line of the list does not check.
-// The moves reach the device in their order, before anything is removed. records are the record
-// files whose staged files are looked for, in their order. Returns what it did, none when nothing
-// was left. Throws FileError, its message saying the next reading tries again, when the files
-// cannot be read, moved or removed.
+// written since, and no staged file is moved in that a whole line of the list does not check; a
+// copy put back where the set is left keeps its bytes beside it. The moves reach the device in
+// their order, before anything is removed. records are the record files whose staged files are
+// looked for, in their order; names name the database of a stopped upload where its list does
+// not. Returns what it did, none when nothing was left. Throws FileError, its message saying the
+// next reading tries again, when the files cannot be read, moved or removed.
 std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QList<RecordKind>& records,
-                                                        const WriteSeams& seams);
+                                                        const WriteSeams& seams, const DatabaseNames& names = {});
 // Whether folder holds what a stopped replacement of the record_names leaves (its manifest, or
 // staged or replaced files).
 bool holds_stopped_write(const QString& folder, const QStringList& record_names);
 // The names of what a stopped replacement left in folder: its manifest first, then its staged and
-// replaced files and a list of locks being written.
+// replaced files and marks, a copy being put back and a list of locks being written.
 QStringList stopped_write_files(const QString& folder, const QStringList& record_names);
 // Removes what a stopped replacement left in folder, so that a new set can be staged over the files
 // as they are: its manifest first, then the copies, then the staged files, each step on the

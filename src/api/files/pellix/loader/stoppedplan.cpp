@@ -21,10 +21,21 @@ bool holds(const std::optional<Contents>& file, const std::optional<Contents>& c
     return file && contents && *file == *contents;
 }
 
-// Whether the file's line is borne out by a file the upload itself left: its staged file or its copy.
+// Whether the file's line is borne out by a file the upload itself left: its staged file, its
+// copy, or the mark of a file it makes.
 bool ties(const FileState& f)
 {
-    return f.line && (holds(f.staged, f.line->now) || holds(f.kept, f.line->before));
+    return f.line && (holds(f.staged, f.line->now) || holds(f.kept, f.line->before) || (f.marked && !f.line->before));
+}
+
+// Whether what the stop left of the file belies its line: a staged file of other contents, a copy
+// of other contents or of a file it says the upload makes, a mark of one it says it replaces.
+bool belies(const FileState& f)
+{
+    if (!f.line)
+        return false;
+    return (f.staged && *f.staged != f.line->now) || (f.kept && !holds(f.kept, f.line->before)) ||
+           (f.marked && f.line->before);
 }
 
 // A file as the plan weighs it.
@@ -38,13 +49,13 @@ public:
     }
 
     // Whether the stop left anything of it that the plan weighs.
-    bool in_set() const { return m_line || m_f->staged || m_f->kept; }
+    bool in_set() const { return m_line || m_f->staged || m_f->kept || m_f->marked; }
     FileLeft left() const { return m_left; }
 
     bool staged_ok() const { return m_line && holds(m_f->staged, m_f->line->now); }
     // Without a line, a copy is trusted only to go back where nothing else is.
     bool kept_ok() const { return m_f->kept && (!m_line || holds(m_f->kept, m_f->line->before)); }
-    bool made_new() const { return m_line && !m_f->line->before; }
+    bool made_new() const { return m_line ? !m_f->line->before : m_f->marked && !m_f->kept; }
 
     // Why it cannot end with its new contents; none when it can.
     std::optional<Why> cannot_finish() const
@@ -70,17 +81,20 @@ public:
     {
         switch (m_left) {
         case FileLeft::UNMOVED:
+            // A blank file where the collector had none goes.
+            return made_new() && m_f->target ? Step::REMOVE_TARGET : Step::NONE;
         case FileLeft::UNMOVED_CHANGED:
         case FileLeft::STAGED_LOST: return Step::NONE;
         case FileLeft::MOVED:
             if (made_new())
                 return Step::REMOVE_TARGET;
-            return copy_back();
-        case FileLeft::MISSING: return copy_back();
+            return kept_ok() ? std::variant<Step, Why>(Step::PUT_BACK) : Why::COPY_UNMATCHED;
+        case FileLeft::MISSING:
         case FileLeft::MOVED_LOST:
             if (made_new())
                 return m_f->target ? Step::REMOVE_TARGET : Step::NONE;
-            return copy_back();
+            // Over nothing, any copy goes back: a reading that cannot end the set puts it back too.
+            return m_f->kept ? std::variant<Step, Why>(Step::PUT_BACK) : Why::COPY_UNMATCHED;
         case FileLeft::MOVED_CHANGED: return m_line ? Why::CHANGED_SINCE_MOVE : Why::MOVED_UNCHECKED;
         case FileLeft::MOVED_DAMAGED: break;
         }
@@ -94,45 +108,54 @@ public:
         return std::nullopt;
     }
 
-    // Whether its copy may go, its target staying: the target holds the copy's bytes or what the
-    // upload read, or reads as whole records.
+    // Whether its copy (or mark) may go, its target staying: the target holds the copy's bytes or
+    // what the upload read, or reads as whole records.
     bool kept_needless() const
     {
-        return holds(m_f->target, m_f->kept) || (m_line && holds(m_f->target, m_f->line->before)) ||
+        return holds_copy() || (m_line && holds(m_f->target, m_f->line->before)) ||
                (m_f->target_reads && !m_f->target_blank);
     }
 
     // Whether a copy back costs nothing: its target is missing or lost its data.
     bool back_over_nothing() const
     {
-        return (m_left == FileLeft::MISSING || m_left == FileLeft::MOVED_LOST) && !made_new() && kept_ok();
+        return (m_left == FileLeft::MISSING || m_left == FileLeft::MOVED_LOST) && !made_new() && m_f->kept;
+    }
+
+    // Whether its data is gone: moved in and lost since, with no copy to put back, of a file the
+    // collector had.
+    bool gone() const { return m_left == FileLeft::MOVED_LOST && !made_new() && !m_f->kept; }
+
+    // Whether it holds what the upload read: its copy's bytes, or, of a file it makes, nothing.
+    bool holds_copy() const
+    {
+        return holds(m_f->target, m_f->kept) || (m_f->marked && !m_f->kept && !m_f->target);
     }
 
     bool changed_since() const
     {
         return m_left == FileLeft::UNMOVED_CHANGED || (m_left == FileLeft::MOVED_CHANGED && m_line);
     }
+    bool unchecked() const { return m_left == FileLeft::MOVED_CHANGED && !m_line; }
 
 private:
-    std::variant<Step, Why> copy_back() const
-    {
-        return kept_ok() ? std::variant<Step, Why>(Step::PUT_BACK) : Why::COPY_UNMATCHED;
-    }
-
     FileLeft by_line() const
     {
         const Line& line = *m_f->line;
         if (holds(m_f->target, line.now))
             return FileLeft::MOVED;
+        // As the upload read it: as its line or its copy has it, or missing of a file it makes.
+        // An empty file before the upload is no file that lost its data.
+        const bool as_read = holds(m_f->target, line.before) || holds(m_f->target, m_f->kept) ||
+                             (!m_f->target && !line.before);
         if (m_f->staged) {
-            // An empty file before the upload is no file that lost its data.
-            if (holds(m_f->target, line.before))
+            if (as_read)
                 return FileLeft::UNMOVED;
             if (missing(*m_f))
                 return line.before ? FileLeft::MISSING : FileLeft::UNMOVED;
             return FileLeft::UNMOVED_CHANGED;
         }
-        if (holds(m_f->target, line.before) || (!m_f->target && !line.before))
+        if (as_read)
             return FileLeft::STAGED_LOST;
         return after_move();
     }
@@ -140,13 +163,13 @@ private:
     FileLeft by_leftovers() const
     {
         if (m_f->staged) {
-            if (holds(m_f->target, m_f->kept))
+            if (holds_copy())
                 return FileLeft::UNMOVED;
             if (missing(*m_f))
                 return m_f->kept ? FileLeft::MISSING : FileLeft::UNMOVED;
             return FileLeft::UNMOVED_CHANGED;
         }
-        if (holds(m_f->target, m_f->kept))
+        if (holds_copy())
             return FileLeft::STAGED_LOST;
         return after_move();
     }
@@ -170,16 +193,26 @@ public:
     explicit Planner(const FolderState& folder) : m_folder(folder)
     {
         const bool listed = folder.list != FolderState::List::NONE;
-        // A line borne out by a staged file or a copy ties the list to the folder; where a stop
-        // left anything at all, so does one whose target holds the new contents it lists, or,
-        // of a file the upload makes, one whose target is there with neither staged file nor
-        // copy (a completed upload's list beside the files it wrote is no stop's).
+        // A line borne out by a staged file, a copy or a mark ties the list to the folder. Where no
+        // line is belied by what is left, so does one whose target holds the new contents it lists,
+        // and, where a stop left anything at all, one of a file the upload makes whose target is
+        // there with neither staged file nor copy (of uploads that made no marks): another upload
+        // of the same records may list files as this folder holds them, but not its leftovers.
+        // Where nothing else is left, a list each of whose files holds the new contents it lists
+        // is the one of an upload that had put them all in place (its list outlives its copies).
         const bool left = std::any_of(folder.files.begin(), folder.files.end(),
-                                      [](const FileState& f) { return f.staged || f.kept; });
-        const bool tied = std::any_of(folder.files.begin(), folder.files.end(), [&](const FileState& f) {
-            return ties(f) || (left && f.line &&
+                                      [](const FileState& f) { return f.staged || f.kept || f.marked; });
+        const bool belied = std::any_of(folder.files.begin(), folder.files.end(), belies);
+        const bool lined =
+            std::any_of(folder.files.begin(), folder.files.end(), [](const FileState& f) { return f.line.has_value(); });
+        const bool all_in_place = !left && lined &&
+                                  std::all_of(folder.files.begin(), folder.files.end(), [](const FileState& f) {
+                                      return !f.line || holds(f.target, f.line->now);
+                                  });
+        const bool tied = all_in_place || std::any_of(folder.files.begin(), folder.files.end(), [&](const FileState& f) {
+            return ties(f) || (!belied && f.line &&
                                (holds(f.target, f.line->now) ||
-                                (!f.line->before && f.target && !f.staged && !f.kept)));
+                                (left && !f.line->before && f.target && !f.staged && !f.kept)));
         });
         m_plan.by_list = listed && tied;
         if (listed && !tied)
@@ -187,7 +220,9 @@ public:
         for (const FileState& f : folder.files) {
             m_weighed.append(Weighed(f, m_plan.by_list));
             const Weighed& w = m_weighed.last();
-            m_plan.files.append({f.name, w.left(), Step::NONE, false, false, w.changed_since()});
+            FilePlan file{f.name, w.left(), Step::NONE, false, false, w.changed_since(), w.unchecked(), false};
+            file.lost = w.in_set() && w.gone();
+            m_plan.files.append(file);
         }
     }
 
@@ -201,19 +236,25 @@ public:
                 continue;
             (whole && !m_folder.files[i].line ? m_strays : m_set).append(i);
         }
-        if (m_set.isEmpty()) {
+        // Where every file of the set had been moved in and no whole list names the set, a file
+        // whose bytes are all zeros may be one of it whose copy went: its data is gone.
+        if (!whole && !m_set.isEmpty() && none_staged())
+            for (qsizetype i = 0; i < m_weighed.size(); ++i)
+                if (!m_weighed[i].in_set() && m_folder.files[i].target_blank && m_folder.files[i].target &&
+                    m_folder.files[i].target->size > 0)
+                    m_plan.files[i].lost = true;
+        if (m_set.isEmpty() && !any_lost()) {
             remove_strays();
             m_plan.end = m_plan.list == Plan::ListStep::SET_ASIDE ? StoppedWriteEnd::SET_ASIDE : StoppedWriteEnd::FINISHED;
-            if (m_plan.list == Plan::ListStep::KEEP && m_folder.list != FolderState::List::NONE && !m_kept)
+            if (m_plan.list == Plan::ListStep::KEEP && m_folder.list != FolderState::List::NONE)
                 m_plan.list = Plan::ListStep::REMOVE;
             return m_plan;
         }
         m_plan.not_finished = first([](const Weighed& w) { return w.cannot_finish(); });
         m_plan.not_undone = first([](const Weighed& w) { return w.cannot_undo(); });
-        if (!m_plan.by_list && none_staged()) {
-            m_plan.not_finished.reset();
-            m_plan.not_undone.reset();
-            remove_strays();
+        if (any_lost()) {
+            left_as_it_is();
+        } else if (!m_plan.by_list && none_staged()) {
             completed();
         } else if (m_plan.by_list && !m_plan.not_finished) {
             m_plan.not_undone.reset();
@@ -223,11 +264,7 @@ public:
             remove_strays();
             undo();
         } else {
-            // Neither: everything stays as it is; a copy goes back only where nothing else is.
-            m_plan.end = StoppedWriteEnd::LEFT;
-            for (const qsizetype i : std::as_const(m_set))
-                if (m_weighed[i].back_over_nothing())
-                    m_plan.files[i].step = Step::PUT_BACK;
+            left_as_it_is();
         }
         return m_plan;
     }
@@ -247,10 +284,25 @@ private:
         return std::none_of(m_set.begin(), m_set.end(), [&](qsizetype i) { return m_folder.files[i].staged.has_value(); });
     }
 
+    bool any_lost() const
+    {
+        return std::any_of(m_plan.files.begin(), m_plan.files.end(), [](const FilePlan& file) { return file.lost; });
+    }
+
+    // Neither way: everything stays as it is; a copy goes back only where nothing else is, and
+    // stays beside it.
+    void left_as_it_is()
+    {
+        m_plan.end = StoppedWriteEnd::LEFT;
+        for (const qsizetype i : std::as_const(m_set))
+            if (m_weighed[i].back_over_nothing())
+                m_plan.files[i].step = Step::PUT_BACK;
+    }
+
     // Removes what is left of file i where it costs nothing: its staged file, and its copy once
     // needless; a copy goes back where nothing else is, and one that must stay keeps its staged
-    // file beside it. Tells whether anything of it stays.
-    bool clear(qsizetype i)
+    // file beside it, which tells it the next reading as this one.
+    void clear(qsizetype i)
     {
         const Weighed& w = m_weighed[i];
         const FileState& f = m_folder.files[i];
@@ -259,19 +311,33 @@ private:
             file.step = Step::PUT_BACK;
         if (file.step == Step::PUT_BACK) {
             file.remove_staged = f.staged.has_value();
-            return false;
+            file.remove_kept = true;
+            return;
         }
-        if (f.kept && !w.kept_needless())
-            return true;
+        // A file removed needs no mark.
+        const bool needless = w.kept_needless() || (file.step == Step::REMOVE_TARGET && !f.kept);
+        if ((f.kept || f.marked) && !needless)
+            return;
         file.remove_staged = f.staged.has_value();
-        file.remove_kept = f.kept.has_value();
-        return false;
+        file.remove_kept = f.kept || f.marked;
     }
 
+    // The list tells nothing of them: they are planned as without one, as the next reading finds
+    // them.
     void remove_strays()
     {
+        if (m_strays.isEmpty())
+            return;
+        FolderState alone;
         for (const qsizetype i : std::as_const(m_strays))
-            m_kept |= clear(i);
+            alone.files.append(m_folder.files[i]);
+        const Plan plan = Planner(alone).plan();
+        for (qsizetype j = 0; j < m_strays.size(); ++j) {
+            FilePlan& file = m_plan.files[m_strays[j]];
+            file.step = plan.files[j].step;
+            file.remove_staged = plan.files[j].remove_staged;
+            file.remove_kept = plan.files[j].remove_kept;
+        }
     }
 
     // Every staged file checked by its line moved in, and what is left removed: each target then
@@ -286,7 +352,7 @@ private:
                 file.step = Step::MOVE_IN;
             else
                 file.remove_staged = f.staged.has_value();
-            file.remove_kept = f.kept.has_value();
+            file.remove_kept = f.kept || f.marked;
         }
         end(StoppedWriteEnd::FINISHED);
     }
@@ -298,29 +364,49 @@ private:
         for (const qsizetype i : std::as_const(m_set)) {
             m_plan.files[i].step = std::get<Step>(m_weighed[i].undo_step());
             moved |= m_plan.files[i].step != Step::NONE;
-            m_kept |= clear(i);
+            clear(i);
         }
         // A whole list says the set was undone, whether or not anything had moved.
         end(moved || m_folder.list == FolderState::List::WHOLE ? StoppedWriteEnd::UNDONE : StoppedWriteEnd::REMOVED);
     }
 
     // Without a list, a set none of whose staged files is left had been moved in whole (the list
-    // goes before the copies).
+    // goes after the copies, and before them in uploads before), or was undone: where some of its
+    // files hold their copies' bytes (or go back to them) and others differ, it is part new, and
+    // everything stays for an upload that writes a whole set.
     void completed()
     {
-        bool put_back = false;
+        bool as_read = false;
+        bool differ = false;
         for (const qsizetype i : std::as_const(m_set)) {
-            m_kept |= clear(i);
-            put_back |= m_plan.files[i].step == Step::PUT_BACK;
+            const Weighed& w = m_weighed[i];
+            if (w.holds_copy() || w.back_over_nothing() || (w.made_new() && w.left() == FileLeft::MOVED_LOST))
+                as_read = true;
+            else
+                differ = true;
         }
-        end(put_back ? StoppedWriteEnd::UNDONE : StoppedWriteEnd::FINISHED);
+        if (as_read && differ) {
+            left_as_it_is();
+            return;
+        }
+        m_plan.not_finished.reset();
+        m_plan.not_undone.reset();
+        remove_strays();
+        bool stepped = false;
+        for (const qsizetype i : std::as_const(m_set)) {
+            if (!differ && m_weighed[i].made_new() && m_weighed[i].left() == FileLeft::MOVED_LOST)
+                m_plan.files[i].step = Step::REMOVE_TARGET;
+            clear(i);
+            stepped |= m_plan.files[i].step != Step::NONE;
+        }
+        end(stepped ? StoppedWriteEnd::UNDONE : differ ? StoppedWriteEnd::FINISHED : StoppedWriteEnd::REMOVED);
     }
 
-    // The list goes with the last file it tells of.
+    // The set ended, its list goes: what stays of a file tells it the next reading without it.
     void end(StoppedWriteEnd how)
     {
         m_plan.end = how;
-        if (m_plan.list == Plan::ListStep::KEEP && !m_kept && m_folder.list != FolderState::List::NONE)
+        if (m_plan.list == Plan::ListStep::KEEP && m_folder.list != FolderState::List::NONE)
             m_plan.list = Plan::ListStep::REMOVE;
     }
 
@@ -328,7 +414,6 @@ private:
     QList<Weighed> m_weighed;
     QList<qsizetype> m_set;
     QList<qsizetype> m_strays;
-    bool m_kept = false;
     Plan m_plan;
 };
 

@@ -2,16 +2,17 @@
 
 // What the reading of a collector folder does with what a stopped replacement of its files left
 // there, decided from a snapshot of the folder alone: for each record file, its target, staged
-// file and kept copy, and the upload list's whole line of it. finish_stopped_write takes the
-// snapshot, carries the plan out and says it.
+// file and kept copy (or the mark of a file the upload makes), and the upload list's whole line
+// of it. finish_stopped_write takes the snapshot, carries the plan out and says it.
 //
 // Nothing is taken on trust: a staged file is moved in only where a whole line of the list
 // holds its checksum; a file counts as moved in where its target holds the line's new contents,
 // or, its staged file gone beside a copy, reads as whole records of its kind (the collector's own
-// later change of them); a copy goes back only over a target that holds the line's new contents,
-// or that is missing or lost its data; a copy is removed only where its target is verified so,
-// or holds the copy's bytes. A list that matches none of the staged files and copies there is
-// not acted upon at all.
+// later change of them); a copy goes back over a target that holds the line's new contents, or,
+// whatever the list says of it, over one that is missing or lost its data (which costs nothing);
+// a copy is removed only where the set is whole without it: every file of the set new, or every
+// one as it was. A list that matches none of the staged files and copies there is not acted upon
+// at all. Carried out, a plan leaves a folder whose plan has no step more.
 
 #include "api/files/pellix/loader/staging.h"
 
@@ -45,6 +46,9 @@ struct FileState {
     std::optional<Contents> target;
     std::optional<Contents> staged;
     std::optional<Contents> kept;
+    // The mark beside a file the upload makes, which tells it as a copy tells a replaced one: the
+    // collector had none.
+    bool marked = false;
     bool target_reads = false;  // the target is whole records of its kind, each of which reads
     bool target_blank = false;  // the target is empty, or holds only zero bytes
     std::optional<Line> line;   // the upload list's whole line of it
@@ -58,8 +62,8 @@ struct FolderState {
         DAMAGED,  // a list cut or changed: its whole lines that read, the rest lost
     };
     List list = List::NONE;
-    // The record files of which the stop left anything, or that a line of the list names, in the
-    // order of the record files.
+    // The record files of which the stop left anything, that a line of the list names, or whose
+    // target holds only zero bytes, in the order of the record files.
     QList<FileState> files;
 };
 
@@ -106,11 +110,19 @@ struct FilePlan {
     };
     QString name;
     FileLeft left = FileLeft::UNMOVED;
+    // A copy put back goes with it where remove_kept, else its bytes are put back and it stays.
     Step step = Step::NONE;
     bool remove_staged = false;
+    // Its copy, or its mark.
     bool remove_kept = false;
-    // Whether the collector changed it since the upload read it (or put it in place).
+    // Whether it does not match what the list says the upload read or put in place.
     bool changed_since = false;
+    // Whether it was moved in without a whole line to check it since: the collector may have
+    // changed it.
+    bool unchecked = false;
+    // Whether its data is gone: missing or blank, and neither its new contents nor a copy of the
+    // old are left.
+    bool lost = false;
 
     friend bool operator==(const FilePlan&, const FilePlan&) = default;
 };
@@ -134,9 +146,11 @@ struct Plan {
 
 // The plan for what a stopped replacement left in the folder: finished where every file can end
 // with its new contents, else undone where every file can end as it was, else left as it is,
-// every copy kept (a copy goes back only where its target is missing or lost its data). A list
-// none of whose lines matches a staged file or a copy there is set aside, and the files left are
-// planned as without one.
+// every copy kept (a copy goes back only where its target is missing or lost its data); left so
+// also where a file's data is gone, and, without a list, where some files hold their copies'
+// bytes and others differ. A list none of whose lines matches a staged file or a copy there, or
+// whose target holds the new contents it lists, is set aside, and the files left are planned as
+// without one.
 Plan plan_for(const FolderState& folder);
 
 }  // namespace tervalis::pellix::stopped

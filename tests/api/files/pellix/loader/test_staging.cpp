@@ -43,9 +43,18 @@ WriteSeams opening(std::function<std::unique_ptr<QFile>(int n, const QString& pa
 // The files a stopped save leaves.
 QStringList leftovers(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("*.TVS"), QStringLiteral("*.TVR"), QStringLiteral("*.TVM"),
-                                   QStringLiteral("*.TVN")},
+    return QDir(folder).entryList({QStringLiteral("*.TVS"), QStringLiteral("*.TVR"), QStringLiteral("*.TVA"),
+                                   QStringLiteral("*.TVB"), QStringLiteral("*.TVM"), QStringLiteral("*.TVN")},
                                   QDir::Files);
+}
+
+// The names but those of lists set aside: a list that came back beside files already whole is
+// set aside, as any such list is.
+QStringList not_set_aside(QStringList names)
+{
+    static const QRegularExpression aside(QStringLiteral("^TVUPL[0-9]{3}\\.TVM$"));
+    names.removeIf([](const QString& name) { return aside.match(name).hasMatch(); });
+    return names;
 }
 
 // The names of the files that two folders do not hold alike.
@@ -562,8 +571,8 @@ TEST(Staging, AMissingFileWhoseCopyIsBesideItComesBackFromItWithoutAManifest)
     const QString measures = QDir(folder.away).filePath(QStringLiteral("MEASURES.DAT"));
     ASSERT_TRUE(QFile::remove(QDir(folder.away).filePath(manifest_name())));
     ASSERT_TRUE(QFile::remove(measures));
-    QStringList left = leftovers(folder.away);
-    left.removeAll(QStringLiteral("MEASURES.TVR"));
+    // The copy put back stays beside it, as everything else the set left.
+    const QStringList left = leftovers(folder.away);
     const auto again = loaded(folder.away);
     ASSERT_TRUE(again->stopped_write_note());
     EXPECT_EQ(again->stopped_write_note()->end, StoppedWriteEnd::LEFT);
@@ -572,8 +581,8 @@ TEST(Staging, AMissingFileWhoseCopyIsBesideItComesBackFromItWithoutAManifest)
                   " can be neither finished (the staged GLOBALS.TVS cannot be checked) nor undone (ROUTES.DAT had "
                   "been put in place and cannot be checked) without its list of files: its files and the copies "
                   "kept beside them are left as they are; MEASURES.DAT was missing and is put back from the copy kept "
-                  "beside it. Download the collector's measurements into the project, then upload its database "
-                  "again: that upload writes a whole set");
+                  "beside it. Download the collector's measurements into the project first, in case it measured "
+                  "since, then upload its database again before using the collector: that upload writes a whole set");
     EXPECT_EQ(read_file(measures), folder.before.at(QStringLiteral("MEASURES.DAT")));
     EXPECT_EQ(leftovers(folder.away), left);
     expect_usable(folder.away, folder.before, upload.done);
@@ -611,7 +620,7 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
     const auto staged_damaged = [&](const QString& f) { spoil(at(f, "POINTS.TVS")); };
     const auto staged_missing = [&](const QString& f) { ASSERT_TRUE(QFile::remove(at(f, "TRAINS.TVS"))); };
     const auto moved_changed = [&](const QString& f) { spoil(at(f, "measures.dat")); };
-    const QString points_changed = QStringLiteral("points.dat changed since the upload read it");
+    const QString points_changed = QStringLiteral("points.dat does not match what the upload read");
     const QString damaged = QStringLiteral("the staged POINTS.TVS does not match the upload list");
     const QString missing = QStringLiteral("the staged TRAINS.TVS is missing");
     const Case cases[] = {
@@ -628,7 +637,7 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
              moved_changed(f);
              unmoved_changed(f);
          },
-         Way::LEFT, points_changed + ") nor undone (measures.dat changed since it was put in place", {}},
+         Way::LEFT, points_changed + ") nor undone (measures.dat does not match what the upload put in place", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -660,8 +669,8 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
         case Way::LEFT:
             EXPECT_EQ(line, "The upload stopped on " + away + " can be neither finished (" + c.why +
                                 "): its files and the copies kept beside them are left as they are. Download the "
-                                "collector's measurements into the project, then upload its database again: that "
-                                "upload writes a whole set");
+                                "collector's measurements into the project first, in case it measured since, then "
+                                "upload its database again before using the collector: that upload writes a whole set");
             EXPECT_TRUE(again->stopped_write_note()->failed());
             EXPECT_EQ(Folder::contents_of(away), spoiled);
             break;
@@ -856,8 +865,9 @@ TEST(Staging, ACollectorUsedOnBothSidesOfAStopKeepsEveryMeasurementAndTakesTheNe
         if (c.end == StoppedWriteEnd::LEFT) {
             EXPECT_EQ(folder->contents(), left) << "nothing is touched";
             EXPECT_TRUE(note.kept);
-            EXPECT_TRUE(note.line.endsWith(QStringLiteral(". Download the collector's measurements into the project, "
-                                                          "then upload its database again: that upload writes a "
+            EXPECT_TRUE(note.line.endsWith(QStringLiteral(". Download the collector's measurements into the project "
+                                                          "first, in case it measured since, then upload its database "
+                                                          "again before using the collector: that upload writes a "
                                                           "whole set")))
                 << note.line.toStdString();
             for (const QString& name : c.measured)
@@ -971,6 +981,228 @@ TEST(Staging, AMovedFileThatLostItsDataGetsItsCopyBackLostDataFault)
     }
 }
 
+// The bytes of a file whose data the volume lost: zeros where they were.
+QByteArray zeroed(const QByteArray& bytes)
+{
+    return QByteArray(bytes.size(), 0);
+}
+
+// The copies and marks a stop leaves.
+QStringList copies_in(const Contents& files)
+{
+    QStringList names;
+    for (const auto& [name, bytes] : files)
+        if (is_replaced_name(name) || is_mark_name(name))
+            names.append(name);
+    return names;
+}
+
+// Fault: the reading decided from what a fault left and took away the last way back: a moved file
+// whose data the volume lost was put back from its copy and every other copy removed, where the
+// upload's list had gone (or was cut short of any whole line), leaving one old file beside the
+// new ones and nothing to tell the engineer; a staged file lost with the list left the set part
+// old and its copies removed as of an upload that had completed; a copy put back, once its line
+// was gone, no longer told its file as one of the set, and the next reading finished the set
+// around the old file. A moved file whose data and copy are both gone was said as completed, and
+// one beside its copy whose old checksum was damaged left as zeros. Now no copy goes while the
+// set is part new, the copy put back stays beside its file, what is lost is said, and a second
+// reading ends the same way and changes nothing.
+TEST(Staging, NoReadingTakesAwayTheLastWayBackAndItsEndLastsFaultsAfterTheStopFault)
+{
+    const Stopped all(7);
+    const Stopped six(6);
+    const Stopped three(3);
+    struct Case {
+        std::string name;
+        const Stopped& stopped;
+        std::function<void(Contents& files)> fault;
+        StoppedWriteEnd end;
+        std::function<void(const StoppedWriteOutcome& note, const Contents& now)> expect;
+    };
+    std::vector<Case> cases;
+    for (const QString& lost : all.names) {
+        const auto put_back_and_kept = [=, &all](const StoppedWriteOutcome& note, const Contents& now) {
+            EXPECT_EQ(now.at(lost), all.before.at(lost)) << "back from its copy";
+            EXPECT_EQ(copies_in(now), copies_in(all.now)) << "every copy kept";
+            EXPECT_TRUE(note.line.contains(lost + " had lost its data and is put back from the copy kept beside it"))
+                << note.line.toStdString();
+            EXPECT_TRUE(note.line.endsWith("before using the collector: that upload writes a whole set"))
+                << note.line.toStdString();
+            // Told by the records the upload wrote, whatever zeros the lost file holds.
+            EXPECT_EQ(note.database, std::optional(fixture::project_glid));
+        };
+        // As uploads before left it: the list removed before the copies.
+        cases.push_back({"the list gone, " + lost.toStdString() + " lost its data", all,
+                         [=](Contents& files) {
+                             files.erase(manifest_name());
+                             files[lost] = zeroed(files.at(lost));
+                         },
+                         StoppedWriteEnd::LEFT, put_back_and_kept});
+        cases.push_back({"the list cut short of a whole line, " + lost.toStdString() + " lost its data", all,
+                         [=](Contents& files) {
+                             files[manifest_name()] = files.at(manifest_name()).left(30);
+                             files[lost] = zeroed(files.at(lost));
+                         },
+                         StoppedWriteEnd::LEFT, put_back_and_kept});
+    }
+    cases.push_back({"six moved, the staged GLOBALS.TVS lost and the list cut to nothing", six,
+                     [](Contents& files) {
+                         files.erase(staged_name(QStringLiteral("GLOBALS.DAT")));
+                         files[manifest_name()] = {};
+                     },
+                     StoppedWriteEnd::LEFT,
+                     [&](const StoppedWriteOutcome& note, const Contents& now) {
+                         EXPECT_EQ(now.at(QStringLiteral("GLOBALS.DAT")), six.before.at(QStringLiteral("GLOBALS.DAT")));
+                         EXPECT_EQ(copies_in(now), copies_in(six.now)) << "every copy kept";
+                         EXPECT_TRUE(note.kept);
+                     }});
+    // The moved ROUTES.DAT lost its data, the list cut inside its line, MEASURES.DAT measured since.
+    cases.push_back({"a copy put back where its line is cut, another measured since", three,
+                     [&](Contents& files) {
+                         const QByteArray& list = files.at(manifest_name());
+                         files[manifest_name()] = list.left(list.indexOf("ROUTES.TVS") + 20);
+                         files[QStringLiteral("ROUTES.DAT")] = zeroed(files.at(QStringLiteral("ROUTES.DAT")));
+                     },
+                     StoppedWriteEnd::LEFT,
+                     [&](const StoppedWriteOutcome& note, const Contents& now) {
+                         EXPECT_EQ(now.at(QStringLiteral("ROUTES.DAT")), three.before.at(QStringLiteral("ROUTES.DAT")));
+                         EXPECT_TRUE(now.count(QStringLiteral("ROUTES.TVR"))) << "its copy stays beside it";
+                         EXPECT_TRUE(note.unchecked.contains(QStringLiteral("MEASURES.DAT"))) << note.line.toStdString();
+                     }});
+    for (const bool listed : {false, true}) {
+        cases.push_back({std::string("a moved file blank, its copy gone, ") + (listed ? "the list whole" : "the list gone"),
+                         all,
+                         [=](Contents& files) {
+                             if (!listed)
+                                 files.erase(manifest_name());
+                             files.erase(QStringLiteral("TRAINS.TVR"));
+                             files[QStringLiteral("TRAINS.DAT")] = zeroed(files.at(QStringLiteral("TRAINS.DAT")));
+                         },
+                         StoppedWriteEnd::LEFT,
+                         [listed, &all](const StoppedWriteOutcome& note, const Contents& now) {
+                             EXPECT_EQ(note.lost, QStringList{"TRAINS.DAT"});
+                             EXPECT_EQ(note.database, std::optional(fixture::project_glid));
+                             EXPECT_EQ(now.at(QStringLiteral("TRAINS.DAT")), zeroed(all.done.at(QStringLiteral("TRAINS.DAT"))));
+                             EXPECT_TRUE(note.is_failure()) << "said in red";
+                             EXPECT_TRUE(note.line.contains("TRAINS.DAT lost its data, and neither its new contents "
+                                                            "nor a copy of it as it was are left"))
+                                 << note.line.toStdString();
+                             // Without the list, nothing rules out that the collector measured since.
+                             EXPECT_TRUE(note.line.endsWith(
+                                 (listed ? QStringLiteral(". Upload") : QStringLiteral(" measured since, then upload")) +
+                                 " its database again before using the collector: that upload writes a whole set. "
+                                 "Each other database whose records TRAINS.DAT held must be uploaded again too"))
+                                 << note.line.toStdString();
+                             EXPECT_EQ(copies_in(now).size(), 6) << "every other copy kept";
+                         }});
+    }
+    cases.push_back({"a moved file blank beside its copy, its old checksum damaged", three,
+                     [](Contents& files) {
+                         files[manifest_name()] = with_sum_changed(files.at(manifest_name()), "MEASURES.DAT", 5);
+                         files[QStringLiteral("MEASURES.DAT")] = zeroed(files.at(QStringLiteral("MEASURES.DAT")));
+                     },
+                     StoppedWriteEnd::UNDONE,
+                     [&](const StoppedWriteOutcome&, const Contents& now) {
+                         EXPECT_EQ(differing(now, three.before), QStringList());
+                     }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Contents files = c.stopped.now;
+        c.fault(files);
+        const auto folder = folder_of(files);
+        const auto again = loaded(folder->path());
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(note.end, c.end) << note.line.toStdString();
+        const Contents now = folder->contents();
+        c.expect(note, now);
+        // Its zeros are no records: an upload over it writes none of them back.
+        if (!note.lost.isEmpty()) {
+            EXPECT_TRUE(again->units.entries().isEmpty());
+            EXPECT_TRUE(again->units.kept().isEmpty());
+        }
+        // The second reading: the same end, nothing more changed.
+        const auto second = loaded(folder->path());
+        if (c.end == StoppedWriteEnd::LEFT) {
+            ASSERT_TRUE(second->stopped_write_note());
+            EXPECT_EQ(second->stopped_write_note()->end, StoppedWriteEnd::LEFT) << second->stopped_write_note()->line.toStdString();
+            EXPECT_EQ(second->stopped_write_note()->lost, note.lost);
+        } else {
+            EXPECT_FALSE(second->stopped_write_note());
+        }
+        EXPECT_EQ(differing(folder->contents(), now), QStringList());
+        if (note.lost.isEmpty())
+            expect_usable(folder->path(), c.stopped.before, c.stopped.done);
+    }
+}
+
+// Fault: an upload whose files were all in place, its list then damaged past any whole line or
+// replaced by another folder's, left the capture specifications it wrote unlocked, and the line
+// said only that the list was set aside. The collector's records tell whose they are: the copies
+// and the files in place differ in the records of one database made in a project.
+TEST(Staging, AFinishedUploadWhoseListCannotTellIsLockedByTheDatabaseItsRecordsName)
+{
+    const Stopped all(7);
+    const RemovableFolder other({.glid = 0x0000'5e1f'0000'0777});
+    const StoppedUpload elsewhere(other);
+    const QByteArray foreign = read_file(QDir(other.away).filePath(manifest_name()));
+    // Another collector's upload of the same records: the files it lists as here, what it
+    // replaced not.
+    QByteArray same_records = all.list;
+    for (const QByteArray& target : targets_of(all.list))
+        same_records = with_sum_changed(same_records, target, 5);
+    for (const QByteArray& list : {all.list.left(20), foreign, same_records, QByteArray()}) {
+        SCOPED_TRACE(list.left(30).toStdString());
+        Contents files = all.now;
+        if (list.isEmpty())
+            files.erase(manifest_name());
+        else
+            files[manifest_name()] = list;
+        const auto folder = folder_of(files);
+        const auto again = loaded(folder->path());
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
+        ASSERT_TRUE(note.finished) << note.line.toStdString();
+        EXPECT_EQ(note.finished->glid, fixture::project_glid);
+        EXPECT_TRUE(note.finished->every_spec);
+        EXPECT_FALSE(note.line.contains("only by uploading")) << note.line.toStdString();
+        ASSERT_EQ(again->pending_locks().size(), 1);
+        EXPECT_EQ(again->pending_locks()[0].glid, fixture::project_glid);
+        EXPECT_EQ(not_set_aside(differing(folder->contents(), all.done)), QStringList{locks_name()});
+        EXPECT_EQ(copies_in(folder->contents()), QStringList());
+    }
+}
+
+// The check that a target reads as whole records guards its copy: a moved file cut short of a
+// whole record is no file the collector wrote, and its copy stays beside it.
+TEST(Staging, AMovedFileCutShortOfAWholeRecordKeepsItsCopy)
+{
+    const Stopped all(7);
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "the list whole" : "the list gone");
+        Contents files = all.now;
+        if (!listed)
+            files.erase(manifest_name());
+        const QString cut = QStringLiteral("POINTS.DAT");
+        files[cut] = files.at(cut).left(files.at(cut).size() - 7);
+        const auto folder = folder_of(files);
+        const auto again = loaded(folder->path());
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(read_file(folder->file(replaced_name(cut))), all.before.at(cut)) << note.line.toStdString();
+        if (listed) {
+            EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+            EXPECT_TRUE(note.line.contains("POINTS.DAT does not read as whole records")) << note.line.toStdString();
+        } else {
+            EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
+            EXPECT_TRUE(note.line.contains("its copy POINTS.TVR is kept: the file beside it does not read as whole "
+                                           "records"))
+                << note.line.toStdString();
+        }
+    }
+}
+
 // Fault: with the list cut or damaged, a set part in place whose other files could not follow had
 // every copy removed, and the next upload then wrote every capture specification of the database
 // again beside itself. Now a set left part new keeps its copies, and what is left stays for the
@@ -1018,7 +1250,8 @@ TEST(Staging, ACutListLeavesNoSetWorseThanItFoundItCutListFault)
 // Fault: a file the upload made new (the collector had no MEASURES.DAT) moved in first, then the
 // list cut: the reading said none of the files had been put in place and left MEASURES.DAT new
 // beside the old files. The list names the files made new first, so that a cut list still tells
-// them: such a file counts as moved in, and the set ends one way.
+// them, and a mark beside such a file tells it without the list: it counts as moved in, and the
+// set ends one way, or, where nothing checks it, is left whole for the next upload.
 TEST(Staging, AFileTheUploadMadeNewCountsAsMovedInMadeNewFault)
 {
     const RemovableFolder folder;
@@ -1028,14 +1261,21 @@ TEST(Staging, AFileTheUploadMadeNewCountsAsMovedInMadeNewFault)
     Contents before = folder.before;
     before.erase(QStringLiteral("MEASURES.DAT"));
     ASSERT_FALSE(now.count(QStringLiteral("MEASURES.TVR")));
+    ASSERT_TRUE(now.count(mark_name(QStringLiteral("MEASURES.DAT"))));
     ASSERT_EQ(now.at(QStringLiteral("MEASURES.DAT")), upload.done.at(QStringLiteral("MEASURES.DAT")));
     const QByteArray list = now.at(manifest_name());
     ASSERT_TRUE(list.split('\n').value(1).startsWith("MEASURES.TVS\tMEASURES.DAT\t")) << "listed first";
+    std::set<qsizetype> cuts = cuts_of(list);
+    // -1: the list lost.
+    cuts.insert(-1);
     for (const bool measured_since : {false, true}) {
-        for (const qsizetype cut : cuts_of(list)) {
+        for (const qsizetype cut : cuts) {
             SCOPED_TRACE(::testing::Message() << "cut to " << cut << (measured_since ? ", measured" : ""));
             Contents files = now;
-            files[manifest_name()] = list.left(cut);
+            if (cut < 0)
+                files.erase(manifest_name());
+            else
+                files[manifest_name()] = list.left(cut);
             const auto away = folder_of(files);
             const Measured measured = measured_since ? measure(away->path(), {"MEASURES.DAT"}) : Measured{};
             const auto again = loaded(away->path());
@@ -1045,8 +1285,11 @@ TEST(Staging, AFileTheUploadMadeNewCountsAsMovedInMadeNewFault)
             const bool line_whole = cut > list.indexOf('\n', list.indexOf('\n') + 1);
             const bool all_lines = cut > list.lastIndexOf('\n', list.size() - 2);
             if (!line_whole) {
-                // Nothing tells of it: it stays as it is, and the next upload takes up its records.
-                EXPECT_EQ(note.end, StoppedWriteEnd::REMOVED) << note.line.toStdString();
+                // Its mark tells it as moved in; nothing checks it: everything stays for the next upload.
+                EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+                QStringList left = leftovers(folder.away);
+                left.removeAll(manifest_name());
+                EXPECT_EQ(not_set_aside(leftovers(away->path())), left);
                 EXPECT_TRUE(after.count(QStringLiteral("MEASURES.DAT")));
             } else if (all_lines) {
                 EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
@@ -1087,9 +1330,11 @@ TEST(Staging, AListTheReadingCannotTieToTheFolderIsSetAsideForeignListFault)
                                          "ROUTEMES.DAT, MEASURES.DAT");
     const QString none_as = QStringLiteral(", but none of the staged files and copies there is as it lists them: it "
                                            "cannot be acted upon and is set aside as ");
+    const QString nothing_as = QStringLiteral(", but nothing else of an upload is there and none of the files it names "
+                                              "is as it lists them: it cannot be acted upon and is set aside as ");
     struct Case {
         const char* name;
-        int moved;  // by this folder's own stopped upload, -1 for none, 9 for one that completed
+        int moved;  // by this folder's own stopped upload, -1 for none
         QByteArray list;
         QStringList taken;  // names set aside before
         QString as;
@@ -1097,9 +1342,9 @@ TEST(Staging, AListTheReadingCannotTieToTheFolderIsSetAsideForeignListFault)
         StoppedWriteEnd end;
     };
     const Case cases[] = {
-        {"another collector's list alone", -1, foreign, {}, "TVUPL001.TVM", " names " + named + none_as + "TVUPL001.TVM",
-         StoppedWriteEnd::SET_ASIDE},
-        {"one more", -1, foreign, {"TVUPL001.TVM"}, "TVUPL002.TVM", " names " + named + none_as + "TVUPL002.TVM",
+        {"another collector's list alone", -1, foreign, {}, "TVUPL001.TVM",
+         " names " + named + nothing_as + "TVUPL001.TVM", StoppedWriteEnd::SET_ASIDE},
+        {"one more", -1, foreign, {"TVUPL001.TVM"}, "TVUPL002.TVM", " names " + named + nothing_as + "TVUPL002.TVM",
          StoppedWriteEnd::SET_ASIDE},
         {"a damaged list alone", -1, foreign.left(20), {}, "TVUPL001.TVM",
          " is damaged and names no file whole: it cannot be acted upon and is set aside as TVUPL001.TVM",
@@ -1112,8 +1357,6 @@ TEST(Staging, AListTheReadingCannotTieToTheFolderIsSetAsideForeignListFault)
          naming({"FIELDS.DAT", "ROUTES.DAT", "ROUTEMES.DAT", "MEASURES.DAT"}), {}, "TVUPL001.TVM",
          " names FIELDS.DAT, ROUTES.DAT, ROUTEMES.DAT, MEASURES.DAT" + none_as + "TVUPL001.TVM",
          StoppedWriteEnd::LEFT},
-        {"an earlier upload's list beside the files it wrote", 9, {}, {}, "TVUPL001.TVM",
-         " names " + named + none_as + "TVUPL001.TVM", StoppedWriteEnd::SET_ASIDE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1125,12 +1368,10 @@ TEST(Staging, AListTheReadingCannotTieToTheFolderIsSetAsideForeignListFault)
             const Folder plain;
             files = before = done = plain.contents();
         } else {
-            const Stopped stopped(std::min(c.moved, 8), true);
+            const Stopped stopped(c.moved, true);
             before = stopped.before;
             done = stopped.done;
-            files = c.moved > 8 ? stopped.done : stopped.now;
-            if (c.moved > 8)
-                list = stopped.list;
+            files = stopped.now;
         }
         files[manifest_name()] = list;
         for (const QString& name : c.taken)
@@ -1164,27 +1405,36 @@ TEST(Staging, AListTheReadingCannotTieToTheFolderIsSetAsideForeignListFault)
 
 // Fault: an upload stopped after its list was removed and before its copies were, or a reading
 // stopped while it wrote the list of locks, was said as files left by a failed upload, though
-// the upload had reached the collector whole.
+// the upload had reached the collector whole; an upload's list left beside the files it put in
+// place, its copies gone, was set aside as another folder's. The list now goes after the copies.
 TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
 {
-    const QByteArray locks("TERVALIS LOCKS 1\nLOCK\t17\tPlant\t%2Fp.tvp\nSPEC\t1\t2\t3\nEND 2\n");
+    const QByteArray locks("TERVALIS LOCKS 1\nLOCK\t" + QByteArray::number(fixture::project_glid) +
+                           "\tPlant\t%2Fp.tvp\nSPEC\t1\t2\t3\nEND 2\n");
+    const QString completed = QStringLiteral(" by an upload that had completed are removed");
     struct Case {
         const char* name;
         std::function<void(const QString& folder)> leave;
+        QString line;  // after the folder
     };
     const auto remove = [](const QString& folder, const QStringList& names) {
         for (const QString& name : names)
             ASSERT_TRUE(QFile::remove(QDir(folder).filePath(name)));
     };
     const Case cases[] = {
-        {"the list removed, the copies not", [&](const QString& f) { remove(f, {manifest_name()}); }},
+        {"the list removed, the copies not", [&](const QString& f) { remove(f, {manifest_name()}); }, completed},
         {"the list and three copies removed",
-         [&](const QString& f) { remove(f, {manifest_name(), "GLOBALS.TVR", "POINTS.TVR", "MEASURES.TVR"}); }},
+         [&](const QString& f) { remove(f, {manifest_name(), "GLOBALS.TVR", "POINTS.TVR", "MEASURES.TVR"}); },
+         completed},
         {"a list of locks being written by a later reading",
          [&](const QString& f) {
              remove(f, QDir(f).entryList({"*.TVR", manifest_name()}, QDir::Files));
              fixture::write_file(f, QStringLiteral("TVLOCK.TVN"), locks.left(30));
-         }},
+         },
+         completed},
+        {"the copies removed, the list not",
+         [&](const QString& f) { remove(f, QDir(f).entryList({"*.TVR"}, QDir::Files)); },
+         " was finished: its 8 file(s) are in place"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1198,7 +1448,7 @@ TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
         const auto again = loaded(folder.away);
         ASSERT_TRUE(again->stopped_write_note());
         const StoppedWriteOutcome& note = *again->stopped_write_note();
-        EXPECT_EQ(note.line, "Files left on " + folder.away + " by an upload that had completed are removed");
+        EXPECT_EQ(note.line, (c.line == completed ? "Files left on " : "The upload stopped on ") + folder.away + c.line);
         EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED);
         EXPECT_FALSE(note.is_failure());
         EXPECT_EQ(differing(Folder::contents_of(folder.away), done), QStringList());
@@ -1318,15 +1568,6 @@ WriteSeams syncs_dropped_at(const QString& folder, int failing, const std::share
         return SystemRefusal(EIO);
     };
     return seams;
-}
-
-// The names but those of lists set aside: a list that came back beside files already whole is
-// set aside, as any such list is.
-QStringList not_set_aside(QStringList names)
-{
-    static const QRegularExpression aside(QStringLiteral("^TVUPL[0-9]{3}\\.TVM$"));
-    names.removeIf([](const QString& name) { return aside.match(name).hasMatch(); });
-    return names;
 }
 
 // Whichever sync of an upload fails and loses what came before it, the next reading leaves the

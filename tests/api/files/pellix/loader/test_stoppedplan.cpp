@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tervalis::pellix::stopped {
@@ -30,8 +32,22 @@ std::optional<Contents> contents(char letter)
     return Contents{letter == 'E' ? 0 : 100, QByteArray(64, letter)};
 }
 
-// A record file: its target, staged file and copy by letter, and its line: the new and the old
-// contents by letter ('-' for a file the upload makes), empty for none.
+char letter_of(const Contents& contents)
+{
+    return contents.sum.at(0);
+}
+
+// Sets what a target's bytes read as from its letter.
+void weigh_target(FileState& state)
+{
+    const char letter = state.target ? letter_of(*state.target) : '-';
+    state.target_reads = QByteArray("ONMF").contains(letter);
+    state.target_blank = letter == 'Z' || letter == 'E';
+}
+
+// A record file: its target, staged file and copy by letter ('A' for the mark of a file the
+// upload makes), and its line: the new and the old contents by letter ('-' for a file the upload
+// makes), empty for none.
 struct File {
     const char* name;
     char target;
@@ -46,16 +62,17 @@ FileState state_of(const File& f)
     state.name = QString::fromLatin1(f.name);
     state.target = contents(f.target);
     state.staged = contents(f.staged);
-    state.kept = contents(f.kept);
-    state.target_reads = QByteArray("ONMF").contains(f.target);
-    state.target_blank = f.target == 'Z' || f.target == 'E';
+    state.marked = f.kept == 'A';
+    state.kept = state.marked ? std::nullopt : contents(f.kept);
+    weigh_target(state);
     if (std::strlen(f.line) == 2)
         state.line = Line{*contents(f.line[0]), contents(f.line[1])};
     return state;
 }
 
 // What the plan does with a file, as letters: the step (m move in, b put back, r remove the
-// target, . none), then s where its staged file goes and k where its copy goes.
+// target, . none), then s where its staged file goes and k where its copy (or mark) goes, the
+// copy put back with it; ! where its data is said to be gone.
 std::string steps_of(const FilePlan& file)
 {
     std::string text(1, ".mbr"[int(file.step)]);
@@ -63,7 +80,81 @@ std::string steps_of(const FilePlan& file)
         text += 's';
     if (file.remove_kept)
         text += 'k';
+    if (file.lost)
+        text += '!';
     return text;
+}
+
+QStringList lost_in(const Plan& plan)
+{
+    QStringList names;
+    for (const FilePlan& file : plan.files)
+        if (file.lost)
+            names.append(file.name);
+    return names;
+}
+
+// The folder as the plan carried out leaves it: what the next reading finds. A file of which
+// nothing is left is no longer found, but where its bytes are all zeros.
+FolderState carried_out(const FolderState& folder, const Plan& plan)
+{
+    FolderState after;
+    after.list = plan.list == ListStep::KEEP ? folder.list : List::NONE;
+    for (qsizetype i = 0; i < folder.files.size(); ++i) {
+        FileState f = folder.files[i];
+        const FilePlan& p = plan.files[i];
+        switch (p.step) {
+        case Step::NONE: break;
+        case Step::MOVE_IN: f.target = std::exchange(f.staged, std::nullopt); break;
+        case Step::PUT_BACK: f.target = f.kept; break;
+        case Step::REMOVE_TARGET: f.target.reset(); break;
+        }
+        if (p.remove_staged)
+            f.staged.reset();
+        if (p.remove_kept) {
+            f.kept.reset();
+            f.marked = false;
+        }
+        if (after.list == List::NONE)
+            f.line.reset();
+        weigh_target(f);
+        if (f.staged || f.kept || f.marked || f.line || (f.target_blank && f.target->size > 0))
+            after.files.append(f);
+    }
+    return after;
+}
+
+// Whether the plan does anything to the folder.
+bool steps_in(const Plan& plan)
+{
+    return plan.list != ListStep::KEEP || std::any_of(plan.files.begin(), plan.files.end(), [](const FilePlan& file) {
+               return file.step != Step::NONE || file.remove_staged || file.remove_kept;
+           });
+}
+
+// A reading's end lasts: the plan carried out, the next reading finds the same end, or nothing,
+// and takes no step more.
+void expect_lasting(const FolderState& folder, const Plan& plan)
+{
+    const FolderState after = carried_out(folder, plan);
+    const bool anything_left = std::any_of(after.files.begin(), after.files.end(), [](const FileState& f) {
+        return f.staged || f.kept || f.marked || f.line;
+    });
+    if (!anything_left && after.list == List::NONE)
+        return;
+    const Plan again = plan_for(after);
+    EXPECT_FALSE(steps_in(again)) << "a second reading takes a step more";
+    // Undone, or removed where nothing had moved: the files as they were, either way. What a whole
+    // list does not name is of no set of it, and ends as its own.
+    const auto as_it_was = [](End end) { return end == End::UNDONE || end == End::REMOVED; };
+    const bool strays = plan.by_list && folder.list == List::WHOLE &&
+                        std::any_of(folder.files.begin(), folder.files.end(), [](const FileState& f) {
+                            return !f.line && (f.staged || f.kept || f.marked);
+                        });
+    if (plan.end != End::SET_ASIDE && !strays && !(as_it_was(plan.end) && as_it_was(again.end))) {
+        EXPECT_EQ(again.end, plan.end) << "a second reading ends otherwise";
+    }
+    EXPECT_EQ(lost_in(again), lost_in(plan)) << "a second reading says otherwise what is lost";
 }
 
 struct Case {
@@ -92,6 +183,13 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         {"all moved, the copies left", whole,
          {{"TRAINS.DAT", 'N', '-', 'O', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
          End::FINISHED, ListStep::REMOVE, {".k", ".k"}},
+        // The list goes after the copies.
+        {"all moved, the copies gone", whole,
+         {{"TRAINS.DAT", 'N', '-', '-', "NO"}, {"MEASURES.DAT", 'N', '-', '-', "NO"}},
+         End::FINISHED, ListStep::REMOVE, {".", "."}},
+        {"all moved, one copy gone", whole,
+         {{"TRAINS.DAT", 'N', '-', '-', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
+         End::FINISHED, ListStep::REMOVE, {".", ".k"}},
         // The collector measured: a file moved in and one not moved changed since.
         {"changed on both sides", whole,
          {{"GLOBALS.DAT", 'M', 'N', 'O', "NO"}, {"MEASURES.DAT", 'M', '-', 'O', "NO"}},
@@ -101,10 +199,10 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
          End::FINISHED, ListStep::REMOVE, {"mk", ".k"}},
         {"an unmoved file changed since", whole,
          {{"TRAINS.DAT", 'M', 'N', 'O', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
-         End::UNDONE, ListStep::REMOVE, {".sk", "b"}, Why::CHANGED_SINCE_READ},
+         End::UNDONE, ListStep::REMOVE, {".sk", "bk"}, Why::CHANGED_SINCE_READ},
         {"a staged file damaged", whole,
          {{"TRAINS.DAT", 'O', 'D', 'O', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
-         End::UNDONE, ListStep::REMOVE, {".sk", "b"}, Why::STAGED_UNMATCHED},
+         End::UNDONE, ListStep::REMOVE, {".sk", "bk"}, Why::STAGED_UNMATCHED},
         {"a staged file damaged, a moved file changed since", whole,
          {{"TRAINS.DAT", 'O', 'D', 'O', "NO"}, {"MEASURES.DAT", 'M', '-', 'O', "NO"}},
          End::LEFT, ListStep::KEEP, {".", "."}, Why::STAGED_UNMATCHED, Why::CHANGED_SINCE_MOVE},
@@ -114,7 +212,7 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         // A list's checksum changed: the line matches nothing, and nothing is done on its word.
         {"a new checksum changed", whole,
          {{"TRAINS.DAT", 'O', 'N', 'O', "XO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
-         End::UNDONE, ListStep::REMOVE, {".sk", "b"}, Why::STAGED_UNMATCHED},
+         End::UNDONE, ListStep::REMOVE, {".sk", "bk"}, Why::STAGED_UNMATCHED},
         {"a moved file's old checksum changed", whole,
          {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NX"}},
          End::FINISHED, ListStep::REMOVE, {"mk", ".k"}},
@@ -124,10 +222,28 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         // The rename on the disk, its data not.
         {"a moved file lost its data", whole,
          {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'Z', '-', 'O', "NO"}},
-         End::UNDONE, ListStep::REMOVE, {".sk", "b"}, Why::DATA_LOST},
+         End::UNDONE, ListStep::REMOVE, {".sk", "bk"}, Why::DATA_LOST},
+        // Over nothing a copy goes back, whatever the list says of it.
+        {"a moved file lost its data, its old checksum changed", whole,
+         {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'Z', '-', 'O', "NX"}},
+         End::UNDONE, ListStep::REMOVE, {".sk", "bk"}, Why::DATA_LOST},
+        // Put back, the copy stays beside it: the next reading still tells it as of the set.
         {"a moved file emptied, another changed since", whole,
          {{"TRAINS.DAT", 'E', '-', 'O', "NO"}, {"MEASURES.DAT", 'M', '-', 'O', "NO"}},
          End::LEFT, ListStep::KEEP, {"b", "."}, Why::DATA_LOST, Why::CHANGED_SINCE_MOVE},
+        {"a moved file emptied, its copy damaged, another changed since", whole,
+         {{"TRAINS.DAT", 'E', '-', 'D', "NO"}, {"MEASURES.DAT", 'M', '-', 'O', "NO"}},
+         End::LEFT, ListStep::KEEP, {"b", "."}, Why::DATA_LOST, Why::CHANGED_SINCE_MOVE},
+        {"put back from its copy by a reading before, another changed since", whole,
+         {{"TRAINS.DAT", 'O', '-', 'O', "NO"}, {"MEASURES.DAT", 'M', '-', 'O', "NO"}},
+         End::LEFT, ListStep::KEEP, {".", "."}, Why::STAGED_MISSING, Why::CHANGED_SINCE_MOVE},
+        // Neither its new contents nor its old are left: it is said, and everything stays.
+        {"a moved file blank, its copy lost", whole,
+         {{"TRAINS.DAT", 'Z', '-', '-', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
+         End::LEFT, ListStep::KEEP, {".!", "."}, Why::DATA_LOST, Why::COPY_UNMATCHED},
+        {"a moved file missing, its copy lost", whole,
+         {{"TRAINS.DAT", '-', '-', '-', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
+         End::LEFT, ListStep::KEEP, {".!", "."}, Why::STAGED_MISSING, Why::COPY_UNMATCHED},
         // An empty file before the upload, and its empty copy: nothing was lost.
         {"an empty file not moved, another moved and changed", whole,
          {{"ROUTES.DAT", 'E', 'N', 'E', "NE"}, {"MEASURES.DAT", 'M', '-', 'O', "NO"}},
@@ -143,11 +259,14 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
          End::FINISHED, ListStep::REMOVE, {"mk", ".k"}},
         {"a target moved aside and its staged file lost", whole,
          {{"TRAINS.DAT", '-', '-', 'O', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
-         End::UNDONE, ListStep::REMOVE, {"b", "b"}, Why::STAGED_MISSING},
-        // A file the upload makes: no copy tells it moved in; its line does.
+         End::UNDONE, ListStep::REMOVE, {"bk", "bk"}, Why::STAGED_MISSING},
+        // A file the upload makes: no copy tells it moved in; its line does, and its mark.
         {"made new and moved, the other unchecked", damaged,
          {{"TRAINS.DAT", 'O', 'N', 'O'}, {"MEASURES.DAT", 'N', '-', '-', "N-"}},
          End::UNDONE, ListStep::REMOVE, {".sk", "r"}, Why::STAGED_UNCHECKED},
+        {"made new and moved, its mark beside it", whole,
+         {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'N', '-', 'A', "N-"}},
+         End::FINISHED, ListStep::REMOVE, {"mk", ".k"}},
         {"made new, moved and measured, the other unchecked", damaged,
          {{"TRAINS.DAT", 'O', 'N', 'O'}, {"MEASURES.DAT", 'M', '-', '-', "N-"}},
          End::LEFT, ListStep::KEEP, {".", "."}, Why::STAGED_UNCHECKED, Why::CHANGED_SINCE_MOVE},
@@ -164,10 +283,18 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
          End::LEFT, ListStep::KEEP, {".", "."}, Why::STAGED_UNMATCHED, Why::MOVED_UNCHECKED},
         {"damaged: a staged file emptied, its line lost", damaged,
          {{"GLOBALS.DAT", 'O', 'E', 'O'}, {"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
-         End::UNDONE, ListStep::REMOVE, {".sk", ".sk", "b"}, Why::STAGED_UNCHECKED},
+         End::UNDONE, ListStep::REMOVE, {".sk", ".sk", "bk"}, Why::STAGED_UNCHECKED},
         {"damaged: nothing moved", damaged,
          {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'O', 'N', 'O'}},
          End::REMOVED, ListStep::REMOVE, {".sk", ".sk"}, Why::STAGED_UNCHECKED},
+        // The lost file's line gone, the others all moved in: the copy put back stays, and the
+        // next reading tells the file as of the set.
+        {"damaged: a moved file blank, its line lost, the others moved", damaged,
+         {{"TRAINS.DAT", 'Z', '-', 'O'}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
+         End::UNDONE, ListStep::REMOVE, {"bk", "bk"}, Why::DATA_LOST},
+        {"damaged: a moved file blank, its line lost, another measured since", damaged,
+         {{"TRAINS.DAT", 'Z', '-', 'O'}, {"MEASURES.DAT", 'M', '-', 'O', "NO"}},
+         End::LEFT, ListStep::KEEP, {"b", "."}, Why::DATA_LOST, Why::CHANGED_SINCE_MOVE},
         // A list that matches none of the staged files and copies is not this folder's.
         {"another folder's list, this folder's own stop", whole,
          {{"TRAINS.DAT", 'O', 'N', 'O', "FF"}, {"MEASURES.DAT", 'N', '-', 'O', "FF"}},
@@ -175,28 +302,66 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         {"another folder's list naming files already moved here", whole,
          {{"TRAINS.DAT", 'O', '-', '-', "FF"}, {"MEASURES.DAT", 'O', '-', '-', "FF"}},
          End::SET_ASIDE, ListStep::SET_ASIDE, {".", "."}},
-        {"an earlier upload's list on a clean collector of its contents", whole,
-         {{"TRAINS.DAT", 'N', '-', '-', "NO"}, {"MEASURES.DAT", 'N', '-', '-', "NO"}},
-         End::SET_ASIDE, ListStep::SET_ASIDE, {".", "."}},
+        // Another upload of the same records may have listed a file as it is here; this folder's
+        // leftovers belie its other lines.
+        {"another folder's list, one of whose files holds what it lists, beside this folder's moved set", whole,
+         {{"TRAINS.DAT", 'N', '-', 'O', "NF"}, {"MEASURES.DAT", 'M', '-', 'O', "FF"}},
+         End::FINISHED, ListStep::SET_ASIDE, {".k", ".k"}},
+        {"another folder's list naming as made new a file this folder's stop replaced", whole,
+         {{"ROUTES.DAT", 'N', '-', '-', "N-"}, {"MEASURES.DAT", 'N', '-', 'O', "N-"}},
+         End::FINISHED, ListStep::SET_ASIDE, {".", ".k"}},
+        {"another folder's list beside every file moved in", whole,
+         {{"TRAINS.DAT", 'N', '-', 'O', "FF"}, {"MEASURES.DAT", 'N', '-', 'O', "FF"}},
+         End::FINISHED, ListStep::SET_ASIDE, {".k", ".k"}},
         {"a damaged list with no whole line", damaged,
          {{"TRAINS.DAT", 'O', 'N', 'O'}, {"MEASURES.DAT", 'O', 'N', 'O'}},
          End::REMOVED, ListStep::SET_ASIDE, {".sk", ".sk"}, Why::STAGED_UNCHECKED},
-        // Without a list: the list goes after the last move and before the copies.
+        {"a damaged list with no whole line beside every file moved in", damaged,
+         {{"TRAINS.DAT", 'N', '-', 'O'}, {"MEASURES.DAT", 'N', '-', 'O'}},
+         End::FINISHED, ListStep::SET_ASIDE, {".k", ".k"}},
+        {"a damaged list with no whole line, a moved file blank", damaged,
+         {{"TRAINS.DAT", 'Z', '-', 'O'}, {"MEASURES.DAT", 'N', '-', 'O'}},
+         End::LEFT, ListStep::SET_ASIDE, {"b", "."}, Why::DATA_LOST, Why::MOVED_UNCHECKED},
+        {"a damaged list with no whole line, a file made new moved in", damaged,
+         {{"TRAINS.DAT", 'O', 'N', 'O'}, {"MEASURES.DAT", 'N', '-', 'A'}},
+         End::LEFT, ListStep::SET_ASIDE, {".", "."}, Why::STAGED_UNCHECKED, Why::MOVED_UNCHECKED},
+        // Without a list: the list goes after the copies, and went before them in uploads before.
         {"no list, no staged file: completed", none,
          {{"TRAINS.DAT", 'N', '-', 'O'}, {"MEASURES.DAT", 'M', '-', 'O'}},
          End::FINISHED, ListStep::KEEP, {".k", ".k"}},
         {"no list, no staged file, a target missing", none,
          {{"TRAINS.DAT", '-', '-', 'O'}, {"MEASURES.DAT", 'N', '-', 'O'}},
-         End::UNDONE, ListStep::KEEP, {"b", ".k"}},
+         End::LEFT, ListStep::KEEP, {"b", "."}, Why::STAGED_MISSING, Why::MOVED_UNCHECKED},
+        {"no list, no staged file, a moved file blank", none,
+         {{"GLOBALS.DAT", 'N', '-', 'O'}, {"TRAINS.DAT", 'Z', '-', 'O'}, {"MEASURES.DAT", 'N', '-', 'O'}},
+         End::LEFT, ListStep::KEEP, {".", "b", "."}, Why::DATA_LOST, Why::MOVED_UNCHECKED},
+        {"no list, no staged file, a moved file blank and its copy gone", none,
+         {{"TRAINS.DAT", 'Z', '-', '-'}, {"MEASURES.DAT", 'N', '-', 'O'}},
+         End::LEFT, ListStep::KEEP, {".!", "."}, std::nullopt, Why::MOVED_UNCHECKED},
+        {"no list, the last staged file lost, the others moved", none,
+         {{"GLOBALS.DAT", 'O', '-', 'O'}, {"TRAINS.DAT", 'N', '-', 'O'}, {"MEASURES.DAT", 'N', '-', 'O'}},
+         End::LEFT, ListStep::KEEP, {".", ".", "."}, Why::STAGED_MISSING, Why::MOVED_UNCHECKED},
+        {"no list, every target as its copy", none,
+         {{"TRAINS.DAT", 'O', '-', 'O'}, {"MEASURES.DAT", 'O', '-', 'O'}},
+         End::REMOVED, ListStep::KEEP, {".k", ".k"}},
         {"no list, no staged file, a target that no longer reads", none,
          {{"TRAINS.DAT", 'D', '-', 'O'}, {"MEASURES.DAT", 'N', '-', 'O'}},
          End::FINISHED, ListStep::KEEP, {".", ".k"}},
         {"no list, nothing moved", none,
          {{"TRAINS.DAT", 'O', 'N', 'O'}, {"MEASURES.DAT", 'M', 'N', 'O'}},
          End::REMOVED, ListStep::KEEP, {".sk", ".sk"}, Why::STAGED_UNCHECKED},
+        {"no list, nothing moved, a file made new not moved", none,
+         {{"TRAINS.DAT", 'O', 'N', 'O'}, {"MEASURES.DAT", '-', 'N', 'A'}},
+         End::REMOVED, ListStep::KEEP, {".sk", ".sk"}, Why::STAGED_UNCHECKED},
         {"no list, part moved", none,
          {{"TRAINS.DAT", 'O', 'N', 'O'}, {"MEASURES.DAT", 'N', '-', 'O'}},
          End::LEFT, ListStep::KEEP, {".", "."}, Why::STAGED_UNCHECKED, Why::MOVED_UNCHECKED},
+        {"no list, a file made new moved in, the others not", none,
+         {{"TRAINS.DAT", 'O', 'N', 'O'}, {"MEASURES.DAT", 'N', '-', 'A'}},
+         End::LEFT, ListStep::KEEP, {".", "."}, Why::STAGED_UNCHECKED, Why::MOVED_UNCHECKED},
+        {"no list, every file moved in, one made new", none,
+         {{"TRAINS.DAT", 'N', '-', 'O'}, {"MEASURES.DAT", 'N', '-', 'A'}},
+         End::FINISHED, ListStep::KEEP, {".k", ".k"}},
         // Of a whole list, a file it does not name is no file of its set.
         {"a stray beside a whole list", whole,
          {{"USER.DAT", 'O', 'F', 'O'}, {"MEASURES.DAT", 'O', 'N', 'O', "NO"}},
@@ -218,24 +383,55 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(plan.not_finished ? std::optional(plan.not_finished->why) : std::nullopt, c.not_finished);
         EXPECT_EQ(plan.not_undone ? std::optional(plan.not_undone->why) : std::nullopt, c.not_undone);
+        expect_lasting(folder, plan);
     }
 }
 
+// Whether file i of the folder holds the new version once the plan is carried out: moved in now,
+// holding what its line says is new, or, its staged file gone, holding neither what its copy,
+// mark or line say it was.
+bool new_after(const FolderState& folder, const Plan& plan, qsizetype i)
+{
+    FileState f = folder.files[i];
+    const FilePlan& p = plan.files[i];
+    // A list set aside tells nothing.
+    if (!plan.by_list)
+        f.line.reset();
+    if (p.step == Step::MOVE_IN)
+        return true;
+    std::optional<Contents> target = f.target;
+    if (p.step == Step::PUT_BACK)
+        target = f.kept;
+    if (p.step == Step::REMOVE_TARGET)
+        target.reset();
+    if (f.line && target == f.line->now)
+        return true;
+    if (f.staged)
+        return false;
+    const bool made_new = f.marked || (f.line && !f.line->before);
+    if (!target)
+        return !made_new;
+    return target != f.kept && !(f.line && f.line->before && target == f.line->before);
+}
+
 // Whatever the state, nothing is moved in that a line does not check, no copy goes back over a
-// target that is neither the upload's new contents nor empty, and no copy goes while its target
-// is neither verified nor the copy's own bytes: every combination of two files' letters.
+// target that is neither the upload's new contents nor empty, no copy goes while its target is
+// neither verified nor the copy's own bytes, none while the set ends part new, and the end lasts:
+// every combination of two files' letters.
 TEST(StoppedPlan, NoStateMovesInUncheckedBytesOrLosesTheOnlyGoodVersion)
 {
     const char targets[] = {'-', 'O', 'N', 'M', 'D', 'Z'};
     const char staged[] = {'-', 'N', 'D'};
-    const char kept[] = {'-', 'O', 'D'};
+    const char kept[] = {'-', 'O', 'D', 'A'};
     const char* const lines[] = {"", "NO", "N-", "XO", "NX"};
     std::vector<File> all;
     for (const char t : targets)
         for (const char s : staged)
             for (const char k : kept)
                 for (const char* l : lines)
-                    all.push_back({"TRAINS.DAT", t, s, k, l});
+                    // A file the upload makes has no copy, and one it replaces no mark.
+                    if (std::strlen(l) == 0 || (l[1] == '-') == (k == 'A' || k == '-'))
+                        all.push_back({"TRAINS.DAT", t, s, k, l});
     for (const List list : {List::NONE, List::WHOLE, List::DAMAGED}) {
         for (const File& a : all) {
             for (const File& b : all) {
@@ -247,35 +443,49 @@ TEST(StoppedPlan, NoStateMovesInUncheckedBytesOrLosesTheOnlyGoodVersion)
                 folder.list = list;
                 folder.files = {state_of(a), state_of(second)};
                 const Plan plan = plan_for(folder);
+                SCOPED_TRACE(::testing::Message() << int(list) << ' ' << a.target << a.staged << a.kept << a.line << ' '
+                                                  << b.target << b.staged << b.kept << b.line);
+                bool copy_removed = false;
+                bool some_new = false;
+                bool some_old = false;
                 for (qsizetype i = 0; i < 2; ++i) {
                     const FileState& f = folder.files[i];
                     const FilePlan& p = plan.files[i];
-                    SCOPED_TRACE(::testing::Message() << int(list) << ' ' << a.target << a.staged << a.kept << a.line
-                                                      << ' ' << b.target << b.staged << b.kept << b.line << " file " << i);
+                    SCOPED_TRACE(::testing::Message() << "file " << i);
                     if (p.step == Step::MOVE_IN) {
                         ASSERT_TRUE(f.line && f.staged);
                         EXPECT_EQ(*f.staged, f.line->now);
-                        EXPECT_TRUE(!f.target || f.target_blank || (f.line->before && *f.target == *f.line->before));
+                        EXPECT_TRUE(!f.target || f.target_blank || (f.line->before && *f.target == *f.line->before) ||
+                                    f.target == f.kept);
                     }
                     if (p.step == Step::PUT_BACK) {
                         ASSERT_TRUE(f.kept);
                         EXPECT_TRUE(!f.target || f.target_blank || (f.line && *f.target == f.line->now));
                     }
                     if (p.step == Step::REMOVE_TARGET) {
-                        ASSERT_TRUE(f.line && !f.line->before);
-                        EXPECT_TRUE(f.target_blank || *f.target == f.line->now);
+                        ASSERT_TRUE((f.line && !f.line->before) || f.marked);
+                        EXPECT_TRUE(f.target_blank || (f.line && *f.target == f.line->now));
                     }
-                    if (p.remove_kept) {
+                    if (p.remove_kept && p.step != Step::PUT_BACK && !(p.step == Step::REMOVE_TARGET && !f.kept)) {
                         // The target keeps a whole version: the copy's bytes, the new contents
                         // moved in, or whole records.
                         const bool moved_in = p.step == Step::MOVE_IN;
-                        EXPECT_TRUE(moved_in || (f.target && (*f.target == *f.kept || f.target_reads)));
+                        EXPECT_TRUE(moved_in || (f.kept ? f.target && (*f.target == *f.kept || f.target_reads)
+                                                        : !f.target || f.target_reads));
+                        copy_removed = true;
                     }
                     if (plan.end == End::LEFT) {
                         EXPECT_FALSE(p.remove_kept || p.remove_staged || p.step == Step::MOVE_IN);
                         EXPECT_NE(plan.list, ListStep::REMOVE);
                     }
+                    // The set: what the stop left, but a file a whole list acted upon does not name.
+                    const bool in_set = (f.staged || f.kept || f.marked || f.line) &&
+                                        !(plan.by_list && list == List::WHOLE && !f.line);
+                    if (in_set && (f.kept || f.marked))
+                        (new_after(folder, plan, i) ? some_new : some_old) = true;
                 }
+                EXPECT_FALSE(copy_removed && some_new && some_old) << "a copy goes while the set ends part new";
+                expect_lasting(folder, plan);
             }
         }
     }
