@@ -843,7 +843,7 @@ void JournaledFile::begin_interval(bool to_disk)
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
-    end_ = physical_ = static_cast<std::uint64_t>(info.st_size);
+    end_ = physical_ = extent_ = static_cast<std::uint64_t>(info.st_size);
     const auto stamped = stamp_of(fd_, end_, path_);
     stamp_ = stamped ? stamped->second : std::string();
     stamp_at_ = stamped ? stamped->first : end_;
@@ -931,6 +931,7 @@ void JournaledFile::stamp_file()
     stamps_ = {{end_, stamp}};
     stamp_at_ = end_;
     end_ += tail.size();
+    extent_ = std::max(extent_, end_);
     stamp_ = stamp;
     physical_ = std::max(physical_, end_);
 }
@@ -943,7 +944,16 @@ void JournaledFile::sync_file()
         hold_unsynced();
         throw;
     }
-    drop_unsynced(0);  // on disk now
+    // On disk now, and in memory no more.
+    extent_ = std::max(extent_, unsynced_end());
+    drop_unsynced(0);
+}
+
+void JournaledFile::resize_file(std::uint64_t size)
+{
+    // Whether or not the change goes through.
+    extent_ = std::min(extent_, size);
+    resize(fd_, size, path_);
 }
 
 void JournaledFile::hold_unsynced()
@@ -1151,7 +1161,7 @@ void JournaledFile::truncate(std::uint64_t size)
             try {
                 header_to_disk();
                 const std::uint64_t physical = std::max(size, end_);
-                resize(fd_, physical, path_);
+                resize_file(physical);
                 physical_ = physical;
             } catch (const std::exception&) {
                 holding_ = true;
@@ -1336,8 +1346,9 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         read(from, bytes.size(), bytes.data());
         write_all(fd_, bytes.data(), bytes.size(), from, path_);
     }
-    if (std::max(on_disk, end) != end || (stamp.empty() && on_disk < end))
-        resize(fd_, end, path_);
+    const bool resized = std::max(on_disk, end) != end || (stamp.empty() && on_disk < end);
+    if (resized)
+        resize_file(end);
     if (!kept.empty() || on_disk != end)
         sync_file();
 
@@ -1366,6 +1377,8 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     }
     held_.clear();
     holding_ = false;
+    // What it wrote is on disk only now.
+    extent_ = resized ? end : std::max(on_disk, stamp.empty() ? on_disk : place + stamp_bytes);
     base_ = cut_ = size_;
     end_ = physical_ = end;
     stamp_ = stamp;
@@ -1412,15 +1425,18 @@ void JournaledFile::undo_in_place()
     if (::fstat(fd_, &info) != 0)
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     if (static_cast<std::uint64_t>(info.st_size) != end_) {
-        resize(fd_, end_, path_);
+        resize_file(end_);
         sync_data(fd_, path_);
     }
+    extent_ = end_;
 }
 
 void JournaledFile::discard()
 {
     if (discarded_ || fd_ < 0)
         return;
+    // A copy another program put back is left as written.
+    written_over();
     held_.clear();
     drop_unsynced(0);
     discarded_ = true;
@@ -1523,8 +1539,13 @@ bool JournaledFile::written_over()
 
 bool JournaledFile::overwritten() const
 {
+    // The program never leaves the file shorter than its extent: a copy of its last save put back
+    // holds the last stamp, but not what was written past its end since.
+    if (struct stat info {};
+        ::fstat(fd_, &info) == 0 && static_cast<std::uint64_t>(info.st_size) < std::max(extent_, unsynced_end()))
+        return true;
     // No commit writes over every stamp that may be on disk; another program's copy put over the
-    // file holds none of them where they were. A file without a stamp tells nothing.
+    // file holds none of them where they were. A file without a stamp tells nothing more.
     if (stamps_.empty())
         return false;
     try {

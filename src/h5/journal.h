@@ -42,8 +42,9 @@
 // find it, every commit fails with the reason, and closing it keeps its journal. It is frozen when
 // its path no longer names it (it was removed or replaced while open; what a failed commit wrote in
 // place is then undone and its journal set aside at once), when another program wrote a file over
-// it (a copy put back: it is left as written, its journal to the next open), when what a failed
-// sync may have dropped cannot be held, or when a write fails while it closes.
+// it (a copy put back: it is left as written, its journal to the next open; also a copy of the last
+// save, shorter than the program left the file, less what memory holds to write again), when what
+// a failed sync may have dropped cannot be held, or when a write fails while it closes.
 
 #include "h5/spans.h"
 
@@ -139,8 +140,8 @@ public:
     void close();
 
     // Whether the path no longer names this file (removed, renamed or replaced by another one), or
-    // another program wrote a file over it (it holds none of the stamps that may be on disk). Once
-    // it is found so, the file is frozen and stays lost.
+    // another program wrote a file over it (it holds none of the stamps that may be on disk, or is
+    // shorter than the program left it). Once it is found so, the file is frozen and stays lost.
     bool lost();
     // Whether another program was found to have written over the file: what memory does not hold
     // of the project then reads as that program wrote it, so it can be written nowhere else.
@@ -186,9 +187,17 @@ private:
     void hold_unsynced();
     // Keeps [from, to) as written at once, `in` its bytes, until the next sync that succeeds.
     void keep_unsynced(std::uint64_t from, std::uint64_t to, const unsigned char* in);
+    // Sets the file's size, which may lower its extent.
+    void resize_file(std::uint64_t size);
+    // The end of what is kept as written at once; 0 for nothing.
+    std::uint64_t unsynced_end() const
+    {
+        return unsynced_.empty() ? 0 : std::prev(unsynced_.end())->first + std::prev(unsynced_.end())->second.size();
+    }
     // Lets go of what was written at once from `from` on (cut off).
     void drop_unsynced(std::uint64_t from);
-    // Whether the file holds none of the stamps that may be on disk: another program wrote over it.
+    // Whether the file is shorter than its extent or holds none of the stamps that may be on disk:
+    // another program wrote over it.
     bool overwritten() const;
     // Whether another program wrote over the file, asked before anything is written to it at once;
     // once found so, it is frozen.
@@ -241,6 +250,11 @@ private:
     std::uint64_t size_ = 0;      // size as written since
     std::uint64_t cut_ = 0;       // lowest held truncation; base_ when none
     std::uint64_t physical_ = 0;  // the file's own bytes are read below it: the larger of size_ and end_
+    // The size the file has at least, by what the program did, less what memory holds to write
+    // again: the size it opened with, lowered by each size set, raised by what a sync or a commit
+    // put on disk. What was written at once and not synced since ends the file too. A file shorter
+    // than that another program wrote over.
+    std::uint64_t extent_ = 0;
     std::uint64_t journal_size_ = 0;  // of this interval's journal, as last synced
     std::uint64_t header_bytes_ = 0;  // of this interval's journal; 0 until its header is written
     bool header_on_disk_ = false;     // this interval's header synced

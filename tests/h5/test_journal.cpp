@@ -1288,7 +1288,8 @@ TEST_F(JournalTest, AFileRemovedOrReplacedWhileOpenSetsItsJournalAsideAtOnce)
 // Fault: a copy of the file put back over it while open (the same inode: cp, a backup tool) was
 // written over by the next save, which left a file neither version was and that did not open,
 // reported saved. The copy a save left earlier, one shorter and one longer, put back after a save
-// or after a failed one: every later save fails saying why, the copy stays byte for byte, no copy
+// or after a failed one, then the program's first write past the end, size change, cut of what it
+// wrote past the end or revert: every later save fails saying why, the copy stays byte for byte, no copy
 // of the project as it reads is made from its bytes, and the next open does not roll it back.
 TEST_F(JournalTest, ACopyPutBackOverTheFileWhileOpenIsNeverWrittenOver)
 {
@@ -1303,8 +1304,24 @@ TEST_F(JournalTest, ACopyPutBackOverTheFileWhileOpenIsNeverWrittenOver)
         {"longer", std::string(20000, 'a'), false},
         {"after a failed save", std::string(8192, 'a'), true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    const struct {
+        const char* name;
+        bool written_past_end;  // before the copy is put back
+        std::function<void(JournaledFile& file)> act;
+    } firsts[] = {
+        {"a write past the end", false, [](JournaledFile& file) { file.write(30000, 4, "past"); }},
+        {"a size change", false, [](JournaledFile& file) { file.truncate(file.size() + 5000); }},
+        {"a cut of what was written past the end", true,
+         [](JournaledFile& file) { file.truncate(file.size() - 3000); }},
+        {"a revert", false,
+         [](JournaledFile& file) {
+             file.discard();
+             file.resume();
+         }},
+    };
+    for (const auto& c : cases)
+    for (const auto& first : firsts) {
+        SCOPED_TRACE(std::string(c.name) + ", then " + first.name);
         QFile::remove(QString::fromStdString(journal));
         put_stamped(path, c.older);
         std::string older;
@@ -1325,12 +1342,15 @@ TEST_F(JournalTest, ACopyPutBackOverTheFileWhileOpenIsNeverWrittenOver)
             EXPECT_THROW(file->commit(), h5::Error);
             JournaledFile::set_fault({});
         }
+        if (first.written_past_end)
+            file->write(file->size(), 8000, std::string(8000, 'w').data());
         const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);  // as cp writes it: the same inode
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, older.data(), older.size()), ssize_t(older.size()));
         ::close(fd);
+        first.act(*file);
+        EXPECT_EQ(difference(contents(path), older), "") << "after " << first.name;
         file->write(2, 5, "third");
-        file->write(30000, 4, "past");
         EXPECT_TRUE(file->lost());
         for (int save = 0; save < 2; ++save) {
             try {
@@ -1354,6 +1374,100 @@ TEST_F(JournalTest, ACopyPutBackOverTheFileWhileOpenIsNeverWrittenOver)
         if (!again->recovery().set_aside.empty())
             QFile::remove(QString::fromStdString(again->recovery().set_aside));
         again->close();
+    }
+}
+
+// Fault: a copy of the last save put back over the file while open (as cp writes it: the same inode
+// and the last save's own stamp) was saved over as done, without what was written past the end
+// since: neither the bytes memory kept of it nor what an early sync put on disk were written again.
+// So was a file without a stamp that another program cut. The file is never shorter than the
+// program left it, less what memory holds to write again: every later save of a shorter one fails
+// saying why, and the copy stays as put back. Where the copy takes nothing the file needs, the
+// save is done and whole.
+TEST_F(JournalTest, AnExactCopyOfTheLastSavePutBackIsNeverSavedOverAsDone)
+{
+    const std::string before(9000, 'm');
+    std::string added(48 * 1024, '\0');
+    for (std::size_t i = 0; i < added.size(); ++i)
+        added[i] = char(1 + i % 251);
+    const auto past_end = [&](std::size_t bytes) {
+        return [&, bytes](JournaledFile& file) {
+            for (std::size_t at = 0; at < bytes; at += 4096)
+                file.write(before.size() + at, 4096, added.data() + at);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(JournaledFile& file)> edit;  // after the save the copy is made of
+        bool truncating = true;  // the copy is written as cp writes it; else over the file, its size kept
+        bool stamped = true;     // the file has a stamp (else one that fails to go on it)
+        bool lost = true;        // the copy takes what the file needs
+    } cases[] = {
+        {"8 KiB written past the end", past_end(8192)},
+        {"48 KiB written past the end, synced early", past_end(48 * 1024)},
+        {"a cut inside what was written past the end",
+         [&](JournaledFile& file) {
+             past_end(8192)(file);
+             file.truncate(before.size() + 4000);
+         }},
+        {"a file without a stamp, 8 KiB written past the end", past_end(8192), true, false},
+        {"written in place only", [](JournaledFile& file) { file.write(10, 4, "edit"); }, true, true, false},
+        {"after a failed save",
+         [&](JournaledFile& file) {
+             past_end(8192)(file);
+             fail({JournaledFile::Io::SYNC}, EIO);
+             EXPECT_THROW(file.commit(), h5::Error);  // everything is held from now on
+             JournaledFile::set_fault({});
+         },
+         true, true, false},
+        {"the copy written without a cut", past_end(8192), false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        if (c.stamped) {
+            put_stamped(path, before);
+        } else {
+            put(path, before);
+            // The volume is full as the stamp goes on.
+            int writes = 0;
+            JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+                return at == path && io == JournaledFile::Io::WRITE && ++writes == 1 ? ENOSPC : 0;
+            });
+        }
+        JournaledFile::set_unsynced_limit(16384);
+        auto file = JournaledFile::open(path);
+        file->write(0, 5, "saved");
+        file->commit();
+        const std::string copy = contents(path);
+        c.edit(*file);
+        JournaledFile::set_fault({});
+        file->write(20, 3, "new");
+        const std::string wanted = logical(*file);
+        const int fd = ::open(path.c_str(), O_WRONLY | (c.truncating ? O_TRUNC : 0));
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, copy.data(), copy.size()), ssize_t(copy.size()));
+        ::close(fd);
+        if (c.lost) {
+            for (int save = 0; save < 2; ++save) {
+                try {
+                    file->commit();
+                    ADD_FAILURE() << "save " << save << " reported done";
+                } catch (const h5::Error& e) {
+                    EXPECT_NE(std::string(e.what()).find("overwritten by another program while open"),
+                              std::string::npos)
+                        << e.what();
+                }
+            }
+            file->close();
+            EXPECT_EQ(difference(contents(path), copy), "");
+        } else {
+            file->commit();
+            EXPECT_EQ(difference(logical(*file), wanted), "");
+            file->close();
+            EXPECT_EQ(difference(file_as_read(path), wanted), "");
+        }
+        JournaledFile::set_unsynced_limit(0);
     }
 }
 
