@@ -129,6 +129,20 @@ void overlay(const std::map<std::uint64_t, std::vector<unsigned char>>& pieces, 
     }
 }
 
+// The unit in which the system caches a file, and lets go of it.
+std::uint64_t page_size()
+{
+    static const std::uint64_t size = std::max<std::uint64_t>(4096, std::uint64_t(::sysconf(_SC_PAGESIZE)));
+    return size;
+}
+
+// Zeros to write from, as many as a page or 64 KiB.
+const unsigned char* zero_bytes()
+{
+    static const std::vector<unsigned char> none(std::max<std::uint64_t>(page_size(), 65536));
+    return none.data();
+}
+
 // What a fingerprint reads of a file of `size` bytes: its first pages (the HDF5 superblock and
 // the root group's first records), pages spread over the rest, and its last page.
 std::vector<std::pair<std::uint64_t, std::uint64_t>> sampled(std::uint64_t size)
@@ -844,6 +858,7 @@ void JournaledFile::begin_interval(bool to_disk)
     if (::fstat(fd_, &info) != 0)
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     end_ = physical_ = extent_ = static_cast<std::uint64_t>(info.st_size);
+    zeroed_from_ = no_cut;
     const auto stamped = stamp_of(fd_, end_, path_);
     stamp_ = stamped ? stamped->second : std::string();
     stamp_at_ = stamped ? stamped->first : end_;
@@ -947,6 +962,7 @@ void JournaledFile::sync_file()
     // On disk now, and in memory no more.
     extent_ = std::max(extent_, unsynced_end());
     drop_unsynced(0);
+    zeroed_from_ = no_cut;
 }
 
 void JournaledFile::resize_file(std::uint64_t size)
@@ -1016,6 +1032,23 @@ void JournaledFile::keep_unsynced(std::uint64_t from, std::uint64_t to, const un
     }
     unsynced_.emplace_hint(it, from, std::vector<unsigned char>(in, in + (to - from)));
     unsynced_bytes_ += to - from;
+}
+
+void JournaledFile::keep_zeros(std::uint64_t from, std::uint64_t to)
+{
+    from = std::max(from, zeroed_from_);
+    to = std::min(to, physical_);
+    if (from >= to)
+        return;
+    // What was written at once since reads as written; the rest there reads as zeros.
+    Spans written;
+    auto it = unsynced_.upper_bound(from);
+    if (it != unsynced_.begin())
+        --it;
+    for (; it != unsynced_.end() && it->first < to; ++it)
+        add_span(written, it->first, it->first + it->second.size());
+    for (const auto& [a, b] : outside(written, from, to))
+        keep_unsynced(a, b, zero_bytes());
 }
 
 void JournaledFile::drop_unsynced(std::uint64_t from)
@@ -1093,9 +1126,17 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
             header_to_disk();  // may stamp the file, which moves end_
             if (end > end_) {
                 const std::uint64_t from = std::max(offset, end_);
+                const std::uint64_t was = physical_;
                 write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_);
                 physical_ = std::max(physical_, end);
                 keep_unsynced(from, end, in + (from - offset));
+                if (zeroed_from_ < physical_) {
+                    // The rest of the pages it went to, and the page a cut ended in, written past.
+                    const std::uint64_t page = page_size();
+                    keep_zeros(from / page * page, from);
+                    keep_zeros(end, (end + page - 1) / page * page);
+                    keep_zeros(was, std::min(from, (was + page - 1) / page * page));
+                }
                 if (unsynced_bytes_ > unsynced_limit())
                     sync_file();
             }
@@ -1161,8 +1202,16 @@ void JournaledFile::truncate(std::uint64_t size)
             try {
                 header_to_disk();
                 const std::uint64_t physical = std::max(size, end_);
+                const std::uint64_t was = physical_;
                 resize_file(physical);
                 physical_ = physical;
+                if (physical < was) {
+                    zeroed_from_ = std::min(zeroed_from_, physical);
+                } else {
+                    // The zeros from the cut to the end of its page.
+                    const std::uint64_t page = page_size();
+                    keep_zeros(was, std::min(physical, (was + page - 1) / page * page));
+                }
             } catch (const std::exception&) {
                 holding_ = true;
             }
@@ -1317,11 +1366,10 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     Spans zeros;
     add_span(zeros, cut_, std::min(end_, size_));
     add_span(zeros, physical_, std::min(on_disk, size_));
-    static const std::vector<unsigned char> nothing(65536);
     const auto zero = [&](std::uint64_t from, std::uint64_t to) {
         while (from < to) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, nothing.size()));
-            write_all(fd_, nothing.data(), n, from, path_);
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, 65536));
+            write_all(fd_, zero_bytes(), n, from, path_);
             from += n;
         }
     };
@@ -1427,6 +1475,7 @@ void JournaledFile::undo_in_place()
     if (static_cast<std::uint64_t>(info.st_size) != end_) {
         resize_file(end_);
         sync_data(fd_, path_);
+        zeroed_from_ = no_cut;
     }
     extent_ = end_;
 }

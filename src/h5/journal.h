@@ -10,10 +10,11 @@
 // is written at once is kept in memory too, until a sync of the file succeeds, and read from there:
 // a sync that fails may have dropped those pages for good (the system marks them clean), and may
 // let them go, so that they read as the disk holds them. They are then held, so that the commit
-// that is next reported done has written them again. When more than unsynced_limit() bytes are kept
-// so, the file is synced early, which lets them go. An open that finds nothing to undo writes the
-// records again before it removes the journal: a rollback whose sync failed reads as rolled back
-// from pages the disk may not hold.
+// that is next reported done has written them again; so are the zeros a cut made at once put in the
+// rest of its page, once written past (the disk may hold there what the cut took). When more than
+// unsynced_limit() bytes are kept so, the file is synced early, which lets them go. An open that
+// finds nothing to undo writes the records again before it removes the journal: a rollback whose
+// sync failed reads as rolled back from pages the disk may not hold.
 // A commit appends the old contents of everything it is about to overwrite to the journal (what
 // a failed commit of the interval recorded is not recorded again), syncs it, writes in place,
 // syncs the file and empties the journal, synced too: the commit stands from then on, and fails,
@@ -187,6 +188,10 @@ private:
     void hold_unsynced();
     // Keeps [from, to) as written at once, `in` its bytes, until the next sync that succeeds.
     void keep_unsynced(std::uint64_t from, std::uint64_t to, const unsigned char* in);
+    // Keeps as written at once what of [from, to) reads as zeros past a cut made at once since the
+    // last sync that succeeded: the system zeroes the cut page in memory, and a failed sync that
+    // lets that page go leaves what the disk held there before the cut.
+    void keep_zeros(std::uint64_t from, std::uint64_t to);
     // Sets the file's size, which may lower its extent.
     void resize_file(std::uint64_t size);
     // The end of what is kept as written at once; 0 for nothing.
@@ -255,6 +260,9 @@ private:
     // put on disk. What was written at once and not synced since ends the file too. A file shorter
     // than that another program wrote over.
     std::uint64_t extent_ = 0;
+    // The lowest size a cut made at once set since the file's last sync that succeeded; no_cut for none.
+    static constexpr std::uint64_t no_cut = ~std::uint64_t(0);
+    std::uint64_t zeroed_from_ = no_cut;
     std::uint64_t journal_size_ = 0;  // of this interval's journal, as last synced
     std::uint64_t header_bytes_ = 0;  // of this interval's journal; 0 until its header is written
     bool header_on_disk_ = false;     // this interval's header synced

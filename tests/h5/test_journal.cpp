@@ -621,6 +621,106 @@ TEST_F(JournalTest, ACutDropsWhatWasWrittenAtOncePastIt)
     }
 }
 
+// Fault: a cut made at once over what an early sync had put on disk, then a write past a gap (or a
+// size change) in the cut's page, then a commit whose first sync failed and let that page go: the
+// retry was reported done with the gap holding what the disk had there before the cut. The system
+// zeroes a cut page in memory only; the zeros go with what was written at once. Each layout, the
+// retry meeting a second failed sync or none, and a second save after it: the file reads as
+// written throughout, and a power cut leaves the last save or the one tried, then only the one done.
+TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThePageGo)
+{
+    QTemporaryDir scratch(scratch_template());
+    ASSERT_TRUE(scratch.isValid());
+    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
+    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const std::string before(9000, 'm');
+    std::string added(8192, '\0');
+    for (std::size_t i = 0; i < added.size(); ++i)
+        added[i] = char(1 + i % 251);
+    // After 8 KiB written past the end and synced early, the file is cut at once to 14,000 bytes,
+    // inside the page from 12,288; then, in this model of the file:
+    using Edit = std::function<void(JournaledFile& file, std::string& model)>;
+    const auto write = [](std::uint64_t at, const std::string& bytes) {
+        return [=](JournaledFile& file, std::string& model) {
+            file.write(at, bytes.size(), bytes.data());
+            model.resize(std::max<std::size_t>(model.size(), at + bytes.size()), '\0');
+            model.replace(at, bytes.size(), bytes);
+        };
+    };
+    const auto resize = [](std::uint64_t size) {
+        return [=](JournaledFile& file, std::string& model) {
+            file.truncate(size);
+            model.resize(size, '\0');
+        };
+    };
+    const struct {
+        const char* name;
+        std::vector<Edit> edits;
+    } layouts[] = {
+        {"a write past a gap in the cut's page", {write(14010, "ten bytes!")}},
+        {"a size change in the cut's page, a write at the new end", {resize(15500), write(15500, "ten bytes!")}},
+        {"a write past a gap in the next page", {write(16484, "ten bytes!")}},
+        {"a size change past the cut's page, a write inside it", {resize(20000), write(16500, "ten bytes!")}},
+    };
+    std::size_t checked = 0;
+    Faults faults;
+    for (const auto& layout : layouts)
+    for (const bool second_fault : {false, true}) {
+        const std::string name = std::string(layout.name) + (second_fault ? ", the retry's sync fails too" : "");
+        SCOPED_TRACE(name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        std::string last = before;
+        std::string model = before + added;
+        bool tried = false;
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(crashed, state);
+            if (reopened.found != last && !(tried && reopened.found == model))
+                faults.add(name + ": " + difference(reopened.found, last));
+        });
+        disk.evict_failed_pages(true);
+        JournaledFile::set_unsynced_limit(4096);
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), added.size(), added.data());  // synced early
+        ASSERT_EQ(file->unsynced(), 0u);
+        resize(14000)(*file, model);
+        for (const Edit& edit : layout.edits)
+            edit(*file, model);
+        EXPECT_EQ(difference(logical(*file), model), "") << "before the save";
+        tried = true;
+        disk.set_context(1);
+        disk.fail_sync(1, path);
+        EXPECT_THROW(file->commit(), h5::Error);
+        EXPECT_EQ(difference(logical(*file), model), "") << "after the failed save";
+        disk.fail_sync(second_fault ? 1 : 0, path);
+        if (second_fault) {
+            EXPECT_THROW(file->commit(), h5::Error);
+        }
+        disk.fail_sync(0);
+        file->commit();
+        last = model;
+        tried = false;
+        disk.set_context(2);
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
+        // A second save, from there.
+        write(model.size() - 5, "again, past the end")(*file, model);
+        tried = true;
+        disk.set_context(3);
+        file->commit();
+        last = model;
+        tried = false;
+        disk.set_context(4);
+        disk.crash_now();
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk after the second save";
+        checked += disk.checked();
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), model), "");
+        JournaledFile::set_unsynced_limit(0);
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
 // What was written at once stays kept while a failed commit holds every later write: a later write
 // over it reads as the later one, and when a sync then fails the kept bytes go under it.
 TEST_F(JournalTest, AWriteHeldOverWhatWasWrittenAtOnceIsTheLaterInReadsAndInTheFile)
