@@ -722,26 +722,48 @@ TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThe
 }
 
 // What was written at once stays kept while a failed commit holds every later write: a later write
-// over it reads as the later one, and when a sync then fails the kept bytes go under it.
+// over it reads as the later one, and when a sync then fails (its pages let go) the kept bytes go
+// under it, wherever the later write starts: inside what was written at once, where it starts, or
+// before it.
 TEST_F(JournalTest, AWriteHeldOverWhatWasWrittenAtOnceIsTheLaterInReadsAndInTheFile)
 {
     const std::string before(9000, 'm');
-    put_stamped(path, before);
-    auto file = JournaledFile::open(path);
-    file->write(before.size(), 1000, std::string(1000, 'a').data());  // past the end: at once
-    fail({JournaledFile::Io::WRITE}, EIO);
-    EXPECT_THROW(file->commit(), h5::Error);  // held from now on
-    JournaledFile::set_fault({});
-    file->write(before.size() + 100, 100, std::string(100, 'b').data());
-    const std::string wanted = before + std::string(100, 'a') + std::string(100, 'b') + std::string(800, 'a');
-    EXPECT_EQ(difference(logical(*file), wanted), "");
-    fail({JournaledFile::Io::SYNC}, EIO);
-    EXPECT_THROW(file->commit(), h5::Error);
-    JournaledFile::set_fault({});
-    EXPECT_EQ(difference(logical(*file), wanted), "");
-    file->commit();
-    file->close();
-    EXPECT_EQ(difference(file_as_read(path), wanted), "");
+    // At once from the stamp on: 9,072 to 10,000.
+    const std::string first(1000, 'a');
+    const struct {
+        const char* name;
+        std::uint64_t at;
+        std::size_t length;
+    } laters[] = {
+        {"inside it", 9100, 100},
+        {"where it starts", 9072, 28},
+        {"before it", 9060, 40},
+    };
+    for (const auto& later : laters) {
+        SCOPED_TRACE(later.name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        CrashDisk disk(path, [](const CrashDisk::State&) {});
+        disk.evict_failed_pages(true);
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), first.size(), first.data());  // past the end: at once
+        disk.fail_write(1, path);
+        EXPECT_THROW(file->commit(), h5::Error);  // held from now on
+        disk.fail_write(0);
+        const std::string bytes(later.length, 'b');
+        file->write(later.at, bytes.size(), bytes.data());
+        std::string wanted = before + first;
+        wanted.replace(later.at, bytes.size(), bytes);
+        EXPECT_EQ(difference(logical(*file), wanted), "");
+        disk.fail_sync(1, path);
+        EXPECT_THROW(file->commit(), h5::Error);
+        disk.fail_sync(0);
+        EXPECT_EQ(difference(logical(*file), wanted), "");
+        file->commit();
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), wanted), "");
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), wanted), "");
+    }
 }
 
 // Fault: a rollback whose sync failed left the file reading as rolled back from pages its disk may
