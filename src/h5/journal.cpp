@@ -113,8 +113,8 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> outside(const Spans& spans,
 }
 
 // Copies what `pieces` (by offset, never overlapping) hold of [offset, offset + count) over `out`.
-void overlay(const std::map<std::uint64_t, std::vector<unsigned char>>& pieces, std::uint64_t offset,
-             std::size_t count, unsigned char* out)
+template <class Pieces>
+void overlay(const Pieces& pieces, std::uint64_t offset, std::size_t count, unsigned char* out)
 {
     const std::uint64_t end = offset + count;
     auto it = pieces.upper_bound(offset);
@@ -992,14 +992,16 @@ void JournaledFile::hold_unsynced()
                 add_span(later, it->first, it->first + it->second.size());
             const auto parts = outside(later, from, to);
             if (parts.size() == 1 && parts.front() == std::pair{from, to}) {
-                held_.insert(unsynced_.extract(first));
+                const Run& run = first->second;
+                held_.emplace(from, std::vector<unsigned char>(run.bytes, run.bytes + run.length));
             } else {
                 for (const auto& [a, b] : parts)
                     hold(a, b, first->second.data() + (a - from));
-                unsynced_.erase(first);
             }
+            unsynced_.erase(first);
             unsynced_bytes_ -= to - from;
         }
+        copies_.clear(copies_kept());
     } catch (const std::exception& e) {
         // What is not held may not be on disk, nor be written again: the file is written no more
         // (what is still kept reads as written).
@@ -1010,28 +1012,47 @@ void JournaledFile::hold_unsynced()
 
 void JournaledFile::keep_unsynced(std::uint64_t from, std::uint64_t to, const unsigned char* in)
 {
-    // Over what was kept there before.
     auto it = unsynced_.upper_bound(from);
-    if (it != unsynced_.begin() && std::prev(it)->first + std::prev(it)->second.size() > from)
+    if (it != unsynced_.begin() && std::prev(it)->first + std::prev(it)->second.length > from)
         --it;
+    // Within one run: over it.
+    if (it != unsynced_.end() && it->first <= from && it->first + it->second.length >= to) {
+        std::memcpy(it->second.bytes + (from - it->first), in, static_cast<std::size_t>(to - from));
+        return;
+    }
+    // Out of the runs it goes over.
     while (it != unsynced_.end() && it->first < to) {
         const std::uint64_t start = it->first;
-        auto piece = unsynced_.extract(it++);
-        std::vector<unsigned char>& bytes = piece.mapped();
-        unsynced_bytes_ -= bytes.size();
-        if (start + bytes.size() > to) {
-            std::vector<unsigned char> after(bytes.begin() + static_cast<std::ptrdiff_t>(to - start), bytes.end());
-            unsynced_bytes_ += after.size();
-            it = unsynced_.emplace_hint(it, to, std::move(after));
+        const Run run = it->second;
+        unsynced_bytes_ -= run.length;
+        it = unsynced_.erase(it);
+        if (start + run.length > to) {
+            const auto skipped = static_cast<std::size_t>(to - start);
+            it = unsynced_.emplace_hint(it, to, Run{run.bytes + skipped, run.length - skipped});
+            unsynced_bytes_ += run.length - skipped;
         }
         if (start < from) {
-            bytes.resize(static_cast<std::size_t>(from - start));
-            unsynced_bytes_ += bytes.size();
-            unsynced_.insert(std::move(piece));
+            unsynced_.emplace_hint(it, start, Run{run.bytes, static_cast<std::size_t>(from - start)});
+            unsynced_bytes_ += from - start;
         }
     }
-    unsynced_.emplace_hint(it, from, std::vector<unsigned char>(in, in + (to - from)));
-    unsynced_bytes_ += to - from;
+    // Into the arena, block by block: a copy that goes on from the run before it in both the file
+    // and the arena lengthens that run.
+    while (from < to) {
+        std::size_t got = 0;
+        unsigned char* at = copies_.take(static_cast<std::size_t>(to - from), got);
+        std::memcpy(at, in, got);
+        unsynced_bytes_ += got;
+        const auto next = unsynced_.lower_bound(from);
+        const auto before = next == unsynced_.begin() ? unsynced_.end() : std::prev(next);
+        if (before != unsynced_.end() && before->first + before->second.length == from &&
+            before->second.bytes + before->second.length == at)
+            before->second.length += got;
+        else
+            unsynced_.emplace_hint(next, from, Run{at, got});
+        from += got;
+        in += got;
+    }
 }
 
 void JournaledFile::keep_zeros(std::uint64_t from, std::uint64_t to)
@@ -1054,15 +1075,24 @@ void JournaledFile::keep_zeros(std::uint64_t from, std::uint64_t to)
 void JournaledFile::drop_unsynced(std::uint64_t from)
 {
     auto it = unsynced_.lower_bound(from);
-    if (it != unsynced_.begin() && std::prev(it)->first + std::prev(it)->second.size() > from) {
-        std::vector<unsigned char>& bytes = std::prev(it)->second;
-        unsynced_bytes_ -= bytes.size() - (from - std::prev(it)->first);
-        bytes.resize(static_cast<std::size_t>(from - std::prev(it)->first));
+    if (it != unsynced_.begin() && std::prev(it)->first + std::prev(it)->second.length > from) {
+        Run& run = std::prev(it)->second;
+        const auto left = static_cast<std::size_t>(from - std::prev(it)->first);
+        unsynced_bytes_ -= run.length - left;
+        run.length = left;
     }
     while (it != unsynced_.end()) {
-        unsynced_bytes_ -= it->second.size();
+        unsynced_bytes_ -= it->second.length;
         it = unsynced_.erase(it);
     }
+    if (unsynced_.empty())
+        copies_.clear(copies_kept());
+}
+
+std::uint64_t JournaledFile::copies_kept()
+{
+    // As many as a file keeps before it is synced early.
+    return unsynced_limit() + detail::CopyArena::block_size;
 }
 
 void JournaledFile::journal_append(const std::string& bytes)
@@ -1091,13 +1121,15 @@ void JournaledFile::read(std::uint64_t offset, std::size_t count, void* buffer) 
             kept.emplace_back(from, to);
     };
     keep(cut_, end_);
-    for (const Pieces* pieces : {&unsynced_, &held_}) {
-        auto it = pieces->upper_bound(offset);
-        if (it != pieces->begin())
+    const auto keep_pieces = [&](const auto& pieces) {
+        auto it = pieces.upper_bound(offset);
+        if (it != pieces.begin())
             --it;
-        for (; it != pieces->end() && it->first < end; ++it)
+        for (; it != pieces.end() && it->first < end; ++it)
             keep(it->first, it->first + it->second.size());
-    }
+    };
+    keep_pieces(unsynced_);
+    keep_pieces(held_);
     std::sort(kept.begin(), kept.end());
     const std::uint64_t stop = std::min(end, physical_);
     const auto from_file = [&](std::uint64_t from, std::uint64_t to) {
@@ -1137,7 +1169,7 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
                     keep_zeros(end, (end + page - 1) / page * page);
                     keep_zeros(was, std::min(from, (was + page - 1) / page * page));
                 }
-                if (unsynced_bytes_ > unsynced_limit())
+                if (copies_.taken() > unsynced_limit())
                     sync_file();
             }
         } catch (const std::exception&) {

@@ -47,6 +47,7 @@
 // save, shorter than the program left the file, less what memory holds to write again), when what
 // a failed sync may have dropped cannot be held, or when a write fails while it closes.
 
+#include "h5/arena.h"
 #include "h5/spans.h"
 
 #include <sys/types.h>
@@ -201,6 +202,8 @@ private:
     }
     // Lets go of what was written at once from `from` on (cut off).
     void drop_unsynced(std::uint64_t from);
+    // How many bytes of the arena's blocks wait for the next copies once a file lets go of them.
+    static std::uint64_t copies_kept();
     // Whether the file is shorter than its extent or holds none of the stamps that may be on disk:
     // another program wrote over it.
     bool overwritten() const;
@@ -281,8 +284,17 @@ private:
     using Pieces = std::map<std::uint64_t, std::vector<unsigned char>>;
     // Held writes below end_ (anywhere while holding_).
     Pieces held_;
-    // What was written past end_ at once since the file's last sync that succeeded, as written.
-    Pieces unsynced_;
+    // A copy of bytes written at once, in copies_.
+    struct Run {
+        unsigned char* bytes;
+        std::size_t length;
+        const unsigned char* data() const { return bytes; }
+        std::size_t size() const { return length; }
+    };
+    // What was written past end_ at once since the file's last sync that succeeded, as written: by
+    // offset, never overlapping, each run of its own bytes.
+    std::map<std::uint64_t, Run> unsynced_;
+    detail::CopyArena copies_;
     std::uint64_t unsynced_bytes_ = 0;
 };
 

@@ -1126,6 +1126,40 @@ TEST_F(JournalTest, WhatIsWrittenPastTheEndIsKeptUntilASyncUpToALimitPastWhichTh
     JournaledFile::set_unsynced_limit(0);
 }
 
+// Megabytes written at once, some of it written over again (across the megabyte the copy of it
+// is kept in, within one run of it), then a save whose sync fails: memory holds all of it as last
+// written, also while reading the file fails, and the save tried again writes it whole.
+TEST_F(JournalTest, MegabytesWrittenAtOnceAreHeldAsLastWrittenAfterAFailedSync)
+{
+    const std::string before(9000, 'm');
+    put_stamped(path, before);
+    std::string wanted = before;
+    for (std::size_t i = 0; wanted.size() < before.size() + (3 << 20); ++i)
+        wanted += char(1 + i % 251);
+    auto file = JournaledFile::open(path);
+    for (std::size_t at = before.size(); at < wanted.size(); at += 100003)
+        file->write(at, std::min<std::size_t>(100003, wanted.size() - at), wanted.data() + at);
+    const auto over = [&](std::size_t at, std::size_t length, char c) {
+        wanted.replace(at, length, std::string(length, c));
+        file->write(at, length, wanted.data() + at);
+    };
+    over(before.size() + (1 << 20) - 1000, 2000, 'X');
+    over(before.size() + 5000, 300, 'Y');
+    over(before.size() + 5100, 10, 'Z');
+    EXPECT_EQ(difference(logical(*file), wanted), "");
+    fail({JournaledFile::Io::SYNC}, EIO);
+    EXPECT_THROW(file->commit(), h5::Error);
+    JournaledFile::set_fault({});
+    JournaledFile::set_read_fault([&](const std::string& at, JournaledFile::Io) { return at == path ? EIO : 0; });
+    std::string past_end(wanted.size() - before.size(), '\0');
+    EXPECT_NO_THROW(file->read(before.size(), past_end.size(), past_end.data()));
+    JournaledFile::set_read_fault({});
+    EXPECT_EQ(difference(past_end, wanted.substr(before.size())), "") << "read while the medium fails";
+    file->commit();
+    file->close();
+    EXPECT_EQ(difference(file_as_read(path), wanted), "");
+}
+
 // A journal is applied to the file it restores, whatever its inode, and to no other: the file as
 // its records would leave it must be the one its interval began with.
 TEST_F(JournalTest, AJournalIsAppliedToItsOwnFileOnlyWhateverItsInode)
