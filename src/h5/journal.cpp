@@ -481,6 +481,7 @@ void JournaledFile::set_fault(Fault hook)
 
 namespace {
 std::uint64_t unsynced_limit_set = 0;
+std::uint64_t held_limit_set = 0;
 }  // namespace
 
 void JournaledFile::set_unsynced_limit(std::uint64_t bytes)
@@ -947,6 +948,7 @@ void JournaledFile::stamp_file()
     stamp_at_ = end_;
     end_ += tail.size();
     extent_ = std::max(extent_, end_);
+    count_held();
     stamp_ = stamp;
     physical_ = std::max(physical_, end_);
 }
@@ -994,6 +996,7 @@ void JournaledFile::hold_unsynced()
             if (parts.size() == 1 && parts.front() == std::pair{from, to}) {
                 const Run& run = first->second;
                 held_.emplace(from, std::vector<unsigned char>(run.bytes, run.bytes + run.length));
+                held_past_end_ += past_end(from, to);
             } else {
                 for (const auto& [a, b] : parts)
                     hold(a, b, first->second.data() + (a - from));
@@ -1207,11 +1210,41 @@ void JournaledFile::hold(std::uint64_t offset, std::uint64_t held_end, const uns
         stop = std::max(stop, back->first + back->second.size());
     }
     std::vector<unsigned char> merged(static_cast<std::size_t>(stop - start));
-    for (auto it = first; it != last; ++it)
+    for (auto it = first; it != last; ++it) {
         std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
+        held_past_end_ -= past_end(it->first, it->first + it->second.size());
+    }
     std::memcpy(merged.data() + (offset - start), in, length);
     held_.erase(first, last);
     held_.emplace(start, std::move(merged));
+    held_past_end_ += past_end(start, stop);
+}
+
+std::uint64_t JournaledFile::past_end(std::uint64_t from, std::uint64_t to) const
+{
+    return to > end_ ? to - std::max(from, end_) : 0;
+}
+
+void JournaledFile::count_held()
+{
+    held_past_end_ = 0;
+    for (const auto& [offset, bytes] : held_)
+        held_past_end_ += past_end(offset, offset + bytes.size());
+}
+
+void JournaledFile::set_held_limit(std::uint64_t bytes)
+{
+    held_limit_set = bytes;
+}
+
+std::uint64_t JournaledFile::held_limit()
+{
+    if (held_limit_set > 0)
+        return held_limit_set;
+    // A quarter of the machine's memory.
+    static const std::uint64_t usual =
+        std::uint64_t(std::max<long>(::sysconf(_SC_PHYS_PAGES), 0)) * page_size() / 4;
+    return usual;
 }
 
 void JournaledFile::truncate(std::uint64_t size)
@@ -1226,6 +1259,7 @@ void JournaledFile::truncate(std::uint64_t size)
             if (last.first + last.second.size() > size)
                 last.second.resize(static_cast<std::size_t>(size - last.first));
         }
+        count_held();
         cut_ = std::min(cut_, size);
     }
     // The file never gets shorter than at the last commit before the next one: its stamp stays.
@@ -1272,6 +1306,7 @@ void JournaledFile::commit()
         // The library writes again what the file holds (its superblock at each open and close):
         // no commit, and nothing that could fail.
         held_.clear();
+        held_past_end_ = 0;
         return;
     }
     or_freeze([&] { commit_held(); });
@@ -1456,6 +1491,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         log::exception(e);
     }
     held_.clear();
+    held_past_end_ = 0;
     holding_ = false;
     // What it wrote is on disk only now.
     extent_ = resized ? end : std::max(on_disk, stamp.empty() ? on_disk : place + stamp_bytes);
@@ -1519,6 +1555,7 @@ void JournaledFile::discard()
     // A copy another program put back is left as written.
     written_over();
     held_.clear();
+    held_past_end_ = 0;
     drop_unsynced(0);
     discarded_ = true;
     size_ = cut_ = base_;

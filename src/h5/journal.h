@@ -106,6 +106,11 @@ public:
     static constexpr std::uint64_t usual_unsynced_limit = std::uint64_t(64) << 20;
     static void set_unsynced_limit(std::uint64_t bytes);
     static std::uint64_t unsynced_limit();
+    // How many bytes held for the next commit past the file's end at the last one memory may take
+    // (held_past_end()): a quarter of the machine's memory; tests set a smaller limit, 0 for the
+    // usual one.
+    static void set_held_limit(std::uint64_t bytes);
+    static std::uint64_t held_limit();
 
     ~JournaledFile();
     JournaledFile(const JournaledFile&) = delete;
@@ -120,6 +125,10 @@ public:
     const Recovery& recovery() const { return recovery_; }
     // How many bytes written at once are kept until the file's next sync that succeeds.
     std::uint64_t unsynced() const { return unsynced_bytes_; }
+    // How many bytes held for the next commit lie past the file's end at the last one: what memory
+    // holds of every write once writing at once failed or the file was frozen, until a commit
+    // succeeds.
+    std::uint64_t held_past_end() const { return held_past_end_; }
 
     // Past the end the file reads as zeros. What memory holds (held writes, what was written at
     // once and not synced since) is read from there, never from the file.
@@ -220,6 +229,10 @@ private:
     // the file to its last commit and syncs it.
     void undo_in_place();
     void hold(std::uint64_t offset, std::uint64_t end, const unsigned char* in);
+    // How much of [from, to) lies past end_.
+    std::uint64_t past_end(std::uint64_t from, std::uint64_t to) const;
+    // Counts held_past_end_ again, from the held writes.
+    void count_held();
     // Appends to this interval's journal, synced.
     void journal_append(const std::string& bytes);
     // Whether a commit of this interval recorded old contents (and so may have written in place).
@@ -284,6 +297,7 @@ private:
     using Pieces = std::map<std::uint64_t, std::vector<unsigned char>>;
     // Held writes below end_ (anywhere while holding_).
     Pieces held_;
+    std::uint64_t held_past_end_ = 0;
     // A copy of bytes written at once, in copies_.
     struct Run {
         unsigned char* bytes;
