@@ -112,6 +112,19 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> outside(const Spans& spans,
     return parts;
 }
 
+// The ranges of `pieces` (by offset, never overlapping) that reach into [from, to), whole.
+template <class Pieces>
+Spans spans_of(const Pieces& pieces, std::uint64_t from, std::uint64_t to)
+{
+    Spans spans;
+    auto it = pieces.upper_bound(from);
+    if (it != pieces.begin())
+        --it;
+    for (; it != pieces.end() && it->first < to; ++it)
+        add_span(spans, it->first, it->first + it->second.size());
+    return spans;
+}
+
 // Copies what `pieces` (by offset, never overlapping) hold of [offset, offset + count) over `out`.
 template <class Pieces>
 void overlay(const Pieces& pieces, std::uint64_t offset, std::size_t count, unsigned char* out)
@@ -986,13 +999,7 @@ void JournaledFile::hold_unsynced()
             const std::uint64_t from = first->first;
             const std::uint64_t to = from + first->second.size();
             // What was held since is later.
-            Spans later;
-            auto it = held_.upper_bound(from);
-            if (it != held_.begin())
-                --it;
-            for (; it != held_.end() && it->first < to; ++it)
-                add_span(later, it->first, it->first + it->second.size());
-            const auto parts = outside(later, from, to);
+            const auto parts = outside(spans_of(held_, from, to), from, to);
             if (parts.size() == 1 && parts.front() == std::pair{from, to}) {
                 const Run& run = first->second;
                 held_.emplace(from, std::vector<unsigned char>(run.bytes, run.bytes + run.length));
@@ -1065,13 +1072,7 @@ void JournaledFile::keep_zeros(std::uint64_t from, std::uint64_t to)
     if (from >= to)
         return;
     // What was written at once since reads as written; the rest there reads as zeros.
-    Spans written;
-    auto it = unsynced_.upper_bound(from);
-    if (it != unsynced_.begin())
-        --it;
-    for (; it != unsynced_.end() && it->first < to; ++it)
-        add_span(written, it->first, it->first + it->second.size());
-    for (const auto& [a, b] : outside(written, from, to))
+    for (const auto& [a, b] : outside(spans_of(unsynced_, from, to), from, to))
         keep_unsynced(a, b, zero_bytes());
 }
 
