@@ -55,11 +55,6 @@ unsigned char* CopyArena::take(std::size_t count, std::size_t& got)
     return at;
 }
 
-const unsigned char* CopyArena::next() const
-{
-    return used_ < block_size ? blocks_.back() + used_ : nullptr;
-}
-
 void CopyArena::clear(std::uint64_t kept)
 {
     const std::lock_guard<std::mutex> guard(spare_mutex);

@@ -25,8 +25,6 @@ public:
     // Up to `count` bytes (block_size at most), the rest of the last block or a new one: where
     // they start, and how many there are in `got`. Valid until clear().
     unsigned char* take(std::size_t count, std::size_t& got);
-    // Where the next take() starts while the last block has room; null when it has none.
-    const unsigned char* next() const;
     // Gives every block back.
     void clear(std::uint64_t kept);
     // Bytes handed out since the last clear().

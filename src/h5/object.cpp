@@ -120,7 +120,7 @@ void Attribute::write(const Value& value)
                                       value.size(), target(), count));
     const detail::Encoded encoded = detail::encode(stored, type.get(), value, target);
     if (H5Awrite(id(), encoded.memory_type, encoded.data) < 0)
-        detail::fail(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1"), target()));
+        detail::fail_with([&] { return storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1"), target()); });
 }
 
 // Object
