@@ -2647,6 +2647,10 @@
         <source>cannot copy &quot;%1&quot;: another program overwrote it while open</source>
         <translation>не удаётся скопировать «%1»: другая программа перезаписала его, пока он был открыт</translation>
     </message>
+    <message>
+        <source>cannot write &quot;%1&quot;: the changes it has not taken fill the memory held for them</source>
+        <translation>не удаётся записать «%1»: изменения, которые он не принял, заняли всю отведённую им память</translation>
+    </message>
 </context>
 <context>
     <name>TabToolBar</name>
@@ -4711,6 +4715,10 @@
     <message>
         <source>An edit kept only as a whole cannot run inside another</source>
         <translation>Изменение, сохраняемое только целиком, не может выполняться внутри другого</translation>
+    </message>
+    <message>
+        <source>The project file %1 could not be written, and the changes waiting for it fill the memory held for them</source>
+        <translation>Не удалось записать файл проекта %1, а ожидающие записи изменения заняли всю отведённую им память</translation>
     </message>
 </context>
 <context>

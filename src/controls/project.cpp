@@ -279,7 +279,7 @@ void ProjectControl::generate_models(const std::shared_ptr<BaseProject>& project
 void ProjectControl::save_changes()
 {
     if (saves_held_) {
-        open_project();
+        check_unsaved_memory();
         save_due_ = true;
         return;
     }
@@ -295,6 +295,19 @@ void ProjectControl::save_changes()
     }
     if (std::exchange(save_failed_, false))
         emit save_failure_over_signal(project_);
+}
+
+void ProjectControl::check_unsaved_memory()
+{
+    try {
+        // Where the file cannot be written, every change waits in memory: the edit stops, as at a
+        // save that fails, before memory runs out.
+        open_project().check_unsaved_memory();
+    } catch (...) {
+        save_failed_ = true;
+        emit project_save_failed_signal(project_);
+        throw;
+    }
 }
 
 std::optional<QString> ProjectControl::write_failure_text(const std::exception& e) const
@@ -322,6 +335,10 @@ std::optional<QString> ProjectControl::write_failure_text(const std::exception& 
             return tr("The project file %1 is on a read-only volume").arg(path);
         if (write->code() == EPERM || write->code() == EACCES)
             return tr("The project file %1 cannot be written: permission denied").arg(path);
+        if (write->code() == ENOMEM)
+            return tr("The project file %1 could not be written, and the changes waiting for it fill the memory "
+                      "held for them")
+                .arg(path);
         return tr("The project file %1 could not be written: %2").arg(path, system_error_text(write->code()));
     }
     if (dynamic_cast<const h5::FileGoneError*>(&e))

@@ -123,11 +123,18 @@ public:
     // then on and are deleted when control returns to the event loop. Announces nothing.
     void generate_models(const std::shared_ptr<BaseProject>& project = nullptr);
     // Flushes the project file, or only notes that a save is due while saves are held (see
-    // in_one_save). A save that fails emits project_save_failed_signal, and first
-    // project_file_lost_signal when the path no longer names the project's file.
+    // in_one_save): then it fails as a save does once the changes the file could not take fill the
+    // memory held for them (check_unsaved_memory), so that the edit stops. A save that fails emits
+    // project_save_failed_signal, and first project_file_lost_signal when the path no longer names
+    // the project's file.
     void save_changes();
+    // Fails as a save that fails (project_save_failed_signal emitted) once the changes the project
+    // file could not take fill the memory held for them: its medium fails, and every change waits
+    // in memory for a save that succeeds. A batch of measurements asks after each one.
+    void check_unsaved_memory();
     // The first line a message shows for an error of writing the open project: a full disk, a
-    // read-only volume, a permission refused, another write the system refused with its reason, or
+    // read-only volume, a permission refused, changes that fill the memory held for them while the
+    // file cannot take them, another write the system refused with its reason, or
     // a file removed or replaced while open, or written over by another program (also as the cause
     // of a NotSavedError); nullopt for any other error.
     std::optional<QString> write_failure_text(const std::exception& e) const;

@@ -268,6 +268,7 @@ void ProjectControl::create_multiple_data(const std::shared_ptr<BaseObject>& par
                     .value_or(QString()));
             if (stored_one)
                 stored_one();
+            check_unsaved_memory();
         }
     } catch (...) {
         if (!keys.isEmpty()) {

@@ -58,12 +58,12 @@ std::string stored_name(const Stored& stored)
 }
 
 // `why`, said already, of the attribute or dataset `target`.
-[[noreturn]] void refuse(const std::string& why, const std::string& target)
+[[noreturn]] void refuse(const std::string& why, const Target& target)
 {
-    throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "%1 for %2"), why, target));
+    throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "%1 for %2"), why, target()));
 }
 
-[[noreturn]] void refuse_kind(ValueKind kind, const Stored& stored, const std::string& target)
+[[noreturn]] void refuse_kind(ValueKind kind, const Stored& stored, const Target& target)
 {
     refuse(storage_text(QT_TRANSLATE_NOOP("Storage", "a %1 value cannot be stored as %2"),
                         storage_text(kind_name(kind)), stored_name(stored)),
@@ -83,7 +83,7 @@ std::string number_text(T v)
 }
 
 template <typename T>
-void check_all(const std::vector<T>& values, const Stored& stored, const std::string& target)
+void check_all(const std::vector<T>& values, const Stored& stored, const Target& target)
 {
     for (T v : values)
         if (!fits(v, stored))
@@ -279,7 +279,7 @@ bool fits(double value, const Stored& stored)
     return std::fabs(value) <= FLT_MAX;
 }
 
-Encoded encode(const Stored& stored, hid_t type, const Value& value, const std::string& target)
+Encoded encode(const Stored& stored, hid_t type, const Value& value, const Target& target)
 {
     Encoded e;
     const ValueKind kind = value.kind();
@@ -414,7 +414,7 @@ bool fits(Type type, const Value& value)
 {
     const hid_t stored_type = detail::file_type(type);
     try {
-        detail::encode(detail::classify(stored_type), stored_type, value, std::string());
+        detail::encode(detail::classify(stored_type), stored_type, value, [] { return std::string(); });
         return true;
     } catch (const ValueError&) {
         return false;

@@ -10,6 +10,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,9 +48,12 @@ struct Encoded {
     std::vector<hobj_ref_t> references;
 };
 
+// The attribute or dataset a value goes to, as an error text names it; made only for an error.
+using Target = std::function<std::string()>;
+
 // Checks and converts `value` for the stored type; throws ValueError naming `target` when a
 // value does not fit (an integer out of range, a text too long, a value of another kind).
-Encoded encode(const Stored& stored, hid_t file_type, const Value& value, const std::string& target);
+Encoded encode(const Stored& stored, hid_t file_type, const Value& value, const Target& target);
 
 // Whether an integer fits a stored integer type.
 bool fits(std::int64_t value, const Stored& stored);

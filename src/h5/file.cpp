@@ -371,6 +371,15 @@ bool File::overwritten() const
     return lost() && journal_->overwritten_by_another();
 }
 
+void File::check_held_memory() const
+{
+    if (journal_ && journal_->held_past_end() > JournaledFile::held_limit())
+        throw WriteError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": the changes it has not taken "
+                                                                  "fill the memory held for them"),
+                                      path_),
+                         ENOMEM);
+}
+
 void File::move_to(const QString& target)
 {
     if (!journal_ || !id_.valid())

@@ -72,6 +72,10 @@ public:
     // Whether another program wrote over the open file (lost() found so): move_to then fails,
     // since what the library does not hold in memory reads as that program wrote it.
     bool overwritten() const;
+    // Fails with WriteError (ENOMEM), changing nothing, once the changes the file could not take
+    // fill the memory held for them: when writing it failed, or it is written no more, every later
+    // change waits in memory for a flush that succeeds, up to JournaledFile::held_limit().
+    void check_held_memory() const;
     // Writes the file as it is now, everything the library holds in memory and every change not
     // yet flushed included, to `target` in the same way, and goes on there: every handle opened in
     // the file stays valid and reads and writes the new file, which has a journal of its own and

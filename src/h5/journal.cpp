@@ -112,9 +112,22 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> outside(const Spans& spans,
     return parts;
 }
 
+// The ranges of `pieces` (by offset, never overlapping) that reach into [from, to), whole.
+template <class Pieces>
+Spans spans_of(const Pieces& pieces, std::uint64_t from, std::uint64_t to)
+{
+    Spans spans;
+    auto it = pieces.upper_bound(from);
+    if (it != pieces.begin())
+        --it;
+    for (; it != pieces.end() && it->first < to; ++it)
+        add_span(spans, it->first, it->first + it->second.size());
+    return spans;
+}
+
 // Copies what `pieces` (by offset, never overlapping) hold of [offset, offset + count) over `out`.
-void overlay(const std::map<std::uint64_t, std::vector<unsigned char>>& pieces, std::uint64_t offset,
-             std::size_t count, unsigned char* out)
+template <class Pieces>
+void overlay(const Pieces& pieces, std::uint64_t offset, std::size_t count, unsigned char* out)
 {
     const std::uint64_t end = offset + count;
     auto it = pieces.upper_bound(offset);
@@ -127,6 +140,20 @@ void overlay(const std::map<std::uint64_t, std::vector<unsigned char>>& pieces, 
             std::memcpy(out + (from - offset), it->second.data() + (from - it->first),
                         static_cast<std::size_t>(to - from));
     }
+}
+
+// The unit in which the system caches a file, and lets go of it.
+std::uint64_t page_size()
+{
+    static const std::uint64_t size = std::max<std::uint64_t>(4096, std::uint64_t(::sysconf(_SC_PAGESIZE)));
+    return size;
+}
+
+// Zeros to write from, as many as a page or 64 KiB.
+const unsigned char* zero_bytes()
+{
+    static const std::vector<unsigned char> none(std::max<std::uint64_t>(page_size(), 65536));
+    return none.data();
 }
 
 // What a fingerprint reads of a file of `size` bytes: its first pages (the HDF5 superblock and
@@ -467,6 +494,7 @@ void JournaledFile::set_fault(Fault hook)
 
 namespace {
 std::uint64_t unsynced_limit_set = 0;
+std::uint64_t held_limit_set = 0;
 }  // namespace
 
 void JournaledFile::set_unsynced_limit(std::uint64_t bytes)
@@ -843,7 +871,8 @@ void JournaledFile::begin_interval(bool to_disk)
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
-    end_ = physical_ = static_cast<std::uint64_t>(info.st_size);
+    end_ = physical_ = extent_ = static_cast<std::uint64_t>(info.st_size);
+    zeroed_from_ = no_cut;
     const auto stamped = stamp_of(fd_, end_, path_);
     stamp_ = stamped ? stamped->second : std::string();
     stamp_at_ = stamped ? stamped->first : end_;
@@ -931,6 +960,8 @@ void JournaledFile::stamp_file()
     stamps_ = {{end_, stamp}};
     stamp_at_ = end_;
     end_ += tail.size();
+    extent_ = std::max(extent_, end_);
+    count_held();
     stamp_ = stamp;
     physical_ = std::max(physical_, end_);
 }
@@ -943,7 +974,17 @@ void JournaledFile::sync_file()
         hold_unsynced();
         throw;
     }
-    drop_unsynced(0);  // on disk now
+    // On disk now, and in memory no more.
+    extent_ = std::max(extent_, unsynced_end());
+    drop_unsynced(0);
+    zeroed_from_ = no_cut;
+}
+
+void JournaledFile::resize_file(std::uint64_t size)
+{
+    // Whether or not the change goes through.
+    extent_ = std::min(extent_, size);
+    resize(fd_, size, path_);
 }
 
 void JournaledFile::hold_unsynced()
@@ -958,22 +999,19 @@ void JournaledFile::hold_unsynced()
             const std::uint64_t from = first->first;
             const std::uint64_t to = from + first->second.size();
             // What was held since is later.
-            Spans later;
-            auto it = held_.upper_bound(from);
-            if (it != held_.begin())
-                --it;
-            for (; it != held_.end() && it->first < to; ++it)
-                add_span(later, it->first, it->first + it->second.size());
-            const auto parts = outside(later, from, to);
+            const auto parts = outside(spans_of(held_, from, to), from, to);
             if (parts.size() == 1 && parts.front() == std::pair{from, to}) {
-                held_.insert(unsynced_.extract(first));
+                const Run& run = first->second;
+                held_.emplace(from, std::vector<unsigned char>(run.bytes, run.bytes + run.length));
+                held_past_end_ += past_end(from, to);
             } else {
                 for (const auto& [a, b] : parts)
                     hold(a, b, first->second.data() + (a - from));
-                unsynced_.erase(first);
             }
+            unsynced_.erase(first);
             unsynced_bytes_ -= to - from;
         }
+        copies_.clear(copies_kept());
     } catch (const std::exception& e) {
         // What is not held may not be on disk, nor be written again: the file is written no more
         // (what is still kept reads as written).
@@ -984,42 +1022,81 @@ void JournaledFile::hold_unsynced()
 
 void JournaledFile::keep_unsynced(std::uint64_t from, std::uint64_t to, const unsigned char* in)
 {
-    // Over what was kept there before.
     auto it = unsynced_.upper_bound(from);
-    if (it != unsynced_.begin() && std::prev(it)->first + std::prev(it)->second.size() > from)
+    if (it != unsynced_.begin() && std::prev(it)->first + std::prev(it)->second.length > from)
         --it;
+    // Within one run: over it.
+    if (it != unsynced_.end() && it->first <= from && it->first + it->second.length >= to) {
+        std::memcpy(it->second.bytes + (from - it->first), in, static_cast<std::size_t>(to - from));
+        return;
+    }
+    // Out of the runs it goes over.
     while (it != unsynced_.end() && it->first < to) {
         const std::uint64_t start = it->first;
-        auto piece = unsynced_.extract(it++);
-        std::vector<unsigned char>& bytes = piece.mapped();
-        unsynced_bytes_ -= bytes.size();
-        if (start + bytes.size() > to) {
-            std::vector<unsigned char> after(bytes.begin() + static_cast<std::ptrdiff_t>(to - start), bytes.end());
-            unsynced_bytes_ += after.size();
-            it = unsynced_.emplace_hint(it, to, std::move(after));
+        const Run run = it->second;
+        unsynced_bytes_ -= run.length;
+        it = unsynced_.erase(it);
+        if (start + run.length > to) {
+            const auto skipped = static_cast<std::size_t>(to - start);
+            it = unsynced_.emplace_hint(it, to, Run{run.bytes + skipped, run.length - skipped});
+            unsynced_bytes_ += run.length - skipped;
         }
         if (start < from) {
-            bytes.resize(static_cast<std::size_t>(from - start));
-            unsynced_bytes_ += bytes.size();
-            unsynced_.insert(std::move(piece));
+            unsynced_.emplace_hint(it, start, Run{run.bytes, static_cast<std::size_t>(from - start)});
+            unsynced_bytes_ += from - start;
         }
     }
-    unsynced_.emplace_hint(it, from, std::vector<unsigned char>(in, in + (to - from)));
-    unsynced_bytes_ += to - from;
+    // Into the arena, block by block: a copy that goes on from the run before it in both the file
+    // and the arena lengthens that run.
+    while (from < to) {
+        std::size_t got = 0;
+        unsigned char* at = copies_.take(static_cast<std::size_t>(to - from), got);
+        std::memcpy(at, in, got);
+        unsynced_bytes_ += got;
+        const auto next = unsynced_.lower_bound(from);
+        const auto before = next == unsynced_.begin() ? unsynced_.end() : std::prev(next);
+        if (before != unsynced_.end() && before->first + before->second.length == from &&
+            before->second.bytes + before->second.length == at)
+            before->second.length += got;
+        else
+            unsynced_.emplace_hint(next, from, Run{at, got});
+        from += got;
+        in += got;
+    }
+}
+
+void JournaledFile::keep_zeros(std::uint64_t from, std::uint64_t to)
+{
+    from = std::max(from, zeroed_from_);
+    to = std::min(to, physical_);
+    if (from >= to)
+        return;
+    // What was written at once since reads as written; the rest there reads as zeros.
+    for (const auto& [a, b] : outside(spans_of(unsynced_, from, to), from, to))
+        keep_unsynced(a, b, zero_bytes());
 }
 
 void JournaledFile::drop_unsynced(std::uint64_t from)
 {
     auto it = unsynced_.lower_bound(from);
-    if (it != unsynced_.begin() && std::prev(it)->first + std::prev(it)->second.size() > from) {
-        std::vector<unsigned char>& bytes = std::prev(it)->second;
-        unsynced_bytes_ -= bytes.size() - (from - std::prev(it)->first);
-        bytes.resize(static_cast<std::size_t>(from - std::prev(it)->first));
+    if (it != unsynced_.begin() && std::prev(it)->first + std::prev(it)->second.length > from) {
+        Run& run = std::prev(it)->second;
+        const auto left = static_cast<std::size_t>(from - std::prev(it)->first);
+        unsynced_bytes_ -= run.length - left;
+        run.length = left;
     }
     while (it != unsynced_.end()) {
-        unsynced_bytes_ -= it->second.size();
+        unsynced_bytes_ -= it->second.length;
         it = unsynced_.erase(it);
     }
+    if (unsynced_.empty())
+        copies_.clear(copies_kept());
+}
+
+std::uint64_t JournaledFile::copies_kept()
+{
+    // As many as a file keeps before it is synced early.
+    return unsynced_limit() + detail::CopyArena::block_size;
 }
 
 void JournaledFile::journal_append(const std::string& bytes)
@@ -1048,13 +1125,15 @@ void JournaledFile::read(std::uint64_t offset, std::size_t count, void* buffer) 
             kept.emplace_back(from, to);
     };
     keep(cut_, end_);
-    for (const Pieces* pieces : {&unsynced_, &held_}) {
-        auto it = pieces->upper_bound(offset);
-        if (it != pieces->begin())
+    const auto keep_pieces = [&](const auto& pieces) {
+        auto it = pieces.upper_bound(offset);
+        if (it != pieces.begin())
             --it;
-        for (; it != pieces->end() && it->first < end; ++it)
+        for (; it != pieces.end() && it->first < end; ++it)
             keep(it->first, it->first + it->second.size());
-    }
+    };
+    keep_pieces(unsynced_);
+    keep_pieces(held_);
     std::sort(kept.begin(), kept.end());
     const std::uint64_t stop = std::min(end, physical_);
     const auto from_file = [&](std::uint64_t from, std::uint64_t to) {
@@ -1083,10 +1162,18 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
             header_to_disk();  // may stamp the file, which moves end_
             if (end > end_) {
                 const std::uint64_t from = std::max(offset, end_);
+                const std::uint64_t was = physical_;
                 write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_);
                 physical_ = std::max(physical_, end);
                 keep_unsynced(from, end, in + (from - offset));
-                if (unsynced_bytes_ > unsynced_limit())
+                if (zeroed_from_ < physical_) {
+                    // The rest of the pages it went to, and the page a cut ended in, written past.
+                    const std::uint64_t page = page_size();
+                    keep_zeros(from / page * page, from);
+                    keep_zeros(end, (end + page - 1) / page * page);
+                    keep_zeros(was, std::min(from, (was + page - 1) / page * page));
+                }
+                if (copies_.taken() > unsynced_limit())
                     sync_file();
             }
         } catch (const std::exception&) {
@@ -1124,11 +1211,41 @@ void JournaledFile::hold(std::uint64_t offset, std::uint64_t held_end, const uns
         stop = std::max(stop, back->first + back->second.size());
     }
     std::vector<unsigned char> merged(static_cast<std::size_t>(stop - start));
-    for (auto it = first; it != last; ++it)
+    for (auto it = first; it != last; ++it) {
         std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
+        held_past_end_ -= past_end(it->first, it->first + it->second.size());
+    }
     std::memcpy(merged.data() + (offset - start), in, length);
     held_.erase(first, last);
     held_.emplace(start, std::move(merged));
+    held_past_end_ += past_end(start, stop);
+}
+
+std::uint64_t JournaledFile::past_end(std::uint64_t from, std::uint64_t to) const
+{
+    return to > end_ ? to - std::max(from, end_) : 0;
+}
+
+void JournaledFile::count_held()
+{
+    held_past_end_ = 0;
+    for (const auto& [offset, bytes] : held_)
+        held_past_end_ += past_end(offset, offset + bytes.size());
+}
+
+void JournaledFile::set_held_limit(std::uint64_t bytes)
+{
+    held_limit_set = bytes;
+}
+
+std::uint64_t JournaledFile::held_limit()
+{
+    if (held_limit_set > 0)
+        return held_limit_set;
+    // A quarter of the machine's memory.
+    static const std::uint64_t usual =
+        std::uint64_t(std::max<long>(::sysconf(_SC_PHYS_PAGES), 0)) * page_size() / 4;
+    return usual;
 }
 
 void JournaledFile::truncate(std::uint64_t size)
@@ -1143,6 +1260,7 @@ void JournaledFile::truncate(std::uint64_t size)
             if (last.first + last.second.size() > size)
                 last.second.resize(static_cast<std::size_t>(size - last.first));
         }
+        count_held();
         cut_ = std::min(cut_, size);
     }
     // The file never gets shorter than at the last commit before the next one: its stamp stays.
@@ -1151,8 +1269,16 @@ void JournaledFile::truncate(std::uint64_t size)
             try {
                 header_to_disk();
                 const std::uint64_t physical = std::max(size, end_);
-                resize(fd_, physical, path_);
+                const std::uint64_t was = physical_;
+                resize_file(physical);
                 physical_ = physical;
+                if (physical < was) {
+                    zeroed_from_ = std::min(zeroed_from_, physical);
+                } else {
+                    // The zeros from the cut to the end of its page.
+                    const std::uint64_t page = page_size();
+                    keep_zeros(was, std::min(physical, (was + page - 1) / page * page));
+                }
             } catch (const std::exception&) {
                 holding_ = true;
             }
@@ -1181,6 +1307,7 @@ void JournaledFile::commit()
         // The library writes again what the file holds (its superblock at each open and close):
         // no commit, and nothing that could fail.
         held_.clear();
+        held_past_end_ = 0;
         return;
     }
     or_freeze([&] { commit_held(); });
@@ -1307,11 +1434,10 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     Spans zeros;
     add_span(zeros, cut_, std::min(end_, size_));
     add_span(zeros, physical_, std::min(on_disk, size_));
-    static const std::vector<unsigned char> nothing(65536);
     const auto zero = [&](std::uint64_t from, std::uint64_t to) {
         while (from < to) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, nothing.size()));
-            write_all(fd_, nothing.data(), n, from, path_);
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, 65536));
+            write_all(fd_, zero_bytes(), n, from, path_);
             from += n;
         }
     };
@@ -1336,8 +1462,9 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         read(from, bytes.size(), bytes.data());
         write_all(fd_, bytes.data(), bytes.size(), from, path_);
     }
-    if (std::max(on_disk, end) != end || (stamp.empty() && on_disk < end))
-        resize(fd_, end, path_);
+    const bool resized = std::max(on_disk, end) != end || (stamp.empty() && on_disk < end);
+    if (resized)
+        resize_file(end);
     if (!kept.empty() || on_disk != end)
         sync_file();
 
@@ -1365,7 +1492,10 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         log::exception(e);
     }
     held_.clear();
+    held_past_end_ = 0;
     holding_ = false;
+    // What it wrote is on disk only now.
+    extent_ = resized ? end : std::max(on_disk, stamp.empty() ? on_disk : place + stamp_bytes);
     base_ = cut_ = size_;
     end_ = physical_ = end;
     stamp_ = stamp;
@@ -1412,16 +1542,21 @@ void JournaledFile::undo_in_place()
     if (::fstat(fd_, &info) != 0)
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     if (static_cast<std::uint64_t>(info.st_size) != end_) {
-        resize(fd_, end_, path_);
+        resize_file(end_);
         sync_data(fd_, path_);
+        zeroed_from_ = no_cut;
     }
+    extent_ = end_;
 }
 
 void JournaledFile::discard()
 {
     if (discarded_ || fd_ < 0)
         return;
+    // A copy another program put back is left as written.
+    written_over();
     held_.clear();
+    held_past_end_ = 0;
     drop_unsynced(0);
     discarded_ = true;
     size_ = cut_ = base_;
@@ -1523,8 +1658,13 @@ bool JournaledFile::written_over()
 
 bool JournaledFile::overwritten() const
 {
+    // The program never leaves the file shorter than its extent: a copy of its last save put back
+    // holds the last stamp, but not what was written past its end since.
+    if (struct stat info {};
+        ::fstat(fd_, &info) == 0 && static_cast<std::uint64_t>(info.st_size) < std::max(extent_, unsynced_end()))
+        return true;
     // No commit writes over every stamp that may be on disk; another program's copy put over the
-    // file holds none of them where they were. A file without a stamp tells nothing.
+    // file holds none of them where they were. A file without a stamp tells nothing more.
     if (stamps_.empty())
         return false;
     try {

@@ -10,10 +10,11 @@
 // is written at once is kept in memory too, until a sync of the file succeeds, and read from there:
 // a sync that fails may have dropped those pages for good (the system marks them clean), and may
 // let them go, so that they read as the disk holds them. They are then held, so that the commit
-// that is next reported done has written them again. When more than unsynced_limit() bytes are kept
-// so, the file is synced early, which lets them go. An open that finds nothing to undo writes the
-// records again before it removes the journal: a rollback whose sync failed reads as rolled back
-// from pages the disk may not hold.
+// that is next reported done has written them again; so are the zeros a cut made at once put in the
+// rest of its page, once written past (the disk may hold there what the cut took). When more than
+// unsynced_limit() bytes are kept so, the file is synced early, which lets them go. An open that
+// finds nothing to undo writes the records again before it removes the journal: a rollback whose
+// sync failed reads as rolled back from pages the disk may not hold.
 // A commit appends the old contents of everything it is about to overwrite to the journal (what
 // a failed commit of the interval recorded is not recorded again), syncs it, writes in place,
 // syncs the file and empties the journal, synced too: the commit stands from then on, and fails,
@@ -42,9 +43,11 @@
 // find it, every commit fails with the reason, and closing it keeps its journal. It is frozen when
 // its path no longer names it (it was removed or replaced while open; what a failed commit wrote in
 // place is then undone and its journal set aside at once), when another program wrote a file over
-// it (a copy put back: it is left as written, its journal to the next open), when what a failed
-// sync may have dropped cannot be held, or when a write fails while it closes.
+// it (a copy put back: it is left as written, its journal to the next open; also a copy of the last
+// save, shorter than the program left the file, less what memory holds to write again), when what
+// a failed sync may have dropped cannot be held, or when a write fails while it closes.
 
+#include "h5/arena.h"
 #include "h5/spans.h"
 
 #include <sys/types.h>
@@ -103,6 +106,11 @@ public:
     static constexpr std::uint64_t usual_unsynced_limit = std::uint64_t(64) << 20;
     static void set_unsynced_limit(std::uint64_t bytes);
     static std::uint64_t unsynced_limit();
+    // How many bytes held for the next commit past the file's end at the last one memory may take
+    // (held_past_end()): a quarter of the machine's memory; tests set a smaller limit, 0 for the
+    // usual one.
+    static void set_held_limit(std::uint64_t bytes);
+    static std::uint64_t held_limit();
 
     ~JournaledFile();
     JournaledFile(const JournaledFile&) = delete;
@@ -117,6 +125,10 @@ public:
     const Recovery& recovery() const { return recovery_; }
     // How many bytes written at once are kept until the file's next sync that succeeds.
     std::uint64_t unsynced() const { return unsynced_bytes_; }
+    // How many bytes held for the next commit lie past the file's end at the last one: what memory
+    // holds of every write once writing at once failed or the file was frozen, until a commit
+    // succeeds.
+    std::uint64_t held_past_end() const { return held_past_end_; }
 
     // Past the end the file reads as zeros. What memory holds (held writes, what was written at
     // once and not synced since) is read from there, never from the file.
@@ -139,8 +151,8 @@ public:
     void close();
 
     // Whether the path no longer names this file (removed, renamed or replaced by another one), or
-    // another program wrote a file over it (it holds none of the stamps that may be on disk). Once
-    // it is found so, the file is frozen and stays lost.
+    // another program wrote a file over it (it holds none of the stamps that may be on disk, or is
+    // shorter than the program left it). Once it is found so, the file is frozen and stays lost.
     bool lost();
     // Whether another program was found to have written over the file: what memory does not hold
     // of the project then reads as that program wrote it, so it can be written nowhere else.
@@ -186,9 +198,23 @@ private:
     void hold_unsynced();
     // Keeps [from, to) as written at once, `in` its bytes, until the next sync that succeeds.
     void keep_unsynced(std::uint64_t from, std::uint64_t to, const unsigned char* in);
+    // Keeps as written at once what of [from, to) reads as zeros past a cut made at once since the
+    // last sync that succeeded: the system zeroes the cut page in memory, and a failed sync that
+    // lets that page go leaves what the disk held there before the cut.
+    void keep_zeros(std::uint64_t from, std::uint64_t to);
+    // Sets the file's size, which may lower its extent.
+    void resize_file(std::uint64_t size);
+    // The end of what is kept as written at once; 0 for nothing.
+    std::uint64_t unsynced_end() const
+    {
+        return unsynced_.empty() ? 0 : std::prev(unsynced_.end())->first + std::prev(unsynced_.end())->second.size();
+    }
     // Lets go of what was written at once from `from` on (cut off).
     void drop_unsynced(std::uint64_t from);
-    // Whether the file holds none of the stamps that may be on disk: another program wrote over it.
+    // How many bytes of the arena's blocks wait for the next copies once a file lets go of them.
+    static std::uint64_t copies_kept();
+    // Whether the file is shorter than its extent or holds none of the stamps that may be on disk:
+    // another program wrote over it.
     bool overwritten() const;
     // Whether another program wrote over the file, asked before anything is written to it at once;
     // once found so, it is frozen.
@@ -203,6 +229,10 @@ private:
     // the file to its last commit and syncs it.
     void undo_in_place();
     void hold(std::uint64_t offset, std::uint64_t end, const unsigned char* in);
+    // How much of [from, to) lies past end_.
+    std::uint64_t past_end(std::uint64_t from, std::uint64_t to) const;
+    // Counts held_past_end_ again, from the held writes.
+    void count_held();
     // Appends to this interval's journal, synced.
     void journal_append(const std::string& bytes);
     // Whether a commit of this interval recorded old contents (and so may have written in place).
@@ -241,6 +271,14 @@ private:
     std::uint64_t size_ = 0;      // size as written since
     std::uint64_t cut_ = 0;       // lowest held truncation; base_ when none
     std::uint64_t physical_ = 0;  // the file's own bytes are read below it: the larger of size_ and end_
+    // The size the file has at least, by what the program did, less what memory holds to write
+    // again: the size it opened with, lowered by each size set, raised by what a sync or a commit
+    // put on disk. What was written at once and not synced since ends the file too. A file shorter
+    // than that another program wrote over.
+    std::uint64_t extent_ = 0;
+    // The lowest size a cut made at once set since the file's last sync that succeeded; no_cut for none.
+    static constexpr std::uint64_t no_cut = ~std::uint64_t(0);
+    std::uint64_t zeroed_from_ = no_cut;
     std::uint64_t journal_size_ = 0;  // of this interval's journal, as last synced
     std::uint64_t header_bytes_ = 0;  // of this interval's journal; 0 until its header is written
     bool header_on_disk_ = false;     // this interval's header synced
@@ -259,8 +297,18 @@ private:
     using Pieces = std::map<std::uint64_t, std::vector<unsigned char>>;
     // Held writes below end_ (anywhere while holding_).
     Pieces held_;
-    // What was written past end_ at once since the file's last sync that succeeded, as written.
-    Pieces unsynced_;
+    std::uint64_t held_past_end_ = 0;
+    // A copy of bytes written at once, in copies_.
+    struct Run {
+        unsigned char* bytes;
+        std::size_t length;
+        const unsigned char* data() const { return bytes; }
+        std::size_t size() const { return length; }
+    };
+    // What was written past end_ at once since the file's last sync that succeeded, as written: by
+    // offset, never overlapping, each run of its own bytes.
+    std::map<std::uint64_t, Run> unsynced_;
+    detail::CopyArena copies_;
     std::uint64_t unsynced_bytes_ = 0;
 };
 

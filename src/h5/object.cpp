@@ -108,19 +108,19 @@ Value Attribute::read() const
 
 void Attribute::write(const Value& value)
 {
-    const std::string target = detail::attribute_description(id());
+    const auto target = [this] { return detail::attribute_description(id()); };
     TypeId type(check(H5Aget_type(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the type of an attribute")));
     const detail::Stored stored = detail::classify(type.get());
     SpaceId space(check(H5Aget_space(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the dataspace of an attribute")));
     if (H5Sget_simple_extent_type(space.get()) == H5S_NULL)
-        throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1: it has no extent"), target));
+        throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1: it has no extent"), target()));
     const auto count = static_cast<std::size_t>(H5Sget_simple_extent_npoints(space.get()));
     if (value.size() != count)
         throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1 elements into %2 of %3 elements"),
-                                      value.size(), target, count));
+                                      value.size(), target(), count));
     const detail::Encoded encoded = detail::encode(stored, type.get(), value, target);
     if (H5Awrite(id(), encoded.memory_type, encoded.data) < 0)
-        detail::fail(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1"), target));
+        detail::fail_with([&] { return storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1"), target()); });
 }
 
 // Object
@@ -360,9 +360,9 @@ std::vector<std::pair<std::string, Value>> Object::read_attributes() const
 void Object::create_attribute(const Name& name, Type type, const Value& value)
 {
     const hid_t stored_type = detail::file_type(type);
-    const detail::Encoded encoded =
-        detail::encode(detail::classify(stored_type), stored_type, value,
-                       storage_text(QT_TRANSLATE_NOOP("Storage", "attribute %1"), describe(id(), name.c_str())));
+    const detail::Encoded encoded = detail::encode(detail::classify(stored_type), stored_type, value, [&] {
+        return storage_text(QT_TRANSLATE_NOOP("Storage", "attribute %1"), describe(id(), name.c_str()));
+    });
     const hsize_t count = value.size();
     SpaceId space(check(value.is_array() ? H5Screate_simple(1, &count, nullptr) : H5Screate(H5S_SCALAR),
                         QT_TRANSLATE_NOOP("Storage", "cannot make a dataspace")));

@@ -61,6 +61,7 @@ protected:
     void TearDown() override
     {
         h5::JournaledFile::set_fault({});
+        h5::JournaledFile::set_held_limit(0);
         ControllerTest::TearDown();
     }
 
@@ -194,6 +195,70 @@ TEST_F(AllOrNothing, AnEditThatFailsOnItsWayIsUndoneWholeAndItsErrorPassesOn)
     expect_as_saved();
     EXPECT_FALSE(control().save_failed());
     EXPECT_EQ(deleted.size(), 11);
+}
+
+// Fault: once the medium failed, every change waited in memory for a save that succeeds, without a
+// bound: an edit kept only as a whole (a paste, a download) took as much memory as it wrote, on and
+// on. Once what waits for the file fills the memory held for it, the edit stops as at a failed
+// save, in a batch of measurements after the one that filled it: it is undone, the project is as
+// saved, and the reason says so; the memory is let go, and an edit after it is saved once the
+// medium is back.
+TEST_F(AllOrNothing, OnAFailingMediumAnEditStopsOnceWhatWaitsForTheFileFillsItsMemory)
+{
+    const std::string file = QFile::encodeName(path()).toStdString();
+    constexpr std::uint64_t limit = 256 * 1024;
+    h5::JournaledFile::set_held_limit(limit);
+    QSignalSpy failed(&control(), &ProjectControl::project_save_failed_signal);
+    const std::shared_ptr<h5::JournaledFile> journal = h5::JournaledFile::find(file);
+    ASSERT_TRUE(journal);
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "one batch of measurements" : "a measurement a step");
+        failed.clear();
+        int stored = 0;
+        std::uint64_t most = 0;
+        try {
+            control().in_one_save_or_none([&] {
+                // The medium fails from now on.
+                h5::JournaledFile::set_fault([file](const std::string& at, h5::JournaledFile::Io io) {
+                    return at == file && io != h5::JournaledFile::Io::OPEN ? EIO : 0;
+                });
+                QList<NewMeasurement> all;
+                for (int i = 0; i < 1000; ++i) {
+                    NewMeasurement big = measurement(10 + i);
+                    big.data = DataArray{std::vector<double>(2048, 1.5), {}};  // 16 KiB
+                    all.append(big);
+                }
+                if (batch) {
+                    control().create_multiple_data(spec, all, [&] {
+                        ++stored;
+                        most = std::max(most, journal->held_past_end());
+                    });
+                } else {
+                    for (const NewMeasurement& one : all) {
+                        control().create_data(spec, one);
+                        ++stored;
+                        most = std::max(most, journal->held_past_end());
+                    }
+                }
+                return true;
+            });
+            ADD_FAILURE() << "the edit was not stopped";
+        } catch (const h5::WriteError& e) {
+            EXPECT_EQ(e.code(), ENOMEM);
+            EXPECT_EQ(control().write_failure_text(e),
+                      "The project file " + QDir::toNativeSeparators(path()) +
+                          " could not be written, and the changes waiting for it fill the memory held for them");
+        }
+        EXPECT_LT(stored, 100);
+        EXPECT_LT(most, limit + 64 * 1024);
+        EXPECT_EQ(journal->held_past_end(), 0u);
+        EXPECT_FALSE(failed.isEmpty()) << "the save is not told as failed";
+        h5::JournaledFile::set_fault({});
+        expect_as_saved();
+    }
+    h5::JournaledFile::set_held_limit(0);
+    control().create_point(unit, {.name = QStringLiteral("later")});
+    EXPECT_EQ(saved_points(path()), (QStringList{"p:s", "later:"}));
 }
 
 TEST_F(AllOrNothing, WhenTheProjectCannotBeSavedFirstNothingRuns)

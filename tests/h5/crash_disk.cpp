@@ -19,6 +19,9 @@ using Io = h5::JournaledFile::Io;
 using h5::add_span;
 using h5::Spans;
 
+// The unit in which the system writes a file back and lets it go.
+constexpr std::uint64_t page = 4096;
+
 std::string read_whole(const std::string& path)
 {
     std::string bytes;
@@ -128,15 +131,24 @@ int CrashDisk::call(const std::string& path, Io io)
                 return 0;
             if (failing_ > 0 && (failing_path_.empty() || failing_path_ == path) && --failing_ == 0) {
                 // The system marks the pages it failed to write clean: what they held never reaches the
-                // disk. The size stays what it was set to.
+                // disk. The size stays what it was set to; the zeros a cut put in the rest of its page
+                // (a write of that page) are dropped too.
                 std::vector<Op> sizes;
                 Spans failed;
+                std::uint64_t size = node->lasting.size();
                 for (Op& op : node->pending) {
                     if (op.resize) {
+                        const std::uint64_t tail = std::min((op.at + page - 1) / page * page, size);
+                        if (op.at < tail) {
+                            add_span(node->dropped, op.at, tail);
+                            add_span(failed, op.at, tail);
+                        }
+                        size = op.at;
                         sizes.push_back(std::move(op));
                     } else {
                         add_span(node->dropped, op.at, op.at + op.bytes.size());
                         add_span(failed, op.at, op.at + op.bytes.size());
+                        size = std::max<std::uint64_t>(size, op.at + op.bytes.size());
                     }
                 }
                 node->pending = std::move(sizes);
@@ -216,7 +228,6 @@ void CrashDisk::observe(const std::string& path, Io io, std::uint64_t at, std::s
 
 void CrashDisk::evict(const std::string& path, const Node& node, const Spans& spans)
 {
-    constexpr std::uint64_t page = 4096;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return;

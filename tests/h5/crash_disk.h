@@ -24,8 +24,9 @@ namespace tervalis::testing {
 // journal ("NAME-journal"): what each sync made lasting, the writes and size changes issued since,
 // and which of the journal's files its folder entry names on disk (one removed, one made since).
 // A crash keeps any subset of what was issued since the last sync of each file, in order, and
-// either folder entry. A sync that fails drops what it was writing: those bytes never reach the
-// disk unless they are written again, though later syncs succeed.
+// either folder entry. A sync that fails drops what it was writing (also the zeros a cut put in the
+// rest of its page): those bytes never reach the disk unless they are written again, though later
+// syncs succeed.
 //
 // Before each call of the seam (and at crash_now()) every crash state not seen before is handed to
 // the check: all of them while a few writes wait, a fixed-seed sample beyond that.

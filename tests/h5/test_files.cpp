@@ -377,30 +377,37 @@ TEST(File, AFileRemovedOrReplacedWhileOpenIsWrittenNoMore)
 }
 
 // Fault: an older copy of the file put back over it while open (cp writes the same inode) was
-// written over by the next save, reported done: the file then opened as neither version. The save
-// fails as for a file replaced, and the copy stays as put back, and opens as it was saved.
+// written over by the next save, reported done: the file then opened as neither version. Fault: a
+// copy of the last save put back so (its own stamp) was saved over as done, and the dataset written
+// past its end since read zeros. The save fails as for a file replaced, and the copy stays as put
+// back, and opens as it was saved.
 TEST(File, ACopyPutBackOverTheFileWhileOpenIsWrittenNoMore)
 {
-    OpenFile open;
-    open.file.root().create_dataset("first", h5::Type::FLOAT64, {2000}).write(std::vector<double>(2000, 1.5));
-    open.file.flush();
-    const QByteArray older = contents(open.path);
-    open.file.root().create_dataset("second", h5::Type::FLOAT64, {5000}).write(std::vector<double>(5000, 2.5));
-    open.file.flush();
-    QFile copy(open.path);
-    ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    copy.write(older);
-    copy.close();
-    open.file.root().create_group("unsaved");
-    open.file.root().create_dataset("third", h5::Type::FLOAT64, {5000}).write(std::vector<double>(5000, 3.5));
-    EXPECT_THROW(open.file.flush(), h5::FileGoneError);
-    EXPECT_TRUE(open.file.lost());
-    EXPECT_THROW(open.file.close(), h5::FileGoneError);
-    EXPECT_EQ(contents(open.path), older);
-    h5::File reopened = h5::File::open(open.path);
-    EXPECT_EQ(reopened.recovery().kind, h5::Recovery::Kind::NONE);
-    EXPECT_EQ(reopened.root().member_names(), (std::vector<std::string>{"first", "saved"}));
-    reopened.close();
+    for (const bool last_save : {false, true}) {
+        SCOPED_TRACE(last_save ? "a copy of the last save" : "an older copy");
+        OpenFile open;
+        open.file.root().create_dataset("first", h5::Type::FLOAT64, {2000}).write(std::vector<double>(2000, 1.5));
+        open.file.flush();
+        const QByteArray older = contents(open.path);
+        // Past the end: to the file at once.
+        open.file.root().create_dataset("second", h5::Type::FLOAT64, {250000}).write(std::vector<double>(250000, 2.5));
+        if (!last_save)
+            open.file.flush();
+        QFile copy(open.path);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copy.write(older);
+        copy.close();
+        open.file.root().create_group("unsaved");
+        open.file.root().create_dataset("third", h5::Type::FLOAT64, {5000}).write(std::vector<double>(5000, 3.5));
+        EXPECT_THROW(open.file.flush(), h5::FileGoneError);
+        EXPECT_TRUE(open.file.overwritten());
+        EXPECT_THROW(open.file.close(), h5::FileGoneError);
+        EXPECT_EQ(contents(open.path), older);
+        h5::File reopened = h5::File::open(open.path);
+        EXPECT_EQ(reopened.recovery().kind, h5::Recovery::Kind::NONE);
+        EXPECT_EQ(reopened.root().member_names(), (std::vector<std::string>{"first", "saved"}));
+        reopened.close();
+    }
 }
 
 // Fault: a file only opened and read, whose medium failed to read as the library closed it (a

@@ -621,27 +621,149 @@ TEST_F(JournalTest, ACutDropsWhatWasWrittenAtOncePastIt)
     }
 }
 
+// Fault: a cut made at once over what an early sync had put on disk, then a write past a gap (or a
+// size change) in the cut's page, then a commit whose first sync failed and let that page go: the
+// retry was reported done with the gap holding what the disk had there before the cut. The system
+// zeroes a cut page in memory only; the zeros go with what was written at once. Each layout, the
+// retry meeting a second failed sync or none, and a second save after it: the file reads as
+// written throughout, and a power cut leaves the last save or the one tried, then only the one done.
+TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThePageGo)
+{
+    QTemporaryDir scratch(scratch_template());
+    ASSERT_TRUE(scratch.isValid());
+    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
+    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const std::string before(9000, 'm');
+    std::string added(8192, '\0');
+    for (std::size_t i = 0; i < added.size(); ++i)
+        added[i] = char(1 + i % 251);
+    // After 8 KiB written past the end and synced early, the file is cut at once to 14,000 bytes,
+    // inside the page from 12,288; then, in this model of the file:
+    using Edit = std::function<void(JournaledFile& file, std::string& model)>;
+    const auto write = [](std::uint64_t at, const std::string& bytes) {
+        return [=](JournaledFile& file, std::string& model) {
+            file.write(at, bytes.size(), bytes.data());
+            model.resize(std::max<std::size_t>(model.size(), at + bytes.size()), '\0');
+            model.replace(at, bytes.size(), bytes);
+        };
+    };
+    const auto resize = [](std::uint64_t size) {
+        return [=](JournaledFile& file, std::string& model) {
+            file.truncate(size);
+            model.resize(size, '\0');
+        };
+    };
+    const struct {
+        const char* name;
+        std::vector<Edit> edits;
+    } layouts[] = {
+        {"a write past a gap in the cut's page", {write(14010, "ten bytes!")}},
+        {"a size change in the cut's page, a write at the new end", {resize(15500), write(15500, "ten bytes!")}},
+        {"a write past a gap in the next page", {write(16484, "ten bytes!")}},
+        {"a size change past the cut's page, a write inside it", {resize(20000), write(16500, "ten bytes!")}},
+    };
+    std::size_t checked = 0;
+    Faults faults;
+    for (const auto& layout : layouts)
+    for (const bool second_fault : {false, true}) {
+        const std::string name = std::string(layout.name) + (second_fault ? ", the retry's sync fails too" : "");
+        SCOPED_TRACE(name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        std::string last = before;
+        std::string model = before + added;
+        bool tried = false;
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(crashed, state);
+            if (reopened.found != last && !(tried && reopened.found == model))
+                faults.add(name + ": " + difference(reopened.found, last));
+        });
+        disk.evict_failed_pages(true);
+        JournaledFile::set_unsynced_limit(4096);
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), added.size(), added.data());  // synced early
+        ASSERT_EQ(file->unsynced(), 0u);
+        resize(14000)(*file, model);
+        for (const Edit& edit : layout.edits)
+            edit(*file, model);
+        EXPECT_EQ(difference(logical(*file), model), "") << "before the save";
+        tried = true;
+        disk.set_context(1);
+        disk.fail_sync(1, path);
+        EXPECT_THROW(file->commit(), h5::Error);
+        EXPECT_EQ(difference(logical(*file), model), "") << "after the failed save";
+        disk.fail_sync(second_fault ? 1 : 0, path);
+        if (second_fault) {
+            EXPECT_THROW(file->commit(), h5::Error);
+        }
+        disk.fail_sync(0);
+        file->commit();
+        last = model;
+        tried = false;
+        disk.set_context(2);
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
+        // A second save, from there.
+        write(model.size() - 5, "again, past the end")(*file, model);
+        tried = true;
+        disk.set_context(3);
+        file->commit();
+        last = model;
+        tried = false;
+        disk.set_context(4);
+        disk.crash_now();
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk after the second save";
+        checked += disk.checked();
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), model), "");
+        JournaledFile::set_unsynced_limit(0);
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
 // What was written at once stays kept while a failed commit holds every later write: a later write
-// over it reads as the later one, and when a sync then fails the kept bytes go under it.
+// over it reads as the later one, and when a sync then fails (its pages let go) the kept bytes go
+// under it, wherever the later write starts: inside what was written at once, where it starts, or
+// before it.
 TEST_F(JournalTest, AWriteHeldOverWhatWasWrittenAtOnceIsTheLaterInReadsAndInTheFile)
 {
     const std::string before(9000, 'm');
-    put_stamped(path, before);
-    auto file = JournaledFile::open(path);
-    file->write(before.size(), 1000, std::string(1000, 'a').data());  // past the end: at once
-    fail({JournaledFile::Io::WRITE}, EIO);
-    EXPECT_THROW(file->commit(), h5::Error);  // held from now on
-    JournaledFile::set_fault({});
-    file->write(before.size() + 100, 100, std::string(100, 'b').data());
-    const std::string wanted = before + std::string(100, 'a') + std::string(100, 'b') + std::string(800, 'a');
-    EXPECT_EQ(difference(logical(*file), wanted), "");
-    fail({JournaledFile::Io::SYNC}, EIO);
-    EXPECT_THROW(file->commit(), h5::Error);
-    JournaledFile::set_fault({});
-    EXPECT_EQ(difference(logical(*file), wanted), "");
-    file->commit();
-    file->close();
-    EXPECT_EQ(difference(file_as_read(path), wanted), "");
+    // At once from the stamp on: 9,072 to 10,000.
+    const std::string first(1000, 'a');
+    const struct {
+        const char* name;
+        std::uint64_t at;
+        std::size_t length;
+    } laters[] = {
+        {"inside it", 9100, 100},
+        {"where it starts", 9072, 28},
+        {"before it", 9060, 40},
+    };
+    for (const auto& later : laters) {
+        SCOPED_TRACE(later.name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        CrashDisk disk(path, [](const CrashDisk::State&) {});
+        disk.evict_failed_pages(true);
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), first.size(), first.data());  // past the end: at once
+        disk.fail_write(1, path);
+        EXPECT_THROW(file->commit(), h5::Error);  // held from now on
+        disk.fail_write(0);
+        const std::string bytes(later.length, 'b');
+        file->write(later.at, bytes.size(), bytes.data());
+        std::string wanted = before + first;
+        wanted.replace(later.at, bytes.size(), bytes);
+        EXPECT_EQ(difference(logical(*file), wanted), "");
+        disk.fail_sync(1, path);
+        EXPECT_THROW(file->commit(), h5::Error);
+        disk.fail_sync(0);
+        EXPECT_EQ(difference(logical(*file), wanted), "");
+        file->commit();
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), wanted), "");
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), wanted), "");
+    }
 }
 
 // Fault: a rollback whose sync failed left the file reading as rolled back from pages its disk may
@@ -1004,6 +1126,40 @@ TEST_F(JournalTest, WhatIsWrittenPastTheEndIsKeptUntilASyncUpToALimitPastWhichTh
     JournaledFile::set_unsynced_limit(0);
 }
 
+// Megabytes written at once, some of it written over again (across the megabyte the copy of it
+// is kept in, within one run of it), then a save whose sync fails: memory holds all of it as last
+// written, also while reading the file fails, and the save tried again writes it whole.
+TEST_F(JournalTest, MegabytesWrittenAtOnceAreHeldAsLastWrittenAfterAFailedSync)
+{
+    const std::string before(9000, 'm');
+    put_stamped(path, before);
+    std::string wanted = before;
+    for (std::size_t i = 0; wanted.size() < before.size() + (3 << 20); ++i)
+        wanted += char(1 + i % 251);
+    auto file = JournaledFile::open(path);
+    for (std::size_t at = before.size(); at < wanted.size(); at += 100003)
+        file->write(at, std::min<std::size_t>(100003, wanted.size() - at), wanted.data() + at);
+    const auto over = [&](std::size_t at, std::size_t length, char c) {
+        wanted.replace(at, length, std::string(length, c));
+        file->write(at, length, wanted.data() + at);
+    };
+    over(before.size() + (1 << 20) - 1000, 2000, 'X');
+    over(before.size() + 5000, 300, 'Y');
+    over(before.size() + 5100, 10, 'Z');
+    EXPECT_EQ(difference(logical(*file), wanted), "");
+    fail({JournaledFile::Io::SYNC}, EIO);
+    EXPECT_THROW(file->commit(), h5::Error);
+    JournaledFile::set_fault({});
+    JournaledFile::set_read_fault([&](const std::string& at, JournaledFile::Io) { return at == path ? EIO : 0; });
+    std::string past_end(wanted.size() - before.size(), '\0');
+    EXPECT_NO_THROW(file->read(before.size(), past_end.size(), past_end.data()));
+    JournaledFile::set_read_fault({});
+    EXPECT_EQ(difference(past_end, wanted.substr(before.size())), "") << "read while the medium fails";
+    file->commit();
+    file->close();
+    EXPECT_EQ(difference(file_as_read(path), wanted), "");
+}
+
 // A journal is applied to the file it restores, whatever its inode, and to no other: the file as
 // its records would leave it must be the one its interval began with.
 TEST_F(JournalTest, AJournalIsAppliedToItsOwnFileOnlyWhateverItsInode)
@@ -1288,7 +1444,8 @@ TEST_F(JournalTest, AFileRemovedOrReplacedWhileOpenSetsItsJournalAsideAtOnce)
 // Fault: a copy of the file put back over it while open (the same inode: cp, a backup tool) was
 // written over by the next save, which left a file neither version was and that did not open,
 // reported saved. The copy a save left earlier, one shorter and one longer, put back after a save
-// or after a failed one: every later save fails saying why, the copy stays byte for byte, no copy
+// or after a failed one, then the program's first write past the end, size change, cut of what it
+// wrote past the end or revert: every later save fails saying why, the copy stays byte for byte, no copy
 // of the project as it reads is made from its bytes, and the next open does not roll it back.
 TEST_F(JournalTest, ACopyPutBackOverTheFileWhileOpenIsNeverWrittenOver)
 {
@@ -1303,8 +1460,24 @@ TEST_F(JournalTest, ACopyPutBackOverTheFileWhileOpenIsNeverWrittenOver)
         {"longer", std::string(20000, 'a'), false},
         {"after a failed save", std::string(8192, 'a'), true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    const struct {
+        const char* name;
+        bool written_past_end;  // before the copy is put back
+        std::function<void(JournaledFile& file)> act;
+    } firsts[] = {
+        {"a write past the end", false, [](JournaledFile& file) { file.write(30000, 4, "past"); }},
+        {"a size change", false, [](JournaledFile& file) { file.truncate(file.size() + 5000); }},
+        {"a cut of what was written past the end", true,
+         [](JournaledFile& file) { file.truncate(file.size() - 3000); }},
+        {"a revert", false,
+         [](JournaledFile& file) {
+             file.discard();
+             file.resume();
+         }},
+    };
+    for (const auto& c : cases)
+    for (const auto& first : firsts) {
+        SCOPED_TRACE(std::string(c.name) + ", then " + first.name);
         QFile::remove(QString::fromStdString(journal));
         put_stamped(path, c.older);
         std::string older;
@@ -1325,12 +1498,15 @@ TEST_F(JournalTest, ACopyPutBackOverTheFileWhileOpenIsNeverWrittenOver)
             EXPECT_THROW(file->commit(), h5::Error);
             JournaledFile::set_fault({});
         }
+        if (first.written_past_end)
+            file->write(file->size(), 8000, std::string(8000, 'w').data());
         const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);  // as cp writes it: the same inode
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, older.data(), older.size()), ssize_t(older.size()));
         ::close(fd);
+        first.act(*file);
+        EXPECT_EQ(difference(contents(path), older), "") << "after " << first.name;
         file->write(2, 5, "third");
-        file->write(30000, 4, "past");
         EXPECT_TRUE(file->lost());
         for (int save = 0; save < 2; ++save) {
             try {
@@ -1354,6 +1530,100 @@ TEST_F(JournalTest, ACopyPutBackOverTheFileWhileOpenIsNeverWrittenOver)
         if (!again->recovery().set_aside.empty())
             QFile::remove(QString::fromStdString(again->recovery().set_aside));
         again->close();
+    }
+}
+
+// Fault: a copy of the last save put back over the file while open (as cp writes it: the same inode
+// and the last save's own stamp) was saved over as done, without what was written past the end
+// since: neither the bytes memory kept of it nor what an early sync put on disk were written again.
+// So was a file without a stamp that another program cut. The file is never shorter than the
+// program left it, less what memory holds to write again: every later save of a shorter one fails
+// saying why, and the copy stays as put back. Where the copy takes nothing the file needs, the
+// save is done and whole.
+TEST_F(JournalTest, AnExactCopyOfTheLastSavePutBackIsNeverSavedOverAsDone)
+{
+    const std::string before(9000, 'm');
+    std::string added(48 * 1024, '\0');
+    for (std::size_t i = 0; i < added.size(); ++i)
+        added[i] = char(1 + i % 251);
+    const auto past_end = [&](std::size_t bytes) {
+        return [&, bytes](JournaledFile& file) {
+            for (std::size_t at = 0; at < bytes; at += 4096)
+                file.write(before.size() + at, 4096, added.data() + at);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(JournaledFile& file)> edit;  // after the save the copy is made of
+        bool truncating = true;  // the copy is written as cp writes it; else over the file, its size kept
+        bool stamped = true;     // the file has a stamp (else one that fails to go on it)
+        bool lost = true;        // the copy takes what the file needs
+    } cases[] = {
+        {"8 KiB written past the end", past_end(8192)},
+        {"48 KiB written past the end, synced early", past_end(48 * 1024)},
+        {"a cut inside what was written past the end",
+         [&](JournaledFile& file) {
+             past_end(8192)(file);
+             file.truncate(before.size() + 4000);
+         }},
+        {"a file without a stamp, 8 KiB written past the end", past_end(8192), true, false},
+        {"written in place only", [](JournaledFile& file) { file.write(10, 4, "edit"); }, true, true, false},
+        {"after a failed save",
+         [&](JournaledFile& file) {
+             past_end(8192)(file);
+             fail({JournaledFile::Io::SYNC}, EIO);
+             EXPECT_THROW(file.commit(), h5::Error);  // everything is held from now on
+             JournaledFile::set_fault({});
+         },
+         true, true, false},
+        {"the copy written without a cut", past_end(8192), false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        if (c.stamped) {
+            put_stamped(path, before);
+        } else {
+            put(path, before);
+            // The volume is full as the stamp goes on.
+            int writes = 0;
+            JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+                return at == path && io == JournaledFile::Io::WRITE && ++writes == 1 ? ENOSPC : 0;
+            });
+        }
+        JournaledFile::set_unsynced_limit(16384);
+        auto file = JournaledFile::open(path);
+        file->write(0, 5, "saved");
+        file->commit();
+        const std::string copy = contents(path);
+        c.edit(*file);
+        JournaledFile::set_fault({});
+        file->write(20, 3, "new");
+        const std::string wanted = logical(*file);
+        const int fd = ::open(path.c_str(), O_WRONLY | (c.truncating ? O_TRUNC : 0));
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, copy.data(), copy.size()), ssize_t(copy.size()));
+        ::close(fd);
+        if (c.lost) {
+            for (int save = 0; save < 2; ++save) {
+                try {
+                    file->commit();
+                    ADD_FAILURE() << "save " << save << " reported done";
+                } catch (const h5::Error& e) {
+                    EXPECT_NE(std::string(e.what()).find("overwritten by another program while open"),
+                              std::string::npos)
+                        << e.what();
+                }
+            }
+            file->close();
+            EXPECT_EQ(difference(contents(path), copy), "");
+        } else {
+            file->commit();
+            EXPECT_EQ(difference(logical(*file), wanted), "");
+            file->close();
+            EXPECT_EQ(difference(file_as_read(path), wanted), "");
+        }
+        JournaledFile::set_unsynced_limit(0);
     }
 }
 

@@ -257,6 +257,9 @@ public:
     // Whether another program wrote over the open project file (file_lost() is true then): the
     // project cannot be moved to another file either.
     virtual bool file_overwritten() const { return false; }
+    // Fails as save() would, changing nothing, once the changes the file could not take fill the
+    // memory held for them (its medium fails, and every change waits in memory).
+    virtual void check_unsaved_memory() const {}
     // What opening the file found of an unfinished save.
     virtual OpenRecovery open_recovery() const { return {}; }
     // Writes the project as it is now, every change not yet saved included, to a new file at

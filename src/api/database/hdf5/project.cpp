@@ -134,6 +134,11 @@ bool Project::file_overwritten() const
     return h5_file_.overwritten();
 }
 
+void Project::check_unsaved_memory() const
+{
+    h5_file_.check_held_memory();
+}
+
 OpenRecovery Project::open_recovery() const
 {
     return open_recovery_of(h5_file_.recovery());

@@ -68,6 +68,7 @@ public:
     void save() override;
     bool file_lost() const override;
     bool file_overwritten() const override;
+    void check_unsaved_memory() const override;
     OpenRecovery open_recovery() const override;
     void move_to(const QString& file) override;
     // The file goes back through h5::File::revert; each object not made since the save opens its
