@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "api/database/base/base.h"
 #include "utils/log.h"
@@ -150,8 +152,15 @@ void RouteOrderModel::remove_specs(const std::unordered_set<const BaseObject*>& 
     const auto goes = [&](const std::shared_ptr<BaseCaptureSpecification>& spec) {
         return gone.count(spec.get()) != 0;
     };
-    // From the last row up, so that the rows of what is left to look at stay where they are.
-    for (int p = int(points_.size()) - 1; p >= 0; --p) {
+    // Only the rows of the points that list one of them, from the last up, so that the rows of
+    // what is left to look at stay where they are.
+    std::vector<int> rows;
+    for (const BaseObject* object : gone)
+        if (const auto place = spec_places_.find(object); place != spec_places_.end())
+            rows.push_back(point_rows_.at(place->second.point));
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (const int p : rows) {
         const SpecList& list = specs_.at(points_[p].get());
         if (std::all_of(list.begin(), list.end(), goes))
             continue;
@@ -167,16 +176,16 @@ void RouteOrderModel::remove_specs(const std::unordered_set<const BaseObject*>& 
     }
     const auto emptied = [&](int p) {
         const SpecList& list = specs_.at(points_[p].get());
-        return !list.isEmpty() && std::all_of(list.begin(), list.end(), goes);
+        return std::all_of(list.begin(), list.end(), goes);
     };
-    for (int last = int(points_.size()) - 1; last >= 0; --last) {
-        if (!emptied(last))
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!emptied(rows[i]))
             continue;
-        int first = last;
-        while (first > 0 && emptied(first - 1))
-            --first;
-        remove_run(-1, first, last);
-        last = first;
+        std::size_t first = i;
+        while (first + 1 < rows.size() && rows[first + 1] == rows[first] - 1 && emptied(rows[first + 1]))
+            ++first;
+        remove_run(-1, rows[first], rows[i]);
+        i = first;
     }
 }
 

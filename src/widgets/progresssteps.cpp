@@ -135,6 +135,8 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
         // Cancel hid the window and reset its bar: it comes back with what ran, as it stops.
         dialog->set_cancel_allowed(false);
         dialog->set_label(stopping_label_);
+        // Hidden, it took the size of these words alone: it comes back as wide, where it was.
+        dialog->resize(std::max(dialog->width(), size.width()), dialog->height());
         show_done();
         dialog->show_painted();
         kept_ = dialog;

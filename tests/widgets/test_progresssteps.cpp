@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -227,6 +228,62 @@ TEST(ProgressSteps, TheWindowIsOnTheScreenPaintedBeforeTheNextSliceBegins)
     ASSERT_FALSE(on_screen.isNull()) << "nothing of the window was painted";
     EXPECT_EQ(on_screen.size(), drawn.size());
     EXPECT_TRUE(on_screen == drawn) << "the window on the screen is not what it draws";
+}
+
+// Fault: a stopped edit's window came back narrower than it was and centred anew, the width its
+// longest words had given it lost while Cancel hid it. Now it keeps its width and place across
+// whatever it says, and Cancel, disabled once the edit can no longer be stopped, stays where the
+// user saw it.
+TEST(ProgressSteps, TheWindowKeepsItsWidthAndPlaceWhateverItSays)
+{
+    const struct {
+        const char* name;
+        bool stop;
+    } cases[] = {{"past stopping", false}, {"stopped", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        parent.resize(1200, 800);
+        parent.show();
+        std::optional<ProgressSteps> steps(
+            std::in_place, &parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."),
+            QStringLiteral("Saving the paste: this can no longer be stopped, it is written to the file..."),
+            QStringLiteral("Stopped: taking the paste back..."),
+            milliseconds(0), milliseconds(0));
+        QRect first;
+        QRect cancel_first;
+        QRect last;
+        QRect cancel_last;
+        const auto seen = [](QRect& window, QRect& cancel) {
+            QProgressDialog* dialog = progress_window();
+            ASSERT_NE(dialog, nullptr);
+            window = dialog->geometry();
+            if (const QPushButton* button = dialog->findChild<QPushButton*>())
+                cancel = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        };
+        steps->run(
+            10,
+            [&](qsizetype i) {
+                if (i == 1)
+                    seen(first, cancel_first);
+                if (i == 5 && c.stop)
+                    QTimer::singleShot(0, [] {
+                        QTest::mouseClick(progress_window()->findChild<QPushButton*>(), Qt::LeftButton);
+                    });
+                if (i == 9)
+                    seen(last, cancel_last);
+            },
+            [] {}, 9);
+        if (c.stop)
+            seen(last, cancel_last);
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(last.width(), first.width());
+        EXPECT_EQ(last.left(), first.left());
+        if (!c.stop) {
+            EXPECT_EQ(cancel_last, cancel_first);
+        }
+        steps.reset();
+    }
 }
 
 // Fault: a paste stopped at 80 % kept "Pasting... 88 %" and an active Cancel on the screen for the
