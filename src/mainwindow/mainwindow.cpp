@@ -275,8 +275,8 @@ void MainWindow::close_project_telling()
     const bool unsaved = project_control().save_failed();
     try {
         // The file frees what deletions left in it as it closes: a second or two after a plant's
-        // unit went. The place of the question answered is painted again first.
-        repaint();
+        // unit went. The place of the question answered or the menu is painted again first.
+        paint_again(*this);
         const WaitCursor wait;
         project_control().close_project();
     } catch (const std::exception& e) {

@@ -22,4 +22,13 @@ void wait_until_exposed(QWidget& window, std::chrono::milliseconds most)
     window.repaint();
 }
 
+void paint_again(QWidget& window)
+{
+    // Marked first, they are painted with the window in one pass.
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (child->isVisible() && child->window() == &window)
+            child->update();
+    window.repaint();
+}
+
 }  // namespace tervalis

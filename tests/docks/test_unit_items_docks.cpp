@@ -292,6 +292,9 @@ TYPED_TEST(UnitItemsDockTest, ADeletedUnitIsNoLongerThePanels)
                 this->control().delete_database(database);
         }
     }
+    this->choose(this->unit);
+    ASSERT_TRUE(dock.list_view()->model());
+    EXPECT_EQ(dock.list_view()->model()->rowCount(dock.list_view()->rootIndex()), 1);
 }
 
 TYPED_TEST(UnitItemsDockTest, MenusByPosition)

@@ -393,6 +393,8 @@ TEST_F(MainWindowTest, TheWindowIsPaintedBeforeTheProjectIsReadUnderAWaitCursor)
 // Fault: after a deletion of a plant's unit, Close Project and Exit waited a second and more (the
 // file frees what the deletion left as it closes) under the plain arrow, the answered question
 // still drawn. The window is painted again, and the project is closed under a wait cursor.
+// Fault: Exit from the File menu left the menu drawn over the project tree for as long: the tree
+// paints all of its place, and a repaint of the window passed over it. It is painted again too.
 TEST_F(MainWindowTest, TheProjectIsClosedUnderAWaitCursorInAWindowPaintedAgain)
 {
     for (const bool exit : {false, true}) {
@@ -401,15 +403,19 @@ TEST_F(MainWindowTest, TheProjectIsClosedUnderAWaitCursorInAWindowPaintedAgain)
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.open_project(paths[0]);
-        QCoreApplication::processEvents();
+        QTest::qWait(50);  // the tree is laid out and painted
         Paints paints;
         window.installEventFilter(&paints);
+        Paints tree_paints;
+        window.database_dock()->structure_view()->viewport()->installEventFilter(&tree_paints);
         int paints_before = -1;
+        int tree_paints_before = -1;
         std::optional<Qt::CursorShape> cursor;
         QObject::connect(&project_control(), &ProjectControl::project_changed_signal, &window, [&](auto project) {
             if (project)
                 return;
             paints_before = paints.count;
+            tree_paints_before = tree_paints.count;
             cursor = override_cursor();
         });
         if (exit) {
@@ -420,6 +426,7 @@ TEST_F(MainWindowTest, TheProjectIsClosedUnderAWaitCursorInAWindowPaintedAgain)
         }
         EXPECT_EQ(project_control().project(), nullptr);
         EXPECT_GT(paints_before, 0);
+        EXPECT_GT(tree_paints_before, 0);
         EXPECT_EQ(cursor, Qt::WaitCursor);
         EXPECT_EQ(override_cursor(), std::nullopt);
     }
