@@ -22,6 +22,7 @@
 #include "tabs/tabscontrol.h"
 #include "tabs/widgets/tab.h"
 #include "utils/log.h"
+#include "widgets/exposed.h"
 #include "widgets/progresssteps.h"
 #include "widgets/prompts.h"
 
@@ -578,7 +579,7 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
     if (!deletion_dialog(tr("Structure objects deletion"), tr("Delete selected objects?")))
         return;
     // The place of the question is painted again before the work, which lets no events through.
-    window()->repaint();
+    paint_again(*window());
     // In one save, whole or, when the user stops it, not at all; what went before a failing
     // object is kept, and the message says how much. When the file cannot take the save, the open
     // project keeps what was deleted, for the rescue.

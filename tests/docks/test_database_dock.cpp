@@ -530,9 +530,13 @@ TEST_F(DatabaseDockTest, ALargeDeletionPaintsOverTheQuestionAndShowsItsWindowAtO
     struct Watch : QObject {
         QStringList* seen;
         QWidget* dock;
+        QWidget* tree;
+        bool tree_painted_first = false;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget == tree && event->type() == QEvent::Paint && !seen->contains(QStringLiteral("window")))
+                tree_painted_first = true;
             const QString what = !widget ? QString()
                                  : event->type() == QEvent::Paint && widget->window() == dock ? QStringLiteral("painted")
                                  : event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(widget)
@@ -545,6 +549,7 @@ TEST_F(DatabaseDockTest, ALargeDeletionPaintsOverTheQuestionAndShowsItsWindowAtO
     } watch_events;
     watch_events.seen = &seen;
     watch_events.dock = &dock;
+    watch_events.tree = dock.structure_view()->viewport();
     qApp->installEventFilter(&watch_events);
     QStringList shown;
     const QMetaObject::Connection watching = QObject::connect(&control(), &ProjectControl::object_deleted_signal, [&] {
@@ -558,6 +563,8 @@ TEST_F(DatabaseDockTest, ALargeDeletionPaintsOverTheQuestionAndShowsItsWindowAtO
     QObject::disconnect(watching);
     qApp->removeEventFilter(&watch_events);
     EXPECT_EQ(seen.mid(0, 2), (QStringList{"painted", "window"}));
+    // The tree paints all of its place: a plain repaint of the window leaves the question on it.
+    EXPECT_TRUE(watch_events.tree_painted_first);
     EXPECT_TRUE(seen.contains(QStringLiteral("deleted")));
     EXPECT_EQ(shown, (QStringList{"Deleting", "Deleting the selected objects: this can no longer be stopped...",
                                   "bar moved", "Cancel disabled"}));
