@@ -257,7 +257,9 @@ public:
         // there with neither staged file nor copy (of uploads that made no marks): another upload
         // of the same records may list files as this folder holds them, but not its leftovers.
         // Where nothing else is left, a list each of whose files holds the new contents it lists
-        // is the one of an upload that had put them all in place (its list outlives its copies).
+        // is the one of an upload that had put them all in place (its list outlives its copies),
+        // and one each of whose files holds what it lists as replaced, of an upload undone (its
+        // list outlives what else it left).
         const bool left = std::any_of(folder.files.begin(), folder.files.end(),
                                       [](const FileState& f) { return f.staged || f.kept || f.marked; });
         const bool belied = std::any_of(folder.files.begin(), folder.files.end(), belies);
@@ -267,7 +269,11 @@ public:
                                   std::all_of(folder.files.begin(), folder.files.end(), [](const FileState& f) {
                                       return !f.line || holds(f.target, f.line->now);
                                   });
-        const bool tied = all_in_place || std::any_of(folder.files.begin(), folder.files.end(), [&](const FileState& f) {
+        const bool all_as_before = !left && lined &&
+                                   std::all_of(folder.files.begin(), folder.files.end(), [](const FileState& f) {
+                                       return !f.line || (f.line->before ? holds(f.target, f.line->before) : !f.target);
+                                   });
+        const bool tied = all_in_place || all_as_before || std::any_of(folder.files.begin(), folder.files.end(), [&](const FileState& f) {
             return ties(f) || (!belied && f.line &&
                                (holds(f.target, f.line->now) ||
                                 (left && !f.line->before && f.target && !f.staged && !f.kept)));

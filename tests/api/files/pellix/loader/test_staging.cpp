@@ -2054,5 +2054,49 @@ TEST(Staging, AStopWithoutItsListIsOfTheOneDatabaseWhoseRecordsDifferOfTwoOnTheC
     }
 }
 
+// Fault: a reading that undid a set removed its list before the strays beside it (a list of locks
+// being written, a copy on its way back, a mark), so that a stop in between left the next reading
+// to say the files of an upload that had completed were removed, of a set whole old. Now the list
+// goes last for every end: a reading pulled at any of its write steps leaves what the next one
+// tells truly.
+TEST(Staging, AReadingStoppedAtAnyOfItsWriteStepsLeavesWhatTheNextOneTellsTrulyReadingStopFault)
+{
+    for (const bool mark : {false, true}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(::testing::Message() << "pulled at step " << n << (mark ? ", a stray mark beside" : ""));
+            const RemovableFolder folder;
+            const StoppedUpload upload(folder);
+            const QStringList names = upload_names(*upload.handler);
+            ASSERT_TRUE(QFile::remove(QDir(folder.away).filePath(QStringLiteral("TRAINS.TVS"))));
+            fixture::write_file(folder.away, QStringLiteral("TVLOCK.TVN"), QByteArray("TERVALIS LOCKS 1\nLOCK"));
+            fixture::write_file(folder.away, QStringLiteral("GLOBALS.TVB"), QByteArray(10, 'x'));
+            if (mark) {
+                // The mark of a record file no upload writes.
+                for (const RecordFile* file : std::as_const(*upload.handler).files())
+                    if (!names.contains(file->name_in_folder()) && QFileInfo::exists(QDir(folder.away).filePath(file->name_in_folder()))) {
+                        fixture::write_file(folder.away, mark_name(file->name_in_folder()), {});
+                        break;
+                    }
+            }
+            ASSERT_TRUE(QDir().rename(folder.away, folder.mount));
+            auto steps = std::make_shared<int>(0);
+            {
+                tervalis::testing::LogCapture log;
+                PellixHandler stopped(folder.mount, pulled_at_step(n, folder, steps));
+                try {
+                    stopped.load_database();
+                } catch (const Error&) {
+                }
+            }
+            if (*steps < n) {
+                EXPECT_EQ(differing(Folder::contents_of(folder.mount), folder.before), QStringList());
+                break;
+            }
+            const auto again = loaded(folder.away);
+            expect_told_truly(folder.away, folder.before, upload.done, names, again->stopped_write_note());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tervalis::pellix::testing
