@@ -2058,7 +2058,7 @@ TEST(Staging, AStopWithoutItsListIsOfTheOneDatabaseWhoseRecordsDifferOfTwoOnTheC
 // being written, a copy on its way back, a mark), so that a stop in between left the next reading
 // to say the files of an upload that had completed were removed, of a set whole old. Now the list
 // goes last for every end: a reading pulled at any of its write steps leaves what the next one
-// tells truly.
+// tells truly, and ends the same way.
 TEST(Staging, AReadingStoppedAtAnyOfItsWriteStepsLeavesWhatTheNextOneTellsTrulyReadingStopFault)
 {
     for (const bool mark : {false, true}) {
@@ -2094,6 +2094,10 @@ TEST(Staging, AReadingStoppedAtAnyOfItsWriteStepsLeavesWhatTheNextOneTellsTrulyR
             }
             const auto again = loaded(folder.away);
             expect_told_truly(folder.away, folder.before, upload.done, names, again->stopped_write_note());
+            // The list, going last, tells the set undone until nothing else is left.
+            if (const auto& note = again->stopped_write_note()) {
+                EXPECT_EQ(note->end, StoppedWriteEnd::UNDONE) << note->line.toStdString();
+            }
         }
     }
 }
