@@ -334,9 +334,13 @@ void PellixManagerDialog::device_changed(int index)
                 const QString why = pellix::find_file(root_path, file.file_name())
                                         ? tr("its %1 holds no record").arg(file.name_in_folder())
                                         : tr("it has no %1").arg(file.file_name());
+                // What can be done, unless the reading's line just said it.
+                const auto& note = device_handler->stopped_write_note();
+                const bool said = note && note->lost.contains(file.file_name(), Qt::CaseInsensitive);
                 device_handler.reset();
                 add_log_message(tr("Error loading device") + QLatin1Char(' ') + box->currentText() +
-                                    QStringLiteral(": ") + why,
+                                    QStringLiteral(": ") + why +
+                                    (said ? QString() : QStringLiteral(". ") + pellix::settings_lost_text(file.file_name())),
                                 true);
                 return;
             }
