@@ -336,11 +336,12 @@ void PellixManagerDialog::device_changed(int index)
                                         : tr("it has no %1").arg(file.file_name());
                 // What can be done, unless the reading's line just said it.
                 const auto& note = device_handler->stopped_write_note();
-                const bool said = note && note->lost.contains(file.file_name(), Qt::CaseInsensitive);
+                const QString advice = note && note->lost.contains(file.file_name(), Qt::CaseInsensitive)
+                                           ? QString()
+                                           : QStringLiteral(". ") + pellix::settings_lost_text(file.file_name());
                 device_handler.reset();
                 add_log_message(tr("Error loading device") + QLatin1Char(' ') + box->currentText() +
-                                    QStringLiteral(": ") + why +
-                                    (said ? QString() : QStringLiteral(". ") + pellix::settings_lost_text(file.file_name())),
+                                    QStringLiteral(": ") + why + advice,
                                 true);
                 return;
             }
