@@ -587,6 +587,36 @@ struct MovedAway {
     QHash<QString, QByteArray> before;
 };
 
+// An upload over a file of zeros stopped in its moves, before and after that file moved in:
+// whatever the next reading makes of the set, it takes up no zero record, and the upload after it
+// writes none back.
+TEST_F(PellixTransferTest, AnUploadOverZerosStoppedInItsMovesLeavesNoZeroRecordToTheNextOne)
+{
+    make_project();
+    for (const int moved : {3, 6}) {
+        SCOPED_TRACE(moved);
+        MovedAway c;
+        const QByteArray points = read_file(c.mount, "POINTS.DAT");
+        collector::write_file(c.mount, "POINTS.DAT", QByteArray(points.size(), '\0'));
+        c.stopped_upload(transfer, database, moved);
+
+        PellixHandler again(c.away);
+        again.load_database();
+        ASSERT_TRUE(again.stopped_write_note());
+        EXPECT_TRUE(again.points.kept().isEmpty()) << again.stopped_write_note()->line.toStdString();
+        lines.clear();
+        EXPECT_EQ(transfer.upload(again, database, QStringLiteral("Pellix2 (/media/c)")),
+                  UploadOutcome::COMPLETED)
+            << lines.join('\n').toStdString();
+        const QByteArray written = read_file(c.away, "POINTS.DAT");
+        ASSERT_EQ(written.size() % pellix::Points::record_bytes, 0);
+        EXPECT_EQ(written.size() / pellix::Points::record_bytes, 2) << "the project's two points alone";
+        for (qsizetype at = 0; at < written.size(); at += pellix::Points::record_bytes)
+            EXPECT_FALSE(pellix::is_zeros(QByteArrayView(written).sliced(at, pellix::Points::record_bytes)));
+        ASSERT_TRUE(QDir(c.away).removeRecursively());
+    }
+}
+
 // Fault: a reading that finished a stopped upload left every capture specification it wrote
 // unlocked, though the collector now measured against them.
 TEST_F(PellixTransferTest, AReadingThatFinishesAStoppedUploadLocksWhatItWroteInTheProjectThatMadeIt)
