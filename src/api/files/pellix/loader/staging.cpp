@@ -738,7 +738,7 @@ Leftovers leftovers_of(const detail::FolderListing& listing, const QStringList& 
 
 bool is_blank(const QByteArray& bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
+    return is_zeros(bytes);
 }
 
 QStringList names_of(const QList<RecordKind>& kinds)
