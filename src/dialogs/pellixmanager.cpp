@@ -276,9 +276,16 @@ void PellixManagerDialog::reload_usb_list()
             if (!file.open(QIODevice::ReadOnly))
                 continue;
             constexpr qsizetype record = qsizetype(pellix::record_size<pellix::global_settings_struct>());
-            const QByteArray bytes = file.read(record);
+            QByteArray bytes = file.read(record);
             if (bytes.size() < record)
                 continue;
+            // Zeros are no record: the first record is the first that is not. Settings of zeros
+            // alone are listed all the same, so that reading them tells what can be done.
+            QByteArray next = bytes;
+            while (next.size() == record && pellix::is_zeros(next))
+                next = file.read(record);
+            if (next.size() == record)
+                bytes = next;
             const int device_id = pellix::parse<pellix::global_settings_struct>(bytes).device;
             if (device_id >= models.size())
                 continue;

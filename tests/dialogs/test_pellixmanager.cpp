@@ -222,10 +222,15 @@ TEST_F(PellixManagerTest, DiscoveryListsCollectorsByTheirFirstSettingsRecord)
     const QString several = volume();
     collector::write_file(several, "GLOBALS.DAT",
                           collector::file_of(std::vector{settings_record(1, 1, 1, 67), settings_record(2, 0)}));
+    // Zeros are no record: the first record is the one after them, as its reading finds it.
+    const QString after_zeros = volume();
+    collector::write_file(after_zeros, "GLOBALS.DAT",
+                          QByteArray(2 * 84, '\0') + collector::file_of(std::vector{settings_record(1, 1, 1, 67)}));
     volumes.append(QStringLiteral("/no/such/volume"));
 
     const auto d = dialog(seams());
-    EXPECT_EQ(box_of(*d), (QStringList{"Pellix2 (" + upper + ")", "Morva2 (" + lower + ")", "Morva2 (" + several + ")"}));
+    EXPECT_EQ(box_of(*d), (QStringList{"Pellix2 (" + upper + ")", "Morva2 (" + lower + ")", "Morva2 (" + several + ")",
+                                       "Morva2 (" + after_zeros + ")"}));
     EXPECT_EQ(d->device_widget->device_combobox->itemData(1).toString(), lower);
     // Only the first is read, and at once.
     EXPECT_EQ(log_of(*d), QStringList{"09:05:03: Device loaded Pellix2 (" + upper + ")"});
@@ -233,6 +238,8 @@ TEST_F(PellixManagerTest, DiscoveryListsCollectorsByTheirFirstSettingsRecord)
 
     d->device_widget->device_combobox->setCurrentIndex(1);
     EXPECT_EQ(log_of(*d).last(), "09:05:03: Device loaded Morva2 (" + lower + ")");
+    d->device_widget->device_combobox->setCurrentIndex(3);
+    EXPECT_EQ(log_of(*d).last(), "09:05:03: Device loaded Morva2 (" + after_zeros + ")");
 }
 
 // The collector manager opens without a parent, and had no window icon.
