@@ -5439,6 +5439,14 @@
         <source>the bytes are not UTF-8</source>
         <translation>данные не в кодировке UTF-8</translation>
     </message>
+    <message>
+        <source>a list is expected</source>
+        <translation>ожидается список</translation>
+    </message>
+    <message>
+        <source>a mapping is expected</source>
+        <translation>ожидается словарь</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::pellix::CollectorFiles</name>
