@@ -309,48 +309,45 @@ void Reader::skip_blanks()
         ++p_;
 }
 
-bool Reader::word(std::string_view text) const
+// The words that stand for values, beside numbers and texts.
+struct Word {
+    std::string_view text;
+    Value value;
+};
+
+const Word* word_at(const char* p, const char* end)
 {
-    return std::string_view(p_, std::size_t(end_ - p_)).substr(0, text.size()) == text;
+    static const Word words[] = {
+        {"true", true},
+        {"false", false},
+        {"null", nullptr},
+        {"NaN", std::numeric_limits<double>::quiet_NaN()},
+        {"Infinity", std::numeric_limits<double>::infinity()},
+        {"-Infinity", -std::numeric_limits<double>::infinity()},
+    };
+    for (const Word& word : words)
+        if (std::string_view(p, std::size_t(end - p)).substr(0, word.text.size()) == word.text)
+            return &word;
+    return nullptr;
 }
 
 Type Reader::peek()
 {
     skip_blanks();
     if (p_ != end_) {
-        switch (*p_) {
-        case '{': return Type::Object;
-        case '[': return Type::Array;
-        case '"': return Type::String;
-        case 't':
-            if (word("true"))
-                return Type::Bool;
-            break;
-        case 'f':
-            if (word("false"))
-                return Type::Bool;
-            break;
-        case 'n':
-            if (word("null"))
-                return Type::Null;
-            break;
-        case 'N':
-            if (word("NaN"))
-                return Type::Double;
-            break;
-        case 'I':
-            if (word("Infinity"))
-                return Type::Double;
-            break;
-        default:
-            if (*p_ == '-' && word("-Infinity"))
-                return Type::Double;
-            const char* const digit = *p_ == '-' ? p_ + 1 : p_;
-            if (digit != end_ && *digit >= '0' && *digit <= '9') {
-                bool integer = false;
-                number_end(integer);
-                return integer ? Type::Integer : Type::Double;
-            }
+        if (*p_ == '{')
+            return Type::Object;
+        if (*p_ == '[')
+            return Type::Array;
+        if (*p_ == '"')
+            return Type::String;
+        if (const Word* word = word_at(p_, end_))
+            return word->value.type();
+        const char* const digit = *p_ == '-' ? p_ + 1 : p_;
+        if (digit != end_ && *digit >= '0' && *digit <= '9') {
+            bool integer = false;
+            number_end(integer);
+            return integer ? Type::Integer : Type::Double;
         }
     }
     fail(QT_TRANSLATE_NOOP("tervalis::json", "a value is expected"));
@@ -398,42 +395,16 @@ Value Reader::scalar()
     skip_blanks();
     if (p_ == end_)
         fail(QT_TRANSLATE_NOOP("tervalis::json", "a value is expected"));
-    const auto take = [this](std::string_view text) {
-        if (!word(text))
-            return false;
-        p_ += text.size();
-        return true;
-    };
-    switch (*p_) {
-    case '"': return string();
-    case 't':
-        if (take("true"))
-            return true;
-        break;
-    case 'f':
-        if (take("false"))
-            return false;
-        break;
-    case 'n':
-        if (take("null"))
-            return nullptr;
-        break;
-    case 'N':
-        if (take("NaN"))
-            return std::numeric_limits<double>::quiet_NaN();
-        break;
-    case 'I':
-        if (take("Infinity"))
-            return std::numeric_limits<double>::infinity();
-        break;
-    case '-':
-        if (take("-Infinity"))
-            return -std::numeric_limits<double>::infinity();
+    if (*p_ >= '0' && *p_ <= '9')
         return number();
-    default:
-        if (*p_ >= '0' && *p_ <= '9')
-            return number();
+    if (*p_ == '"')
+        return string();
+    if (const Word* word = word_at(p_, end_)) {
+        p_ += word->text.size();
+        return word->value;
     }
+    if (*p_ == '-')
+        return number();
     fail(QT_TRANSLATE_NOOP("tervalis::json", "a value is expected"));
 }
 

@@ -10,7 +10,6 @@
 #include <concepts>
 #include <cstddef>
 #include <initializer_list>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -176,7 +175,6 @@ private:
     [[noreturn]] void fail(const char* detail) const;
     [[noreturn]] void fail_at(const char* at, const char* detail) const;
     void skip_blanks();
-    bool word(std::string_view text) const;
     Value scalar();
     Value number();
     QString string();
