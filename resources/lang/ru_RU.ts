@@ -3162,10 +3162,6 @@
         <translation>Остановлено: вставка отменяется...</translation>
     </message>
     <message>
-        <source>The paste was stopped: nothing of it was kept, the project and its file are as they were before the paste.</source>
-        <translation>Вставка остановлена: ничего из неё не сохранено, проект и его файл остались такими, какими были до вставки.</translation>
-    </message>
-    <message>
         <source>Pasting...</source>
         <translation>Вставка...</translation>
     </message>
@@ -3260,6 +3256,10 @@
     <message>
         <source>The deletion could no longer be stopped: the selected objects are deleted.</source>
         <translation>Удаление уже нельзя было остановить: выбранные объекты удалены.</translation>
+    </message>
+    <message>
+        <source>The paste was stopped: nothing of it was kept. The project is as it was before the paste, and its file holds it as it was saved when the paste began.</source>
+        <translation>Вставка остановлена: ничего из неё не сохранено. Проект остался таким, каким был до вставки, а его файл хранит его таким, каким он был сохранён в начале вставки.</translation>
     </message>
 </context>
 <context>
@@ -5466,6 +5466,14 @@
     <message>
         <source>the bytes are not UTF-8</source>
         <translation>данные не в кодировке UTF-8</translation>
+    </message>
+    <message>
+        <source>a list is expected</source>
+        <translation>ожидается список</translation>
+    </message>
+    <message>
+        <source>a mapping is expected</source>
+        <translation>ожидается словарь</translation>
     </message>
 </context>
 <context>
