@@ -4418,8 +4418,8 @@
         <translation>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, частично новой: загрузите %1 в прибор, прежде чем пользоваться им</translation>
     </message>
     <message>
-        <source>Nothing is left to check the files the upload put in place against: %1.</source>
-        <translation>Не осталось ничего, с чем можно сверить файлы, поставленные загрузкой на место: %1.</translation>
+        <source>Nothing is left to check these files against what the upload read or put in place: %1.</source>
+        <translation>Не осталось ничего, по чему эти файлы можно сверить с прочитанным или поставленным на место загрузкой: %1.</translation>
     </message>
     <message numerus="yes">
         <source>%1 held %n record(s) of zero bytes only: their data was lost before this upload, and they are not written back</source>
@@ -5717,6 +5717,38 @@
     <message>
         <source>What %1 held of the databases made in a project that the collector holds is gone too: upload %2 again</source>
         <translation>То, что в %1 было от баз данных прибора, созданных в проекте, тоже потеряно: снова загрузите в прибор %2</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could not be ended now, and is left for the next reading of the collector: %2 does not hold what the reading put in its place</source>
+        <translation>Прерванную загрузку на %1 сейчас не удалось довести до конца, она оставлена до следующего чтения прибора: в %2 нет того, что чтение поставило на его место</translation>
+    </message>
+    <message>
+        <source>%1 cannot be checked against what the upload read: neither its copy nor its line is left</source>
+        <translation>%1 нельзя сверить с тем, что прочитала загрузка: не осталось ни его копии, ни его строки в списке</translation>
+    </message>
+    <message>
+        <source>%1 would hold neither its new contents nor old ones that its copy or its line bears out</source>
+        <translation>в %1 не было бы ни его нового содержимого, ни прежнего, подтверждённого его копией или строкой списка</translation>
+    </message>
+    <message>
+        <source>the files it replaced had been left part new by an upload stopped before it</source>
+        <translation>файлы, которые она заменяла, оставила частично новыми прерванная до неё загрузка</translation>
+    </message>
+    <message>
+        <source>Marks left on %1 beside files an upload made are removed: nothing else of an upload is there</source>
+        <translation>Метки, оставленные на %1 рядом с файлами, созданными загрузкой, удалены: ничего другого от загрузки там нет</translation>
+    </message>
+    <message>
+        <source>Files an upload left on %1 are removed: nothing else of an upload is there</source>
+        <translation>Файлы, оставленные загрузкой на %1, удалены: ничего другого от загрузки там нет</translation>
+    </message>
+    <message>
+        <source>neither its new contents nor old ones that a copy or the list bears out are in %1</source>
+        <translation>в %1 нет ни её нового содержимого, ни прежнего, подтверждённого копией или списком</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 can be neither finished nor undone: neither its new contents nor old ones that a copy or the list bears out are in %2; its files and the copies kept beside them are left as they are</source>
+        <translation>Прерванную загрузку на %1 нельзя ни завершить, ни отменить: в %2 нет ни её нового содержимого, ни прежнего, подтверждённого копией или списком; её файлы и копии, сохранённые рядом с ними, оставлены как есть</translation>
     </message>
 </context>
 </TS>

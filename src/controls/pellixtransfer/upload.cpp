@@ -408,7 +408,7 @@ public:
         if (!a.note.changed_since.isEmpty())
             found.append(tr("The upload list does not match %1.").arg(a.note.changed_since.join(comma)));
         if (!a.note.unchecked.isEmpty())
-            found.append(tr("Nothing is left to check the files the upload put in place against: %1.")
+            found.append(tr("Nothing is left to check these files against what the upload read or put in place: %1.")
                              .arg(a.note.unchecked.join(comma)));
         if (!a.note.changed_since.isEmpty() || !a.note.unchecked.isEmpty())
             found.append(tr("The collector may have measured into them since."));

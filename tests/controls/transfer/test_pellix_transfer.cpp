@@ -884,6 +884,48 @@ TEST_F(PellixTransferVolumeTest, AStrayThatCannotBeRemovedIsNotEndedNotNeitherFi
     EXPECT_FALSE(volume->set_immutable(stray, false));
 }
 
+// Fault: over a set left part new, an upload answered Yes removed what the stop left before it
+// found the volume too full for its own set, and then said the collector's files were as they
+// were: part new with nothing left to tell it. Now its room is checked, counting what the stop
+// left, before anything goes; refused, the collector holds what the stop left, byte for byte, and
+// its next reading says the set is part new again.
+TEST_F(PellixTransferVolumeTest, AVolumeFilledAfterYesOverAKeptStopKeepsWhatTheStopLeftOverStopRoomFault)
+{
+    mount(collector::ScratchVolume::Kind::ANY, 4 * 1024 * 1024);
+    if (IsSkipped())
+        return;
+    {
+        MovedAway away;
+        away.stopped_upload(transfer, database, 1);
+        collector::measure(away.away, {"MEASURES.DAT", "GLOBALS.DAT"});
+        for (const QString& name : QDir(volume->path()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(QDir(volume->path()).filePath(name)));
+        copy_folder(away.away, volume->path());
+    }
+    PellixHandler handler(volume->path());
+    handler.load_database();
+    ASSERT_TRUE(handler.stopped_write_note());
+    ASSERT_EQ(handler.stopped_write_note()->end, pellix::StoppedWriteEnd::LEFT);
+    QHash<QString, QByteArray> left;
+    const OverStoppedUpload over{false, [&](const QString&) {
+                                     EXPECT_TRUE(volume->fill_until(20 * 1000));
+                                     left = snapshot(volume->path());
+                                     return true;
+                                 }};
+    lines.clear();
+    EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), over), UploadOutcome::FAILED);
+    ASSERT_GE(lines.size(), 3);
+    const QString cause = lines[lines.size() - 3];
+    EXPECT_TRUE(cause.startsWith("E Not enough free space on " + volume->path() + ": ")) << cause.toStdString();
+    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{as_it_was, not_written}));
+    EXPECT_EQ(snapshot(volume->path()), left) << "what the stop left is kept";
+    PellixHandler again(volume->path());
+    again.load_database();
+    ASSERT_TRUE(again.stopped_write_note());
+    EXPECT_EQ(again.stopped_write_note()->end, pellix::StoppedWriteEnd::LEFT);
+    EXPECT_TRUE(again.stopped_write_note()->is_failure());
+}
+
 TEST_F(PellixTransferVolumeTest, AReadOnlyVolumeIsCalledReadOnly)
 {
     mount(collector::ScratchVolume::Kind::ANY);

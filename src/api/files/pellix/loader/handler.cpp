@@ -499,9 +499,8 @@ void PellixHandler::save_files(const QList<RecordFile*>& files, const std::funct
     encoded.reserve(files.size());
     for (const RecordFile* file : files)
         encoded.append({file->name_in_folder(), file->encode()});
-    if (over_stopped_write && holds_stopped_write())
-        remove_stopped_write(m_folder_path, m_identity, record_names(), m_seams);
-    write_files(m_folder_path, m_identity, encoded, m_seams, written, locks);
+    write_files(m_folder_path, m_identity, encoded, m_seams, written, locks,
+                over_stopped_write ? record_names() : QStringList());
 }
 
 bool PellixHandler::notes_locks_of(std::uint64_t glid) const

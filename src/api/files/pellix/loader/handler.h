@@ -89,8 +89,8 @@ public:
     // before the first is written, so a record that cannot be encoded leaves every file as it
     // was, and only into the folder that load_database read. A folder that holds what a stopped
     // save left is written nothing, the records read beside those files may miss what they
-    // keep; unless over_stopped_write, when what that save left is removed first
-    // (remove_stopped_write) and the files are written over the record files as they are.
+    // keep; unless over_stopped_write, when the files are written over the record files as they
+    // are and over what that save left, which stays until the new list stands for it.
     // written, when given, is told the number of files staged after each one; locks, when given,
     // go with the files as write_files takes them. Throws EncodeError or CollectorWriteError.
     void save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written = {},

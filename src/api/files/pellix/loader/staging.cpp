@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <filesystem>
 #include <set>
@@ -32,14 +33,18 @@ const QLatin1String manifest_file("TVUPLOAD.TVM");
 // target was moved aside to its replaced name before its staged file took its place; since the
 // third it is copied there while staging, and its staged file replaces it in one move. The
 // fourth names the database first and the files an upload makes new before the others, so that
-// a list cut short still tells them.
+// a list cut short still tells them. The fifth is the fourth of an upload written over a set that a
+// stop before it left part new.
 const QByteArray manifest_head_1("TERVALIS STAGED FILES 1");
 const QByteArray manifest_head_2("TERVALIS STAGED FILES 2");
 const QByteArray manifest_head_3("TERVALIS STAGED FILES 3");
 const QByteArray manifest_head("TERVALIS STAGED FILES 4");
+const QByteArray manifest_head_over("TERVALIS STAGED FILES 5");
 const QByteArray manifest_end("END");
 const QLatin1String locks_file("TVLOCK.TVM");
 const QLatin1String new_locks_file("TVLOCK.TVN");
+// The list of an upload written over what a stop left, on its way to the manifest's name.
+const QLatin1String new_manifest_file("TVUPLOAD.TVN");
 // A list of the second version may hold an upload whose capture specifications are all those of
 // its database the collector holds.
 const QByteArray locks_head_1("TERVALIS LOCKS 1");
@@ -146,9 +151,9 @@ QByteArray file_line(const Staged& file)
 
 // The database's line first, then the files the upload makes new, the other files, and the
 // capture specifications to lock.
-QByteArray manifest_of(const QList<Staged>& files, const std::optional<UploadLocks>& locks)
+QByteArray manifest_of(const QList<Staged>& files, const std::optional<UploadLocks>& locks, bool over_part_new = false)
 {
-    QByteArray text = manifest_head + '\n';
+    QByteArray text = (over_part_new ? manifest_head_over : manifest_head) + '\n';
     QByteArray specs;
     if (locks) {
         const QByteArray lines = lines_of(*locks);
@@ -211,6 +216,8 @@ std::optional<Staged> staged_of(const QByteArray& line, const QStringList& recor
 // What a manifest lists: the staged set and, from an upload, what it locks.
 struct Manifest {
     FolderState::List kind = FolderState::List::WHOLE;
+    // Whether it is of an upload written over a set a stop before it left part new.
+    bool over_part_new = false;
     QList<Staged> files;  // of a damaged list, those of its whole lines
     std::optional<UploadLocks> locks;
     // Of a damaged list, the upload's database as its whole line names it; no capture
@@ -231,11 +238,12 @@ struct Manifest {
 std::optional<Manifest> whole_manifest(const QByteArray& text, const QStringList& record_names)
 {
     const std::optional<QList<QByteArray>> lines =
-        body_of(text, {manifest_head, manifest_head_3, manifest_head_2, manifest_head_1});
+        body_of(text, {manifest_head, manifest_head_over, manifest_head_3, manifest_head_2, manifest_head_1});
     if (!lines)
         return std::nullopt;
     const bool with_locks = !text.startsWith(manifest_head_1);
     Manifest manifest;
+    manifest.over_part_new = text.startsWith(manifest_head_over + '\n');
     QList<QByteArray> lock_lines;
     for (const QByteArray& line : std::as_const(*lines)) {
         if (with_locks && is_lock_line(line)) {
@@ -267,7 +275,7 @@ Manifest damaged_manifest(const QByteArray& text, const QStringList& record_name
     // The head, and what follows the last line's end.
     lines.removeLast();
     if (!lines.isEmpty())
-        lines.removeFirst();
+        manifest.over_part_new = lines.takeFirst() == manifest_head_over;
     QStringList twice;
     for (const QByteArray& line : std::as_const(lines)) {
         if (line.startsWith(lock_tag + '\t')) {
@@ -471,6 +479,14 @@ void note_locks(const QString& folder, const UploadLocks& locks, const WriteSeam
     }
 }
 
+// Whether name is one a list set aside takes ("TVUPL001.TVM").
+bool is_set_aside_name(const QString& name)
+{
+    static const QRegularExpression aside(QStringLiteral("^TVUPL[0-9]{3}\\.TVM$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return aside.match(name).hasMatch();
+}
+
 // Moves a staged file over its target in one move, which replaces the target: at every moment
 // the target's name holds its old or its new whole contents. before runs first. Returns the
 // system's refusal when the move fails.
@@ -486,9 +502,11 @@ class Writer {
     Q_DECLARE_TR_FUNCTIONS(tervalis::pellix::CollectorFiles)
 
 public:
+    // over: what a stopped upload left that this one is written over, its list last; none where
+    // nothing is left.
     Writer(const QString& folder, const std::optional<DiskIdentity>& identity, const WriteSeams& seams,
-           const std::optional<UploadLocks>& locks)
-        : m_folder(folder), m_identity(identity), m_seams(seams), m_locks(locks)
+           const std::optional<UploadLocks>& locks, const std::optional<QStringList>& over)
+        : m_folder(folder), m_identity(identity), m_seams(seams), m_locks(locks), m_over(over)
     {
     }
 
@@ -496,19 +514,22 @@ public:
     {
         if (!folder_is_read())
             throw gone(Left::AS_IT_WAS);
-        // A file that already holds its new contents is left as it is.
+        // A file that already holds its new contents is left as it is; over a stop, every file
+        // is of the set, as the stop left it.
         QList<NewFile> changed;
         QList<std::optional<QByteArray>> currents;
         QList<Staged> set;
         for (const NewFile& file : files) {
             std::optional<QByteArray> current = read_whole(path(file.name), m_seams);
-            if (current != file.bytes) {
+            if (m_over || current != file.bytes) {
                 changed.append(file);
                 set.append({staged_name(file.name), file.name, listed(file.bytes), listed(current)});
                 currents.append(std::move(current));
             }
         }
         check_before_staging(changed, set);
+        if (m_over && !set.isEmpty())
+            list_over_the_stop(set);
         // Each new file staged with a copy of the one it replaces, or the mark of one it makes.
         for (qsizetype i = 0, next = 0; i < files.size(); ++i) {
             if (next < changed.size() && changed[next].name == files[i].name) {
@@ -524,7 +545,8 @@ public:
         }
         if (set.isEmpty())
             return;
-        stage(manifest_file, write_failed(manifest_file), manifest_of(set, m_locks));
+        if (!m_over)
+            stage(manifest_file, write_failed(manifest_file), manifest_of(set, m_locks));
         m_manifest_staged = true;
         if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
             fail(write_failed(manifest_file).arg(refused->text()), refused->code());
@@ -559,22 +581,59 @@ public:
     }
 
 private:
-    // After the last move: the moves on the device, the upload's locks added to the folder's
-    // list, the replaced files and marks gone, then the manifest, which tells the set until then.
+    // After the last move: the moves on the device, the replaced files and marks gone, the
+    // upload's locks added to the folder's list, then the manifest, which tells the set until
+    // then (a set undone, its copies there, locks nothing); then lists set aside before, the set
+    // being whole.
     void finish(const QList<Staged>& set) const
     {
         synced_or_logged(m_folder, m_seams);
-        if (m_locks)
-            note_locks(m_folder, *m_locks, m_seams);
         bool removed = true;
         for (const Staged& file : set)
             removed = removed_or_logged(path(file.before.size < 0 ? mark_name(file.target) : file.replaced())) && removed;
-        if (!synced_or_logged(m_folder, m_seams) || !removed || !removed_or_logged(path(manifest_file)))
+        if (!synced_or_logged(m_folder, m_seams) || !removed)
             return;
+        if (m_locks)
+            note_locks(m_folder, *m_locks, m_seams);
+        if (!removed_or_logged(path(manifest_file)) || !synced_or_logged(m_folder, m_seams))
+            return;
+        for (const QFileInfo& file : QDir(m_folder).entryInfoList(QDir::Files))
+            if (is_set_aside_name(file.fileName()))
+                removed_or_logged(file.filePath());
         synced_or_logged(m_folder, m_seams);
     }
 
     QString path(const QString& name) const { return QDir(m_folder).filePath(name); }
+
+    // Over what a stop left, the new list, naming every file of the set as the stop left it and
+    // as written over a set part new, is on the device in the place of the stop's list before
+    // anything else of the stop goes: the next reading tells the set from it, never back past
+    // what the stop left. Then what the stop left that the staging does not write over goes.
+    void list_over_the_stop(const QList<Staged>& set)
+    {
+        stage(new_manifest_file, write_failed(manifest_file), manifest_of(set, m_locks, true));
+        if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+            fail(write_failed(manifest_file).arg(refused->text()), refused->code());
+        if (const std::optional<SystemRefusal> refused = m_seams.move(path(new_manifest_file), path(manifest_file)))
+            fail(write_failed(manifest_file).arg(refused->text()), refused->code());
+        m_made.removeAll(new_manifest_file);
+        m_listed_over = true;
+        if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+            fail(write_failed(manifest_file).arg(refused->text()), refused->code());
+        QStringList written{manifest_file};
+        for (const Staged& file : set)
+            written << file.staged << (file.before.size < 0 ? mark_name(file.target) : file.replaced());
+        for (const QString& name : std::as_const(*m_over)) {
+            if (written.contains(name))
+                continue;
+            if (!folder_is_read())
+                throw gone(Left::UNFINISHED);
+            if (const std::optional<SystemRefusal> refused = remove_file(path(name)))
+                fail(collector_text("%1 cannot be removed: %2").arg(path(name), refused->text()), refused->code());
+        }
+        if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+            fail(tr("The collector's folder %1 cannot be synced: %2").arg(m_folder, refused->text()), refused->code());
+    }
 
     bool folder_is_read() const { return m_identity && identity_of(m_folder) == m_identity; }
 
@@ -596,7 +655,10 @@ private:
     [[noreturn]] void fail(const QString& message, int code)
     {
         if (!folder_is_read())
-            throw gone(m_manifest_staged ? Left::UNFINISHED : Left::AS_IT_WAS);
+            throw gone(m_manifest_staged || m_listed_over ? Left::UNFINISHED : Left::AS_IT_WAS);
+        // Over a stop, the new list tells what is there: nothing is taken back.
+        if (m_listed_over)
+            throw CollectorWriteError(message, Left::UNFINISHED, false, code);
         // The manifest first: without it the next reading removes whatever staged file is left.
         if (m_made.contains(manifest_file) && !removed_or_logged(path(manifest_file)) && m_manifest_staged)
             throw CollectorWriteError(message, Left::UNFINISHED, false, code);
@@ -645,6 +707,10 @@ private:
         }
         for (const NewFile& file : files)
             needed += room(file.bytes.size());
+        // Over a stop, what it left is written over or removed.
+        if (m_over)
+            for (const QString& name : std::as_const(*m_over))
+                needed -= room(QFileInfo(path(name)).size());
         if (needed > space->available) {
             const auto [needed_text, free_text] = size_texts(needed, space->available);
             throw CollectorWriteError(
@@ -698,8 +764,10 @@ private:
     std::optional<DiskIdentity> m_identity;
     const WriteSeams& m_seams;
     std::optional<UploadLocks> m_locks;
+    std::optional<QStringList> m_over;
     QStringList m_made;
     bool m_manifest_staged = false;
+    bool m_listed_over = false;
 };
 
 // The name of a file of listing, as the folder has it; none when it is not there.
@@ -726,8 +794,9 @@ struct Leftovers {
 Leftovers leftovers_of(const detail::FolderListing& listing, const QStringList& record_names)
 {
     Leftovers left;
-    if (const std::optional<QString> file = name_in(listing, new_locks_file))
-        left.strays.append(*file);
+    for (const QString& name : {QString(new_locks_file), QString(new_manifest_file)})
+        if (const std::optional<QString> file = name_in(listing, name))
+            left.strays.append(*file);
     for (const QString& name : record_names)
         for (const QString& kept : {staged_name(name), replaced_name(name), mark_name(name), back_name(name)})
             if (const std::optional<QString> file = name_in(listing, kept))
@@ -873,6 +942,7 @@ private:
     {
         FolderState state;
         state.list = manifest ? manifest->kind : FolderState::List::NONE;
+        state.over_part_new = manifest && manifest->over_part_new;
         for (const RecordKind& kind : m_kinds) {
             const Staged* listed = manifest ? manifest->file(kind.name) : nullptr;
             Found f{kind.name,
@@ -905,6 +975,8 @@ private:
             }
             file.staged = contents_of(f.staged_bytes);
             file.kept = contents_of(f.kept_bytes);
+            file.kept_reads = f.kept_bytes && (f.kept_bytes->isEmpty() || (!is_blank(*f.kept_bytes) && kind.reads_whole &&
+                                                                           kind.reads_whole(*f.kept_bytes)));
             file.marked = f.mark.has_value();
             if (listed)
                 file.line = stopped::Line{*pellix::contents_of(listed->now), pellix::contents_of(listed->before)};
@@ -954,23 +1026,18 @@ private:
         if (plan.list == Plan::ListStep::SET_ASIDE)
             said.aside = set_aside(*left.manifest);
         carry_out(plan, found, said);
+        check_carried_out(plan, found);
+        const bool finished = plan.end == StoppedWriteEnd::FINISHED;
         std::optional<UploadLocks> locks;
-        if (plan.end == StoppedWriteEnd::FINISHED)
+        if (finished && !only_marks(plan, state))
             locks = finished_locks(plan, manifest, said.database);
-        if (locks)
+        // The locks of a set finished are noted before the list that tells it goes, and, where
+        // nothing but its copies tells it, before they go.
+        const bool list_removed = plan.list == Plan::ListStep::REMOVE;
+        if (locks && !list_removed)
             note_locks(m_folder, *locks, m_seams);
-        // A set finished keeps its list until the rest is gone; any other, once its steps are done.
-        const bool list_last = plan.end == StoppedWriteEnd::FINISHED;
-        const auto remove_list = [&] {
-            if (plan.list == Plan::ListStep::REMOVE)
-                if (const std::optional<Refused> refused = remove_all({*left.manifest}))
-                    throw not_removed(m_dir.filePath(refused->name), refused->reason);
-            sync();
-        };
-        if (!list_last)
-            remove_list();
         bool synced = true;
-        if (const std::optional<Refused> refused = remove_left(plan, found, left.strays, synced)) {
+        if (const std::optional<Refused> refused = remove_left(plan, found, left.strays, !finished, synced)) {
             // Of an upload that had completed, what cannot go is said, and stays for the next reading.
             if (plan.end != StoppedWriteEnd::FINISHED || plan.by_list)
                 throw not_removed(m_dir.filePath(refused->name), refused->reason);
@@ -982,9 +1049,15 @@ private:
             outcome.database = said.database;
             return outcome;
         }
-        // Where the removals may not be on the device, the list stays to tell the set.
-        if (list_last && synced)
-            remove_list();
+        if (locks && list_removed)
+            note_locks(m_folder, *locks, m_seams);
+        // The list goes last, after every stray; where the removals may not be on the device, it
+        // stays to tell the set.
+        if (list_removed && synced) {
+            if (const std::optional<Refused> refused = remove_all({*left.manifest}))
+                throw not_removed(m_dir.filePath(refused->name), refused->reason);
+            sync();
+        }
 
         StoppedWriteOutcome outcome;
         outcome.line = line_of(said);
@@ -1046,6 +1119,16 @@ private:
             locks.database = m_database_names(*database).value_or(QString());
         }
         return locks;
+    }
+
+    // Whether marks are all that is left, without a list or a copy: nothing else tells of an
+    // upload, nor whose it was.
+    static bool only_marks(const Plan& plan, const FolderState& state)
+    {
+        return !plan.by_list &&
+               std::any_of(state.files.begin(), state.files.end(), [](const stopped::FileState& f) { return f.marked; }) &&
+               std::none_of(state.files.begin(), state.files.end(),
+                            [](const stopped::FileState& f) { return f.staged || f.kept; });
     }
 
     // What a line says besides the plan: the folder's names, the list set aside, the files put
@@ -1144,11 +1227,13 @@ private:
         SystemRefusal reason;
     };
 
-    // The copies and marks first and the staged files after them, so that what a stop here leaves
-    // never shows a file as moved in (its copy kept, its staged file gone); then what else a stop
-    // left. synced is cleared where a sync fails.
+    // What is left removed, each kind on the device before the next: of a set finished, the copies
+    // and marks first and the staged files after them, so that what a stop here leaves never shows
+    // a file as moved in (its copy kept, its staged file gone); of one undone or never moved, the
+    // staged files first, so that the list never stands beside a staged file without its copy;
+    // then the other strays. synced is cleared where a sync fails.
     std::optional<Refused> remove_left(const Plan& plan, const QList<Found>& found, const QStringList& strays,
-                                       bool& synced) const
+                                       bool staged_first, bool& synced) const
     {
         QStringList copies;
         QStringList staged;
@@ -1164,13 +1249,35 @@ private:
         for (const QString& name : strays)
             if (!is_staged_name(name) && !is_replaced_name(name) && !is_mark_name(name))
                 others.append(name);
-        std::optional<Refused> refused = remove_all(copies + others);
-        if (!copies.isEmpty() && !staged.isEmpty())
+        for (const QStringList& names : {staged_first ? staged : copies, staged_first ? copies : staged, others}) {
+            if (names.isEmpty())
+                continue;
+            if (std::optional<Refused> refused = remove_all(names))
+                return refused;
             synced = sync() && synced;
-        if (!refused)
-            refused = remove_all(staged);
-        synced = sync() && synced;
-        return refused;
+        }
+        return std::nullopt;
+    }
+
+    // Each target read again against what the plan put there: a step the volume took back, or
+    // bytes it did not keep, leave everything for the next reading, which decides from the files.
+    void check_carried_out(const Plan& plan, const QList<Found>& found) const
+    {
+        for (qsizetype i = 0; i < plan.files.size(); ++i) {
+            const Found& f = found[i];
+            std::optional<QByteArray> expected = f.target_bytes;
+            switch (plan.files[i].step) {
+            case Step::MOVE_IN: expected = f.staged_bytes; break;
+            case Step::PUT_BACK: expected = f.kept_bytes; break;
+            case Step::REMOVE_TARGET: expected.reset(); break;
+            case Step::NONE: break;
+            }
+            const QString shown = target_name(f);
+            if (read_whole(m_dir.filePath(shown), m_seams) != expected)
+                throw NotEndedNow(tr("The upload stopped on %1 could not be ended now, and is left for the next "
+                                     "reading of the collector: %2 does not hold what the reading put in its place")
+                                      .arg(m_folder, shown));
+        }
     }
 
     std::optional<Refused> remove_all(const QStringList& names) const
@@ -1216,6 +1323,14 @@ private:
             return tr("the copy of %1 kept beside it is missing or does not match the upload list").arg(file);
         case Why::DATA_LOST: return tr("%1 lost its data after it was put in place").arg(file);
         case Why::DAMAGED: return tr("%1 does not read as whole records").arg(file);
+        case Why::READ_UNCHECKED:
+            return tr("%1 cannot be checked against what the upload read: neither its copy nor its line is left")
+                .arg(file);
+        case Why::HOLDS_NEITHER:
+            return tr("%1 would hold neither its new contents nor old ones that its copy or its line bears out")
+                .arg(file);
+        case Why::BEFORE_PART_NEW:
+            return tr("the files it replaced had been left part new by an upload stopped before it");
         }
         return file;
     }
@@ -1239,12 +1354,16 @@ private:
         const bool whole = said.state.list == FolderState::List::WHOLE;
         const auto joined = [](const QStringList& names) { return names.join(QStringLiteral(", ")); };
         QStringList lost;
+        QStringList neither;
         bool may_have_written = false;
         for (const stopped::FilePlan& file : plan.files) {
             if (file.lost)
                 lost.append(file.name);
+            else if (file.neither)
+                neither.append(file.name);
             may_have_written |= file.changed_since || file.unchecked;
         }
+        const bool marks_alone = only_marks(plan, said.state);
         QStringList parts;
         // Whether the line says the set is as it was before the upload, copies back and all.
         bool as_before = false;
@@ -1286,7 +1405,11 @@ private:
         case StoppedWriteEnd::SET_ASIDE:
         case StoppedWriteEnd::INTERRUPTED: break;
         case StoppedWriteEnd::FINISHED:
-            if (!plan.by_list)
+            if (marks_alone)
+                parts.append(tr("Marks left on %1 beside files an upload made are removed: nothing else of an upload "
+                                "is there")
+                                 .arg(m_folder));
+            else if (!plan.by_list)
                 parts.append(tr("Files left on %1 by an upload that had completed are removed").arg(m_folder));
             else if (whole)
                 parts.append(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "",
@@ -1303,7 +1426,10 @@ private:
             break;
         case StoppedWriteEnd::UNDONE:
         case StoppedWriteEnd::REMOVED:
-            if (!plan.by_list)
+            if (said.state.files.isEmpty() && !said.manifest)
+                parts.append(tr("Files an upload left on %1 are removed: nothing else of an upload is there")
+                                 .arg(m_folder));
+            else if (!plan.by_list)
                 parts.append(tr("Files left on %1 by a failed upload are removed").arg(m_folder));
             else if ((as_before = whole))
                 parts.append(tr("The upload stopped on %1 could not be finished (%2): it was undone: the files it had "
@@ -1320,11 +1446,20 @@ private:
                                  .arg(m_folder));
             break;
         case StoppedWriteEnd::LEFT:
-            if (!lost.isEmpty())
+            if (!lost.isEmpty()) {
                 parts.append(tr("The upload stopped on %1 can be neither finished nor undone: %2 lost its data, and "
                                 "neither its new contents nor a copy of it as it was are left: no reading can bring "
                                 "it back")
                                  .arg(m_folder, joined(lost)));
+                if (!neither.isEmpty())
+                    parts.append(tr("neither its new contents nor old ones that a copy or the list bears out are in "
+                                    "%1")
+                                     .arg(joined(neither)));
+            } else if (!neither.isEmpty())
+                parts.append(tr("The upload stopped on %1 can be neither finished nor undone: neither its new contents "
+                                "nor old ones that a copy or the list bears out are in %2; its files and the copies "
+                                "kept beside them are left as they are")
+                                 .arg(m_folder, joined(neither)));
             else if (!plan.by_list)
                 parts.append(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3) without its "
                                 "list of files: its files and the copies kept beside them are left as they are")
@@ -1352,7 +1487,7 @@ private:
         const bool locked_by_list = plan.by_list && (whole || said.manifest->database);
         const bool finished_set = std::any_of(said.state.files.begin(), said.state.files.end(),
                                               [](const stopped::FileState& f) { return f.staged || f.kept || f.marked; });
-        if (plan.end == StoppedWriteEnd::FINISHED && finished_set && !locked_by_list && !said.database)
+        if (plan.end == StoppedWriteEnd::FINISHED && finished_set && !marks_alone && !locked_by_list && !said.database)
             parts.append(tr("what it wrote is locked in the project only by uploading its database again"));
         QString line = parts.mid(0, sentence_at).join(QStringLiteral("; "));
         if (const QString end = parts.mid(sentence_at).join(QStringLiteral("; ")); !end.isEmpty())
@@ -1465,9 +1600,13 @@ QString locks_name()
 
 void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
                  const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged,
-                 const std::optional<UploadLocks>& locks)
+                 const std::optional<UploadLocks>& locks, const QStringList& over_stop_of)
 {
-    Writer(folder, identity, seams, locks).write(files, staged);
+    std::optional<QStringList> over;
+    if (!over_stop_of.isEmpty())
+        if (const Leftovers left = leftovers_of(detail::FolderListing(folder), over_stop_of); left.any())
+            over = left.manifest ? left.strays + QStringList{*left.manifest} : left.strays;
+    Writer(folder, identity, seams, locks, over).write(files, staged);
 }
 
 QList<UploadLocks> noted_locks(const QString& folder, const WriteSeams& seams)
@@ -1497,34 +1636,6 @@ QStringList stopped_write_files(const QString& folder, const QStringList& record
 {
     const Leftovers left = leftovers_of(detail::FolderListing(folder), record_names);
     return left.manifest ? QStringList{*left.manifest} + left.strays : left.strays;
-}
-
-void remove_stopped_write(const QString& folder, const std::optional<DiskIdentity>& identity,
-                          const QStringList& record_names, const WriteSeams& seams)
-{
-    const auto refused = [&](const QString& name, const SystemRefusal& reason) {
-        return CollectorWriteError(
-            collector_text("%1 cannot be removed: %2").arg(QDir(folder).filePath(name), reason.text()), Left::AS_IT_WAS,
-            false, reason.code());
-    };
-    if (!identity || identity_of(folder) != identity)
-        throw CollectorWriteError(collector_text("The collector was removed during the upload (%1)").arg(folder),
-                                  Left::AS_IT_WAS, true);
-    const Leftovers left = leftovers_of(detail::FolderListing(folder), record_names);
-    const QDir dir(folder);
-    // The list first: staged files and copies without it are removed by any reading.
-    if (left.manifest) {
-        if (const std::optional<SystemRefusal> reason = remove_file(dir.filePath(*left.manifest)))
-            throw refused(*left.manifest, *reason);
-        seams.sync(folder);
-    }
-    QStringList copies_first = left.strays;
-    std::stable_partition(copies_first.begin(), copies_first.end(),
-                          [](const QString& name) { return !is_staged_name(name); });
-    for (const QString& name : std::as_const(copies_first))
-        if (const std::optional<SystemRefusal> reason = remove_file(dir.filePath(name)))
-            throw refused(name, *reason);
-    seams.sync(folder);
 }
 
 std::optional<QString> settings_file_of(const QString& folder)

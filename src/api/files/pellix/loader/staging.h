@@ -49,7 +49,9 @@ public:
     // What the collector's record files are afterwards.
     enum class Left {
         AS_IT_WAS,   // byte for byte as before, and no staged file is left on a folder still there
-        UNFINISHED,  // the staged set and its manifest are on the collector: its next reading finishes the moves
+        // the staged set and its manifest are on the collector (or the list of one written over a
+        // stop): its next reading finishes the moves, or tells what is there
+        UNFINISHED,
     };
 
     CollectorWriteError(const QString& message, Left left, bool folder_gone, int code = 0)
@@ -133,11 +135,15 @@ QString locks_name();
 // it was read (none when it did not exist): a folder that is gone or another one is written no
 // more. locks, when given, are named in the manifest, their database first, and, once the whole
 // set is in place, added to the folder's list of locks (noted_locks), whichever reading puts it
-// there. A move refused before any went through leaves the collector as it was. Throws
-// CollectorWriteError.
+// there. A move refused before any went through leaves the collector as it was. over_stop_of,
+// when given, are the record names of what a stopped replacement left that this one is written
+// over: every file is then of the set, its list (naming each as the stop left it) takes the
+// stop's place on the device before anything else of the stop goes, its room counts what the stop
+// left, and from then on a failure leaves everything for the next reading, which tells the set
+// from that list. Throws CollectorWriteError.
 void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
                  const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged = {},
-                 const std::optional<UploadLocks>& locks = {});
+                 const std::optional<UploadLocks>& locks = {}, const QStringList& over_stop_of = {});
 
 // The folder's list of locks, one entry per database; empty when there is none, or it is damaged
 // (logged). Throws FileError when it cannot be read.
@@ -217,13 +223,6 @@ bool holds_stopped_write(const QString& folder, const QStringList& record_names)
 // The names of what a stopped replacement left in folder: its manifest first, then its staged and
 // replaced files and marks, a copy being put back and a list of locks being written.
 QStringList stopped_write_files(const QString& folder, const QStringList& record_names);
-// Removes what a stopped replacement left in folder, so that a new set can be staged over the files
-// as they are: its manifest first, then the copies, then the staged files, each step on the
-// device. identity is the folder's as it was read. Throws CollectorWriteError, the record files
-// being as they were.
-void remove_stopped_write(const QString& folder, const std::optional<DiskIdentity>& identity,
-                          const QStringList& record_names, const WriteSeams& seams);
-
 // The file of folder whose first record tells which collector it is: its settings file, or, where
 // a stopped upload left it missing or without its data (empty, or zeros where its first record
 // is), the copy kept or the one staged. None when there is none.

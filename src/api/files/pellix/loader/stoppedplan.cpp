@@ -68,7 +68,7 @@ public:
             if (staged_ok())
                 return std::nullopt;
             return m_line ? Why::STAGED_UNMATCHED : Why::STAGED_UNCHECKED;
-        case FileLeft::UNMOVED_CHANGED: return Why::CHANGED_SINCE_READ;
+        case FileLeft::UNMOVED_CHANGED: return compared() ? Why::CHANGED_SINCE_READ : Why::READ_UNCHECKED;
         case FileLeft::STAGED_LOST: return Why::STAGED_MISSING;
         case FileLeft::MOVED_LOST: return m_f->target ? Why::DATA_LOST : Why::STAGED_MISSING;
         case FileLeft::MOVED_DAMAGED: break;
@@ -93,8 +93,9 @@ public:
         case FileLeft::MOVED_LOST:
             if (made_new())
                 return m_f->target ? Step::REMOVE_TARGET : Step::NONE;
-            // Over nothing, any copy goes back: a reading that cannot end the set puts it back too.
-            return m_f->kept ? std::variant<Step, Why>(Step::PUT_BACK) : Why::COPY_UNMATCHED;
+            // Over nothing, a copy of whole records goes back, whatever its line says: a reading that
+            // cannot end the set puts it back too.
+            return copy_usable() ? std::variant<Step, Why>(Step::PUT_BACK) : Why::COPY_UNMATCHED;
         case FileLeft::MOVED_CHANGED: return m_line ? Why::CHANGED_SINCE_MOVE : Why::MOVED_UNCHECKED;
         case FileLeft::MOVED_DAMAGED: break;
         }
@@ -119,12 +120,63 @@ public:
     // Whether a copy back costs nothing: its target is missing or lost its data.
     bool back_over_nothing() const
     {
-        return (m_left == FileLeft::MISSING || m_left == FileLeft::MOVED_LOST) && !made_new() && m_f->kept;
+        return (m_left == FileLeft::MISSING || m_left == FileLeft::MOVED_LOST) && !made_new() && copy_usable();
     }
 
     // Whether its data is gone: moved in and lost since, with no copy to put back, of a file the
     // collector had.
-    bool gone() const { return m_left == FileLeft::MOVED_LOST && !made_new() && !m_f->kept; }
+    bool gone() const { return m_left == FileLeft::MOVED_LOST && !made_new() && !copy_usable(); }
+
+    // Whether its copy is a way back: it matches its line, or, without one, reads as whole records.
+    bool copy_counts() const
+    {
+        if (!m_f->kept)
+            return false;
+        return m_line ? holds(m_f->kept, m_f->line->before) : m_f->kept_reads;
+    }
+    // Whether its copy may go back over nothing: one that counts, or whole records whatever its
+    // line says (which then shows no old contents).
+    bool copy_usable() const { return copy_counts() || (m_f->kept && m_f->kept_reads); }
+
+    // Whether, its step taken, it holds its new contents, or the collector's change of them.
+    bool new_after(Step step) const
+    {
+        if (step == Step::MOVE_IN)
+            return true;
+        return step == Step::NONE && (m_left == FileLeft::MOVED || m_left == FileLeft::MOVED_CHANGED);
+    }
+
+    // Whether, its step taken, it holds old contents that its line or copy bears out, or the
+    // collector's change of them over which nothing moved; of a file the upload makes, none.
+    bool old_after(Step step) const
+    {
+        switch (step) {
+        case Step::MOVE_IN: return false;
+        case Step::PUT_BACK: return copy_counts();
+        case Step::REMOVE_TARGET: return made_new();
+        case Step::NONE: break;
+        }
+        switch (m_left) {
+        case FileLeft::UNMOVED:
+        case FileLeft::STAGED_LOST:
+            // Not there, it was none the collector had, as far as its line, copy or mark tell.
+            if (!m_f->target)
+                return made_new() || (!m_line && !m_f->kept);
+            if (made_new())
+                return false;
+            // With its line, what the line holds; a target as its copy shows no more than the copy.
+            if (m_line)
+                return holds(m_f->target, m_f->line->before);
+            return holds(m_f->target, m_f->kept) && m_f->kept_reads;
+        case FileLeft::UNMOVED_CHANGED: return m_f->target_reads && !holds(m_f->target, m_f->staged);
+        case FileLeft::MISSING:
+        case FileLeft::MOVED_LOST: return made_new() && !m_f->target;
+        default: return false;
+        }
+    }
+
+    // Whether, its step taken, it is missing or holds no byte but zeros.
+    bool blank_after(Step step) const { return step != Step::PUT_BACK && missing(*m_f); }
 
     // Whether it holds what the upload read: its copy's bytes, or, of a file it makes, nothing.
     bool holds_copy() const
@@ -134,11 +186,17 @@ public:
 
     bool changed_since() const
     {
-        return m_left == FileLeft::UNMOVED_CHANGED || (m_left == FileLeft::MOVED_CHANGED && m_line);
+        return (m_left == FileLeft::UNMOVED_CHANGED && compared()) || (m_left == FileLeft::MOVED_CHANGED && m_line);
     }
-    bool unchecked() const { return m_left == FileLeft::MOVED_CHANGED && !m_line; }
+    bool unchecked() const
+    {
+        return (m_left == FileLeft::MOVED_CHANGED && !m_line) || (m_left == FileLeft::UNMOVED_CHANGED && !compared());
+    }
 
 private:
+    // Whether anything is left to check the target against what the upload read.
+    bool compared() const { return m_line || m_f->kept || m_f->marked; }
+
     FileLeft by_line() const
     {
         const Line& line = *m_f->line;
@@ -199,7 +257,9 @@ public:
         // there with neither staged file nor copy (of uploads that made no marks): another upload
         // of the same records may list files as this folder holds them, but not its leftovers.
         // Where nothing else is left, a list each of whose files holds the new contents it lists
-        // is the one of an upload that had put them all in place (its list outlives its copies).
+        // is the one of an upload that had put them all in place (its list outlives its copies),
+        // and one each of whose files holds what it lists as replaced, of an upload undone (its
+        // list outlives what else it left).
         const bool left = std::any_of(folder.files.begin(), folder.files.end(),
                                       [](const FileState& f) { return f.staged || f.kept || f.marked; });
         const bool belied = std::any_of(folder.files.begin(), folder.files.end(), belies);
@@ -209,7 +269,11 @@ public:
                                   std::all_of(folder.files.begin(), folder.files.end(), [](const FileState& f) {
                                       return !f.line || holds(f.target, f.line->now);
                                   });
-        const bool tied = all_in_place || std::any_of(folder.files.begin(), folder.files.end(), [&](const FileState& f) {
+        const bool all_as_before = !left && lined &&
+                                   std::all_of(folder.files.begin(), folder.files.end(), [](const FileState& f) {
+                                       return !f.line || (f.line->before ? holds(f.target, f.line->before) : !f.target);
+                                   });
+        const bool tied = all_in_place || all_as_before || std::any_of(folder.files.begin(), folder.files.end(), [&](const FileState& f) {
             return ties(f) || (!belied && f.line &&
                                (holds(f.target, f.line->now) ||
                                 (left && !f.line->before && f.target && !f.staged && !f.kept)));
@@ -220,7 +284,7 @@ public:
         for (const FileState& f : folder.files) {
             m_weighed.append(Weighed(f, m_plan.by_list));
             const Weighed& w = m_weighed.last();
-            FilePlan file{f.name, w.left(), Step::NONE, false, false, w.changed_since(), w.unchecked(), false};
+            FilePlan file{f.name, w.left(), Step::NONE, false, false, w.changed_since(), w.unchecked(), false, false};
             file.lost = w.in_set() && w.gone();
             m_plan.files.append(file);
         }
@@ -236,18 +300,22 @@ public:
                 continue;
             (whole && !m_folder.files[i].line ? m_strays : m_set).append(i);
         }
-        // Where every file of the set had been moved in and no whole list names the set, a file
-        // whose bytes are all zeros may be one of it whose copy went: its data is gone.
-        if (!whole && !m_set.isEmpty() && none_staged())
+        // Where no whole list names the set, a file whose bytes are all zeros may be one of it
+        // whose copy went: its data is gone.
+        if (!whole)
             for (qsizetype i = 0; i < m_weighed.size(); ++i)
                 if (!m_weighed[i].in_set() && m_folder.files[i].target_blank && m_folder.files[i].target &&
                     m_folder.files[i].target->size > 0)
                     m_plan.files[i].lost = true;
         if (m_set.isEmpty() && !any_lost()) {
             remove_strays();
-            m_plan.end = m_plan.list == Plan::ListStep::SET_ASIDE ? StoppedWriteEnd::SET_ASIDE : StoppedWriteEnd::FINISHED;
-            if (m_plan.list == Plan::ListStep::KEEP && m_folder.list != FolderState::List::NONE)
-                m_plan.list = Plan::ListStep::REMOVE;
+            // Strays alone tell no upload, finished or not.
+            if (m_plan.list == Plan::ListStep::SET_ASIDE)
+                m_plan.end = StoppedWriteEnd::SET_ASIDE;
+            else if (m_folder.list == FolderState::List::NONE)
+                m_plan.end = StoppedWriteEnd::REMOVED;
+            else
+                end(StoppedWriteEnd::FINISHED);
             return m_plan;
         }
         m_plan.not_finished = first([](const Weighed& w) { return w.cannot_finish(); });
@@ -266,6 +334,7 @@ public:
         } else {
             left_as_it_is();
         }
+        hold_to_what_the_files_show();
         return m_plan;
     }
 
@@ -287,6 +356,59 @@ private:
     bool any_lost() const
     {
         return std::any_of(m_plan.files.begin(), m_plan.files.end(), [](const FilePlan& file) { return file.lost; });
+    }
+
+    // An end said only where every file of the set shows it once the plan is carried out, and,
+    // over a set a stop before left part new, never one back to it: otherwise the set is left as
+    // it is. A file left holding neither version is named.
+    void hold_to_what_the_files_show()
+    {
+        const StoppedWriteEnd planned = m_plan.end;
+        if (planned == StoppedWriteEnd::FINISHED || planned == StoppedWriteEnd::UNDONE ||
+            planned == StoppedWriteEnd::REMOVED) {
+            const bool finished = planned == StoppedWriteEnd::FINISHED;
+            std::optional<Reason> against;
+            for (const qsizetype i : std::as_const(m_set)) {
+                const Step step = m_plan.files[i].step;
+                if (!(finished ? m_weighed[i].new_after(step) : m_weighed[i].old_after(step))) {
+                    against = Reason{Why::HOLDS_NEITHER, m_folder.files[i].name};
+                    break;
+                }
+            }
+            if (!finished && !against && m_plan.by_list && m_folder.over_part_new)
+                against = Reason{Why::BEFORE_PART_NEW, {}};
+            if (against) {
+                for (FilePlan& file : m_plan.files) {
+                    file.step = Step::NONE;
+                    file.remove_staged = false;
+                    file.remove_kept = false;
+                }
+                if (m_plan.list == Plan::ListStep::REMOVE)
+                    m_plan.list = Plan::ListStep::KEEP;
+                if (finished) {
+                    m_plan.not_finished = against;
+                    m_plan.not_undone = first([](const Weighed& w) { return w.cannot_undo(); });
+                } else {
+                    m_plan.not_undone = against;
+                    if (!m_plan.not_finished)
+                        m_plan.not_finished = first([](const Weighed& w) { return w.cannot_finish(); });
+                }
+                if (!m_plan.not_finished)
+                    m_plan.not_finished = against;
+                if (!m_plan.not_undone)
+                    m_plan.not_undone = against;
+                left_as_it_is();
+            }
+        }
+        if (m_plan.end == StoppedWriteEnd::LEFT)
+            for (const qsizetype i : std::as_const(m_set)) {
+                const Weighed& w = m_weighed[i];
+                FilePlan& file = m_plan.files[i];
+                file.neither = !w.new_after(file.step) && !w.old_after(file.step);
+                file.lost = file.lost || (file.neither && !w.made_new() && w.blank_after(file.step));
+            }
+        for (FilePlan& file : m_plan.files)
+            file.neither = file.neither || file.lost;
     }
 
     // Neither way: everything stays as it is; a copy goes back only where nothing else is, and
@@ -337,6 +459,8 @@ private:
             file.step = plan.files[j].step;
             file.remove_staged = plan.files[j].remove_staged;
             file.remove_kept = plan.files[j].remove_kept;
+            file.lost = file.lost || plan.files[j].lost;
+            file.neither = plan.files[j].neither;
         }
     }
 

@@ -13,6 +13,12 @@
 // a copy is removed only where the set is whole without it: every file of the set new, or every
 // one as it was. A list that matches none of the staged files and copies there is not acted upon
 // at all. Carried out, a plan leaves a folder whose plan has no step more.
+//
+// An end is said only where every file shows it: finished where each file of the set holds its
+// new contents (or the collector's change of them), undone where each holds its old ones (a copy
+// put back counts only where it matches its line, or, without one, reads as whole records of its
+// kind and is not all zeros); otherwise the set is left as it is, and each file that holds neither
+// is named.
 
 #include "api/files/pellix/loader/staging.h"
 
@@ -51,6 +57,8 @@ struct FileState {
     bool marked = false;
     bool target_reads = false;  // the target is whole records of its kind, each of which reads
     bool target_blank = false;  // the target is empty, or holds only zero bytes
+    // The copy is empty, or whole records of its kind that are not all zeros.
+    bool kept_reads = false;
     std::optional<Line> line;   // the upload list's whole line of it
 };
 
@@ -62,6 +70,9 @@ struct FolderState {
         DAMAGED,  // a list cut or changed: its whole lines that read, the rest lost
     };
     List list = List::NONE;
+    // Whether the list is of an upload written over a set that a stop before it left part new:
+    // what it replaced is no whole set to go back to.
+    bool over_part_new = false;
     // The record files of which the stop left anything, that a line of the list names, or whose
     // target holds only zero bytes, in the order of the record files.
     QList<FileState> files;
@@ -93,6 +104,9 @@ struct Reason {
         COPY_UNMATCHED,      // the copy kept is missing or does not match the list
         DATA_LOST,           // the target lost its data since it was put in place
         DAMAGED,             // the target no longer reads as whole records
+        READ_UNCHECKED,      // neither a copy nor a line is left to check the target against what the upload read
+        HOLDS_NEITHER,       // a file would hold neither its new contents nor its old
+        BEFORE_PART_NEW,     // the files it replaced were left part new by an upload stopped before it
     };
     Why why;
     QString file;
@@ -123,6 +137,9 @@ struct FilePlan {
     // Whether its data is gone: missing or blank, and neither its new contents nor a copy of the
     // old are left.
     bool lost = false;
+    // Whether, the plan carried out, it holds neither its new contents nor old ones its copy or
+    // line bears out (a file lost too).
+    bool neither = false;
 
     friend bool operator==(const FilePlan&, const FilePlan&) = default;
 };

@@ -1137,14 +1137,69 @@ TEST(Staging, NoReadingTakesAwayTheLastWayBackAndItsEndLastsFaultsAfterTheStopFa
                              << note.line.toStdString();
                          EXPECT_FALSE(note.line.contains("Download")) << note.line.toStdString();
                      }});
+    // Put back over nothing, a copy its line does not bear out shows no old contents: the set is
+    // not said to be undone.
     cases.push_back({"a moved file blank beside its copy, its old checksum damaged", three,
                      [](Contents& files) {
                          files[manifest_name()] = with_sum_changed(files.at(manifest_name()), "MEASURES.DAT", 5);
                          files[QStringLiteral("MEASURES.DAT")] = zeroed(files.at(QStringLiteral("MEASURES.DAT")));
                      },
-                     StoppedWriteEnd::UNDONE,
-                     [&](const StoppedWriteOutcome&, const Contents& now) {
-                         EXPECT_EQ(differing(now, three.before), QStringList());
+                     StoppedWriteEnd::LEFT,
+                     [&](const StoppedWriteOutcome& note, const Contents& now) {
+                         EXPECT_EQ(now.at(QStringLiteral("MEASURES.DAT")), three.before.at(QStringLiteral("MEASURES.DAT")));
+                         EXPECT_EQ(copies_in(now), copies_in(three.now)) << "every copy kept";
+                         EXPECT_TRUE(note.line.contains("neither its new contents nor old ones that a copy or the "
+                                                        "list bears out are in MEASURES.DAT"))
+                             << note.line.toStdString();
+                     }});
+    // A file that holds neither version is named, whatever the rest of the set shows.
+    const auto lost_alone = [](const QString& name, const Stopped& stopped) {
+        return [name, &stopped](const StoppedWriteOutcome& note, const Contents& now) {
+            EXPECT_EQ(note.lost, QStringList{name});
+            EXPECT_TRUE(note.is_failure()) << "said in red";
+            EXPECT_TRUE(note.line.contains(name + " lost its data")) << note.line.toStdString();
+            EXPECT_TRUE(note.line.contains("before using the collector")) << note.line.toStdString();
+            EXPECT_EQ(now.at(name), zeroed(stopped.done.at(name)));
+        };
+    };
+    const Stopped four(4);
+    cases.push_back({"four moved, the list cut inside a later line, MEASURES.DAT zeroed and its copy gone", four,
+                     [](Contents& files) {
+                         const QByteArray& list = files.at(manifest_name());
+                         files[manifest_name()] = list.left(list.indexOf("MEASURES.TVS") + 20);
+                         files.erase(QStringLiteral("MEASURES.TVR"));
+                         files[QStringLiteral("MEASURES.DAT")] = zeroed(files.at(QStringLiteral("MEASURES.DAT")));
+                     },
+                     StoppedWriteEnd::LEFT, lost_alone(QStringLiteral("MEASURES.DAT"), four)});
+    cases.push_back({"four moved, the list gone, ROUTES.DAT zeroed and its copy gone", four,
+                     [](Contents& files) {
+                         files.erase(manifest_name());
+                         files.erase(QStringLiteral("ROUTES.TVR"));
+                         files[QStringLiteral("ROUTES.DAT")] = zeroed(files.at(QStringLiteral("ROUTES.DAT")));
+                     },
+                     StoppedWriteEnd::LEFT, lost_alone(QStringLiteral("ROUTES.DAT"), four)});
+    // Half a copy is no way back: it is not put over the zeros.
+    cases.push_back({"the list whole, a moved file zeroed, its copy cut in half", all,
+                     [](Contents& files) {
+                         const QByteArray& copy = files.at(QStringLiteral("MEASURES.TVR"));
+                         files[QStringLiteral("MEASURES.TVR")] = copy.left(copy.size() / 2);
+                         files[QStringLiteral("MEASURES.DAT")] = zeroed(files.at(QStringLiteral("MEASURES.DAT")));
+                     },
+                     StoppedWriteEnd::LEFT, lost_alone(QStringLiteral("MEASURES.DAT"), all)});
+    // A list set aside over a lost file names it.
+    cases.push_back({"every copy gone, the list cut to its first line, ROUTES.DAT zeroed", all,
+                     [](Contents& files) {
+                         for (const QString& name : copies_in(files))
+                             files.erase(name);
+                         const QByteArray& list = files.at(manifest_name());
+                         files[manifest_name()] = list.left(list.indexOf('\n') + 1);
+                         files[QStringLiteral("ROUTES.DAT")] = zeroed(files.at(QStringLiteral("ROUTES.DAT")));
+                     },
+                     StoppedWriteEnd::LEFT,
+                     [lost = lost_alone(QStringLiteral("ROUTES.DAT"), all)](const StoppedWriteOutcome& note,
+                                                                           const Contents& now) {
+                         lost(note, now);
+                         EXPECT_TRUE(note.line.contains("set aside as TVUPL001.TVM")) << note.line.toStdString();
                      }});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1159,15 +1214,16 @@ TEST(Staging, NoReadingTakesAwayTheLastWayBackAndItsEndLastsFaultsAfterTheStopFa
         const Contents now = folder->contents();
         c.expect(note, now);
         // Its zeros are no records: an upload over it writes none of them back.
-        for (const RecordFile* file : std::as_const(*again).files()) {
-            if (note.lost.contains(file->file_name())) {
+        for (const RecordFile* file : std::as_const(*again).files())
+            if (note.lost.contains(file->file_name(), Qt::CaseInsensitive)) {
                 EXPECT_EQ(file->record_count(), 0) << file->file_name().toStdString();
                 EXPECT_TRUE(file->kept().isEmpty()) << file->file_name().toStdString();
             }
-        }
-        // The second reading: the same end, nothing more changed.
+        // The second reading: the same end, nothing more changed; where only a list set aside is
+        // left, nothing more is said.
+        const bool anything_left = !not_set_aside(leftovers(folder->path())).isEmpty();
         const auto second = loaded(folder->path());
-        if (c.end == StoppedWriteEnd::LEFT) {
+        if (c.end == StoppedWriteEnd::LEFT && anything_left) {
             ASSERT_TRUE(second->stopped_write_note());
             EXPECT_EQ(second->stopped_write_note()->end, StoppedWriteEnd::LEFT) << second->stopped_write_note()->line.toStdString();
             EXPECT_EQ(second->stopped_write_note()->lost, note.lost);
@@ -1235,15 +1291,11 @@ TEST(Staging, AMovedFileCutShortOfAWholeRecordKeepsItsCopy)
         ASSERT_TRUE(again->stopped_write_note());
         const StoppedWriteOutcome& note = *again->stopped_write_note();
         EXPECT_EQ(read_file(folder->file(replaced_name(cut))), all.before.at(cut)) << note.line.toStdString();
-        if (listed) {
-            EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
-            EXPECT_TRUE(note.line.contains("POINTS.DAT does not read as whole records")) << note.line.toStdString();
-        } else {
-            EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
-            EXPECT_TRUE(note.line.contains("its copy POINTS.TVR is kept: the file beside it does not read as whole "
-                                           "records"))
-                << note.line.toStdString();
-        }
+        // Holding neither version, it is named, and the upload is not said to be finished.
+        EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+        EXPECT_TRUE(note.line.contains("neither its new contents nor old ones that a copy or the list bears out are in "
+                                       "POINTS.DAT"))
+            << note.line.toStdString();
     }
 }
 
@@ -1444,8 +1496,10 @@ TEST(Staging, AListTheReadingCannotTieToTheFolderIsSetAsideForeignListFault)
         }
         EXPECT_EQ(differing(folder->contents(), expected), QStringList());
         EXPECT_FALSE(note.finished) << "nothing is locked on its word";
-        expect_usable(folder->path(), before, done);
         EXPECT_EQ(read_file(folder->file(c.as)), list) << "the list set aside is kept";
+        expect_usable(folder->path(), before, done);
+        // Once an upload put a whole set in place, no list set aside is left to tell of anything.
+        EXPECT_EQ(not_set_aside(leftovers(folder->path())), leftovers(folder->path()));
     }
 }
 
@@ -1462,6 +1516,7 @@ TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
         const char* name;
         std::function<void(const QString& folder)> leave;
         QString line;  // after the folder
+        StoppedWriteEnd end = StoppedWriteEnd::FINISHED;
     };
     const auto remove = [](const QString& folder, const QStringList& names) {
         for (const QString& name : names)
@@ -1472,12 +1527,13 @@ TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
         {"the list and three copies removed",
          [&](const QString& f) { remove(f, {manifest_name(), "GLOBALS.TVR", "POINTS.TVR", "MEASURES.TVR"}); },
          completed},
+        // Strays alone tell no upload that had completed.
         {"a list of locks being written by a later reading",
          [&](const QString& f) {
              remove(f, QDir(f).entryList({"*.TVR", manifest_name()}, QDir::Files));
              fixture::write_file(f, QStringLiteral("TVLOCK.TVN"), locks.left(30));
          },
-         completed},
+         " are removed: nothing else of an upload is there", StoppedWriteEnd::REMOVED},
         {"the copies removed, the list not",
          [&](const QString& f) { remove(f, QDir(f).entryList({"*.TVR"}, QDir::Files)); },
          " was finished: its 8 file(s) are in place"},
@@ -1494,8 +1550,11 @@ TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
         const auto again = loaded(folder.away);
         ASSERT_TRUE(again->stopped_write_note());
         const StoppedWriteOutcome& note = *again->stopped_write_note();
-        EXPECT_EQ(note.line, (c.line == completed ? "Files left on " : "The upload stopped on ") + folder.away + c.line);
-        EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED);
+        const QString head = c.end == StoppedWriteEnd::REMOVED ? "Files an upload left on "
+                             : c.line == completed              ? "Files left on "
+                                                                : "The upload stopped on ";
+        EXPECT_EQ(note.line, head + folder.away + c.line);
+        EXPECT_EQ(note.end, c.end);
         EXPECT_FALSE(note.is_failure());
         EXPECT_EQ(differing(Folder::contents_of(folder.away), done), QStringList());
         EXPECT_EQ(again->pending_locks().size(), 1);
@@ -1759,6 +1818,332 @@ TEST(Staging, AManifestOfTheFirstKindIsStillFinished)
     EXPECT_FALSE(again->stopped_write_note()->finished);
     EXPECT_TRUE(again->pending_locks().isEmpty());
     EXPECT_EQ(differing(Folder::contents_of(folder.away), upload.done), QStringList());
+}
+
+
+// Pulls the volume at the n-th write step of the collector's files (from 1): a file opened for
+// writing, a move or a folder sync; it and every step after it meet a folder that is gone.
+// steps counts the steps taken.
+WriteSeams pulled_at_step(int n, const RemovableFolder& folder, const std::shared_ptr<int>& steps)
+{
+    const auto step = [=, &folder] {
+        if (++*steps == n)
+            folder.remove();
+    };
+    WriteSeams seams;
+    seams.open = [=](const QString& path) {
+        step();
+        return std::make_unique<QFile>(path);
+    };
+    seams.move = [=](const QString& from, const QString& to) {
+        step();
+        return default_move_file()(from, to);
+    };
+    seams.sync = [=](const QString& path) {
+        step();
+        return sync_folder(path);
+    };
+    return seams;
+}
+
+// Fails the n-th write step (from 1) as a volume does that refuses it: the file opened writes
+// half and fails, the move or the sync is refused.
+WriteSeams failing_at_step(int n, const std::shared_ptr<int>& steps)
+{
+    WriteSeams seams;
+    seams.open = [=](const QString& path) -> std::unique_ptr<QFile> {
+        if (++*steps == n)
+            return std::make_unique<FailingFile>(path);
+        return std::make_unique<QFile>(path);
+    };
+    seams.move = [=](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+        if (++*steps == n)
+            return SystemRefusal(EIO);
+        return default_move_file()(from, to);
+    };
+    seams.sync = [=](const QString& path) -> std::optional<SystemRefusal> {
+        if (++*steps == n)
+            return SystemRefusal(EIO);
+        return sync_folder(path);
+    };
+    return seams;
+}
+
+// The record files of a folder's contents that differ from those of a whole version.
+QStringList records_differing(const Contents& now, const Contents& version, const QStringList& names)
+{
+    QStringList differ;
+    for (const QString& name : names)
+        if (!now.count(name) || now.at(name) != version.at(name))
+            differ.append(name);
+    return differ;
+}
+
+// What the next reading says of the folder is what its files show: finished where every record
+// file is new, undone or removed where every one is as before; any other end is said in red and
+// says to upload again; nothing said where the set is whole.
+void expect_told_truly(const QString& folder, const Contents& before, const Contents& done, const QStringList& names,
+                       const std::optional<StoppedWriteOutcome>& note)
+{
+    const Contents now = Folder::contents_of(folder);
+    const QStringList from_new = records_differing(now, done, names);
+    const QStringList from_old = records_differing(now, before, names);
+    if (!note) {
+        EXPECT_TRUE(from_new.isEmpty() || from_old.isEmpty()) << "nothing said of a set part new";
+        QStringList left = not_set_aside(leftovers(folder));
+        left.removeAll(locks_name());
+        EXPECT_EQ(left, QStringList());
+        return;
+    }
+    const std::string line = note->line.toStdString();
+    switch (note->end) {
+    case StoppedWriteEnd::FINISHED: EXPECT_EQ(from_new, QStringList()) << line; break;
+    case StoppedWriteEnd::UNDONE:
+    case StoppedWriteEnd::REMOVED: EXPECT_EQ(from_old, QStringList()) << line; break;
+    case StoppedWriteEnd::LEFT:
+        EXPECT_TRUE(note->is_failure()) << line;
+        EXPECT_TRUE(note->line.contains("before using the collector")) << line;
+        break;
+    default: ADD_FAILURE() << line;
+    }
+}
+
+// Fault: an upload noted its locks before it removed its copies, so that a stop there and a moved
+// file's data lost since left a set the reading rightly undid and a project that locked what the
+// collector does not hold; a list removed before the copies left a set the reading could then
+// only leave part new. Stopped at each of its write steps, with and without TRAINS.DAT zeroed
+// after the stop, the next reading says what the files show; a set whose copies are left beside
+// it ends whole, and only a set that ends new locks anything, as its list names it.
+TEST(Staging, AnUploadStoppedAtAnyWriteStepIsToldAsItsFilesShowAndOnlyANewSetLocksStoppedUploadFault)
+{
+    const UploadLocks locks = locks_of(fixture::project_glid, {{1, 2, 3}});
+    const QString trains = QStringLiteral("TRAINS.DAT");
+    for (const bool zeroed_since : {false, true}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(::testing::Message() << "pulled at step " << n << (zeroed_since ? ", TRAINS.DAT zeroed" : ""));
+            const RemovableFolder folder;
+            auto steps = std::make_shared<int>(0);
+            const auto handler = loaded(folder.mount, pulled_at_step(n, folder, steps));
+            change(*handler, 0, false);
+            const Contents done = saved(folder.before, *handler);
+            const QStringList names = upload_names(*handler);
+            try {
+                handler->save_files(upload_files(*handler), {}, locks);
+            } catch (const CollectorWriteError&) {
+            }
+            if (*steps < n)
+                break;
+            const bool copy_left = QFileInfo::exists(QDir(folder.away).filePath(replaced_name(trains)));
+            if (zeroed_since) {
+                const QString path = QDir(folder.away).filePath(trains);
+                fixture::write_file(folder.away, trains, QByteArray(read_file(path).size(), 0));
+            }
+            const auto again = loaded(folder.away);
+            const std::optional<StoppedWriteOutcome>& note = again->stopped_write_note();
+            if (!zeroed_since)
+                expect_told_truly(folder.away, folder.before, done, names, note);
+            if (zeroed_since && copy_left) {
+                ASSERT_TRUE(note);
+                EXPECT_NE(note->end, StoppedWriteEnd::LEFT) << "the copies left end the set whole: "
+                                                             << note->line.toStdString();
+                expect_told_truly(folder.away, folder.before, done, names, note);
+            }
+            const bool undone = note && (note->end == StoppedWriteEnd::UNDONE || note->end == StoppedWriteEnd::REMOVED);
+            if (undone || records_differing(Folder::contents_of(folder.away), folder.before, names).isEmpty()) {
+                EXPECT_TRUE(again->pending_locks().isEmpty()) << "a set as it was locks nothing";
+            } else if (!again->pending_locks().isEmpty()) {
+                EXPECT_EQ(again->pending_locks(), QList<UploadLocks>{locks}) << "locked as its list names them";
+            }
+        }
+    }
+}
+
+// A set left part new and kept by its reading: a stop after four moves, its list gone, the moved
+// MEASURES.DAT zeroed (put back from its copy, which stays).
+struct KeptStop {
+    KeptStop()
+    {
+        {
+            const RemovableFolder stopped;
+            const StoppedUpload upload(stopped, 4, false);
+            before = stopped.before;
+            EXPECT_TRUE(QFile::remove(QDir(stopped.away).filePath(manifest_name())));
+            const QString measures = QDir(stopped.away).filePath(QStringLiteral("MEASURES.DAT"));
+            fixture::write_file(stopped.away, QStringLiteral("MEASURES.DAT"), QByteArray(read_file(measures).size(), 0));
+            const auto read = loaded(stopped.away);
+            EXPECT_TRUE(read->stopped_write_note() && read->stopped_write_note()->end == StoppedWriteEnd::LEFT &&
+                        read->stopped_write_note()->kept);
+            left = Folder::contents_of(stopped.away);
+        }
+    }
+
+    // Lays the kept stop out in folder's mount.
+    void lay_out(const RemovableFolder& folder) const
+    {
+        for (const QString& name : QDir(folder.mount).entryList(QDir::Files))
+            EXPECT_TRUE(QFile::remove(QDir(folder.mount).filePath(name)));
+        for (const auto& [name, bytes] : left)
+            fixture::write_file(folder.mount, name, bytes);
+    }
+
+    Contents before;
+    Contents left;
+};
+
+// Fault: an upload over a kept stop first removed the stop's list, copies and staged files and
+// only then staged its own set and wrote its own list, so that a stop in between left files of
+// two uploads with nothing to tell them, and the next reading said the files of a failed, or even
+// of a completed, upload were removed. Now its list, naming every file as the stop left it, takes
+// the stop's place first: pulled at any write step, or refused one, the next reading tells what
+// the files show, and a failure said to leave the collector as it was left it byte for byte.
+TEST(Staging, AnUploadOverAKeptStopStoppedOrRefusedAtAnyWriteStepLeavesWhatTheNextReadingTellsOverStopFault)
+{
+    const KeptStop kept;
+    for (const bool pulled : {true, false}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(::testing::Message() << (pulled ? "pulled" : "refused") << " at step " << n);
+            const RemovableFolder folder;
+            kept.lay_out(folder);
+            auto steps = std::make_shared<int>(0);
+            const auto handler =
+                loaded(folder.mount, pulled ? pulled_at_step(n, folder, steps) : failing_at_step(n, steps));
+            ASSERT_TRUE(handler->stopped_write_note());
+            ASSERT_EQ(handler->stopped_write_note()->end, StoppedWriteEnd::LEFT);
+            *steps = 0;
+            change(*handler, 1, false);
+            const Contents done = saved(kept.before, *handler);
+            const QStringList names = upload_names(*handler);
+            std::optional<Left> left;
+            try {
+                handler->save_files(upload_files(*handler), {}, {}, true);
+            } catch (const CollectorWriteError& e) {
+                left = e.left();
+            }
+            if (*steps < n) {
+                EXPECT_FALSE(left);
+                EXPECT_EQ(records_differing(Folder::contents_of(folder.mount), done, names), QStringList());
+                break;
+            }
+            const QString at = pulled ? folder.away : folder.mount;
+            // A list a volume pulled took with it is one the next reading removes.
+            if (left == Left::AS_IT_WAS) {
+                QStringList differ = differing(Folder::contents_of(at), kept.left);
+                differ.removeAll(QStringLiteral("TVUPLOAD.TVN"));
+                EXPECT_EQ(differ, QStringList()) << "as it was";
+            }
+            const auto again = loaded(at);
+            expect_told_truly(at, kept.before, done, names, again->stopped_write_note());
+            // The stop's set was part new: nothing ends back at it but in red.
+            if (const auto& note = again->stopped_write_note()) {
+                EXPECT_TRUE(note->end == StoppedWriteEnd::FINISHED || note->end == StoppedWriteEnd::LEFT)
+                    << note->line.toStdString();
+            } else {
+                EXPECT_EQ(records_differing(Folder::contents_of(at), done, names), QStringList());
+            }
+        }
+    }
+}
+
+// The database a stop whose list is gone wrote is the one database whose records differ between
+// the copies and the files: on a collector holding two project databases, neither the other one
+// nor the first of two that differ.
+TEST(Staging, AStopWithoutItsListIsOfTheOneDatabaseWhoseRecordsDifferOfTwoOnTheCollector)
+{
+    const std::uint64_t other = 0x0000'5e1f'0000'0777;
+    for (const bool other_changed : {false, true}) {
+        SCOPED_TRACE(other_changed ? "the other database's records changed too" : "one database changed");
+        RemovableFolder folder;
+        {
+            // The other database's records beside the fixture's.
+            const Folder second(fixture::Options{.glid = other});
+            const auto records = loaded(second.path());
+            for (const RecordFile* file : std::as_const(*records).files()) {
+                const QByteArray bytes = read_file(second.file(file->file_name()));
+                const qsizetype length = file->record_length();
+                QByteArray own;
+                for (qsizetype at = 0; length > 0 && bytes.size() - at >= length; at += length)
+                    if (databases_changed(length, {}, bytes.mid(at, length)) == QSet<std::uint64_t>{other})
+                        own += bytes.mid(at, length);
+                if (own.isEmpty())
+                    continue;
+                const QString path = QDir(folder.mount).filePath(file->file_name());
+                fixture::write_file(folder.mount, file->file_name(), read_file(path) + own);
+            }
+            folder.before = Folder::contents_of(folder.mount);
+        }
+        ASSERT_TRUE(loaded(folder.mount)->database_by_glid(other));
+        const StoppedUpload upload(folder, 7, false);
+        ASSERT_TRUE(QFile::remove(QDir(folder.away).filePath(manifest_name())));
+        if (other_changed) {
+            // The last record of MEASURES.DAT is the other database's.
+            const QString measures = QDir(folder.away).filePath(QStringLiteral("MEASURES.DAT"));
+            QByteArray bytes = read_file(measures);
+            bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] ^ 1);
+            fixture::write_file(folder.away, QStringLiteral("MEASURES.DAT"), bytes);
+        }
+        const auto again = loaded(folder.away);
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
+        if (other_changed) {
+            EXPECT_FALSE(note.database);
+            EXPECT_FALSE(note.finished);
+            EXPECT_TRUE(note.line.contains("locked in the project only by uploading its database again"))
+                << note.line.toStdString();
+        } else {
+            EXPECT_EQ(note.database, std::optional(fixture::project_glid));
+            ASSERT_TRUE(note.finished);
+            EXPECT_EQ(note.finished->glid, fixture::project_glid);
+        }
+    }
+}
+
+// Fault: a reading that undid a set removed its list before the strays beside it (a list of locks
+// being written, a copy on its way back, a mark), so that a stop in between left the next reading
+// to say the files of an upload that had completed were removed, of a set whole old. Now the list
+// goes last for every end: a reading pulled at any of its write steps leaves what the next one
+// tells truly, and ends the same way.
+TEST(Staging, AReadingStoppedAtAnyOfItsWriteStepsLeavesWhatTheNextOneTellsTrulyReadingStopFault)
+{
+    for (const bool mark : {false, true}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(::testing::Message() << "pulled at step " << n << (mark ? ", a stray mark beside" : ""));
+            const RemovableFolder folder;
+            const StoppedUpload upload(folder);
+            const QStringList names = upload_names(*upload.handler);
+            ASSERT_TRUE(QFile::remove(QDir(folder.away).filePath(QStringLiteral("TRAINS.TVS"))));
+            fixture::write_file(folder.away, QStringLiteral("TVLOCK.TVN"), QByteArray("TERVALIS LOCKS 1\nLOCK"));
+            fixture::write_file(folder.away, QStringLiteral("GLOBALS.TVB"), QByteArray(10, 'x'));
+            if (mark) {
+                // The mark of a record file no upload writes.
+                for (const RecordFile* file : std::as_const(*upload.handler).files())
+                    if (!names.contains(file->name_in_folder()) && QFileInfo::exists(QDir(folder.away).filePath(file->name_in_folder()))) {
+                        fixture::write_file(folder.away, mark_name(file->name_in_folder()), {});
+                        break;
+                    }
+            }
+            ASSERT_TRUE(QDir().rename(folder.away, folder.mount));
+            auto steps = std::make_shared<int>(0);
+            {
+                tervalis::testing::LogCapture log;
+                PellixHandler stopped(folder.mount, pulled_at_step(n, folder, steps));
+                try {
+                    stopped.load_database();
+                } catch (const Error&) {
+                }
+            }
+            if (*steps < n) {
+                EXPECT_EQ(differing(Folder::contents_of(folder.mount), folder.before), QStringList());
+                break;
+            }
+            const auto again = loaded(folder.away);
+            expect_told_truly(folder.away, folder.before, upload.done, names, again->stopped_write_note());
+            // The list, going last, tells the set undone until nothing else is left.
+            if (const auto& note = again->stopped_write_note()) {
+                EXPECT_EQ(note->end, StoppedWriteEnd::UNDONE) << note->line.toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace

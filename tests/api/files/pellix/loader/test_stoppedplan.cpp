@@ -64,6 +64,7 @@ FileState state_of(const File& f)
     state.staged = contents(f.staged);
     state.marked = f.kept == 'A';
     state.kept = state.marked ? std::nullopt : contents(f.kept);
+    state.kept_reads = QByteArray("ONMFE").contains(f.kept);
     weigh_target(state);
     if (std::strlen(f.line) == 2)
         state.line = Line{*contents(f.line[0]), contents(f.line[1])};
@@ -72,7 +73,8 @@ FileState state_of(const File& f)
 
 // What the plan does with a file, as letters: the step (m move in, b put back, r remove the
 // target, . none), then s where its staged file goes and k where its copy (or mark) goes, the
-// copy put back with it; ! where its data is said to be gone.
+// copy put back with it; ! where its data is said to be gone, ? where it is said to hold neither
+// version otherwise.
 std::string steps_of(const FilePlan& file)
 {
     std::string text(1, ".mbr"[int(file.step)]);
@@ -82,7 +84,62 @@ std::string steps_of(const FilePlan& file)
         text += 'k';
     if (file.lost)
         text += '!';
+    else if (file.neither)
+        text += '?';
     return text;
+}
+
+// The letter of what a file holds: '-' for none.
+char letter_of(const std::optional<Contents>& contents)
+{
+    return contents ? letter_of(*contents) : '-';
+}
+
+// An end is said only where every file shows it once the plan is carried out: finished where each
+// file of the set holds its new contents (or the collector's change of them, moved in), undone
+// where each holds what the upload read (or the collector's change of it, not moved over), a copy
+// put back only where its line, or without one its bytes, bear it out; and never where a file
+// no whole list names holds only zeros.
+void expect_end_shown(const FolderState& folder, const Plan& plan)
+{
+    const bool finished = plan.end == End::FINISHED;
+    if (!finished && plan.end != End::UNDONE && plan.end != End::REMOVED)
+        return;
+    const bool named_by_whole_list = plan.by_list && folder.list == List::WHOLE;
+    for (qsizetype i = 0; i < folder.files.size(); ++i) {
+        const FileState& f = folder.files[i];
+        const FilePlan& p = plan.files[i];
+        SCOPED_TRACE(::testing::Message() << "shown: file " << i);
+        const std::optional<Line> line = plan.by_list ? f.line : std::nullopt;
+        const bool in_set = (f.staged || f.kept || f.marked || line) && !(named_by_whole_list && !line);
+        if (!in_set) {
+            EXPECT_FALSE(!named_by_whole_list && f.target_blank && f.target && f.target->size > 0)
+                << "a file of zeros no whole list names";
+            continue;
+        }
+        char after = letter_of(f.target);
+        if (p.step == Step::MOVE_IN)
+            after = letter_of(f.staged);
+        if (p.step == Step::PUT_BACK)
+            after = letter_of(f.kept);
+        if (p.step == Step::REMOVE_TARGET)
+            after = '-';
+        // Whole records, not zeros, a cut copy or nothing; a copy put back as its line holds it.
+        const QByteArray reads("ONMF");
+        if (finished) {
+            EXPECT_TRUE(reads.contains(after)) << "finished, holding " << after;
+            if (line && after == letter_of(line->before)) {
+                ADD_FAILURE() << "finished, holding what the upload read";
+            }
+            continue;
+        }
+        const bool made_new = line ? !line->before : f.marked;
+        const char before = line ? letter_of(line->before) : letter_of(f.kept);
+        bool old = after == '-' ? made_new || (!line && !f.kept) : reads.contains(after) || (after == 'E' && before == 'E');
+        if (p.step == Step::PUT_BACK)
+            old = old && (line ? f.kept == line->before : QByteArray("OE").contains(letter_of(f.kept)));
+        EXPECT_TRUE(old) << "undone, holding " << after;
+    }
 }
 
 QStringList lost_in(const Plan& plan)
@@ -100,6 +157,7 @@ FolderState carried_out(const FolderState& folder, const Plan& plan)
 {
     FolderState after;
     after.list = plan.list == ListStep::KEEP ? folder.list : List::NONE;
+    after.over_part_new = after.list != List::NONE && folder.over_part_new;
     for (qsizetype i = 0; i < folder.files.size(); ++i) {
         FileState f = folder.files[i];
         const FilePlan& p = plan.files[i];
@@ -157,6 +215,13 @@ void expect_lasting(const FolderState& folder, const Plan& plan)
     EXPECT_EQ(lost_in(again), lost_in(plan)) << "a second reading says otherwise what is lost";
 }
 
+// The end shown, and lasting.
+void expect_holding(const FolderState& folder, const Plan& plan)
+{
+    expect_end_shown(folder, plan);
+    expect_lasting(folder, plan);
+}
+
 struct Case {
     const char* name;
     List list;
@@ -166,6 +231,7 @@ struct Case {
     std::vector<std::string> steps;  // of each file
     std::optional<Why> not_finished = std::nullopt;
     std::optional<Why> not_undone = std::nullopt;
+    bool over_part_new = false;  // the list's upload was written over a set a stop before it left part new
 };
 
 TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
@@ -223,17 +289,21 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         {"a moved file lost its data", whole,
          {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'Z', '-', 'O', "NO"}},
          End::UNDONE, ListStep::REMOVE, {".sk", "bk"}, Why::DATA_LOST},
-        // Over nothing a copy goes back, whatever the list says of it.
+        // Over nothing a copy of whole records goes back, whatever the list says of it; one its
+        // line does not bear out shows no old contents.
         {"a moved file lost its data, its old checksum changed", whole,
          {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'Z', '-', 'O', "NX"}},
-         End::UNDONE, ListStep::REMOVE, {".sk", "bk"}, Why::DATA_LOST},
+         End::LEFT, ListStep::KEEP, {".", "b?"}, Why::DATA_LOST, Why::HOLDS_NEITHER},
+        {"a moved file lost its data, its copy cut", whole,
+         {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'Z', '-', 'D', "NO"}},
+         End::LEFT, ListStep::KEEP, {".", ".!"}, Why::DATA_LOST, Why::COPY_UNMATCHED},
         // Put back, the copy stays beside it: the next reading still tells it as of the set.
         {"a moved file emptied, another changed since", whole,
          {{"TRAINS.DAT", 'E', '-', 'O', "NO"}, {"MEASURES.DAT", 'M', '-', 'O', "NO"}},
          End::LEFT, ListStep::KEEP, {"b", "."}, Why::DATA_LOST, Why::CHANGED_SINCE_MOVE},
         {"a moved file emptied, its copy damaged, another changed since", whole,
          {{"TRAINS.DAT", 'E', '-', 'D', "NO"}, {"MEASURES.DAT", 'M', '-', 'O', "NO"}},
-         End::LEFT, ListStep::KEEP, {"b", "."}, Why::DATA_LOST, Why::CHANGED_SINCE_MOVE},
+         End::LEFT, ListStep::KEEP, {".!", "."}, Why::DATA_LOST, Why::COPY_UNMATCHED},
         {"put back from its copy by a reading before, another changed since", whole,
          {{"TRAINS.DAT", 'O', '-', 'O', "NO"}, {"MEASURES.DAT", 'M', '-', 'O', "NO"}},
          End::LEFT, ListStep::KEEP, {".", "."}, Why::STAGED_MISSING, Why::CHANGED_SINCE_MOVE},
@@ -253,7 +323,7 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
          End::LEFT, ListStep::KEEP, {".", "."}, Why::STAGED_UNMATCHED, Why::CHANGED_SINCE_MOVE},
         {"a moved file no longer reads", whole,
          {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'D', '-', 'O', "NO"}},
-         End::LEFT, ListStep::KEEP, {".", "."}, Why::DAMAGED, Why::DAMAGED},
+         End::LEFT, ListStep::KEEP, {".", ".?"}, Why::DAMAGED, Why::DAMAGED},
         {"a target moved aside, as uploads before did", whole,
          {{"TRAINS.DAT", '-', 'N', 'O', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
          End::FINISHED, ListStep::REMOVE, {"mk", ".k"}},
@@ -344,9 +414,28 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         {"no list, every target as its copy", none,
          {{"TRAINS.DAT", 'O', '-', 'O'}, {"MEASURES.DAT", 'O', '-', 'O'}},
          End::REMOVED, ListStep::KEEP, {".k", ".k"}},
+        // Finished only where every file shows its new contents.
         {"no list, no staged file, a target that no longer reads", none,
          {{"TRAINS.DAT", 'D', '-', 'O'}, {"MEASURES.DAT", 'N', '-', 'O'}},
-         End::FINISHED, ListStep::KEEP, {".", ".k"}},
+         End::LEFT, ListStep::KEEP, {".?", "."}, Why::HOLDS_NEITHER, Why::DAMAGED},
+        // A copy gone, nothing is left to check its target against: it is not said to differ.
+        {"no list, nothing moved, a copy gone", none,
+         {{"GLOBALS.DAT", 'O', 'N', '-'}, {"TRAINS.DAT", 'O', 'N', 'O'}},
+         End::REMOVED, ListStep::KEEP, {".s", ".sk"}, Why::READ_UNCHECKED},
+        {"no list, a mark alone beside a file made new", none,
+         {{"MEASURES.DAT", 'N', '-', 'A'}},
+         End::FINISHED, ListStep::KEEP, {".k"}},
+        {"strays alone", none, {}, End::REMOVED, ListStep::KEEP, {}},
+        // Without a whole list to name the set, a file of zeros may be one of it whose copy went.
+        {"damaged: a moved file zeroed, its line cut and its copy gone, the others checked", damaged,
+         {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'Z', '-', '-'}},
+         End::LEFT, ListStep::KEEP, {".", ".!"}},
+        {"no list, part moved, a moved file zeroed and its copy gone", none,
+         {{"TRAINS.DAT", 'O', 'N', 'O'}, {"ROUTES.DAT", 'Z', '-', '-'}, {"MEASURES.DAT", 'N', '-', 'O'}},
+         End::LEFT, ListStep::KEEP, {".", ".!", "."}, Why::STAGED_UNCHECKED, Why::MOVED_UNCHECKED},
+        {"a list with no whole line, every file moved and its copy gone, one zeroed", damaged,
+         {{"ROUTES.DAT", 'Z', '-', '-'}},
+         End::LEFT, ListStep::SET_ASIDE, {".!"}},
         {"no list, nothing moved", none,
          {{"TRAINS.DAT", 'O', 'N', 'O'}, {"MEASURES.DAT", 'M', 'N', 'O'}},
          End::REMOVED, ListStep::KEEP, {".sk", ".sk"}, Why::STAGED_UNCHECKED},
@@ -362,6 +451,16 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         {"no list, every file moved in, one made new", none,
          {{"TRAINS.DAT", 'N', '-', 'O'}, {"MEASURES.DAT", 'N', '-', 'A'}},
          End::FINISHED, ListStep::KEEP, {".k", ".k"}},
+        // Over a set a stop before left part new, no end goes back to it.
+        {"over a set left part new, a staged file the stop before left", whole,
+         {{"TRAINS.DAT", 'O', 'D', 'O', "NO"}, {"MEASURES.DAT", 'O', 'N', 'O', "NO"}},
+         End::LEFT, ListStep::KEEP, {".", "."}, Why::STAGED_UNMATCHED, Why::BEFORE_PART_NEW, true},
+        {"over a set left part new, one moved, another's staged file lost", whole,
+         {{"TRAINS.DAT", 'O', '-', 'O', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
+         End::LEFT, ListStep::KEEP, {".", "."}, Why::STAGED_MISSING, Why::BEFORE_PART_NEW, true},
+        {"over a set left part new, every staged file checked", whole,
+         {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
+         End::FINISHED, ListStep::REMOVE, {"mk", ".k"}, std::nullopt, std::nullopt, true},
         // Of a whole list, a file it does not name is no file of its set.
         {"a stray beside a whole list", whole,
          {{"USER.DAT", 'O', 'F', 'O'}, {"MEASURES.DAT", 'O', 'N', 'O', "NO"}},
@@ -371,6 +470,7 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         SCOPED_TRACE(c.name);
         FolderState folder;
         folder.list = c.list;
+        folder.over_part_new = c.over_part_new;
         for (const File& file : c.files)
             folder.files.append(state_of(file));
         const Plan plan = plan_for(folder);
@@ -383,7 +483,7 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(plan.not_finished ? std::optional(plan.not_finished->why) : std::nullopt, c.not_finished);
         EXPECT_EQ(plan.not_undone ? std::optional(plan.not_undone->why) : std::nullopt, c.not_undone);
-        expect_lasting(folder, plan);
+        expect_holding(folder, plan);
     }
 }
 
@@ -432,7 +532,9 @@ TEST(StoppedPlan, NoStateMovesInUncheckedBytesOrLosesTheOnlyGoodVersion)
                     // A file the upload makes has no copy, and one it replaces no mark.
                     if (std::strlen(l) == 0 || (l[1] == '-') == (k == 'A' || k == '-'))
                         all.push_back({"TRAINS.DAT", t, s, k, l});
-    for (const List list : {List::NONE, List::WHOLE, List::DAMAGED}) {
+    for (const auto& [list, over] : {std::pair(List::NONE, false), std::pair(List::WHOLE, false),
+                                     std::pair(List::DAMAGED, false), std::pair(List::WHOLE, true),
+                                     std::pair(List::DAMAGED, true)}) {
         for (const File& a : all) {
             for (const File& b : all) {
                 if ((list == List::NONE) != (std::strlen(a.line) == 0 && std::strlen(b.line) == 0))
@@ -441,10 +543,17 @@ TEST(StoppedPlan, NoStateMovesInUncheckedBytesOrLosesTheOnlyGoodVersion)
                 second.name = "MEASURES.DAT";
                 FolderState folder;
                 folder.list = list;
+                folder.over_part_new = over;
                 folder.files = {state_of(a), state_of(second)};
                 const Plan plan = plan_for(folder);
-                SCOPED_TRACE(::testing::Message() << int(list) << ' ' << a.target << a.staged << a.kept << a.line << ' '
-                                                  << b.target << b.staged << b.kept << b.line);
+                SCOPED_TRACE(::testing::Message() << int(list) << (over ? " over " : " ") << a.target << a.staged
+                                                  << a.kept << a.line << ' ' << b.target << b.staged << b.kept
+                                                  << b.line);
+                // Over a set left part new, nothing goes back to it.
+                if (over && plan.by_list) {
+                    EXPECT_NE(plan.end, End::UNDONE);
+                    EXPECT_NE(plan.end, End::REMOVED);
+                }
                 bool copy_removed = false;
                 bool some_new = false;
                 bool some_old = false;
@@ -485,7 +594,7 @@ TEST(StoppedPlan, NoStateMovesInUncheckedBytesOrLosesTheOnlyGoodVersion)
                         (new_after(folder, plan, i) ? some_new : some_old) = true;
                 }
                 EXPECT_FALSE(copy_removed && some_new && some_old) << "a copy goes while the set ends part new";
-                expect_lasting(folder, plan);
+                expect_holding(folder, plan);
             }
         }
     }
