@@ -851,6 +851,18 @@
         <source>The project file &quot;%1&quot; was overwritten by another program while open: the program leaves it as that program wrote it and writes it no more</source>
         <translation>Файл проекта «%1» был перезаписан другой программой, пока проект был открыт: программа оставляет его таким, каким его записала та программа, и больше в него не пишет</translation>
     </message>
+    <message numerus="yes">
+        <source>%1: %n record(s) of zero bytes only hold no data; they are left out</source>
+        <translation>
+            <numerusform>%1: %n запись только из нулевых байтов не содержит данных; она опущена</numerusform>
+            <numerusform>%1: %n записи только из нулевых байтов не содержат данных; они опущены</numerusform>
+            <numerusform>%1: %n записей только из нулевых байтов не содержат данных; они опущены</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: the last %2 bytes are zero bytes only and make no record; they are left out</source>
+        <translation>%1: последние %2 байт — только нулевые байты и не составляют записи; они опущены</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -3150,10 +3162,6 @@
         <translation>Остановлено: вставка отменяется...</translation>
     </message>
     <message>
-        <source>The paste was stopped: nothing of it was kept, the project and its file are as they were before the paste.</source>
-        <translation>Вставка остановлена: ничего из неё не сохранено, проект и его файл остались такими, какими были до вставки.</translation>
-    </message>
-    <message>
         <source>Pasting...</source>
         <translation>Вставка...</translation>
     </message>
@@ -3248,6 +3256,10 @@
     <message>
         <source>The deletion could no longer be stopped: the selected objects are deleted.</source>
         <translation>Удаление уже нельзя было остановить: выбранные объекты удалены.</translation>
+    </message>
+    <message>
+        <source>The paste was stopped: nothing of it was kept. The project is as it was before the paste, and its file holds it as it was saved when the paste began.</source>
+        <translation>Вставка остановлена: ничего из неё не сохранено. Проект остался таким, каким был до вставки, а его файл хранит его таким, каким он был сохранён в начале вставки.</translation>
     </message>
 </context>
 <context>
@@ -4409,6 +4421,22 @@
         <source>Nothing is left to check the files the upload put in place against: %1.</source>
         <translation>Не осталось ничего, с чем можно сверить файлы, поставленные загрузкой на место: %1.</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 held %n record(s) of zero bytes only: their data was lost before this upload, and they are not written back</source>
+        <translation>
+            <numerusform>В %1 была %n запись только из нулевых байтов: её данные были потеряны до этой загрузки, и она не записана обратно</numerusform>
+            <numerusform>В %1 было %n записи только из нулевых байтов: их данные были потеряны до этой загрузки, и они не записаны обратно</numerusform>
+            <numerusform>В %1 было %n записей только из нулевых байтов: их данные были потеряны до этой загрузки, и они не записаны обратно</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 holds %n record(s) of zero bytes only: their data is lost, and no measurement is taken up from them</source>
+        <translation>
+            <numerusform>В %1 %n запись только из нулевых байтов: её данные потеряны, и измерение из неё не выгружается</numerusform>
+            <numerusform>В %1 %n записи только из нулевых байтов: их данные потеряны, и измерения из них не выгружаются</numerusform>
+            <numerusform>В %1 %n записей только из нулевых байтов: их данные потеряны, и измерения из них не выгружаются</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tervalis::PlotStyleDialog</name>
@@ -5439,6 +5467,14 @@
         <source>the bytes are not UTF-8</source>
         <translation>данные не в кодировке UTF-8</translation>
     </message>
+    <message>
+        <source>a list is expected</source>
+        <translation>ожидается список</translation>
+    </message>
+    <message>
+        <source>a mapping is expected</source>
+        <translation>ожидается словарь</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::pellix::CollectorFiles</name>
@@ -5667,8 +5703,20 @@
         <translation>Снова загрузите в прибор её базу данных, прежде чем пользоваться им: эта загрузка запишет целый набор файлов</translation>
     </message>
     <message>
-        <source>Each other database whose records %1 held must be uploaded again too</source>
-        <translation>Каждую другую базу данных, записи которой были в %1, тоже нужно загрузить в прибор снова</translation>
+        <source>%1 holds the collector&apos;s own settings (its model and the version of its software), which no upload writes: put it back from a copy saved from this collector, or have the collector&apos;s own software write it again, then read the collector here again; until then it can be neither read nor written here</source>
+        <translation>В %1 хранятся собственные настройки прибора (его модель и версия его программы), которые не записывает ни одна загрузка: верните этот файл из копии, сохранённой с этого прибора, или дайте собственной программе прибора записать его заново, затем снова прочитайте прибор здесь; до тех пор его нельзя здесь ни прочитать, ни записать</translation>
+    </message>
+    <message>
+        <source>the database with the id %1</source>
+        <translation>базу данных с идентификатором %1</translation>
+    </message>
+    <message>
+        <source>What %1 held of the other databases made in a project that the collector holds is gone too: upload %2 again as well</source>
+        <translation>То, что в %1 было от других баз данных прибора, созданных в проекте, тоже потеряно: снова загрузите в прибор и %2</translation>
+    </message>
+    <message>
+        <source>What %1 held of the databases made in a project that the collector holds is gone too: upload %2 again</source>
+        <translation>То, что в %1 было от баз данных прибора, созданных в проекте, тоже потеряно: снова загрузите в прибор %2</translation>
     </message>
 </context>
 </TS>

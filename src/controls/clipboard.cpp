@@ -23,18 +23,148 @@ namespace {
 // ---- Writing ----------------------------------------------------------------------------------
 
 template <class T, std::size_t N>
-json::Array numbers(const std::array<T, N>& values)
+void numbers(json::Writer& writer, const char16_t* key, const std::array<T, N>& values)
 {
-    json::Array array;
+    writer.key(key);
+    writer.begin_array();
     for (const T& value : values)
-        array.emplace_back(double(value));
-    return array;
+        writer.value(double(value));
+    writer.end_array();
 }
 
 template <std::size_t N>
-json::Array flags(const std::array<bool, N>& values)
+void flags(json::Writer& writer, const char16_t* key, const std::array<bool, N>& values)
 {
-    return json::Array(values.begin(), values.end());
+    writer.key(key);
+    writer.begin_array();
+    for (const bool value : values)
+        writer.value(value);
+    writer.end_array();
+}
+
+// A capture specification's record, with its sync id inside a unit record.
+void write_spec(json::Writer& w, const BaseCaptureSpecification& spec, std::optional<qint64> sync_id)
+{
+    w.begin_object();
+    w.member(u"name", spec.name());
+    w.member(u"description", spec.description());
+    w.member(u"capt_type", spec.capt_type());
+    w.member(u"capt_units_type", spec.capt_units_type());
+    w.member(u"capt_range_type", spec.capt_range_type());
+    w.member(u"capt_resolution_type", spec.capt_resolution_type());
+    numbers(w, u"capt_parameters", spec.capt_parameters());
+    w.member(u"capt_temp_surface_type", spec.capt_temp_surface_type());
+    w.member(u"average_type", spec.average_type());
+    w.member(u"average_count", spec.average_count());
+    w.member(u"min_valid_value", double(spec.min_valid_value()));
+    w.member(u"min_valid_enabled", spec.min_valid_enabled());
+    w.member(u"max_valid_value", double(spec.max_valid_value()));
+    w.member(u"max_valid_enabled", spec.max_valid_enabled());
+    w.member(u"alert_type", spec.alert_type());
+    numbers(w, u"alert_levels", spec.alert_levels());
+    flags(w, u"alert_levels_enabled", spec.alert_levels_enabled());
+    numbers(w, u"alert_relative_levels", spec.alert_relative_levels());
+    flags(w, u"alert_relative_levels_enabled", spec.alert_relative_levels_enabled());
+    if (sync_id) {
+        w.key(u"sync_id");
+        w.integer(*sync_id);
+    }
+    w.end_object();
+}
+
+// The numbers given so far inside one unit record to its points and capture specifications.
+struct SyncIds {
+    QHash<const BasePoint*, qint64> points;
+    QHash<const BaseCaptureSpecification*, qint64> specs;
+};
+
+// A point's record with its capture specifications; inside a unit record (`ids`) each is numbered.
+void write_point(json::Writer& w, const BasePoint& point, SyncIds* ids)
+{
+    w.begin_object();
+    w.member(u"name", point.name());
+    w.member(u"description", point.description());
+    w.member(u"channel_id", point.channel_id());
+    w.member(u"measure_type", point.measure_type());
+    w.member(u"direction", point.direction());
+    w.member(u"custom_units", point.custom_units());
+    w.key(u"specs");
+    w.begin_array();
+    for (const auto& spec : point.capture_specifications_list()) {
+        std::optional<qint64> sync_id;
+        if (ids) {
+            sync_id = ids->specs.size();
+            ids->specs.insert(spec.get(), *sync_id);
+        }
+        write_spec(w, *spec, sync_id);
+    }
+    w.end_array();
+    if (ids) {
+        const qint64 sync_id = ids->points.size();
+        ids->points.insert(&point, sync_id);
+        w.key(u"sync_id");
+        w.integer(sync_id);
+    }
+    w.end_object();
+}
+
+// After the unit's points.
+void write_diagram(json::Writer& w, const BaseDiagram& diagram, const SyncIds& ids)
+{
+    w.begin_object();
+    w.member(u"name", diagram.name());
+    w.member(u"description", diagram.description());
+    w.key(u"image");
+    // A diagram without a picture is written with the black one its creation would give it.
+    if (const std::optional<ImageArray> image = diagram.image_array())
+        write_image(w, *image);
+    else
+        write_image(w, {{image_height, image_width, image_channels},
+                        QByteArray(qsizetype(image_height) * image_width * image_channels, '\0')});
+    w.key(u"fields");
+    w.begin_array();
+    for (const auto& field : diagram.fields_list()) {
+        const auto point = ids.points.find(field->point().get());
+        if (point == ids.points.end())
+            throw Error(QCoreApplication::translate("tervalis::ClipboardControl",
+                                                    "A field of the diagram \"%1\" places a point of another unit")
+                            .arg(diagram.name()));
+        w.begin_object();
+        w.member(u"field_x", field->field_x());
+        w.member(u"field_y", field->field_y());
+        w.member(u"point_x", field->point_x());
+        w.member(u"point_y", field->point_y());
+        w.key(u"point_id");
+        w.integer(*point);
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+}
+
+// After the unit's points.
+void write_route(json::Writer& w, const BaseRoute& route, const SyncIds& ids)
+{
+    w.begin_object();
+    w.member(u"name", route.name());
+    w.member(u"description", route.description());
+    w.key(u"connections");
+    w.begin_array();
+    for (const auto& connection : route.route_connections_list()) {
+        const auto spec = ids.specs.find(connection->capture_specification().get());
+        if (spec == ids.specs.end())
+            throw Error(QCoreApplication::translate("tervalis::ClipboardControl",
+                                                    "A connection of the route \"%1\" links a capture specification of another unit")
+                            .arg(route.name()));
+        const std::optional<int> order = connection->order_index();
+        w.begin_object();
+        w.member(u"order", order ? json::Value(*order) : json::Value());
+        w.key(u"spec_id");
+        w.integer(*spec);
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
 }
 
 // ---- Reading ----------------------------------------------------------------------------------
@@ -271,27 +401,41 @@ PointRecord read_point(const json::Value& value, bool in_unit, const Path& path)
     return point;
 }
 
-ImageArray read_image(const json::Value& value, const Path& path)
+// The picture that comes next, checked as it is read: rows, then pixels, then channel values.
+ImageArray read_image(json::Reader& reader, const Path& path)
 {
-    ImageArray image{{image_height, image_width, image_channels}, {}};
-    image.values.reserve(qsizetype(image_height) * image_width * image_channels);
-    const json::Array& rows = array_at(value, path);
-    if (rows.size() != std::size_t(image_height))
-        path.fail(QStringLiteral("%1 rows are expected, not %2").arg(image_height).arg(rows.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const Path row_path = path.item(qsizetype(r));
-        const json::Array& row = array_at(rows[r], row_path);
-        if (row.size() != std::size_t(image_width))
-            row_path.fail(QStringLiteral("%1 pixels are expected, not %2").arg(image_width).arg(row.size()));
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            const Path pixel_path = row_path.item(qsizetype(c));
-            const json::Array& pixel = array_at(row[c], pixel_path);
-            if (pixel.size() != std::size_t(image_channels))
-                pixel_path.fail(QStringLiteral("%1 values are expected, not %2").arg(image_channels).arg(pixel.size()));
-            for (std::size_t k = 0; k < pixel.size(); ++k)
-                image.values.append(char(quint8(integer_in(pixel[k], 0, uint8_max, pixel_path.item(qsizetype(k))))));
-        }
-    }
+    constexpr qsizetype pixel_values = image_channels;
+    constexpr qsizetype row_values = qsizetype(image_width) * pixel_values;
+    ImageArray image{{image_height, image_width, image_channels},
+                     QByteArray(qsizetype(image_height) * row_values, Qt::Uninitialized)};
+    char* const values = image.values.data();
+    // The items of the array that comes next, each through `read` with its number and place;
+    // returns how many there were.
+    const auto items = [&reader](const Path& list, const auto& read) {
+        if (reader.peek() != json::Type::Array)
+            list.fail(QStringLiteral("an array is expected"));
+        reader.enter_array();
+        qsizetype count = 0;
+        for (; reader.next_item(); ++count)
+            read(count, list.item(count));
+        return count;
+    };
+    const auto sized = [](qsizetype count, qsizetype expected, const char* what, const Path& list) {
+        if (count != expected)
+            list.fail(QStringLiteral("%1 %2 are expected, not %3").arg(expected).arg(QLatin1String(what)).arg(count));
+    };
+    const qsizetype rows = items(path, [&](qsizetype r, const Path& row) {
+        const qsizetype pixels = items(row, [&](qsizetype c, const Path& pixel) {
+            const qsizetype channels = items(pixel, [&](qsizetype k, const Path& place) {
+                const auto value = char(quint8(integer_in(reader.value(), 0, uint8_max, place)));
+                if (r < image_height && c < image_width && k < pixel_values)
+                    values[r * row_values + c * pixel_values + k] = value;
+            });
+            sized(channels, pixel_values, "values", pixel);
+        });
+        sized(pixels, image_width, "pixels", row);
+    });
+    sized(rows, image_height, "rows", path);
     return image;
 }
 
@@ -305,6 +449,41 @@ QList<Record> read_list(const json::Object& record, const char* key, const Path&
     for (std::size_t i = 0; i < list.size(); ++i)
         records.append(read(list[i], list_path.item(qsizetype(i))));
     return records;
+}
+
+// The members of the record that comes next: those that `lists` takes it reads itself from the
+// reader (a list of records, a picture), every other one is read whole into the record returned.
+template <class Lists>
+json::Object read_members(json::Reader& reader, const Path& path, Lists&& lists)
+{
+    if (reader.peek() != json::Type::Object)
+        path.fail(QStringLiteral("an object is expected"));
+    reader.enter_object();
+    json::Object record;
+    QString key;
+    while (reader.next_member(key))
+        if (!lists(key))
+            record.append(key, reader.value());
+    return record;
+}
+
+// The records of the array that comes next, one at a time.
+template <class Record, class Read>
+QList<Record> read_items(json::Reader& reader, const Path& path, Read&& read)
+{
+    if (reader.peek() != json::Type::Array)
+        path.fail(QStringLiteral("an array is expected"));
+    reader.enter_array();
+    QList<Record> records;
+    while (reader.next_item())
+        records.append(read(reader, path.item(records.size())));
+    return records;
+}
+
+void require(bool present, const char* key, const Path& path)
+{
+    if (!present)
+        path.fail(QStringLiteral("the member \"%1\" is missing").arg(QLatin1String(key)));
 }
 
 // Every sync id is given once, and every reference names one of them.
@@ -337,60 +516,103 @@ void check_references(const UnitRecord& unit, const Path& path)
                         .arg(unit.routes[i].connections[j].spec_id));
 }
 
-UnitRecord read_unit(const json::Value& value, const Path& path)
+FieldRecord read_field(const json::Value& value, const Path& path)
 {
     const json::Object& record = object_at(value, path);
     const Members m(record, path);
+    FieldRecord field;
+    m.integer("point_x", field.options.point_x, image_width - 1);
+    m.integer("point_y", field.options.point_y, image_height - 1);
+    m.integer("field_x", field.options.field_x, image_width - 1);
+    m.integer("field_y", field.options.field_y, image_height - 1);
+    field.point_id =
+        integer_in(required(record, "point_id", path), 0, std::numeric_limits<qint64>::max(), path.member("point_id"));
+    return field;
+}
+
+DiagramRecord read_diagram(json::Reader& reader, const Path& path)
+{
+    DiagramRecord diagram;
+    bool image = false;
+    const json::Object record = read_members(reader, path, [&](const QString& key) {
+        if (key != u"image")
+            return false;
+        diagram.options.image_array = read_image(reader, path.member("image"));
+        return image = true;
+    });
+    const Members m(record, path);
+    required(record, "name", path);
+    required(record, "description", path);
+    m.name(diagram.options.name);
+    m.description(diagram.options.description);
+    require(image, "image", path);
+    diagram.fields = read_list<FieldRecord>(record, "fields", path, read_field);
+    return diagram;
+}
+
+ConnectionRecord read_connection(const json::Value& value, const Path& path)
+{
+    const json::Object& record = object_at(value, path);
+    ConnectionRecord connection;
+    const json::Value& order = required(record, "order", path);
+    if (!order.is_null())
+        connection.order = int(integer_in(order, 0, uint16_max, path.member("order")));
+    connection.spec_id =
+        integer_in(required(record, "spec_id", path), 0, std::numeric_limits<qint64>::max(), path.member("spec_id"));
+    return connection;
+}
+
+RouteRecord read_route(const json::Value& value, const Path& path)
+{
+    const json::Object& record = object_at(value, path);
+    const Members m(record, path);
+    RouteRecord route;
+    m.name(route.options.name);
+    m.description(route.options.description);
+    route.connections = read_list<ConnectionRecord>(record, "connections", path, read_connection);
+    return route;
+}
+
+// A unit record, read a point, a diagram or a route at a time.
+UnitRecord read_unit(json::Reader& reader, const Path& path)
+{
     UnitRecord unit;
+    bool points = false, diagrams = false, routes = false;
+    const json::Object record = read_members(reader, path, [&](const QString& key) {
+        if (key == u"points") {
+            unit.points = read_items<PointRecord>(reader, path.member("points"), [](json::Reader& r, const Path& p) {
+                return read_point(r.value(), true, p);
+            });
+            return points = true;
+        }
+        if (key == u"diagrams") {
+            unit.diagrams = read_items<DiagramRecord>(reader, path.member("diagrams"), read_diagram);
+            return diagrams = true;
+        }
+        if (key == u"routes") {
+            unit.routes = read_items<RouteRecord>(reader, path.member("routes"), [](json::Reader& r, const Path& p) {
+                return read_route(r.value(), p);
+            });
+            return routes = true;
+        }
+        return false;
+    });
+    const Members m(record, path);
     m.name(unit.options.name);
     m.description(unit.options.description);
     m.integer("stationary_time", unit.options.stationary_time, uint16_max);
-    unit.points = read_list<PointRecord>(record, "points", path,
-                                         [](const json::Value& v, const Path& p) { return read_point(v, true, p); });
-    unit.diagrams = read_list<DiagramRecord>(record, "diagrams", path, [](const json::Value& v, const Path& p) {
-        const json::Object& diagram_record = object_at(v, p);
-        const Members dm(diagram_record, p);
-        DiagramRecord diagram;
-        required(diagram_record, "name", p);
-        required(diagram_record, "description", p);
-        dm.name(diagram.options.name);
-        dm.description(diagram.options.description);
-        diagram.options.image_array = read_image(required(diagram_record, "image", p), p.member("image"));
-        diagram.fields = read_list<FieldRecord>(diagram_record, "fields", p, [](const json::Value& fv, const Path& fp) {
-            const json::Object& field_record = object_at(fv, fp);
-            const Members fm(field_record, fp);
-            FieldRecord field;
-            fm.integer("point_x", field.options.point_x, image_width - 1);
-            fm.integer("point_y", field.options.point_y, image_height - 1);
-            fm.integer("field_x", field.options.field_x, image_width - 1);
-            fm.integer("field_y", field.options.field_y, image_height - 1);
-            field.point_id = integer_in(required(field_record, "point_id", fp), 0, std::numeric_limits<qint64>::max(),
-                                        fp.member("point_id"));
-            return field;
-        });
-        return diagram;
-    });
-    unit.routes = read_list<RouteRecord>(record, "routes", path, [](const json::Value& v, const Path& p) {
-        const json::Object& route_record = object_at(v, p);
-        const Members rm(route_record, p);
-        RouteRecord route;
-        rm.name(route.options.name);
-        rm.description(route.options.description);
-        route.connections = read_list<ConnectionRecord>(route_record, "connections", p,
-                                                        [](const json::Value& cv, const Path& cp) {
-            const json::Object& connection_record = object_at(cv, cp);
-            ConnectionRecord connection;
-            const json::Value& order = required(connection_record, "order", cp);
-            if (!order.is_null())
-                connection.order = int(integer_in(order, 0, uint16_max, cp.member("order")));
-            connection.spec_id = integer_in(required(connection_record, "spec_id", cp), 0,
-                                            std::numeric_limits<qint64>::max(), cp.member("spec_id"));
-            return connection;
-        });
-        return route;
-    });
+    require(points, "points", path);
+    require(diagrams, "diagrams", path);
+    require(routes, "routes", path);
     check_references(unit, path);
     return unit;
+}
+
+ClipboardError no_json(const json::ParseError& error)
+{
+    return ClipboardError(
+        QCoreApplication::translate("tervalis::ClipboardControl", "The clipboard data is no JSON document: %1")
+            .arg(error.message()));
 }
 
 json::Value parse(const QByteArray& bytes)
@@ -398,10 +620,62 @@ json::Value parse(const QByteArray& bytes)
     try {
         return json::parse_utf8(bytes);
     } catch (const json::ParseError& error) {
-        throw ClipboardError(
-            QCoreApplication::translate("tervalis::ClipboardControl", "The clipboard data is no JSON document: %1")
-                .arg(error.message()));
+        throw no_json(error);
     }
+}
+
+// The top-level lists of a structure document, by the outline of its text alone: whether each is
+// there as an array, and whether it holds anything.
+enum class ListState { ABSENT, NO_ARRAY, EMPTY, FILLED };
+
+struct TopLists {
+    ListState units = ListState::ABSENT;
+    ListState points = ListState::ABSENT;
+    ListState specs = ListState::ABSENT;
+
+    ListState* of(const QString& key)
+    {
+        if (key == u"units")
+            return &units;
+        if (key == u"points")
+            return &points;
+        if (key == u"specs")
+            return &specs;
+        return nullptr;
+    }
+    bool all_arrays() const
+    {
+        for (const ListState state : {units, points, specs})
+            if (state != ListState::EMPTY && state != ListState::FILLED)
+                return false;
+        return true;
+    }
+};
+
+// Throws json::ParseError for a text whose outline is broken.
+TopLists top_lists(const QByteArray& bytes)
+{
+    json::Reader reader(bytes, json::Reader::Utf8::ASSUME);
+    TopLists lists;
+    if (reader.peek() != json::Type::Object)
+        return lists;
+    reader.enter_object();
+    QString key;
+    while (reader.next_member(key)) {
+        ListState* const state = lists.of(key);
+        if (!state || reader.peek() != json::Type::Array) {
+            if (state)
+                *state = ListState::NO_ARRAY;
+            reader.pass_over();
+            continue;
+        }
+        reader.enter_array();
+        *state = reader.next_item() ? ListState::FILLED : ListState::EMPTY;
+        if (*state == ListState::FILLED)
+            reader.leave();
+    }
+    reader.finish();
+    return lists;
 }
 
 template <class T>
@@ -543,177 +817,191 @@ private:
 
 // ---- Copying ----------------------------------------------------------------------------------
 
-// A unit's record as it is made, a part at a time, with the numbers given so far to its points and
-// capture specifications.
-struct UnitCopy {
-    json::Object record;
-    QHash<const BasePoint*, qint64> point_ids;
-    QHash<const BaseCaptureSpecification*, qint64> spec_ids;
-};
-
-void copy_unit_point(const ClipboardControl& clipboard, UnitCopy& copy, const BasePoint& point)
-{
-    json::Object point_record = clipboard.point_dict(point);
-    const qint64 point_id = copy.point_ids.size();
-    point_record.append(QStringLiteral("sync_id"), point_id);
-    copy.point_ids.insert(&point, point_id);
-    json::Array& specs = point_record.at(u"specs").to_array();
-    for (const auto& spec : point.capture_specifications_list()) {
-        json::Object spec_record = clipboard.spec_dict(*spec);
-        const qint64 spec_id = copy.spec_ids.size();
-        spec_record.append(QStringLiteral("sync_id"), spec_id);
-        copy.spec_ids.insert(spec.get(), spec_id);
-        specs.emplace_back(std::move(spec_record));
-    }
-    copy.record.at(u"points").to_array().emplace_back(std::move(point_record));
-}
-
-// After the unit's points.
-void copy_unit_diagram(const ClipboardControl& clipboard, UnitCopy& copy, const BaseDiagram& diagram)
-{
-    json::Object diagram_record = clipboard.diagram_dict(diagram);
-    json::Array& fields = diagram_record.at(u"fields").to_array();
-    for (const auto& field : diagram.fields_list()) {
-        json::Object field_record = clipboard.field_dict(*field);
-        const auto point = copy.point_ids.find(field->point().get());
-        if (point == copy.point_ids.end())
-            throw Error(QCoreApplication::translate("tervalis::ClipboardControl",
-                                                    "A field of the diagram \"%1\" places a point of another unit")
-                            .arg(diagram.name()));
-        field_record.set(QStringLiteral("point_id"), *point);
-        fields.emplace_back(std::move(field_record));
-    }
-    copy.record.at(u"diagrams").to_array().emplace_back(std::move(diagram_record));
-}
-
-// After the unit's points.
-void copy_unit_route(const ClipboardControl& clipboard, UnitCopy& copy, const BaseRoute& route)
-{
-    json::Object route_record = clipboard.route_dict(route);
-    json::Array& connections = route_record.at(u"connections").to_array();
-    for (const auto& connection : route.route_connections_list()) {
-        json::Object connection_record = clipboard.route_connection_dict(*connection);
-        const auto spec = copy.spec_ids.find(connection->capture_specification().get());
-        if (spec == copy.spec_ids.end())
-            throw Error(QCoreApplication::translate("tervalis::ClipboardControl",
-                                                    "A connection of the route \"%1\" links a capture specification of another unit")
-                            .arg(route.name()));
-        connection_record.set(QStringLiteral("spec_id"), *spec);
-        connections.emplace_back(std::move(connection_record));
-    }
-    copy.record.at(u"routes").to_array().emplace_back(std::move(route_record));
-}
-
-// The records of a copy, one part a step in document order: each unit's own record, then each of
-// its points with their capture specifications, each diagram with its fields and each route with
-// its connections; each copied point with its capture specifications; each copied capture
-// specification. The last step writes the document and puts it on the clipboard.
+// A copy, one part a step in document order: each unit's own record, then each of its points with
+// their capture specifications, each diagram with its fields and each route with its connections;
+// each copied point with its capture specifications; each copied capture specification. Each step
+// appends its part to the text; the last one closes it and puts it on the clipboard.
 class CopyPlan {
 public:
     explicit CopyPlan(const ClipboardControl& clipboard) : clipboard_(clipboard) {}
 
     qsizetype size() const { return steps_.size(); }
-    void run_step(qsizetype index) const { steps_[index](); }
 
     void add_unit(const std::shared_ptr<BaseUnit>& unit)
     {
-        const auto copy = std::make_shared<UnitCopy>();
-        units_.append(copy);
-        steps_.append([this, unit, copy] { copy->record = clipboard_.unit_dict(*unit); });
+        steps_.append([this, unit] { begin_unit(*unit); });
         for (const auto& point : unit->points_list())
-            steps_.append([this, point, copy] { copy_unit_point(clipboard_, *copy, *point); });
+            steps_.append([this, point] { write_point(writer_, *point, &ids_); });
         for (const auto& diagram : unit->diagrams_list())
-            steps_.append([this, diagram, copy] { copy_unit_diagram(clipboard_, *copy, *diagram); });
+            steps_.append([this, diagram] {
+                to(Place::UNIT_DIAGRAMS);
+                write_diagram(writer_, *diagram, ids_);
+            });
         for (const auto& route : unit->routes_list())
-            steps_.append([this, route, copy] { copy_unit_route(clipboard_, *copy, *route); });
+            steps_.append([this, route] {
+                to(Place::UNIT_ROUTES);
+                write_route(writer_, *route, ids_);
+            });
     }
 
     void add_point(const std::shared_ptr<BasePoint>& point)
     {
-        const qsizetype place = points_.size();
-        points_.append(json::Object());
-        steps_.append([this, point, place] { points_[place] = clipboard_.copy_point(*point); });
+        steps_.append([this, point] {
+            to(Place::POINTS);
+            write_point(writer_, *point, nullptr);
+        });
     }
 
     void add_spec(const std::shared_ptr<BaseCaptureSpecification>& spec)
     {
-        const qsizetype place = specs_.size();
-        specs_.append(json::Object());
-        steps_.append([this, spec, place] { specs_[place] = clipboard_.copy_spec(*spec); });
+        steps_.append([this, spec] {
+            to(Place::SPECS);
+            write_spec(writer_, *spec, std::nullopt);
+        });
     }
 
     // Once every record is added.
     void add_clipboard_step()
     {
         steps_.append([this] {
-            json::Array units, points, specs;
-            for (const auto& copy : std::as_const(units_))
-                units.emplace_back(std::move(copy->record));
-            for (json::Object& record : points_)
-                points.emplace_back(std::move(record));
-            for (json::Object& record : specs_)
-                specs.emplace_back(std::move(record));
-            const json::Object document{{QStringLiteral("units"), std::move(units)},
-                                        {QStringLiteral("points"), std::move(points)},
-                                        {QStringLiteral("specs"), std::move(specs)}};
+            to(Place::END);
+            // The clipboard's bytes are all that stays of the copy.
+            text_.squeeze();
             auto mime_data = std::make_unique<QMimeData>();
-            mime_data->setData(QString::fromLatin1(database_structure_mime_str), json::write(document));
+            mime_data->setData(QString::fromLatin1(database_structure_mime_str), std::exchange(text_, QByteArray()));
             set_clipboard_data(clipboard_.clipboard(), std::move(mime_data));
         });
     }
 
     // Returns how many steps ran: all of them, or fewer when the user stopped the copy. The last
     // step, which puts the copy on the clipboard, cannot be stopped.
-    qsizetype run(StepRunner& runner) const
+    qsizetype run(StepRunner& runner)
     {
-        return runner.run(size(), [this](qsizetype index) { run_step(index); }, [] {}, size() - 1);
+        return runner.run(size(), [this](qsizetype index) { steps_[index](); }, [] {}, size() - 1);
     }
 
 private:
+    // Where the text has come to: inside which list the next part goes.
+    enum class Place { START, UNITS, UNIT_POINTS, UNIT_DIAGRAMS, UNIT_ROUTES, POINTS, SPECS, END };
+
+    // Closes the list the text is in and opens the next one.
+    void advance()
+    {
+        switch (place_) {
+        case Place::START:
+            writer_.begin_object();
+            writer_.key(u"units");
+            writer_.begin_array();
+            place_ = Place::UNITS;
+            break;
+        case Place::UNITS: next_list(u"points", Place::POINTS); break;
+        case Place::UNIT_POINTS: next_list(u"diagrams", Place::UNIT_DIAGRAMS); break;
+        case Place::UNIT_DIAGRAMS: next_list(u"routes", Place::UNIT_ROUTES); break;
+        case Place::UNIT_ROUTES:
+            writer_.end_array();
+            writer_.end_object();
+            place_ = Place::UNITS;
+            break;
+        case Place::POINTS: next_list(u"specs", Place::SPECS); break;
+        case Place::SPECS:
+            writer_.end_array();
+            writer_.end_object();
+            place_ = Place::END;
+            break;
+        case Place::END: break;
+        }
+    }
+    void next_list(const char16_t* key, Place place)
+    {
+        writer_.end_array();
+        writer_.key(key);
+        writer_.begin_array();
+        place_ = place;
+    }
+    // The parts come in document order: this closes what lies before.
+    void to(Place place)
+    {
+        while (place_ != place && place_ != Place::END)
+            advance();
+    }
+
+    void begin_unit(const BaseUnit& unit)
+    {
+        to(Place::UNITS);
+        ids_ = SyncIds();
+        writer_.begin_object();
+        writer_.member(u"name", unit.name());
+        writer_.member(u"description", unit.description());
+        writer_.member(u"stationary_time", unit.stationary_time());
+        writer_.key(u"points");
+        writer_.begin_array();
+        place_ = Place::UNIT_POINTS;
+    }
+
     const ClipboardControl& clipboard_;
     QList<std::function<void()>> steps_;
-    QList<std::shared_ptr<UnitCopy>> units_;
-    QList<json::Object> points_;
-    QList<json::Object> specs_;
+    QByteArray text_;
+    json::Writer writer_{text_};
+    Place place_ = Place::START;
+    SyncIds ids_;  // of the unit being written
 };
 
 }  // namespace
 
 StructureDocument read_structure_document(const QByteArray& bytes)
 {
-    const json::Value value = parse(bytes);
-    const Path top;
-    const json::Object& document = object_at(value, top);
-    StructureDocument result;
-    result.units = read_list<UnitRecord>(document, "units", top, read_unit);
-    result.points = read_list<PointRecord>(document, "points", top,
-                                           [](const json::Value& v, const Path& p) { return read_point(v, false, p); });
-    result.specs = read_list<SpecRecord>(document, "specs", top,
-                                         [](const json::Value& v, const Path& p) { return read_spec(v, false, p); });
-    return result;
+    try {
+        json::Reader reader(bytes);
+        const Path top;
+        StructureDocument document;
+        bool units = false, points = false, specs = false;
+        read_members(reader, top, [&](const QString& key) {
+            if (key == u"units") {
+                document.units = read_items<UnitRecord>(reader, top.member("units"), read_unit);
+                units = true;
+            } else if (key == u"points") {
+                document.points = read_items<PointRecord>(reader, top.member("points"), [](json::Reader& r, const Path& p) {
+                    return read_point(r.value(), false, p);
+                });
+                points = true;
+            } else if (key == u"specs") {
+                document.specs = read_items<SpecRecord>(reader, top.member("specs"), [](json::Reader& r, const Path& p) {
+                    return read_spec(r.value(), false, p);
+                });
+                specs = true;
+            } else {
+                reader.skip();
+            }
+            return true;
+        });
+        reader.finish();
+        require(units, "units", top);
+        require(points, "points", top);
+        require(specs, "specs", top);
+        return document;
+    } catch (const json::ParseError& error) {
+        throw no_json(error);
+    }
 }
 
-json::Array image_record(const ImageArray& image)
+void write_image(json::Writer& writer, const ImageArray& image)
 {
     if (image.shape.size() != 3 || image.shape[0] * image.shape[1] * image.shape[2] != image.values.size())
         throw Error(QCoreApplication::translate("tervalis::ClipboardControl",
                                                 "The picture is no array of rows, pixels and channels"));
     const auto* values = reinterpret_cast<const quint8*>(image.values.constData());
-    json::Array rows;
-    rows.reserve(std::size_t(image.shape[0]));
+    writer.begin_array();
     for (qsizetype r = 0; r < image.shape[0]; ++r) {
-        json::Array row;
-        row.reserve(std::size_t(image.shape[1]));
+        writer.begin_array();
         for (qsizetype c = 0; c < image.shape[1]; ++c) {
-            json::Array pixel;
-            pixel.reserve(std::size_t(image.shape[2]));
+            writer.begin_array();
             for (qsizetype k = 0; k < image.shape[2]; ++k)
-                pixel.emplace_back(int(*values++));
-            row.emplace_back(std::move(pixel));
+                writer.integer(*values++);
+            writer.end_array();
         }
-        rows.emplace_back(std::move(row));
+        writer.end_array();
     }
-    return rows;
+    writer.end_array();
 }
 
 ClipboardControl::ClipboardControl() = default;
@@ -746,150 +1034,35 @@ bool ClipboardControl::copy_structure_objects(const QList<std::shared_ptr<BaseOb
     return plan.run(runner) == plan.size();
 }
 
-json::Object ClipboardControl::copy_unit(const BaseUnit& unit) const
-{
-    UnitCopy copy{unit_dict(unit), {}, {}};
-    for (const auto& point : unit.points_list())
-        copy_unit_point(*this, copy, *point);
-    for (const auto& diagram : unit.diagrams_list())
-        copy_unit_diagram(*this, copy, *diagram);
-    for (const auto& route : unit.routes_list())
-        copy_unit_route(*this, copy, *route);
-    return std::move(copy.record);
-}
-
-json::Object ClipboardControl::copy_point(const BasePoint& point) const
-{
-    json::Object record = point_dict(point);
-    json::Array& specs = record.at(u"specs").to_array();
-    for (const auto& spec : point.capture_specifications_list())
-        specs.emplace_back(spec_dict(*spec));
-    return record;
-}
-
-json::Object ClipboardControl::copy_spec(const BaseCaptureSpecification& spec) const
-{
-    return spec_dict(spec);
-}
-
-json::Object ClipboardControl::unit_dict(const BaseUnit& unit) const
-{
-    return {{QStringLiteral("name"), unit.name()},
-            {QStringLiteral("description"), unit.description()},
-            {QStringLiteral("stationary_time"), unit.stationary_time()},
-            {QStringLiteral("points"), json::Array()},
-            {QStringLiteral("diagrams"), json::Array()},
-            {QStringLiteral("routes"), json::Array()}};
-}
-
-json::Object ClipboardControl::point_dict(const BasePoint& point) const
-{
-    return {{QStringLiteral("name"), point.name()},
-            {QStringLiteral("description"), point.description()},
-            {QStringLiteral("channel_id"), point.channel_id()},
-            {QStringLiteral("measure_type"), point.measure_type()},
-            {QStringLiteral("direction"), point.direction()},
-            {QStringLiteral("custom_units"), point.custom_units()},
-            {QStringLiteral("specs"), json::Array()}};
-}
-
-json::Object ClipboardControl::spec_dict(const BaseCaptureSpecification& spec) const
-{
-    return {{QStringLiteral("name"), spec.name()},
-            {QStringLiteral("description"), spec.description()},
-            {QStringLiteral("capt_type"), spec.capt_type()},
-            {QStringLiteral("capt_units_type"), spec.capt_units_type()},
-            {QStringLiteral("capt_range_type"), spec.capt_range_type()},
-            {QStringLiteral("capt_resolution_type"), spec.capt_resolution_type()},
-            {QStringLiteral("capt_parameters"), numbers(spec.capt_parameters())},
-            {QStringLiteral("capt_temp_surface_type"), spec.capt_temp_surface_type()},
-            {QStringLiteral("average_type"), spec.average_type()},
-            {QStringLiteral("average_count"), spec.average_count()},
-            {QStringLiteral("min_valid_value"), double(spec.min_valid_value())},
-            {QStringLiteral("min_valid_enabled"), spec.min_valid_enabled()},
-            {QStringLiteral("max_valid_value"), double(spec.max_valid_value())},
-            {QStringLiteral("max_valid_enabled"), spec.max_valid_enabled()},
-            {QStringLiteral("alert_type"), spec.alert_type()},
-            {QStringLiteral("alert_levels"), numbers(spec.alert_levels())},
-            {QStringLiteral("alert_levels_enabled"), flags(spec.alert_levels_enabled())},
-            {QStringLiteral("alert_relative_levels"), numbers(spec.alert_relative_levels())},
-            {QStringLiteral("alert_relative_levels_enabled"), flags(spec.alert_relative_levels_enabled())}};
-}
-
-json::Object ClipboardControl::diagram_dict(const BaseDiagram& diagram) const
-{
-    // A diagram without a picture is written with the black one its creation would give it.
-    const std::optional<ImageArray> image = diagram.image_array();
-    ImageArray black{{image_height, image_width, image_channels},
-                     QByteArray(qsizetype(image_height) * image_width * image_channels, '\0')};
-    return {{QStringLiteral("name"), diagram.name()},
-            {QStringLiteral("description"), diagram.description()},
-            {QStringLiteral("image"), image_record(image ? *image : black)},
-            {QStringLiteral("fields"), json::Array()}};
-}
-
-json::Object ClipboardControl::field_dict(const BaseField& field) const
-{
-    return {{QStringLiteral("field_x"), field.field_x()},
-            {QStringLiteral("field_y"), field.field_y()},
-            {QStringLiteral("point_x"), field.point_x()},
-            {QStringLiteral("point_y"), field.point_y()},
-            {QStringLiteral("point_id"), -1}};
-}
-
-json::Object ClipboardControl::route_dict(const BaseRoute& route) const
-{
-    return {{QStringLiteral("name"), route.name()},
-            {QStringLiteral("description"), route.description()},
-            {QStringLiteral("connections"), json::Array()}};
-}
-
-json::Object ClipboardControl::route_connection_dict(const BaseRouteConnection& route_connection) const
-{
-    const std::optional<int> order = route_connection.order_index();
-    return {{QStringLiteral("order"), order ? json::Value(*order) : json::Value()},
-            {QStringLiteral("spec_id"), -1}};
-}
-
-std::shared_ptr<const StructureDocument> ClipboardControl::clipboard_document() const
+std::optional<QByteArray> ClipboardControl::structure_bytes() const
 {
     const QMimeData* mime_data = clipboard()->mimeData();
     const QString format = QString::fromLatin1(database_structure_mime_str);
     if (!mime_data || !mime_data->hasFormat(format))
-        return nullptr;
-    const QByteArray bytes = mime_data->data(format);
-    if (bytes != cached_bytes_ || (!cached_document_ && !cached_error_)) {
-        cached_bytes_ = bytes;
-        cached_document_.reset();
-        cached_error_.reset();
-        try {
-            cached_document_ = std::make_shared<const StructureDocument>(read_structure_document(bytes));
-        } catch (const ClipboardError& error) {
-            cached_error_ = error.message();
-        }
-    }
-    if (cached_error_)
-        throw ClipboardError(*cached_error_);
-    return cached_document_;
+        return std::nullopt;
+    return mime_data->data(format);
 }
 
 bool ClipboardControl::can_paste_structure(const std::shared_ptr<BaseObject>& parent_object) const
 {
-    std::shared_ptr<const StructureDocument> document;
+    ListState TopLists::*list = nullptr;
+    if (std::dynamic_pointer_cast<BaseDatabase>(parent_object))
+        list = &TopLists::units;
+    else if (std::dynamic_pointer_cast<BaseUnit>(parent_object))
+        list = &TopLists::points;
+    else if (std::dynamic_pointer_cast<BasePoint>(parent_object))
+        list = &TopLists::specs;
+    else
+        return false;
+    const std::optional<QByteArray> bytes = structure_bytes();
+    if (!bytes)
+        return false;
     try {
-        document = clipboard_document();
-    } catch (const ClipboardError&) {
+        const TopLists lists = top_lists(*bytes);
+        return lists.all_arrays() && lists.*list == ListState::FILLED;
+    } catch (const json::ParseError&) {
         return false;
     }
-    if (!document)
-        return false;
-    if (std::dynamic_pointer_cast<BaseDatabase>(parent_object))
-        return !document->units.isEmpty();
-    if (std::dynamic_pointer_cast<BaseUnit>(parent_object))
-        return !document->points.isEmpty();
-    if (std::dynamic_pointer_cast<BasePoint>(parent_object))
-        return !document->specs.isEmpty();
-    return false;
 }
 
 void ClipboardControl::paste_structure(const std::shared_ptr<BaseObject>& parent_object) const
@@ -901,18 +1074,19 @@ void ClipboardControl::paste_structure(const std::shared_ptr<BaseObject>& parent
 bool ClipboardControl::paste_structure(const std::shared_ptr<BaseObject>& parent_object, StepRunner& runner) const
 {
     // Held for the whole paste: the plan refers to its records.
-    const std::shared_ptr<const StructureDocument> document = clipboard_document();
-    if (!document)
-        return true;
+    const StructureDocument document = [this] {
+        const std::optional<QByteArray> bytes = structure_bytes();
+        return bytes ? read_structure_document(*bytes) : StructureDocument();
+    }();
     PastePlan plan(project_control());
     if (const auto database = std::dynamic_pointer_cast<BaseDatabase>(parent_object)) {
-        for (const UnitRecord& record : document->units)
+        for (const UnitRecord& record : document.units)
             plan.add_unit(database, record);
     } else if (const auto unit = std::dynamic_pointer_cast<BaseUnit>(parent_object)) {
-        for (const PointRecord& record : document->points)
+        for (const PointRecord& record : document.points)
             plan.add_point(made(unit), record);
     } else if (const auto point = std::dynamic_pointer_cast<BasePoint>(parent_object)) {
-        for (const SpecRecord& record : document->specs)
+        for (const SpecRecord& record : document.specs)
             plan.add_spec(made(point), record);
     }
     return plan.size() == 0 || plan.run(runner) == plan.size();

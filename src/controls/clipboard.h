@@ -6,8 +6,11 @@
 // diagrams, fields and routes), points and capture specifications as one JSON object in the
 // compact text form of json::write; inside a unit record, points and capture specifications are
 // numbered from 0 ("sync_id", the latter across the whole unit) and fields and route connections
-// refer to them by that number ("point_id", "spec_id"). A paste reads the document whole and checks
-// every record before it creates anything; every object is made through project_control().
+// refer to them by that number ("point_id", "spec_id"). A copy writes the text as it goes, a part
+// at a time, and the clipboard's bytes are all that stays of it. A paste reads the document whole,
+// a record at a time (the pictures straight into their arrays), and checks every record before it
+// creates anything; every object is made through project_control(). Neither keeps a copy of the
+// document beside the clipboard's.
 //
 // "tervalis/structure-data-list" names one capture specification by its positions in the project
 // tree and carries a list of its data keys, for drag and drop between panels.
@@ -89,11 +92,12 @@ struct StructureDocument {
     QList<SpecRecord> specs;
 };
 
-// Reads and checks a structure document; throws ClipboardError.
+// Reads and checks a structure document; throws ClipboardError. Faults are found in the order of
+// the text.
 StructureDocument read_structure_document(const QByteArray& bytes);
 
 // A picture as nested arrays: rows, then pixels, then channel values.
-json::Array image_record(const ImageArray& image);
+void write_image(json::Writer& writer, const ImageArray& image);
 
 // What a data-list document names.
 struct DataListRecord {
@@ -121,24 +125,14 @@ public:
     bool copy_structure_objects(const QList<std::shared_ptr<BaseObject>>& structure_objects,
                                 StepRunner& runner) const;
 
-    // The records of the document. A unit record numbers its points and capture specifications;
-    // a field whose point, or a route connection whose capture specification, is not in the unit
-    // throws Error.
-    json::Object copy_unit(const BaseUnit& unit) const;
-    json::Object copy_point(const BasePoint& point) const;
-    json::Object copy_spec(const BaseCaptureSpecification& spec) const;
-    json::Object unit_dict(const BaseUnit& unit) const;
-    json::Object point_dict(const BasePoint& point) const;
-    json::Object spec_dict(const BaseCaptureSpecification& spec) const;
-    json::Object diagram_dict(const BaseDiagram& diagram) const;
-    json::Object field_dict(const BaseField& field) const;
-    json::Object route_dict(const BaseRoute& route) const;
-    json::Object route_connection_dict(const BaseRouteConnection& route_connection) const;
+    // The bytes of the structure document on the clipboard, none when it holds no such document.
+    std::optional<QByteArray> structure_bytes() const;
 
     // Whether a paste under the object would create anything: a database takes the document's
-    // units, a unit its points, a point its capture specifications. An invalid document answers
-    // false. A document is read once: while the clipboard holds the same bytes, the answer comes
-    // from the document read before.
+    // units, a unit its points, a point its capture specifications. It looks at the outline of the
+    // text alone: the document's three lists are there, and the one for the object holds something.
+    // A document whose outline is broken answers false; faults inside its records are for the
+    // paste to tell.
     bool can_paste_structure(const std::shared_ptr<BaseObject>& parent_object) const;
     // Creates the records for the parent's kind under it, in document order, each through the
     // controller, which reads the names of a parent's children once; the file takes the paste in
@@ -163,13 +157,6 @@ public:
     void copy_point_coordinates(double x, double y, const std::optional<QString>& x_units = std::nullopt,
                                 const std::optional<QString>& y_units = std::nullopt) const;
 
-private:
-    // The checked document on the clipboard, nullptr when it holds none; throws ClipboardError.
-    std::shared_ptr<const StructureDocument> clipboard_document() const;
-
-    mutable QByteArray cached_bytes_;
-    mutable std::shared_ptr<const StructureDocument> cached_document_;
-    mutable std::optional<QString> cached_error_;
 };
 
 // The program's clipboard control; installed by the start-up routine (tests install their own).

@@ -22,6 +22,7 @@ class ProjectControl;
 
 namespace pellix {
 class PellixHandler;
+class RecordFile;
 }
 
 // How far a long collector operation is. value runs from 0 to 100.
@@ -140,6 +141,9 @@ private:
     QString failure_text(const std::exception& e) const;
     // stop_left: whether the collector holds what a stopped upload left.
     void log_counts(const DownloadResult& result, bool stop_left) const;
+    // Logs, as errors, the records of zero bytes only that the files' last read left out, which
+    // the upload did not write back (uploaded) or the download did not take up.
+    void log_zero_records(const QList<const pellix::RecordFile*>& files, bool uploaded) const;
 
     ProjectControl& m_control;
     TransferLog m_log;

@@ -220,7 +220,7 @@ void ProjectControl::close_project()
 {
     if (!project_)
         return;
-    const std::shared_ptr<BaseProject> closing = std::exchange(project_, nullptr);
+    std::shared_ptr<BaseProject> closing = std::exchange(project_, nullptr);
     save_failed_ = false;
     const auto closed = [this] {
         generate_models();
@@ -233,6 +233,9 @@ void ProjectControl::close_project()
         throw;
     }
     closed();
+    // What reading the project kept in memory goes back, once this no longer holds it.
+    closing.reset();
+    h5::give_back_memory();
 }
 
 void ProjectControl::move_project(const QString& path)

@@ -276,9 +276,16 @@ void PellixManagerDialog::reload_usb_list()
             if (!file.open(QIODevice::ReadOnly))
                 continue;
             constexpr qsizetype record = qsizetype(pellix::record_size<pellix::global_settings_struct>());
-            const QByteArray bytes = file.read(record);
+            QByteArray bytes = file.read(record);
             if (bytes.size() < record)
                 continue;
+            // Zeros are no record: the first record is the first that is not. Settings of zeros
+            // alone are listed all the same, so that reading them tells what can be done.
+            QByteArray next = bytes;
+            while (next.size() == record && pellix::is_zeros(next))
+                next = file.read(record);
+            if (next.size() == record)
+                bytes = next;
             const int device_id = pellix::parse<pellix::global_settings_struct>(bytes).device;
             if (device_id >= models.size())
                 continue;
@@ -334,9 +341,14 @@ void PellixManagerDialog::device_changed(int index)
                 const QString why = pellix::find_file(root_path, file.file_name())
                                         ? tr("its %1 holds no record").arg(file.name_in_folder())
                                         : tr("it has no %1").arg(file.file_name());
+                // What can be done, unless the reading's line just said it.
+                const auto& note = device_handler->stopped_write_note();
+                const QString advice = note && note->lost.contains(file.file_name(), Qt::CaseInsensitive)
+                                           ? QString()
+                                           : QStringLiteral(". ") + pellix::settings_lost_text(file.file_name());
                 device_handler.reset();
                 add_log_message(tr("Error loading device") + QLatin1Char(' ') + box->currentText() +
-                                    QStringLiteral(": ") + why,
+                                    QStringLiteral(": ") + why + advice,
                                 true);
                 return;
             }

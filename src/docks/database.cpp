@@ -25,6 +25,7 @@
 #include "widgets/exposed.h"
 #include "widgets/progresssteps.h"
 #include "widgets/prompts.h"
+#include "widgets/waitcursor.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -190,6 +191,7 @@ DatabaseDock::DatabaseDock(QWidget* parent) : BaseTopButtonsWidget(parent)
     structure_view_->setSortingEnabled(true);
     structure_view_->sortByColumn(0, Qt::AscendingOrder);
     structure_view_->setHeaderHidden(true);
+    structure_view_->installEventFilter(this);
     main_layout()->addWidget(structure_view_);
     set_model(nullptr);
 
@@ -546,10 +548,15 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
     bool whole = true;
     bool too_late = false;
     try {
+        // The clipboard's document is read before the first step: the wait shows from the first
+        // moment, and a large one's window too.
+        const WaitCursor wait;
         // Its window stays while a stopped paste is taken back, and goes before anything is said.
         ProgressSteps steps(this, tr("Pasting"), tr("Pasting..."),
                             tr("Saving the paste: this can no longer be stopped..."),
                             tr("Stopped: taking the paste back..."), progress_after);
+        if (clipboard_control().structure_bytes().value_or(QByteArray()).size() >= window_at_once_bytes)
+            steps.show_window();
         whole = clipboard_control().paste_structure(parent, steps);
         too_late = steps.close();
     } catch (const std::exception& e) {
@@ -565,9 +572,12 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
     }
     if (!whole) {
         log::info(QCoreApplication::translate("Logging", "The paste was stopped by the user: nothing of it was kept"));
+        // The file was saved as the paste began, which may have changed its bytes and time (the
+        // library marks the file it holds open for writing in it at its first save) but not what it
+        // holds.
         prompts().information(this, tr("Pasting"),
-                              tr("The paste was stopped: nothing of it was kept, the project and its file are as "
-                                 "they were before the paste."));
+                              tr("The paste was stopped: nothing of it was kept. The project is as it was before the "
+                                 "paste, and its file holds it as it was saved when the paste began."));
     } else if (too_late) {
         tell_stop_too_late(this, tr("Pasting"),
                            tr("The paste could no longer be stopped: the objects from the clipboard are pasted."));
@@ -641,20 +651,33 @@ void DatabaseDock::delete_selected()
     delete_objects(objects_of(rows));
 }
 
+bool DatabaseDock::take_key(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers == Qt::ControlModifier && event.key() == Qt::Key_C)
+        copy_selected();
+    else if (modifiers == Qt::ControlModifier && event.key() == Qt::Key_V)
+        paste_current();
+    else if (modifiers == Qt::NoModifier && event.key() == Qt::Key_Delete)
+        delete_selected();
+    else
+        return false;
+    return true;
+}
+
 void DatabaseDock::keyPressEvent(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_C) {
-        copy_selected();
+    if (take_key(*event))
         event->accept();
-    } else if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_V) {
-        paste_current();
-        event->accept();
-    } else if (modifiers == Qt::NoModifier && event->key() == Qt::Key_Delete) {
-        delete_selected();
-        event->accept();
-    }
     BaseTopButtonsWidget::keyPressEvent(event);
+}
+
+bool DatabaseDock::eventFilter(QObject* watched, QEvent* event)
+{
+    // The tree copies its current row's name as text at Ctrl+C before the key comes here.
+    if (watched == structure_view_ && event->type() == QEvent::KeyPress)
+        return take_key(static_cast<const QKeyEvent&>(*event));
+    return BaseTopButtonsWidget::eventFilter(watched, event);
 }
 
 }  // namespace tervalis

@@ -81,6 +81,9 @@ public:
     // window shows; a deletion of so many capture specifications shows it at once.
     std::chrono::milliseconds progress_after{500};
     qsizetype window_at_once_specs = 1000;
+    // A paste of a clipboard document of so many bytes shows its progress window at once: reading
+    // it takes a while before its first step.
+    qsizetype window_at_once_bytes = qsizetype(16) << 20;
 
     void copy_objects(const QList<std::shared_ptr<BaseObject>>& objects_list);
     void paste_objects(const std::shared_ptr<BaseObject>& parent);
@@ -104,12 +107,17 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The tree's own keys: Ctrl+C and Ctrl+V are the dock's alone, so that the tree puts no text of
+    // its own on the clipboard.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Applies new settings: the proxy (while there is one) and the Filter icon.
     void replace_filter_settings(ProjectFilterSettings settings);
     void create_for(const RowObject& row);
     void edit_for(const RowObject& row);
+    // Copy, paste or delete for a key; whether it was one of theirs.
+    bool take_key(const QKeyEvent& event);
 
     ProjectFilterSettings filter_settings_;
     ProjectTreeModel* model_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -558,6 +559,12 @@ File NewFile::commit()
     put_in_place(fd, temporary_, target_);
     temporary_.clear();
     return File::open(target_);
+}
+
+void give_back_memory()
+{
+    H5garbage_collect();
+    malloc_trim(0);
 }
 
 }  // namespace tervalis::h5

@@ -139,4 +139,9 @@ private:
     File file_;
 };
 
+// Gives back to the system what the library keeps on its free lists and what the C library's
+// allocator holds free: reading a plant's file leaves a few hundred MB there, kept for the life of
+// the process otherwise. For after a large file is closed.
+void give_back_memory();
+
 }  // namespace tervalis::h5

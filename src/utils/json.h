@@ -131,13 +131,99 @@ QByteArray write(const Value& value);
 // Arrays and objects nested deeper than this are refused by the reader.
 constexpr int max_depth = 256;
 
-// Reads one JSON document, surrounded by nothing but blanks, tabs and line breaks; throws
-// ParseError. Beyond RFC 8259 it accepts NaN, Infinity and -Infinity. A number without a
-// fraction or an exponent is an Integer (ParseError beyond 64 bits), any other a Double;
-// a Double too large for a double is infinite, one too small is zero. A \uXXXX escape of a
-// lone surrogate is kept as that code unit, so the writer gives it back unchanged.
-Value parse(QStringView text);
-// Decodes strict UTF-8 first.
+// Reads one JSON document in strict UTF-8, surrounded by nothing but blanks, tabs and line breaks;
+// throws ParseError. Beyond RFC 8259 it accepts NaN, Infinity and -Infinity. A number without a
+// fraction or an exponent is an Integer (ParseError beyond 64 bits), any other a Double; a Double
+// too large for a double is infinite, one too small is zero. A \uXXXX escape of a lone surrogate
+// is kept as that code unit, so the writer gives it back unchanged. A byte-order mark stays a
+// character, which no document starts with.
 Value parse_utf8(QByteArrayView bytes);
+
+// Walks one document a value at a time as parse_utf8 reads it, with its checks and errors, without
+// holding more of it than the value asked for. The bytes must outlive the reader.
+class Reader {
+public:
+    enum class Utf8 {
+        CHECK,   // the bytes are checked first, as parse_utf8 does
+        ASSUME,  // they are not: only a look at the document's outline
+    };
+    explicit Reader(QByteArrayView bytes, Utf8 utf8 = Utf8::CHECK);
+
+    // The type of the value that comes next; ParseError when none starts there.
+    Type peek();
+    // The value that comes next, whole.
+    Value value();
+    // Passes over the value that comes next, checking it as value() does.
+    void skip();
+    // Steps into the array or object that comes next; ParseError when another value comes.
+    void enter_array();
+    void enter_object();
+    // Before each item of the array the reader is in: true when one follows, which is read next;
+    // false at its end, which is passed.
+    bool next_item();
+    // Before each member of the object the reader is in: true with its name, its value next; false
+    // at its end, which is passed.
+    bool next_member(QString& name);
+    // Passes over the value that comes next, or what is left of the array or object the reader is
+    // in, by its brackets and the quotes of its texts alone: what lies between them is not checked.
+    void pass_over();
+    void leave();
+    // After the document: ParseError unless nothing but blanks follows.
+    void finish();
+
+private:
+    [[noreturn]] void fail(const char* detail) const;
+    [[noreturn]] void fail_at(const char* at, const char* detail) const;
+    void skip_blanks();
+    Value scalar();
+    Value number();
+    QString string();
+    void pass_string();
+    // The end of the number that starts at p_, and whether it is an integer.
+    const char* number_end(bool& integer) const;
+    double beyond_double(const char* start, const char* whole_end, const char* fraction_end) const;
+    void enter(char open, const char* expected);
+    // Passes by brackets and quotes until the reader is in `depth` containers.
+    void pass_to(std::size_t depth);
+
+    struct Open {
+        char close;
+        bool any;  // an item or member was read
+    };
+    const char* const begin_;
+    const char* p_;
+    const char* const end_;
+    std::vector<Open> open_;
+};
+
+// Writes a document in the compact text form of write() straight into `out`, a value at a time:
+// members and items are separated as they come.
+class Writer {
+public:
+    explicit Writer(QByteArray& out) : out_(out) {}
+
+    void begin_object();
+    void end_object();
+    void begin_array();
+    void end_array();
+    // Inside an object: the member's name, its value next.
+    void key(QStringView name);
+    void value(const Value& value);
+    // The same for an integer, without making a Value of it.
+    void integer(qint64 value);
+    template <class T>
+    void member(QStringView name, const T& v)
+    {
+        key(name);
+        value(v);
+    }
+
+private:
+    void item();
+
+    QByteArray& out_;
+    std::vector<bool> first_;  // of each open array or object: nothing is in it yet
+    bool after_key_ = false;
+};
 
 }  // namespace tervalis::json

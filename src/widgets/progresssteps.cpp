@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QRect>
 #include <QSize>
 #include <QTimer>
 
@@ -35,6 +36,30 @@ ProgressSteps::ProgressSteps(QWidget* parent, QString title, QString label, QStr
 ProgressSteps::~ProgressSteps()
 {
     delete kept_.data();
+    delete early_.data();
+}
+
+WorkProgressDialog* ProgressSteps::open_window()
+{
+    // Deleted by the runner, or with its parent should that go first.
+    auto* dialog =
+        new WorkProgressDialog(parent_, title_, Qt::ApplicationModal, bar_steps, std::chrono::milliseconds(0));
+    // Wide enough from the start for all it may say, so that Cancel stays where the user saw it.
+    size_ = QSize();
+    for (const QString& text : {lasting_label_, stopping_label_, label_}) {
+        dialog->set_label(text);
+        size_ = size_.expandedTo(dialog->sizeHint());
+    }
+    dialog->resize(size_);
+    dialog->set_value(0);
+    dialog->show_painted();
+    return dialog;
+}
+
+void ProgressSteps::show_window()
+{
+    if (!early_)
+        early_ = open_window();
 }
 
 bool ProgressSteps::close()
@@ -70,26 +95,19 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
         const WaitCursor wait;
         run_for(at_once_, count);
     }
-    if (done >= count)
+    if (done >= count) {
+        delete early_.data();
         return done;
-
-    // Deleted here, or with its parent should that go first. Shown at once, painted before the
-    // next slice: the first slice took its time already.
-    QPointer<WorkProgressDialog> dialog =
-        new WorkProgressDialog(parent_, title_, Qt::ApplicationModal, bar_steps, std::chrono::milliseconds(0));
-    // Wide enough from the start for all it may say, so that Cancel stays where the user saw it.
-    QSize size;
-    for (const QString& text : {lasting_label_, stopping_label_, label_}) {
-        dialog->set_label(text);
-        size = size.expandedTo(dialog->sizeHint());
     }
-    dialog->resize(size);
+
+    // Shown at once, painted before the next slice: the first slice took its time already.
+    QPointer<WorkProgressDialog> dialog = early_ ? early_.data() : open_window();
+    early_ = nullptr;
     const auto show_done = [&] {
         if (dialog)
             dialog->set_value(int(qint64(bar_steps) * done / count));
     };
     show_done();
-    dialog->show_painted();
 
     QEventLoop loop;
     std::exception_ptr error;
@@ -133,10 +151,12 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
         kept_ = dialog;
     } else if (dialog && done < count && !stopping_label_.isEmpty()) {
         // Cancel hid the window and reset its bar: it comes back with what ran, as it stops.
+        const QRect shown = dialog->geometry();
         dialog->set_cancel_allowed(false);
         dialog->set_label(stopping_label_);
-        // Hidden, it took the size of these words alone: it comes back as wide, where it was.
-        dialog->resize(std::max(dialog->width(), size.width()), dialog->height());
+        // Hidden, it took the size of these words alone, and it would be centred anew: it comes
+        // back as large, where it was.
+        dialog->setGeometry(QRect(shown.topLeft(), shown.size().expandedTo(size_).expandedTo(dialog->size())));
         show_done();
         dialog->show_painted();
         kept_ = dialog;

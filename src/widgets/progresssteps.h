@@ -22,6 +22,7 @@
 #include "widgets/workprogress.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +39,10 @@ public:
     ProgressSteps(const ProgressSteps&) = delete;
     ProgressSteps& operator=(const ProgressSteps&) = delete;
 
+    // Shows the window now, before run(), for what the caller does first (reading what the steps
+    // are made of) under it; run() goes on in it, and a run that ends before its window would
+    // have come takes it down.
+    void show_window();
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
                   const std::function<void()>& checkpoint, qsizetype lasting) override;
     // Takes the window down, after letting through to it what the user did meanwhile (only it
@@ -45,6 +50,9 @@ public:
     bool close();
 
 private:
+    // The window, shown and painted, wide enough from the start for all it may say.
+    WorkProgressDialog* open_window();
+
     QPointer<QWidget> parent_;
     QString title_;
     QString label_;
@@ -54,6 +62,9 @@ private:
     std::chrono::milliseconds slice_;
     // The window of a stopped edit, or of one past stopping, kept until the runner goes.
     QPointer<WorkProgressDialog> kept_;
+    // The window shown before the run.
+    QPointer<WorkProgressDialog> early_;
+    QSize size_;
 };
 
 }  // namespace tervalis

@@ -222,10 +222,15 @@ TEST_F(PellixManagerTest, DiscoveryListsCollectorsByTheirFirstSettingsRecord)
     const QString several = volume();
     collector::write_file(several, "GLOBALS.DAT",
                           collector::file_of(std::vector{settings_record(1, 1, 1, 67), settings_record(2, 0)}));
+    // Zeros are no record: the first record is the one after them, as its reading finds it.
+    const QString after_zeros = volume();
+    collector::write_file(after_zeros, "GLOBALS.DAT",
+                          QByteArray(2 * 84, '\0') + collector::file_of(std::vector{settings_record(1, 1, 1, 67)}));
     volumes.append(QStringLiteral("/no/such/volume"));
 
     const auto d = dialog(seams());
-    EXPECT_EQ(box_of(*d), (QStringList{"Pellix2 (" + upper + ")", "Morva2 (" + lower + ")", "Morva2 (" + several + ")"}));
+    EXPECT_EQ(box_of(*d), (QStringList{"Pellix2 (" + upper + ")", "Morva2 (" + lower + ")", "Morva2 (" + several + ")",
+                                       "Morva2 (" + after_zeros + ")"}));
     EXPECT_EQ(d->device_widget->device_combobox->itemData(1).toString(), lower);
     // Only the first is read, and at once.
     EXPECT_EQ(log_of(*d), QStringList{"09:05:03: Device loaded Pellix2 (" + upper + ")"});
@@ -233,6 +238,8 @@ TEST_F(PellixManagerTest, DiscoveryListsCollectorsByTheirFirstSettingsRecord)
 
     d->device_widget->device_combobox->setCurrentIndex(1);
     EXPECT_EQ(log_of(*d).last(), "09:05:03: Device loaded Morva2 (" + lower + ")");
+    d->device_widget->device_combobox->setCurrentIndex(3);
+    EXPECT_EQ(log_of(*d).last(), "09:05:03: Device loaded Morva2 (" + after_zeros + ")");
 }
 
 // The collector manager opens without a parent, and had no window icon.
@@ -330,7 +337,8 @@ TEST_F(PellixManagerTest, AFailedLoadKeepsTheTableAndSaysWhyInOneLine)
 
     d->device_widget->device_combobox->setCurrentIndex(1);
     const QString entry = "Pellix2 (" + second + ")";
-    EXPECT_EQ(log_of(*d).mid(1), QStringList{"09:05:03: Error loading device " + entry + ": it has no GLOBALS.DAT"});
+    EXPECT_EQ(log_of(*d).mid(1), QStringList{"09:05:03: Error loading device " + entry + ": it has no GLOBALS.DAT. " +
+                                             settings_lost_text("GLOBALS.DAT")});
     EXPECT_FALSE(d->device_handler);
     EXPECT_EQ(d->device_widget->table->rowCount(), 1);
     // Nothing to upload to or download from: only the start line.
@@ -872,6 +880,60 @@ TEST_F(PellixManagerTransferTest, ACollectorWhoseSettingsFileAStoppedUploadMoved
     EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(QStringLiteral("GLOBALS.DAT"))));
     EXPECT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
     EXPECT_TRUE(spec->is_locked());
+}
+
+// Fault: with the data of GLOBALS.DAT lost, and its copy with it, the reading advised to download,
+// then upload again, and the collector was then refused, Upload and Download greyed: advice no one
+// could follow. No upload writes the collector's own settings: what can be done is said instead.
+TEST_F(PellixManagerTransferTest, ACollectorWhoseSettingsLostTheirDataIsToldWhatCanBeDoneLostSettingsFault)
+{
+    const QString globals = QDir(root).filePath(QStringLiteral("GLOBALS.DAT"));
+    const auto zero = [&] {
+        const qint64 size = QFileInfo(globals).size();
+        collector::write_file(root, QStringLiteral("GLOBALS.DAT"), QByteArray(size, '\0'));
+    };
+    const QString refused = "09:05:03: Error loading device Pellix2 (" + root + "): its GLOBALS.DAT holds no record";
+    const auto expect_refused = [&](const PellixManagerDialog& d, const QString& line) {
+        EXPECT_EQ(box_of(d), QStringList{"Pellix2 (" + root + ")"}) << "listed, so that it is told";
+        EXPECT_EQ(log_of(d).last(), line);
+        EXPECT_FALSE(d.device_handler);
+    };
+    {
+        SCOPED_TRACE("no stop");
+        zero();
+        const auto d = dialog(seams());
+        expect_refused(*d, refused + ". " + settings_lost_text("GLOBALS.DAT"));
+    }
+    collector::write_settings(root);
+    {
+        SCOPED_TRACE("a stop after its last move, the settings lost with their copy");
+        PellixManagerSeams s = seams();
+        const QString away = root + QStringLiteral("-away");
+        auto moved = std::make_shared<int>(0);
+        s.writes.move = [root = root, away, moved](const QString& from,
+                                                   const QString& to) -> std::optional<SystemRefusal> {
+            const std::optional<SystemRefusal> refusal = pellix::default_move_file()(from, to);
+            if (from.endsWith(QLatin1String(".TVS")) && ++*moved == 8) {
+                EXPECT_TRUE(QDir().rename(root, away));
+            }
+            return refusal;
+        };
+        {
+            const auto d = dialog(s);
+            d->upload_database();
+        }
+        ASSERT_TRUE(QDir().rename(away, root));
+        ASSERT_TRUE(QFile::remove(QDir(root).filePath(QStringLiteral("GLOBALS.TVR"))));
+        zero();
+        const auto d = dialog(seams());
+        const QStringList lines = log_of(*d);
+        ASSERT_GE(lines.size(), 2);
+        // Said once, by the reading.
+        EXPECT_TRUE(lines[lines.size() - 2].endsWith(". " + settings_lost_text("GLOBALS.DAT")))
+            << lines.join('\n').toStdString();
+        EXPECT_FALSE(lines[lines.size() - 2].contains("Download")) << lines.join('\n').toStdString();
+        expect_refused(*d, refused);
+    }
 }
 
 // Fault: an upload whose every move the system refused, from the first, replaced nothing, yet its

@@ -23,6 +23,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QDateTime>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -875,6 +876,9 @@ TEST_F(DatabaseDockTest, AStoppedPasteSaysAtOnceThatItIsTakenBackThenThatNothing
         }
     });
     clipboard.get().copy_structure_objects({unit});
+    control().save_changes();
+    const QByteArray bytes = contents(path());
+    const QDateTime modified = QFileInfo(path()).lastModified();
     QTimer stopper;
     cancel_when_shown(stopper, 20);
     // What the progress window shows as the paste is taken back.
@@ -896,9 +900,93 @@ TEST_F(DatabaseDockTest, AStoppedPasteSaysAtOnceThatItIsTakenBackThenThatNothing
     EXPECT_EQ(progress_window(), nullptr);
     ASSERT_EQ(prompts->asked.size(), 1u);
     EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
-    EXPECT_EQ(prompts->asked.back().text, QStringLiteral("The paste was stopped: nothing of it was kept, the project "
-                                                         "and its file are as they were before the paste."));
+    EXPECT_EQ(prompts->asked.back().text,
+              QStringLiteral("The paste was stopped: nothing of it was kept. The project is as it was before the "
+                             "paste, and its file holds it as it was saved when the paste began."));
+    // Saved before the paste, the file is left byte for byte as it was.
+    EXPECT_EQ(contents(path()), bytes);
+    EXPECT_EQ(QFileInfo(path()).lastModified(), modified);
     EXPECT_TRUE(watch().clean());
+}
+
+// For as long as it lives, notes the override cursor as each progress window shows.
+class CursorAtProgressWindow : public QObject {
+public:
+    CursorAtProgressWindow() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CursorAtProgressWindow() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched))
+            seen.push_back(override_cursor());
+        return false;
+    }
+
+    std::vector<std::optional<Qt::CursorShape>> seen;
+};
+
+// Fault: Ctrl+C on the tree put the current row's name on the clipboard as text before the copy
+// ran, so that a copy stopped with Cancel left "Plant" there, while the log said the clipboard was
+// as it was; the menu's Copy left it. Both leave it as it was.
+TEST_F(DatabaseDockTest, ACopyStoppedFromTheKeysOrTheMenuLeavesTheClipboardAsItWas)
+{
+    const auto plant = plant_unit(30, 20);
+    dock.progress_after = std::chrono::milliseconds(0);
+    const struct {
+        const char* name;
+        std::function<void()> copy;
+    } cases[] = {
+        {"Ctrl+C on the tree",
+         [&] {
+             select({plant});
+             dock.structure_view()->setCurrentIndex(view_index(plant));
+             QTest::keyClick(dock.structure_view(), Qt::Key_C, Qt::ControlModifier);
+         }},
+        {"the menu's Copy", [&] { dock.copy_objects({plant}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->setText(QStringLiteral("left by another program"));
+        QTimer stopper;
+        cancel_when_shown(stopper, 0);
+        LogCapture log;
+        c.copy();
+        EXPECT_FALSE(stopper.isActive()) << "the copy ended before its window came";
+        EXPECT_EQ(QApplication::clipboard()->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("left by another program"));
+        EXPECT_EQ(log.lines().filter(QStringLiteral("stopped")).size(), 1);
+    }
+}
+
+// Fault: a paste of a plant's copy froze the window for seconds with the plain arrow and the screen
+// unchanged while it read the clipboard, before its wait cursor and its window came. A large one
+// shows both before it reads; a small one the wait cursor alone.
+TEST_F(DatabaseDockTest, ALargePasteShowsItsWaitBeforeItReadsTheClipboard)
+{
+    // Refused once read: no step runs, so a window seen came before the reading.
+    const QByteArray broken = R"({"units": [{"name": 5, "points": [], "diagrams": [], "routes": []}], "points": [], )"
+                              R"("specs": []})";
+    const struct {
+        const char* name;
+        qsizetype at_once_bytes;
+        bool window;
+    } cases[] = {{"large", broken.size(), true}, {"small", broken.size() + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* mime = new QMimeData;
+        mime->setData(structure_format, broken);
+        QApplication::clipboard()->setMimeData(mime);
+        dock.window_at_once_bytes = c.at_once_bytes;
+        prompts->asked.clear();
+        const CursorAtProgressWindow shown;
+        dock.paste_objects(database);
+        EXPECT_EQ(shown.seen, c.window ? std::vector<std::optional<Qt::CursorShape>>{Qt::WaitCursor}
+                                  : std::vector<std::optional<Qt::CursorShape>>{});
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 1);
+        EXPECT_EQ(progress_window(), nullptr);
+        EXPECT_EQ(override_cursor(), std::nullopt);
+    }
+    EXPECT_EQ(database->units_list().size(), 1);
 }
 
 // Fault: a paste that failed on its way kept what it had made before the failure and said only

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPointer>
 #include <QProgressDialog>
@@ -296,10 +297,11 @@ TEST(ProgressSteps, TheWindowIsOnTheScreenPaintedBeforeTheNextSliceBegins)
 }
 
 // Fault: a stopped edit's window came back narrower than it was and centred anew, the width its
-// longest words had given it lost while Cancel hid it. Now it keeps its width and place across
-// whatever it says, and Cancel, disabled once the edit can no longer be stopped, stays where the
-// user saw it.
-TEST(ProgressSteps, TheWindowKeepsItsWidthAndPlaceWhateverItSays)
+// longest words had given it lost while Cancel hid it; then, kept as wide, a stopped paste's came
+// back shorter and lower, away from the pointer. Now it keeps its size and place across whatever
+// it says, and Cancel, disabled once the edit can no longer be stopped, stays where the user saw
+// it.
+TEST(ProgressSteps, TheWindowKeepsItsSizeAndPlaceWhateverItSays)
 {
     const struct {
         const char* name;
@@ -342,12 +344,37 @@ TEST(ProgressSteps, TheWindowKeepsItsWidthAndPlaceWhateverItSays)
         if (c.stop)
             seen(last, cancel_last);
         ASSERT_FALSE(first.isEmpty());
-        EXPECT_EQ(last.width(), first.width());
-        EXPECT_EQ(last.left(), first.left());
+        EXPECT_EQ(last, first);
         if (!c.stop) {
             EXPECT_EQ(cancel_last, cancel_first);
         }
         steps.reset();
+    }
+}
+
+// A window shown before the run, while its caller reads what the steps are made of, is the run's
+// own: no second one comes, and it goes with the run, also one over before a window would have
+// come.
+TEST(ProgressSteps, AWindowShownBeforeTheRunIsTheRunsOwn)
+{
+    QWidget parent;
+    parent.resize(800, 600);
+    parent.show();
+    for (const milliseconds at_once : {milliseconds(0), milliseconds(60000)}) {
+        SCOPED_TRACE(at_once.count());
+        ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."),
+                            QStringLiteral("Saving the paste..."), QStringLiteral("Stopped..."), at_once,
+                            milliseconds(0));
+        steps.show_window();
+        const QPointer<QProgressDialog> early = progress_window();
+        ASSERT_FALSE(early.isNull());
+        EXPECT_TRUE(early->isVisible());
+        QProgressDialog* const shown = early.data();
+        QList<QProgressDialog*> seen;
+        steps.run(5, [&](qsizetype) { seen.append(progress_window()); }, [] {}, 5);
+        EXPECT_EQ(seen, QList<QProgressDialog*>(5, shown));
+        EXPECT_TRUE(early.isNull());
+        EXPECT_EQ(progress_window(), nullptr);
     }
 }
 

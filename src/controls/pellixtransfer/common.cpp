@@ -2,6 +2,8 @@
 
 #include "controls/pellixtransfer.h"
 
+#include "api/files/pellix/loader/files.h"
+
 #include <limits>
 #include <utility>
 
@@ -39,6 +41,24 @@ void WorkBar::finish()
 PellixTransfer::PellixTransfer(ProjectControl& control, TransferLog log, TransferProgress& progress)
     : m_control(control), m_log(std::move(log)), m_progress(progress)
 {
+}
+
+void PellixTransfer::log_zero_records(const QList<const pellix::RecordFile*>& files, bool uploaded) const
+{
+    for (const pellix::RecordFile* file : files) {
+        const int zeros = int(file->zero_records());
+        if (zeros == 0)
+            continue;
+        log(uploaded ? tr("%1 held %n record(s) of zero bytes only: their data was lost before this upload, and they "
+                          "are not written back",
+                          nullptr, zeros)
+                           .arg(file->file_name())
+                     : tr("%1 holds %n record(s) of zero bytes only: their data is lost, and no measurement is taken "
+                          "up from them",
+                          nullptr, zeros)
+                           .arg(file->file_name()),
+            true);
+    }
 }
 
 }  // namespace tervalis

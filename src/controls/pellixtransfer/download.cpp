@@ -486,6 +486,7 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
         log::error(QCoreApplication::translate("Logging", "The download's counts miss %1 measurement records")
                        .arg(result.not_reached));
     log_counts(result, handler.holds_stopped_write());
+    log_zero_records({&handler.data_info, &handler.scalar_data, &handler.array_data}, false);
     return result;
 }
 

@@ -586,7 +586,8 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
             }
         }
         if (handler.global_settings.entries().isEmpty())
-            throw FileError(tr("The collector's %1 holds no record").arg(handler.global_settings.file_name()));
+            throw FileError(tr("The collector's %1 holds no record").arg(handler.global_settings.file_name()) +
+                            QStringLiteral(". ") + settings_lost_text(handler.global_settings.file_name()));
         const global_settings_struct& settings = handler.global_settings.entries().first()->container();
         if (needs_update(settings.device, settings.version, settings.subversion)) {
             log(tr("Device update required") + QLatin1Char(' ') + device_text, true);
@@ -694,6 +695,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
                            locks_of(*m_control.project(), *database, walk.specs), over_stopped_write);
 
         // The files are in place: the changes are on the collector.
+        log_zero_records({files.begin(), files.end()}, true);
         constexpr qsizetype lines_at_once = 200;
         for (qsizetype i = 0; i < walk.changes.size(); ++i) {
             log(walk.changes[i].line);

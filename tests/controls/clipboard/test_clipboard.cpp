@@ -5,6 +5,7 @@
 #include "fixtures/controller.h"
 
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -89,6 +90,24 @@ struct Unit {
     }
 };
 
+// A picture's text, rows of pixels of channel values.
+QByteArray picture_text(const ImageArray& image)
+{
+    QByteArrayList rows;
+    for (qsizetype r = 0; r < image.shape[0]; ++r) {
+        QByteArrayList pixels;
+        for (qsizetype c = 0; c < image.shape[1]; ++c) {
+            QByteArrayList values;
+            for (qsizetype k = 0; k < image.shape[2]; ++k)
+                values.append(QByteArray::number(
+                    quint8(image.values[(r * image.shape[1] + c) * image.shape[2] + k])));
+            pixels.append("[" + values.join(", ") + "]");
+        }
+        rows.append("[" + pixels.join(", ") + "]");
+    }
+    return "[" + rows.join(", ") + "]";
+}
+
 QByteArray default_spec(const char* name, int sync_id)
 {
     return QByteArray(R"({"name": ")") + name +
@@ -121,13 +140,37 @@ TEST_F(Clipboard, UnitIsWrittenToTheByte)
         default_spec("a2", 1) + R"(], "sync_id": 0}, )" +
         R"({"name": "B", "description": "", "channel_id": 0, "measure_type": 1, "direction": 0, "custom_units": "", )"
         R"("specs": [)" + default_spec("b1", 2) + R"(], "sync_id": 1}], )" +
-        R"("diagrams": [{"name": "g", "description": "", "image": )" + json::write(image_record(picture())) +
+        R"("diagrams": [{"name": "g", "description": "", "image": )" + picture_text(picture()) +
         R"(, "fields": [{"field_x": 30, "field_y": 40, "point_x": 10, "point_y": 20, "point_id": 1}]}], )"
         R"("routes": [{"name": "r", "description": "", "connections": [{"order": 0, "spec_id": 2}, )"
         R"({"order": null, "spec_id": 0}]}]}], "points": [], "specs": []})";
     EXPECT_EQ(clipboard_bytes(), expected);
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(),
               QStringList{QString::fromLatin1(database_structure_mime_str)});
+}
+
+// Two units (one with points, pictures and routes, one empty), a diagram without a picture, and
+// points and capture specifications of their own beside them: the document is the one the
+// program wrote before it wrote the text as it goes, byte for byte.
+TEST_F(Clipboard, AMixedCopyIsTheDocumentOfBefore)
+{
+    const Unit unit(control());
+    const auto second = control().create_unit(unit.d, {.name = QStringLiteral("U2"), .stationary_time = 9});
+    const auto p = control().create_point(second, {.name = QStringLiteral("P"), .custom_units = QStringLiteral("мм")});
+    control().create_point(second, {.name = QStringLiteral("Q")});
+    const auto s = control().create_spec(p, {.name = QStringLiteral("s"), .max_valid_value = 1e-7f,
+                                             .alert_relative_levels = {0.25f, 7.5f}});
+    const auto plain = control().create_diagram(second, {.name = QStringLiteral("plain")});
+    control().create_field(plain, p, {.point_x = 495, .point_y = 376});
+    control().create_route(second, {.name = QStringLiteral("empty")});
+    const auto empty = control().create_unit(unit.d, {.name = QStringLiteral("E")});
+
+    clipboard().copy_structure_objects({unit.a2, unit.u, s, unit.b, second, empty, unit.a, unit.d, unit.g});
+
+    const QByteArray bytes = clipboard_bytes();
+    EXPECT_EQ(bytes.size(), 4121854);
+    EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(),
+              QByteArray("e439542749c5f34b0a816661810c21b8dd3e9276657b8045b139fb9d062bb611"));
 }
 
 // Runs the steps in order up to `stop_after` of them, then stops as the user's Cancel does.
@@ -180,7 +223,10 @@ TEST_F(Clipboard, ACopyInStepsWritesTheSameDocumentOrWhenStoppedLeavesTheClipboa
 TEST(ClipboardImage, PictureIsRowsOfPixelsOfChannels)
 {
     const ImageArray image{{2, 2, 3}, QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x09\xff\x00\x80", 12)};
-    EXPECT_EQ(json::write(image_record(image)), "[[[1, 2, 3], [4, 5, 6]], [[7, 8, 9], [255, 0, 128]]]");
+    QByteArray text;
+    json::Writer writer(text);
+    write_image(writer, image);
+    EXPECT_EQ(text, "[[[1, 2, 3], [4, 5, 6]], [[7, 8, 9], [255, 0, 128]]]");
 }
 
 TEST_F(Clipboard, KindsGoToTheirOwnListsWithoutSyncIds)
@@ -309,57 +355,65 @@ TEST_F(Clipboard, InvalidDocumentsCreateNothing)
         }
         return "[" + rows.join(", ") + "]";
     };
+    const QByteArray row = "[" + QByteArrayList(image_width, "[0, 0, 0]").join(", ") + "]";
+    // Whether Paste is offered: it looks at the outline of the text alone, the paste at the rest.
     const struct {
         const char* what;
         QByteArray bytes;
         const char* reason;
+        bool offered;
     } cases[] = {
-        {"truncated", R"({"units": [)", "no JSON document"},
-        {"not UTF-8", "{\"units\": [\"\xff\"]}", "no JSON document"},
-        {"too deep", R"({"units": )" + deep + "}", "no JSON document"},
-        {"not an object", "[]", "an object is expected"},
-        {"no units", R"({"points": [], "specs": []})", "\"units\" is missing"},
-        {"units not a list", R"({"units": {}, "points": [], "specs": []})", "units: an array is expected"},
-        {"long name", units(unit(R"(, "name": "ABCDEFGHI")")), "units[0].name: Value is too big"},
-        {"not cp1251", units(unit(R"(, "name": "\u4e2d")")), "units[0].name: Value contains non-cp1251"},
+        {"truncated", R"({"units": [)", "no JSON document", false},
+        {"not UTF-8", "{\"units\": [\"\xff\"], \"points\": [], \"specs\": []}", "no JSON document", true},
+        {"too deep", units(unit(R"(, "more": )" + deep)), "no JSON document", false},
+        {"not an object", "[]", "an object is expected", false},
+        {"no units", R"({"points": [], "specs": []})", "\"units\" is missing", false},
+        {"units not a list", R"({"units": {}, "points": [], "specs": []})", "units: an array is expected", false},
+        {"no specs", R"({"units": [{}], "points": []})", "units[0]: the member \"points\" is missing", false},
+        {"long name", units(unit(R"(, "name": "ABCDEFGHI")")), "units[0].name: Value is too big", true},
+        {"not cp1251", units(unit(R"(, "name": "\u4e2d")")), "units[0].name: Value contains non-cp1251", true},
         {"long description", units(unit(R"(, "description": ")" + QByteArray(41, 'x') + "\"")),
-         "units[0].description: Value is too big"},
+         "units[0].description: Value is too big", true},
         {"second record bad", units(unit("") + ", " + unit(R"(, "stationary_time": 70000)")),
-         "units[1].stationary_time: 70000 is outside 0 to 65535"},
-        {"name not text", units(unit(R"(, "name": 5)")), "units[0].name: a string is expected"},
+         "units[1].stationary_time: 70000 is outside 0 to 65535", true},
+        {"name not text", units(unit(R"(, "name": 5)")), "units[0].name: a string is expected", true},
         {"point without specs", units(R"({"points": [{"name": "p", "sync_id": 0}], "diagrams": [], "routes": []})"),
-         "units[0].points[0]: the member \"specs\" is missing"},
+         "units[0].points[0]: the member \"specs\" is missing", true},
         {"negative channel",
          R"({"units": [], "points": [{"channel_id": -1, "specs": []}], "specs": []})",
-         "points[0].channel_id: -1 is outside 0 to 255"},
+         "points[0].channel_id: -1 is outside 0 to 255", false},
         {"short parameters", R"({"units": [], "points": [], "specs": [{"capt_parameters": [1.0, 2.0]}]})",
-         "specs[0].capt_parameters: 3 values are expected, not 2"},
+         "specs[0].capt_parameters: 3 values are expected, not 2", false},
         {"flag as number", R"({"units": [], "points": [], "specs": [{"min_valid_enabled": 1}]})",
-         "specs[0].min_valid_enabled: true or false is expected"},
+         "specs[0].min_valid_enabled: true or false is expected", false},
         {"spec id of nothing",
          units(R"({"points": [], "diagrams": [], "routes": [{"connections": [{"order": 0, "spec_id": 3}]}]})"),
-         "units[0].routes[0].connections[0]: no capture specification of the unit has the sync id 3"},
+         "units[0].routes[0].connections[0]: no capture specification of the unit has the sync id 3", true},
         {"negative order",
          units(R"({"points": [{"sync_id": 0, "specs": [{"sync_id": 0}]}], "diagrams": [], )"
                R"("routes": [{"connections": [{"order": -1, "spec_id": 0}]}]})"),
-         "units[0].routes[0].connections[0].order: -1 is outside 0 to 65535"},
+         "units[0].routes[0].connections[0].order: -1 is outside 0 to 65535", true},
         {"sync id twice",
          units(R"({"points": [{"sync_id": 0, "specs": []}, {"sync_id": 0, "specs": []}], "diagrams": [], "routes": []})"),
-         "units[0].points[1]: the sync id 0 is given twice"},
-        {"small picture",
+         "units[0].points[1]: the sync id 0 is given twice", true},
+        {"one row of a picture",
+         units(R"({"points": [], "routes": [], "diagrams": [{"name": "g", "description": "", "image": [)" + row +
+               R"(], "fields": []}]})"),
+         "units[0].diagrams[0].image: 377 rows are expected, not 1", true},
+        {"short row",
          units(R"({"points": [], "routes": [], "diagrams": [{"name": "g", "description": "", )"
                R"("image": [[[0, 0, 0]]], "fields": []}]})"),
-         "units[0].diagrams[0].image: 377 rows are expected, not 1"},
+         "units[0].diagrams[0].image[0]: 496 pixels are expected, not 1", true},
         {"picture value beyond a byte",
          units(R"({"points": [], "routes": [], "diagrams": [{"name": "g", "description": "", "image": )" +
                picture_with("300") + R"(, "fields": []}]})"),
-         "units[0].diagrams[0].image[2][1][2]: 300 is outside 0 to 255"},
+         "units[0].diagrams[0].image[2][1][2]: 300 is outside 0 to 255", true},
     };
     QSignalSpy created(&control(), &ProjectControl::object_created_signal);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         put(QString::fromLatin1(database_structure_mime_str), c.bytes);
-        EXPECT_FALSE(clipboard().can_paste_structure(database));
+        EXPECT_EQ(clipboard().can_paste_structure(database), c.offered);
         try {
             clipboard().paste_structure(database);
             ADD_FAILURE() << "the paste was not refused";

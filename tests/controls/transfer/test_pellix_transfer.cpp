@@ -31,6 +31,8 @@
 #include <cerrno>
 #include <optional>
 #include <csignal>
+#include <tuple>
+#include <vector>
 
 #include <sys/wait.h>
 #include <time.h>
@@ -442,6 +444,94 @@ TEST_F(PellixTransferTest, ACollectorRemovedPartWayThroughTheUploadGetsNothingMo
     }
 }
 
+// Each record of the file's bytes, of record bytes each, with its glid, id and parent ids.
+using RecordKey = std::tuple<std::uint64_t, std::uint16_t, std::array<std::uint16_t, 5>>;
+std::vector<RecordKey> record_keys(const QByteArray& bytes, qsizetype record)
+{
+    std::vector<RecordKey> keys;
+    for (qsizetype at = 0; at + record <= bytes.size(); at += record) {
+        const pellix::header_struct header =
+            pellix::parse<pellix::header_struct>(QByteArrayView(bytes).sliced(at, record));
+        keys.emplace_back(header.glid, header.id, header.parentid);
+    }
+    return keys;
+}
+
+// Fault: the zeros of a file that lost its data read as records, and the next upload wrote them
+// back beside its own, each (glid, id) of zeros once more, below nothing; the collector's records
+// lost with them went without a word.
+TEST_F(PellixTransferTest, AnUploadWritesNoZeroRecordBackAndSaysWhatItLeftOut)
+{
+    make_project();
+    const struct {
+        const char* file;
+        qsizetype record;
+        // Zero records put before the records of these indices; none: the whole file zeroed.
+        std::vector<qsizetype> among;
+    } cases[] = {
+        {"POINTS.DAT", pellix::Points::record_bytes, {}},
+        {"ROUTES.DAT", pellix::Routes::record_bytes, {}},
+        {"ROUTEMES.DAT", pellix::SpecRouteLinks::record_bytes, {}},
+        {"MEASURES.DAT", pellix::CaptureSpecs::record_bytes, {}},
+        {"MEASURES.DAT", pellix::CaptureSpecs::record_bytes, {0, 4, 9}},
+        {"TRAINS.DAT", pellix::Units::record_bytes, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.among.empty() ? " zeroed" : " with zero records among its own"));
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+            ASSERT_TRUE(QDir(folder.path()).remove(name));
+        collector::write_folder(folder.path(), {.glid = database->glid()});
+        QByteArray bytes = read_file(folder.path(), c.file);
+        const qsizetype records = bytes.size() / c.record;
+        if (c.among.empty()) {
+            bytes.fill('\0');
+        } else {
+            for (const qsizetype index : c.among)
+                bytes.insert(index * c.record, QByteArray(c.record, '\0'));
+        }
+        const qsizetype zeros = c.among.empty() ? records : qsizetype(c.among.size());
+        collector::write_file(folder.path(), c.file, bytes);
+
+        ASSERT_EQ(upload(), UploadOutcome::COMPLETED) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("E %1 held %2 record(s) of zero bytes only: their data was lost "
+                                                  "before this upload, and they are not written back")
+                                       .arg(c.file)
+                                       .arg(zeros)))
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.last(), "Database upload completed");
+        const QHash<QString, QByteArray> after = snapshot(folder.path());
+        for (const auto& [name, record] : std::initializer_list<std::pair<QString, qsizetype>>{
+                 {"TRAINS.DAT", pellix::Units::record_bytes},
+                 {"POINTS.DAT", pellix::Points::record_bytes},
+                 {"DIAGRAMM.DAT", pellix::Diagrams::record_bytes},
+                 {"FIELDS.DAT", pellix::Fields::record_bytes},
+                 {"ROUTES.DAT", pellix::Routes::record_bytes},
+                 {"ROUTEMES.DAT", pellix::SpecRouteLinks::record_bytes},
+                 {"MEASURES.DAT", pellix::CaptureSpecs::record_bytes}}) {
+            SCOPED_TRACE(name.toStdString());
+            const QByteArray& written = after.value(name);
+            EXPECT_EQ(written.size() % record, 0);
+            for (qsizetype at = 0; at + record <= written.size(); at += record)
+                EXPECT_FALSE(pellix::is_zeros(QByteArrayView(written).sliced(at, record))) << "a zero record at " << at;
+            std::vector<RecordKey> keys = record_keys(written, record);
+            std::sort(keys.begin(), keys.end());
+            EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "no (glid, id) twice";
+        }
+        // The project's tree is on the collector whole.
+        const auto handler = load();
+        const auto unit_entry = std::dynamic_pointer_cast<pellix::NormalUnitEntry>(
+            handler->unit_by_id(database->glid(), std::array<std::uint16_t, 1>{std::uint16_t(unit->pellix_id())}));
+        ASSERT_TRUE(unit_entry);
+        ASSERT_EQ(unit_entry->points.size(), 2);
+        EXPECT_EQ(unit_entry->points[0]->capture_specs.size() + unit_entry->points[1]->capture_specs.size(), 3);
+        ASSERT_EQ(unit_entry->routes.size(), 1);
+        EXPECT_EQ(unit_entry->routes[0]->links.size(), 2);
+        EXPECT_EQ(handler->capture_specs.zero_records() + handler->points.zero_records() +
+                      handler->routes.zero_records() + handler->spec_route_links.zero_records(),
+                  0);
+    }
+}
+
 // A collector that can be taken away, as its volume is, during the moves of an upload.
 struct MovedAway {
     MovedAway()
@@ -496,6 +586,36 @@ struct MovedAway {
     QString away = QDir(base.path()).filePath(QStringLiteral("away"));
     QHash<QString, QByteArray> before;
 };
+
+// An upload over a file of zeros stopped in its moves, before and after that file moved in:
+// whatever the next reading makes of the set, it takes up no zero record, and the upload after it
+// writes none back.
+TEST_F(PellixTransferTest, AnUploadOverZerosStoppedInItsMovesLeavesNoZeroRecordToTheNextOne)
+{
+    make_project();
+    for (const int moved : {3, 6}) {
+        SCOPED_TRACE(moved);
+        MovedAway c;
+        const QByteArray points = read_file(c.mount, "POINTS.DAT");
+        collector::write_file(c.mount, "POINTS.DAT", QByteArray(points.size(), '\0'));
+        c.stopped_upload(transfer, database, moved);
+
+        PellixHandler again(c.away);
+        again.load_database();
+        ASSERT_TRUE(again.stopped_write_note());
+        EXPECT_TRUE(again.points.kept().isEmpty()) << again.stopped_write_note()->line.toStdString();
+        lines.clear();
+        EXPECT_EQ(transfer.upload(again, database, QStringLiteral("Pellix2 (/media/c)")),
+                  UploadOutcome::COMPLETED)
+            << lines.join('\n').toStdString();
+        const QByteArray written = read_file(c.away, "POINTS.DAT");
+        ASSERT_EQ(written.size() % pellix::Points::record_bytes, 0);
+        EXPECT_EQ(written.size() / pellix::Points::record_bytes, 2) << "the project's two points alone";
+        for (qsizetype at = 0; at < written.size(); at += pellix::Points::record_bytes)
+            EXPECT_FALSE(pellix::is_zeros(QByteArrayView(written).sliced(at, pellix::Points::record_bytes)));
+        ASSERT_TRUE(QDir(c.away).removeRecursively());
+    }
+}
 
 // Fault: a reading that finished a stopped upload left every capture specification it wrote
 // unlocked, though the collector now measured against them.
@@ -1506,6 +1626,38 @@ TEST_F(PellixDownloadTest, CancelSavesTheBatchesStoredBeforeAndCountsTheRest)
     EXPECT_FALSE(progress.cancel_allowed) << "the save at the end cannot be cancelled";
     reopen_project();
     EXPECT_EQ(keys(0).size(), 2) << "saved";
+}
+
+// Fault: measurement records of zero bytes only, where the collector's files lost their data,
+// counted as the collector's measurements.
+TEST_F(PellixDownloadTest, ZeroMeasurementRecordsAreNoMeasurementsAndAreNotTakenUp)
+{
+    const auto zeros_among = [&](const QString& name, qsizetype record, std::initializer_list<qsizetype> at) {
+        QByteArray bytes = read_file(folder.path(), name);
+        for (const qsizetype index : at)
+            bytes.insert(index * record, QByteArray(record, '\0'));
+        collector::write_file(folder.path(), name, bytes);
+    };
+    zeros_among("DATA.DAT", pellix::DataInfo::record_bytes, {0, 3, 8});
+    zeros_among("SCALARS.DAT", pellix::ScalarData::record_bytes, {2});
+    collector::write_file(folder.path(), "ARRAYS.DAT", QByteArray(3 * pellix::ArrayData::record_bytes, '\0'));
+
+    const DownloadResult result = download();
+    EXPECT_EQ(result.outcome, DownloadOutcome::COMPLETED);
+    EXPECT_EQ(result.records, 6);
+    EXPECT_EQ(result.stored, 3);
+    EXPECT_EQ(result.accounted(), 6);
+    EXPECT_EQ(keys(0), (QStringList{"240305_090503_1", "240305_090603_2"}));
+    EXPECT_EQ(keys(2), QStringList{"240305_090703_4"});
+    EXPECT_EQ(lines.mid(lines.size() - 5),
+              (QStringList{"Measurement records on the collector: 6",
+                           "Stored: 3, already in the project: 0, duplicate on the collector: 1, corrupted: 2",
+                           "E DATA.DAT holds 3 record(s) of zero bytes only: their data is lost, and no measurement "
+                           "is taken up from them",
+                           "E SCALARS.DAT holds 1 record(s) of zero bytes only: their data is lost, and no measurement "
+                           "is taken up from them",
+                           "E ARRAYS.DAT holds 3 record(s) of zero bytes only: their data is lost, and no measurement "
+                           "is taken up from them"}));
 }
 
 TEST_F(PellixDownloadTest, AMeasurementWithARecordThatCannotBeReadCountsAsCorrupted)

@@ -42,6 +42,115 @@ TEST(JsonWriter, WritesCompactAsciiTextInMemberOrder)
     EXPECT_EQ(json::write(sample_document()), QByteArray(sample_text));
 }
 
+// The writer that appends as it goes gives the text of the whole value, separators included.
+TEST(JsonWriter, WritesAMemberOrAnItemAtATimeWhatWriteWrites)
+{
+    const Value document = sample_document();
+    QByteArray text;
+    json::Writer writer(text);
+    writer.begin_object();
+    for (const auto& [key, value] : document.to_object()) {
+        if (key == u"a") {
+            writer.key(key);
+            writer.begin_array();
+            for (const Value& item : value.to_array())
+                writer.value(item);
+            writer.end_array();
+        } else if (key == u"z") {
+            writer.key(key);
+            writer.integer(value.to_integer());
+        } else {
+            writer.member(key, value);
+        }
+    }
+    writer.end_object();
+    EXPECT_EQ(text, QByteArray(sample_text));
+}
+
+TEST(JsonReader, WalksADocumentAValueAtATime)
+{
+    const QByteArray text = R"( {"list": [1, [2, {"x": "y"}], 3.5], "skipped": {"a": [true, null]}, "last": "Насос"} )";
+    json::Reader reader(text);
+    ASSERT_EQ(reader.peek(), Type::Object);
+    reader.enter_object();
+    QString name;
+    ASSERT_TRUE(reader.next_member(name));
+    EXPECT_EQ(name, "list");
+    reader.enter_array();
+    ASSERT_TRUE(reader.next_item());
+    EXPECT_EQ(reader.peek(), Type::Integer);
+    EXPECT_EQ(reader.value().to_integer(), 1);
+    ASSERT_TRUE(reader.next_item());
+    EXPECT_EQ(json::write(reader.value()), R"([2, {"x": "y"}])");
+    ASSERT_TRUE(reader.next_item());
+    EXPECT_EQ(reader.peek(), Type::Double);
+    reader.skip();
+    EXPECT_FALSE(reader.next_item());
+    ASSERT_TRUE(reader.next_member(name));
+    EXPECT_EQ(name, "skipped");
+    reader.skip();
+    ASSERT_TRUE(reader.next_member(name));
+    EXPECT_EQ(reader.value().to_string(), QString::fromUtf8("Насос"));
+    EXPECT_FALSE(reader.next_member(name));
+    reader.finish();
+}
+
+// An error's place is the character's, not the byte's, after text that is not ASCII; a value the
+// reader passes over is checked as one it reads.
+TEST(JsonReader, FaultsPassedOverAreFoundAtTheirCharacter)
+{
+    const struct {
+        QByteArray text;
+        qsizetype position;
+    } cases[] = {
+        {"[\"Насос\", x]", 10},
+        {"[\"\xF0\x9F\x92\xA1\", tru]", 7},  // a character beyond the BMP counts two
+        {"[\"\xC3\xA9\", {\"a\": 01}]", 13},
+    };
+    for (const auto& c : cases) {
+        json::Reader reader(c.text);
+        reader.enter_array();
+        try {
+            while (reader.next_item())
+                reader.skip();
+            reader.finish();
+            ADD_FAILURE() << "accepted: " << c.text.toStdString();
+        } catch (const json::ParseError& e) {
+            EXPECT_EQ(e.position(), c.position) << c.text.toStdString() << ": " << e.what();
+        }
+    }
+}
+
+// Passing over looks at brackets and quotes alone: what lies between them goes unchecked, an
+// unclosed or crossed bracket does not.
+TEST(JsonReader, PassesOverByTheOutline)
+{
+    const QByteArray text = R"({"a": [1x, {"b": tru}, "]"], "c": [[1, 2], 3]})";
+    json::Reader reader(text, json::Reader::Utf8::ASSUME);
+    reader.enter_object();
+    QString name;
+    ASSERT_TRUE(reader.next_member(name));
+    reader.pass_over();
+    ASSERT_TRUE(reader.next_member(name));
+    EXPECT_EQ(name, "c");
+    reader.enter_array();
+    ASSERT_TRUE(reader.next_item());
+    reader.enter_array();
+    ASSERT_TRUE(reader.next_item());
+    reader.leave();
+    ASSERT_TRUE(reader.next_item());
+    EXPECT_EQ(reader.value().to_integer(), 3);
+    EXPECT_FALSE(reader.next_item());
+    EXPECT_FALSE(reader.next_member(name));
+    reader.finish();
+
+    for (const QByteArray& broken : {QByteArray(R"([1, {"a": 2])"), QByteArray("[1, [2]"), QByteArray(R"(["]")"),
+                                    QByteArray(100000, '[')}) {
+        json::Reader outline(broken, json::Reader::Utf8::ASSUME);
+        EXPECT_THROW(outline.pass_over(), json::ParseError) << broken.left(20).toStdString();
+    }
+}
+
 TEST(JsonReader, ReadsWhatTheWriterWrote)
 {
     const Value read = json::parse_utf8(sample_text);
@@ -103,9 +212,9 @@ TEST(JsonReader, AcceptsOtherSpellingsOfTheSameDocument)
     for (const Case& c : cases)
         EXPECT_EQ(json::write(json::parse_utf8(c.text)), QByteArray(c.written)) << c.text;
 
-    EXPECT_EQ(json::parse(u"1").type(), Type::Integer);
-    EXPECT_EQ(json::parse(u"1.0").type(), Type::Double);
-    EXPECT_EQ(json::parse(u"1e0").type(), Type::Double);
+    EXPECT_EQ(json::parse_utf8("1").type(), Type::Integer);
+    EXPECT_EQ(json::parse_utf8("1.0").type(), Type::Double);
+    EXPECT_EQ(json::parse_utf8("1.0").type(), Type::Double);
 }
 
 TEST(JsonReader, RejectsBrokenTextWithItsPosition)
@@ -198,13 +307,13 @@ TEST(JsonObject, SetKeepsThePositionAndLookupFindsTheLastOfRepeatedNames)
     record.set("sync_id", 0);
     EXPECT_EQ(json::write(record), QByteArray(R"({"name": "A", "point_id": 3, "sync_id": 0})"));
 
-    const Value read = json::parse(uR"({"a": 1, "a": 2})");
+    const Value read = json::parse_utf8(R"({"a": 1, "a": 2})");
     EXPECT_EQ(read.to_object().at(u"a").to_integer(), 2);
 }
 
 TEST(JsonValue, WrongTypesAndMissingMembersAreAccessErrors)
 {
-    const Value read = json::parse(uR"({"count": 2, "level": 2.5, "list": []})");
+    const Value read = json::parse_utf8(R"({"count": 2, "level": 2.5, "list": []})");
     const Object& object = read.to_object();
     EXPECT_EQ(object.at(u"count").to_double(), 2.0);
     EXPECT_THROW(object.at(u"level").to_integer(), json::AccessError);

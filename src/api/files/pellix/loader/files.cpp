@@ -68,6 +68,16 @@ QString resolve_file_path(const QString& folder, const QString& name)
     return QDir(folder).filePath(name.toUpper());
 }
 
+QString settings_lost_text(const QString& name)
+{
+    return QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                       "%1 holds the collector's own settings (its model and the version of its "
+                                       "software), which no upload writes: put it back from a copy saved from this "
+                                       "collector, or have the collector's own software write it again, then read the "
+                                       "collector here again; until then it can be neither read nor written here")
+        .arg(name);
+}
+
 RecordFile::RecordFile(const QString& folder_path, const QString& file_name, WriteSeams seams)
     : m_folder_path(folder_path), m_file_name(file_name), m_seams(std::move(seams))
 {
@@ -124,6 +134,26 @@ std::optional<QByteArray> RecordFile::read_bytes(const std::optional<QFileInfo>&
     return bytes;
 }
 
+bool is_zeros(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
+}
+
+void RecordFile::log_zeros(qsizetype records, qsizetype zero_tail) const
+{
+    if (records > 0)
+        log::warning(QCoreApplication::translate("Logging",
+                                                 "%1: %n record(s) of zero bytes only hold no data; they are left out",
+                                                 nullptr, int(records))
+                         .arg(m_file_name));
+    if (zero_tail > 0)
+        log::warning(QCoreApplication::translate("Logging",
+                                                 "%1: the last %2 bytes are zero bytes only and make no record; they "
+                                                 "are left out")
+                         .arg(m_file_name)
+                         .arg(zero_tail));
+}
+
 KeptBytes RecordFile::kept_bytes(qsizetype offset, QByteArrayView bytes, const QString& reason, bool tail) const
 {
     if (tail) {
@@ -168,7 +198,8 @@ QSet<std::uint64_t> databases_changed(qsizetype record_bytes, const QByteArray& 
     QHash<QByteArrayView, int> held;
     const auto each_record = [&](const QByteArray& bytes, const auto& act) {
         for (qsizetype offset = 0; bytes.size() - offset >= record_bytes; offset += record_bytes)
-            act(QByteArrayView(bytes).sliced(offset, record_bytes));
+            if (const QByteArrayView record = QByteArrayView(bytes).sliced(offset, record_bytes); !is_zeros(record))
+                act(record);
     };
     each_record(before, [&](QByteArrayView record) { ++held[record]; });
     each_record(after, [&](QByteArrayView record) { --held[record]; });

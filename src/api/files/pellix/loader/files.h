@@ -32,6 +32,10 @@ std::optional<QString> find_file(const QString& folder, const QString& name);
 // gives, else a new file with the name in upper case.
 QString resolve_file_path(const QString& folder, const QString& name);
 
+// What can be done where the collector's settings file (named name) holds no record: no upload
+// writes it, and without it the collector is neither read nor written.
+QString settings_lost_text(const QString& name);
+
 namespace detail {
 
 // The files of a folder, listed once, each found by name as find_file finds it.
@@ -45,6 +49,9 @@ private:
 };
 
 }  // namespace detail
+
+// Whether bytes hold zero bytes only. Such a record is no record: bytes that lost their data.
+bool is_zeros(QByteArrayView bytes);
 
 // Bytes of a file that make no record, kept in their place and written back unchanged.
 struct KeptBytes {
@@ -64,8 +71,8 @@ struct KeptIds {
 std::optional<KeptIds> kept_ids(const KeptBytes& kept);
 
 // The databases (glids) of the records of record_bytes each that one of before and after holds
-// and the other does not, as many times as it holds them; a tail shorter than a record counts as
-// none.
+// and the other does not, as many times as it holds them; a tail shorter than a record, and a
+// record of zero bytes only, count as none.
 QSet<std::uint64_t> databases_changed(qsizetype record_bytes, const QByteArray& before, const QByteArray& after);
 
 // What every record file does, whatever its records.
@@ -82,8 +89,9 @@ public:
     QString file_path() const { return resolve_file_path(m_folder_path, m_file_name); }
 
     // Reads the whole file, when it exists, in place of the records held. A record that
-    // cannot be decoded, and a tail shorter than a record, are logged and kept as bytes.
-    // Throws FileError for a file that cannot be read; the records held stay as they were.
+    // cannot be decoded, and a tail shorter than a record, are logged and kept as bytes; a record
+    // or a tail of zero bytes only is no record: it is logged and left out, and so not written
+    // back. Throws FileError for a file that cannot be read; the records held stay as they were.
     void load_file();
     // The whole file as save_file writes it: records read and unchanged as they were read,
     // changed and new records built, kept bytes in their place. Throws EncodeError, naming
@@ -98,10 +106,13 @@ public:
     virtual qsizetype record_count() const = 0;
     // The size of each of its records.
     virtual qsizetype record_length() const = 0;
-    // Whether bytes are whole records of the file's kind, at least one, each of which reads.
+    // Whether bytes are whole records of the file's kind, at least one, each of which reads and
+    // none of zero bytes only.
     virtual bool reads_whole(const QByteArray& bytes) const = 0;
     // The bytes that made no record at the last read, in file order.
     const QList<KeptBytes>& kept() const { return m_kept; }
+    // The records of zero bytes only that the last read left out.
+    qsizetype zero_records() const { return m_zero_records; }
 
 protected:
     // The bytes of the file found (none when there is none). Throws FileError.
@@ -110,8 +121,11 @@ protected:
     virtual void load_bytes(const std::optional<QByteArray>& bytes) = 0;
     // Keeps and logs the bytes at offset that make no record.
     KeptBytes kept_bytes(qsizetype offset, QByteArrayView bytes, const QString& reason, bool tail) const;
+    // Logs the records, and the tail of zero_tail bytes, of zero bytes only that a read left out.
+    void log_zeros(qsizetype records, qsizetype zero_tail) const;
 
     QList<KeptBytes> m_kept;
+    qsizetype m_zero_records = 0;
 
 private:
     friend class PellixHandler;
@@ -170,6 +184,7 @@ public:
     {
         m_entries.clear();
         m_kept.clear();
+        m_zero_records = 0;
     }
 
 protected:
@@ -182,9 +197,14 @@ protected:
         std::shared_ptr<E>* made = entries.data();
         QList<KeptBytes> kept;
         std::shared_ptr<EntryBlock> block;
+        qsizetype zeros = 0;
         qsizetype offset = 0;
         for (; bytes->size() - offset >= record_bytes; offset += record_bytes) {
             const QByteArrayView record = QByteArrayView(*bytes).sliced(offset, record_bytes);
+            if (is_zeros(record)) {
+                ++zeros;
+                continue;
+            }
             std::shared_ptr<E> entry = new_entry(record);
             const bool in_block = !entry;
             if (in_block) {
@@ -205,11 +225,14 @@ protected:
             }
         }
         entries.resize(made - entries.constData());
-        if (offset < bytes->size())
-            kept.append(kept_bytes(offset, QByteArrayView(*bytes).sliced(offset),
-                                  QStringLiteral("shorter than a record"), true));
+        const QByteArrayView tail = QByteArrayView(*bytes).sliced(offset);
+        const bool zero_tail = !tail.isEmpty() && is_zeros(tail);
+        if (!tail.isEmpty() && !zero_tail)
+            kept.append(kept_bytes(offset, tail, QStringLiteral("shorter than a record"), true));
+        log_zeros(zeros, zero_tail ? tail.size() : 0);
         m_entries = std::move(entries);
         m_kept = std::move(kept);
+        m_zero_records = zeros;
     }
 
 public:
@@ -218,7 +241,10 @@ public:
         if (bytes.isEmpty() || bytes.size() % record_bytes != 0)
             return false;
         for (qsizetype offset = 0; offset < bytes.size(); offset += record_bytes) {
-            std::shared_ptr<E> entry = new_entry(QByteArrayView(bytes).sliced(offset, record_bytes));
+            const QByteArrayView record = QByteArrayView(bytes).sliced(offset, record_bytes);
+            if (is_zeros(record))
+                return false;
+            std::shared_ptr<E> entry = new_entry(record);
             if (!entry)
                 entry = std::make_shared<Made>(to_be_read);
             try {

@@ -286,19 +286,10 @@ void PellixHandler::load_database()
                 m_pending_locks.append(finished);
         }
     }
-    // The folder is listed once for all its files. A file whose data the reading of a stopped
-    // upload found gone holds no records: its zeros are none of the collector's, and an upload
-    // written over it writes none of them back.
+    // The folder is listed once for all its files.
     const detail::FolderListing listing(m_folder_path);
-    const QStringList lost = m_stopped_write_note ? m_stopped_write_note->lost : QStringList();
-    for (RecordFile* file : files()) {
-        const std::optional<QFileInfo> found = listing.find(file->file_name());
-        std::optional<QByteArray> bytes = file->read_bytes(found);
-        if (bytes && found && lost.contains(found->fileName(), Qt::CaseInsensitive) &&
-            std::all_of(bytes->begin(), bytes->end(), [](char c) { return c == 0; }))
-            bytes = QByteArray();
-        file->load_bytes(bytes);
-    }
+    for (RecordFile* file : files())
+        file->load_bytes(file->read_bytes(listing.find(file->file_name())));
 
     // Measurements and what they hold are linked by place; the levels above them are indexed.
     detail::IndexFinder index(global_settings.record_count() + user_settings.record_count() + units.record_count() +
@@ -434,6 +425,41 @@ void PellixHandler::load_database()
             connection->set_spec_link(spec);
         }
     }
+    say_others_lost();
+}
+
+void PellixHandler::say_others_lost()
+{
+    if (!m_stopped_write_note || m_stopped_write_note->lost.isEmpty())
+        return;
+    StoppedWriteNote& note = *m_stopped_write_note;
+    // What a lost file held of the other databases a project made is gone too; a database made on
+    // the collector no project uploads.
+    QStringList others;
+    for (const auto& database : databases) {
+        if (!database->is_external() || database->glid() == note.database)
+            continue;
+        const std::optional<QString> name = m_database_names ? m_database_names(database->glid()) : std::nullopt;
+        others.append(name && !name->isEmpty()
+                          ? *name
+                          : QCoreApplication::translate("tervalis::pellix::CollectorFiles", "the database with the id %1")
+                                .arg(database->glid()));
+    }
+    if (others.isEmpty())
+        return;
+    const QString lost = note.lost.join(QStringLiteral(", "));
+    const QString text =
+        note.database
+            ? QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                          "What %1 held of the other databases made in a project that the collector "
+                                          "holds is gone too: upload %2 again as well")
+                  .arg(lost, others.join(QStringLiteral(", ")))
+            : QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                          "What %1 held of the databases made in a project that the collector holds "
+                                          "is gone too: upload %2 again")
+                  .arg(lost, others.join(QStringLiteral(", ")));
+    log::warning(text);
+    note.line += QStringLiteral(". ") + text;
 }
 
 bool PellixHandler::is_folder_as_read() const

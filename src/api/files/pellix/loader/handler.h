@@ -139,6 +139,9 @@ public:
     void delete_route_connection(const std::shared_ptr<SpecRouteLinkEntry>& connection);
 
 private:
+    // Adds to the note of a stopped upload that lost files the other databases made in a project
+    // that the collector holds: what those files held of them is gone too.
+    void say_others_lost();
     detail::Lookups<detail::ListFinder> lookups() const;
     // The names of the record files, in the order they are read.
     QStringList record_names() const;

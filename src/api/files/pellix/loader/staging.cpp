@@ -738,7 +738,7 @@ Leftovers leftovers_of(const detail::FolderListing& listing, const QStringList& 
 
 bool is_blank(const QByteArray& bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
+    return is_zeros(bytes);
 }
 
 QStringList names_of(const QList<RecordKind>& kinds)
@@ -1276,6 +1276,8 @@ private:
                                 "copies there is as it lists them: it cannot be acted upon and is set aside as %3")
                                  .arg(m_folder, joined(named), said.aside));
         }
+        // The end is a sentence of its own; the parts after it are its clauses.
+        const qsizetype end_at = parts.size();
         // Files that had moved in, taken back.
         const bool undone = std::any_of(plan.files.begin(), plan.files.end(), [](const stopped::FilePlan& file) {
             return file.left == stopped::FileLeft::MOVED && file.step != Step::NONE;
@@ -1337,6 +1339,7 @@ private:
                                  .arg(m_folder, reason_text(plan.not_finished), reason_text(plan.not_undone)));
             break;
         }
+        const qsizetype sentence_at = parts.size() > end_at ? end_at : 0;
         if (!said.put_back.isEmpty() && !as_before)
             parts.append(tr("%1 was missing and is put back from the copy kept beside it").arg(joined(said.put_back)));
         if (!said.lost.isEmpty() && !as_before)
@@ -1351,7 +1354,12 @@ private:
                                               [](const stopped::FileState& f) { return f.staged || f.kept || f.marked; });
         if (plan.end == StoppedWriteEnd::FINISHED && finished_set && !locked_by_list && !said.database)
             parts.append(tr("what it wrote is locked in the project only by uploading its database again"));
-        QString line = parts.join(QStringLiteral("; "));
+        QString line = parts.mid(0, sentence_at).join(QStringLiteral("; "));
+        if (const QString end = parts.mid(sentence_at).join(QStringLiteral("; ")); !end.isEmpty())
+            line = line.isEmpty() ? end : line + QStringLiteral(". ") + end;
+        // A line that begins with a clause begins a sentence all the same.
+        if (!line.isEmpty())
+            line[0] = line[0].toUpper();
         if (plan.end == StoppedWriteEnd::LEFT) {
             // Where every file is as the list or the copies tell, the collector wrote none of them.
             QString advice;
@@ -1371,11 +1379,11 @@ private:
                                    .arg(*database)
                              : tr("Upload its database again before using the collector: that upload writes a whole "
                                   "set");
+            // No upload writes the collector's settings: without them it is read no more.
+            const QString settings = QLatin1String(GlobalSettings::default_name);
+            if (lost.contains(settings, Qt::CaseInsensitive))
+                advice = settings_lost_text(settings);
             line += QStringLiteral(". ") + advice;
-            // What a lost file held of other databases is gone too.
-            if (!lost.isEmpty())
-                line += QStringLiteral(". ") +
-                        tr("Each other database whose records %1 held must be uploaded again too").arg(joined(lost));
         }
         return line;
     }

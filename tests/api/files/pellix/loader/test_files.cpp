@@ -103,6 +103,51 @@ TEST(RecordFiles, ReadWholeRecordsAndKeepTheRest)
     }
 }
 
+// Fault: zeros where a file lost its data read as records, and were written back beside the new
+// ones; a copy holding them passed for whole records.
+TEST(RecordFiles, ZerosAreNoRecordsAndAreNotWrittenBack)
+{
+    const QByteArray one = points_file({1});
+    const QByteArray two = points_file({2});
+    const QByteArray zero(Points::record_bytes, 0);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::vector<std::uint16_t> ids;
+        qsizetype zero_records;
+        QByteArray written;
+    } cases[] = {
+        {"a file of zeros", zero + zero + zero, {}, 3, {}},
+        {"a file of zeros, cut inside a record", zero + zero.left(50), {}, 1, {}},
+        {"zero records among good ones", zero + one + zero + zero + two, {1, 2}, 3, one + two},
+        {"a tail of zeros", one + zero.left(30), {1}, 0, one},
+        // A cut record that is not all zeros stays, as any tail does.
+        {"a zero record, then a cut record", one + zero + two.left(30), {1}, 1, one + two.left(30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder(std::nullopt);
+        fixture::write_file(folder.path(), QStringLiteral("POINTS.DAT"), c.bytes);
+        tervalis::testing::LogCapture log;
+        Points points(folder.path());
+        points.load_file();
+        EXPECT_EQ(ids_of(points.entries()), c.ids);
+        EXPECT_EQ(points.zero_records(), c.zero_records);
+        EXPECT_EQ(points.encode(), c.written);
+        EXPECT_FALSE(points.reads_whole(c.bytes)) << "zeros are never whole records";
+        const QStringList warnings = log.lines_starting_with(QStringLiteral("WARNING"));
+        const QString said = QStringLiteral("POINTS.DAT: %1 record(s) of zero bytes only hold no data; they are left out")
+                                 .arg(c.zero_records);
+        EXPECT_EQ(warnings.filter(said).size(), c.zero_records > 0 ? 1 : 0) << warnings.join('\n').toStdString();
+    }
+    Points points(QDir::tempPath());
+    EXPECT_TRUE(points.reads_whole(one + two));
+
+    // Zeros tell no database, though they would read as records of glid 0.
+    EXPECT_EQ(databases_changed(Points::record_bytes, one, one + zero + zero), QSet<std::uint64_t>());
+    EXPECT_EQ(databases_changed(Points::record_bytes, zero, two), QSet<std::uint64_t>{fixture::project_glid});
+}
+
 TEST(RecordFiles, UnitsAndMeasurementsChooseTheirEntryKindByRecord)
 {
     Folder folder(std::nullopt);

@@ -987,6 +987,15 @@ QByteArray zeroed(const QByteArray& bytes)
     return QByteArray(bytes.size(), 0);
 }
 
+// A line of sentences: each begins with a capital letter, and none follows a semicolon.
+void expect_sentences(const QString& line)
+{
+    ASSERT_FALSE(line.isEmpty());
+    EXPECT_TRUE(line[0].isUpper()) << line.toStdString();
+    static const QRegularExpression capital_after_semicolon(QStringLiteral("; \\p{Lu}\\p{Ll}"));
+    EXPECT_FALSE(line.contains(capital_after_semicolon)) << line.toStdString();
+}
+
 // The copies and marks a stop leaves.
 QStringList copies_in(const Contents& files)
 {
@@ -1087,15 +1096,47 @@ TEST(Staging, NoReadingTakesAwayTheLastWayBackAndItsEndLastsFaultsAfterTheStopFa
                              EXPECT_TRUE(note.line.contains("TRAINS.DAT lost its data, and neither its new contents "
                                                             "nor a copy of it as it was are left"))
                                  << note.line.toStdString();
-                             // Without the list, nothing rules out that the collector measured since.
+                             // Without the list, nothing rules out that the collector measured since. No
+                             // other database made in a project is there to upload again.
                              EXPECT_TRUE(note.line.endsWith(
                                  (listed ? QStringLiteral(". Upload") : QStringLiteral(" measured since, then upload")) +
-                                 " its database again before using the collector: that upload writes a whole set. "
-                                 "Each other database whose records TRAINS.DAT held must be uploaded again too"))
+                                 " its database again before using the collector: that upload writes a whole set"))
                                  << note.line.toStdString();
                              EXPECT_EQ(copies_in(now).size(), 6) << "every other copy kept";
                          }});
     }
+    // Fault: the line told to upload again each other database whose records the lost file held,
+    // the collector's own among them, which no project uploads. Now it names the others made in a
+    // project, and only where the collector holds one.
+    cases.push_back({"a moved file blank, its copy gone, another project's database beside", all,
+                     [](Contents& files) {
+                         files.erase(QStringLiteral("TRAINS.TVR"));
+                         files[QStringLiteral("TRAINS.DAT")] = zeroed(files.at(QStringLiteral("TRAINS.DAT")));
+                         user_settings_struct other;
+                         other.header = fixture::header(0x777, 1, {1});
+                         files[QStringLiteral("USER.DAT")] += fixture::file_of(std::vector{other});
+                     },
+                     StoppedWriteEnd::LEFT,
+                     [](const StoppedWriteOutcome& note, const Contents&) {
+                         EXPECT_TRUE(note.line.endsWith(". Upload its database again before using the collector: that "
+                                                        "upload writes a whole set. What TRAINS.DAT held of the other "
+                                                        "databases made in a project that the collector holds is gone "
+                                                        "too: upload the database with the id 1911 again as well"))
+                             << note.line.toStdString();
+                     }});
+    // Fault: the line told to download, then upload again, of a collector that is then read no more.
+    cases.push_back({"the moved GLOBALS.DAT blank, its copy gone", all,
+                     [](Contents& files) {
+                         files.erase(QStringLiteral("GLOBALS.TVR"));
+                         files[QStringLiteral("GLOBALS.DAT")] = zeroed(files.at(QStringLiteral("GLOBALS.DAT")));
+                     },
+                     StoppedWriteEnd::LEFT,
+                     [](const StoppedWriteOutcome& note, const Contents&) {
+                         EXPECT_EQ(note.lost, QStringList{"GLOBALS.DAT"});
+                         EXPECT_TRUE(note.line.endsWith(". " + settings_lost_text("GLOBALS.DAT")))
+                             << note.line.toStdString();
+                         EXPECT_FALSE(note.line.contains("Download")) << note.line.toStdString();
+                     }});
     cases.push_back({"a moved file blank beside its copy, its old checksum damaged", three,
                      [](Contents& files) {
                          files[manifest_name()] = with_sum_changed(files.at(manifest_name()), "MEASURES.DAT", 5);
@@ -1114,12 +1155,15 @@ TEST(Staging, NoReadingTakesAwayTheLastWayBackAndItsEndLastsFaultsAfterTheStopFa
         ASSERT_TRUE(again->stopped_write_note());
         const StoppedWriteOutcome& note = *again->stopped_write_note();
         EXPECT_EQ(note.end, c.end) << note.line.toStdString();
+        expect_sentences(note.line);
         const Contents now = folder->contents();
         c.expect(note, now);
         // Its zeros are no records: an upload over it writes none of them back.
-        if (!note.lost.isEmpty()) {
-            EXPECT_TRUE(again->units.entries().isEmpty());
-            EXPECT_TRUE(again->units.kept().isEmpty());
+        for (const RecordFile* file : std::as_const(*again).files()) {
+            if (note.lost.contains(file->file_name())) {
+                EXPECT_EQ(file->record_count(), 0) << file->file_name().toStdString();
+                EXPECT_TRUE(file->kept().isEmpty()) << file->file_name().toStdString();
+            }
         }
         // The second reading: the same end, nothing more changed.
         const auto second = loaded(folder->path());
@@ -1390,10 +1434,12 @@ TEST(Staging, AListTheReadingCannotTieToTheFolderIsSetAsideForeignListFault)
             EXPECT_EQ(note.line, line);
             EXPECT_FALSE(note.is_failure());
         } else {
-            // This folder's own stop, as without a list: its files and copies all kept.
-            EXPECT_TRUE(note.line.startsWith(line + "; The upload stopped on " + folder->path() +
+            // This folder's own stop, as without a list: its files and copies all kept. Said in a
+            // sentence of its own: once it followed a semicolon with its capital letter.
+            EXPECT_TRUE(note.line.startsWith(line + ". The upload stopped on " + folder->path() +
                                              " can be neither finished"))
                 << note.line.toStdString();
+            expect_sentences(note.line);
             EXPECT_TRUE(note.line.contains(" without its list of files")) << note.line.toStdString();
         }
         EXPECT_EQ(differing(folder->contents(), expected), QStringList());
