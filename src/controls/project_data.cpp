@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include "api/database/base/base.h"
+#include "api/database/base/datetime.h"
 #include "api/database/base/rating.h"
 #include "controls/project.h"
 #include "models/project.h"
@@ -357,6 +358,7 @@ QList<ShownSummary> ProjectControl::get_data_summaries(const std::shared_ptr<Bas
         presentation = presentation_rules(*spec);
     QList<ShownSummary> summaries;
     summaries.reserve(stored.size());
+    const DayOffsets offsets;
     for (const DataSummary& summary : stored) {
         ShownSummary shown;
         shown.date_time =

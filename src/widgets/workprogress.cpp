@@ -25,6 +25,7 @@ WorkProgressDialog::WorkProgressDialog(QWidget* parent, const QString& title, Qt
     setAutoReset(false);
     setMinimumDuration(int(show_after.count()));
     setCancelButtonText(cancel_text_);
+    watch_cancel();
     bar_->setRange(0, maximum);
     bar_->setValue(0);
     setBar(bar_);
@@ -57,6 +58,7 @@ void WorkProgressDialog::set_cancel_allowed(bool allowed)
         return;
     cancel_allowed_ = allowed;
     setCancelButtonText(allowed ? cancel_text_ : QString());
+    watch_cancel();
     if (isVisible())
         repaint();
 }
@@ -79,6 +81,23 @@ void WorkProgressDialog::set_past_stopping(const QString& text)
     setLabelText(text);
     if (isVisible())
         repaint();
+}
+
+void WorkProgressDialog::watch_cancel()
+{
+    if (auto* button = findChild<QPushButton*>())
+        connect(button, &QAbstractButton::pressed, this, &WorkProgressDialog::cancel_pressed, Qt::UniqueConnection);
+}
+
+void WorkProgressDialog::cancel_pressed()
+{
+    if (!cancel_allowed_)
+        return;
+    // The press is the cancel: the work may go past stopping, and disable the button, before the
+    // release would click it. No click follows it.
+    if (auto* button = qobject_cast<QAbstractButton*>(sender()))
+        button->setDown(false);
+    emit canceled();
 }
 
 void WorkProgressDialog::show_when_due()

@@ -16,10 +16,10 @@ namespace tervalis {
 // The work moves the bar with set_value, since the window's own setValue lets events through at
 // every step, and looks for a cancel with cancel_asked, which lets events through at most every
 // `events_every`. While cancelling is allowed, Cancel, Escape and closing the window ask to
-// cancel (the window hides; the work stops where it next looks); otherwise they do nothing and
-// the window shows no Cancel; once the work can no longer be stopped at all (set_past_stopping)
-// they only note that they came too late. It shows at set_value, cancel_asked or show_when_due once
-// `show_after` has passed since it was made.
+// cancel (the window hides; the work stops where it next looks), Cancel as soon as it is pressed
+// down; otherwise they do nothing and the window shows no Cancel; once the work can no longer be
+// stopped at all (set_past_stopping) they only note that they came too late. It shows at
+// set_value, cancel_asked or show_when_due once `show_after` has passed since it was made.
 class WorkProgressDialog final : public QProgressDialog {
 public:
     static constexpr std::chrono::milliseconds events_every{100};
@@ -61,6 +61,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void watch_cancel();
+    void cancel_pressed();
+
     QProgressBar* bar_;
     QString cancel_text_;
     std::chrono::milliseconds show_after_;

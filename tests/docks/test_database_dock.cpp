@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -40,6 +41,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <optional>
@@ -680,6 +682,93 @@ TEST_F(DatabaseDockTest, AStopAskedOnceAnEditCanNoLongerBeStoppedIsToldAndTheEdi
         EXPECT_EQ(prompts->asked.back().text, QString::fromLatin1(c.text));
         EXPECT_EQ(log.lines().filter(QStringLiteral("no longer")),
                   QStringList{QStringLiteral("INFO:root:") + QString::fromLatin1(c.text)});
+    }
+    EXPECT_TRUE(watch().clean());
+}
+
+// Fault: a Cancel held down from while it was live until the window said that the edit could no
+// longer be stopped counted as nothing: the unit was deleted, copied or pasted without a word. Now
+// the press stops the edit, whenever it is released.
+TEST_F(DatabaseDockTest, ACancelHeldAcrossTheSwitchToNoLongerStoppableStopsTheEdit)
+{
+    const auto plant = plant_unit(2, 3);
+    clipboard.get().copy_structure_objects({plant});
+    const QByteArray copied = QApplication::clipboard()->mimeData()->data(structure_format);
+    control().save_changes();
+    const QByteArray bytes = contents(path());
+    dock.progress_after = std::chrono::milliseconds(0);
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        std::function<bool()> as_before;
+        const char* logged;
+    } cases[] = {
+        {"deletion",
+         [&] {
+             prompts->answer_button(QMessageBox::Yes);
+             dock.delete_objects({plant});
+         },
+         [&] { return database->units_list().contains(plant) && plant->points_list().size() == 2; },
+         "The deletion was stopped by the user: nothing was deleted"},
+        {"copy",
+         [&] {
+             QApplication::clipboard()->clear();
+             dock.copy_objects({plant});
+         },
+         [&] {
+             const QMimeData* mime = QApplication::clipboard()->mimeData();
+             return !mime || !mime->hasFormat(structure_format);
+         },
+         "The copy was stopped by the user: the clipboard is as it was"},
+        {"paste",
+         [&] {
+             QApplication::clipboard()->clear();
+             auto mime = std::make_unique<QMimeData>();
+             mime->setData(structure_format, copied);
+             QApplication::clipboard()->setMimeData(mime.release());
+             dock.paste_objects(database);
+         },
+         [&] { return database->units_list().size() == 2; },
+         "The paste was stopped by the user: nothing of it was kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts->asked.clear();
+        LogCapture log;
+        // Pressed on the first live Cancel, released once the window no longer shows it live.
+        QPointer<QPushButton> held;
+        bool pressed = false;
+        bool released = false;
+        const auto release = [&] {
+            released = true;
+            if (held)
+                QTest::mouseRelease(held, Qt::LeftButton);
+        };
+        QTimer holder;
+        QObject::connect(&holder, &QTimer::timeout, [&] {
+            QProgressDialog* window = progress_window();
+            if (!pressed && window && cancel_shown(*window) == QStringLiteral("Cancel")) {
+                pressed = true;
+                held = window->findChild<QPushButton*>();
+                QTest::mousePress(held, Qt::LeftButton);
+            } else if (pressed && !released && (!window || cancel_shown(*window) != QStringLiteral("Cancel"))) {
+                release();
+            }
+        });
+        holder.start(0);
+        c.edit();
+        holder.stop();
+        EXPECT_TRUE(pressed) << "no live Cancel was shown";
+        if (!released)
+            release();
+        EXPECT_TRUE(c.as_before());
+        EXPECT_EQ(contents(path()), bytes);
+        EXPECT_EQ(progress_window(), nullptr);
+        EXPECT_EQ(log.lines().filter(QStringLiteral("stopped")),
+                  QStringList{QStringLiteral("INFO:root:") + QString::fromLatin1(c.logged)});
+        EXPECT_TRUE(std::none_of(prompts->asked.begin(), prompts->asked.end(), [](const ScriptedPrompts::Asked& a) {
+            return a.text.contains(QStringLiteral("no longer"));
+        }));
     }
     EXPECT_TRUE(watch().clean());
 }

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRect>
@@ -180,6 +181,70 @@ TEST(ProgressSteps, AStopAskedOnceTheEditCanNoLongerBeStoppedIsTold)
             [] {}, 9);
         EXPECT_EQ(done, 10);
         EXPECT_EQ(steps.close(), c.stop != nullptr);
+        EXPECT_EQ(progress_window(), nullptr);
+    }
+}
+
+// Fault: a Cancel pressed down while it was live and released once the window had said that the
+// edit could no longer be stopped counted as nothing: the step boundary took the press, then
+// disabled the button, and a disabled button sends no click. Now the press on a live Cancel is
+// the stop, whenever it is released; one made after the switch is told as too late.
+TEST(ProgressSteps, ACancelPressedWhileLiveStopsTheEditWheneverItIsReleased)
+{
+    const struct {
+        const char* name;
+        bool press_live;
+        bool release_live;
+        qsizetype done;
+        bool told_too_late;
+    } cases[] = {
+        {"pressed and released while live", true, true, 8, false},
+        {"pressed while live, released after the switch", true, false, 8, false},
+        {"pressed and released after the switch", false, false, 10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        ProgressSteps steps(&parent, QStringLiteral("Delete"), QStringLiteral("Deleting..."),
+                            QStringLiteral("Deleting: this can no longer be stopped..."), QString(), milliseconds(0),
+                            milliseconds(0));
+        QPointer<QPushButton> cancel;
+        bool released = false;
+        const auto press = [&] {
+            cancel = progress_window()->findChild<QPushButton*>();
+            QTest::mousePress(cancel, Qt::LeftButton);
+        };
+        const auto release = [&] {
+            released = true;
+            if (cancel)
+                QTest::mouseRelease(cancel, Qt::LeftButton);
+        };
+        QStringList seen;
+        const qsizetype done = steps.run(
+            10,
+            [&](qsizetype i) {
+                // At the boundary before the steps that cannot be stopped, or once they run.
+                if (i == 7 && c.press_live)
+                    QTimer::singleShot(0, [&] {
+                        press();
+                        if (c.release_live)
+                            release();
+                    });
+                if (i == 8) {
+                    seen.append(progress_window()->labelText());
+                    QTimer::singleShot(0, [&] {
+                        if (!c.press_live)
+                            press();
+                        release();
+                    });
+                }
+            },
+            [] {}, 8);
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(steps.close(), c.told_too_late);
+        if (!released)
+            release();
+        EXPECT_EQ(seen, c.done == 10 ? QStringList{"Deleting: this can no longer be stopped..."} : QStringList());
         EXPECT_EQ(progress_window(), nullptr);
     }
 }

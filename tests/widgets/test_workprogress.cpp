@@ -36,6 +36,11 @@ TEST(WorkProgressDialog, AsksToCancelOnlyWhileCancellingIsAllowed)
              if (QPushButton* button = cancel_button(dialog))
                  QTest::mouseClick(button, Qt::LeftButton);
          }},
+        // Also on a Cancel made again once cancelling is allowed again.
+        {"Cancel held down", [](WorkProgressDialog& dialog) {
+             if (QPushButton* button = cancel_button(dialog))
+                 QTest::mousePress(button, Qt::LeftButton);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,13 +15,43 @@ qint64 msecs_of_fields(QDate date, QTime time)
 
 // Milliseconds east of UTC of local time at a moment (milliseconds since the epoch), from the
 // fields Qt gives the moment: offsetFromUtc() of a local time guesses again in a repeated hour.
-qint64 local_offset_at(qint64 moment)
+qint64 system_offset_at(qint64 moment)
 {
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(moment);
     return msecs_of_fields(local.date(), local.time()) - moment;
 }
 
+thread_local DayOffsets* day_offsets = nullptr;
+
+qint64 local_offset_at(qint64 moment)
+{
+    return day_offsets ? day_offsets->offset_at(moment) : system_offset_at(moment);
+}
+
 }  // namespace
+
+DayOffsets::DayOffsets() : outer_(day_offsets)
+{
+    day_offsets = this;
+}
+
+DayOffsets::~DayOffsets()
+{
+    day_offsets = outer_;
+}
+
+qint64 DayOffsets::offset_at(qint64 moment)
+{
+    // Rounded down, also before the epoch.
+    const qint64 day = moment / msecs_per_day - (moment % msecs_per_day < 0 ? 1 : 0);
+    auto found = days_.find(day);
+    if (found == days_.end()) {
+        const qint64 start = system_offset_at(day * msecs_per_day);
+        const qint64 end = system_offset_at((day + 1) * msecs_per_day);
+        found = days_.emplace(day, start == end ? std::optional<qint64>(start) : std::nullopt).first;
+    }
+    return found->second ? *found->second : system_offset_at(moment);
+}
 
 ClockTime::ClockTime(const QDateTime& value)
 {

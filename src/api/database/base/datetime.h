@@ -18,6 +18,7 @@
 
 #include <compare>
 #include <optional>
+#include <unordered_map>
 
 namespace tervalis {
 
@@ -56,6 +57,28 @@ std::optional<StoredDateTime> read_stored_datetime(const QString& text);
 
 // The clock reading of a stored time, to the millisecond; invalid for any other text.
 ClockTime stored_clock_time(const QString& text);
+
+// While one lives, on its thread, local time's offset is asked of the system once for each whole
+// day (UTC) whose start and end are at one offset, and taken for every moment of that day: a batch
+// of thousands of stored times turns each into a moment without three conversions through the
+// system's zone (which looks at its zone file each time). A day whose ends differ is asked moment
+// by moment as without it. No more than one change of offset a day, as ClockTime::local_time
+// assumes. Scopes nest; the zone must not change while one lives.
+class DayOffsets {
+public:
+    DayOffsets();
+    ~DayOffsets();
+    DayOffsets(const DayOffsets&) = delete;
+    DayOffsets& operator=(const DayOffsets&) = delete;
+
+    // Milliseconds east of UTC of local time at the moment (milliseconds since the epoch).
+    qint64 offset_at(qint64 moment);
+
+private:
+    // By day since the epoch; none where the day's ends differ.
+    std::unordered_map<qint64, std::optional<qint64>> days_;
+    DayOffsets* outer_;
+};
 
 // The moment a stored time stands for, to the millisecond: ClockTime::local_time of its fields,
 // or, when the text names a zone, the fields at that offset ("Z": UTC). nullopt for any other text.

@@ -165,9 +165,17 @@ TEST(StoredTimes, EveryReaderAcrossTheAwkwardTexts)
         {"", none, no_reading},
         {"yesterday", none, no_reading},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        check(QString::fromLatin1(c.text), c.moment, c.clock);
+    // Also where a batch takes local offsets by the day: the same moments, also on the days the
+    // offset changes.
+    for (const bool by_day : {false, true}) {
+        SCOPED_TRACE(by_day ? "offsets by the day" : "offsets by the moment");
+        std::optional<DayOffsets> offsets;
+        if (by_day)
+            offsets.emplace();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            check(QString::fromLatin1(c.text), c.moment, c.clock);
+        }
     }
     // Digits of another script are no digits of the stored form.
     SCOPED_TRACE("Arabic-Indic digits");
