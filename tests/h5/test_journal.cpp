@@ -399,6 +399,14 @@ QString scratch_template()
     return QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/journal-XXXXXX") : QString();
 }
 
+// A file and its journal in a scratch folder, and where its crash states are opened.
+struct CrashScratch {
+    QTemporaryDir dir{scratch_template()};
+    std::string path = dir.filePath(QStringLiteral("p.tvp")).toStdString();
+    std::string journal = JournaledFile::journal_path(path);
+    std::string crashed = dir.filePath(QStringLiteral("crashed.tvp")).toStdString();
+};
+
 // Fault: a commit whose emptied journal could not be synced was reported done, and the disk, on
 // a stick pulled then, kept the records that undid it at the next open. Fault: a commit failed at
 // its sync, tried again and reported done did not hold what was written past the end before the
@@ -409,11 +417,11 @@ QString scratch_template()
 // aside) as the last version reported done or one tried since, and the file reads as written.
 TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLaterThanItsLastTries)
 {
-    QTemporaryDir scratch(scratch_template());
-    ASSERT_TRUE(scratch.isValid());
-    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
-    const std::string journal = JournaledFile::journal_path(path);
-    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& journal = scratch.journal;
+    const std::string& crashed = scratch.crashed;
     std::size_t checked = 0;
     Faults faults;
     for (unsigned seed = 1; seed <= 8; ++seed) {
@@ -503,10 +511,10 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
 // what was not synced.
 TEST_F(JournalTest, ASaveDoneAfterAFailedSyncHoldsWhatTheIntervalWrotePastTheEnd)
 {
-    QTemporaryDir scratch(scratch_template());
-    ASSERT_TRUE(scratch.isValid());
-    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
-    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& crashed = scratch.crashed;
     std::string before(100000, '\0');
     std::string added(8192, '\0');
     for (std::size_t i = 0; i < before.size(); ++i)
@@ -636,10 +644,10 @@ TEST_F(JournalTest, ACutDropsWhatWasWrittenAtOncePastIt)
 // written throughout, and a power cut leaves the last save or the one tried, then only the one done.
 TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThePageGo)
 {
-    QTemporaryDir scratch(scratch_template());
-    ASSERT_TRUE(scratch.isValid());
-    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
-    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& crashed = scratch.crashed;
     const std::string before(9000, 'm');
     std::string added(8192, '\0');
     for (std::size_t i = 0; i < added.size(); ++i)
@@ -811,11 +819,11 @@ TEST_F(JournalTest, AnOpenAfterARollbackWhoseSyncFailedPutsTheRollbackOnDisk)
 // in place, keeping any subset of what waited for a sync: the next open finds the last save.
 TEST_F(JournalTest, APowerCutDuringARollbackOrADiscardLeavesTheLastSaveOrAFileTheNextOpenRollsBack)
 {
-    QTemporaryDir scratch(scratch_template());
-    ASSERT_TRUE(scratch.isValid());
-    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
-    const std::string journal = JournaledFile::journal_path(path);
-    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& journal = scratch.journal;
+    const std::string& crashed = scratch.crashed;
     const std::string before(20000, 'm');
     // The save: 20 bytes at three places, the last across the end, and 5000 past it.
     const std::pair<std::uint64_t, std::string> save[] = {{0, std::string(20, 'N')},
@@ -878,11 +886,11 @@ TEST_F(JournalTest, APowerCutDuringARollbackOrADiscardLeavesTheLastSaveOrAFileTh
 // state of a disk that keeps any subset of what was not synced: the next open finds the last save.
 TEST_F(JournalTest, AWayBackStoppedAtAnyWriteOrByAPowerCutAfterTwoFailedSavesLeavesTheLastSave)
 {
-    QTemporaryDir scratch(scratch_template());
-    ASSERT_TRUE(scratch.isValid());
-    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
-    const std::string journal = JournaledFile::journal_path(path);
-    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& journal = scratch.journal;
+    const std::string& crashed = scratch.crashed;
     const std::string before(20000, 'm');
     // Each save writes in place and cuts the file; the first fails at its first sync, the second at
     // the one after its cut.
@@ -1224,10 +1232,10 @@ TEST_F(JournalTest, AJournalWithoutAWholeHeaderIsRemovedAndTheFileKept)
 // the save is whole all the same; a power cut at any point leaves the last save or the new one.
 TEST_F(JournalTest, WhatIsWrittenPastTheEndIsKeptUntilASyncUpToALimitPastWhichTheFileIsSyncedEarly)
 {
-    QTemporaryDir scratch(scratch_template());
-    ASSERT_TRUE(scratch.isValid());
-    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
-    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& crashed = scratch.crashed;
     constexpr std::uint64_t limit = 16384;
     constexpr std::size_t piece = 4096;
     JournaledFile::set_unsynced_limit(limit);
