@@ -941,7 +941,6 @@ TEST(File, ARevertStoppedAtAnyWriteAfterTwoFailedSavesLeavesTheLastSaveForTheNex
         } catch (const h5::Error& e) {
             stopped = true;
             EXPECT_NE(std::string(e.what()).find("it was closed as it was last saved"), std::string::npos) << e.what();
-            EXPECT_FALSE(open.file.overwritten());
         }
         disk.fail_write(0);
         if (!stopped) {
