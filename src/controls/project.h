@@ -130,7 +130,8 @@ public:
     void save_changes();
     // Fails as a save that fails (project_save_failed_signal emitted) once the changes the project
     // file could not take fill the memory held for them: its medium fails, and every change waits
-    // in memory for a save that succeeds. A batch of measurements asks after each one.
+    // in memory for a save that succeeds; or memory failed to hold a change. A batch of measurements
+    // asks after each one, and an edit kept only as a whole when it fails.
     void check_unsaved_memory();
     // The first line a message shows for an error of writing the open project: a full disk, a
     // read-only volume, a permission refused, changes that fill the memory held for them while the

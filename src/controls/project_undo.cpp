@@ -127,6 +127,16 @@ bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act)
         keep = act();
     } catch (...) {
         failure = std::current_exception();
+        // Once memory failed to hold a change, whatever else stopped the edit: the bound's reason
+        // passes on, and the save is told as failed once.
+        if (!save_failed_) {
+            try {
+                check_unsaved_memory();
+            } catch (...) {
+                log_failure(failure, QCoreApplication::translate("Logging", "ProjectControl"));
+                failure = std::current_exception();
+            }
+        }
     }
     // A kept edit is saved below, whether a save is due or not.
     release_saves();

@@ -374,11 +374,8 @@ bool File::overwritten() const
 
 void File::check_held_memory() const
 {
-    if (journal_ && journal_->held_past_end() > JournaledFile::held_limit())
-        throw WriteError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": the changes it has not taken "
-                                                                  "fill the memory held for them"),
-                                      path_),
-                         ENOMEM);
+    if (journal_)
+        journal_->check_held_memory();
 }
 
 void File::move_to(const QString& target)
@@ -393,6 +390,9 @@ void File::move_to(const QString& target)
                              info.st_ino == journal_->inode())
         throw Error(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot move \"%1\" to \"%2\": it is the same file"),
                                  path_, target));
+    // Asked before the flush, which may write past the file's end or change its size: a file another
+    // program wrote over is frozen, and the flush goes to memory only.
+    journal_->lost();
     // What the library keeps in its caches goes to the journal first, held in memory as a flush
     // that commits nothing, so that the copy is the whole file.
     journal_->defer_commits(true);

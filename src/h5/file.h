@@ -74,7 +74,8 @@ public:
     bool overwritten() const;
     // Fails with WriteError (ENOMEM), changing nothing, once the changes the file could not take
     // fill the memory held for them: when writing it failed, or it is written no more, every later
-    // change waits in memory for a flush that succeeds, up to JournaledFile::held_limit().
+    // change waits in memory for a flush that succeeds, up to JournaledFile::held_limit(); or once
+    // memory failed to hold a change, until revert().
     void check_held_memory() const;
     // Writes the file as it is now, everything the library holds in memory and every change not
     // yet flushed included, to `target` in the same way, and goes on there: every handle opened in

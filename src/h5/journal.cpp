@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -233,6 +234,12 @@ JournaledFile::Fault& read_fault()
     return *installed;
 }
 
+JournaledFile::AllocationFault& allocation_fault()
+{
+    static auto* installed = new JournaledFile::AllocationFault;
+    return *installed;
+}
+
 JournaledFile::Observer& observer()
 {
     static auto* installed = new JournaledFile::Observer;
@@ -396,33 +403,76 @@ Records complete_records(std::string_view bytes, std::size_t at, std::uint64_t s
     return records;
 }
 
-// Writes the records back over `fd`. A commit that failed and was tried again recorded, the
-// second time, what the first one had written: the first record of a range holds what the last
-// commit left, so it goes last.
-void write_back(int fd, const std::vector<Record>& records, const std::string& path)
+// What writing the records back puts in the file: each byte as the first record of it holds it. A
+// commit that failed and was tried again recorded, the second time, what the first one had written:
+// the first record of a range holds what the last commit left.
+std::vector<Record> restoring(const std::vector<Record>& records)
 {
-    for (auto it = records.rbegin(); it != records.rend(); ++it)
-        write_all(fd, it->bytes, it->length, it->offset, path);
+    std::vector<Record> pieces;
+    Spans covered;
+    for (const Record& record : records) {
+        for (const auto& [from, to] : outside(covered, record.offset, record.offset + record.length))
+            pieces.push_back({from, record.bytes + (from - record.offset), static_cast<std::size_t>(to - from)});
+        add_span(covered, record.offset, record.offset + record.length);
+    }
+    return pieces;
+}
+
+// What the file reads at [at, at + count) once `pieces` (of restoring()) are written back.
+std::string restored(int fd, const std::vector<Record>& pieces, std::uint64_t at, std::size_t count,
+                     const std::string& path)
+{
+    std::string bytes(count, '\0');
+    read_some(fd, bytes.data(), count, at, path);
+    for (const Record& piece : pieces) {
+        const std::uint64_t from = std::max(at, piece.offset);
+        const std::uint64_t to = std::min<std::uint64_t>(at + count, piece.offset + piece.length);
+        if (from < to)
+            std::memcpy(bytes.data() + (from - at), piece.bytes + (from - piece.offset),
+                        static_cast<std::size_t>(to - from));
+    }
+    return bytes;
+}
+
+// Writes the records back over `fd`, each byte once, as the first record of it holds it. What they
+// hold of the last commit's stamp at `stamp_at` goes first, synced: the rest may go over the stamp
+// of a later commit that failed, the only one left on disk, and a file stopped in between must still
+// hold a stamp its journal rolls back from. The caller syncs the rest.
+void write_back(int fd, const std::vector<Record>& records, std::optional<std::uint64_t> stamp_at,
+                const std::string& path)
+{
+    const std::vector<Record> pieces = restoring(records);
+    const auto put = [&](const Record& piece, std::uint64_t from, std::uint64_t to) {
+        write_all(fd, piece.bytes + (from - piece.offset), static_cast<std::size_t>(to - from), from, path);
+    };
+    Spans stamp;
+    if (stamp_at) {
+        add_span(stamp, *stamp_at, *stamp_at + stamp_bytes);
+        bool wrote = false;
+        for (const Record& piece : pieces) {
+            const std::uint64_t from = std::max(piece.offset, *stamp_at);
+            const std::uint64_t to = std::min(piece.offset + piece.length, *stamp_at + stamp_bytes);
+            if (from < to) {
+                put(piece, from, to);
+                wrote = true;
+            }
+        }
+        if (wrote)
+            sync_data(fd, path);
+    }
+    for (const Record& piece : pieces)
+        for (const auto& [from, to] : outside(stamp, piece.offset, piece.offset + piece.length))
+            put(piece, from, to);
 }
 
 // Whether the file holds what writing the records back would leave, already.
 bool restores_nothing(int fd, const std::vector<Record>& records, const std::string& path)
 {
-    std::vector<unsigned char> wanted;
     std::vector<unsigned char> found;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const Record& record = records[i];
-        wanted.assign(record.bytes, record.bytes + record.length);
-        // An earlier record of the same bytes goes over it.
-        for (std::size_t j = i; j-- > 0;) {
-            const std::uint64_t from = std::max(record.offset, records[j].offset);
-            const std::uint64_t to = std::min(record.offset + record.length, records[j].offset + records[j].length);
-            if (from < to)
-                std::memcpy(wanted.data() + (from - record.offset), records[j].bytes + (from - records[j].offset),
-                            static_cast<std::size_t>(to - from));
-        }
-        found.resize(wanted.size());
-        if (read_some(fd, found.data(), found.size(), record.offset, path) != found.size() || found != wanted)
+    for (const Record& piece : restoring(records)) {
+        found.resize(piece.length);
+        if (read_some(fd, found.data(), found.size(), piece.offset, path) != found.size() ||
+            std::memcmp(found.data(), piece.bytes, piece.length) != 0)
             return false;
     }
     return true;
@@ -510,6 +560,11 @@ std::uint64_t JournaledFile::unsynced_limit()
 void JournaledFile::set_read_fault(Fault hook)
 {
     read_fault() = std::move(hook);
+}
+
+void JournaledFile::set_allocation_fault(AllocationFault hook)
+{
+    allocation_fault() = std::move(hook);
 }
 
 void JournaledFile::set_observer(Observer hook)
@@ -760,12 +815,23 @@ void JournaledFile::roll_back()
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     const auto size = static_cast<std::uint64_t>(info.st_size);
 
+    // Where the interval's version holds its stamp, of the two places at its end.
+    std::optional<std::uint64_t> stamp_at;
+    if (header_end == stamp_header_size) {
+        const std::string_view committed(bytes.data() + sizeof magic + 16, stamp_bytes);
+        const std::vector<Record> pieces = restoring(records);
+        for (const std::uint64_t back : {stamp_bytes, 2 * stamp_bytes})
+            if (!stamp_at && saved_size >= back &&
+                restored(fd_, pieces, saved_size - back, stamp_bytes, path_) == committed)
+                stamp_at = saved_size - back;
+    }
+
     // A writer stopped between commits, or before its commit wrote anything: nothing to undo.
     if (size == saved_size && restores_nothing(fd_, records, path_)) {
         // Or a rollback whose sync failed: the file reads as rolled back from pages the disk may
         // not hold. Written again, they are synced before the journal goes.
         if (!records.empty()) {
-            write_back(fd_, records, path_);
+            write_back(fd_, records, stamp_at, path_);
             sync_data(fd_, path_);
         }
         ::unlink(journal_.c_str());
@@ -833,7 +899,7 @@ void JournaledFile::roll_back()
     // The records on disk before the cut: a disk may keep the cut and lose the writes, which would
     // leave the file part rolled back and without either stamp.
     if (!records.empty()) {
-        write_back(fd_, records, path_);
+        write_back(fd_, records, stamp_at, path_);
         sync_data(fd_, path_);
     }
     if (size != saved_size) {
@@ -1068,7 +1134,6 @@ void JournaledFile::keep_unsynced(std::uint64_t from, std::uint64_t to, const un
 void JournaledFile::keep_zeros(std::uint64_t from, std::uint64_t to)
 {
     from = std::max(from, zeroed_from_);
-    to = std::min(to, physical_);
     if (from >= to)
         return;
     // What was written at once since reads as written; the rest there reads as zeros.
@@ -1170,7 +1235,7 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
                     // The rest of the pages it went to, and the page a cut ended in, written past.
                     const std::uint64_t page = page_size();
                     keep_zeros(from / page * page, from);
-                    keep_zeros(end, (end + page - 1) / page * page);
+                    keep_zeros(end, std::min(physical_, (end + page - 1) / page * page));
                     keep_zeros(was, std::min(from, (was + page - 1) / page * page));
                 }
                 if (copies_.taken() > unsynced_limit())
@@ -1183,8 +1248,16 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
         }
     }
     const std::uint64_t held_end = holding_ ? end : std::min(end, end_);
-    if (offset < held_end)
-        hold(offset, held_end, in);
+    if (offset < held_end) {
+        try {
+            hold(offset, held_end, in);
+        } catch (const std::bad_alloc&) {
+            // As when what is held fills the memory held for it: the next check stops the edit, and
+            // no commit or copy takes the file without this write. The library's write goes through:
+            // it cannot close a file whose writes failed halfway through its work.
+            memory_full_ = true;
+        }
+    }
     size_ = std::max(size_, end);
 }
 
@@ -1210,14 +1283,19 @@ void JournaledFile::hold(std::uint64_t offset, std::uint64_t held_end, const uns
         const auto back = std::prev(last);
         stop = std::max(stop, back->first + back->second.size());
     }
-    std::vector<unsigned char> merged(static_cast<std::size_t>(stop - start));
+    // All of it taken before anything held changes: memory may fail to hold it.
+    if (allocation_fault() && allocation_fault()(static_cast<std::size_t>(stop - start)))
+        throw std::bad_alloc();
+    Pieces one;
+    std::vector<unsigned char>& merged =
+        one.emplace(start, std::vector<unsigned char>(static_cast<std::size_t>(stop - start))).first->second;
     for (auto it = first; it != last; ++it) {
         std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
         held_past_end_ -= past_end(it->first, it->first + it->second.size());
     }
     std::memcpy(merged.data() + (offset - start), in, length);
     held_.erase(first, last);
-    held_.emplace(start, std::move(merged));
+    held_.insert(one.extract(one.begin()));
     held_past_end_ += past_end(start, stop);
 }
 
@@ -1238,14 +1316,43 @@ void JournaledFile::set_held_limit(std::uint64_t bytes)
     held_limit_set = bytes;
 }
 
+namespace {
+std::function<MemoryLimits()>& limits_read()
+{
+    static auto* read = new std::function<MemoryLimits()>;
+    return *read;
+}
+// The usual held limit once it is known; 0 before.
+std::atomic<std::uint64_t> usual_held_limit{0};
+}  // namespace
+
+void JournaledFile::set_memory_limits(std::function<MemoryLimits()> read)
+{
+    limits_read() = std::move(read);
+    usual_held_limit = 0;
+}
+
 std::uint64_t JournaledFile::held_limit()
 {
     if (held_limit_set > 0)
         return held_limit_set;
-    // A quarter of the machine's memory.
-    static const std::uint64_t usual =
-        std::uint64_t(std::max<long>(::sysconf(_SC_PHYS_PAGES), 0)) * page_size() / 4;
+    if (const std::uint64_t known = usual_held_limit)
+        return known;
+    // A quarter of the least of them: a process whose address space or group runs out is stopped
+    // (by a failed allocation, or by the system) long before the machine's memory does.
+    const std::optional<std::uint64_t> limit = least(limits_read() ? limits_read()() : memory_limits());
+    const std::uint64_t usual = std::max<std::uint64_t>(limit ? *limit / 4 : ~std::uint64_t(0), 1);
+    usual_held_limit = usual;
     return usual;
+}
+
+void JournaledFile::check_held_memory() const
+{
+    if (memory_full_ || held_past_end_ > held_limit())
+        throw WriteError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": the changes it has not taken "
+                                                                  "fill the memory held for them"),
+                                      path_),
+                         ENOMEM);
 }
 
 void JournaledFile::truncate(std::uint64_t size)
@@ -1303,6 +1410,8 @@ void JournaledFile::commit()
             throw SystemError(text, frozen_code_);
         throw Error(text);
     }
+    if (memory_full_)
+        check_held_memory();
     if (!holding_ && cut_ == base_ && size_ == base_ && unchanged()) {
         // The library writes again what the file holds (its superblock at each open and close):
         // no commit, and nothing that could fail.
@@ -1445,6 +1554,9 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         for (const auto& [a, b] : outside(written, from, to))
             for (const auto& [c, d] : outside(kept, a, b))
                 zero(c, d);
+    // The zeros before the stamp in its page, as in every page a write goes to after a cut.
+    if (!stamp.empty())
+        keep_zeros(place / page_size() * page_size(), std::min(place, size_));
     write_all(fd_, stamp.data(), stamp.size(), place, path_);
     sync_file();
 
@@ -1535,7 +1647,7 @@ void JournaledFile::undo_in_place()
     drop_unsynced(0);
     if (!restores_nothing(fd_, records, path_)) {
         // On disk before the cut, as in a rollback.
-        write_back(fd_, records, path_);
+        write_back(fd_, records, stamp_.empty() ? std::nullopt : std::optional(stamp_at_), path_);
         sync_data(fd_, path_);
     }
     struct stat info {};
@@ -1557,6 +1669,7 @@ void JournaledFile::discard()
     written_over();
     held_.clear();
     held_past_end_ = 0;
+    memory_full_ = false;
     drop_unsynced(0);
     discarded_ = true;
     size_ = cut_ = base_;
@@ -1729,6 +1842,9 @@ void JournaledFile::write_current(int out, const std::string& name) const
     if (overwritten_)
         throw Error(storage_text(
             QT_TRANSLATE_NOOP("Storage", "cannot copy \"%1\": another program overwrote it while open"), path_));
+    // Nor without a write memory failed to hold.
+    if (memory_full_)
+        check_held_memory();
     std::vector<unsigned char> chunk(std::size_t(1) << 20);
     for (std::uint64_t at = 0; at < size_;) {
         const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size_ - at));

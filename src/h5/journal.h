@@ -27,9 +27,11 @@
 // so other readers ignore them; a writer of theirs cuts them off). The stamp of the last commit is
 // never overwritten before the next one is on disk, so that a file torn by a commit holds one of
 // the two, and no other version of it holds either. A file without a stamp gets one, on disk,
-// before its first write. Opening a file that has a journal first writes the journal's complete
-// records back, the first record of a range last, and syncs them before it cuts the file to the
-// recorded size (discard() too); a torn last record was never acted upon. A journal is applied
+// before its first write. Opening a file that has a journal first writes back what the journal's
+// complete records restore, each byte as the first record of it holds it: the last commit's stamp
+// first, synced, so that a file stopped at any later write still holds a stamp its journal rolls
+// back from, then the rest, synced before it cuts the file to the recorded size (discard() too); a
+// torn last record was never acted upon. A journal is applied
 // only to a file that holds its interval's stamp or the one a commit of the interval was writing
 // (a copy at a new inode included); another one's journal, and one the open cannot read (of a
 // later form, or with a damaged header), is set aside beside it ("NAME-journal.stale", then
@@ -48,6 +50,7 @@
 // a failed sync may have dropped cannot be held, or when a write fails while it closes.
 
 #include "h5/arena.h"
+#include "h5/memory.h"
 #include "h5/spans.h"
 
 #include <sys/types.h>
@@ -97,6 +100,10 @@ public:
     // Test seam: each read of a file or journal asks `fault` (with READ) first, as a failing medium
     // fails it. A fault of its own, so that one for the writes leaves the reads alone.
     static void set_read_fault(Fault fault);
+    // Test seam: each allocation of memory to hold a write asks `fault` first, with its size; true
+    // fails it as memory that runs out does (std::bad_alloc).
+    using AllocationFault = std::function<bool(std::size_t bytes)>;
+    static void set_allocation_fault(AllocationFault fault);
     // Test seam: each opening, write and size change that went through is told to `observer`: the
     // bytes written at `at`, or for RESIZE the size set (`at`, no bytes).
     using Observer = std::function<void(const std::string& path, Io io, std::uint64_t at, std::string_view bytes)>;
@@ -107,10 +114,16 @@ public:
     static void set_unsynced_limit(std::uint64_t bytes);
     static std::uint64_t unsynced_limit();
     // How many bytes held for the next commit past the file's end at the last one memory may take
-    // (held_past_end()): a quarter of the machine's memory; tests set a smaller limit, 0 for the
-    // usual one.
+    // (held_past_end()): a quarter of the least of the machine's memory, the limit of the process's
+    // control group and its limit of address space; tests set a smaller limit, 0 for the usual one.
     static void set_held_limit(std::uint64_t bytes);
     static std::uint64_t held_limit();
+    // Test seam: where the usual held_limit() reads the limits from; empty for memory_limits().
+    static void set_memory_limits(std::function<MemoryLimits()> read);
+    // Fails with WriteError (ENOMEM), changing nothing, once what is held past the file's end at the
+    // last commit is more than held_limit(), or memory failed to hold a write since the last discard:
+    // that write is dropped, and every commit and copy fails so until a discard.
+    void check_held_memory() const;
 
     ~JournaledFile();
     JournaledFile(const JournaledFile&) = delete;
@@ -261,6 +274,7 @@ private:
     bool holding_ = false;  // every write is held, past end_ too
     bool lost_ = false;
     bool overwritten_ = false;  // by another program, in place
+    bool memory_full_ = false;  // memory failed to hold a write
     std::string frozen_;
     int frozen_code_ = 0;
     std::uint64_t salt_ = 0;

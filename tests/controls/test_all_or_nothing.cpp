@@ -61,6 +61,7 @@ protected:
     void TearDown() override
     {
         h5::JournaledFile::set_fault({});
+        h5::JournaledFile::set_allocation_fault({});
         h5::JournaledFile::set_held_limit(0);
         ControllerTest::TearDown();
     }
@@ -202,17 +203,26 @@ TEST_F(AllOrNothing, AnEditThatFailsOnItsWayIsUndoneWholeAndItsErrorPassesOn)
 // on. Once what waits for the file fills the memory held for it, the edit stops as at a failed
 // save, in a batch of measurements after the one that filled it: it is undone, the project is as
 // saved, and the reason says so; the memory is let go, and an edit after it is saved once the
-// medium is back.
+// medium is back. Fault: where memory ran out first (a limit of the process's), the edit ended with
+// a general error of the library's write and without the rescue; it stops so too.
 TEST_F(AllOrNothing, OnAFailingMediumAnEditStopsOnceWhatWaitsForTheFileFillsItsMemory)
 {
     const std::string file = QFile::encodeName(path()).toStdString();
     constexpr std::uint64_t limit = 256 * 1024;
-    h5::JournaledFile::set_held_limit(limit);
     QSignalSpy failed(&control(), &ProjectControl::project_save_failed_signal);
     const std::shared_ptr<h5::JournaledFile> journal = h5::JournaledFile::find(file);
     ASSERT_TRUE(journal);
+    for (const bool allocation : {false, true})
     for (const bool batch : {false, true}) {
-        SCOPED_TRACE(batch ? "one batch of measurements" : "a measurement a step");
+        SCOPED_TRACE(std::string(batch ? "one batch of measurements" : "a measurement a step") +
+                     (allocation ? ", memory running out first" : ""));
+        if (allocation) {
+            h5::JournaledFile::set_held_limit(0);
+            h5::JournaledFile::set_allocation_fault(
+                [&](std::size_t) { return journal->held_past_end() > limit; });
+        } else {
+            h5::JournaledFile::set_held_limit(limit);
+        }
         failed.clear();
         int stored = 0;
         std::uint64_t most = 0;
@@ -254,6 +264,7 @@ TEST_F(AllOrNothing, OnAFailingMediumAnEditStopsOnceWhatWaitsForTheFileFillsItsM
         EXPECT_EQ(journal->held_past_end(), 0u);
         EXPECT_FALSE(failed.isEmpty()) << "the save is not told as failed";
         h5::JournaledFile::set_fault({});
+        h5::JournaledFile::set_allocation_fault({});
         expect_as_saved();
     }
     h5::JournaledFile::set_held_limit(0);

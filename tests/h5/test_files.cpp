@@ -725,6 +725,35 @@ TEST(File, AMoveToTheFileItselfOrWhereNoFileCanBeMadeFailsAndTheFileGoesOnWhereI
               (std::vector<std::string>{"moved.tvp", "project.tvp", "saved"}));
 }
 
+// Fault: Save As flushed the library's caches into a file another program had put a copy over
+// without asking first whether it had: a size change of the flush went to the copy. It asks first;
+// the move fails, saying why, and the copy stays as written.
+TEST(File, AMoveOfAFileAnotherProgramWroteOverLeavesItsCopyAsWritten)
+{
+    OpenFile open;
+    open.file.root().create_dataset("big", h5::Type::FLOAT64, {20000}).write(std::vector<double>(20000, 1.5));
+    open.file.flush();
+    const QByteArray copy = contents(open.path);
+    // Past the end at once, then let go: the flush cuts the file.
+    open.file.root().create_dataset("more", h5::Type::FLOAT64, {20000}).write(std::vector<double>(20000, 2.5));
+    open.file.root().unlink("more", h5::Group::Referenced::NEVER);
+    {
+        QFile f(open.path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(copy);
+    }
+    const QString target = open.dir.filePath(QStringLiteral("moved.tvp"));
+    try {
+        open.file.move_to(target);
+        ADD_FAILURE() << "moved";
+    } catch (const h5::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("another program overwrote it while open"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(open.file.close(), h5::FileGoneError);
+    EXPECT_EQ(contents(open.path), copy);
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
 // Where the new file could not be made, the error had no number to tell the reason by.
 TEST(File, AMoveWhereNoFileCanBeMadeGivesTheSystemsReason)
 {
@@ -879,6 +908,53 @@ TEST(File, ARevertThatCannotCutTheFileClosesItAndItsNextOpenRollsItBack)
     EXPECT_TRUE(lock_free(open.path));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(open.journal())));
     EXPECT_EQ(h5::File::open(open.path).root().member_names(), std::vector<std::string>{"saved"});
+}
+
+// Fault: on a failing medium, two saves failed (the second once it had cut the file) and the way
+// back wrote the later save's records first: over the only stamp left on disk before the last
+// save's own was back. Stopped at its second write, the revert left a file with no stamp its
+// journal knew; the program said another program had written over it, and the next open set the
+// journal aside and opened a state no save completed, without either dataset. Stopped at each of
+// its writes in turn, the revert closes the file as last saved and the next open rolls it back.
+TEST(File, ARevertStoppedAtAnyWriteAfterTwoFailedSavesLeavesTheLastSaveForTheNextOpen)
+{
+    for (int failing = 1;; ++failing) {
+        SCOPED_TRACE("the revert's write " + std::to_string(failing) + " fails");
+        OpenFile open;
+        const std::string native = QFile::encodeName(open.path).toStdString();
+        open.file.root().create_dataset("a", h5::Type::FLOAT64, {40000}).write(std::vector<double>(40000, 1.5));
+        open.file.root().create_dataset("b", h5::Type::FLOAT64, {40000}).write(std::vector<double>(40000, 2.5));
+        open.file.flush();
+        const std::vector<std::string> saved{"a", "b", "saved"};
+        CrashDisk disk(native, [](const CrashDisk::State&) {});
+        open.file.root().unlink("b", h5::Group::Referenced::NEVER);
+        disk.fail_sync(1, native);
+        EXPECT_THROW(open.file.flush(), h5::Error);
+        open.file.root().unlink("a", h5::Group::Referenced::NEVER);
+        disk.fail_sync(2, native);  // the one after the cut
+        EXPECT_THROW(open.file.flush(), h5::Error);
+        disk.fail_sync(0);
+        disk.fail_write(failing, native);
+        bool stopped = false;
+        try {
+            open.file.revert();
+        } catch (const h5::Error& e) {
+            stopped = true;
+            EXPECT_NE(std::string(e.what()).find("it was closed as it was last saved"), std::string::npos) << e.what();
+        }
+        disk.fail_write(0);
+        if (!stopped) {
+            EXPECT_EQ(open.file.root().member_names(), saved);
+            open.file.close();
+        }
+        h5::File again = h5::File::open(open.path);
+        EXPECT_EQ(again.root().member_names(), saved);
+        EXPECT_NE(again.recovery().kind, h5::Recovery::Kind::SET_ASIDE);
+        again.close();
+        if (!stopped)
+            break;
+        ASSERT_LT(failing, 100) << "the revert never ends";
+    }
 }
 
 TEST(File, RevertOfAFileOpenTwiceIsRefusedAndChangesNothing)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 #include <set>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tervalis::testing {
@@ -135,7 +137,11 @@ protected:
         path = dir.filePath(QStringLiteral("p.tvp")).toStdString();
         put(path, std::string(4096, 'a') + std::string(4096, 'b'));
     }
-    void TearDown() override { JournaledFile::set_fault({}); }
+    void TearDown() override
+    {
+        JournaledFile::set_fault({});
+        JournaledFile::set_allocation_fault({});
+    }
 
     // From now on the file's calls of these kinds fail with `error`.
     void fail(std::initializer_list<JournaledFile::Io> kinds, int error)
@@ -393,6 +399,14 @@ QString scratch_template()
     return QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/journal-XXXXXX") : QString();
 }
 
+// A file and its journal in a scratch folder, and where its crash states are opened.
+struct CrashScratch {
+    QTemporaryDir dir{scratch_template()};
+    std::string path = dir.filePath(QStringLiteral("p.tvp")).toStdString();
+    std::string journal = JournaledFile::journal_path(path);
+    std::string crashed = dir.filePath(QStringLiteral("crashed.tvp")).toStdString();
+};
+
 // Fault: a commit whose emptied journal could not be synced was reported done, and the disk, on
 // a stick pulled then, kept the records that undid it at the next open. Fault: a commit failed at
 // its sync, tried again and reported done did not hold what was written past the end before the
@@ -403,11 +417,11 @@ QString scratch_template()
 // aside) as the last version reported done or one tried since, and the file reads as written.
 TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLaterThanItsLastTries)
 {
-    QTemporaryDir scratch(scratch_template());
-    ASSERT_TRUE(scratch.isValid());
-    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
-    const std::string journal = JournaledFile::journal_path(path);
-    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& journal = scratch.journal;
+    const std::string& crashed = scratch.crashed;
     std::size_t checked = 0;
     Faults faults;
     for (unsigned seed = 1; seed <= 8; ++seed) {
@@ -497,10 +511,10 @@ TEST_F(JournalTest, EveryCrashOnADiskThatLosesUnsyncedWritesLeavesAVersionNoLate
 // what was not synced.
 TEST_F(JournalTest, ASaveDoneAfterAFailedSyncHoldsWhatTheIntervalWrotePastTheEnd)
 {
-    QTemporaryDir scratch(scratch_template());
-    ASSERT_TRUE(scratch.isValid());
-    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
-    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& crashed = scratch.crashed;
     std::string before(100000, '\0');
     std::string added(8192, '\0');
     for (std::size_t i = 0; i < before.size(); ++i)
@@ -623,16 +637,17 @@ TEST_F(JournalTest, ACutDropsWhatWasWrittenAtOncePastIt)
 
 // Fault: a cut made at once over what an early sync had put on disk, then a write past a gap (or a
 // size change) in the cut's page, then a commit whose first sync failed and let that page go: the
-// retry was reported done with the gap holding what the disk had there before the cut. The system
+// retry was reported done with the gap holding what the disk had there before the cut. So it was
+// with the zeros before the save's own stamp, in its page, after a size change past the cut. The system
 // zeroes a cut page in memory only; the zeros go with what was written at once. Each layout, the
 // retry meeting a second failed sync or none, and a second save after it: the file reads as
 // written throughout, and a power cut leaves the last save or the one tried, then only the one done.
 TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThePageGo)
 {
-    QTemporaryDir scratch(scratch_template());
-    ASSERT_TRUE(scratch.isValid());
-    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
-    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& crashed = scratch.crashed;
     const std::string before(9000, 'm');
     std::string added(8192, '\0');
     for (std::size_t i = 0; i < added.size(); ++i)
@@ -661,6 +676,8 @@ TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThe
         {"a size change in the cut's page, a write at the new end", {resize(15500), write(15500, "ten bytes!")}},
         {"a write past a gap in the next page", {write(16484, "ten bytes!")}},
         {"a size change past the cut's page, a write inside it", {resize(20000), write(16500, "ten bytes!")}},
+        // The save's stamp goes at 20,000, in a page that held what was synced early.
+        {"a size change past the cut's page, nothing written in the stamp's", {resize(20000)}},
     };
     std::size_t checked = 0;
     Faults faults;
@@ -772,18 +789,27 @@ TEST_F(JournalTest, AWriteHeldOverWhatWasWrittenAtOnceIsTheLaterInReadsAndInTheF
 TEST_F(JournalTest, AnOpenAfterARollbackWhoseSyncFailedPutsTheRollbackOnDisk)
 {
     const std::string before(20000, 'm');
-    put_stamped(path, before);
-    // Torn in place, the size kept.
-    commit_killed_at_its_second_sync(path, [](JournaledFile& file) { file.write(7000, 20, std::string(20, 'N').data()); });
-    ASSERT_NE(as_read(contents(path)), before);
-    CrashDisk disk(path, [](const CrashDisk::State&) {});
-    disk.fail_sync(1, path);  // the rollback's
-    EXPECT_THROW(JournaledFile::open(path), h5::Error);
-    EXPECT_EQ(difference(file_as_read(path), before), "") << "the file reads as rolled back";
-    auto file = JournaledFile::open(path);
-    file->close();
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
-    EXPECT_EQ(difference(as_read(disk.lasting_file()), before), "");
+    // The rollback's syncs: of the last save's stamp, written back first, and of the rest.
+    for (const int failing : {1, 2}) {
+        SCOPED_TRACE("the rollback's sync " + std::to_string(failing) + " fails");
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        // Torn in place, the size kept.
+        commit_killed_at_its_second_sync(path,
+                                         [](JournaledFile& file) { file.write(7000, 20, std::string(20, 'N').data()); });
+        ASSERT_NE(as_read(contents(path)), before);
+        CrashDisk disk(path, [](const CrashDisk::State&) {});
+        disk.fail_sync(failing, path);
+        EXPECT_THROW(JournaledFile::open(path), h5::Error);
+        if (failing == 2) {
+            EXPECT_EQ(difference(file_as_read(path), before), "") << "the file reads as rolled back";
+        }
+        auto file = JournaledFile::open(path);
+        EXPECT_EQ(difference(logical(*file), before), "");
+        file->close();
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), before), "");
+    }
 }
 
 // Fault: the open's rollback wrote the records back and cut the file under one sync; a disk that
@@ -793,11 +819,11 @@ TEST_F(JournalTest, AnOpenAfterARollbackWhoseSyncFailedPutsTheRollbackOnDisk)
 // in place, keeping any subset of what waited for a sync: the next open finds the last save.
 TEST_F(JournalTest, APowerCutDuringARollbackOrADiscardLeavesTheLastSaveOrAFileTheNextOpenRollsBack)
 {
-    QTemporaryDir scratch(scratch_template());
-    ASSERT_TRUE(scratch.isValid());
-    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
-    const std::string journal = JournaledFile::journal_path(path);
-    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& journal = scratch.journal;
+    const std::string& crashed = scratch.crashed;
     const std::string before(20000, 'm');
     // The save: 20 bytes at three places, the last across the end, and 5000 past it.
     const std::pair<std::uint64_t, std::string> save[] = {{0, std::string(20, 'N')},
@@ -849,6 +875,131 @@ TEST_F(JournalTest, APowerCutDuringARollbackOrADiscardLeavesTheLastSaveOrAFileTh
         EXPECT_EQ(faults.bad, 0u) << faults.text();
         EXPECT_EQ(difference(as_read(disk.lasting_file()), before), "");
     }
+}
+
+// Fault: on a failing medium two saves failed, the second after it had cut the file, and the way
+// back (a discard, or the next open's rollback after a kill) wrote the later save's records first:
+// over its stamp, the only one left on disk, before the last save's own was back. Stopped at its
+// second write, or by a power cut then, it left a file with no stamp its journal knew: the program
+// took it for another program's, and the next open set the journal aside and opened a state no
+// save completed. The way back stopped at each of its writes in turn, and by a power cut at every
+// state of a disk that keeps any subset of what was not synced: the next open finds the last save.
+TEST_F(JournalTest, AWayBackStoppedAtAnyWriteOrByAPowerCutAfterTwoFailedSavesLeavesTheLastSave)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& journal = scratch.journal;
+    const std::string& crashed = scratch.crashed;
+    const std::string before(20000, 'm');
+    // Each save writes in place and cuts the file; the first fails at its first sync, the second at
+    // the one after its cut.
+    const auto two_failed_saves = [&](JournaledFile& file, CrashDisk& disk) {
+        int failed = 0;
+        for (const auto& [at, size, failing] : {std::tuple{100, 15000, 1}, std::tuple{200, 9000, 2}}) {
+            file.write(at, 20, std::string(20, 'x').data());
+            file.truncate(size);
+            disk.fail_sync(failing, path);
+            try {
+                file.commit();
+            } catch (const h5::Error&) {
+                ++failed;
+            }
+        }
+        disk.fail_sync(0);
+        return failed == 2;
+    };
+    const auto next_open = [&] {
+        JournaledFile::set_fault({});
+        auto file = JournaledFile::open(path);
+        EXPECT_NE(file->recovery().kind, h5::Recovery::Kind::SET_ASIDE);
+        EXPECT_EQ(difference(logical(*file), before), "");
+        file->close();
+    };
+    std::size_t checked = 0;
+    Faults faults;
+    const auto crash_check = [&](const std::string& name) {
+        return [&, name](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(crashed, state);
+            if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                faults.add(name + ": its own journal was set aside");
+            else if (reopened.found != before)
+                faults.add(name + ": " + difference(reopened.found, before));
+        };
+    };
+    for (const bool discarding : {true, false}) {
+        // Its first write failing, then its second, ... until it has fewer; a discard also meets a
+        // power cut at every state.
+        for (int failing = 1; failing <= 20; ++failing) {
+            const std::string name = std::string(discarding ? "a discard" : "the open's rollback") + ", its write " +
+                                     std::to_string(failing) + " failing";
+            SCOPED_TRACE(name);
+            QFile::remove(QString::fromStdString(journal));
+            put_stamped(path, before);
+            bool stopped = false;
+            if (discarding) {
+                bool way_back = false;
+                const auto check = crash_check(name);
+                CrashDisk disk(path, [&](const CrashDisk::State& state) {
+                    if (way_back)
+                        check(state);
+                });
+                auto file = JournaledFile::open(path);
+                ASSERT_TRUE(two_failed_saves(*file, disk));
+                way_back = true;
+                disk.set_context(1);
+                disk.fail_write(failing, path);
+                file->discard();
+                disk.fail_write(0);
+                stopped = !file->frozen().empty();
+                EXPECT_FALSE(file->lost()) << "taken for another program's";
+                file->close();
+                disk.crash_now();
+                checked += disk.checked();
+            } else {
+                in_killed_child([&] {
+                    CrashDisk disk(path, [](const CrashDisk::State&) {});
+                    auto file = JournaledFile::open(path);
+                    if (!two_failed_saves(*file, disk))
+                        _exit(4);
+                    return file;
+                });
+                int writes = 0;
+                JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+                    return at == path && io == JournaledFile::Io::WRITE && ++writes == failing ? EIO : 0;
+                });
+                try {
+                    JournaledFile::open(path)->close();
+                } catch (const h5::Error&) {
+                    stopped = true;
+                }
+                JournaledFile::set_fault({});
+            }
+            next_open();
+            if (!stopped)
+                break;
+        }
+        // And a power cut at every state of the open's rollback.
+        if (!discarding) {
+            QFile::remove(QString::fromStdString(journal));
+            put_stamped(path, before);
+            in_killed_child([&] {
+                CrashDisk disk(path, [](const CrashDisk::State&) {});
+                auto file = JournaledFile::open(path);
+                if (!two_failed_saves(*file, disk))
+                    _exit(4);
+                return file;
+            });
+            CrashDisk disk(path, crash_check("a power cut during the open's rollback"));
+            JournaledFile::open(path)->close();
+            disk.crash_now();
+            checked += disk.checked();
+            next_open();
+        }
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+    EXPECT_GT(checked, 5u);
 }
 
 // The CRC-32 the journal's headers end with, for journals of other forms built by hand.
@@ -1081,10 +1232,10 @@ TEST_F(JournalTest, AJournalWithoutAWholeHeaderIsRemovedAndTheFileKept)
 // the save is whole all the same; a power cut at any point leaves the last save or the new one.
 TEST_F(JournalTest, WhatIsWrittenPastTheEndIsKeptUntilASyncUpToALimitPastWhichTheFileIsSyncedEarly)
 {
-    QTemporaryDir scratch(scratch_template());
-    ASSERT_TRUE(scratch.isValid());
-    const std::string path = scratch.filePath(QStringLiteral("p.tvp")).toStdString();
-    const std::string crashed = scratch.filePath(QStringLiteral("crashed.tvp")).toStdString();
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& crashed = scratch.crashed;
     constexpr std::uint64_t limit = 16384;
     constexpr std::size_t piece = 4096;
     JournaledFile::set_unsynced_limit(limit);
@@ -1537,9 +1688,10 @@ TEST_F(JournalTest, ACopyPutBackOverTheFileWhileOpenIsNeverWrittenOver)
 // and the last save's own stamp) was saved over as done, without what was written past the end
 // since: neither the bytes memory kept of it nor what an early sync put on disk were written again.
 // So was a file without a stamp that another program cut. The file is never shorter than the
-// program left it, less what memory holds to write again: every later save of a shorter one fails
-// saying why, and the copy stays as put back. Where the copy takes nothing the file needs, the
-// save is done and whole.
+// program left it, less what memory holds to write again (also once an early sync left nothing
+// there), and a size change asks first: every later save of a shorter one fails saying why, and
+// the copy stays as put back. Where the copy takes nothing the file needs, the save is done and
+// whole.
 TEST_F(JournalTest, AnExactCopyOfTheLastSavePutBackIsNeverSavedOverAsDone)
 {
     const std::string before(9000, 'm');
@@ -1558,9 +1710,16 @@ TEST_F(JournalTest, AnExactCopyOfTheLastSavePutBackIsNeverSavedOverAsDone)
         bool truncating = true;  // the copy is written as cp writes it; else over the file, its size kept
         bool stamped = true;     // the file has a stamp (else one that fails to go on it)
         bool lost = true;        // the copy takes what the file needs
+        std::function<void(JournaledFile& file)> after = {};  // once the copy is put back
     } cases[] = {
         {"8 KiB written past the end", past_end(8192)},
         {"48 KiB written past the end, synced early", past_end(48 * 1024)},
+        // The last early sync left nothing unsynced: only the extent tells the copy short.
+        {"20 KiB written past the end, all of it synced early", past_end(20 * 1024)},
+        // Grown past what was written at once, the copy would hold the last save's stamp and be long
+        // enough: only the check before the size change finds it.
+        {"8 KiB written past the end, the size changed after the copy", past_end(8192), true, true, true,
+         [](JournaledFile& file) { file.truncate(20000); }},
         {"a cut inside what was written past the end",
          [&](JournaledFile& file) {
              past_end(8192)(file);
@@ -1581,12 +1740,12 @@ TEST_F(JournalTest, AnExactCopyOfTheLastSavePutBackIsNeverSavedOverAsDone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        int writes = 0;  // of the fault below, alive as long as it is set
         if (c.stamped) {
             put_stamped(path, before);
         } else {
             put(path, before);
             // The volume is full as the stamp goes on.
-            int writes = 0;
             JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
                 return at == path && io == JournaledFile::Io::WRITE && ++writes == 1 ? ENOSPC : 0;
             });
@@ -1604,6 +1763,8 @@ TEST_F(JournalTest, AnExactCopyOfTheLastSavePutBackIsNeverSavedOverAsDone)
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, copy.data(), copy.size()), ssize_t(copy.size()));
         ::close(fd);
+        if (c.after)
+            c.after(*file);
         if (c.lost) {
             for (int save = 0; save < 2; ++save) {
                 try {
@@ -1625,6 +1786,149 @@ TEST_F(JournalTest, AnExactCopyOfTheLastSavePutBackIsNeverSavedOverAsDone)
         }
         JournaledFile::set_unsynced_limit(0);
     }
+}
+
+// What the bound on memory counts, on a medium that fails later than the first write: what was
+// written at once and moved into memory by a failed sync, what a cut leaves of it, and what is held
+// after; nothing once a save succeeds.
+TEST_F(JournalTest, TheBoundCountsWhatAFailedSyncMovedAndCountsAgainAfterACut)
+{
+    put_stamped(path, std::string(9000, 'm'));
+    const std::uint64_t end = contents(path).size();
+    auto file = JournaledFile::open(path);
+    const std::string added(8192, 'a');
+    file->write(end, added.size(), added.data());  // at once
+    EXPECT_EQ(file->held_past_end(), 0u);
+    fail({JournaledFile::Io::SYNC}, EIO);
+    EXPECT_THROW(file->commit(), h5::Error);
+    JournaledFile::set_fault({});
+    EXPECT_EQ(file->held_past_end(), added.size()) << "moved by the failed sync";
+    file->truncate(end + 3000);
+    EXPECT_EQ(file->held_past_end(), 3000u) << "after the cut";
+    file->write(end + 3000, 1000, added.data());
+    EXPECT_EQ(file->held_past_end(), 4000u);
+    file->commit();
+    EXPECT_EQ(file->held_past_end(), 0u);
+    file->close();
+}
+
+// The usual bound is a quarter of the least of the machine's memory, the limit of the process's
+// control group and its limit of address space: under a small limit of either, an edit on a failing
+// medium stopped only when an allocation failed, or the system ended the process.
+TEST(HeldLimit, IsAQuarterOfTheLeastOfTheMachinesMemoryAndTheProcesssLimits)
+{
+    constexpr std::uint64_t gib = std::uint64_t(1) << 30;
+    const struct {
+        const char* name;
+        h5::MemoryLimits limits;
+        std::uint64_t held;
+    } cases[] = {
+        {"the machine's memory only", {16 * gib, std::nullopt, std::nullopt}, 4 * gib},
+        {"a group's limit", {16 * gib, 2 * gib, std::nullopt}, gib / 2},
+        // As ulimit -v 1500000 sets it.
+        {"an address-space limit", {16 * gib, std::nullopt, 1500000 * std::uint64_t(1024)}, 375000 * std::uint64_t(1024)},
+        {"both, the address space the least", {16 * gib, 2 * gib, gib}, gib / 4},
+        {"no limit known", {}, ~std::uint64_t(0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JournaledFile::set_memory_limits([&] { return c.limits; });
+        EXPECT_EQ(JournaledFile::held_limit(), c.held);
+    }
+    JournaledFile::set_memory_limits({});
+    const std::optional<std::uint64_t> least = h5::least(h5::memory_limits());
+    ASSERT_TRUE(least);
+    EXPECT_EQ(JournaledFile::held_limit(), *least / 4) << "as this process is limited";
+}
+
+// A control group's limit is read from its own folder and each above it, in either version of the
+// file system, wherever it is mounted and whatever part of the hierarchy the mount shows.
+TEST(HeldLimit, AGroupsLimitIsTheLeastOnTheWayUpFromItsFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string root = dir.path().toStdString();
+    const auto put_limit = [&](const std::string& folder, const std::string& file, const std::string& text) {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(root + folder)));
+        put(root + folder + "/" + file, text);
+    };
+    put_limit("/v2/user.slice/user-1000.slice/session.scope", "memory.max", "max\n");
+    put_limit("/v2/user.slice/user-1000.slice", "memory.max", "3000000000\n");
+    put_limit("/v2/user.slice", "memory.max", "max\n");
+    put_limit("/v1/docker/abc", "memory.limit_in_bytes", "536870912\n");
+    put_limit("/v1/docker", "memory.limit_in_bytes", "9223372036854771712\n");
+    put_limit("/v1", "memory.limit_in_bytes", "9223372036854771712\n");
+    put_limit("/free", "memory.max", "max\n");
+    const auto mount = [&](const std::string& folder, const std::string& shown, const char* type,
+                           const char* options) {
+        return "30 25 0:26 " + shown + " " + root + folder + " rw,nosuid - " + type + " cgroup " + options + "\n";
+    };
+    const struct {
+        const char* name;
+        std::string self;
+        std::string mounts;
+        std::optional<std::uint64_t> limit;
+    } cases[] = {
+        {"version 2, the limit above the group", "0::/user.slice/user-1000.slice/session.scope\n",
+         mount("/v2", "/", "cgroup2", "rw"), 3000000000},
+        {"version 2 without a limit", "0::/\n", mount("/free", "/", "cgroup2", "rw"), std::nullopt},
+        {"version 1, the memory controller among others", "5:cpu:/\n4:memory,hugetlb:/docker/abc\n0::/\n",
+         mount("/v1", "/", "cgroup", "rw,memory,hugetlb") + mount("/free", "/", "cgroup2", "rw"), 536870912},
+        {"version 1, the mount showing the group only", "4:memory:/docker/abc\n",
+         mount("/v1/docker/abc", "/docker/abc", "cgroup", "rw,memory"), 536870912},
+        {"version 1, a mount of another controller", "4:memory:/docker/abc\n",
+         mount("/v1", "/", "cgroup", "rw,cpu"), std::nullopt},
+        {"no group file system", "0::/\n", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(h5::group_memory_limit(c.self, c.mounts), c.limit);
+    }
+}
+
+// Fault: an allocation that failed while the writes were held (a process limit reached before the
+// bound) failed the library's write with a general error, and the edit ended without the bound's
+// words or the rescue. The write is dropped, what was held before stays whole, and the bound's check
+// fails (ENOMEM, in its words), as every save and copy does until the changes are discarded; from
+// there the file is saved again.
+TEST_F(JournalTest, AnAllocationThatFailsWhileHoldingStopsTheEditAsTheBoundDoes)
+{
+    const std::string before(9000, 'm');
+    put_stamped(path, before);
+    auto file = JournaledFile::open(path);
+    file->write(100, 10, "held first");
+    fail({JournaledFile::Io::SYNC}, EIO);
+    EXPECT_THROW(file->commit(), h5::Error);  // held from now on
+    JournaledFile::set_fault({});
+    std::string wanted = before;
+    wanted.replace(100, 10, "held first");
+    JournaledFile::set_allocation_fault([](std::size_t) { return true; });
+    EXPECT_NO_THROW(file->write(95, 20, std::string(20, 'z').data()));  // over what is held: merged anew
+    JournaledFile::set_allocation_fault({});
+    EXPECT_EQ(difference(logical(*file), wanted), "") << "what was held is whole";
+    try {
+        file->check_held_memory();
+        ADD_FAILURE() << "the bound holds";
+    } catch (const h5::WriteError& e) {
+        EXPECT_EQ(e.code(), ENOMEM);
+        EXPECT_NE(std::string(e.what()).find("the changes it has not taken fill the memory held for them"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_THROW(file->commit(), h5::WriteError);
+    const int fd = ::open((path + ".copy").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_THROW(file->write_current(fd, path + ".copy"), h5::WriteError);
+    ::close(fd);
+    file->discard();
+    file->resume();
+    EXPECT_NO_THROW(file->check_held_memory());
+    file->write(100, 5, "after");
+    file->commit();
+    file->close();
+    wanted = before;
+    wanted.replace(100, 5, "after");
+    EXPECT_EQ(difference(file_as_read(path), wanted), "");
 }
 
 // Fault: a file removed while open after a save that failed at a write in place was cut back to

@@ -258,7 +258,8 @@ public:
     // project cannot be moved to another file either.
     virtual bool file_overwritten() const { return false; }
     // Fails as save() would, changing nothing, once the changes the file could not take fill the
-    // memory held for them (its medium fails, and every change waits in memory).
+    // memory held for them (its medium fails, and every change waits in memory), or memory failed
+    // to hold a change, until revert_to_saved().
     virtual void check_unsaved_memory() const {}
     // What opening the file found of an unfinished save.
     virtual OpenRecovery open_recovery() const { return {}; }
