@@ -1,0 +1,103 @@
+#include "api/files/pellix/loader/folderio.h"
+
+#include "api/files/pellix/loader/files.h"
+#include "utils/log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace tervalis::pellix::detail {
+
+std::optional<QByteArray> read_whole(const QString& path, const WriteSeams& seams)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    const std::unique_ptr<QFile> file = seams.read(path);
+    const auto unreadable = [&](const SystemRefusal& reason) {
+        return FileError(QCoreApplication::translate("tervalis::pellix::CollectorFiles", "%1 cannot be read: %2")
+                             .arg(QDir::toNativeSeparators(path), reason.text()),
+                         reason.code());
+    };
+    if (const std::optional<SystemRefusal> refused = refusal_of(*file, [&] { return file->open(QIODevice::ReadOnly); }))
+        throw unreadable(*refused);
+    QByteArray bytes;
+    if (const std::optional<SystemRefusal> refused = refusal_of(*file, [&] {
+            bytes = file->readAll();
+            return file->error() == QFileDevice::NoError;
+        }))
+        throw unreadable(*refused);
+    return bytes;
+}
+
+bool is_there(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString collector_text(const char* text)
+{
+    return QCoreApplication::translate("tervalis::pellix::CollectorFiles", text);
+}
+
+std::optional<SystemRefusal> remove_file(const QString& path)
+{
+    QFile file(path);
+    if (!is_there(path))
+        return std::nullopt;
+    return refusal_of(file, [&] { return file.remove(); });
+}
+
+FileError not_removed(const QString& path, const SystemRefusal& reason)
+{
+    return FileError(QCoreApplication::translate("tervalis::pellix::CollectorFiles", "%1 cannot be removed: %2")
+                         .arg(path, reason.text()),
+                     reason.code());
+}
+
+bool removed_or_logged(const QString& path)
+{
+    const std::optional<SystemRefusal> refused = remove_file(path);
+    if (refused)
+        log::warning(QCoreApplication::translate("Logging", "%1 cannot be removed: %2").arg(path, refused->text()));
+    return !refused;
+}
+
+std::optional<SystemRefusal> write_whole(QFile& file, const QByteArray& bytes)
+{
+    if (std::optional<SystemRefusal> refused =
+            refusal_of(file, [&] { return file.open(QIODevice::WriteOnly | QIODevice::Truncate); }))
+        return refused;
+    if (std::optional<SystemRefusal> refused = refusal_of(file, [&] { return file.write(bytes) == bytes.size(); }))
+        return refused;
+    if (std::optional<SystemRefusal> refused = sync_file(file))
+        return refused;
+    return refusal_of(file, [&] {
+        file.close();
+        return file.error() == QFileDevice::NoError;
+    });
+}
+
+bool synced_or_logged(const QString& folder, const WriteSeams& seams)
+{
+    const std::optional<SystemRefusal> refused = seams.sync(folder);
+    if (refused)
+        log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
+                         .arg(folder, refused->text()));
+    return !refused;
+}
+
+std::optional<QString> name_in(const FolderListing& listing, const QString& name)
+{
+    if (const std::optional<QFileInfo> file = listing.find(name))
+        return file->fileName();
+    return std::nullopt;
+}
+
+bool is_blank(const QByteArray& bytes)
+{
+    return is_zeros(bytes);
+}
+
+}  // namespace tervalis::pellix::detail

@@ -1,0 +1,116 @@
+#include "api/files/pellix/loader/locks.h"
+
+#include "api/files/pellix/loader/files.h"
+#include "api/files/pellix/loader/folderio.h"
+#include "api/files/pellix/loader/manifest.h"
+#include "utils/log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <set>
+
+namespace tervalis::pellix::detail {
+namespace {
+
+// A list of the second version may hold an upload whose capture specifications are all those of
+// its database the collector holds.
+const QByteArray locks_head_1("TERVALIS LOCKS 1");
+const QByteArray locks_head("TERVALIS LOCKS 2");
+
+// The list with the upload's locks added: one entry per database, its capture specifications
+// those of every upload not taken yet.
+QList<UploadLocks> with_locks(QList<UploadLocks> all, const UploadLocks& locks)
+{
+    for (UploadLocks& held : all) {
+        if (held.glid != locks.glid)
+            continue;
+        held.database = locks.database;
+        held.project = locks.project;
+        held.every_spec = held.every_spec || locks.every_spec;
+        if (held.every_spec) {
+            held.specs.clear();
+            return all;
+        }
+        std::set<std::array<std::uint16_t, 3>> known(held.specs.begin(), held.specs.end());
+        for (const auto& spec : locks.specs)
+            if (known.insert(spec).second)
+                held.specs.append(spec);
+        return all;
+    }
+    all.append(locks);
+    return all;
+}
+
+}  // namespace
+
+QByteArray locks_text(const QList<UploadLocks>& all)
+{
+    const bool every = std::any_of(all.begin(), all.end(), [](const UploadLocks& locks) { return locks.every_spec; });
+    QByteArray text = (every ? locks_head : locks_head_1) + '\n';
+    qsizetype lines = 0;
+    for (const UploadLocks& locks : all) {
+        text += lines_of(locks);
+        lines += line_count(locks);
+    }
+    return text + manifest_end + ' ' + QByteArray::number(lines) + '\n';
+}
+
+QList<UploadLocks> read_noted_locks(const QString& folder, const WriteSeams& seams)
+{
+    const std::optional<QString> path = find_file(folder, locks_file);
+    if (!path)
+        return {};
+    const std::optional<QByteArray> text = read_whole(*path, seams);
+    if (!text)
+        return {};
+    if (const std::optional<QList<QByteArray>> lines = body_of(*text, {locks_head, locks_head_1}))
+        if (std::optional<QList<UploadLocks>> locks = parse_locks(*lines))
+            return *locks;
+    log::warning(QCoreApplication::translate("Logging", "%1 is damaged: the capture specifications it names are not "
+                                                        "locked")
+                     .arg(*path));
+    return {};
+}
+
+void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, const WriteSeams& seams)
+{
+    const QString path = resolve_file_path(folder, locks_file);
+    if (all.isEmpty()) {
+        if (const std::optional<SystemRefusal> refused = remove_file(path))
+            throw not_removed(path, *refused);
+        seams.sync(folder);
+        return;
+    }
+    const QString staged = QDir(folder).filePath(new_locks_file);
+    const QByteArray text = locks_text(all);
+    const auto not_written = [&](const SystemRefusal& reason) {
+        return FileError(collector_text("%1 cannot be written to the collector: %2").arg(locks_file, reason.text()),
+                         reason.code());
+    };
+    std::unique_ptr<QFile> file = seams.open(staged);
+    if (const std::optional<SystemRefusal> refused = write_whole(*file, text)) {
+        file.reset();
+        QFile::remove(staged);
+        throw not_written(*refused);
+    }
+    if (const std::optional<SystemRefusal> refused = seams.move(staged, path)) {
+        QFile::remove(staged);
+        throw not_written(*refused);
+    }
+    if (const std::optional<SystemRefusal> refused = seams.sync(folder))
+        throw not_written(*refused);
+}
+
+void note_locks(const QString& folder, const UploadLocks& locks, const WriteSeams& seams)
+{
+    try {
+        write_noted_locks(folder, with_locks(read_noted_locks(folder, seams), locks), seams);
+    } catch (const FileError& e) {
+        log::warning(e.message());
+    }
+}
+
+}  // namespace tervalis::pellix::detail

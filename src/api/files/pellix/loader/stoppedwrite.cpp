@@ -1,0 +1,774 @@
+#include "api/files/pellix/loader/stoppedwrite.h"
+
+#include "api/files/pellix/loader/files.h"
+#include "api/files/pellix/loader/folderio.h"
+#include "api/files/pellix/loader/locks.h"
+#include "api/files/pellix/loader/manifest.h"
+#include "api/files/pellix/loader/stoppedplan.h"
+#include "utils/log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tervalis::pellix::detail {
+namespace {
+
+// A copy's bytes on their way back over its target, where the copy stays.
+const QLatin1String back_extension(".TVB");
+
+QString back_name(const QString& file_name)
+{
+    return QFileInfo(file_name).completeBaseName().toUpper() + back_extension;
+}
+
+QStringList names_of(const QList<RecordKind>& kinds)
+{
+    QStringList names;
+    for (const RecordKind& kind : kinds)
+        names.append(kind.name);
+    return names;
+}
+
+// A reading that could not end a stopped replacement, in words that say the next one tries again.
+class NotEndedNow : public FileError {
+public:
+    using FileError::FileError;
+};
+
+// The bytes of a regular file when they are more than none and all zeros; none otherwise, also
+// when it cannot be read (its reading then says so). Read to its first other byte.
+std::optional<QByteArray> zeros_at(const QString& path, const WriteSeams& seams)
+{
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
+        return std::nullopt;
+    const std::unique_ptr<QFile> file = seams.read(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return std::nullopt;
+    constexpr qint64 chunk = 1 << 16;
+    qint64 size = 0;
+    while (!file->atEnd()) {
+        const QByteArray bytes = file->read(chunk);
+        if (bytes.isEmpty() || !is_blank(bytes))
+            return std::nullopt;
+        size += bytes.size();
+    }
+    if (file->error() != QFileDevice::NoError || size == 0)
+        return std::nullopt;
+    return QByteArray(size, 0);
+}
+
+constexpr std::uint64_t collector_glids = std::uint64_t(1) << 63;
+
+class StoppedWrite {
+    Q_DECLARE_TR_FUNCTIONS(tervalis::pellix::CollectorFiles)
+
+    using FolderState = stopped::FolderState;
+    using Plan = stopped::Plan;
+    using Step = stopped::FilePlan::Step;
+
+public:
+    StoppedWrite(const QString& folder, const QList<RecordKind>& kinds, const WriteSeams& seams,
+                 const DatabaseNames& database_names)
+        : m_folder(folder), m_dir(folder), m_kinds(kinds), m_names(names_of(kinds)), m_seams(seams),
+          m_database_names(database_names)
+    {
+    }
+
+    std::optional<StoppedWriteOutcome> finish()
+    {
+        const Leftovers left = leftovers_of(FolderListing(m_folder), m_names);
+        if (!left.any())
+            return std::nullopt;
+        try {
+            StoppedWriteOutcome outcome = end_what_was_left(left);
+            log::warning(outcome.line);
+            return outcome;
+        } catch (const NotEndedNow&) {
+            throw;
+        } catch (const FileError& e) {
+            throw FileError(tr("The upload stopped on %1 could not be ended now, and is left for the next reading of "
+                               "the collector: %2")
+                                .arg(m_folder, e.message()),
+                            e.code());
+        }
+    }
+
+private:
+    // A record file's files as the folder names them, and the bytes read of them.
+    struct Found {
+        QString record;
+        std::optional<QString> target;
+        std::optional<QString> staged;
+        std::optional<QString> kept;
+        std::optional<QString> mark;
+        std::optional<QString> listed;  // the target's name as the list names it
+        const RecordKind* kind = nullptr;
+        std::optional<QByteArray> target_bytes;
+        std::optional<QByteArray> staged_bytes;
+        std::optional<QByteArray> kept_bytes;
+    };
+
+    // The name of a record file's target in the folder: the file there, else as the list names it,
+    // else its name in upper case.
+    static QString target_name(const Found& f) { return f.target.value_or(f.listed.value_or(f.record.toUpper())); }
+
+    // A finish that stopped at a move or at the folder's sync: the next reading tries again.
+    NotEndedNow not_put_in_place(const QString& target, const SystemRefusal& refused) const
+    {
+        return NotEndedNow(tr("The upload stopped on %1 could not be finished now, and is left for the next reading "
+                              "of the collector: %2 cannot be put in place: %3")
+                               .arg(m_folder, target, refused.text()),
+                           refused.code());
+    }
+    NotEndedNow folder_not_synced(const SystemRefusal& refused) const
+    {
+        return NotEndedNow(tr("The upload stopped on %1 could not be finished now, and is left for the next reading "
+                              "of the collector: its folder cannot be synced: %2")
+                               .arg(m_folder, refused.text()),
+                           refused.code());
+    }
+    // An undoing whose steps back may not be on the device: nothing more goes on their word.
+    NotEndedNow undoing_not_synced(const SystemRefusal& refused) const
+    {
+        return NotEndedNow(tr("The upload stopped on %1 could not be undone now, and is left for the next reading "
+                              "of the collector: its folder cannot be synced: %2")
+                               .arg(m_folder, refused.text()),
+                           refused.code());
+    }
+
+    std::optional<QByteArray> bytes_at(const std::optional<QString>& name) const
+    {
+        if (!name)
+            return std::nullopt;
+        return read_whole(m_dir.filePath(*name), m_seams);
+    }
+
+    static std::optional<stopped::Contents> contents_of(const std::optional<QByteArray>& bytes)
+    {
+        if (!bytes)
+            return std::nullopt;
+        return stopped::contents_of(*bytes);
+    }
+
+    // The folder as the stop left it: each record file of which anything is left or that the
+    // manifest names, and each that uploads replace whose bytes are all zeros.
+    FolderState state_of(const FolderListing& listing, const std::optional<Manifest>& manifest,
+                         QList<Found>& found) const
+    {
+        FolderState state;
+        state.list = manifest ? manifest->kind : FolderState::List::NONE;
+        state.over_part_new = manifest && manifest->over_part_new;
+        for (const RecordKind& kind : m_kinds) {
+            const Staged* listed = manifest ? manifest->file(kind.name) : nullptr;
+            Found f{kind.name,
+                    name_in(listing, kind.name),
+                    name_in(listing, staged_name(kind.name)),
+                    name_in(listing, replaced_name(kind.name)),
+                    name_in(listing, mark_name(kind.name)),
+                    listed ? std::optional(listed->target) : std::nullopt,
+                    &kind,
+                    {},
+                    {},
+                    {}};
+            stopped::FileState file;
+            if (!f.staged && !f.kept && !f.mark && !listed) {
+                if (!kind.uploaded || !f.target)
+                    continue;
+                f.target_bytes = zeros_at(m_dir.filePath(*f.target), m_seams);
+                if (!f.target_bytes)
+                    continue;
+            } else {
+                f.target_bytes = bytes_at(f.target);
+                f.staged_bytes = bytes_at(f.staged);
+                f.kept_bytes = bytes_at(f.kept);
+            }
+            file.name = f.target.value_or(kind.name);
+            if (f.target_bytes) {
+                file.target = stopped::contents_of(*f.target_bytes);
+                file.target_blank = is_blank(*f.target_bytes);
+                file.target_reads = !file.target_blank && kind.reads_whole && kind.reads_whole(*f.target_bytes);
+            }
+            file.staged = contents_of(f.staged_bytes);
+            file.kept = contents_of(f.kept_bytes);
+            file.kept_reads = f.kept_bytes && (f.kept_bytes->isEmpty() || (!is_blank(*f.kept_bytes) && kind.reads_whole &&
+                                                                           kind.reads_whole(*f.kept_bytes)));
+            file.marked = f.mark.has_value();
+            if (listed)
+                file.line = stopped::Line{*detail::contents_of(listed->now), detail::contents_of(listed->before)};
+            state.files.append(file);
+            found.append(f);
+        }
+        return state;
+    }
+
+    // The database whose records the stopped upload wrote, as its copies, marks, staged files and
+    // targets tell: the one made in a project whose records differ between them, where there is
+    // one alone.
+    std::optional<std::uint64_t> database_of_records(const QList<Found>& found) const
+    {
+        QSet<std::uint64_t> glids;
+        for (const Found& f : found) {
+            if (!f.kind->databases_changed || !(f.kept_bytes || f.mark))
+                continue;
+            // Bytes that lost their data tell nothing, though zeros may read as records.
+            const auto tells = [&](const QByteArray& bytes) { return !is_blank(bytes) && f.kind->reads_whole(bytes); };
+            const QByteArray before = f.kept_bytes.value_or(QByteArray());
+            if (!before.isEmpty() && !tells(before))
+                continue;
+            for (const std::optional<QByteArray>& after : {f.staged_bytes, f.target_bytes})
+                if (after && *after != before && tells(*after))
+                    glids.unite(f.kind->databases_changed(before, *after));
+        }
+        glids.removeIf([](std::uint64_t glid) { return glid >= collector_glids; });
+        if (glids.size() != 1)
+            return std::nullopt;
+        return *glids.begin();
+    }
+
+    StoppedWriteOutcome end_what_was_left(const Leftovers& left)
+    {
+        const FolderListing listing(m_folder);
+        std::optional<Manifest> manifest;
+        if (left.manifest)
+            if (const std::optional<QByteArray> text = read_whole(m_dir.filePath(*left.manifest), m_seams))
+                manifest = manifest_in(*text, m_names);
+        QList<Found> found;
+        const FolderState state = state_of(listing, manifest, found);
+        const Plan plan = stopped::plan_for(state);
+
+        Said said{plan, state, manifest, {}, {}, {}, {}, {}, {}};
+        said.database = database_of(plan, manifest, found);
+        if (plan.list == Plan::ListStep::SET_ASIDE)
+            said.aside = set_aside(*left.manifest);
+        carry_out(plan, found, said);
+        check_carried_out(plan, found);
+        const bool finished = plan.end == StoppedWriteEnd::FINISHED;
+        std::optional<UploadLocks> locks;
+        if (finished && !only_marks(plan, state))
+            locks = finished_locks(plan, manifest, said.database);
+        // The locks of a set finished are noted before the list that tells it goes, and, where
+        // nothing but its copies tells it, before they go.
+        const bool list_removed = plan.list == Plan::ListStep::REMOVE;
+        if (locks && !list_removed)
+            note_locks(m_folder, *locks, m_seams);
+        bool synced = true;
+        if (const std::optional<Refused> refused = remove_left(plan, found, left.strays, !finished, synced)) {
+            // Of an upload that had completed, what cannot go is said, and stays for the next reading.
+            if (plan.end != StoppedWriteEnd::FINISHED || plan.by_list)
+                throw not_removed(m_dir.filePath(refused->name), refused->reason);
+            StoppedWriteOutcome outcome;
+            outcome.line = tr("The upload to %1 had completed, but %2 it left there cannot be removed: %3")
+                               .arg(m_folder, refused->name, refused->reason.text());
+            outcome.end = StoppedWriteEnd::FINISHED;
+            outcome.finished = locks;
+            outcome.database = said.database;
+            return outcome;
+        }
+        if (locks && list_removed)
+            note_locks(m_folder, *locks, m_seams);
+        // The list goes last, after every stray; where the removals may not be on the device, it
+        // stays to tell the set.
+        if (list_removed && synced) {
+            if (const std::optional<Refused> refused = remove_all({*left.manifest}))
+                throw not_removed(m_dir.filePath(refused->name), refused->reason);
+            sync();
+        }
+
+        StoppedWriteOutcome outcome;
+        outcome.line = line_of(said);
+        outcome.end = plan.end;
+        outcome.finished = locks;
+        for (const stopped::FilePlan& file : plan.files) {
+            if (file.changed_since)
+                outcome.changed_since.append(file.name);
+            if (file.unchecked)
+                outcome.unchecked.append(file.name);
+            if (file.lost)
+                outcome.lost.append(file.name);
+        }
+        outcome.database = said.database;
+        outcome.kept = plan.end == StoppedWriteEnd::LEFT || (plan.list == Plan::ListStep::KEEP && left.manifest);
+        for (qsizetype i = 0; i < plan.files.size(); ++i) {
+            const stopped::FilePlan& file = plan.files[i];
+            if (((found[i].kept || found[i].mark) && !file.remove_kept) ||
+                (found[i].staged && !file.remove_staged && file.step != Step::MOVE_IN))
+                outcome.kept = true;
+        }
+        return outcome;
+    }
+
+    // The database of the stopped upload: as the list acted upon names it, else as the records it
+    // wrote tell.
+    std::optional<std::uint64_t> database_of(const Plan& plan, const std::optional<Manifest>& manifest,
+                                             const QList<Found>& found) const
+    {
+        if (plan.by_list && manifest->locks)
+            return manifest->locks->glid;
+        if (plan.by_list && manifest->database)
+            return manifest->database->glid;
+        return database_of_records(found);
+    }
+
+    // What a set finished locks: what its whole list names, or, without one, every capture
+    // specification the collector holds of the database its damaged list or its records tell,
+    // unless the folder's list of locks holds that database already.
+    std::optional<UploadLocks> finished_locks(const Plan& plan, const std::optional<Manifest>& manifest,
+                                              const std::optional<std::uint64_t>& database) const
+    {
+        if (plan.by_list && manifest->kind == FolderState::List::WHOLE)
+            return manifest->locks;
+        if (!database)
+            return std::nullopt;
+        try {
+            const QList<UploadLocks> noted = read_noted_locks(m_folder, m_seams);
+            if (std::any_of(noted.begin(), noted.end(), [&](const UploadLocks& held) { return held.glid == *database; }))
+                return std::nullopt;
+        } catch (const FileError& e) {
+            log::warning(e.message());
+        }
+        UploadLocks locks{*database, {}, {}, {}, true};
+        if (manifest && manifest->database && manifest->database->glid == *database) {
+            locks.database = manifest->database->database;
+            locks.project = manifest->database->project;
+        } else if (m_database_names) {
+            locks.database = m_database_names(*database).value_or(QString());
+        }
+        return locks;
+    }
+
+    // Whether marks are all that is left, without a list or a copy: nothing else tells of an
+    // upload, nor whose it was.
+    static bool only_marks(const Plan& plan, const FolderState& state)
+    {
+        return !plan.by_list &&
+               std::any_of(state.files.begin(), state.files.end(), [](const stopped::FileState& f) { return f.marked; }) &&
+               std::none_of(state.files.begin(), state.files.end(),
+                            [](const stopped::FileState& f) { return f.staged || f.kept; });
+    }
+
+    // What a line says besides the plan: the folder's names, the list set aside, the files put
+    // in or back, the stopped upload's database.
+    struct Said {
+        const Plan& plan;
+        const FolderState& state;
+        const std::optional<Manifest>& manifest;
+        QString aside;
+        QStringList put_in;
+        QStringList put_back;    // whose target was missing
+        QStringList lost;        // whose target had lost its data, its copy put back
+        QStringList kept;        // copies that stay beside a target that does not read
+        std::optional<std::uint64_t> database;
+    };
+
+    bool sync() const { return synced_or_logged(m_folder, m_seams); }
+
+    // The moves in, the records below first as the upload moves them, each on the device before
+    // the next; then the copies back and the targets made new removed.
+    void carry_out(const Plan& plan, const QList<Found>& found, Said& said)
+    {
+        for (qsizetype i = plan.files.size() - 1; i >= 0; --i) {
+            if (plan.files[i].step != Step::MOVE_IN)
+                continue;
+            const QString shown = target_name(found[i]);
+            if (const std::optional<SystemRefusal> refused =
+                    m_seams.move(m_dir.filePath(*found[i].staged), m_dir.filePath(shown)))
+                throw not_put_in_place(shown, *refused);
+            if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+                throw folder_not_synced(*refused);
+            said.put_in.prepend(shown);
+        }
+        bool stepped = false;
+        for (qsizetype i = 0; i < plan.files.size(); ++i) {
+            const stopped::FilePlan& file = plan.files[i];
+            const QString target = m_dir.filePath(target_name(found[i]));
+            if (file.step == Step::PUT_BACK) {
+                if (file.remove_kept)
+                    put_back(*found[i].kept, target);
+                else
+                    copy_back(found[i], target);
+                if (file.left == stopped::FileLeft::MISSING || file.left == stopped::FileLeft::MOVED_LOST)
+                    (said.state.files[i].target ? said.lost : said.put_back).append(QFileInfo(target).fileName());
+            } else if (file.step == Step::REMOVE_TARGET) {
+                QFile made(target);
+                if (const std::optional<SystemRefusal> refused = refusal_of(made, [&] { return made.remove(); }))
+                    throw not_removed(target, *refused);
+            } else {
+                continue;
+            }
+            stepped = true;
+        }
+        // The list and the staged files go only once the steps back are on the device.
+        if (stepped)
+            if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+                throw undoing_not_synced(*refused);
+        for (qsizetype i = 0; i < plan.files.size(); ++i)
+            if (found[i].kept && !plan.files[i].remove_kept && plan.files[i].step != Step::PUT_BACK &&
+                plan.end != StoppedWriteEnd::LEFT)
+                said.kept.append(*found[i].kept);
+    }
+
+    void put_back(const QString& replaced, const QString& target) const
+    {
+        if (const std::optional<SystemRefusal> refused = m_seams.move(m_dir.filePath(replaced), target))
+            throw NotEndedNow(tr("The upload stopped on %1 could not be undone now, and is left for the next reading "
+                                 "of the collector: %2 cannot be put back: %3")
+                                  .arg(m_folder, QFileInfo(target).fileName(), refused->text()),
+                              refused->code());
+    }
+
+    // Puts the copy's bytes back over the target, the copy staying beside it: written whole under
+    // a name of its own, then moved over the target in one move.
+    void copy_back(const Found& f, const QString& target) const
+    {
+        const QString back = m_dir.filePath(back_name(f.record));
+        const auto refused = [&](const SystemRefusal& reason) {
+            QFile::remove(back);
+            return NotEndedNow(tr("The upload stopped on %1 could not be ended now, and is left for the next reading "
+                                  "of the collector: %2 cannot be put back from its copy: %3")
+                                   .arg(m_folder, QFileInfo(target).fileName(), reason.text()),
+                               reason.code());
+        };
+        std::unique_ptr<QFile> file = m_seams.open(back);
+        if (const std::optional<SystemRefusal> reason = write_whole(*file, *f.kept_bytes))
+            throw refused(*reason);
+        file.reset();
+        if (const std::optional<SystemRefusal> reason = m_seams.move(back, target))
+            throw refused(*reason);
+    }
+
+    // A file the system would not remove, and why.
+    struct Refused {
+        QString name;
+        SystemRefusal reason;
+    };
+
+    // What is left removed, each kind on the device before the next: of a set finished, the copies
+    // and marks first and the staged files after them, so that what a stop here leaves never shows
+    // a file as moved in (its copy kept, its staged file gone); of one undone or never moved, the
+    // staged files first, so that the list never stands beside a staged file without its copy;
+    // then the other strays. synced is cleared where a sync fails.
+    std::optional<Refused> remove_left(const Plan& plan, const QList<Found>& found, const QStringList& strays,
+                                       bool staged_first, bool& synced) const
+    {
+        QStringList copies;
+        QStringList staged;
+        for (qsizetype i = 0; i < plan.files.size(); ++i) {
+            if (plan.files[i].remove_kept && plan.files[i].step != Step::PUT_BACK && found[i].kept)
+                copies.append(*found[i].kept);
+            if (plan.files[i].remove_kept && found[i].mark)
+                copies.append(*found[i].mark);
+            if (plan.files[i].remove_staged && found[i].staged)
+                staged.append(*found[i].staged);
+        }
+        QStringList others;
+        for (const QString& name : strays)
+            if (!is_staged_name(name) && !is_replaced_name(name) && !is_mark_name(name))
+                others.append(name);
+        for (const QStringList& names : {staged_first ? staged : copies, staged_first ? copies : staged, others}) {
+            if (names.isEmpty())
+                continue;
+            if (std::optional<Refused> refused = remove_all(names))
+                return refused;
+            synced = sync() && synced;
+        }
+        return std::nullopt;
+    }
+
+    // Each target read again against what the plan put there: a step the volume took back, or
+    // bytes it did not keep, leave everything for the next reading, which decides from the files.
+    void check_carried_out(const Plan& plan, const QList<Found>& found) const
+    {
+        for (qsizetype i = 0; i < plan.files.size(); ++i) {
+            const Found& f = found[i];
+            std::optional<QByteArray> expected = f.target_bytes;
+            switch (plan.files[i].step) {
+            case Step::MOVE_IN: expected = f.staged_bytes; break;
+            case Step::PUT_BACK: expected = f.kept_bytes; break;
+            case Step::REMOVE_TARGET: expected.reset(); break;
+            case Step::NONE: break;
+            }
+            const QString shown = target_name(f);
+            if (read_whole(m_dir.filePath(shown), m_seams) != expected)
+                throw NotEndedNow(tr("The upload stopped on %1 could not be ended now, and is left for the next "
+                                     "reading of the collector: %2 does not hold what the reading put in its place")
+                                      .arg(m_folder, shown));
+        }
+    }
+
+    std::optional<Refused> remove_all(const QStringList& names) const
+    {
+        for (const QString& name : names)
+            if (const std::optional<SystemRefusal> refused = remove_file(m_dir.filePath(name)))
+                return Refused{name, *refused};
+        return std::nullopt;
+    }
+
+    // Sets the manifest aside under a free name beside it, which it returns.
+    QString set_aside(const QString& manifest) const
+    {
+        const FolderListing listing(m_folder);
+        QString free;
+        for (int n = 1; n <= 999 && free.isEmpty(); ++n) {
+            const QString name = QStringLiteral("TVUPL%1.TVM").arg(n, 3, 10, QLatin1Char('0'));
+            if (!listing.find(name))
+                free = name;
+        }
+        if (free.isEmpty())
+            throw FileError(tr("%1 cannot be set aside: every name it could take is taken").arg(manifest));
+        if (const std::optional<SystemRefusal> refused = m_seams.move(m_dir.filePath(manifest), m_dir.filePath(free)))
+            throw FileError(tr("%1 cannot be set aside: %2").arg(manifest, refused->text()), refused->code());
+        sync();
+        return free;
+    }
+
+    QString reason_text(const std::optional<stopped::Reason>& reason) const
+    {
+        if (!reason)
+            return {};
+        using Why = stopped::Reason::Why;
+        const QString& file = reason->file;
+        switch (reason->why) {
+        case Why::STAGED_MISSING: return tr("the staged %1 is missing").arg(staged_name(file));
+        case Why::STAGED_UNMATCHED: return tr("the staged %1 does not match the upload list").arg(staged_name(file));
+        case Why::STAGED_UNCHECKED: return tr("the staged %1 cannot be checked").arg(staged_name(file));
+        case Why::CHANGED_SINCE_READ: return tr("%1 does not match what the upload read").arg(file);
+        case Why::CHANGED_SINCE_MOVE: return tr("%1 does not match what the upload put in place").arg(file);
+        case Why::MOVED_UNCHECKED: return tr("%1 had been put in place and cannot be checked").arg(file);
+        case Why::COPY_UNMATCHED:
+            return tr("the copy of %1 kept beside it is missing or does not match the upload list").arg(file);
+        case Why::DATA_LOST: return tr("%1 lost its data after it was put in place").arg(file);
+        case Why::DAMAGED: return tr("%1 does not read as whole records").arg(file);
+        case Why::READ_UNCHECKED:
+            return tr("%1 cannot be checked against what the upload read: neither its copy nor its line is left")
+                .arg(file);
+        case Why::HOLDS_NEITHER:
+            return tr("%1 would hold neither its new contents nor old ones that its copy or its line bears out")
+                .arg(file);
+        case Why::BEFORE_PART_NEW:
+            return tr("the files it replaced had been left part new by an upload stopped before it");
+        }
+        return file;
+    }
+
+    // The name of the stopped upload's database, as its list names it, or as the collector's
+    // records and the names known tell.
+    std::optional<QString> database_name(const Said& said) const
+    {
+        if (said.manifest && said.manifest->locks && said.manifest->locks->glid == said.database)
+            return said.manifest->locks->database;
+        if (said.manifest && said.manifest->database && said.manifest->database->glid == said.database)
+            return said.manifest->database->database;
+        if (said.database && m_database_names)
+            return m_database_names(*said.database);
+        return std::nullopt;
+    }
+
+    QString line_of(const Said& said) const
+    {
+        const Plan& plan = said.plan;
+        const bool whole = said.state.list == FolderState::List::WHOLE;
+        const auto joined = [](const QStringList& names) { return names.join(QStringLiteral(", ")); };
+        QStringList lost;
+        QStringList neither;
+        bool may_have_written = false;
+        for (const stopped::FilePlan& file : plan.files) {
+            if (file.lost)
+                lost.append(file.name);
+            else if (file.neither)
+                neither.append(file.name);
+            may_have_written |= file.changed_since || file.unchecked;
+        }
+        const bool marks_alone = only_marks(plan, said.state);
+        QStringList parts;
+        // Whether the line says the set is as it was before the upload, copies back and all.
+        bool as_before = false;
+        if (plan.list == Plan::ListStep::SET_ASIDE) {
+            QStringList named;
+            for (const Staged& file : said.manifest->files)
+                named.append(file.target);
+            const bool nothing_beside = std::none_of(said.state.files.begin(), said.state.files.end(),
+                                                     [](const stopped::FileState& f) { return f.staged || f.kept || f.marked; });
+            if (named.isEmpty())
+                parts.append(tr("The upload list on %1 is damaged and names no file whole: it cannot be acted upon "
+                                "and is set aside as %2")
+                                 .arg(m_folder, said.aside));
+            else if (nothing_beside && whole)
+                parts.append(tr("The upload list on %1 names %2, but nothing else of an upload is there and none of "
+                                "the files it names is as it lists them: it cannot be acted upon and is set aside as %3")
+                                 .arg(m_folder, joined(named), said.aside));
+            else if (nothing_beside)
+                parts.append(tr("The upload list on %1 is damaged; it names %2, but nothing else of an upload is "
+                                "there and none of the files it names is as it lists them: it cannot be acted upon "
+                                "and is set aside as %3")
+                                 .arg(m_folder, joined(named), said.aside));
+            else if (whole)
+                parts.append(tr("The upload list on %1 names %2, but none of the staged files and copies there is as "
+                                "it lists them: it cannot be acted upon and is set aside as %3")
+                                 .arg(m_folder, joined(named), said.aside));
+            else
+                parts.append(tr("The upload list on %1 is damaged; it names %2, but none of the staged files and "
+                                "copies there is as it lists them: it cannot be acted upon and is set aside as %3")
+                                 .arg(m_folder, joined(named), said.aside));
+        }
+        // The end is a sentence of its own; the parts after it are its clauses.
+        const qsizetype end_at = parts.size();
+        // Files that had moved in, taken back.
+        const bool undone = std::any_of(plan.files.begin(), plan.files.end(), [](const stopped::FilePlan& file) {
+            return file.left == stopped::FileLeft::MOVED && file.step != Step::NONE;
+        });
+        switch (plan.end) {
+        case StoppedWriteEnd::SET_ASIDE:
+        case StoppedWriteEnd::INTERRUPTED: break;
+        case StoppedWriteEnd::FINISHED:
+            if (marks_alone)
+                parts.append(tr("Marks left on %1 beside files an upload made are removed: nothing else of an upload "
+                                "is there")
+                                 .arg(m_folder));
+            else if (!plan.by_list)
+                parts.append(tr("Files left on %1 by an upload that had completed are removed").arg(m_folder));
+            else if (whole)
+                parts.append(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "",
+                                int(said.manifest->files.size()))
+                                 .arg(m_folder));
+            else if (said.put_in.isEmpty())
+                parts.append(tr("The upload stopped on %1 was finished, though its list of files is damaged: its "
+                                "files had all been put in place")
+                                 .arg(m_folder));
+            else
+                parts.append(tr("The upload stopped on %1 was finished, though its list of files is damaged: %2 put "
+                                "in place now")
+                                 .arg(m_folder, joined(said.put_in)));
+            break;
+        case StoppedWriteEnd::UNDONE:
+        case StoppedWriteEnd::REMOVED:
+            if (said.state.files.isEmpty() && !said.manifest)
+                parts.append(tr("Files an upload left on %1 are removed: nothing else of an upload is there")
+                                 .arg(m_folder));
+            else if (!plan.by_list)
+                parts.append(tr("Files left on %1 by a failed upload are removed").arg(m_folder));
+            else if ((as_before = whole))
+                parts.append(tr("The upload stopped on %1 could not be finished (%2): it was undone: the files it had "
+                                "replaced are as they were before it")
+                                 .arg(m_folder, reason_text(plan.not_finished)));
+            else if ((as_before = undone))
+                parts.append(tr("The upload stopped on %1 could not be finished (%2), its list of files being "
+                                "damaged: it was undone: the files it had replaced are as they were before it")
+                                 .arg(m_folder, reason_text(plan.not_finished)));
+            else
+                // A file it made new leaves no copy to tell whether it moved in.
+                parts.append(tr("Files left on %1 by a failed upload are removed: its list of files is damaged, and "
+                                "none of the files it was replacing had been put in place")
+                                 .arg(m_folder));
+            break;
+        case StoppedWriteEnd::LEFT:
+            if (!lost.isEmpty()) {
+                parts.append(tr("The upload stopped on %1 can be neither finished nor undone: %2 lost its data, and "
+                                "neither its new contents nor a copy of it as it was are left: no reading can bring "
+                                "it back")
+                                 .arg(m_folder, joined(lost)));
+                if (!neither.isEmpty())
+                    parts.append(tr("neither its new contents nor old ones that a copy or the list bears out are in "
+                                    "%1")
+                                     .arg(joined(neither)));
+            } else if (!neither.isEmpty())
+                parts.append(tr("The upload stopped on %1 can be neither finished nor undone: neither its new contents "
+                                "nor old ones that a copy or the list bears out are in %2; its files and the copies "
+                                "kept beside them are left as they are")
+                                 .arg(m_folder, joined(neither)));
+            else if (!plan.by_list)
+                parts.append(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3) without its "
+                                "list of files: its files and the copies kept beside them are left as they are")
+                                 .arg(m_folder, reason_text(plan.not_finished), reason_text(plan.not_undone)));
+            else if (whole)
+                parts.append(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3): its files "
+                                "and the copies kept beside them are left as they are")
+                                 .arg(m_folder, reason_text(plan.not_finished), reason_text(plan.not_undone)));
+            else
+                parts.append(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3), its list of "
+                                "files being damaged: its files and the copies kept beside them are left as they are")
+                                 .arg(m_folder, reason_text(plan.not_finished), reason_text(plan.not_undone)));
+            break;
+        }
+        const qsizetype sentence_at = parts.size() > end_at ? end_at : 0;
+        if (!said.put_back.isEmpty() && !as_before)
+            parts.append(tr("%1 was missing and is put back from the copy kept beside it").arg(joined(said.put_back)));
+        if (!said.lost.isEmpty() && !as_before)
+            parts.append(
+                tr("%1 had lost its data and is put back from the copy kept beside it").arg(joined(said.lost)));
+        if (!said.kept.isEmpty())
+            parts.append(tr("its copy %1 is kept: the file beside it does not read as whole records").arg(joined(said.kept)));
+        const std::optional<QString> database = database_name(said);
+        // Of a set finished whose list cannot tell what it wrote, the records may.
+        const bool locked_by_list = plan.by_list && (whole || said.manifest->database);
+        const bool finished_set = std::any_of(said.state.files.begin(), said.state.files.end(),
+                                              [](const stopped::FileState& f) { return f.staged || f.kept || f.marked; });
+        if (plan.end == StoppedWriteEnd::FINISHED && finished_set && !marks_alone && !locked_by_list && !said.database)
+            parts.append(tr("what it wrote is locked in the project only by uploading its database again"));
+        QString line = parts.mid(0, sentence_at).join(QStringLiteral("; "));
+        if (const QString end = parts.mid(sentence_at).join(QStringLiteral("; ")); !end.isEmpty())
+            line = line.isEmpty() ? end : line + QStringLiteral(". ") + end;
+        // A line that begins with a clause begins a sentence all the same.
+        if (!line.isEmpty())
+            line[0] = line[0].toUpper();
+        if (plan.end == StoppedWriteEnd::LEFT) {
+            // Where every file is as the list or the copies tell, the collector wrote none of them.
+            QString advice;
+            if (may_have_written)
+                advice = database && !database->isEmpty()
+                             ? tr("Download the collector's measurements into the project first, in case it measured "
+                                  "since, then upload the database %1 again before using the collector: that upload "
+                                  "writes a whole set")
+                                   .arg(*database)
+                             : tr("Download the collector's measurements into the project first, in case it measured "
+                                  "since, then upload its database again before using the collector: that upload "
+                                  "writes a whole set");
+            else
+                advice = database && !database->isEmpty()
+                             ? tr("Upload the database %1 again before using the collector: that upload writes a "
+                                  "whole set")
+                                   .arg(*database)
+                             : tr("Upload its database again before using the collector: that upload writes a whole "
+                                  "set");
+            // No upload writes the collector's settings: without them it is read no more.
+            const QString settings = QLatin1String(GlobalSettings::default_name);
+            if (lost.contains(settings, Qt::CaseInsensitive))
+                advice = settings_lost_text(settings);
+            line += QStringLiteral(". ") + advice;
+        }
+        return line;
+    }
+
+    QString m_folder;
+    QDir m_dir;
+    const QList<RecordKind>& m_kinds;
+    QStringList m_names;
+    const WriteSeams& m_seams;
+    const DatabaseNames& m_database_names;
+};
+
+}  // namespace
+
+Leftovers leftovers_of(const FolderListing& listing, const QStringList& record_names)
+{
+    Leftovers left;
+    for (const QString& name : {QString(new_locks_file), QString(new_manifest_file)})
+        if (const std::optional<QString> file = name_in(listing, name))
+            left.strays.append(*file);
+    for (const QString& name : record_names)
+        for (const QString& kept : {staged_name(name), replaced_name(name), mark_name(name), back_name(name)})
+            if (const std::optional<QString> file = name_in(listing, kept))
+                left.strays.append(*file);
+    left.manifest = name_in(listing, manifest_file);
+    return left;
+}
+
+std::optional<StoppedWriteOutcome> end_stopped_write(const QString& folder, const QList<RecordKind>& records,
+                                                     const WriteSeams& seams, const DatabaseNames& names)
+{
+    return StoppedWrite(folder, records, seams, names).finish();
+}
+
+}  // namespace tervalis::pellix::detail

@@ -1,0 +1,32 @@
+#pragma once
+
+// Carrying out, over what a stopped replacement left in a collector folder, the plan that
+// stopped::plan_for decides from a snapshot of it, and saying what was done.
+
+#include "api/files/pellix/loader/staging.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tervalis::pellix::detail {
+
+class FolderListing;
+
+// What a stopped replacement leaves beside a folder's record files.
+struct Leftovers {
+    std::optional<QString> manifest;
+    QStringList strays;  // staged and replaced files, and a list of locks being written
+
+    bool any() const { return manifest || !strays.isEmpty(); }
+};
+
+Leftovers leftovers_of(const FolderListing& listing, const QStringList& record_names);
+
+// What finish_stopped_write does.
+std::optional<StoppedWriteOutcome> end_stopped_write(const QString& folder, const QList<RecordKind>& records,
+                                                     const WriteSeams& seams, const DatabaseNames& names);
+
+}  // namespace tervalis::pellix::detail
