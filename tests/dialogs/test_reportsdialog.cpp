@@ -277,7 +277,15 @@ TEST_F(ReportsDialogTest, FractionalSecondTimesAreCountedAndReportedByEveryKind)
     const std::optional<DataSelection> listed = source.enabled_data();
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->value(spec.get()), keys.mid(0, 2));
-    const QStringList left_out = log.lines_starting_with(QStringLiteral("WARNING"));
+    // A missing icon is logged too, and must not count here.
+    const auto warnings = [&] {
+        QStringList lines = log.lines_starting_with(QStringLiteral("WARNING"));
+        lines.removeIf([](const QString& line) {
+            return line.contains(QStringLiteral("Icon not found")) || line.contains(QStringLiteral("icon:"));
+        });
+        return lines;
+    };
+    const QStringList left_out = warnings();
     ASSERT_EQ(left_out.size(), 1) << left_out.join(u'\n').toStdString();
     EXPECT_TRUE(left_out[0].contains(keys[2])) << left_out[0].toStdString();
 
@@ -293,7 +301,7 @@ TEST_F(ReportsDialogTest, FractionalSecondTimesAreCountedAndReportedByEveryKind)
     }
     const QStringList outline = read_docx(folder + QStringLiteral("/kind0.docx")).outline();
     EXPECT_EQ(outline.filter(QStringLiteral("07.03.25 09:00:00\n")).size(), 1) << outline.join(u'|').toStdString();
-    EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING")).size(), 1);
+    EXPECT_EQ(warnings().size(), 1);
 }
 
 TEST_F(ReportsDialogTest, ThePeriodIsTodayToTheLastSecondAndCountsMatchTheLists)
