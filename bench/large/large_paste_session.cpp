@@ -1,16 +1,19 @@
 // A paste in the main window over the large project, with its Cancel pressed through the X server
 // at a chosen moment after the paste's window shows, timed:
-//   build/bench/large_paste_session <copy of file.tvp> <what> <seconds> [click|space|none|menu] [folder]
+//   build/bench/large_paste_session <copy of file.tvp> <what> <seconds> [[late-]click|[late-]space|none|menu]
+//   [folder]
 // on a real X display (Xvfb) with xdotool on the path; TERVALIS_BENCH_SCREEN names the language
 // (en_US by default, or ru_RU). <what>: south5 (five units of South plant pasted onto South
 // plant), north (North plant's units onto North plant), project (every unit onto North plant).
 // "serve:" before it copies and then only serves the clipboard until it is killed; "other:"
-// before it pastes what such another program copied, onto the same database. The way "menu"
-// builds the tree's menu on the target's row three times, timed, and pastes nothing.
+// before it pastes what such another program copied, onto the same database. "late-" before the
+// way presses <seconds> after the window said that the paste can no longer be stopped. The way
+// "menu" builds the tree's menu on the target's row three times, timed, and pastes nothing.
 // The press is held 0.15 s, as a person's. It prints when the window showed, when the press was
 // sent and when the program took it, when the window said it stops or can no longer be stopped,
-// when the paste ended, what the user was told, the counts of units, points and capture
-// specifications before and after, and the peak of resident memory. With a folder, screenshots of
+// when the paste ended, the stretches it let no event through, what the user was told, the
+// counts of units, points and capture specifications before and after, and the peak of resident
+// memory. With a folder, screenshots of
 // the screen 0.1 s and 0.4 s after the press go there. The project file is changed when the paste
 // goes in: run it on a copy.
 
@@ -29,6 +32,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
 
@@ -70,7 +74,10 @@ class Watch : public QObject {
 public:
     explicit Watch(std::promise<QPoint> shown) : shown_(std::move(shown)) {}
 
-    std::optional<Clock::time_point> shown_at, taken_at;
+    // When the window was first painted, when it said that the paste can no longer be stopped,
+    // and when it took a press.
+    std::optional<Clock::time_point> shown_at, past_stopping_at, taken_at;
+    std::future<void> past_stopping() { return past_stopping_.get_future(); }
     QStringList labels;
     QList<Clock::time_point> label_at;
 
@@ -78,7 +85,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* dialog = qobject_cast<QProgressDialog*>(watched);
-        if (dialog && event->type() == QEvent::Show && !shown_at) {
+        // First painted, the window is where the user sees it.
+        if (dialog && event->type() == QEvent::Paint && !shown_at) {
             shown_at = Clock::now();
             const auto* cancel = dialog->findChild<QPushButton*>();
             shown_.set_value(cancel ? cancel->mapToGlobal(cancel->rect().center()) : QPoint());
@@ -86,6 +94,11 @@ protected:
         if (dialog && event->type() == QEvent::Paint && (labels.isEmpty() || labels.last() != dialog->labelText())) {
             labels.append(dialog->labelText());
             label_at.append(Clock::now());
+            const auto* cancel = dialog->findChild<QPushButton*>();
+            if (cancel && !cancel->isEnabled() && !past_stopping_at) {
+                past_stopping_at = label_at.last();
+                past_stopping_.set_value();
+            }
         }
         const bool in_window = watched->isWidgetType() && qobject_cast<QProgressDialog*>(
                                                               static_cast<QWidget*>(watched)->window());
@@ -98,6 +111,7 @@ protected:
 
 private:
     std::promise<QPoint> shown_;
+    std::promise<void> past_stopping_;
 };
 
 double seconds(Clock::time_point from, Clock::time_point to)
@@ -120,7 +134,10 @@ int main(int argc, char** argv)
     if (serve || from_other)
         what = what.mid(what.indexOf(':') + 1);
     const double delay = std::atof(argv[3]);
-    const QByteArray way = argc > 4 ? QByteArray(argv[4]) : QByteArray("click");
+    QByteArray way = argc > 4 ? QByteArray(argv[4]) : QByteArray("click");
+    const bool late = way.startsWith("late-");
+    if (late)
+        way = way.mid(5);
     const QString shots = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QString();
     QString language = qEnvironmentVariable("TERVALIS_BENCH_SCREEN");
     if (language.isEmpty())
@@ -192,6 +209,7 @@ int main(int argc, char** argv)
     std::promise<QPoint> shown;
     std::future<QPoint> cancel_at = shown.get_future();
     Watch watch(std::move(shown));
+    std::future<void> past_stopping = watch.past_stopping();
     app.installEventFilter(&watch);
     std::optional<Clock::time_point> pressed_at;
     // Presses through the X server, as a person would, from outside the event loop.
@@ -201,14 +219,21 @@ int main(int argc, char** argv)
         if (cancel_at.wait_for(std::chrono::minutes(5)) != std::future_status::ready)
             return;
         const QPoint at = cancel_at.get();
-        std::this_thread::sleep_until(*watch.shown_at + std::chrono::duration_cast<Clock::duration>(
-                                                            std::chrono::duration<double>(delay)));
+        Clock::time_point from = *watch.shown_at;
+        if (late) {
+            if (past_stopping.wait_for(std::chrono::minutes(5)) != std::future_status::ready)
+                return;
+            from = *watch.past_stopping_at;
+        }
+        std::this_thread::sleep_until(from + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(delay)));
         const QByteArray command =
-            way == "space" ? QByteArray("xdotool keydown space sleep 0.15 keyup space &")
-                           : QByteArray("xdotool mousemove %1 %2 mousedown 1 sleep 0.15 mouseup 1 &")
+            way == "space" ? QByteArray("xdotool keydown space sleep 0.15 keyup space")
+                           : QByteArray("xdotool mousemove %1 %2 mousedown 1 sleep 0.15 mouseup 1")
                                  .replace("%1", QByteArray::number(at.x()))
                                  .replace("%2", QByteArray::number(at.y()));
         pressed_at = Clock::now();
+        std::printf("pressing at %d %d\n", at.x(), at.y());
         if (std::system(command.constData()) != 0)
             std::fprintf(stderr, "xdotool failed\n");
         if (shots.isEmpty())
@@ -225,15 +250,29 @@ int main(int argc, char** argv)
         }
     });
 
+    // The stretches of more than a fifth of a second that the paste let no event through, as a
+    // timer sees them: their ends and lengths.
+    QTimer ticks;
+    Clock::time_point last_tick = Clock::now();
+    QList<std::pair<Clock::time_point, Clock::duration>> stretches;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        if (now - last_tick > std::chrono::milliseconds(200))
+            stretches.append({now, now - last_tick});
+        last_tick = now;
+    });
+    ticks.start(10);
     bench::reset_peak();
     const Clock::time_point start = Clock::now();
+    last_tick = start;
     window.database_dock()->paste_objects(target);
     const Clock::time_point end = Clock::now();
+    ticks.stop();
     presser.join();
     const Counts after = counts(*project);
 
     if (watch.shown_at)
-        std::printf("window shown %.3f s after the paste began\n", seconds(start, *watch.shown_at));
+        std::printf("window painted %.3f s after the paste began\n", seconds(start, *watch.shown_at));
     const Clock::time_point zero = watch.shown_at.value_or(start);
     for (qsizetype i = 0; i < watch.labels.size(); ++i)
         std::printf("%7.3f s painted: %s\n", seconds(zero, watch.label_at[i]), qPrintable(watch.labels[i]));
@@ -247,6 +286,9 @@ int main(int argc, char** argv)
     std::printf("%7.3f s paste over%s\n", seconds(zero, end),
                 pressed_at ? qPrintable(QStringLiteral(", %1 s after the press").arg(seconds(*pressed_at, end), 0, 'f', 3))
                            : "");
+    for (const auto& [stretch_end, length] : stretches)
+        std::printf("%7.3f s no events for the %.3f s before\n", seconds(zero, stretch_end),
+                    std::chrono::duration<double>(length).count());
     for (const auto& asked : scripted->asked)
         std::printf("told: [%s] %s\n", qPrintable(asked.title), qPrintable(asked.text));
     std::printf("after: %lld units, %lld points, %lld capture specifications; peak %.0f MB\n", qlonglong(after.units),
