@@ -11,11 +11,11 @@
 // "menu" builds the tree's menu on the target's row three times, timed, and pastes nothing.
 // The press is held 0.15 s, as a person's. It prints when the window showed, when the press was
 // sent and when the program took it, when the window said it stops or can no longer be stopped,
-// when the paste ended, the stretches it let no event through, what the user was told, the
-// counts of units, points and capture specifications before and after, and the peak of resident
-// memory. With a folder, screenshots of
-// the screen 0.1 s and 0.4 s after the press go there. The project file is changed when the paste
-// goes in: run it on a copy.
+// when the first object was made (the reading of the text is over then), when the paste ended,
+// the stretches it let no event through, what the user was told, the counts of units, points and
+// capture specifications before and after, and the peak of resident memory. With a folder,
+// screenshots of the screen 0.1 s and 0.4 s after the press go there. The project file is changed
+// when the paste goes in: run it on a copy.
 
 #include "api/database/base/base.h"
 #include "controls/clipboard.h"
@@ -262,6 +262,12 @@ int main(int argc, char** argv)
         last_tick = now;
     });
     ticks.start(10);
+    // The reading of the clipboard's text is over when the first object is made.
+    std::optional<Clock::time_point> first_made;
+    QObject::connect(&project_control(), &ProjectControl::object_created_signal, [&] {
+        if (!first_made)
+            first_made = Clock::now();
+    });
     bench::reset_peak();
     const Clock::time_point start = Clock::now();
     last_tick = start;
@@ -276,6 +282,8 @@ int main(int argc, char** argv)
     const Clock::time_point zero = watch.shown_at.value_or(start);
     for (qsizetype i = 0; i < watch.labels.size(); ++i)
         std::printf("%7.3f s painted: %s\n", seconds(zero, watch.label_at[i]), qPrintable(watch.labels[i]));
+    if (first_made)
+        std::printf("%7.3f s first object made\n", seconds(zero, *first_made));
     if (pressed_at)
         std::printf("%7.3f s %s sent\n", seconds(zero, *pressed_at), way.constData());
     if (watch.taken_at)
