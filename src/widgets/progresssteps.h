@@ -47,7 +47,8 @@ public:
     // are made of) under it; run() goes on in it.
     void show_window();
     // Shows the window once `at_once` has passed, and from then on lets waiting events through
-    // every `slice` of the caller's work; false once the user asked to stop.
+    // every tenth of a second of the caller's work (WorkProgressDialog::cancel_asked); false once
+    // the user asked to stop.
     bool go_on() override;
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
                   const std::function<void()>& checkpoint, qsizetype lasting) override;
