@@ -15,6 +15,7 @@
 #include "controls/clipboard.h"
 #include "controls/project.h"
 #include "controls/steps.h"
+#include "large/session.h"
 #include "utils/instance.h"
 
 #include <QClipboard>
@@ -34,29 +35,10 @@
 #include <memory>
 
 using namespace tervalis;
+using tervalis::bench::reset_peak;
+using tervalis::bench::status_mb;
 
 namespace {
-
-// A figure of /proc/self/status in MB ("VmRSS", "VmHWM").
-double status_mb(const char* name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(name) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-// Starts the high-water mark of resident memory again from what is resident now.
-void reset_peak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 
 void resident(const char* when)
 {

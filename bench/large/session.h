@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -40,6 +41,27 @@ struct ProgramInstances {
     ScopedInstance<DefaultTabs> default_tabs{make_default_tabs()};
     ScopedInstance<TabsControl> tabs_control{std::make_unique<TabsControl>()};
 };
+
+// A figure of /proc/self/status in MB ("VmRSS", "VmHWM").
+inline double status_mb(const char* name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(name) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// Starts the high-water mark of resident memory again from what is resident now.
+inline void reset_peak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
 
 // The process's high-water mark of resident memory.
 inline double peak_mb()

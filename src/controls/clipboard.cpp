@@ -401,8 +401,25 @@ PointRecord read_point(const json::Value& value, bool in_unit, const Path& path)
     return point;
 }
 
+// Thrown where the runner of a reading says to stop.
+struct ReadingStopped {};
+
+// The boundaries of a reading, where the runner has its say.
+class Between {
+public:
+    explicit Between(StepRunner& runner) : runner_(runner) {}
+    void operator()() const
+    {
+        if (!runner_.go_on())
+            throw ReadingStopped();
+    }
+
+private:
+    StepRunner& runner_;
+};
+
 // The picture that comes next, checked as it is read: rows, then pixels, then channel values.
-ImageArray read_image(json::Reader& reader, const Path& path)
+ImageArray read_image(json::Reader& reader, const Path& path, const Between& between)
 {
     constexpr qsizetype pixel_values = image_channels;
     constexpr qsizetype row_values = qsizetype(image_width) * pixel_values;
@@ -425,6 +442,7 @@ ImageArray read_image(json::Reader& reader, const Path& path)
             list.fail(QStringLiteral("%1 %2 are expected, not %3").arg(expected).arg(QLatin1String(what)).arg(count));
     };
     const qsizetype rows = items(path, [&](qsizetype r, const Path& row) {
+        between();
         const qsizetype pixels = items(row, [&](qsizetype c, const Path& pixel) {
             const qsizetype channels = items(pixel, [&](qsizetype k, const Path& place) {
                 const auto value = char(quint8(integer_in(reader.value(), 0, uint8_max, place)));
@@ -469,14 +487,16 @@ json::Object read_members(json::Reader& reader, const Path& path, Lists&& lists)
 
 // The records of the array that comes next, one at a time.
 template <class Record, class Read>
-QList<Record> read_items(json::Reader& reader, const Path& path, Read&& read)
+QList<Record> read_items(json::Reader& reader, const Path& path, const Between& between, Read&& read)
 {
     if (reader.peek() != json::Type::Array)
         path.fail(QStringLiteral("an array is expected"));
     reader.enter_array();
     QList<Record> records;
-    while (reader.next_item())
+    while (reader.next_item()) {
+        between();
         records.append(read(reader, path.item(records.size())));
+    }
     return records;
 }
 
@@ -530,14 +550,14 @@ FieldRecord read_field(const json::Value& value, const Path& path)
     return field;
 }
 
-DiagramRecord read_diagram(json::Reader& reader, const Path& path)
+DiagramRecord read_diagram(json::Reader& reader, const Path& path, const Between& between)
 {
     DiagramRecord diagram;
     bool image = false;
     const json::Object record = read_members(reader, path, [&](const QString& key) {
         if (key != u"image")
             return false;
-        diagram.options.image_array = read_image(reader, path.member("image"));
+        diagram.options.image_array = read_image(reader, path.member("image"), between);
         return image = true;
     });
     const Members m(record, path);
@@ -574,25 +594,30 @@ RouteRecord read_route(const json::Value& value, const Path& path)
 }
 
 // A unit record, read a point, a diagram or a route at a time.
-UnitRecord read_unit(json::Reader& reader, const Path& path)
+UnitRecord read_unit(json::Reader& reader, const Path& path, const Between& between)
 {
     UnitRecord unit;
     bool points = false, diagrams = false, routes = false;
     const json::Object record = read_members(reader, path, [&](const QString& key) {
         if (key == u"points") {
-            unit.points = read_items<PointRecord>(reader, path.member("points"), [](json::Reader& r, const Path& p) {
-                return read_point(r.value(), true, p);
-            });
+            unit.points = read_items<PointRecord>(reader, path.member("points"), between,
+                                                  [](json::Reader& r, const Path& p) {
+                                                      return read_point(r.value(), true, p);
+                                                  });
             return points = true;
         }
         if (key == u"diagrams") {
-            unit.diagrams = read_items<DiagramRecord>(reader, path.member("diagrams"), read_diagram);
+            unit.diagrams = read_items<DiagramRecord>(reader, path.member("diagrams"), between,
+                                                      [&](json::Reader& r, const Path& p) {
+                                                          return read_diagram(r, p, between);
+                                                      });
             return diagrams = true;
         }
         if (key == u"routes") {
-            unit.routes = read_items<RouteRecord>(reader, path.member("routes"), [](json::Reader& r, const Path& p) {
-                return read_route(r.value(), p);
-            });
+            unit.routes = read_items<RouteRecord>(reader, path.member("routes"), between,
+                                                  [](json::Reader& r, const Path& p) {
+                                                      return read_route(r.value(), p);
+                                                  });
             return routes = true;
         }
         return false;
@@ -950,24 +975,40 @@ private:
 
 StructureDocument read_structure_document(const QByteArray& bytes)
 {
+    ImmediateSteps at_once;
+    return *read_structure_document(bytes, at_once);
+}
+
+std::optional<StructureDocument> read_structure_document(const QByteArray& bytes, StepRunner& runner)
+{
+    // So many bytes are checked between two looks at the runner.
+    constexpr qsizetype checked_a_part = qsizetype(4) << 20;
     try {
-        json::Reader reader(bytes);
+        if (!json::check_utf8(bytes, checked_a_part, [&runner] { return runner.go_on(); }))
+            return std::nullopt;
+        json::Reader reader(bytes, json::Reader::Utf8::ASSUME);
+        const Between between(runner);
         const Path top;
         StructureDocument document;
         bool units = false, points = false, specs = false;
         read_members(reader, top, [&](const QString& key) {
             if (key == u"units") {
-                document.units = read_items<UnitRecord>(reader, top.member("units"), read_unit);
+                document.units = read_items<UnitRecord>(reader, top.member("units"), between,
+                                                        [&](json::Reader& r, const Path& p) {
+                                                            return read_unit(r, p, between);
+                                                        });
                 units = true;
             } else if (key == u"points") {
-                document.points = read_items<PointRecord>(reader, top.member("points"), [](json::Reader& r, const Path& p) {
-                    return read_point(r.value(), false, p);
-                });
+                document.points = read_items<PointRecord>(reader, top.member("points"), between,
+                                                          [](json::Reader& r, const Path& p) {
+                                                              return read_point(r.value(), false, p);
+                                                          });
                 points = true;
             } else if (key == u"specs") {
-                document.specs = read_items<SpecRecord>(reader, top.member("specs"), [](json::Reader& r, const Path& p) {
-                    return read_spec(r.value(), false, p);
-                });
+                document.specs = read_items<SpecRecord>(reader, top.member("specs"), between,
+                                                        [](json::Reader& r, const Path& p) {
+                                                            return read_spec(r.value(), false, p);
+                                                        });
                 specs = true;
             } else {
                 reader.skip();
@@ -981,6 +1022,8 @@ StructureDocument read_structure_document(const QByteArray& bytes)
         return document;
     } catch (const json::ParseError& error) {
         throw no_json(error);
+    } catch (const ReadingStopped&) {
+        return std::nullopt;
     }
 }
 
@@ -1004,7 +1047,11 @@ void write_image(json::Writer& writer, const ImageArray& image)
     writer.end_array();
 }
 
-ClipboardControl::ClipboardControl() = default;
+ClipboardControl::ClipboardControl()
+{
+    // A change of the clipboard, by this program or another, is read anew at the next look.
+    connect(clipboard(), &QClipboard::dataChanged, this, [this] { outline_.reset(); });
+}
 
 QClipboard* ClipboardControl::clipboard() const
 {
@@ -1043,26 +1090,53 @@ std::optional<QByteArray> ClipboardControl::structure_bytes() const
     return mime_data->data(format);
 }
 
+const ClipboardControl::Outline& ClipboardControl::outline() const
+{
+    if (outline_)
+        return *outline_;
+    Outline outline;
+    if (const std::optional<QByteArray> bytes = structure_bytes()) {
+        outline.document = true;
+        try {
+            const TopLists lists = top_lists(*bytes);
+            outline.broken = !lists.all_arrays();
+            outline.units = lists.units == ListState::FILLED;
+            outline.points = lists.points == ListState::FILLED;
+            outline.specs = lists.specs == ListState::FILLED;
+        } catch (const json::ParseError&) {
+            outline.broken = true;
+        }
+    }
+    return outline_.emplace(outline);
+}
+
+bool ClipboardControl::paste_fit_known() const
+{
+    return outline_.has_value();
+}
+
+ClipboardControl::PasteFit ClipboardControl::paste_fit(const std::shared_ptr<BaseObject>& parent_object) const
+{
+    bool Outline::*list = nullptr;
+    if (std::dynamic_pointer_cast<BaseDatabase>(parent_object))
+        list = &Outline::units;
+    else if (std::dynamic_pointer_cast<BaseUnit>(parent_object))
+        list = &Outline::points;
+    else if (std::dynamic_pointer_cast<BasePoint>(parent_object))
+        list = &Outline::specs;
+    else
+        return PasteFit::NOTHING;
+    const Outline& seen = outline();
+    if (!seen.document)
+        return PasteFit::NOTHING;
+    if (seen.broken)
+        return PasteFit::BROKEN;
+    return seen.*list ? PasteFit::FITS : PasteFit::NOTHING;
+}
+
 bool ClipboardControl::can_paste_structure(const std::shared_ptr<BaseObject>& parent_object) const
 {
-    ListState TopLists::*list = nullptr;
-    if (std::dynamic_pointer_cast<BaseDatabase>(parent_object))
-        list = &TopLists::units;
-    else if (std::dynamic_pointer_cast<BaseUnit>(parent_object))
-        list = &TopLists::points;
-    else if (std::dynamic_pointer_cast<BasePoint>(parent_object))
-        list = &TopLists::specs;
-    else
-        return false;
-    const std::optional<QByteArray> bytes = structure_bytes();
-    if (!bytes)
-        return false;
-    try {
-        const TopLists lists = top_lists(*bytes);
-        return lists.all_arrays() && lists.*list == ListState::FILLED;
-    } catch (const json::ParseError&) {
-        return false;
-    }
+    return paste_fit(parent_object) == PasteFit::FITS;
 }
 
 void ClipboardControl::paste_structure(const std::shared_ptr<BaseObject>& parent_object) const
@@ -1073,11 +1147,20 @@ void ClipboardControl::paste_structure(const std::shared_ptr<BaseObject>& parent
 
 bool ClipboardControl::paste_structure(const std::shared_ptr<BaseObject>& parent_object, StepRunner& runner) const
 {
+    std::optional<QByteArray> bytes = structure_bytes();
+    return !bytes || paste_structure(parent_object, *std::move(bytes), runner);
+}
+
+bool ClipboardControl::paste_structure(const std::shared_ptr<BaseObject>& parent_object, QByteArray bytes,
+                                       StepRunner& runner) const
+{
     // Held for the whole paste: the plan refers to its records.
-    const StructureDocument document = [this] {
-        const std::optional<QByteArray> bytes = structure_bytes();
-        return bytes ? read_structure_document(*bytes) : StructureDocument();
-    }();
+    const std::optional<StructureDocument> read = read_structure_document(bytes, runner);
+    if (!read)
+        return false;
+    // What stays of the text is the clipboard's own.
+    bytes = QByteArray();
+    const StructureDocument& document = *read;
     PastePlan plan(project_control());
     if (const auto database = std::dynamic_pointer_cast<BaseDatabase>(parent_object)) {
         for (const UnitRecord& record : document.units)

@@ -10,7 +10,8 @@
 // at a time, and the clipboard's bytes are all that stays of it. A paste reads the document whole,
 // a record at a time (the pictures straight into their arrays), and checks every record before it
 // creates anything; every object is made through project_control(). Neither keeps a copy of the
-// document beside the clipboard's.
+// document beside the clipboard's; what is kept is whether each of its lists holds anything, until
+// the clipboard changes.
 //
 // "tervalis/structure-data-list" names one capture specification by its positions in the project
 // tree and carries a list of its data keys, for drag and drop between panels.
@@ -95,6 +96,10 @@ struct StructureDocument {
 // Reads and checks a structure document; throws ClipboardError. Faults are found in the order of
 // the text.
 StructureDocument read_structure_document(const QByteArray& bytes);
+// The same, asking the runner whether to go on (StepRunner::go_on) between two parts of the
+// text: a record, a row of a picture, a few megabytes of the check of its bytes. None when it
+// said to stop.
+std::optional<StructureDocument> read_structure_document(const QByteArray& bytes, StepRunner& runner);
 
 // A picture as nested arrays: rows, then pixels, then channel values.
 void write_image(json::Writer& writer, const ImageArray& image);
@@ -128,11 +133,16 @@ public:
     // The bytes of the structure document on the clipboard, none when it holds no such document.
     std::optional<QByteArray> structure_bytes() const;
 
-    // Whether a paste under the object would create anything: a database takes the document's
-    // units, a unit its points, a point its capture specifications. It looks at the outline of the
-    // text alone: the document's three lists are there, and the one for the object holds something.
-    // A document whose outline is broken answers false; faults inside its records are for the
-    // paste to tell.
+    // What a paste under the object would meet: a database takes the document's units, a unit its
+    // points, a point its capture specifications. It looks at the outline of the text alone,
+    // read once after each change of the clipboard: NOTHING when there is no document, or its list
+    // for the object is empty (or the object takes none); BROKEN when it is no object with the
+    // three lists as arrays; FITS otherwise. Faults inside its records are for the paste to tell.
+    enum class PasteFit { NOTHING, BROKEN, FITS };
+    PasteFit paste_fit(const std::shared_ptr<BaseObject>& parent_object) const;
+    // Whether paste_fit answers at once: the clipboard has not changed since it was last read.
+    bool paste_fit_known() const;
+    // Whether a paste under the object would create anything: paste_fit is FITS.
     bool can_paste_structure(const std::shared_ptr<BaseObject>& parent_object) const;
     // Creates the records for the parent's kind under it, in document order, each through the
     // controller, which reads the names of a parent's children once; the file takes the paste in
@@ -142,9 +152,12 @@ public:
     // step nothing of it stays and the error passes on; when the project cannot be saved, nothing
     // of it stays either and a NotSavedError passes on (ProjectControl::in_one_save_or_none).
     void paste_structure(const std::shared_ptr<BaseObject>& parent_object) const;
-    // The same, one object a step through `runner`. When the user stops it, nothing of the paste
-    // stays and false is returned.
+    // The same, one object a step through `runner`, after reading the document with the runner's
+    // say between its parts. When the user stops it, nothing of the paste stays and false is
+    // returned.
     bool paste_structure(const std::shared_ptr<BaseObject>& parent_object, StepRunner& runner) const;
+    // The same from the bytes of the document as structure_bytes gave them; they go once read.
+    bool paste_structure(const std::shared_ptr<BaseObject>& parent_object, QByteArray bytes, StepRunner& runner) const;
     void paste_spec(const std::shared_ptr<BasePoint>& parent, const SpecRecord& record) const;
 
     // The capture specification the document's positions name in `project` now, and its keys (a
@@ -157,6 +170,21 @@ public:
     void copy_point_coordinates(double x, double y, const std::optional<QString>& x_units = std::nullopt,
                                 const std::optional<QString>& y_units = std::nullopt) const;
 
+private:
+    // The outline of the clipboard's structure document.
+    struct Outline {
+        bool document = false;  // there is one
+        bool broken = false;
+        // Which of its lists hold something.
+        bool units = false;
+        bool points = false;
+        bool specs = false;
+    };
+    const Outline& outline() const;
+
+    // Read once after each change of the clipboard: from another program its text comes through
+    // the window system, hundreds of megabytes for a plant.
+    mutable std::optional<Outline> outline_;
 };
 
 // The program's clipboard control; installed by the start-up routine (tests install their own).

@@ -22,6 +22,10 @@ public:
     // checkpoint ends the run and passes on.
     virtual qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
                           const std::function<void()>& checkpoint, qsizetype lasting) = 0;
+    // For what the caller does before run() (reading what the steps are made of), at each of its
+    // own boundaries, where stopping leaves everything as it was: whether to go on. False once the
+    // user asked to stop; run() then does not follow.
+    virtual bool go_on() { return true; }
 };
 
 // Runs every step, then the checkpoint.

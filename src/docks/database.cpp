@@ -36,6 +36,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace tervalis {
 
 namespace {
@@ -330,6 +332,9 @@ QMenu* DatabaseDock::build_menu(const QPoint& point)
     bool can_paste = false;
     if (object) {
         try {
+            // Read once after each change of the clipboard; from another program a plant's copy
+            // takes a while to come.
+            const WaitCursor wait(!clipboard_control().paste_fit_known());
             can_paste = clipboard_control().can_paste_structure(object);
         } catch (const std::exception& e) {
             log::exception(e, QCoreApplication::translate("Logging", "Paste check"));
@@ -549,15 +554,19 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
     bool too_late = false;
     try {
         // The clipboard's document is read before the first step: the wait shows from the first
-        // moment, and a large one's window too.
+        // moment, and a large one's window as soon as its text is here.
         const WaitCursor wait;
+        // Fetched once: from another program it comes through the window system.
+        std::optional<QByteArray> bytes = clipboard_control().structure_bytes();
+        if (!bytes)
+            return;
         // Its window stays while a stopped paste is taken back, and goes before anything is said.
         ProgressSteps steps(this, tr("Pasting"), tr("Pasting..."),
                             tr("Saving the paste: this can no longer be stopped..."),
                             tr("Stopped: taking the paste back..."), progress_after);
-        if (clipboard_control().structure_bytes().value_or(QByteArray()).size() >= window_at_once_bytes)
+        if (bytes->size() >= window_at_once_bytes)
             steps.show_window();
-        whole = clipboard_control().paste_structure(parent, steps);
+        whole = clipboard_control().paste_structure(parent, *std::move(bytes), steps);
         too_late = steps.close();
     } catch (const std::exception& e) {
         log::exception(e, log_name());
@@ -639,7 +648,18 @@ void DatabaseDock::copy_selected()
 void DatabaseDock::paste_current()
 {
     const RowObject row = row_object(structure_view_->currentIndex());
-    if (as<BaseDatabase>(row.object) || as<BaseUnit>(row.object) || as<BasePoint>(row.object))
+    if (!as<BaseDatabase>(row.object) && !as<BaseUnit>(row.object) && !as<BasePoint>(row.object))
+        return;
+    // Where the menu would grey Paste nothing happens, but a document that cannot be read is
+    // pasted all the same, and the paste says why.
+    bool fits = true;
+    try {
+        const WaitCursor wait(!clipboard_control().paste_fit_known());
+        fits = clipboard_control().paste_fit(row.object) != ClipboardControl::PasteFit::NOTHING;
+    } catch (const std::exception& e) {
+        log::exception(e, QCoreApplication::translate("Logging", "Paste check"));
+    }
+    if (fits)
         paste_objects(row.object);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -283,13 +284,39 @@ Object& Value::to_object()
 
 // ---- Reader ----
 
+namespace {
+
+[[noreturn]] void not_utf8(qsizetype offset)
+{
+    throw ParseError(translated(QT_TRANSLATE_NOOP("tervalis::json", "the bytes are not UTF-8")), offset);
+}
+
+}  // namespace
+
+bool check_utf8(QByteArrayView bytes, qsizetype part, const std::function<bool()>& between)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype start = 0; start < n;) {
+        qsizetype end = std::min(n, start + std::max(part, qsizetype(4)));
+        // Each part ends before the first byte of a sequence: a sequence cut there would look bad.
+        for (int back = 0; back < 3 && end < n && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80; ++back)
+            --end;
+        if (const qsizetype bad = first_bad_utf8(bytes.sliced(start, end - start)); bad >= 0)
+            not_utf8(start + bad);
+        start = end;
+        if (start < n && !between())
+            return false;
+    }
+    return true;
+}
+
 Reader::Reader(QByteArrayView bytes, Utf8 utf8) : begin_(bytes.data()), p_(begin_), end_(begin_ + bytes.size())
 {
     open_.reserve(std::size_t(max_depth));
     if (utf8 == Utf8::CHECK) {
         const qsizetype bad = first_bad_utf8(bytes);
         if (bad >= 0)
-            throw ParseError(translated(QT_TRANSLATE_NOOP("tervalis::json", "the bytes are not UTF-8")), bad);
+            not_utf8(bad);
     }
 }
 

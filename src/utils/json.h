@@ -9,6 +9,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <type_traits>
 #include <utility>
@@ -42,6 +43,10 @@ public:
 
 class Value;
 using Array = std::vector<Value>;
+
+// Checks that `bytes` are UTF-8, as Reader does, `part` bytes at a time, asking `between` after
+// each part whether to go on. ParseError as Reader gives it; false when `between` said to stop.
+bool check_utf8(QByteArrayView bytes, qsizetype part, const std::function<bool()>& between);
 
 // Members in the order they were set or read. Lookup is linear: objects are small. A read
 // object keeps repeated names; lookup finds the last of them, the one that counts.

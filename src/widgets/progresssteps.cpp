@@ -31,6 +31,7 @@ ProgressSteps::ProgressSteps(QWidget* parent, QString title, QString label, QStr
       at_once_(at_once),
       slice_(slice)
 {
+    made_.start();
 }
 
 ProgressSteps::~ProgressSteps()
@@ -62,10 +63,21 @@ void ProgressSteps::show_window()
         early_ = open_window();
 }
 
+bool ProgressSteps::go_on()
+{
+    if (!early_) {
+        if (made_.elapsed() < at_once_.count())
+            return true;
+        early_ = open_window();
+    }
+    // Cancel hides the window, which cancel_asked would show again.
+    return !early_->wasCanceled() && !early_->cancel_asked();
+}
+
 bool ProgressSteps::close()
 {
     if (!kept_)
-        return false;
+        return std::exchange(asked_when_over_, false);
     QCoreApplication::processEvents();
     const bool too_late = kept_ && kept_->stop_came_too_late();
     delete kept_.data();
@@ -90,17 +102,19 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
         }
         checkpoint();
     };
-    {
-        // No window yet: nothing the user could stop.
-        const WaitCursor wait;
-        run_for(at_once_, count);
-    }
-    if (done >= count) {
-        delete early_.data();
-        return done;
+    if (!early_) {
+        {
+            // No window yet: nothing the user could stop.
+            const WaitCursor wait;
+            run_for(std::max(at_once_ - std::chrono::milliseconds(made_.elapsed()), std::chrono::milliseconds(0)),
+                    count);
+        }
+        if (done >= count)
+            return done;
     }
 
-    // Shown at once, painted before the next slice: the first slice took its time already.
+    // Shown at once, painted before the next slice: the first slice took its time already. One
+    // shown before the run takes what the user did meanwhile before the first step.
     QPointer<WorkProgressDialog> dialog = early_ ? early_.data() : open_window();
     early_ = nullptr;
     const auto show_done = [&] {
@@ -160,7 +174,10 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
         show_done();
         dialog->show_painted();
         kept_ = dialog;
-    } else {
+    } else if (dialog) {
+        // What the user did in the last slice has its say before the window goes.
+        QCoreApplication::processEvents();
+        asked_when_over_ = dialog && done >= count && dialog->wasCanceled();
         delete dialog.data();
     }
     if (error)

@@ -2,11 +2,14 @@
 
 // Runs the steps of a long edit with a progress window and Cancel.
 //
-// The steps run at once for the first `at_once` (half a second); a short edit is over by then and
-// shows nothing. What is left runs from the event loop in slices of about `slice`, each ended by
-// the checkpoint, while an application-modal progress window shows how many steps ran. Events
-// (painting, Cancel, Escape, closing the window) are handled only between slices, after the
-// checkpoint, never while a step runs: Cancel stops the edit at the next slice boundary.
+// Until `at_once` (half a second) has passed since the runner was made, the work runs at once
+// under the wait cursor; a short edit is over by then and shows nothing. What is left runs from
+// the event loop in slices of about `slice`, each ended by the checkpoint, while an
+// application-modal progress window shows how many steps ran. Events (painting, Cancel, Escape,
+// closing the window) are handled only between slices, after the checkpoint, never while a step
+// runs: Cancel stops the edit at the next slice boundary. Once the window shows, nothing runs
+// without them: a window shown before the run takes what the user did before the first step,
+// and a run that ends lets them through before its window goes.
 //
 // The steps that cannot be stopped (StepRunner::run's `lasting` on) begin a slice of their own,
 // once the events that came meanwhile were handled and no Cancel was among them. From then on the
@@ -21,6 +24,7 @@
 #include "controls/steps.h"
 #include "widgets/workprogress.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -40,13 +44,17 @@ public:
     ProgressSteps& operator=(const ProgressSteps&) = delete;
 
     // Shows the window now, before run(), for what the caller does first (reading what the steps
-    // are made of) under it; run() goes on in it, and a run that ends before its window would
-    // have come takes it down.
+    // are made of) under it; run() goes on in it.
     void show_window();
+    // Shows the window once `at_once` has passed, and from then on lets waiting events through
+    // every tenth of a second of the caller's work (WorkProgressDialog::cancel_asked); false once
+    // the user asked to stop.
+    bool go_on() override;
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
                   const std::function<void()>& checkpoint, qsizetype lasting) override;
     // Takes the window down, after letting through to it what the user did meanwhile (only it
-    // takes input); returns whether they asked to stop the edit once it could no longer be stopped.
+    // takes input); returns whether they asked to stop the edit once it could no longer be
+    // stopped, or once it was over.
     bool close();
 
 private:
@@ -60,6 +68,9 @@ private:
     QString stopping_label_;
     std::chrono::milliseconds at_once_;
     std::chrono::milliseconds slice_;
+    QElapsedTimer made_;
+    // A stop asked in the last slice of an edit that could be stopped all through.
+    bool asked_when_over_ = false;
     // The window of a stopped edit, or of one past stopping, kept until the runner goes.
     QPointer<WorkProgressDialog> kept_;
     // The window shown before the run.

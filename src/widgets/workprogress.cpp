@@ -139,6 +139,13 @@ void WorkProgressDialog::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The keys that press a live Cancel come here once it is disabled: too late, as a click is.
+    if (past_stopping_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select ||
+                           event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        too_late_ = true;
+        event->accept();
+        return;
+    }
     QProgressDialog::keyPressEvent(event);
 }
 

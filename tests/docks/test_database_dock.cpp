@@ -52,6 +52,54 @@ namespace {
 
 const QString structure_format = QStringLiteral("tervalis/database-structure");
 
+// For as long as it lives, runs `act` as each progress window shows.
+class AtProgressWindowShow : public QObject {
+public:
+    explicit AtProgressWindowShow(std::function<void(QProgressDialog&)> act) : act_(std::move(act))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~AtProgressWindowShow() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* window = qobject_cast<QProgressDialog*>(watched))
+                act_(*window);
+        return false;
+    }
+
+private:
+    std::function<void(QProgressDialog&)> act_;
+};
+
+// For as long as it lives, notes the override cursor as each progress window shows.
+class CursorAtProgressWindow {
+public:
+    std::vector<std::optional<Qt::CursorShape>> seen;
+
+private:
+    AtProgressWindowShow shows_{[this](QProgressDialog&) { seen.push_back(override_cursor()); }};
+};
+
+// A structure document as another program's clipboard gives it: each look fetches it anew. Notes
+// the override cursor at each fetch.
+class FetchedMimeData : public QMimeData {
+public:
+    explicit FetchedMimeData(std::vector<std::optional<Qt::CursorShape>>& fetches) : fetches_(fetches) {}
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override
+    {
+        if (format == structure_format)
+            fetches_.push_back(override_cursor());
+        return QMimeData::retrieveData(format, type);
+    }
+
+private:
+    std::vector<std::optional<Qt::CursorShape>>& fetches_;
+};
+
 class DatabaseDockTest : public ControllerTest {
 protected:
     void SetUp() override
@@ -621,19 +669,27 @@ TEST_F(DatabaseDockTest, ADeletionStoppedByTheUserLeavesTheProjectAndItsFileAsTh
 // paste.
 TEST_F(DatabaseDockTest, AStopAskedOnceAnEditCanNoLongerBeStoppedIsToldAndTheEditIsWhole)
 {
-    const auto plant = plant_unit(2, 3);
-    clipboard.get().copy_structure_objects({plant});
+    std::shared_ptr<BaseUnit> plant;
+    qsizetype units = 0;
     dock.progress_after = std::chrono::milliseconds(0);
-    // Clicks Cancel once the window shows that the edit can no longer be stopped.
+    // Clicks Cancel, or presses Space where the key goes with Cancel disabled, once the window
+    // shows that the edit can no longer be stopped.
     bool clicked = false;
+    bool by_key = false;
     const auto click_late = [&] {
         QProgressDialog* window = progress_window();
         if (clicked || !window || cancel_shown(*window) != QStringLiteral("Cancel disabled"))
             return;
         clicked = true;
-        QTimer::singleShot(0, [] {
-            if (QProgressDialog* late = progress_window())
-                QTest::mouseClick(late->findChild<QPushButton*>(), Qt::LeftButton);
+        QTimer::singleShot(0, [&by_key] {
+            QProgressDialog* late = progress_window();
+            if (!late)
+                return;
+            QPushButton* cancel = late->findChild<QPushButton*>();
+            if (!by_key)
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            else
+                QTest::keyClick(late->focusWidget() ? late->focusWidget() : late, Qt::Key_Space);
         });
     };
     const struct {
@@ -655,7 +711,7 @@ TEST_F(DatabaseDockTest, AStopAskedOnceAnEditCanNoLongerBeStoppedIsToldAndTheEdi
          },
          "Copying", "The copy could no longer be stopped: the selected objects are copied to the clipboard."},
         {"paste", [&] { return QObject::connect(&control(), &ProjectControl::object_created_signal, click_late); },
-         [&] { dock.paste_objects(database); }, [&] { return database->units_list().size() == 3; }, "Pasting",
+         [&] { dock.paste_objects(database); }, [&] { return database->units_list().size() == units + 1; }, "Pasting",
          "The paste could no longer be stopped: the objects from the clipboard are pasted."},
         {"deletion", [&] { return QObject::connect(&control(), &ProjectControl::object_deleted_signal, click_late); },
          [&] {
@@ -665,23 +721,29 @@ TEST_F(DatabaseDockTest, AStopAskedOnceAnEditCanNoLongerBeStoppedIsToldAndTheEdi
          [&] { return !database->units_list().contains(plant); }, "Deleting",
          "The deletion could no longer be stopped: the selected objects are deleted."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        clicked = false;
-        prompts->asked.clear();
-        LogCapture log;
-        const QMetaObject::Connection watching = c.watch();
-        c.edit();
-        QObject::disconnect(watching);
-        EXPECT_TRUE(clicked);
-        EXPECT_TRUE(c.whole());
-        EXPECT_EQ(progress_window(), nullptr);
-        ASSERT_EQ(prompts->asked.size(), c.name == std::string("deletion") ? 2u : 1u);
-        EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
-        EXPECT_EQ(prompts->asked.back().title, QString::fromLatin1(c.title));
-        EXPECT_EQ(prompts->asked.back().text, QString::fromLatin1(c.text));
-        EXPECT_EQ(log.lines().filter(QStringLiteral("no longer")),
-                  QStringList{QStringLiteral("INFO:root:") + QString::fromLatin1(c.text)});
+    for (const bool key : {false, true}) {
+        plant = plant_unit(2, 3);
+        clipboard.get().copy_structure_objects({plant});
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (key ? ", Space" : ", click"));
+            units = database->units_list().size();
+            clicked = false;
+            by_key = key;
+            prompts->asked.clear();
+            LogCapture log;
+            const QMetaObject::Connection watching = c.watch();
+            c.edit();
+            QObject::disconnect(watching);
+            EXPECT_TRUE(clicked);
+            EXPECT_TRUE(c.whole());
+            EXPECT_EQ(progress_window(), nullptr);
+            ASSERT_EQ(prompts->asked.size(), c.name == std::string("deletion") ? 2u : 1u);
+            EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
+            EXPECT_EQ(prompts->asked.back().title, QString::fromLatin1(c.title));
+            EXPECT_EQ(prompts->asked.back().text, QString::fromLatin1(c.text));
+            EXPECT_EQ(log.lines().filter(QStringLiteral("no longer")),
+                      QStringList{QStringLiteral("INFO:root:") + QString::fromLatin1(c.text)});
+        }
     }
     EXPECT_TRUE(watch().clean());
 }
@@ -909,21 +971,6 @@ TEST_F(DatabaseDockTest, AStoppedPasteSaysAtOnceThatItIsTakenBackThenThatNothing
     EXPECT_TRUE(watch().clean());
 }
 
-// For as long as it lives, notes the override cursor as each progress window shows.
-class CursorAtProgressWindow : public QObject {
-public:
-    CursorAtProgressWindow() { QCoreApplication::instance()->installEventFilter(this); }
-    ~CursorAtProgressWindow() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched))
-            seen.push_back(override_cursor());
-        return false;
-    }
-
-    std::vector<std::optional<Qt::CursorShape>> seen;
-};
 
 // Fault: Ctrl+C on the tree put the current row's name on the clipboard as text before the copy
 // ran, so that a copy stopped with Cancel left "Plant" there, while the log said the clipboard was
@@ -987,6 +1034,125 @@ TEST_F(DatabaseDockTest, ALargePasteShowsItsWaitBeforeItReadsTheClipboard)
         EXPECT_EQ(override_cursor(), std::nullopt);
     }
     EXPECT_EQ(database->units_list().size(), 1);
+}
+
+// Fault: a large paste's window came at once with a live Cancel, then the paste read the
+// clipboard and ran its first half second of steps without letting an event through; a paste over
+// within that half second took the window down with the press still waiting, and went in whole
+// without a word, for a click and for Space alike. Now a press counts from the window's first
+// moment: the project, the clipboard and the file are as they were.
+TEST_F(DatabaseDockTest, ACancelPressedAsALargePastesWindowShowsStopsIt)
+{
+    const auto plant = plant_unit(2, 3);
+    clipboard.get().copy_structure_objects({plant});
+    const QByteArray copied = QApplication::clipboard()->mimeData()->data(structure_format);
+    control().save_changes();
+    const QByteArray bytes = contents(path());
+    const int rows = dock.proxy_model()->rowCount(view_index(database));
+    dock.window_at_once_bytes = 0;
+    // All of it would run at once.
+    dock.progress_after = std::chrono::minutes(1);
+    const struct {
+        const char* name;
+        std::function<void(QPushButton&)> press;
+    } ways[] = {
+        {"click", [](QPushButton& cancel) { QTest::mouseClick(&cancel, Qt::LeftButton); }},
+        {"Space", [](QPushButton& cancel) { QTest::keyClick(&cancel, Qt::Key_Space); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        prompts->asked.clear();
+        LogCapture log;
+        bool pressed = false;
+        // As a person's press, it waits until the paste lets events through.
+        const AtProgressWindowShow at_show([&](QProgressDialog& window) {
+            QTimer::singleShot(0, &window, [&, cancel = QPointer<QPushButton>(window.findChild<QPushButton*>())] {
+                if (cancel && !pressed) {
+                    pressed = true;
+                    way.press(*cancel);
+                }
+            });
+        });
+        dock.paste_objects(database);
+        EXPECT_TRUE(pressed) << "the window went before the press was let through";
+        EXPECT_EQ(database->units_list(), (QList<std::shared_ptr<BaseUnit>>{unit, plant}));
+        EXPECT_EQ(dock.proxy_model()->rowCount(view_index(database)), rows);
+        EXPECT_EQ(QApplication::clipboard()->mimeData()->data(structure_format), copied);
+        EXPECT_EQ(contents(path()), bytes);
+        EXPECT_EQ(progress_window(), nullptr);
+        EXPECT_EQ(log.lines().filter(QStringLiteral("stopped")),
+                  QStringList{QStringLiteral("INFO:root:The paste was stopped by the user: nothing of it was kept")});
+        ASSERT_EQ(prompts->asked.size(), 1u);
+        EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
+    }
+    EXPECT_TRUE(watch().clean());
+}
+
+// Fault: each right-click in a second program window's tree fetched a plant's copy from the
+// other program and scanned it anew, 0.7-1.7 s with the plain arrow. Now the clipboard is read
+// once after each change, under the wait cursor, and every menu after that answers from it.
+TEST_F(DatabaseDockTest, TheMenuReadsTheClipboardOnceForEachChangeUnderTheWaitCursor)
+{
+    dock.resize(300, 600);
+    dock.show();
+    const auto document_of = [&](const std::shared_ptr<BaseObject>& object) {
+        clipboard.get().copy_structure_objects({object});
+        return QApplication::clipboard()->mimeData()->data(structure_format);
+    };
+    const QByteArray units = document_of(unit);
+    const QByteArray points = document_of(point);
+    std::vector<std::optional<Qt::CursorShape>> fetched;
+    const auto put = [&](const QByteArray& document) {
+        auto* mime = new FetchedMimeData(fetched);
+        mime->setData(structure_format, document);
+        QApplication::clipboard()->setMimeData(mime);
+    };
+    const auto offered = [&](const std::shared_ptr<BaseObject>& object) {
+        std::unique_ptr<QMenu> menu(dock.build_menu(dock.structure_view()->visualRect(view_index(object)).center()));
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Paste"))
+                return action->isEnabled();
+        ADD_FAILURE() << "no Paste";
+        return false;
+    };
+    put(units);
+    EXPECT_TRUE(offered(database));
+    EXPECT_FALSE(offered(unit));
+    EXPECT_TRUE(offered(database));
+    EXPECT_EQ(fetched, std::vector<std::optional<Qt::CursorShape>>{Qt::WaitCursor});
+    put(points);
+    EXPECT_FALSE(offered(database));
+    EXPECT_TRUE(offered(unit));
+    EXPECT_EQ(fetched, std::vector<std::optional<Qt::CursorShape>>(2, Qt::WaitCursor));
+    QApplication::clipboard()->setText(QStringLiteral("text"));
+    EXPECT_FALSE(offered(unit));
+    EXPECT_EQ(override_cursor(), std::nullopt);
+}
+
+// Fault: Ctrl+V on a unit with units on the clipboard showed "Pasting" at 0 % with a live Cancel
+// for a second, then nothing, where the menu greys Paste for the row. Now it looks first, as the
+// menu does: where nothing fits the row, nothing shows and nothing is said; where something does,
+// it pastes.
+TEST_F(DatabaseDockTest, CtrlVWhereNothingOnTheClipboardFitsTheRowDoesNothingVisible)
+{
+    clipboard.get().copy_structure_objects({unit});
+    control().save_changes();
+    const QByteArray bytes = contents(path());
+    dock.window_at_once_bytes = 0;
+    const CursorAtProgressWindow shown;
+    for (const std::shared_ptr<BaseObject>& row : std::initializer_list<std::shared_ptr<BaseObject>>{unit, point}) {
+        dock.structure_view()->setCurrentIndex(view_index(row));
+        press(Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(shown.seen.empty());
+    EXPECT_TRUE(prompts->asked.empty());
+    EXPECT_EQ(contents(path()), bytes);
+    EXPECT_EQ(unit->points_list(), QList<std::shared_ptr<BasePoint>>{point});
+    EXPECT_EQ(point->capture_specifications_list(), QList<std::shared_ptr<BaseCaptureSpecification>>{spec});
+    dock.structure_view()->setCurrentIndex(view_index(database));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown.seen.size(), 1u);
+    EXPECT_EQ(database->units_list().size(), 2);
 }
 
 // Fault: a paste that failed on its way kept what it had made before the failure and said only

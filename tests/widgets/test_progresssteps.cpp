@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QScreen>
 #include <QPointer>
@@ -37,7 +38,14 @@ QProgressDialog* progress_window()
     return nullptr;
 }
 
-// The ways a user asks to stop: Cancel, Escape, closing the window.
+// A key where it goes: to a live Cancel, which has the focus, or else to the window.
+void key_on_cancel(QProgressDialog& dialog, Qt::Key key)
+{
+    QPushButton* cancel = dialog.findChild<QPushButton*>();
+    QTest::keyClick(cancel && cancel->isEnabled() ? static_cast<QWidget*>(cancel) : &dialog, key);
+}
+
+// The ways a user asks to stop: Cancel clicked or pressed from the keys, Escape, closing the window.
 struct StopWay {
     const char* name;
     std::function<void(QProgressDialog&)> stop;
@@ -46,6 +54,8 @@ std::vector<StopWay> stop_ways()
 {
     return {
         {"Cancel", [](QProgressDialog& dialog) { QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton); }},
+        {"Space on Cancel", [](QProgressDialog& dialog) { key_on_cancel(dialog, Qt::Key_Space); }},
+        {"Enter on Cancel", [](QProgressDialog& dialog) { key_on_cancel(dialog, Qt::Key_Return); }},
         {"Escape", [](QProgressDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
         {"window closed", [](QProgressDialog& dialog) { dialog.close(); }},
     };
@@ -376,6 +386,89 @@ TEST(ProgressSteps, AWindowShownBeforeTheRunIsTheRunsOwn)
         EXPECT_TRUE(early.isNull());
         EXPECT_EQ(progress_window(), nullptr);
     }
+}
+
+// Fault: a window shown before the run, as a large paste reads the clipboard, was taken down by a
+// run that ended within the half second it runs at once, with the user's Cancel still waiting:
+// the edit went on whole without a word. Now, once the window shows, what the user does has its
+// say before every step and before the window goes: in the reading before the run, before its
+// first step, and after the last step of an edit that can be stopped all through.
+TEST(ProgressSteps, APressOnAShownWindowIsNeverLost)
+{
+    QWidget parent;
+    parent.resize(800, 600);
+    parent.show();
+    const auto click_cancel = [] {
+        if (QProgressDialog* dialog = progress_window())
+            QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    };
+    const struct {
+        const char* name;
+        bool reading;   // the caller reads before the run, asking go_on
+        qsizetype at;   // the press comes at this step, -1 as the window shows
+        qsizetype lasting;
+        qsizetype done;
+        bool told_too_late;
+    } cases[] = {
+        {"as the window shows, during the reading", true, -1, 4, 0, false},
+        {"as the window shows, before the first step", false, -1, 4, 0, false},
+        {"in the last step of an edit that can be stopped all through", false, 4, 5, 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Everything would run at once, and a slice would take every step.
+        ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."),
+                            QStringLiteral("Saving the paste..."), QString(), milliseconds(60000), milliseconds(60000));
+        steps.show_window();
+        if (c.at < 0)
+            QTimer::singleShot(0, click_cancel);
+        bool read = true;
+        if (c.reading) {
+            QElapsedTimer reading;
+            reading.start();
+            while (read && reading.elapsed() < 2000)
+                read = steps.go_on();
+            EXPECT_FALSE(read) << "the reading was not stopped";
+        }
+        QStringList ran;
+        qsizetype done = 0;
+        if (read)
+            done = steps.run(
+                5,
+                [&](qsizetype i) {
+                    ran.append(QStringLiteral("step %1").arg(i));
+                    if (i == c.at)
+                        QTimer::singleShot(0, click_cancel);
+                },
+                [] {}, c.lasting);
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(ran.size(), c.done);
+        EXPECT_EQ(steps.close(), c.told_too_late);
+        EXPECT_EQ(progress_window(), nullptr);
+    }
+}
+
+// The reading before the run goes under the wait cursor alone until the runner's half second is
+// over; from then on its window shows, and the reading lets events through.
+TEST(ProgressSteps, AReadingBeforeTheRunShowsTheWindowOnceItsTimeIsOver)
+{
+    QWidget parent;
+    for (const milliseconds at_once : {milliseconds(60000), milliseconds(0)}) {
+        SCOPED_TRACE(at_once.count());
+        ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."),
+                            QStringLiteral("Saving the paste..."), QString(), at_once, milliseconds(0));
+        EXPECT_TRUE(steps.go_on());
+        EXPECT_EQ(progress_window() != nullptr, at_once.count() == 0);
+        bool handled = false;
+        const QObject context;
+        QTimer::singleShot(0, &context, [&] { handled = true; });
+        QElapsedTimer reading;
+        reading.start();
+        while (!handled && reading.elapsed() < 500)
+            EXPECT_TRUE(steps.go_on());
+        EXPECT_EQ(handled, at_once.count() == 0);
+    }
+    QCoreApplication::processEvents();
 }
 
 // Fault: a paste stopped at 80 % kept "Pasting... 88 %" and an active Cancel on the screen for the

@@ -7,6 +7,7 @@
 #include "h5/object.h"
 #include "support/filesystems.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <QClipboard>
@@ -204,6 +205,63 @@ TEST_F(PasteMany, AStoppedPasteLeavesNothingOfIt)
     // Pasted again, it takes the names it would have taken the first time.
     clipboard().paste_structure(one);
     EXPECT_EQ(names(one).mid(0, 2), (QStringList{QStringLiteral("Spc1"), QStringLiteral("Spc2")}));
+}
+
+// Says to stop at its `stop_at`-th look while the document is read; counts its looks.
+class StoppingInTheReading final : public StepRunner {
+public:
+    explicit StoppingInTheReading(qsizetype stop_at) : stop_at_(stop_at) {}
+
+    qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step, const std::function<void()>& checkpoint,
+                  qsizetype) override
+    {
+        ran = true;
+        for (qsizetype i = 0; i < count; ++i)
+            step(i);
+        checkpoint();
+        return count;
+    }
+    bool go_on() override { return ++looks != stop_at_; }
+
+    qsizetype looks = 0;
+    bool ran = false;
+
+private:
+    qsizetype stop_at_;
+};
+
+// Fault: a paste read the whole clipboard text, 210 MB for a plant, before its first step,
+// letting no event through for seconds under a window with a live Cancel. Now its runner has a
+// say between two parts of the reading (records, a picture's rows), and a stop there leaves the
+// project and its file untouched, with no step run.
+TEST_F(PasteMany, APasteStoppedWhileItReadsTheClipboardRunsNoStep)
+{
+    control().create_spec(one, {.name = QStringLiteral("s")});
+    control().create_diagram(unit);
+    control().create_route(unit);
+    clipboard().copy_structure_objects({unit});
+    const auto file_bytes = [&] {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    StoppingInTheReading counting(-1);
+    EXPECT_TRUE(clipboard().paste_structure(unit->parent(), counting));
+    // A look before each record and each row of the picture.
+    EXPECT_GT(counting.looks, image_height);
+    control().delete_unit(unit->parent()->units_list().at(1));
+    control().save_changes();
+    const QByteArray saved = file_bytes();
+    for (const qsizetype stop_at : {qsizetype(1), counting.looks / 2, counting.looks}) {
+        SCOPED_TRACE(stop_at);
+        QSignalSpy created(&control(), &ProjectControl::object_created_signal);
+        StoppingInTheReading stopping(stop_at);
+        EXPECT_FALSE(clipboard().paste_structure(unit->parent(), stopping));
+        EXPECT_FALSE(stopping.ran);
+        EXPECT_EQ(created.size(), 0);
+        EXPECT_EQ(unit->parent()->units_list(), QList<std::shared_ptr<BaseUnit>>{unit});
+        EXPECT_EQ(file_bytes(), saved);
+    }
+    EXPECT_TRUE(watch().clean());
 }
 
 // A unit stopped on its way goes whole, with the points and capture specifications it had made.

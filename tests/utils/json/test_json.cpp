@@ -274,6 +274,43 @@ TEST(JsonReader, RejectsBrokenTextWithItsPosition)
     }
 }
 
+// Checked a part at a time, for a reading that lets events through between two parts, the bytes
+// give what the whole check gives, whatever part cuts a sequence; `between` comes after each part
+// but the last, and stops the check.
+TEST(JsonUtf8, ACheckInPartsFindsWhatTheWholeCheckFinds)
+{
+    const struct {
+        const char* name;
+        QByteArray text;
+        qsizetype bad;  // -1: UTF-8
+    } cases[] = {
+        {"ASCII", "[\"abcdefgh\"]", -1},
+        {"two, three and four bytes", "[\"\xD0\x9D\xE2\x82\xAC\xF0\x9F\x92\xA1x\xD0\xB0\"]", -1},
+        {"a stray byte", "[\"abc\xFF" "def\"]", 5},
+        {"a cut sequence", "[\"ab\xE2\x82\"]", 4},
+        {"a surrogate", "[\"abcd\xED\xA0\x80\"]", 6},
+        {"continuation bytes alone", "[\"ab\x80\x80\x80\x80\x80\"]", 4},
+    };
+    for (const auto& c : cases) {
+        for (const qsizetype part : {1, 4, 5, 6, 7, 100}) {
+            SCOPED_TRACE(std::string(c.name) + ", parts of " + std::to_string(part));
+            int asked = 0;
+            try {
+                EXPECT_TRUE(json::check_utf8(c.text, part, [&] { return ++asked > 0; }));
+                EXPECT_EQ(c.bad, -1);
+            } catch (const json::ParseError& e) {
+                EXPECT_EQ(e.position(), c.bad);
+            }
+            if (c.bad < 0) {
+                EXPECT_EQ(asked > 0, part < 100);
+            }
+        }
+    }
+    int asked = 0;
+    EXPECT_FALSE(json::check_utf8(QByteArray(40, 'a'), 10, [&] { return ++asked < 2; }));
+    EXPECT_EQ(asked, 2);
+}
+
 TEST(JsonReader, AcceptsNestingUpToTheLimit)
 {
     const QByteArray text = QByteArray(json::max_depth, '[') + QByteArray(json::max_depth, ']');
