@@ -829,11 +829,11 @@ void JournaledFile::roll_back()
     // A writer stopped between commits, or before its commit wrote anything: nothing to undo.
     if (size == saved_size && restores_nothing(fd_, records, path_)) {
         // Or a rollback whose sync failed: the file reads as rolled back from pages the disk may
-        // not hold. Written again, they are synced before the journal goes.
-        if (!records.empty()) {
+        // not hold. Written again, they are synced before the journal goes; so is a cut whose sync
+        // failed, which left the file at its size only as the system shows it.
+        if (!records.empty())
             write_back(fd_, records, stamp_at, path_);
-            sync_data(fd_, path_);
-        }
+        sync_data(fd_, path_);
         ::unlink(journal_.c_str());
         sync_folder(journal_);
         return;
@@ -1531,12 +1531,40 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     const auto on_disk = static_cast<std::uint64_t>(info.st_size);
 
+    // Every write here, as one made at once: past a cut since the last sync that succeeded, the
+    // zeros of the pages it goes to are kept until one does (a failed sync may drop them), and a
+    // cut's page it grows the file over is written again, zeros from the cut on: an earlier failed
+    // sync may have dropped those. Only what lies within the file is kept: a write that fails leaves
+    // it no longer.
+    std::uint64_t eof = on_disk;
+    const auto grow_over_cut = [&](std::uint64_t to) {
+        const std::uint64_t page = page_size();
+        const std::uint64_t from = std::max(eof, zeroed_from_);
+        const std::uint64_t stop = std::min(to, (eof + page - 1) / page * page);
+        if (from < stop) {
+            write_all(fd_, zero_bytes(), static_cast<std::size_t>(stop - from), from, path_);
+            eof = stop;
+            keep_zeros(from, stop);
+        }
+    };
+    const auto put = [&](const unsigned char* data, std::uint64_t from, std::uint64_t to) {
+        if (from > eof)
+            grow_over_cut(from);
+        write_all(fd_, data, static_cast<std::size_t>(to - from), from, path_);
+        eof = std::max(eof, to);
+        if (zeroed_from_ < eof) {
+            const std::uint64_t page = page_size();
+            keep_zeros(from / page * page, from);
+            keep_zeros(to, std::min(eof, (to + page - 1) / page * page));
+        }
+    };
+
     // First everything but those stamps, and the new stamp; on disk before any of them is touched.
     Spans written;
     for (const auto& [offset, bytes] : held_) {
         add_span(written, offset, offset + bytes.size());
         for (const auto& [from, to] : outside(kept, offset, offset + bytes.size()))
-            write_all(fd_, bytes.data() + (from - offset), static_cast<std::size_t>(to - from), from, path_);
+            put(bytes.data() + (from - offset), from, to);
     }
     // What reads as zeros there: what a truncation cut and nothing wrote again, and the file's own
     // bytes past what it reads them to.
@@ -1546,7 +1574,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     const auto zero = [&](std::uint64_t from, std::uint64_t to) {
         while (from < to) {
             const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, 65536));
-            write_all(fd_, zero_bytes(), n, from, path_);
+            put(zero_bytes(), from, from + n);
             from += n;
         }
     };
@@ -1554,10 +1582,8 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         for (const auto& [a, b] : outside(written, from, to))
             for (const auto& [c, d] : outside(kept, a, b))
                 zero(c, d);
-    // The zeros before the stamp in its page, as in every page a write goes to after a cut.
     if (!stamp.empty())
-        keep_zeros(place / page_size() * page_size(), std::min(place, size_));
-    write_all(fd_, stamp.data(), stamp.size(), place, path_);
+        put(reinterpret_cast<const unsigned char*>(stamp.data()), place, place + stamp.size());
     sync_file();
 
     // Then the stamps it keeps: what reads there, zeros past it; the size. The file ends with the
@@ -1572,11 +1598,20 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
             continue;
         bytes.resize(static_cast<std::size_t>(stop - from));
         read(from, bytes.size(), bytes.data());
-        write_all(fd_, bytes.data(), bytes.size(), from, path_);
+        put(bytes.data(), from, stop);
     }
     const bool resized = std::max(on_disk, end) != end || (stamp.empty() && on_disk < end);
-    if (resized)
+    if (resized) {
+        if (end > eof)
+            grow_over_cut(end);
         resize_file(end);
+        if (end < eof) {
+            // A cut, noted as one made at once is: the zeros it puts in the rest of its page.
+            zeroed_from_ = std::min(zeroed_from_, end);
+            drop_unsynced(end);
+        }
+        eof = end;
+    }
     if (!kept.empty() || on_disk != end)
         sync_file();
 
@@ -1708,13 +1743,17 @@ void JournaledFile::close()
         ::close(std::exchange(fd_, -1));
     };
     deferred_ = false;  // what was held back goes now
-    // A discard has undone and synced what it had to already; a file only opened stays as it is
-    // (telling so reads the file, which may fail as a commit may).
-    if (journal_fd_ >= 0 && frozen_.empty() && !lost() && !discarded_) {
+    // A discard has undone what it had to already; a file only opened stays as it is (telling so
+    // reads the file, which may fail as a commit may). A cut made at once and not synced since (a
+    // commit with nothing to write, or a discard, finds the file at its last commit's size) is on
+    // disk before the journal goes.
+    if (journal_fd_ >= 0 && frozen_.empty() && !lost()) {
         try {
             or_freeze([&] {
-                if (!only_opened())
+                if (!discarded_ && !only_opened())
                     commit();
+                if (zeroed_from_ != no_cut)
+                    sync_file();
             });
         } catch (...) {
             // The journal stays: the next open rolls the file back.

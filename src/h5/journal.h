@@ -158,9 +158,9 @@ public:
     void discard();
     // After discard(): writes are taken again, on top of the last commit.
     void resume() { discarded_ = false; }
-    // Commits (unless discarded), removes the journal and releases the file. A frozen file, or one
-    // that its path no longer names, is released as it is, with its journal. Closing twice does
-    // nothing.
+    // Commits (unless discarded), syncs a cut made at once since the last sync that succeeded,
+    // removes the journal and releases the file. A frozen file, or one that its path no longer
+    // names, is released as it is, with its journal. Closing twice does nothing.
     void close();
 
     // Whether the path no longer names this file (removed, renamed or replaced by another one), or

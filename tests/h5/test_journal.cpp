@@ -738,6 +738,212 @@ TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThe
     EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
+// Fault: a cut made at once, a save that failed at its first sync or its first write (a failing or
+// a full medium), the size then set past the end with nothing written there, and a second save whose
+// second or third write failed: the zeros kept before that save's stamp, in its page, reached past
+// the end the file had then, and the program took its own file for another program's (every later
+// save and Save As refused). Each of the nine: the file is never taken for another's, a copy of it
+// reads as written, the next save puts it on disk whole, and a power cut leaves the last save or the
+// one tried.
+TEST_F(JournalTest, ACutAtOnceAndTwoFailedSavesNeverTakeTheFileForAnotherProgramsCopy)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before(9000, 'm');
+    std::string added(8192, '\0');
+    for (std::size_t i = 0; i < added.size(); ++i)
+        added[i] = char(1 + i % 251);
+    const struct {
+        const char* name;
+        bool sync;
+        int error;
+    } firsts[] = {{"its first sync failing", true, EIO},
+                  {"its first write failing", false, EIO},
+                  {"its first write finding the volume full", false, ENOSPC}};
+    std::size_t checked = 0;
+    Faults faults;
+    for (const auto& first : firsts)
+    for (const int second : {1, 2, 3}) {
+        const std::string name =
+            std::string("the first save ") + first.name + ", the second's write " + std::to_string(second) + " failing";
+        SCOPED_TRACE(name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        std::string last = before;
+        std::string model = before + added;
+        bool tried = false;
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(scratch.crashed, state);
+            if (reopened.found != last && !(tried && reopened.found == model))
+                faults.add(name + ": " + difference(reopened.found, last));
+        });
+        JournaledFile::set_unsynced_limit(4096);
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), added.size(), added.data());  // synced early
+        file->truncate(11000);  // at once
+        model.resize(11000);
+        tried = true;
+        disk.set_context(1);
+        if (first.sync)
+            disk.fail_sync(1, path);
+        else
+            disk.fail_write(1, path, first.error);
+        EXPECT_THROW(file->commit(), h5::Error);
+        disk.fail_sync(0);
+        disk.fail_write(0);
+        file->truncate(20000);
+        model.resize(20000, '\0');
+        disk.fail_write(second, path);
+        try {
+            file->commit();
+        } catch (const h5::Error&) {
+        }
+        disk.fail_write(0);
+        EXPECT_FALSE(file->lost()) << "taken for another program's";
+        const std::string copy = path + ".copy";
+        const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_NO_THROW(file->write_current(fd, copy));
+        ::close(fd);
+        EXPECT_EQ(difference(file_as_read(copy), model), "") << "the copy";
+        EXPECT_NO_THROW(file->commit());
+        last = model;
+        tried = false;
+        disk.set_context(2);
+        disk.crash_now();
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
+        checked += disk.checked();
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), model), "");
+        JournaledFile::set_unsynced_limit(0);
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
+// Fault: bytes written past the end and synced early, then cut off at once, then a revert: it found
+// the file at its last save's size and synced nothing, the next save had nothing to write, and the
+// close removed the journal while the cut was not on disk; a power cut then left a file longer than
+// its last save, and no journal. So did a close after such a cut without a revert. The cut is on disk
+// before the journal goes; where its sync fails, the journal stays for the next open.
+TEST_F(JournalTest, ACutMadeAtOnceIsOnDiskBeforeTheJournalGoes)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before(30000, 'm');
+    const std::string added(9000, 'a');
+    std::size_t checked = 0;
+    Faults faults;
+    for (const bool reverted : {true, false})
+    for (const bool sync_fails : {false, true}) {
+        const std::string name = std::string(reverted ? "a revert" : "no revert") +
+                                 (sync_fails ? ", the sync of the cut failing" : "");
+        SCOPED_TRACE(name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(scratch.crashed, state);
+            if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                faults.add(name + ": its own journal was set aside");
+            else if (reopened.found != before)
+                faults.add(name + ": " + difference(reopened.found, before));
+        });
+        JournaledFile::set_unsynced_limit(4096);
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), added.size(), added.data());  // synced early
+        ASSERT_EQ(file->unsynced(), 0u);
+        file->truncate(before.size());  // cut at once
+        if (reverted) {
+            file->discard();
+            file->resume();
+        }
+        file->commit();  // nothing to write
+        if (sync_fails)
+            disk.fail_sync(1, path);
+        try {
+            file->close();
+            EXPECT_FALSE(sync_fails) << "a close whose sync failed";
+        } catch (const h5::Error&) {
+            EXPECT_TRUE(sync_fails);
+        }
+        disk.fail_sync(0);
+        disk.crash_now();
+        checked += disk.checked();
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))), sync_fails);
+        auto again = JournaledFile::open(path);
+        EXPECT_EQ(difference(logical(*again), before), "");
+        again->close();
+        EXPECT_EQ(difference(contents(path).substr(0, before.size()), before), "");
+        JournaledFile::set_unsynced_limit(0);
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
+// Fault: 48 KiB written past the end and synced early, a sync that failed, the size set back into
+// that part, and a save that failed at the sync after its cut, which let the pages go: the save's
+// own cut was never noted as a cut's, so the zeros it put in the rest of its page were kept nowhere,
+// and the next save, with a write past that page, was reported done with the disk holding there
+// what had been synced early. The cut a save makes is noted as one made at once is.
+TEST_F(JournalTest, TheCutASaveMakesKeepsItsZerosAsACutMadeAtOnceDoes)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before(9000, 'm');
+    std::string added(48 * 1024, '\0');
+    for (std::size_t i = 0; i < added.size(); ++i)
+        added[i] = char(1 + i % 251);
+    std::size_t checked = 0;
+    Faults faults;
+    for (const std::uint64_t cut : {29000, 20481, 40000}) {
+        const std::string name = "the size set back to " + std::to_string(cut);
+        SCOPED_TRACE(name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        std::string last = before;
+        std::string model = before + added;
+        bool tried = false;
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(scratch.crashed, state);
+            if (reopened.found != last && !(tried && reopened.found == model))
+                faults.add(name + ": " + difference(reopened.found, last));
+        });
+        disk.evict_failed_pages(true);
+        JournaledFile::set_unsynced_limit(16 * 1024);
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), added.size(), added.data());  // synced early, the last of it waiting
+        tried = true;
+        disk.set_context(1);
+        disk.fail_sync(1, path);
+        EXPECT_THROW(file->commit(), h5::Error);
+        file->truncate(cut);
+        model.resize(cut);
+        disk.fail_sync(2, path);  // the one after the save's cut
+        EXPECT_THROW(file->commit(), h5::Error);
+        disk.fail_sync(0);
+        const std::uint64_t past = (cut / 4096 + 2) * 4096 + 10;
+        file->write(past, 10, "ten bytes!");
+        model.resize(past, '\0');
+        model += "ten bytes!";
+        EXPECT_EQ(difference(logical(*file), model), "") << "before the save";
+        file->commit();
+        last = model;
+        tried = false;
+        disk.set_context(2);
+        disk.crash_now();
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
+        checked += disk.checked();
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), model), "");
+        JournaledFile::set_unsynced_limit(0);
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
 // What was written at once stays kept while a failed commit holds every later write: a later write
 // over it reads as the later one, and when a sync then fails (its pages let go) the kept bytes go
 // under it, wherever the later write starts: inside what was written at once, where it starts, or
