@@ -2663,6 +2663,18 @@
         <source>cannot write &quot;%1&quot;: the changes it has not taken fill the memory held for them</source>
         <translation>не удаётся записать «%1»: изменения, которые он не принял, заняли всю отведённую им память</translation>
     </message>
+    <message>
+        <source>the write was refused</source>
+        <translation>запись отклонена</translation>
+    </message>
+    <message>
+        <source>the library could not write out what it holds: %1</source>
+        <translation>библиотека не смогла записать всё, что держит в памяти: %1</translation>
+    </message>
+    <message>
+        <source>the library could not close it</source>
+        <translation>библиотека не смогла его закрыть</translation>
+    </message>
 </context>
 <context>
     <name>TabToolBar</name>
