@@ -374,6 +374,8 @@ void File::close()
             storage_text(QT_TRANSLATE_NOOP("Storage", "cannot close \"%1\": %2; its last changes were not saved"),
                          path_, journal->frozen()));
     const auto fail_closing = [&](const std::string& message) {
+        if (journal->changes_lost())
+            throw ChangesLostError(message, ENOMEM);
         if (refused)
             throw WriteError(message, refused->code());
         // Refused while closing, after the flush went through.
@@ -403,6 +405,11 @@ void File::check_held_memory() const
         journal_->check_held_memory();
 }
 
+bool File::changes_lost() const
+{
+    return journal_ && journal_->changes_lost();
+}
+
 void File::move_to(const QString& target)
 {
     if (!journal_ || !id_.valid())
@@ -418,6 +425,8 @@ void File::move_to(const QString& target)
     // Asked before the flush, which may write past the file's end or change its size: a file another
     // program wrote over is frozen, and the flush goes to memory only.
     journal_->lost();
+    // The memory kept aside for this is the library's and the copy's now.
+    journal_->give_back_kept_aside();
     // What the library keeps in its caches goes to the journal first, held in memory as a flush
     // that commits nothing, so that the copy is the whole file.
     journal_->defer_commits(true);

@@ -77,9 +77,13 @@ public:
     bool overwritten() const;
     // Fails with WriteError (ENOMEM), changing nothing, once the changes the file could not take
     // fill the memory held for them: when writing it failed, or it is written no more, every later
-    // change waits in memory for a flush that succeeds, up to JournaledFile::held_limit(); or once
-    // memory failed to hold a change, until revert().
+    // change waits in memory for a flush that succeeds, up to the bound JournaledFile keeps from what
+    // is left of memory; so it fails until revert() or a flush that succeeds. Fails with
+    // ChangesLostError once memory failed to hold a change: until revert(), the changes since the
+    // last flush can be written to no file.
     void check_held_memory() const;
+    // Whether memory failed to hold a change since the last flush (check_held_memory()).
+    bool changes_lost() const;
     // Writes the file as it is now, everything the library holds in memory and every change not
     // yet flushed included, to `target` in the same way, and goes on there: every handle opened in
     // the file stays valid and reads and writes the new file, which has a journal of its own and

@@ -960,6 +960,73 @@ TEST(File, ARevertStoppedAtAnyWriteAfterTwoFailedSavesLeavesTheLastSaveForTheNex
     }
 }
 
+// Fault: under a limit on the process's memory, most of it taken, memory failed to hold the changes
+// of a failing medium before the bound on them tripped (it was a quarter of the limit itself), and
+// the rescue that followed found no memory for what the library writes out before the copy. In a
+// model of memory with little more than the rescue's room left, where an allocation fails once
+// memory is full: the edit stops with the bound's words, nothing lost, and the rescue moves the
+// file, which reads back with every change made before the stop.
+TEST(File, OnAFailingMediumTheBoundTripsWithRoomLeftForTheRescueWhichReadsBackWhole)
+{
+    constexpr std::uint64_t mib = std::uint64_t(1) << 20;
+    OpenFile open;
+    const std::string native = QFile::encodeName(open.path).toStdString();
+    const std::shared_ptr<h5::JournaledFile> journal = h5::JournaledFile::find(native);
+    ASSERT_TRUE(journal);
+    const std::uint64_t memory = h5::JournaledFile::rescue_room + 3 * mib;
+    // Whatever fails below, no later test meets these seams.
+    struct Seams {
+        static void reset()
+        {
+            h5::JournaledFile::set_fault({});
+            h5::JournaledFile::set_allocation_fault({});
+            h5::JournaledFile::set_memory_limits({});
+        }
+        ~Seams() { reset(); }
+    } seams;
+    h5::JournaledFile::set_memory_limits([&] {
+        h5::MemoryLimits left;
+        left.address_space = memory > journal->held() ? memory - journal->held() : 0;
+        return left;
+    });
+    h5::JournaledFile::set_allocation_fault([&](std::size_t bytes) { return journal->held() + bytes > memory; });
+    h5::JournaledFile::set_fault([native](const std::string& at, h5::JournaledFile::Io io) {
+        return at == native && io != h5::JournaledFile::Io::OPEN && io != h5::JournaledFile::Io::READ ? EIO : 0;
+    });
+    std::vector<std::string> stored;
+    bool stopped = false;
+    for (int i = 0; i < 200 && !stopped; ++i) {
+        const std::string name = "d" + std::to_string(i);
+        open.file.root().create_dataset(name, h5::Type::FLOAT64, {32768}).write(std::vector<double>(32768, i + 0.5));
+        try {
+            open.file.flush();
+            ADD_FAILURE() << "a flush went through on a failing medium";
+        } catch (const h5::Error&) {
+        }
+        try {
+            open.file.check_held_memory();
+            stored.push_back(name);
+        } catch (const h5::ChangesLostError& e) {
+            FAIL() << "memory failed before the bound tripped: " << e.what();
+        } catch (const h5::WriteError& e) {
+            EXPECT_EQ(e.code(), ENOMEM);
+            stored.push_back(name);
+            stopped = true;
+        }
+    }
+    ASSERT_TRUE(stopped);
+    EXPECT_GT(stored.size(), 3u);
+    const QString rescued = open.dir.filePath(QStringLiteral("rescued.tvp"));
+    EXPECT_NO_THROW(open.file.move_to(rescued));
+    EXPECT_FALSE(journal->changes_lost());
+    Seams::reset();
+    open.file.close();
+    h5::File again = h5::File::open(rescued);
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(again.root().open_dataset(stored[i]).read<double>(), std::vector<double>(32768, double(i) + 0.5))
+            << stored[i];
+}
+
 // Runs `body` in a child process that ends as the program does, through exit(), so that what the
 // library does at exit runs too; `body` tells what it found wrong, nothing when all was right.
 void in_child_ending_as_the_program_does(const std::function<std::string()>& body)

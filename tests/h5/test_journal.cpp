@@ -141,6 +141,8 @@ protected:
     {
         JournaledFile::set_fault({});
         JournaledFile::set_allocation_fault({});
+        JournaledFile::set_memory_limits({});
+        JournaledFile::set_held_limit(0);
     }
 
     // From now on the file's calls of these kinds fail with `error`.
@@ -2018,123 +2020,147 @@ TEST_F(JournalTest, TheBoundCountsWhatAFailedSyncMovedAndCountsAgainAfterACut)
     file->close();
 }
 
-// The usual bound is a quarter of the least of the machine's memory, the limit of the process's
-// control group and its limit of address space: under a small limit of either, an edit on a failing
-// medium stopped only when an allocation failed, or the system ended the process.
-TEST(HeldLimit, IsAQuarterOfTheLeastOfTheMachinesMemoryAndTheProcesssLimits)
+// Fault: the bound was a quarter of the least limit on the process's memory (the limit itself, not
+// what is left of it), so under a limit mostly taken memory failed first. The bound is what is left
+// of the least limit, less the room kept for a rescue: read when the holding begins (a file whose
+// writes go through reads nothing), and again each time what is held has grown by an eighth of what
+// was left, so that what is taken meanwhile, by the program or another, counts. In a model of memory
+// that others take from as the edit goes on, under each limit in turn, the check trips before what
+// is left falls below the rescue's room, and stays tripped until a save goes through.
+TEST_F(JournalTest, TheBoundIsWhatIsLeftOfMemoryLessARescuesRoomReadAsTheHoldingBeginsAndGrows)
 {
-    constexpr std::uint64_t gib = std::uint64_t(1) << 30;
+    constexpr std::uint64_t mib = std::uint64_t(1) << 20;
+    constexpr std::uint64_t much = std::uint64_t(1) << 40;
+    const std::string before(9000, 'm');
+    const std::string chunk(mib, 'c');
+    using Field = std::optional<std::uint64_t> h5::MemoryLimits::*;
     const struct {
         const char* name;
-        h5::MemoryLimits limits;
-        std::uint64_t held;
-    } cases[] = {
-        {"the machine's memory only", {16 * gib, std::nullopt, std::nullopt}, 4 * gib},
-        {"a group's limit", {16 * gib, 2 * gib, std::nullopt}, gib / 2},
-        // As ulimit -v 1500000 sets it.
-        {"an address-space limit", {16 * gib, std::nullopt, 1500000 * std::uint64_t(1024)}, 375000 * std::uint64_t(1024)},
-        {"both, the address space the least", {16 * gib, 2 * gib, gib}, gib / 4},
-        {"no limit known", {}, ~std::uint64_t(0)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        JournaledFile::set_memory_limits([&] { return c.limits; });
-        EXPECT_EQ(JournaledFile::held_limit(), c.held);
-    }
-    JournaledFile::set_memory_limits({});
-    const std::optional<std::uint64_t> least = h5::least(h5::memory_limits());
-    ASSERT_TRUE(least);
-    EXPECT_EQ(JournaledFile::held_limit(), *least / 4) << "as this process is limited";
-}
-
-// A control group's limit is read from its own folder and each above it, in either version of the
-// file system, wherever it is mounted and whatever part of the hierarchy the mount shows.
-TEST(HeldLimit, AGroupsLimitIsTheLeastOnTheWayUpFromItsFolder)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string root = dir.path().toStdString();
-    const auto put_limit = [&](const std::string& folder, const std::string& file, const std::string& text) {
-        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(root + folder)));
-        put(root + folder + "/" + file, text);
-    };
-    put_limit("/v2/user.slice/user-1000.slice/session.scope", "memory.max", "max\n");
-    put_limit("/v2/user.slice/user-1000.slice", "memory.max", "3000000000\n");
-    put_limit("/v2/user.slice", "memory.max", "max\n");
-    put_limit("/v1/docker/abc", "memory.limit_in_bytes", "536870912\n");
-    put_limit("/v1/docker", "memory.limit_in_bytes", "9223372036854771712\n");
-    put_limit("/v1", "memory.limit_in_bytes", "9223372036854771712\n");
-    put_limit("/free", "memory.max", "max\n");
-    const auto mount = [&](const std::string& folder, const std::string& shown, const char* type,
-                           const char* options) {
-        return "30 25 0:26 " + shown + " " + root + folder + " rw,nosuid - " + type + " cgroup " + options + "\n";
-    };
-    const struct {
-        const char* name;
-        std::string self;
-        std::string mounts;
-        std::optional<std::uint64_t> limit;
-    } cases[] = {
-        {"version 2, the limit above the group", "0::/user.slice/user-1000.slice/session.scope\n",
-         mount("/v2", "/", "cgroup2", "rw"), 3000000000},
-        {"version 2 without a limit", "0::/\n", mount("/free", "/", "cgroup2", "rw"), std::nullopt},
-        {"version 1, the memory controller among others", "5:cpu:/\n4:memory,hugetlb:/docker/abc\n0::/\n",
-         mount("/v1", "/", "cgroup", "rw,memory,hugetlb") + mount("/free", "/", "cgroup2", "rw"), 536870912},
-        {"version 1, the mount showing the group only", "4:memory:/docker/abc\n",
-         mount("/v1/docker/abc", "/docker/abc", "cgroup", "rw,memory"), 536870912},
-        {"version 1, a mount of another controller", "4:memory:/docker/abc\n",
-         mount("/v1", "/", "cgroup", "rw,cpu"), std::nullopt},
-        {"no group file system", "0::/\n", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(h5::group_memory_limit(c.self, c.mounts), c.limit);
+        Field least;
+    } limits[] = {{"the machine's", &h5::MemoryLimits::machine},
+                  {"the control group's", &h5::MemoryLimits::group},
+                  {"the address space's", &h5::MemoryLimits::address_space},
+                  {"the data's", &h5::MemoryLimits::data}};
+    for (const auto& limit : limits) {
+        SCOPED_TRACE(limit.name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        std::shared_ptr<JournaledFile> file = JournaledFile::open(path);
+        // What memory has for the edit, less what is held: others take from it as it goes.
+        std::uint64_t memory = JournaledFile::rescue_room + 40 * mib;
+        int readings = 0;
+        JournaledFile::set_memory_limits([&] {
+            ++readings;
+            h5::MemoryLimits left{much, much, much, much};
+            left.*limit.least = memory > file->held() ? memory - file->held() : 0;
+            return left;
+        });
+        file->write(100, 10, "in place..");
+        EXPECT_NO_THROW(file->check_held_memory());
+        EXPECT_EQ(readings, 0) << "read while the file's writes go through";
+        EXPECT_EQ(file->held_bound(), ~std::uint64_t(0));
+        fail({JournaledFile::Io::WRITE}, EIO);
+        EXPECT_THROW(file->commit(), h5::Error);  // held from now on
+        std::uint64_t at = before.size();
+        file->write(at, chunk.size(), chunk.data());
+        at += chunk.size();
+        EXPECT_EQ(readings, 1) << "read as the holding begins";
+        EXPECT_EQ(file->held_bound(), memory - JournaledFile::rescue_room);
+        memory -= 20 * mib;  // taken by others
+        std::optional<std::uint64_t> tripped;
+        while (!tripped && at < 100 * mib) {
+            file->write(at, chunk.size(), chunk.data());
+            at += chunk.size();
+            try {
+                file->check_held_memory();
+            } catch (const h5::ChangesLostError& e) {
+                FAIL() << e.what();
+            } catch (const h5::WriteError& e) {
+                EXPECT_EQ(e.code(), ENOMEM);
+                tripped = file->held();
+            }
+            ASSERT_LE(file->held(), memory) << "memory ran out before the bound tripped";
+        }
+        ASSERT_TRUE(tripped);
+        EXPECT_GT(readings, 2) << "not read again as the holding grew";
+        EXPECT_GE(memory - *tripped + chunk.size(), JournaledFile::rescue_room) << "no room left for the rescue";
+        EXPECT_THROW(file->check_held_memory(), h5::WriteError) << "until a save goes through";
+        EXPECT_FALSE(file->changes_lost());
+        JournaledFile::set_fault({});
+        file->commit();
+        EXPECT_NO_THROW(file->check_held_memory());
+        const int read_before = readings;
+        file->write(at, chunk.size(), chunk.data());
+        EXPECT_EQ(readings, read_before) << "read though the writes go through again";
+        file->close();
+        JournaledFile::set_memory_limits({});
     }
 }
 
-// Fault: an allocation that failed while the writes were held (a process limit reached before the
-// bound) failed the library's write with a general error, and the edit ended without the bound's
-// words or the rescue. The write is dropped, what was held before stays whole, and the bound's check
-// fails (ENOMEM, in its words), as every save and copy does until the changes are discarded; from
-// there the file is saved again.
-TEST_F(JournalTest, AnAllocationThatFailsWhileHoldingStopsTheEditAsTheBoundDoes)
+// Fault: memory that failed to hold a write before the bound tripped (another program took it)
+// dropped the write and every held change with it, after the rescue had been offered. Memory kept
+// aside from the start of the holding takes that write: nothing is lost, the bound trips with its
+// words, and a copy of the file as it reads is whole. Where memory fails even so, the write is
+// dropped, what was held before stays whole (in memory, not only in the pages of the file: the save
+// failed at its first write, or at its sync), and the check says that the changes cannot be kept;
+// every save and copy fails so until the changes are discarded, and from there the file is saved.
+TEST_F(JournalTest, AWriteMemoryFailsToHoldIsHeldInWhatWasKeptAsideOrTheChangesAreSaidLost)
 {
     const std::string before(9000, 'm');
-    put_stamped(path, before);
-    auto file = JournaledFile::open(path);
-    file->write(100, 10, "held first");
-    fail({JournaledFile::Io::SYNC}, EIO);
-    EXPECT_THROW(file->commit(), h5::Error);  // held from now on
-    JournaledFile::set_fault({});
-    std::string wanted = before;
-    wanted.replace(100, 10, "held first");
-    JournaledFile::set_allocation_fault([](std::size_t) { return true; });
-    EXPECT_NO_THROW(file->write(95, 20, std::string(20, 'z').data()));  // over what is held: merged anew
-    JournaledFile::set_allocation_fault({});
-    EXPECT_EQ(difference(logical(*file), wanted), "") << "what was held is whole";
-    try {
-        file->check_held_memory();
-        ADD_FAILURE() << "the bound holds";
-    } catch (const h5::WriteError& e) {
-        EXPECT_EQ(e.code(), ENOMEM);
-        EXPECT_NE(std::string(e.what()).find("the changes it has not taken fill the memory held for them"),
-                  std::string::npos)
-            << e.what();
+    for (const bool keeps_failing : {false, true})
+    for (const JournaledFile::Io failing : {JournaledFile::Io::WRITE, JournaledFile::Io::SYNC}) {
+        SCOPED_TRACE(std::string(keeps_failing ? "memory keeps failing" : "memory fails once") + ", the save failed at " +
+                     (failing == JournaledFile::Io::WRITE ? "its first write" : "its sync"));
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        auto file = JournaledFile::open(path);
+        file->write(100, 10, "held first");
+        fail({failing}, EIO);
+        EXPECT_THROW(file->commit(), h5::Error);  // held from now on
+        JournaledFile::set_fault({});
+        std::string wanted = before;
+        wanted.replace(100, 10, "held first");
+        int failures = 0;
+        JournaledFile::set_allocation_fault([&](std::size_t) { return keeps_failing || failures++ == 0; });
+        EXPECT_NO_THROW(file->write(95, 20, std::string(20, 'z').data()));  // over what is held: merged anew
+        JournaledFile::set_allocation_fault({});
+        if (!keeps_failing)
+            wanted.replace(95, 20, std::string(20, 'z'));
+        EXPECT_EQ(difference(logical(*file), wanted), "") << "what was held is whole";
+        EXPECT_EQ(file->changes_lost(), keeps_failing);
+        try {
+            file->check_held_memory();
+            ADD_FAILURE() << "the bound holds";
+        } catch (const h5::WriteError& e) {
+            EXPECT_EQ(e.code(), ENOMEM);
+            EXPECT_EQ(dynamic_cast<const h5::ChangesLostError*>(&e) != nullptr, keeps_failing);
+            EXPECT_NE(std::string(e.what()).find(keeps_failing ? "memory failed to hold one of them"
+                                                                : "the changes it has not taken fill the memory held for them"),
+                      std::string::npos)
+                << e.what();
+        }
+        const std::string copy = path + ".copy";
+        const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        if (keeps_failing) {
+            EXPECT_THROW(file->commit(), h5::ChangesLostError);
+            EXPECT_THROW(file->write_current(fd, copy), h5::ChangesLostError);
+        } else {
+            EXPECT_NO_THROW(file->write_current(fd, copy));
+            EXPECT_EQ(difference(file_as_read(copy), wanted), "") << "the copy";
+        }
+        ::close(fd);
+        file->discard();
+        file->resume();
+        EXPECT_NO_THROW(file->check_held_memory());
+        EXPECT_FALSE(file->changes_lost());
+        file->write(100, 5, "after");
+        file->commit();
+        file->close();
+        wanted = before;
+        wanted.replace(100, 5, "after");
+        EXPECT_EQ(difference(file_as_read(path), wanted), "");
     }
-    EXPECT_THROW(file->commit(), h5::WriteError);
-    const int fd = ::open((path + ".copy").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    EXPECT_THROW(file->write_current(fd, path + ".copy"), h5::WriteError);
-    ::close(fd);
-    file->discard();
-    file->resume();
-    EXPECT_NO_THROW(file->check_held_memory());
-    file->write(100, 5, "after");
-    file->commit();
-    file->close();
-    wanted = before;
-    wanted.replace(100, 5, "after");
-    EXPECT_EQ(difference(file_as_read(path), wanted), "");
 }
 
 // Fault: a file removed while open after a save that failed at a write in place was cut back to
