@@ -58,6 +58,15 @@ std::string file_as_read(const std::string& path)
     return as_read(contents(path));
 }
 
+// `size` bytes unlike their neighbours and unlike zeros: 1 to 251, over and over.
+std::string patterned(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = char(1 + i % 251);
+    return bytes;
+}
+
 void put(const std::string& path, const std::string& bytes)
 {
     QFile f(QString::fromStdString(path));
@@ -395,6 +404,29 @@ struct Faults {
     }
 };
 
+// What a crash may leave of a file while it is saved: its last save, or the version tried since.
+struct SavedOrTried {
+    std::string last;
+    std::string model;  // the file as written, and tried once `tried`
+    bool tried = false;
+
+    // The check of each crash state, opened at `crashed`: what it finds wrong goes to `faults`.
+    CrashDisk::Check check(const std::string& crashed, const std::string& name, Faults& faults)
+    {
+        return [this, crashed, name, &faults](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(crashed, state);
+            if (reopened.found != last && !(tried && reopened.found == model))
+                faults.add(name + ": " + difference(reopened.found, last));
+        };
+    }
+    // A save of the model was reported done.
+    void done()
+    {
+        last = model;
+        tried = false;
+    }
+};
+
 // A directory for crash tests: in memory where the system allows, so that the syncs cost nothing.
 QString scratch_template()
 {
@@ -518,11 +550,9 @@ TEST_F(JournalTest, ASaveDoneAfterAFailedSyncHoldsWhatTheIntervalWrotePastTheEnd
     const std::string& path = scratch.path;
     const std::string& crashed = scratch.crashed;
     std::string before(100000, '\0');
-    std::string added(8192, '\0');
     for (std::size_t i = 0; i < before.size(); ++i)
         before[i] = char('a' + i % 23);
-    for (std::size_t i = 0; i < added.size(); ++i)
-        added[i] = char(1 + i % 251);
+    const std::string added = patterned(8192);
     std::string wanted = before;
     wanted.replace(100, 6, "edited");
     wanted += added;
@@ -651,9 +681,7 @@ TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThe
     const std::string& path = scratch.path;
     const std::string& crashed = scratch.crashed;
     const std::string before(9000, 'm');
-    std::string added(8192, '\0');
-    for (std::size_t i = 0; i < added.size(); ++i)
-        added[i] = char(1 + i % 251);
+    const std::string added = patterned(8192);
     // After 8 KiB written past the end and synced early, the file is cut at once to 14,000 bytes,
     // inside the page from 12,288; then, in this model of the file:
     using Edit = std::function<void(JournaledFile& file, std::string& model)>;
@@ -689,14 +717,9 @@ TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThe
         SCOPED_TRACE(name);
         QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
         put_stamped(path, before);
-        std::string last = before;
-        std::string model = before + added;
-        bool tried = false;
-        CrashDisk disk(path, [&](const CrashDisk::State& state) {
-            const Reopened reopened = reopen(crashed, state);
-            if (reopened.found != last && !(tried && reopened.found == model))
-                faults.add(name + ": " + difference(reopened.found, last));
-        });
+        SavedOrTried versions{before, before + added};
+        std::string& model = versions.model;
+        CrashDisk disk(path, versions.check(crashed, name, faults));
         disk.evict_failed_pages(true);
         JournaledFile::set_unsynced_limit(4096);
         auto file = JournaledFile::open(path);
@@ -706,7 +729,7 @@ TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThe
         for (const Edit& edit : layout.edits)
             edit(*file, model);
         EXPECT_EQ(difference(logical(*file), model), "") << "before the save";
-        tried = true;
+        versions.tried = true;
         disk.set_context(1);
         disk.fail_sync(1, path);
         EXPECT_THROW(file->commit(), h5::Error);
@@ -717,17 +740,15 @@ TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThe
         }
         disk.fail_sync(0);
         file->commit();
-        last = model;
-        tried = false;
+        versions.done();
         disk.set_context(2);
         EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
         // A second save, from there.
         write(model.size() - 5, "again, past the end")(*file, model);
-        tried = true;
+        versions.tried = true;
         disk.set_context(3);
         file->commit();
-        last = model;
-        tried = false;
+        versions.done();
         disk.set_context(4);
         disk.crash_now();
         EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk after the second save";
@@ -753,9 +774,7 @@ TEST_F(JournalTest, ACutAtOnceAndTwoFailedSavesNeverTakeTheFileForAnotherProgram
     ASSERT_TRUE(scratch.dir.isValid());
     const std::string& path = scratch.path;
     const std::string before(9000, 'm');
-    std::string added(8192, '\0');
-    for (std::size_t i = 0; i < added.size(); ++i)
-        added[i] = char(1 + i % 251);
+    const std::string added = patterned(8192);
     const struct {
         const char* name;
         bool sync;
@@ -772,20 +791,15 @@ TEST_F(JournalTest, ACutAtOnceAndTwoFailedSavesNeverTakeTheFileForAnotherProgram
         SCOPED_TRACE(name);
         QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
         put_stamped(path, before);
-        std::string last = before;
-        std::string model = before + added;
-        bool tried = false;
-        CrashDisk disk(path, [&](const CrashDisk::State& state) {
-            const Reopened reopened = reopen(scratch.crashed, state);
-            if (reopened.found != last && !(tried && reopened.found == model))
-                faults.add(name + ": " + difference(reopened.found, last));
-        });
+        SavedOrTried versions{before, before + added};
+        std::string& model = versions.model;
+        CrashDisk disk(path, versions.check(scratch.crashed, name, faults));
         JournaledFile::set_unsynced_limit(4096);
         auto file = JournaledFile::open(path);
         file->write(before.size(), added.size(), added.data());  // synced early
         file->truncate(11000);  // at once
         model.resize(11000);
-        tried = true;
+        versions.tried = true;
         disk.set_context(1);
         if (first.sync)
             disk.fail_sync(1, path);
@@ -810,8 +824,7 @@ TEST_F(JournalTest, ACutAtOnceAndTwoFailedSavesNeverTakeTheFileForAnotherProgram
         ::close(fd);
         EXPECT_EQ(difference(file_as_read(copy), model), "") << "the copy";
         EXPECT_NO_THROW(file->commit());
-        last = model;
-        tried = false;
+        versions.done();
         disk.set_context(2);
         disk.crash_now();
         EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
@@ -895,9 +908,7 @@ TEST_F(JournalTest, TheCutASaveMakesKeepsItsZerosAsACutMadeAtOnceDoes)
     ASSERT_TRUE(scratch.dir.isValid());
     const std::string& path = scratch.path;
     const std::string before(9000, 'm');
-    std::string added(48 * 1024, '\0');
-    for (std::size_t i = 0; i < added.size(); ++i)
-        added[i] = char(1 + i % 251);
+    const std::string added = patterned(48 * 1024);
     std::size_t checked = 0;
     Faults faults;
     for (const std::uint64_t cut : {29000, 20481, 40000}) {
@@ -905,19 +916,14 @@ TEST_F(JournalTest, TheCutASaveMakesKeepsItsZerosAsACutMadeAtOnceDoes)
         SCOPED_TRACE(name);
         QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
         put_stamped(path, before);
-        std::string last = before;
-        std::string model = before + added;
-        bool tried = false;
-        CrashDisk disk(path, [&](const CrashDisk::State& state) {
-            const Reopened reopened = reopen(scratch.crashed, state);
-            if (reopened.found != last && !(tried && reopened.found == model))
-                faults.add(name + ": " + difference(reopened.found, last));
-        });
+        SavedOrTried versions{before, before + added};
+        std::string& model = versions.model;
+        CrashDisk disk(path, versions.check(scratch.crashed, name, faults));
         disk.evict_failed_pages(true);
         JournaledFile::set_unsynced_limit(16 * 1024);
         auto file = JournaledFile::open(path);
         file->write(before.size(), added.size(), added.data());  // synced early, the last of it waiting
-        tried = true;
+        versions.tried = true;
         disk.set_context(1);
         disk.fail_sync(1, path);
         EXPECT_THROW(file->commit(), h5::Error);
@@ -932,8 +938,7 @@ TEST_F(JournalTest, TheCutASaveMakesKeepsItsZerosAsACutMadeAtOnceDoes)
         model += "ten bytes!";
         EXPECT_EQ(difference(logical(*file), model), "") << "before the save";
         file->commit();
-        last = model;
-        tried = false;
+        versions.done();
         disk.set_context(2);
         disk.crash_now();
         EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
@@ -1903,9 +1908,7 @@ TEST_F(JournalTest, ACopyPutBackOverTheFileWhileOpenIsNeverWrittenOver)
 TEST_F(JournalTest, AnExactCopyOfTheLastSavePutBackIsNeverSavedOverAsDone)
 {
     const std::string before(9000, 'm');
-    std::string added(48 * 1024, '\0');
-    for (std::size_t i = 0; i < added.size(); ++i)
-        added[i] = char(1 + i % 251);
+    const std::string added = patterned(48 * 1024);
     const auto past_end = [&](std::size_t bytes) {
         return [&, bytes](JournaledFile& file) {
             for (std::size_t at = 0; at < bytes; at += 4096)
