@@ -2663,6 +2663,22 @@
         <source>cannot write &quot;%1&quot;: the changes it has not taken fill the memory held for them</source>
         <translation>не удаётся записать «%1»: изменения, которые он не принял, заняли всю отведённую им память</translation>
     </message>
+    <message>
+        <source>the write was refused</source>
+        <translation>запись отклонена</translation>
+    </message>
+    <message>
+        <source>the library could not write out what it holds: %1</source>
+        <translation>библиотека не смогла записать всё, что держит в памяти: %1</translation>
+    </message>
+    <message>
+        <source>the library could not close it</source>
+        <translation>библиотека не смогла его закрыть</translation>
+    </message>
+    <message>
+        <source>cannot keep the changes of &quot;%1&quot; since its last save: memory failed to hold one of them while the file could not take them; the file holds its last save</source>
+        <translation>не удаётся сохранить изменения «%1» после его последнего сохранения: памяти не хватило, чтобы удержать одно из них, пока файл не мог их принять; файл хранит своё последнее сохранение</translation>
+    </message>
 </context>
 <context>
     <name>TabToolBar</name>
@@ -3789,6 +3805,16 @@
         <source>The file is left as that program wrote it. The changes that could not be saved to it cannot be saved to another file either: the program holds the project only together with its file.</source>
         <translation>Файл оставлен таким, каким его записала та программа. Изменения, которые не удалось сохранить в него, нельзя сохранить и в другой файл: программа хранит проект только вместе с его файлом.</translation>
     </message>
+    <message>
+        <source>Memory failed to hold the changes that the project file could not take:
+%1</source>
+        <translation>Памяти не хватило, чтобы удержать изменения, которые файл проекта не смог принять:
+%1</translation>
+    </message>
+    <message>
+        <source>The changes made since its medium failed cannot be kept, nor saved to another file. The file holds the project as it was last saved.</source>
+        <translation>Изменения, сделанные с тех пор, как его носитель отказал, сохранить нельзя — ни в нём, ни в другом файле. Файл хранит проект таким, каким он был сохранён в последний раз.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::MarkerEditDialog</name>
@@ -4747,6 +4773,10 @@
     <message>
         <source>The project file %1 could not be written, and the changes waiting for it fill the memory held for them</source>
         <translation>Не удалось записать файл проекта %1, а ожидающие записи изменения заняли всю отведённую им память</translation>
+    </message>
+    <message>
+        <source>The project file %1 could not be written, and memory failed to hold the changes waiting for it: the changes since its medium failed cannot be kept, and the file holds its last save</source>
+        <translation>Не удалось записать файл проекта %1, а памяти не хватило, чтобы удержать ожидающие записи изменения: изменения, сделанные с тех пор, как его носитель отказал, сохранить нельзя, а файл хранит своё последнее сохранение</translation>
     </message>
 </context>
 <context>

@@ -291,10 +291,17 @@ void ProjectControl::save_changes()
         project.save();
     } catch (...) {
         save_failed_ = true;
+        // Once what waits for the file fills the memory held for it, that is what stops the edit.
+        std::exception_ptr failure = std::current_exception();
+        try {
+            project.check_unsaved_memory();
+        } catch (...) {
+            failure = std::current_exception();
+        }
         if (project.file_lost())
             emit project_file_lost_signal(project_);
         emit project_save_failed_signal(project_);
-        throw;
+        std::rethrow_exception(failure);
     }
     if (std::exchange(save_failed_, false))
         emit save_failure_over_signal(project_);
@@ -331,6 +338,10 @@ std::optional<QString> ProjectControl::write_failure_text(const std::exception& 
             return std::nullopt;
         }
     }
+    if (dynamic_cast<const h5::ChangesLostError*>(&e))
+        return tr("The project file %1 could not be written, and memory failed to hold the changes waiting for "
+                  "it: the changes since its medium failed cannot be kept, and the file holds its last save")
+            .arg(path);
     if (const auto* write = dynamic_cast<const h5::WriteError*>(&e)) {
         if (write->disk_full())
             return tr("The project's disk is full (%1)").arg(path);

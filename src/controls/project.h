@@ -124,9 +124,9 @@ public:
     void generate_models(const std::shared_ptr<BaseProject>& project = nullptr);
     // Flushes the project file, or only notes that a save is due while saves are held (see
     // in_one_save): then it fails as a save does once the changes the file could not take fill the
-    // memory held for them (check_unsaved_memory), so that the edit stops. A save that fails emits
-    // project_save_failed_signal, and first project_file_lost_signal when the path no longer names
-    // the project's file.
+    // memory held for them (check_unsaved_memory), so that the edit stops; a save that fails then
+    // fails so too. A save that fails emits project_save_failed_signal, and first
+    // project_file_lost_signal when the path no longer names the project's file.
     void save_changes();
     // Fails as a save that fails (project_save_failed_signal emitted) once the changes the project
     // file could not take fill the memory held for them: its medium fails, and every change waits
@@ -135,7 +135,8 @@ public:
     void check_unsaved_memory();
     // The first line a message shows for an error of writing the open project: a full disk, a
     // read-only volume, a permission refused, changes that fill the memory held for them while the
-    // file cannot take them, another write the system refused with its reason, or
+    // file cannot take them, or that memory failed to hold, another write the system refused with
+    // its reason, or
     // a file removed or replaced while open, or written over by another program (also as the cause
     // of a NotSavedError); nullopt for any other error.
     std::optional<QString> write_failure_text(const std::exception& e) const;

@@ -82,4 +82,26 @@ void CopyArena::clear(std::uint64_t kept)
     taken_ = 0;
 }
 
+bool KeptAside::take(std::size_t bytes)
+{
+    if (block_)
+        return true;
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return false;
+    block_ = block;
+    size_ = bytes;
+    return true;
+}
+
+bool KeptAside::give_back()
+{
+    if (!block_)
+        return false;
+    ::munmap(block_, size_);
+    block_ = nullptr;
+    size_ = 0;
+    return true;
+}
+
 }  // namespace tervalis::h5::detail

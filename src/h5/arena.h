@@ -36,4 +36,24 @@ private:
     std::uint64_t taken_ = 0;
 };
 
+// Memory taken from the system and left untouched, to give back when memory runs out: its address
+// space and data count against the process's limits from the start.
+class KeptAside {
+public:
+    KeptAside() = default;
+    ~KeptAside() { give_back(); }
+    KeptAside(const KeptAside&) = delete;
+    KeptAside& operator=(const KeptAside&) = delete;
+
+    // Takes `bytes`, unless it holds some already; false where the system refuses them.
+    bool take(std::size_t bytes);
+    // Gives them back; false where it held none.
+    bool give_back();
+    bool held() const { return block_ != nullptr; }
+
+private:
+    void* block_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 }  // namespace tervalis::h5::detail

@@ -60,7 +60,11 @@ using ObjectId = Id<H5Oclose, true>;
 using AttributeId = Id<H5Aclose, true>;
 // An attribute opened and closed within one call of the layer.
 using LocalAttributeId = Id<H5Aclose, false>;
-using FileId = Id<H5Fclose, true>;
+// Closes a file identifier. Where the library fails to (it may have let go of the file in part and
+// keep the identifier), the identifier is left: nothing closes it again, not even the library's
+// shutting down at exit, which is then left out.
+herr_t close_file_id(hid_t id);
+using FileId = Id<close_file_id, true>;
 
 // Text of the calling thread's HDF5 error stack, outermost call first, one entry a line;
 // empty when the stack is empty. Clears the stack. When the file driver reported a write the

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -40,6 +41,12 @@ std::map<const JournaledFile*, DriverFile*>& attached()
 }
 
 thread_local JournalKeptOpen* kept_open = nullptr;
+
+std::function<bool()>& write_refusal()
+{
+    static auto* refuse = new std::function<bool()>;
+    return *refuse;
+}
 
 void push(const char* function, hid_t minor, const char* message)
 {
@@ -127,6 +134,9 @@ int compare(const H5FD_t* a, const H5FD_t* b)
 {
     const JournaledFile& x = *reinterpret_cast<const DriverFile*>(a)->file;
     const JournaledFile& y = *reinterpret_cast<const DriverFile*>(b)->file;
+    // One let go of after the library failed to close it is no other open file.
+    if (x.handle() < 0 || y.handle() < 0)
+        return std::less<const JournaledFile*>()(&x, &y) ? -1 : &x == &y ? 0 : 1;
     if (x.device() != y.device())
         return x.device() < y.device() ? -1 : 1;
     if (x.inode() != y.inode())
@@ -185,6 +195,10 @@ herr_t read(H5FD_t* raw, H5FD_mem_t, hid_t, haddr_t address, size_t size, void* 
 herr_t write(H5FD_t* raw, H5FD_mem_t, hid_t, haddr_t address, size_t size, const void* buffer)
 {
     auto* driver = reinterpret_cast<DriverFile*>(raw);
+    if (write_refusal() && write_refusal()()) {
+        push_ours(__func__, H5E_WRITEERROR, QT_TRANSLATE_NOOP("Storage", "the write was refused"));
+        return -1;
+    }
     if (!in_bounds(*driver, address, size)) {
         push_ours(__func__, H5E_OVERFLOW, QT_TRANSLATE_NOOP("Storage", "write past the end of the allocated space"));
         return -1;
@@ -257,6 +271,11 @@ const H5FD_class_t journal_class = {
 };
 
 }  // namespace
+
+void set_write_refusal(std::function<bool()> refuse)
+{
+    write_refusal() = std::move(refuse);
+}
 
 void replace_driver_file(const JournaledFile& from, std::shared_ptr<JournaledFile> to)
 {

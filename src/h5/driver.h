@@ -4,6 +4,7 @@
 
 #include <hdf5.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,10 @@ namespace tervalis::h5::detail {
 
 // The journal driver's identifier, registered on first use.
 hid_t journal_driver();
+// Test seam: each write the library asks of the driver asks `refuse` first; true fails it, as the
+// library's own failures inside a flush (memory it could not get) leave the file: it can flush it no
+// more, and its close fails.
+void set_write_refusal(std::function<bool()> refuse);
 // Puts `to` in the place of `from` under the file the library has open through the driver: the
 // library's handles stay valid and read and write `to` from then on. `to` must hold the same bytes.
 void replace_driver_file(const JournaledFile& from, std::shared_ptr<JournaledFile> to);

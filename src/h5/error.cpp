@@ -4,11 +4,14 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -56,6 +59,26 @@ std::string message_text(hid_t id)
         return {};
     return text;
 }
+
+// The file identifiers whose close the library failed: they may name a file it let go of in part,
+// and are never used again.
+std::mutex left_mutex;
+std::set<hid_t>& left_files()
+{
+    static auto* ids = new std::set<hid_t>;
+    return *ids;
+}
+
+// The library shuts itself down at exit only where no file was left so: that would close them again.
+void close_library()
+{
+    const std::lock_guard<std::mutex> guard(left_mutex);
+    if (left_files().empty())
+        H5close();
+}
+
+// Before any call of the library, so that it leaves its shutting down to close_library().
+const bool library_shut_down_here = H5dont_atexit() >= 0;
 }  // namespace
 
 namespace detail {
@@ -90,11 +113,29 @@ void note_refused_write(const SystemError& error)
     reported_write = error;
 }
 
+herr_t close_file_id(hid_t id)
+{
+    const herr_t status = H5Fclose(id);
+    if (status < 0) {
+        // What the close said stays for the caller: asking about the identifier clears it.
+        const hid_t said = H5Eget_current_stack();
+        if (H5Iis_valid(id) > 0) {
+            const std::lock_guard<std::mutex> guard(left_mutex);
+            left_files().insert(id);
+        }
+        if (said >= 0)
+            H5Eset_current_stack(said);
+    }
+    return status;
+}
+
 void init_library()
 {
     static const bool done = [] {
         H5open();
         H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+        if (library_shut_down_here)
+            std::atexit(close_library);
         return true;
     }();
     (void)done;

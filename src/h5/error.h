@@ -67,6 +67,14 @@ public:
     QString kind() const override { return QStringLiteral("WriteError"); }
 };
 
+// Memory failed to hold a change that the file could not take yet: the changes since its last save
+// are whole nowhere, so they can be written to no file (code() is ENOMEM).
+class ChangesLostError : public WriteError {
+public:
+    using WriteError::WriteError;
+    QString kind() const override { return QStringLiteral("ChangesLostError"); }
+};
+
 // A member, attribute or file that is not there.
 class NotFoundError : public Error {
 public:

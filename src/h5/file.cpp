@@ -22,6 +22,8 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -320,35 +322,60 @@ void File::close()
     // The last handle of the file writes out what the library holds. The library cannot close a
     // file whose last writes fail (it keeps a broken file behind, which fails at exit): the
     // journal keeps those writes in memory then, and the file stays as its last flush left it.
-    const std::shared_ptr<JournaledFile> journal =
-        journal_ && H5Fget_obj_count(id, H5F_OBJ_FILE) == 1 ? journal_ : nullptr;
+    const std::shared_ptr<JournaledFile> journal = journal_ && alone() ? journal_.get() : nullptr;
     // What the system refused of a flush before the close, which then cannot write either.
     std::optional<SystemError> refused;
     if (journal) {
         // Written out to the journal's memory only, so that the journal's own close commits once:
         // a file only read is left as it was (the library marks it open for writing, and closed).
         journal->defer_commits(true);
-        if (!journal->lost() && H5Fflush(id, H5F_SCOPE_LOCAL) < 0)
-            detail::take_error_stack(&refused);
-        journal->set_closing(true);
+        if (!journal->lost() && H5Fflush(id, H5F_SCOPE_LOCAL) < 0) {
+            // Nothing the library writes from then on is committed: it could not write out all it holds.
+            const std::string stack = detail::take_error_stack(&refused);
+            journal->freeze(refused ? refused->what()
+                                    : storage_text(QT_TRANSLATE_NOOP("Storage", "the library could not write out "
+                                                                                "what it holds: %1"),
+                                                   stack),
+                            refused ? refused->code() : 0);
+        }
     }
     id_.release();
-    const herr_t status = H5Fclose(id);
-    if (journal) {
-        journal->set_closing(false);
-        journal->defer_commits(false);
+    herr_t status = 0;
+    {
+        // The journal commits once the library has let go of the file: what a close it failed
+        // wrote is never committed.
+        std::optional<detail::JournalKeptOpen> kept;
+        if (journal)
+            kept.emplace(journal, QFile::encodeName(path_).toStdString());
+        status = detail::close_file_id(id);
     }
     journal_.reset();
     detail::forget_closed_members();
-    if (status < 0)
-        detail::fail(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot close \"%1\""), path_));
+    if (status < 0) {
+        const std::string stack = detail::take_error_stack();
+        if (journal)
+            let_go_unclosed(*journal);
+        throw Error(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot close \"%1\""), path_) +
+                    (stack.empty() ? "" : "\n" + stack));
+    }
     if (!journal)
         return;
+    journal->defer_commits(false);
+    journal->set_closing(true);
+    try {
+        journal->close();
+    } catch (const std::exception& e) {
+        // Closing, it freezes instead; what is left is its last commit, and its journal.
+        log::exception(e);
+    }
+    journal->set_closing(false);
     if (journal->lost())
         throw FileGoneError(
             storage_text(QT_TRANSLATE_NOOP("Storage", "cannot close \"%1\": %2; its last changes were not saved"),
                          path_, journal->frozen()));
     const auto fail_closing = [&](const std::string& message) {
+        if (journal->changes_lost())
+            throw ChangesLostError(message, ENOMEM);
         if (refused)
             throw WriteError(message, refused->code());
         // Refused while closing, after the flush went through.
@@ -378,12 +405,17 @@ void File::check_held_memory() const
         journal_->check_held_memory();
 }
 
+bool File::changes_lost() const
+{
+    return journal_ && journal_->changes_lost();
+}
+
 void File::move_to(const QString& target)
 {
     if (!journal_ || !id_.valid())
         throw Error(
             storage_text(QT_TRANSLATE_NOOP("Storage", "cannot move \"%1\": it is not open for writing"), path_));
-    if (H5Fget_obj_count(id(), H5F_OBJ_FILE) != 1)
+    if (!alone())
         throw Error(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot move \"%1\": it is open more than once"), path_));
     const QByteArray native = QFile::encodeName(target);
     if (struct stat info {}; ::stat(native.constData(), &info) == 0 && info.st_dev == journal_->device() &&
@@ -393,6 +425,8 @@ void File::move_to(const QString& target)
     // Asked before the flush, which may write past the file's end or change its size: a file another
     // program wrote over is frozen, and the flush goes to memory only.
     journal_->lost();
+    // The memory kept aside for this is the library's and the copy's now.
+    journal_->give_back_kept_aside();
     // What the library keeps in its caches goes to the journal first, held in memory as a flush
     // that commits nothing, so that the copy is the whole file.
     journal_->defer_commits(true);
@@ -403,8 +437,9 @@ void File::move_to(const QString& target)
             storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write out what the library holds of \"%1\""), path_));
     write_beside(target, [&](int fd, const std::string& name) { journal_->write_current(fd, name); });
     const std::shared_ptr<JournaledFile> next = JournaledFile::open(native.toStdString());
-    detail::replace_driver_file(*journal_, next);
-    const std::shared_ptr<JournaledFile> left = std::exchange(journal_, next);
+    detail::replace_driver_file(*journal_.get(), next);
+    const std::shared_ptr<JournaledFile> left = journal_.get();
+    journal_ = Held(next);
     path_ = target;
     // Left as its last flush left it: what was written since is undone, and its journal goes once
     // nothing is left for it to undo.
@@ -420,7 +455,7 @@ void File::move_to(const QString& target)
 void File::abandon()
 {
     // Only when no other handle of this process shares the file.
-    if (journal_ && id_.valid() && H5Fget_obj_count(id(), H5F_OBJ_FILE) == 1)
+    if (journal_ && id_.valid() && alone())
         journal_->discard();
     close();
 }
@@ -430,10 +465,10 @@ void File::revert()
     if (!journal_ || !id_.valid())
         throw Error(storage_text(
             QT_TRANSLATE_NOOP("Storage", "cannot undo the changes of \"%1\": it is not open for writing"), path_));
-    if (H5Fget_obj_count(id(), H5F_OBJ_FILE) != 1)
+    if (!alone())
         throw Error(storage_text(
             QT_TRANSLATE_NOOP("Storage", "cannot undo the changes of \"%1\": it is open more than once"), path_));
-    const std::shared_ptr<JournaledFile> journal = journal_;
+    const std::shared_ptr<JournaledFile> journal = journal_.get();
     const std::string native = QFile::encodeName(path_).toStdString();
     const detail::PlistId fapl = access_properties();
     detail::check(H5Pset_driver(fapl.get(), detail::journal_driver(), nullptr),
@@ -441,19 +476,17 @@ void File::revert()
     // What is left of the file then is its last flush: written no more, and closed with its journal.
     const auto give_up = [&](const std::string& reason) {
         journal->freeze(storage_text(QT_TRANSLATE_NOOP("Storage", "its changes could not be undone: %1"), reason));
+        // Closed once at most: a close the library failed is never tried again.
         if (id_.valid()) {
             const hid_t id = id_.get();
             id_.release();
-            H5Fclose(id);
+            detail::close_file_id(id);
+            detail::take_error_stack();
         }
         id_.release();
         journal_.reset();
         detail::forget_closed_members();
-        try {
-            journal->close();
-        } catch (const std::exception&) {
-            // Frozen: closing writes nothing.
-        }
+        let_go_unclosed(*journal);
         throw Error(storage_text(
             QT_TRANSLATE_NOOP("Storage", "cannot undo the changes of \"%1\": %2; it was closed as it was last saved"),
             path_, reason));
@@ -467,14 +500,11 @@ void File::revert()
     {
         const hid_t id = id_.get();
         id_.release();
-        const herr_t closed = H5Fclose(id);
+        const herr_t closed = detail::close_file_id(id);
         detail::forget_closed_members();
-        if (closed < 0) {
-            const std::string stack = detail::take_error_stack();
-            if (H5Iis_valid(id) > 0)
-                id_ = detail::FileId(id);
-            give_up(storage_text(QT_TRANSLATE_NOOP("Storage", "the library could not let it go: %1"), stack));
-        }
+        if (closed < 0)
+            give_up(storage_text(QT_TRANSLATE_NOOP("Storage", "the library could not let it go: %1"),
+                                 detail::take_error_stack()));
     }
     journal->resume();
     journal->defer_commits(true);
@@ -484,6 +514,66 @@ void File::revert()
         give_up(
             storage_text(QT_TRANSLATE_NOOP("Storage", "it could not be opened again: %1"), detail::take_error_stack()));
     id_ = detail::FileId(id);
+}
+
+void File::let_go_unclosed(JournaledFile& journal)
+{
+    journal.freeze(storage_text(QT_TRANSLATE_NOOP("Storage", "the library could not close it")));
+    try {
+        journal.close();
+    } catch (const std::exception& e) {
+        // Frozen: closing writes nothing.
+        log::exception(e);
+    }
+}
+
+namespace {
+// How many Files of this process hold each journal.
+std::mutex holders_mutex;
+std::map<const JournaledFile*, int>& journal_holders()
+{
+    static auto* counts = new std::map<const JournaledFile*, int>;
+    return *counts;
+}
+}  // namespace
+
+File::Held::Held(std::shared_ptr<JournaledFile> file) : file_(std::move(file))
+{
+    if (!file_)
+        return;
+    const std::lock_guard<std::mutex> guard(holders_mutex);
+    ++journal_holders()[file_.get()];
+}
+
+File::Held& File::Held::operator=(Held&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        file_ = std::exchange(other.file_, nullptr);
+    }
+    return *this;
+}
+
+void File::Held::reset()
+{
+    if (!file_)
+        return;
+    {
+        const std::lock_guard<std::mutex> guard(holders_mutex);
+        const auto found = journal_holders().find(file_.get());
+        if (found != journal_holders().end() && --found->second <= 0)
+            journal_holders().erase(found);
+    }
+    file_.reset();
+}
+
+int File::Held::holders() const
+{
+    if (!file_)
+        return 0;
+    const std::lock_guard<std::mutex> guard(holders_mutex);
+    const auto found = journal_holders().find(file_.get());
+    return found == journal_holders().end() ? 0 : found->second;
 }
 
 Object File::dereference(const Reference& ref) const

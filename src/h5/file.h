@@ -54,7 +54,10 @@ public:
     // Closing a closed file does nothing. A file whose last writes fail is closed all the same,
     // as its last flush left it (the next open rolls it back there), and then this fails (with
     // WriteError where the system refused them); so it does, with FileGoneError, for a file that
-    // its path no longer names, which is closed as it is.
+    // its path no longer names, which is closed as it is. Where the library fails to write out what
+    // it holds, or to close the file, nothing it wrote since the last flush is committed; a file it
+    // failed to close is never closed again (nor by the library at exit) and is let go of with its
+    // journal, for the next open.
     void close();
     // Closes the file, undoing every change since the last flush.
     void abandon();
@@ -74,9 +77,13 @@ public:
     bool overwritten() const;
     // Fails with WriteError (ENOMEM), changing nothing, once the changes the file could not take
     // fill the memory held for them: when writing it failed, or it is written no more, every later
-    // change waits in memory for a flush that succeeds, up to JournaledFile::held_limit(); or once
-    // memory failed to hold a change, until revert().
+    // change waits in memory for a flush that succeeds, up to the bound JournaledFile keeps from what
+    // is left of memory; so it fails until revert() or a flush that succeeds. Fails with
+    // ChangesLostError once memory failed to hold a change: until revert(), the changes since the
+    // last flush can be written to no file.
     void check_held_memory() const;
+    // Whether memory failed to hold a change since the last flush (check_held_memory()).
+    bool changes_lost() const;
     // Writes the file as it is now, everything the library holds in memory and every change not
     // yet flushed included, to `target` in the same way, and goes on there: every handle opened in
     // the file stays valid and reads and writes the new file, which has a journal of its own and
@@ -90,14 +97,38 @@ public:
     std::optional<std::string> path_of(const Reference& ref) const;
 
 private:
+    // The journal of an open File, counted among the Files of this process that share its file.
+    class Held {
+    public:
+        Held() = default;
+        explicit Held(std::shared_ptr<JournaledFile> file);
+        Held(Held&& other) noexcept : file_(std::exchange(other.file_, nullptr)) {}
+        Held& operator=(Held&& other) noexcept;
+        ~Held() { reset(); }
+        void reset();
+        JournaledFile* operator->() const { return file_.get(); }
+        explicit operator bool() const { return file_ != nullptr; }
+        const std::shared_ptr<JournaledFile>& get() const { return file_; }
+        // How many Files hold it.
+        int holders() const;
+
+    private:
+        std::shared_ptr<JournaledFile> file_;
+    };
+
     File(hid_t id, QString path, std::shared_ptr<JournaledFile> journal = nullptr)
         : id_(id), path_(std::move(path)), journal_(std::move(journal))
     {
     }
+    // Whether no other File of this process shares the file.
+    bool alone() const { return journal_.holders() == 1; }
+    // After the library failed to close the file: its identifier is left as it is, and the journal
+    // is let go of, written no more and kept beside the file for the next open.
+    static void let_go_unclosed(JournaledFile& journal);
 
     detail::FileId id_;
     QString path_;
-    std::shared_ptr<JournaledFile> journal_;
+    Held journal_;
     Recovery recovery_;
 };
 

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -829,11 +828,11 @@ void JournaledFile::roll_back()
     // A writer stopped between commits, or before its commit wrote anything: nothing to undo.
     if (size == saved_size && restores_nothing(fd_, records, path_)) {
         // Or a rollback whose sync failed: the file reads as rolled back from pages the disk may
-        // not hold. Written again, they are synced before the journal goes.
-        if (!records.empty()) {
+        // not hold. Written again, they are synced before the journal goes; so is a cut whose sync
+        // failed, which left the file at its size only as the system shows it.
+        if (!records.empty())
             write_back(fd_, records, stamp_at, path_);
-            sync_data(fd_, path_);
-        }
+        sync_data(fd_, path_);
         ::unlink(journal_.c_str());
         sync_folder(journal_);
         return;
@@ -1060,6 +1059,7 @@ void JournaledFile::hold_unsynced()
     // was written is written again from the kept copy by the next commit.
     holding_ = true;
     try {
+        keep_bound();
         while (!unsynced_.empty()) {
             const auto first = unsynced_.begin();
             const std::uint64_t from = first->first;
@@ -1068,8 +1068,9 @@ void JournaledFile::hold_unsynced()
             const auto parts = outside(spans_of(held_, from, to), from, to);
             if (parts.size() == 1 && parts.front() == std::pair{from, to}) {
                 const Run& run = first->second;
-                held_.emplace(from, std::vector<unsigned char>(run.bytes, run.bytes + run.length));
+                with_kept_aside([&] { held_.emplace(from, std::vector<unsigned char>(run.bytes, run.bytes + run.length)); });
                 held_past_end_ += past_end(from, to);
+                held_bytes_ += to - from;
             } else {
                 for (const auto& [a, b] : parts)
                     hold(a, b, first->second.data() + (a - from));
@@ -1078,6 +1079,7 @@ void JournaledFile::hold_unsynced()
             unsynced_bytes_ -= to - from;
         }
         copies_.clear(copies_kept());
+        keep_bound();
     } catch (const std::exception& e) {
         // What is not held may not be on disk, nor be written again: the file is written no more
         // (what is still kept reads as written).
@@ -1252,9 +1254,9 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
         try {
             hold(offset, held_end, in);
         } catch (const std::bad_alloc&) {
-            // As when what is held fills the memory held for it: the next check stops the edit, and
-            // no commit or copy takes the file without this write. The library's write goes through:
-            // it cannot close a file whose writes failed halfway through its work.
+            // Not even with what was kept aside: the next check stops the edit, and no commit or copy
+            // takes the file without this write. The library's write goes through: it cannot close a
+            // file whose writes failed halfway through its work.
             memory_full_ = true;
         }
     }
@@ -1284,19 +1286,26 @@ void JournaledFile::hold(std::uint64_t offset, std::uint64_t held_end, const uns
         stop = std::max(stop, back->first + back->second.size());
     }
     // All of it taken before anything held changes: memory may fail to hold it.
-    if (allocation_fault() && allocation_fault()(static_cast<std::size_t>(stop - start)))
-        throw std::bad_alloc();
+    keep_bound();
+    const auto size = static_cast<std::size_t>(stop - start);
     Pieces one;
-    std::vector<unsigned char>& merged =
-        one.emplace(start, std::vector<unsigned char>(static_cast<std::size_t>(stop - start))).first->second;
+    with_kept_aside([&] {
+        if (allocation_fault() && allocation_fault()(size))
+            throw std::bad_alloc();
+        one.emplace(start, std::vector<unsigned char>(size));
+    });
+    std::vector<unsigned char>& merged = one.begin()->second;
     for (auto it = first; it != last; ++it) {
         std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
         held_past_end_ -= past_end(it->first, it->first + it->second.size());
+        held_bytes_ -= it->second.size();
     }
     std::memcpy(merged.data() + (offset - start), in, length);
     held_.erase(first, last);
     held_.insert(one.extract(one.begin()));
     held_past_end_ += past_end(start, stop);
+    held_bytes_ += size;
+    keep_bound();
 }
 
 std::uint64_t JournaledFile::past_end(std::uint64_t from, std::uint64_t to) const
@@ -1306,9 +1315,24 @@ std::uint64_t JournaledFile::past_end(std::uint64_t from, std::uint64_t to) cons
 
 void JournaledFile::count_held()
 {
-    held_past_end_ = 0;
-    for (const auto& [offset, bytes] : held_)
+    held_past_end_ = held_bytes_ = 0;
+    for (const auto& [offset, bytes] : held_) {
         held_past_end_ += past_end(offset, offset + bytes.size());
+        held_bytes_ += bytes.size();
+    }
+}
+
+template <class Allocate>
+void JournaledFile::with_kept_aside(Allocate&& allocate)
+{
+    try {
+        allocate();
+    } catch (const std::bad_alloc&) {
+        if (!kept_aside_.give_back())
+            throw;
+        kept_aside_taken_ = true;
+        allocate();
+    }
 }
 
 void JournaledFile::set_held_limit(std::uint64_t bytes)
@@ -1322,33 +1346,88 @@ std::function<MemoryLimits()>& limits_read()
     static auto* read = new std::function<MemoryLimits()>;
     return *read;
 }
-// The usual held limit once it is known; 0 before.
-std::atomic<std::uint64_t> usual_held_limit{0};
+
+// What keeping a held range costs beyond its bytes: its node in the map and the allocator's share.
+constexpr std::uint64_t range_cost = 128;
+// The least growth of what is held between two readings of what is left of memory.
+constexpr std::uint64_t least_step = std::uint64_t(1) << 20;
+constexpr std::uint64_t no_bound = ~std::uint64_t(0);
 }  // namespace
 
 void JournaledFile::set_memory_limits(std::function<MemoryLimits()> read)
 {
     limits_read() = std::move(read);
-    usual_held_limit = 0;
 }
 
-std::uint64_t JournaledFile::held_limit()
+std::uint64_t JournaledFile::held() const
+{
+    return held_bytes_ + held_.size() * range_cost;
+}
+
+std::uint64_t JournaledFile::held_bound() const
 {
     if (held_limit_set > 0)
         return held_limit_set;
-    if (const std::uint64_t known = usual_held_limit)
-        return known;
-    // A quarter of the least of them: a process whose address space or group runs out is stopped
-    // (by a failed allocation, or by the system) long before the machine's memory does.
-    const std::optional<std::uint64_t> limit = least(limits_read() ? limits_read()() : memory_limits());
-    const std::uint64_t usual = std::max<std::uint64_t>(limit ? *limit / 4 : ~std::uint64_t(0), 1);
-    usual_held_limit = usual;
-    return usual;
+    return bound_read_ ? bound_ : no_bound;
 }
 
-void JournaledFile::check_held_memory() const
+void JournaledFile::keep_bound()
 {
-    if (memory_full_ || held_past_end_ > held_limit())
+    if (!holding_ || held_limit_set > 0)
+        return;
+    const std::uint64_t now = held();
+    if (bound_read_ && now < bound_next_)
+        return;
+    std::uint64_t left = 0;
+    try {
+        // Kept aside from the first reading on; where the system refuses it, memory is short already.
+        if (!bound_read_)
+            kept_aside_.take(kept_aside_size);
+        left = least(limits_read() ? limits_read()() : memory_limits()).value_or(no_bound);
+    } catch (const std::exception&) {
+        // Memory too short to tell: none is left.
+    }
+    if (left == no_bound) {
+        bound_ = bound_next_ = no_bound;
+    } else {
+        // Below what is held already where less than the room is left.
+        bound_ = left >= rescue_room ? now + std::min(left - rescue_room, no_bound - now)
+                                     : now - std::min(now, rescue_room - left);
+        bound_next_ = now + std::max(least_step, (bound_ > now ? bound_ - now : 0) / 8);
+    }
+    bound_read_ = true;
+}
+
+void JournaledFile::end_holding()
+{
+    bound_read_ = false;
+    over_bound_ = false;
+    kept_aside_taken_ = false;
+    kept_aside_.give_back();
+}
+
+void JournaledFile::refuse_lost_changes() const
+{
+    if (memory_full_)
+        throw ChangesLostError(
+            storage_text(QT_TRANSLATE_NOOP("Storage", "cannot keep the changes of \"%1\" since its last save: memory "
+                                                      "failed to hold one of them while the file could not take them; "
+                                                      "the file holds its last save"),
+                         path_),
+            ENOMEM);
+}
+
+void JournaledFile::check_held_memory()
+{
+    refuse_lost_changes();
+    if (!over_bound_) {
+        keep_bound();
+        over_bound_ = kept_aside_taken_ || (holding_ && held() > held_bound());
+        // What was kept aside goes to the rescue that follows.
+        if (over_bound_)
+            kept_aside_.give_back();
+    }
+    if (over_bound_)
         throw WriteError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": the changes it has not taken "
                                                                   "fill the memory held for them"),
                                       path_),
@@ -1410,13 +1489,12 @@ void JournaledFile::commit()
             throw SystemError(text, frozen_code_);
         throw Error(text);
     }
-    if (memory_full_)
-        check_held_memory();
+    refuse_lost_changes();
     if (!holding_ && cut_ == base_ && size_ == base_ && unchanged()) {
         // The library writes again what the file holds (its superblock at each open and close):
         // no commit, and nothing that could fail.
         held_.clear();
-        held_past_end_ = 0;
+        held_past_end_ = held_bytes_ = 0;
         return;
     }
     or_freeze([&] { commit_held(); });
@@ -1531,12 +1609,40 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     const auto on_disk = static_cast<std::uint64_t>(info.st_size);
 
+    // Every write here, as one made at once: past a cut since the last sync that succeeded, the
+    // zeros of the pages it goes to are kept until one does (a failed sync may drop them), and a
+    // cut's page it grows the file over is written again, zeros from the cut on: an earlier failed
+    // sync may have dropped those. Only what lies within the file is kept: a write that fails leaves
+    // it no longer.
+    std::uint64_t eof = on_disk;
+    const auto grow_over_cut = [&](std::uint64_t to) {
+        const std::uint64_t page = page_size();
+        const std::uint64_t from = std::max(eof, zeroed_from_);
+        const std::uint64_t stop = std::min(to, (eof + page - 1) / page * page);
+        if (from < stop) {
+            write_all(fd_, zero_bytes(), static_cast<std::size_t>(stop - from), from, path_);
+            eof = stop;
+            keep_zeros(from, stop);
+        }
+    };
+    const auto put = [&](const unsigned char* data, std::uint64_t from, std::uint64_t to) {
+        if (from > eof)
+            grow_over_cut(from);
+        write_all(fd_, data, static_cast<std::size_t>(to - from), from, path_);
+        eof = std::max(eof, to);
+        if (zeroed_from_ < eof) {
+            const std::uint64_t page = page_size();
+            keep_zeros(from / page * page, from);
+            keep_zeros(to, std::min(eof, (to + page - 1) / page * page));
+        }
+    };
+
     // First everything but those stamps, and the new stamp; on disk before any of them is touched.
     Spans written;
     for (const auto& [offset, bytes] : held_) {
         add_span(written, offset, offset + bytes.size());
         for (const auto& [from, to] : outside(kept, offset, offset + bytes.size()))
-            write_all(fd_, bytes.data() + (from - offset), static_cast<std::size_t>(to - from), from, path_);
+            put(bytes.data() + (from - offset), from, to);
     }
     // What reads as zeros there: what a truncation cut and nothing wrote again, and the file's own
     // bytes past what it reads them to.
@@ -1546,7 +1652,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     const auto zero = [&](std::uint64_t from, std::uint64_t to) {
         while (from < to) {
             const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, 65536));
-            write_all(fd_, zero_bytes(), n, from, path_);
+            put(zero_bytes(), from, from + n);
             from += n;
         }
     };
@@ -1554,10 +1660,8 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         for (const auto& [a, b] : outside(written, from, to))
             for (const auto& [c, d] : outside(kept, a, b))
                 zero(c, d);
-    // The zeros before the stamp in its page, as in every page a write goes to after a cut.
     if (!stamp.empty())
-        keep_zeros(place / page_size() * page_size(), std::min(place, size_));
-    write_all(fd_, stamp.data(), stamp.size(), place, path_);
+        put(reinterpret_cast<const unsigned char*>(stamp.data()), place, place + stamp.size());
     sync_file();
 
     // Then the stamps it keeps: what reads there, zeros past it; the size. The file ends with the
@@ -1572,11 +1676,20 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
             continue;
         bytes.resize(static_cast<std::size_t>(stop - from));
         read(from, bytes.size(), bytes.data());
-        write_all(fd_, bytes.data(), bytes.size(), from, path_);
+        put(bytes.data(), from, stop);
     }
     const bool resized = std::max(on_disk, end) != end || (stamp.empty() && on_disk < end);
-    if (resized)
+    if (resized) {
+        if (end > eof)
+            grow_over_cut(end);
         resize_file(end);
+        if (end < eof) {
+            // A cut, noted as one made at once is: the zeros it puts in the rest of its page.
+            zeroed_from_ = std::min(zeroed_from_, end);
+            drop_unsynced(end);
+        }
+        eof = end;
+    }
     if (!kept.empty() || on_disk != end)
         sync_file();
 
@@ -1604,8 +1717,9 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         log::exception(e);
     }
     held_.clear();
-    held_past_end_ = 0;
+    held_past_end_ = held_bytes_ = 0;
     holding_ = false;
+    end_holding();
     // What it wrote is on disk only now.
     extent_ = resized ? end : std::max(on_disk, stamp.empty() ? on_disk : place + stamp_bytes);
     base_ = cut_ = size_;
@@ -1668,8 +1782,9 @@ void JournaledFile::discard()
     // A copy another program put back is left as written.
     written_over();
     held_.clear();
-    held_past_end_ = 0;
+    held_past_end_ = held_bytes_ = 0;
     memory_full_ = false;
+    end_holding();
     drop_unsynced(0);
     discarded_ = true;
     size_ = cut_ = base_;
@@ -1696,6 +1811,7 @@ void JournaledFile::close()
     if (fd_ < 0)
         return;
     const auto release = [this] {
+        kept_aside_.give_back();
         if (journal_fd_ >= 0)
             ::close(std::exchange(journal_fd_, -1));
         const std::lock_guard<std::mutex> guard(registry_mutex);
@@ -1708,13 +1824,17 @@ void JournaledFile::close()
         ::close(std::exchange(fd_, -1));
     };
     deferred_ = false;  // what was held back goes now
-    // A discard has undone and synced what it had to already; a file only opened stays as it is
-    // (telling so reads the file, which may fail as a commit may).
-    if (journal_fd_ >= 0 && frozen_.empty() && !lost() && !discarded_) {
+    // A discard has undone what it had to already; a file only opened stays as it is (telling so
+    // reads the file, which may fail as a commit may). A cut made at once and not synced since (a
+    // commit with nothing to write, or a discard, finds the file at its last commit's size) is on
+    // disk before the journal goes.
+    if (journal_fd_ >= 0 && frozen_.empty() && !lost()) {
         try {
             or_freeze([&] {
-                if (!only_opened())
+                if (!discarded_ && !only_opened())
                     commit();
+                if (zeroed_from_ != no_cut)
+                    sync_file();
             });
         } catch (...) {
             // The journal stays: the next open rolls the file back.
@@ -1843,8 +1963,7 @@ void JournaledFile::write_current(int out, const std::string& name) const
         throw Error(storage_text(
             QT_TRANSLATE_NOOP("Storage", "cannot copy \"%1\": another program overwrote it while open"), path_));
     // Nor without a write memory failed to hold.
-    if (memory_full_)
-        check_held_memory();
+    refuse_lost_changes();
     std::vector<unsigned char> chunk(std::size_t(1) << 20);
     for (std::uint64_t at = 0; at < size_;) {
         const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size_ - at));

@@ -113,17 +113,33 @@ public:
     static constexpr std::uint64_t usual_unsynced_limit = std::uint64_t(64) << 20;
     static void set_unsynced_limit(std::uint64_t bytes);
     static std::uint64_t unsynced_limit();
-    // How many bytes held for the next commit past the file's end at the last one memory may take
-    // (held_past_end()): a quarter of the least of the machine's memory, the limit of the process's
-    // control group and its limit of address space; tests set a smaller limit, 0 for the usual one.
+    // The bound on what memory holds for the next commit once writing at once fails (held()): what
+    // is left of each limit on the process's memory (memory_limits()), read when the holding begins
+    // and again each time what is held grows by an eighth of what was left then (a megabyte at
+    // least), less the room kept for a rescue: a copy of the project as it reads to another file
+    // (write_current()), with what the library writes out before it. Tests set a fixed bound
+    // instead, 0 for the usual one.
+    static constexpr std::uint64_t rescue_room = std::uint64_t(64) << 20;
     static void set_held_limit(std::uint64_t bytes);
-    static std::uint64_t held_limit();
-    // Test seam: where the usual held_limit() reads the limits from; empty for memory_limits().
+    // Test seam: where the usual bound reads what is left of memory; empty for memory_limits().
     static void set_memory_limits(std::function<MemoryLimits()> read);
-    // Fails with WriteError (ENOMEM), changing nothing, once what is held past the file's end at the
-    // last commit is more than held_limit(), or memory failed to hold a write since the last discard:
-    // that write is dropped, and every commit and copy fails so until a discard.
-    void check_held_memory() const;
+    // Memory taken from the start of the holding and left unused, given back when memory fails to
+    // hold a write (which it then takes) or the bound trips: for the rescue.
+    static constexpr std::uint64_t kept_aside_size = std::uint64_t(64) << 20;
+    // Fails with WriteError (ENOMEM), changing nothing, once what is held is over the bound, or
+    // memory failed to hold a write and what was kept aside took it; so it fails until a commit
+    // succeeds or the changes are discarded. Fails with ChangesLostError once memory failed to hold a
+    // write even so: that write is dropped, and every commit and copy fails so until a discard.
+    void check_held_memory();
+    // How many bytes the bound lets memory hold now (the most there is before it is read).
+    std::uint64_t held_bound() const;
+    // What memory holds for the next commit: the held writes, with what keeping each one costs.
+    std::uint64_t held() const;
+    // Whether memory failed to hold a write since the last discard: the changes since the last
+    // commit are not whole anywhere.
+    bool changes_lost() const { return memory_full_; }
+    // For a rescue about to run: what was kept aside for it goes back to the system.
+    void give_back_kept_aside() { kept_aside_.give_back(); }
 
     ~JournaledFile();
     JournaledFile(const JournaledFile&) = delete;
@@ -158,9 +174,9 @@ public:
     void discard();
     // After discard(): writes are taken again, on top of the last commit.
     void resume() { discarded_ = false; }
-    // Commits (unless discarded), removes the journal and releases the file. A frozen file, or one
-    // that its path no longer names, is released as it is, with its journal. Closing twice does
-    // nothing.
+    // Commits (unless discarded), syncs a cut made at once since the last sync that succeeded,
+    // removes the journal and releases the file. A frozen file, or one that its path no longer
+    // names, is released as it is, with its journal. Closing twice does nothing.
     void close();
 
     // Whether the path no longer names this file (removed, renamed or replaced by another one), or
@@ -244,8 +260,18 @@ private:
     void hold(std::uint64_t offset, std::uint64_t end, const unsigned char* in);
     // How much of [from, to) lies past end_.
     std::uint64_t past_end(std::uint64_t from, std::uint64_t to) const;
-    // Counts held_past_end_ again, from the held writes.
+    // Counts held_past_end_ and held_bytes_ again, from the held writes.
     void count_held();
+    // Runs `allocate`; when memory fails it, gives what was kept aside back and runs it again.
+    template <class Allocate>
+    void with_kept_aside(Allocate&& allocate);
+    // While holding, what is left of memory is read when the holding begins and once what is held
+    // has grown by the step since; what was kept aside is taken at the first reading.
+    void keep_bound();
+    // The holding is over (a commit went through, or the changes were discarded).
+    void end_holding();
+    // Fails with ChangesLostError once memory failed to hold a write.
+    void refuse_lost_changes() const;
     // Appends to this interval's journal, synced.
     void journal_append(const std::string& bytes);
     // Whether a commit of this interval recorded old contents (and so may have written in place).
@@ -275,6 +301,8 @@ private:
     bool lost_ = false;
     bool overwritten_ = false;  // by another program, in place
     bool memory_full_ = false;  // memory failed to hold a write
+    bool kept_aside_taken_ = false;  // what was kept aside held a write memory failed to hold
+    bool over_bound_ = false;        // the bound tripped: until the holding ends
     std::string frozen_;
     int frozen_code_ = 0;
     std::uint64_t salt_ = 0;
@@ -312,6 +340,14 @@ private:
     // Held writes below end_ (anywhere while holding_).
     Pieces held_;
     std::uint64_t held_past_end_ = 0;
+    std::uint64_t held_bytes_ = 0;
+    // The bound while holding: what was held when what is left of memory was last read, with what
+    // was left then beyond the rescue's room (less, where less than the room was left); whether it
+    // was read since the holding began, and how much held brings the next reading.
+    bool bound_read_ = false;
+    std::uint64_t bound_ = 0;
+    std::uint64_t bound_next_ = 0;
+    detail::KeptAside kept_aside_;
     // A copy of bytes written at once, in copies_.
     struct Run {
         unsigned char* bytes;

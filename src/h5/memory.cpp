@@ -1,7 +1,6 @@
 #include "h5/memory.h"
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <QFile>
 
@@ -34,8 +33,8 @@ std::vector<std::string_view> split(std::string_view text, char separator)
     }
 }
 
-// A group's limit as its file holds it: a number of bytes; none for "max" or anything else.
-std::optional<std::uint64_t> limit_in(const std::string& path)
+// A number of bytes as a group's file holds it; none for "max" or anything else.
+std::optional<std::uint64_t> number_in(const std::string& path)
 {
     const std::string text = read_text(path);
     std::uint64_t value = 0;
@@ -43,6 +42,43 @@ std::optional<std::uint64_t> limit_in(const std::string& path)
     if (error != std::errc() || end == text.data())
         return std::nullopt;
     return value;
+}
+
+// The value of `key` in a text of lines "KEY VALUE" or "KEY: VALUE [kB]" (the unit a kilobyte
+// where it says so); none where it is not there.
+std::optional<std::uint64_t> value_of(std::string_view text, std::string_view key)
+{
+    for (std::string_view line : split(text, '\n')) {
+        if (!line.starts_with(key) || line.size() == key.size())
+            continue;
+        line.remove_prefix(key.size());
+        if (line.front() == ':')
+            line.remove_prefix(1);
+        else if (line.front() != ' ' && line.front() != '\t')
+            continue;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        std::uint64_t value = 0;
+        const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value);
+        if (error != std::errc() || end == line.data())
+            return std::nullopt;
+        const std::string_view unit(end, std::size_t(line.data() + line.size() - end));
+        return unit.find("kB") != std::string_view::npos ? value * 1024 : value;
+    }
+    return std::nullopt;
+}
+
+// What is left under a group's limit: the limit less what is in use, but for the inactive page
+// cache; none where the group has no limit.
+std::optional<std::uint64_t> left_in(const std::string& folder, const char* limit_file, const char* usage_file,
+                                     std::string_view inactive)
+{
+    const std::optional<std::uint64_t> limit = number_in(folder + limit_file);
+    if (!limit)
+        return std::nullopt;
+    std::uint64_t used = number_in(folder + usage_file).value_or(0);
+    used -= std::min(used, value_of(read_text(folder + "/memory.stat"), inactive).value_or(0));
+    return *limit > used ? *limit - used : 0;
 }
 
 // Where a group of the path `group` (as /proc/self/cgroup names it) is, in a mount of its hierarchy
@@ -62,7 +98,7 @@ std::string folder_of(std::string_view group, std::string_view root, std::string
 
 }  // namespace
 
-std::optional<std::uint64_t> group_memory_limit(std::string_view self, std::string_view mounts)
+std::optional<std::uint64_t> group_memory_left(std::string_view self, std::string_view mounts)
 {
     // Of version 2 ("0::PATH") or of the version 1 hierarchy with the memory controller.
     std::optional<std::string_view> unified;
@@ -87,16 +123,15 @@ std::optional<std::uint64_t> group_memory_limit(std::string_view self, std::stri
             continue;
         const std::string_view type = *(dash + 1);
         std::string folder;
-        const char* file = nullptr;
+        bool version2 = false;
         if (type == "cgroup2" && unified) {
             folder = folder_of(*unified, fields[3], fields[4]);
-            file = "/memory.max";
+            version2 = true;
         } else if (type == "cgroup" && memory) {
             const std::vector<std::string_view> options = split(*(dash + 3), ',');
             if (std::find(options.begin(), options.end(), "memory") == options.end())
                 continue;
             folder = folder_of(*memory, fields[3], fields[4]);
-            file = "/memory.limit_in_bytes";
         } else {
             continue;
         }
@@ -107,8 +142,11 @@ std::optional<std::uint64_t> group_memory_limit(std::string_view self, std::stri
         if (top.ends_with('/'))
             top.pop_back();
         for (;;) {
-            if (const std::optional<std::uint64_t> limit = limit_in(folder + file))
-                least = std::min(least.value_or(*limit), *limit);
+            const std::optional<std::uint64_t> left =
+                version2 ? left_in(folder, "/memory.max", "/memory.current", "inactive_file")
+                         : left_in(folder, "/memory.limit_in_bytes", "/memory.usage_in_bytes", "total_inactive_file");
+            if (left)
+                least = std::min(least.value_or(*left), *left);
             if (folder.size() <= top.size())
                 break;
             folder.resize(folder.rfind('/'));
@@ -117,23 +155,33 @@ std::optional<std::uint64_t> group_memory_limit(std::string_view self, std::stri
     return least;
 }
 
-MemoryLimits memory_limits()
+MemoryLimits memory_limits(const MemorySystem& system)
 {
+    const auto limit_of = [&](int resource) -> std::optional<std::uint64_t> {
+        if (system.limit)
+            return system.limit(resource);
+        struct rlimit set {};
+        if (::getrlimit(resource, &set) != 0 || set.rlim_cur == RLIM_INFINITY)
+            return std::nullopt;
+        return std::uint64_t(set.rlim_cur);
+    };
+    // A limit less what its account holds: nothing left where that is unknown.
+    const auto left = [](std::optional<std::uint64_t> limit, std::optional<std::uint64_t> used) {
+        return limit ? std::optional(*limit > used.value_or(*limit) ? *limit - *used : 0) : std::nullopt;
+    };
     MemoryLimits limits;
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long page = ::sysconf(_SC_PAGESIZE);
-    if (pages > 0 && page > 0)
-        limits.machine = std::uint64_t(pages) * std::uint64_t(page);
-    limits.group = group_memory_limit(read_text("/proc/self/cgroup"), read_text("/proc/self/mountinfo"));
-    if (struct rlimit space {}; ::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY)
-        limits.address_space = std::uint64_t(space.rlim_cur);
+    limits.machine = value_of(read_text(system.proc + "/meminfo"), "MemAvailable");
+    limits.group = group_memory_left(read_text(system.proc + "/self/cgroup"), read_text(system.proc + "/self/mountinfo"));
+    const std::string status = read_text(system.proc + "/self/status");
+    limits.address_space = left(limit_of(RLIMIT_AS), value_of(status, "VmSize"));
+    limits.data = left(limit_of(RLIMIT_DATA), value_of(status, "VmData"));
     return limits;
 }
 
 std::optional<std::uint64_t> least(const MemoryLimits& limits)
 {
     std::optional<std::uint64_t> found;
-    for (const std::optional<std::uint64_t>& limit : {limits.machine, limits.group, limits.address_space})
+    for (const std::optional<std::uint64_t>& limit : {limits.machine, limits.group, limits.address_space, limits.data})
         if (limit)
             found = std::min(found.value_or(*limit), *limit);
     return found;

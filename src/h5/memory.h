@@ -1,30 +1,44 @@
 #pragma once
 
-// What memory the process may take, as the system limits it.
+// What memory the process may still take, as the system limits it.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tervalis::h5 {
 
+// What is left of each limit on the memory of the process; none where nothing limits it.
 struct MemoryLimits {
-    std::optional<std::uint64_t> machine;        // the memory the machine has
-    std::optional<std::uint64_t> group;          // the limit of the process's control group (cgroup)
-    std::optional<std::uint64_t> address_space;  // the process's limit of address space (RLIMIT_AS)
+    std::optional<std::uint64_t> machine;        // the machine's memory available to new work
+    std::optional<std::uint64_t> group;          // the least left under its control group's limits (cgroup)
+    std::optional<std::uint64_t> address_space;  // RLIMIT_AS less the address space in use
+    std::optional<std::uint64_t> data;           // RLIMIT_DATA less the data in use
 };
 
-// The limits of this process, as the system sets them now.
-MemoryLimits memory_limits();
+// Where the limits are read: the system's files under `proc` (meminfo, self/status, self/cgroup
+// and self/mountinfo, whose mounts name the control groups' folders), and the process's soft limit
+// of a resource (RLIMIT_AS, RLIMIT_DATA), none for none; getrlimit() where `limit` is empty.
+struct MemorySystem {
+    std::string proc = "/proc";
+    std::function<std::optional<std::uint64_t>(int resource)> limit;
+};
 
-// The least limit on the memory of the control group `self` names (the text of /proc/self/cgroup),
-// found in the file systems `mounts` lists (the text of /proc/self/mountinfo): of its group and of
-// each group above it up to the root of the mount, "memory.max" of version 2 or
-// "memory.limit_in_bytes" of version 1. None where no group limits it ("max") or none is mounted.
-std::optional<std::uint64_t> group_memory_limit(std::string_view self, std::string_view mounts);
+// What is left of the limits of this process now.
+MemoryLimits memory_limits(const MemorySystem& system = {});
 
-// The least of the limits; none where there is none.
+// What is left under the limits of the control group `self` names (the text of /proc/self/cgroup),
+// found in the file systems `mounts` lists (the text of /proc/self/mountinfo): the least, over its
+// group and each group above it up to the root of the mount, of the limit less the memory in use
+// that the system cannot take back at once (its inactive page cache is not counted), in version 2
+// ("memory.max", "memory.current") or in the version 1 hierarchy of the memory controller
+// ("memory.limit_in_bytes", "memory.usage_in_bytes"). None where no group limits it ("max") or none
+// is mounted.
+std::optional<std::uint64_t> group_memory_left(std::string_view self, std::string_view mounts);
+
+// The least of them; none where there is none.
 std::optional<std::uint64_t> least(const MemoryLimits& limits);
 
 }  // namespace tervalis::h5

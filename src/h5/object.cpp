@@ -604,7 +604,7 @@ void Dataset::check_declared_size(std::size_t count, std::size_t element_size, s
     const hid_t file = H5Iget_file_id(id());
     if (file >= 0) {
         H5Fget_filesize(file, &file_size);
-        H5Fclose(file);
+        detail::close_file_id(file);
     }
     detail::PlistId properties(
         check(H5Dget_create_plist(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the properties of a dataset")));

@@ -354,6 +354,15 @@ bool MainWindow::rescue_project(bool closing)
                                  "together with its file."));
         return false;
     }
+    if (project->unsaved_changes_lost()) {
+        // Nothing whole is left to save elsewhere: no file is offered.
+        prompts().warning(this, tr("Project not saved"),
+                          tr("Memory failed to hold the changes that the project file could not take:\n%1").arg(file) +
+                              QStringLiteral("\n\n") +
+                              tr("The changes made since its medium failed cannot be kept, nor saved to another file. "
+                                 "The file holds the project as it was last saved."));
+        return false;
+    }
     const QString what = lost ? tr("The project file was removed or replaced while open:\n%1").arg(file)
                               : tr("The last changes could not be saved to the project file:\n%1").arg(file);
     const QString offer =

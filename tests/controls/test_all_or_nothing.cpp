@@ -204,7 +204,9 @@ TEST_F(AllOrNothing, AnEditThatFailsOnItsWayIsUndoneWholeAndItsErrorPassesOn)
 // save, in a batch of measurements after the one that filled it: it is undone, the project is as
 // saved, and the reason says so; the memory is let go, and an edit after it is saved once the
 // medium is back. Fault: where memory ran out first (a limit of the process's), the edit ended with
-// a general error of the library's write and without the rescue; it stops so too.
+// a general error of the library's write and without the rescue; it stops so too, with the bound's
+// words where the memory kept aside took the write, and where memory failed even so, with words
+// that say the changes since the medium failed cannot be kept.
 TEST_F(AllOrNothing, OnAFailingMediumAnEditStopsOnceWhatWaitsForTheFileFillsItsMemory)
 {
     const std::string file = QFile::encodeName(path()).toStdString();
@@ -212,16 +214,26 @@ TEST_F(AllOrNothing, OnAFailingMediumAnEditStopsOnceWhatWaitsForTheFileFillsItsM
     QSignalSpy failed(&control(), &ProjectControl::project_save_failed_signal);
     const std::shared_ptr<h5::JournaledFile> journal = h5::JournaledFile::find(file);
     ASSERT_TRUE(journal);
-    for (const bool allocation : {false, true})
+    const QString bound = "The project file " + QDir::toNativeSeparators(path()) +
+                          " could not be written, and the changes waiting for it fill the memory held for them";
+    const QString lost = "The project file " + QDir::toNativeSeparators(path()) +
+                         " could not be written, and memory failed to hold the changes waiting for it: the changes "
+                         "since its medium failed cannot be kept, and the file holds its last save";
+    enum class Memory { BOUND, FAILS_ONCE, KEEPS_FAILING };
+    for (const Memory memory : {Memory::BOUND, Memory::FAILS_ONCE, Memory::KEEPS_FAILING})
     for (const bool batch : {false, true}) {
         SCOPED_TRACE(std::string(batch ? "one batch of measurements" : "a measurement a step") +
-                     (allocation ? ", memory running out first" : ""));
-        if (allocation) {
-            h5::JournaledFile::set_held_limit(0);
-            h5::JournaledFile::set_allocation_fault(
-                [&](std::size_t) { return journal->held_past_end() > limit; });
-        } else {
+                     (memory == Memory::FAILS_ONCE      ? ", memory failing once first"
+                      : memory == Memory::KEEPS_FAILING ? ", memory failing first for good"
+                                                        : ""));
+        int failures = 0;
+        if (memory == Memory::BOUND) {
             h5::JournaledFile::set_held_limit(limit);
+        } else {
+            h5::JournaledFile::set_held_limit(0);
+            h5::JournaledFile::set_allocation_fault([&, memory](std::size_t) {
+                return journal->held_past_end() > limit && (memory == Memory::KEEPS_FAILING || failures++ == 0);
+            });
         }
         failed.clear();
         int stored = 0;
@@ -255,9 +267,7 @@ TEST_F(AllOrNothing, OnAFailingMediumAnEditStopsOnceWhatWaitsForTheFileFillsItsM
             ADD_FAILURE() << "the edit was not stopped";
         } catch (const h5::WriteError& e) {
             EXPECT_EQ(e.code(), ENOMEM);
-            EXPECT_EQ(control().write_failure_text(e),
-                      "The project file " + QDir::toNativeSeparators(path()) +
-                          " could not be written, and the changes waiting for it fill the memory held for them");
+            EXPECT_EQ(control().write_failure_text(e), memory == Memory::KEEPS_FAILING ? lost : bound);
         }
         EXPECT_LT(stored, 100);
         EXPECT_LT(most, limit + 64 * 1024);
@@ -270,6 +280,38 @@ TEST_F(AllOrNothing, OnAFailingMediumAnEditStopsOnceWhatWaitsForTheFileFillsItsM
     h5::JournaledFile::set_held_limit(0);
     control().create_point(unit, {.name = QStringLiteral("later")});
     EXPECT_EQ(saved_points(path()), (QStringList{"p:s", "later:"}));
+}
+
+// Fault: an edit kept only as a whole that memory failed to hold on its way, and that then failed
+// with an error of its own (as the library does, short of memory itself), ended with that error: its
+// words did not say that the changes could not be kept, and the save was not told as failed. The
+// memory's reason passes on.
+TEST_F(AllOrNothing, AnEditThatFailsAfterMemoryFailedToHoldAChangePassesOnThatReason)
+{
+    const std::string file = QFile::encodeName(path()).toStdString();
+    QSignalSpy failed(&control(), &ProjectControl::project_save_failed_signal);
+    try {
+        control().in_one_save_or_none([&]() -> bool {
+            h5::JournaledFile::set_fault([file](const std::string& at, h5::JournaledFile::Io io) {
+                return at == file && io != h5::JournaledFile::Io::OPEN ? EIO : 0;
+            });
+            h5::JournaledFile::set_allocation_fault([](std::size_t) { return true; });
+            NewMeasurement big = measurement(7);
+            big.data = DataArray{std::vector<double>(2048, 1.5), {}};
+            project().create_data(spec, big.scalar_data, big.data, big.arguments);
+            h5::JournaledFile::set_allocation_fault({});
+            throw Error(QStringLiteral("the library's own failure"));
+        });
+        FAIL() << "the edit went through";
+    } catch (const h5::ChangesLostError& e) {
+        EXPECT_EQ(control().write_failure_text(e),
+                  "The project file " + QDir::toNativeSeparators(path()) +
+                      " could not be written, and memory failed to hold the changes waiting for it: the changes "
+                      "since its medium failed cannot be kept, and the file holds its last save");
+    }
+    EXPECT_FALSE(failed.isEmpty()) << "the save is not told as failed";
+    h5::JournaledFile::set_fault({});
+    expect_as_saved();
 }
 
 TEST_F(AllOrNothing, WhenTheProjectCannotBeSavedFirstNothingRuns)

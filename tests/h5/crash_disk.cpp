@@ -85,10 +85,11 @@ void CrashDisk::fail_sync(int nth, const std::string& only)
     failing_path_ = only;
 }
 
-void CrashDisk::fail_write(int nth, const std::string& only)
+void CrashDisk::fail_write(int nth, const std::string& only, int error)
 {
     failing_write_ = nth;
     failing_write_path_ = only;
+    failing_write_error_ = error;
 }
 
 std::string CrashDisk::lasting_file() const
@@ -181,7 +182,7 @@ int CrashDisk::call(const std::string& path, Io io)
         case Io::WRITE:
             return failing_write_ > 0 && (failing_write_path_.empty() || failing_write_path_ == path) &&
                            --failing_write_ == 0
-                       ? EIO
+                       ? failing_write_error_
                        : 0;
         case Io::RESIZE:
         case Io::READ:

@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,8 +48,9 @@ public:
 
     // The `nth` sync from now on (of `only`, where given) fails with EIO; 0 for none.
     void fail_sync(int nth, const std::string& only = {});
-    // The `nth` write from now on (of `only`, where given) fails with EIO, writing nothing; 0 for none.
-    void fail_write(int nth, const std::string& only = {});
+    // The `nth` write from now on (of `only`, where given) fails with `error`, writing nothing; 0 for
+    // none.
+    void fail_write(int nth, const std::string& only = {}, int error = EIO);
     // From now on a sync that fails also lets go of the pages it was writing, as a system may at
     // once or under memory pressure: reading them returns what the disk holds.
     void evict_failed_pages(bool evict) { evict_ = evict; }
@@ -99,6 +102,7 @@ private:
     std::string failing_path_;
     int failing_write_ = 0;
     std::string failing_write_path_;
+    int failing_write_error_ = 0;
     int failed_syncs_ = 0;
     bool evict_ = false;
     std::uint64_t context_ = 0;

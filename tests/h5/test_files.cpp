@@ -1,12 +1,14 @@
 #include "h5_fixture.h"
 
 #include "crash_disk.h"
+#include "h5/driver.h"
 #include "h5/journal.h"
 #include "support/filesystems.h"
 #include "support/testing.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <hdf5.h>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -955,6 +958,223 @@ TEST(File, ARevertStoppedAtAnyWriteAfterTwoFailedSavesLeavesTheLastSaveForTheNex
             break;
         ASSERT_LT(failing, 100) << "the revert never ends";
     }
+}
+
+// Fault: under a limit on the process's memory, most of it taken, memory failed to hold the changes
+// of a failing medium before the bound on them tripped (it was a quarter of the limit itself), and
+// the rescue that followed found no memory for what the library writes out before the copy. In a
+// model of memory with little more than the rescue's room left, where an allocation fails once
+// memory is full: the edit stops with the bound's words, nothing lost, and the rescue moves the
+// file, which reads back with every change made before the stop.
+TEST(File, OnAFailingMediumTheBoundTripsWithRoomLeftForTheRescueWhichReadsBackWhole)
+{
+    constexpr std::uint64_t mib = std::uint64_t(1) << 20;
+    OpenFile open;
+    const std::string native = QFile::encodeName(open.path).toStdString();
+    const std::shared_ptr<h5::JournaledFile> journal = h5::JournaledFile::find(native);
+    ASSERT_TRUE(journal);
+    const std::uint64_t memory = h5::JournaledFile::rescue_room + 3 * mib;
+    // Whatever fails below, no later test meets these seams.
+    struct Seams {
+        static void reset()
+        {
+            h5::JournaledFile::set_fault({});
+            h5::JournaledFile::set_allocation_fault({});
+            h5::JournaledFile::set_memory_limits({});
+        }
+        ~Seams() { reset(); }
+    } seams;
+    h5::JournaledFile::set_memory_limits([&] {
+        h5::MemoryLimits left;
+        left.address_space = memory > journal->held() ? memory - journal->held() : 0;
+        return left;
+    });
+    h5::JournaledFile::set_allocation_fault([&](std::size_t bytes) { return journal->held() + bytes > memory; });
+    h5::JournaledFile::set_fault([native](const std::string& at, h5::JournaledFile::Io io) {
+        return at == native && io != h5::JournaledFile::Io::OPEN && io != h5::JournaledFile::Io::READ ? EIO : 0;
+    });
+    std::vector<std::string> stored;
+    bool stopped = false;
+    for (int i = 0; i < 200 && !stopped; ++i) {
+        const std::string name = "d" + std::to_string(i);
+        open.file.root().create_dataset(name, h5::Type::FLOAT64, {32768}).write(std::vector<double>(32768, i + 0.5));
+        try {
+            open.file.flush();
+            ADD_FAILURE() << "a flush went through on a failing medium";
+        } catch (const h5::Error&) {
+        }
+        try {
+            open.file.check_held_memory();
+            stored.push_back(name);
+        } catch (const h5::ChangesLostError& e) {
+            FAIL() << "memory failed before the bound tripped: " << e.what();
+        } catch (const h5::WriteError& e) {
+            EXPECT_EQ(e.code(), ENOMEM);
+            stored.push_back(name);
+            stopped = true;
+        }
+    }
+    ASSERT_TRUE(stopped);
+    EXPECT_GT(stored.size(), 3u);
+    const QString rescued = open.dir.filePath(QStringLiteral("rescued.tvp"));
+    EXPECT_NO_THROW(open.file.move_to(rescued));
+    EXPECT_FALSE(journal->changes_lost());
+    Seams::reset();
+    open.file.close();
+    h5::File again = h5::File::open(rescued);
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(again.root().open_dataset(stored[i]).read<double>(), std::vector<double>(32768, double(i) + 0.5))
+            << stored[i];
+}
+
+// Runs `body` in a child process that ends as the program does, through exit(), so that what the
+// library does at exit runs too; `body` tells what it found wrong, nothing when all was right.
+void in_child_ending_as_the_program_does(const std::function<std::string()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string wrong = body();
+        if (!wrong.empty()) {
+            std::fprintf(stderr, "in the child: %s\n", wrong.c_str());
+            _exit(3);
+        }
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "what the child found wrong is above";
+}
+
+// Fault: after a flush the library failed inside itself (for memory it could not get), its first
+// close of the file failed and left the identifier valid; the revert's way out closed it a second
+// time and the library crashed, and so did a close at exit. A close that failed is never tried
+// again, on any path: the file is let go of with its journal, written no more, and nothing the
+// library wrote of it since its last flush is committed; the next open, in the same process, finds
+// that flush, never the file the library still holds of a close it failed early (at a dataset left
+// open), and goes on as usual (saved, undone, moved); and the process ends without a crash.
+TEST(File, AFileTheLibraryFailedToCloseIsNeverClosedAgainAndItsNextOpenGoesOnFromItsLastFlush)
+{
+    // What the library holds unwritten: a group after a flush it failed, or the data of a chunked
+    // dataset left open (whose close, done by the file's, then fails before the file's own).
+    const auto failed_flush = [](h5::File& file) {
+        file.root().create_group("unsaved");
+        h5::detail::set_write_refusal([] { return true; });
+        try {
+            file.flush();
+            return false;
+        } catch (const h5::Error&) {
+            return true;
+        }
+    };
+    const auto open_chunks = [](h5::File& file) {
+        const hsize_t size[1] = {1000};
+        const hsize_t chunk[1] = {100};
+        const hid_t space = H5Screate_simple(1, size, nullptr);
+        const hid_t properties = H5Pcreate(H5P_DATASET_CREATE);
+        H5Pset_chunk(properties, 1, chunk);
+        const hid_t data = H5Dcreate2(file.id(), "chunks", H5T_NATIVE_DOUBLE, space, H5P_DEFAULT, properties, H5P_DEFAULT);
+        const std::vector<double> values(1000, 1.5);
+        const bool written = data >= 0 && H5Dwrite(data, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) >= 0;
+        H5Pclose(properties);
+        H5Sclose(space);
+        return written;  // the dataset stays open
+    };
+    const struct {
+        const char* name;
+        std::function<bool(h5::File& file)> unwritten;
+        std::function<void(h5::File& file)> act;
+        const char* said;
+    } cases[] = {
+        {"a close after a failed flush", failed_flush, [](h5::File& file) { file.close(); }, "cannot close"},
+        {"a revert after a failed flush", failed_flush, [](h5::File& file) { file.revert(); },
+         "it was closed as it was last saved"},
+        {"a close undoing the changes after a failed flush", failed_flush, [](h5::File& file) { file.abandon(); },
+         "cannot close"},
+        {"a close with a chunked dataset open", open_chunks, [](h5::File& file) { file.close(); }, "cannot close"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        in_child_ending_as_the_program_does([&]() -> std::string {
+            OpenFile open;
+            if (!c.unwritten(open.file))
+                return "nothing was left unwritten";
+            // The library's writes go through for a while, then fail.
+            int writes = 0;
+            h5::detail::set_write_refusal([&] { return ++writes > 2; });
+            try {
+                c.act(open.file);
+                return "it went through";
+            } catch (const h5::Error& e) {
+                if (std::string(e.what()).find(c.said) == std::string::npos)
+                    return std::string("it said: ") + e.what();
+            }
+            h5::detail::set_write_refusal({});
+            if (open.file.is_open())
+                return "the file is still open";
+            open.file.close();  // nothing: it was closed once
+            if (!QFileInfo::exists(QString::fromStdString(open.journal())))
+                return "its journal is gone";
+            if (!lock_free(open.path))
+                return "the file is still locked";
+            h5::File again = h5::File::open(open.path);
+            if (again.recovery().kind == h5::Recovery::Kind::SET_ASIDE)
+                return "its journal was set aside";
+            if (again.root().member_names() != std::vector<std::string>{"saved"})
+                return "the next open does not hold the last flush";
+            again.root().create_group("later");
+            again.flush();
+            again.root().create_group("undone");
+            again.revert();
+            const QString moved = open.dir.filePath(QStringLiteral("moved.tvp"));
+            again.move_to(moved);
+            again.close();
+            if (h5::File::open(moved).root().member_names() != std::vector<std::string>{"later", "saved"})
+                return "the file did not go on from its last flush";
+            return {};
+        });
+    }
+}
+
+// The library's close stopped at each of its writes in turn, after a flush that went through:
+// where the close fails, nothing the library wrote of the file since its last flush is committed
+// (the library may have written all but its last bytes), its journal stays and the next open finds
+// that flush; once it goes through, the next open finds every change. All in one process, which
+// ends without a crash.
+TEST(File, AClosingStoppedAtAnyOfTheLibrarysWritesCommitsNothingOfIt)
+{
+    in_child_ending_as_the_program_does([&]() -> std::string {
+        for (int through = 0; through < 100; ++through) {
+            const std::string at = "stopped after " + std::to_string(through) + " writes: ";
+            OpenFile open;
+            std::vector<std::string> all{"saved"};
+            for (int i = 0; i < 20; ++i) {
+                all.push_back("g" + std::to_string(i));
+                open.file.root().create_group(all.back());
+            }
+            std::sort(all.begin(), all.end());
+            int writes = 0;
+            h5::detail::set_write_refusal([&] { return ++writes > through; });
+            bool closed = true;
+            try {
+                open.file.close();
+            } catch (const h5::Error&) {
+                closed = false;
+            }
+            h5::detail::set_write_refusal({});
+            if (!closed && !QFileInfo::exists(QString::fromStdString(open.journal())))
+                return at + "its journal is gone";
+            h5::File again = h5::File::open(open.path);
+            if (again.root().member_names() != (closed ? all : std::vector<std::string>{"saved"}))
+                return at + (closed ? "a close that went through lost changes" : "a close that failed committed some");
+            again.close();
+            if (closed)
+                return {};
+        }
+        return "the close never went through";
+    });
 }
 
 TEST(File, RevertOfAFileOpenTwiceIsRefusedAndChangesNothing)

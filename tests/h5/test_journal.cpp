@@ -58,6 +58,15 @@ std::string file_as_read(const std::string& path)
     return as_read(contents(path));
 }
 
+// `size` bytes unlike their neighbours and unlike zeros: 1 to 251, over and over.
+std::string patterned(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = char(1 + i % 251);
+    return bytes;
+}
+
 void put(const std::string& path, const std::string& bytes)
 {
     QFile f(QString::fromStdString(path));
@@ -141,6 +150,8 @@ protected:
     {
         JournaledFile::set_fault({});
         JournaledFile::set_allocation_fault({});
+        JournaledFile::set_memory_limits({});
+        JournaledFile::set_held_limit(0);
     }
 
     // From now on the file's calls of these kinds fail with `error`.
@@ -393,6 +404,29 @@ struct Faults {
     }
 };
 
+// What a crash may leave of a file while it is saved: its last save, or the version tried since.
+struct SavedOrTried {
+    std::string last;
+    std::string model;  // the file as written, and tried once `tried`
+    bool tried = false;
+
+    // The check of each crash state, opened at `crashed`: what it finds wrong goes to `faults`.
+    CrashDisk::Check check(const std::string& crashed, const std::string& name, Faults& faults)
+    {
+        return [this, crashed, name, &faults](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(crashed, state);
+            if (reopened.found != last && !(tried && reopened.found == model))
+                faults.add(name + ": " + difference(reopened.found, last));
+        };
+    }
+    // A save of the model was reported done.
+    void done()
+    {
+        last = model;
+        tried = false;
+    }
+};
+
 // A directory for crash tests: in memory where the system allows, so that the syncs cost nothing.
 QString scratch_template()
 {
@@ -516,11 +550,9 @@ TEST_F(JournalTest, ASaveDoneAfterAFailedSyncHoldsWhatTheIntervalWrotePastTheEnd
     const std::string& path = scratch.path;
     const std::string& crashed = scratch.crashed;
     std::string before(100000, '\0');
-    std::string added(8192, '\0');
     for (std::size_t i = 0; i < before.size(); ++i)
         before[i] = char('a' + i % 23);
-    for (std::size_t i = 0; i < added.size(); ++i)
-        added[i] = char(1 + i % 251);
+    const std::string added = patterned(8192);
     std::string wanted = before;
     wanted.replace(100, 6, "edited");
     wanted += added;
@@ -649,9 +681,7 @@ TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThe
     const std::string& path = scratch.path;
     const std::string& crashed = scratch.crashed;
     const std::string before(9000, 'm');
-    std::string added(8192, '\0');
-    for (std::size_t i = 0; i < added.size(); ++i)
-        added[i] = char(1 + i % 251);
+    const std::string added = patterned(8192);
     // After 8 KiB written past the end and synced early, the file is cut at once to 14,000 bytes,
     // inside the page from 12,288; then, in this model of the file:
     using Edit = std::function<void(JournaledFile& file, std::string& model)>;
@@ -687,14 +717,9 @@ TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThe
         SCOPED_TRACE(name);
         QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
         put_stamped(path, before);
-        std::string last = before;
-        std::string model = before + added;
-        bool tried = false;
-        CrashDisk disk(path, [&](const CrashDisk::State& state) {
-            const Reopened reopened = reopen(crashed, state);
-            if (reopened.found != last && !(tried && reopened.found == model))
-                faults.add(name + ": " + difference(reopened.found, last));
-        });
+        SavedOrTried versions{before, before + added};
+        std::string& model = versions.model;
+        CrashDisk disk(path, versions.check(crashed, name, faults));
         disk.evict_failed_pages(true);
         JournaledFile::set_unsynced_limit(4096);
         auto file = JournaledFile::open(path);
@@ -704,7 +729,7 @@ TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThe
         for (const Edit& edit : layout.edits)
             edit(*file, model);
         EXPECT_EQ(difference(logical(*file), model), "") << "before the save";
-        tried = true;
+        versions.tried = true;
         disk.set_context(1);
         disk.fail_sync(1, path);
         EXPECT_THROW(file->commit(), h5::Error);
@@ -715,20 +740,208 @@ TEST_F(JournalTest, WhatACutZeroedInItsPageIsWrittenAgainAfterAFailedSyncLetsThe
         }
         disk.fail_sync(0);
         file->commit();
-        last = model;
-        tried = false;
+        versions.done();
         disk.set_context(2);
         EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
         // A second save, from there.
         write(model.size() - 5, "again, past the end")(*file, model);
-        tried = true;
+        versions.tried = true;
         disk.set_context(3);
         file->commit();
-        last = model;
-        tried = false;
+        versions.done();
         disk.set_context(4);
         disk.crash_now();
         EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk after the second save";
+        checked += disk.checked();
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), model), "");
+        JournaledFile::set_unsynced_limit(0);
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
+// Fault: a cut made at once, a save that failed at its first sync or its first write (a failing or
+// a full medium), the size then set past the end with nothing written there, and a second save whose
+// second or third write failed: the zeros kept before that save's stamp, in its page, reached past
+// the end the file had then, and the program took its own file for another program's (every later
+// save and Save As refused). Each of the nine: the file is never taken for another's, a copy of it
+// reads as written, the next save puts it on disk whole, and a power cut leaves the last save or the
+// one tried.
+TEST_F(JournalTest, ACutAtOnceAndTwoFailedSavesNeverTakeTheFileForAnotherProgramsCopy)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before(9000, 'm');
+    const std::string added = patterned(8192);
+    const struct {
+        const char* name;
+        bool sync;
+        int error;
+    } firsts[] = {{"its first sync failing", true, EIO},
+                  {"its first write failing", false, EIO},
+                  {"its first write finding the volume full", false, ENOSPC}};
+    std::size_t checked = 0;
+    Faults faults;
+    for (const auto& first : firsts)
+    for (const int second : {1, 2, 3}) {
+        const std::string name =
+            std::string("the first save ") + first.name + ", the second's write " + std::to_string(second) + " failing";
+        SCOPED_TRACE(name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        SavedOrTried versions{before, before + added};
+        std::string& model = versions.model;
+        CrashDisk disk(path, versions.check(scratch.crashed, name, faults));
+        JournaledFile::set_unsynced_limit(4096);
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), added.size(), added.data());  // synced early
+        file->truncate(11000);  // at once
+        model.resize(11000);
+        versions.tried = true;
+        disk.set_context(1);
+        if (first.sync)
+            disk.fail_sync(1, path);
+        else
+            disk.fail_write(1, path, first.error);
+        EXPECT_THROW(file->commit(), h5::Error);
+        disk.fail_sync(0);
+        disk.fail_write(0);
+        file->truncate(20000);
+        model.resize(20000, '\0');
+        disk.fail_write(second, path);
+        try {
+            file->commit();
+        } catch (const h5::Error&) {
+        }
+        disk.fail_write(0);
+        EXPECT_FALSE(file->lost()) << "taken for another program's";
+        const std::string copy = path + ".copy";
+        const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_NO_THROW(file->write_current(fd, copy));
+        ::close(fd);
+        EXPECT_EQ(difference(file_as_read(copy), model), "") << "the copy";
+        EXPECT_NO_THROW(file->commit());
+        versions.done();
+        disk.set_context(2);
+        disk.crash_now();
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
+        checked += disk.checked();
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), model), "");
+        JournaledFile::set_unsynced_limit(0);
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
+// Fault: bytes written past the end and synced early, then cut off at once, then a revert: it found
+// the file at its last save's size and synced nothing, the next save had nothing to write, and the
+// close removed the journal while the cut was not on disk; a power cut then left a file longer than
+// its last save, and no journal. So did a close after such a cut without a revert. The cut is on disk
+// before the journal goes; where its sync fails, the journal stays for the next open.
+TEST_F(JournalTest, ACutMadeAtOnceIsOnDiskBeforeTheJournalGoes)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before(30000, 'm');
+    const std::string added(9000, 'a');
+    std::size_t checked = 0;
+    Faults faults;
+    for (const bool reverted : {true, false})
+    for (const bool sync_fails : {false, true}) {
+        const std::string name = std::string(reverted ? "a revert" : "no revert") +
+                                 (sync_fails ? ", the sync of the cut failing" : "");
+        SCOPED_TRACE(name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(scratch.crashed, state);
+            if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                faults.add(name + ": its own journal was set aside");
+            else if (reopened.found != before)
+                faults.add(name + ": " + difference(reopened.found, before));
+        });
+        JournaledFile::set_unsynced_limit(4096);
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), added.size(), added.data());  // synced early
+        ASSERT_EQ(file->unsynced(), 0u);
+        file->truncate(before.size());  // cut at once
+        if (reverted) {
+            file->discard();
+            file->resume();
+        }
+        file->commit();  // nothing to write
+        if (sync_fails)
+            disk.fail_sync(1, path);
+        try {
+            file->close();
+            EXPECT_FALSE(sync_fails) << "a close whose sync failed";
+        } catch (const h5::Error&) {
+            EXPECT_TRUE(sync_fails);
+        }
+        disk.fail_sync(0);
+        disk.crash_now();
+        checked += disk.checked();
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))), sync_fails);
+        auto again = JournaledFile::open(path);
+        EXPECT_EQ(difference(logical(*again), before), "");
+        again->close();
+        EXPECT_EQ(difference(contents(path).substr(0, before.size()), before), "");
+        JournaledFile::set_unsynced_limit(0);
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
+// Fault: 48 KiB written past the end and synced early, a sync that failed, the size set back into
+// that part, and a save that failed at the sync after its cut, which let the pages go: the save's
+// own cut was never noted as a cut's, so the zeros it put in the rest of its page were kept nowhere,
+// and the next save, with a write past that page, was reported done with the disk holding there
+// what had been synced early. The cut a save makes is noted as one made at once is.
+TEST_F(JournalTest, TheCutASaveMakesKeepsItsZerosAsACutMadeAtOnceDoes)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before(9000, 'm');
+    const std::string added = patterned(48 * 1024);
+    std::size_t checked = 0;
+    Faults faults;
+    for (const std::uint64_t cut : {29000, 20481, 40000}) {
+        const std::string name = "the size set back to " + std::to_string(cut);
+        SCOPED_TRACE(name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        SavedOrTried versions{before, before + added};
+        std::string& model = versions.model;
+        CrashDisk disk(path, versions.check(scratch.crashed, name, faults));
+        disk.evict_failed_pages(true);
+        JournaledFile::set_unsynced_limit(16 * 1024);
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), added.size(), added.data());  // synced early, the last of it waiting
+        versions.tried = true;
+        disk.set_context(1);
+        disk.fail_sync(1, path);
+        EXPECT_THROW(file->commit(), h5::Error);
+        file->truncate(cut);
+        model.resize(cut);
+        disk.fail_sync(2, path);  // the one after the save's cut
+        EXPECT_THROW(file->commit(), h5::Error);
+        disk.fail_sync(0);
+        const std::uint64_t past = (cut / 4096 + 2) * 4096 + 10;
+        file->write(past, 10, "ten bytes!");
+        model.resize(past, '\0');
+        model += "ten bytes!";
+        EXPECT_EQ(difference(logical(*file), model), "") << "before the save";
+        file->commit();
+        versions.done();
+        disk.set_context(2);
+        disk.crash_now();
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
         checked += disk.checked();
         file->close();
         EXPECT_EQ(difference(file_as_read(path), model), "");
@@ -1695,9 +1908,7 @@ TEST_F(JournalTest, ACopyPutBackOverTheFileWhileOpenIsNeverWrittenOver)
 TEST_F(JournalTest, AnExactCopyOfTheLastSavePutBackIsNeverSavedOverAsDone)
 {
     const std::string before(9000, 'm');
-    std::string added(48 * 1024, '\0');
-    for (std::size_t i = 0; i < added.size(); ++i)
-        added[i] = char(1 + i % 251);
+    const std::string added = patterned(48 * 1024);
     const auto past_end = [&](std::size_t bytes) {
         return [&, bytes](JournaledFile& file) {
             for (std::size_t at = 0; at < bytes; at += 4096)
@@ -1812,123 +2023,147 @@ TEST_F(JournalTest, TheBoundCountsWhatAFailedSyncMovedAndCountsAgainAfterACut)
     file->close();
 }
 
-// The usual bound is a quarter of the least of the machine's memory, the limit of the process's
-// control group and its limit of address space: under a small limit of either, an edit on a failing
-// medium stopped only when an allocation failed, or the system ended the process.
-TEST(HeldLimit, IsAQuarterOfTheLeastOfTheMachinesMemoryAndTheProcesssLimits)
+// Fault: the bound was a quarter of the least limit on the process's memory (the limit itself, not
+// what is left of it), so under a limit mostly taken memory failed first. The bound is what is left
+// of the least limit, less the room kept for a rescue: read when the holding begins (a file whose
+// writes go through reads nothing), and again each time what is held has grown by an eighth of what
+// was left, so that what is taken meanwhile, by the program or another, counts. In a model of memory
+// that others take from as the edit goes on, under each limit in turn, the check trips before what
+// is left falls below the rescue's room, and stays tripped until a save goes through.
+TEST_F(JournalTest, TheBoundIsWhatIsLeftOfMemoryLessARescuesRoomReadAsTheHoldingBeginsAndGrows)
 {
-    constexpr std::uint64_t gib = std::uint64_t(1) << 30;
+    constexpr std::uint64_t mib = std::uint64_t(1) << 20;
+    constexpr std::uint64_t much = std::uint64_t(1) << 40;
+    const std::string before(9000, 'm');
+    const std::string chunk(mib, 'c');
+    using Field = std::optional<std::uint64_t> h5::MemoryLimits::*;
     const struct {
         const char* name;
-        h5::MemoryLimits limits;
-        std::uint64_t held;
-    } cases[] = {
-        {"the machine's memory only", {16 * gib, std::nullopt, std::nullopt}, 4 * gib},
-        {"a group's limit", {16 * gib, 2 * gib, std::nullopt}, gib / 2},
-        // As ulimit -v 1500000 sets it.
-        {"an address-space limit", {16 * gib, std::nullopt, 1500000 * std::uint64_t(1024)}, 375000 * std::uint64_t(1024)},
-        {"both, the address space the least", {16 * gib, 2 * gib, gib}, gib / 4},
-        {"no limit known", {}, ~std::uint64_t(0)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        JournaledFile::set_memory_limits([&] { return c.limits; });
-        EXPECT_EQ(JournaledFile::held_limit(), c.held);
-    }
-    JournaledFile::set_memory_limits({});
-    const std::optional<std::uint64_t> least = h5::least(h5::memory_limits());
-    ASSERT_TRUE(least);
-    EXPECT_EQ(JournaledFile::held_limit(), *least / 4) << "as this process is limited";
-}
-
-// A control group's limit is read from its own folder and each above it, in either version of the
-// file system, wherever it is mounted and whatever part of the hierarchy the mount shows.
-TEST(HeldLimit, AGroupsLimitIsTheLeastOnTheWayUpFromItsFolder)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string root = dir.path().toStdString();
-    const auto put_limit = [&](const std::string& folder, const std::string& file, const std::string& text) {
-        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(root + folder)));
-        put(root + folder + "/" + file, text);
-    };
-    put_limit("/v2/user.slice/user-1000.slice/session.scope", "memory.max", "max\n");
-    put_limit("/v2/user.slice/user-1000.slice", "memory.max", "3000000000\n");
-    put_limit("/v2/user.slice", "memory.max", "max\n");
-    put_limit("/v1/docker/abc", "memory.limit_in_bytes", "536870912\n");
-    put_limit("/v1/docker", "memory.limit_in_bytes", "9223372036854771712\n");
-    put_limit("/v1", "memory.limit_in_bytes", "9223372036854771712\n");
-    put_limit("/free", "memory.max", "max\n");
-    const auto mount = [&](const std::string& folder, const std::string& shown, const char* type,
-                           const char* options) {
-        return "30 25 0:26 " + shown + " " + root + folder + " rw,nosuid - " + type + " cgroup " + options + "\n";
-    };
-    const struct {
-        const char* name;
-        std::string self;
-        std::string mounts;
-        std::optional<std::uint64_t> limit;
-    } cases[] = {
-        {"version 2, the limit above the group", "0::/user.slice/user-1000.slice/session.scope\n",
-         mount("/v2", "/", "cgroup2", "rw"), 3000000000},
-        {"version 2 without a limit", "0::/\n", mount("/free", "/", "cgroup2", "rw"), std::nullopt},
-        {"version 1, the memory controller among others", "5:cpu:/\n4:memory,hugetlb:/docker/abc\n0::/\n",
-         mount("/v1", "/", "cgroup", "rw,memory,hugetlb") + mount("/free", "/", "cgroup2", "rw"), 536870912},
-        {"version 1, the mount showing the group only", "4:memory:/docker/abc\n",
-         mount("/v1/docker/abc", "/docker/abc", "cgroup", "rw,memory"), 536870912},
-        {"version 1, a mount of another controller", "4:memory:/docker/abc\n",
-         mount("/v1", "/", "cgroup", "rw,cpu"), std::nullopt},
-        {"no group file system", "0::/\n", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(h5::group_memory_limit(c.self, c.mounts), c.limit);
+        Field least;
+    } limits[] = {{"the machine's", &h5::MemoryLimits::machine},
+                  {"the control group's", &h5::MemoryLimits::group},
+                  {"the address space's", &h5::MemoryLimits::address_space},
+                  {"the data's", &h5::MemoryLimits::data}};
+    for (const auto& limit : limits) {
+        SCOPED_TRACE(limit.name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        std::shared_ptr<JournaledFile> file = JournaledFile::open(path);
+        // What memory has for the edit, less what is held: others take from it as it goes.
+        std::uint64_t memory = JournaledFile::rescue_room + 40 * mib;
+        int readings = 0;
+        JournaledFile::set_memory_limits([&] {
+            ++readings;
+            h5::MemoryLimits left{much, much, much, much};
+            left.*limit.least = memory > file->held() ? memory - file->held() : 0;
+            return left;
+        });
+        file->write(100, 10, "in place..");
+        EXPECT_NO_THROW(file->check_held_memory());
+        EXPECT_EQ(readings, 0) << "read while the file's writes go through";
+        EXPECT_EQ(file->held_bound(), ~std::uint64_t(0));
+        fail({JournaledFile::Io::WRITE}, EIO);
+        EXPECT_THROW(file->commit(), h5::Error);  // held from now on
+        std::uint64_t at = before.size();
+        file->write(at, chunk.size(), chunk.data());
+        at += chunk.size();
+        EXPECT_EQ(readings, 1) << "read as the holding begins";
+        EXPECT_EQ(file->held_bound(), memory - JournaledFile::rescue_room);
+        memory -= 20 * mib;  // taken by others
+        std::optional<std::uint64_t> tripped;
+        while (!tripped && at < 100 * mib) {
+            file->write(at, chunk.size(), chunk.data());
+            at += chunk.size();
+            try {
+                file->check_held_memory();
+            } catch (const h5::ChangesLostError& e) {
+                FAIL() << e.what();
+            } catch (const h5::WriteError& e) {
+                EXPECT_EQ(e.code(), ENOMEM);
+                tripped = file->held();
+            }
+            ASSERT_LE(file->held(), memory) << "memory ran out before the bound tripped";
+        }
+        ASSERT_TRUE(tripped);
+        EXPECT_GT(readings, 2) << "not read again as the holding grew";
+        EXPECT_GE(memory - *tripped + chunk.size(), JournaledFile::rescue_room) << "no room left for the rescue";
+        EXPECT_THROW(file->check_held_memory(), h5::WriteError) << "until a save goes through";
+        EXPECT_FALSE(file->changes_lost());
+        JournaledFile::set_fault({});
+        file->commit();
+        EXPECT_NO_THROW(file->check_held_memory());
+        const int read_before = readings;
+        file->write(at, chunk.size(), chunk.data());
+        EXPECT_EQ(readings, read_before) << "read though the writes go through again";
+        file->close();
+        JournaledFile::set_memory_limits({});
     }
 }
 
-// Fault: an allocation that failed while the writes were held (a process limit reached before the
-// bound) failed the library's write with a general error, and the edit ended without the bound's
-// words or the rescue. The write is dropped, what was held before stays whole, and the bound's check
-// fails (ENOMEM, in its words), as every save and copy does until the changes are discarded; from
-// there the file is saved again.
-TEST_F(JournalTest, AnAllocationThatFailsWhileHoldingStopsTheEditAsTheBoundDoes)
+// Fault: memory that failed to hold a write before the bound tripped (another program took it)
+// dropped the write and every held change with it, after the rescue had been offered. Memory kept
+// aside from the start of the holding takes that write: nothing is lost, the bound trips with its
+// words, and a copy of the file as it reads is whole. Where memory fails even so, the write is
+// dropped, what was held before stays whole (in memory, not only in the pages of the file: the save
+// failed at its first write, or at its sync), and the check says that the changes cannot be kept;
+// every save and copy fails so until the changes are discarded, and from there the file is saved.
+TEST_F(JournalTest, AWriteMemoryFailsToHoldIsHeldInWhatWasKeptAsideOrTheChangesAreSaidLost)
 {
     const std::string before(9000, 'm');
-    put_stamped(path, before);
-    auto file = JournaledFile::open(path);
-    file->write(100, 10, "held first");
-    fail({JournaledFile::Io::SYNC}, EIO);
-    EXPECT_THROW(file->commit(), h5::Error);  // held from now on
-    JournaledFile::set_fault({});
-    std::string wanted = before;
-    wanted.replace(100, 10, "held first");
-    JournaledFile::set_allocation_fault([](std::size_t) { return true; });
-    EXPECT_NO_THROW(file->write(95, 20, std::string(20, 'z').data()));  // over what is held: merged anew
-    JournaledFile::set_allocation_fault({});
-    EXPECT_EQ(difference(logical(*file), wanted), "") << "what was held is whole";
-    try {
-        file->check_held_memory();
-        ADD_FAILURE() << "the bound holds";
-    } catch (const h5::WriteError& e) {
-        EXPECT_EQ(e.code(), ENOMEM);
-        EXPECT_NE(std::string(e.what()).find("the changes it has not taken fill the memory held for them"),
-                  std::string::npos)
-            << e.what();
+    for (const bool keeps_failing : {false, true})
+    for (const JournaledFile::Io failing : {JournaledFile::Io::WRITE, JournaledFile::Io::SYNC}) {
+        SCOPED_TRACE(std::string(keeps_failing ? "memory keeps failing" : "memory fails once") + ", the save failed at " +
+                     (failing == JournaledFile::Io::WRITE ? "its first write" : "its sync"));
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        auto file = JournaledFile::open(path);
+        file->write(100, 10, "held first");
+        fail({failing}, EIO);
+        EXPECT_THROW(file->commit(), h5::Error);  // held from now on
+        JournaledFile::set_fault({});
+        std::string wanted = before;
+        wanted.replace(100, 10, "held first");
+        int failures = 0;
+        JournaledFile::set_allocation_fault([&](std::size_t) { return keeps_failing || failures++ == 0; });
+        EXPECT_NO_THROW(file->write(95, 20, std::string(20, 'z').data()));  // over what is held: merged anew
+        JournaledFile::set_allocation_fault({});
+        if (!keeps_failing)
+            wanted.replace(95, 20, std::string(20, 'z'));
+        EXPECT_EQ(difference(logical(*file), wanted), "") << "what was held is whole";
+        EXPECT_EQ(file->changes_lost(), keeps_failing);
+        try {
+            file->check_held_memory();
+            ADD_FAILURE() << "the bound holds";
+        } catch (const h5::WriteError& e) {
+            EXPECT_EQ(e.code(), ENOMEM);
+            EXPECT_EQ(dynamic_cast<const h5::ChangesLostError*>(&e) != nullptr, keeps_failing);
+            EXPECT_NE(std::string(e.what()).find(keeps_failing ? "memory failed to hold one of them"
+                                                                : "the changes it has not taken fill the memory held for them"),
+                      std::string::npos)
+                << e.what();
+        }
+        const std::string copy = path + ".copy";
+        const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        if (keeps_failing) {
+            EXPECT_THROW(file->commit(), h5::ChangesLostError);
+            EXPECT_THROW(file->write_current(fd, copy), h5::ChangesLostError);
+        } else {
+            EXPECT_NO_THROW(file->write_current(fd, copy));
+            EXPECT_EQ(difference(file_as_read(copy), wanted), "") << "the copy";
+        }
+        ::close(fd);
+        file->discard();
+        file->resume();
+        EXPECT_NO_THROW(file->check_held_memory());
+        EXPECT_FALSE(file->changes_lost());
+        file->write(100, 5, "after");
+        file->commit();
+        file->close();
+        wanted = before;
+        wanted.replace(100, 5, "after");
+        EXPECT_EQ(difference(file_as_read(path), wanted), "");
     }
-    EXPECT_THROW(file->commit(), h5::WriteError);
-    const int fd = ::open((path + ".copy").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    EXPECT_THROW(file->write_current(fd, path + ".copy"), h5::WriteError);
-    ::close(fd);
-    file->discard();
-    file->resume();
-    EXPECT_NO_THROW(file->check_held_memory());
-    file->write(100, 5, "after");
-    file->commit();
-    file->close();
-    wanted = before;
-    wanted.replace(100, 5, "after");
-    EXPECT_EQ(difference(file_as_read(path), wanted), "");
 }
 
 // Fault: a file removed while open after a save that failed at a write in place was cut back to

@@ -603,6 +603,56 @@ TEST_F(MainWindowTest, AProjectFileAnotherProgramWroteOverIsLeftAsWrittenAndNoOt
     EXPECT_EQ(database_names(), QStringList{"older"});
 }
 
+// Fault: where memory failed to hold a change that a failing medium could not take, the rescue was
+// offered ("Save the project as it is now...?") and then refused: the changes were lost after a
+// question that had promised otherwise. What is true is said at once, in either language, and no
+// other file is offered, at the failed save or at exit; the file opens as last saved.
+TEST_F(MainWindowTest, WhereMemoryFailedToHoldAChangeTheWordsSaySoAndNoOtherFileIsOffered)
+{
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "in Russian" : "in English");
+        std::optional<RussianTranslation> translation;
+        if (russian)
+            translation.emplace();
+        if (russian && !translation->loaded())
+            GTEST_SKIP() << "no Russian translation file";
+        prompts->asked.clear();
+        MainWindow window;
+        window.open_project(paths[0]);
+        project_control().create_database({.name = QStringLiteral("kept")});
+        const std::string native = QFile::encodeName(paths[0]).toStdString();
+        h5::JournaledFile::set_fault([native](const std::string& at, h5::JournaledFile::Io io) {
+            return at == native && io != h5::JournaledFile::Io::OPEN ? EIO : 0;
+        });
+        h5::JournaledFile::set_allocation_fault([](std::size_t) { return true; });
+        EXPECT_THROW(project_control().create_database({.name = QStringLiteral("unsaved")}), h5::ChangesLostError);
+        h5::JournaledFile::set_allocation_fault({});
+        QCoreApplication::processEvents();
+        const QString told = russian ? QStringLiteral("Памяти не хватило, чтобы удержать изменения, которые файл проекта "
+                                                      "не смог принять:\n%1\n\nИзменения, сделанные с тех пор, как его "
+                                                      "носитель отказал, сохранить нельзя")
+                                     : QStringLiteral("Memory failed to hold the changes that the project file could "
+                                                      "not take:\n%1\n\nThe changes made since its medium failed cannot "
+                                                      "be kept");
+        ASSERT_EQ(prompts->asked.size(), 1u);
+        EXPECT_EQ(prompts->asked.front().kind, ScriptedPrompts::Kind::WARNING);
+        EXPECT_TRUE(prompts->asked.front().text.startsWith(told.arg(path_line(paths[0]))))
+            << prompts->asked.front().text.toStdString();
+        EXPECT_TRUE(window.close());
+        EXPECT_EQ(project_control().project(), nullptr);
+        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 0);
+        EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::SAVE_FILE), 0);
+        h5::JournaledFile::set_fault({});
+        project_control().load_project(paths[0]);
+        EXPECT_EQ(database_names(), QStringList{"kept"});
+        project_control().close_project();
+        QFile::remove(paths[0]);
+        ProjectControl maker;
+        maker.create_project(paths[0]);
+        maker.close_project();
+    }
+}
+
 // The rescue after the project file was removed or replaced once asked about every unsaved tab:
 // "Save" wrote to the lost file, failed and dropped the switch; only "Discard" reached the copy,
 // without the edit.

@@ -261,6 +261,9 @@ public:
     // memory held for them (its medium fails, and every change waits in memory), or memory failed
     // to hold a change, until revert_to_saved().
     virtual void check_unsaved_memory() const {}
+    // Whether memory failed to hold a change its file could not take: the changes since the last
+    // save can then be kept nowhere, not in another file either, until revert_to_saved().
+    virtual bool unsaved_changes_lost() const { return false; }
     // What opening the file found of an unfinished save.
     virtual OpenRecovery open_recovery() const { return {}; }
     // Writes the project as it is now, every change not yet saved included, to a new file at

@@ -139,6 +139,11 @@ void Project::check_unsaved_memory() const
     h5_file_.check_held_memory();
 }
 
+bool Project::unsaved_changes_lost() const
+{
+    return h5_file_.changes_lost();
+}
+
 OpenRecovery Project::open_recovery() const
 {
     return open_recovery_of(h5_file_.recovery());

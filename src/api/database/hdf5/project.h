@@ -69,6 +69,7 @@ public:
     bool file_lost() const override;
     bool file_overwritten() const override;
     void check_unsaved_memory() const override;
+    bool unsaved_changes_lost() const override;
     OpenRecovery open_recovery() const override;
     void move_to(const QString& file) override;
     // The file goes back through h5::File::revert; each object not made since the save opens its
