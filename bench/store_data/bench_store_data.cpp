@@ -1,5 +1,6 @@
 // Measurements through the store against bare HDF5 calls that do the same work:
-// - storing 2,000 spectra of 3,200 lines into one capture specification, then one save;
+// - storing 2,000 spectra of 3,200 lines into one capture specification as a download stores
+//   them (the specification's rating rules read once), then one save;
 // - reading a spectrum of 409,601 lines through get_data (scaled, with its axis).
 // The counter "bytes" is what the code under test allocates per iteration.
 
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -107,8 +109,12 @@ void BM_StoreCreateData(benchmark::State& state)
         project->save();
         allocated = 0;
         state.ResumeTiming();
-        for (int i = 0; i < measurement_count; ++i)
-            benchmark::DoNotOptimize(project->create_data(spec, values, data, spectrum_options(i)));
+        {
+            // As a download stores a capture specification's measurements.
+            const std::unique_ptr<RatingRulesHold> rules = project->hold_rating_rules(spec);
+            for (int i = 0; i < measurement_count; ++i)
+                benchmark::DoNotOptimize(project->create_data(spec, values, data, spectrum_options(i)));
+        }
         project->save();
         state.PauseTiming();
         bytes = allocated;
