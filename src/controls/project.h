@@ -296,8 +296,8 @@ public:
     // Gives the capture specification the alert status of its newest measurement with valid parameters
     // that is reliable (of equal times the later key), DISABLED without one; a new status is saved
     // and refreshes the icons of the capture specification, its point and its unit. Saves in every case.
-    // `rated`, what a re-rating just handed out, spares reading the measurements again while it names
-    // the stored ones and holds what is needed.
+    // `rated`, what a re-rating just handed out of every stored measurement, spares reading the
+    // measurements again while it holds what is needed.
     void update_spec_alert(const std::shared_ptr<BaseCaptureSpecification>& spec,
                            const QList<RatedStanding>* rated = nullptr);
 

@@ -165,24 +165,22 @@ bool ProjectControl::update_spec_data_alert(const std::shared_ptr<BaseCaptureSpe
 
 namespace {
 
-// The alert status update_spec_alert derives, from what a re-rating read of the measurements
-// `keys`: the status of the newest reliable one with valid parameters, the later in the listing
-// of two equally new. Its date and time is read here for those the re-rating read without one,
-// all of one status, and only until one of them is found newer than every other; none where the
-// record does not name them all or lacks a part the derivation reads, which the stored
-// measurements then tell.
+// The alert status update_spec_alert derives, from what a re-rating read of every measurement:
+// the status of the newest reliable one with valid parameters, the later in the listing of two
+// equally new. The dates and times the re-rating left unread, of measurements all of one status,
+// are read here only where another status competes: the last listed first, which is mostly the
+// newest, then the others together. None where the record lacks a part the derivation reads,
+// which the stored measurements then tell.
 std::optional<AlertStatus> newest_rated_status(const BaseProject& project,
                                                const std::shared_ptr<BaseCaptureSpecification>& spec,
-                                               const QStringList& keys, const QList<RatedStanding>& rated)
+                                               const QList<RatedStanding>& rated)
 {
-    if (rated.size() != keys.size())
-        return std::nullopt;
     std::optional<std::pair<QDateTime, qsizetype>> newest;
     std::optional<AlertStatus> newest_status;
     QList<qsizetype> undated;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
+    for (qsizetype i = 0; i < rated.size(); ++i) {
         const RatedStanding& standing = rated[i];
-        if (standing.key != keys[i] || !standing.reliable)
+        if (!standing.reliable)
             return std::nullopt;
         if (!*standing.reliable)
             continue;
@@ -209,15 +207,26 @@ std::optional<AlertStatus> newest_rated_status(const BaseProject& project,
     const AlertStatus undated_status = *rated[undated.first()].alert_status;
     if (!newest)
         return undated_status;
-    // The listing is mostly in order of time: its last are looked at first.
-    for (auto i = undated.crbegin(); i != undated.crend(); ++i) {
-        const std::pair<QDateTime, qsizetype> taken{
-            data_time_value(text_of(project.get_data_parameter(spec, keys[*i], QStringLiteral("datetime")),
-                                    QT_TRANSLATE_NOOP("tervalis::ProjectControl", "date and time"))),
-            *i};
-        if (*newest < taken)
+    const auto newer = [&](qsizetype i, const ParameterValue& datetime) {
+        return *newest < std::pair<QDateTime, qsizetype>{
+                             data_time_value(text_of(datetime, QT_TRANSLATE_NOOP("tervalis::ProjectControl",
+                                                                                 "date and time"))),
+                             i};
+    };
+    if (newer(undated.last(), project.get_data_parameter(spec, rated[undated.last()].key, QStringLiteral("datetime"))))
+        return undated_status;
+    undated.removeLast();
+    QStringList others;
+    others.reserve(undated.size());
+    for (const qsizetype i : undated)
+        others.append(rated[i].key);
+    const QList<DataSummary> summaries =
+        project.get_data_summaries(spec, others, {.codes = false, .scalar_data = false});
+    if (summaries.size() != undated.size())
+        return std::nullopt;
+    for (qsizetype k = 0; k < undated.size(); ++k)
+        if (newer(undated[k], summaries[k].datetime))
             return undated_status;
-    }
     return newest_status;
 }
 
@@ -227,9 +236,9 @@ void ProjectControl::update_spec_alert(const std::shared_ptr<BaseCaptureSpecific
                                        const QList<RatedStanding>* rated)
 {
     BaseProject& project = open_project();
-    const QStringList keys = project.get_data_index_list(spec);
-    std::optional<AlertStatus> found = rated ? newest_rated_status(project, spec, keys, *rated) : std::nullopt;
+    std::optional<AlertStatus> found = rated ? newest_rated_status(project, spec, *rated) : std::nullopt;
     if (!found) {
+        const QStringList keys = project.get_data_index_list(spec);
         QList<QDateTime> times;
         times.reserve(keys.size());
         for (const DataSummary& summary : project.get_data_summaries(spec, keys, {.codes = false, .scalar_data = false}))
