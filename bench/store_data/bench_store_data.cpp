@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <cstdio>
@@ -91,6 +92,15 @@ QString new_project(const QTemporaryDir& dir, const QString& name)
     return path;
 }
 
+// The least of repeated runs, the figure to take on a shared machine
+// (--benchmark_repetitions=10 --benchmark_enable_random_interleaving=true).
+void least_of_repetitions(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond);
+    benchmark->ComputeStatistics("min",
+                                 [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 // Argument 1: into a capture specification that already holds a saved download of as many.
 void BM_StoreCreateData(benchmark::State& state)
 {
@@ -126,7 +136,7 @@ void BM_StoreCreateData(benchmark::State& state)
     state.counters["held"] = double(h5::JournaledFile::figures().largest_commit);
     state.counters["held_range"] = double(h5::JournaledFile::figures().largest_range);
 }
-BENCHMARK(BM_StoreCreateData)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreCreateData)->Arg(0)->Arg(1)->Apply(least_of_repetitions);
 
 // The stored types of the layout.
 struct BareTypes {
@@ -241,7 +251,7 @@ void BM_BareCreateData(benchmark::State& state)
     }
     state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_BareCreateData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCreateData)->Apply(least_of_repetitions);
 
 // A project holding one velocity spectrum of 409,601 lines, shown as RMS (scaled by 1/sqrt 2).
 const QString& long_spectrum_project()
