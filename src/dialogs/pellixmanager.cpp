@@ -299,10 +299,11 @@ void PellixManagerDialog::reload_usb_list()
             continue;
         }
     }
-    // Collectors differ by their folders: the box is as wide as its longest entry.
+    show_no_device_hint(roots.size());
+    // Collectors differ by their folders: the box is as wide as its longest entry, or as its
+    // placeholder without one.
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     box->setMinimumWidth(box->sizeHint().width());
-    show_no_device_hint(roots.size());
 }
 
 void PellixManagerDialog::show_no_device_hint(qsizetype volumes)

@@ -223,7 +223,9 @@ TEST_F(PellixManagerTest, WithoutACollectorTheWindowSaysNoneIsConnectedAndHowOne
                             "drive whose root folder holds GLOBALS.DAT. Connect it, wait until the system shows its "
                             "drive, then press Reload.\n\nDrives looked at: 2, at 09:05:03");
     EXPECT_EQ(hint->geometry(), d->device_widget->table->viewport()->rect()) << "over the whole table";
-    EXPECT_EQ(d->device_widget->device_combobox->placeholderText(), "No collector connected");
+    const QComboBox& box = *d->device_widget->device_combobox;
+    EXPECT_EQ(box.placeholderText(), "No collector connected");
+    EXPECT_GE(box.minimumWidth(), box.fontMetrics().horizontalAdvance(box.placeholderText())) << "shown whole";
     EXPECT_TRUE(log_of(*d).isEmpty());
 
     now = QTime(9, 6, 10);
@@ -242,6 +244,8 @@ TEST_F(PellixManagerTest, WithoutACollectorTheWindowSaysNoneIsConnectedAndHowOne
     d->device_widget->reload_button->click();
     EXPECT_FALSE(d->device_handler);
     EXPECT_TRUE(hint->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_GE(box.minimumWidth(), box.fontMetrics().horizontalAdvance(box.placeholderText())) << "after a collector went";
 }
 
 TEST_F(PellixManagerTest, InRussianTheWindowWithoutACollectorSaysSoInRussian)
