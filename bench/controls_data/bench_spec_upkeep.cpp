@@ -4,8 +4,9 @@
 // project. Against a bare HDF5 loop over the same file that reads each measurement's scalar values
 // and reliability flag, stores the flag flipped as the store does (the attribute made anew) and
 // flushes the file to disk. 500, 2,000 and 8,000 measurements; target: the change at most twice
-// the bare loop, growing linearly. On a shared machine run with --benchmark_repetitions=5
-// --benchmark_enable_random_interleaving=true and take the least.
+// the bare loop, growing linearly. The same at 2,000 and 8,000 for measurements of mixed alert
+// statuses, whose upkeep places some of them in time. On a shared machine run with
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true and take the least.
 
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "controls/project.h"
@@ -19,30 +20,52 @@
 #include <hdf5.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace tervalis;
 
-// A project with one capture specification holding `count` measurements (first value 1.0),
-// written once for the run and closed.
+// Of one alert status (the first value 1.0 of every measurement, no alert levels), or of mixed
+// ones (alert levels, first values that go through every status).
+enum class Statuses { ONE, MIXED };
+
+// A project with one capture specification holding `count` measurements, written once for the
+// run and closed.
 struct Fixture {
-    explicit Fixture(int count)
+    Fixture(int count, Statuses statuses)
     {
         path = QDir(dir.path()).filePath(QStringLiteral("bench.tvp"));
         ProjectControl control;
         control.create_project(path);
-        const auto spec = control.create_spec(control.create_point(control.create_unit(control.create_database())));
-        tervalis::testing::add_measurements(*control.project(), spec, count);
+        const auto point = control.create_point(control.create_unit(control.create_database()));
+        if (statuses == Statuses::ONE) {
+            const auto spec = control.create_spec(point);
+            tervalis::testing::add_measurements(*control.project(), spec, count);
+        } else {
+            const auto spec = control.create_spec(point, {.alert_type = 1,
+                                                          .alert_levels = {3.0f, 2.5f, 1.5f, 0.0f},
+                                                          .alert_levels_enabled = {true, true, true, true}});
+            const double firsts[] = {0.5, 1.7, 2.2, 2.7, 3.5, 1.0, 2.4};
+            for (int i = 0; i < count; ++i) {
+                DataOptions options;
+                options.id = i + 1;
+                options.datetime = QDateTime(QDate(2024, 3, 5), QTime(14, 0)).addSecs(i);
+                control.project()->create_data(spec, ScalarValues{firsts[i % std::size(firsts)], 2, 3, 4, 5, 6},
+                                               std::nullopt, options);
+            }
+        }
         control.save_changes();
         control.close_project();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -52,13 +75,13 @@ struct Fixture {
     QString path;
 };
 
-const QString& project_file(int count)
+const QString& project_file(int count, Statuses statuses = Statuses::ONE)
 {
-    static std::map<int, std::unique_ptr<Fixture>> fixtures;
-    auto& fixture = fixtures[count];
+    static std::map<std::pair<int, Statuses>, std::unique_ptr<Fixture>> fixtures;
+    auto& fixture = fixtures[{count, statuses}];
     if (!fixture) {
         ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
-        fixture = std::make_unique<Fixture>(count);
+        fixture = std::make_unique<Fixture>(count, statuses);
     }
     return fixture->path;
 }
@@ -81,9 +104,9 @@ struct Open {
     std::shared_ptr<BaseCaptureSpecification> spec;
 };
 
-void BM_BareReRateLoop(benchmark::State& state)
+void bare_re_rate_loop(benchmark::State& state, Statuses statuses)
 {
-    bench::time_bare_loop(state, project_file(int(state.range(0))), H5F_ACC_RDWR, [](hid_t file) {
+    bench::time_bare_loop(state, project_file(int(state.range(0)), statuses), H5F_ACC_RDWR, [](hid_t file) {
         bench::for_each_measurement(file, [](hid_t group) {
             double values[6];
             bench::read_attribute(group, "scalar_data", H5T_NATIVE_DOUBLE, values);
@@ -110,11 +133,21 @@ void BM_BareReRateLoop(benchmark::State& state)
     });
 }
 
-void BM_ChangeSpecParameters(benchmark::State& state)
+void BM_BareReRateLoop(benchmark::State& state)
+{
+    bare_re_rate_loop(state, Statuses::ONE);
+}
+
+void BM_BareReRateLoopMixedStatuses(benchmark::State& state)
+{
+    bare_re_rate_loop(state, Statuses::MIXED);
+}
+
+void change_spec_parameters(benchmark::State& state, Statuses statuses)
 {
     const int count = int(state.range(0));
     ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
-    const QString path = project_file(count);
+    const QString path = project_file(count, statuses);
     bool enabled = false;
     try {
         for (auto _ : state) {
@@ -134,6 +167,16 @@ void BM_ChangeSpecParameters(benchmark::State& state)
         state.SkipWithError(e.what());
     }
     state.SetComplexityN(count);
+}
+
+void BM_ChangeSpecParameters(benchmark::State& state)
+{
+    change_spec_parameters(state, Statuses::ONE);
+}
+
+void BM_ChangeSpecParametersMixedStatuses(benchmark::State& state)
+{
+    change_spec_parameters(state, Statuses::MIXED);
 }
 
 void BM_UpdateSpecAlert(benchmark::State& state)
@@ -165,8 +208,17 @@ void sizes(benchmark::internal::Benchmark* benchmark)
                                  [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
+void mixed_sizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(4);
+    benchmark->ComputeStatistics("min",
+                                 [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 BENCHMARK(BM_BareReRateLoop)->Apply(sizes);
 BENCHMARK(BM_ChangeSpecParameters)->Apply(sizes);
 BENCHMARK(BM_UpdateSpecAlert)->Apply(sizes);
+BENCHMARK(BM_BareReRateLoopMixedStatuses)->Apply(mixed_sizes);
+BENCHMARK(BM_ChangeSpecParametersMixedStatuses)->Apply(mixed_sizes);
 
 }  // namespace

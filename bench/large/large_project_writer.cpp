@@ -26,9 +26,16 @@ namespace {
 void add_scalar(BaseProject& project, const std::shared_ptr<BaseCaptureSpecification>& spec, int id,
                 const QDateTime& time, double level)
 {
+    // Recorded as the collector records it: with the capture specification's own capture settings.
     DataOptions options;
     options.id = id;
     options.datetime = time;
+    options.capt_type = spec->capt_type();
+    options.capt_units_type = spec->capt_units_type();
+    options.capt_range_type = spec->capt_range_type();
+    options.capt_resolution_type = spec->capt_resolution_type();
+    options.capt_parameters = spec->capt_parameters();
+    options.capt_temp_surface_type = spec->capt_temp_surface_type();
     if (!project.create_data(spec, ScalarValues{level, level * 1.1, level * 0.9, level * 1.4, level * 0.5, level * 2.0},
                              std::nullopt, options))
         throw Error(QStringLiteral("The store refused a measurement"));

@@ -1,5 +1,6 @@
 // Measurements through the store against bare HDF5 calls that do the same work:
-// - storing 2,000 spectra of 3,200 lines into one capture specification, then one save;
+// - storing 2,000 spectra of 3,200 lines into one capture specification as a download stores
+//   them (the specification's rating rules read once), then one save;
 // - reading a spectrum of 409,601 lines through get_data (scaled, with its axis).
 // The counter "bytes" is what the code under test allocates per iteration.
 
@@ -16,7 +17,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -89,6 +92,15 @@ QString new_project(const QTemporaryDir& dir, const QString& name)
     return path;
 }
 
+// The least of repeated runs, the figure to take on a shared machine
+// (--benchmark_repetitions=10 --benchmark_enable_random_interleaving=true).
+void least_of_repetitions(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond);
+    benchmark->ComputeStatistics("min",
+                                 [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 // Argument 1: into a capture specification that already holds a saved download of as many.
 void BM_StoreCreateData(benchmark::State& state)
 {
@@ -107,8 +119,12 @@ void BM_StoreCreateData(benchmark::State& state)
         project->save();
         allocated = 0;
         state.ResumeTiming();
-        for (int i = 0; i < measurement_count; ++i)
-            benchmark::DoNotOptimize(project->create_data(spec, values, data, spectrum_options(i)));
+        {
+            // As a download stores a capture specification's measurements.
+            const std::unique_ptr<RatingRulesHold> rules = project->hold_rating_rules(spec);
+            for (int i = 0; i < measurement_count; ++i)
+                benchmark::DoNotOptimize(project->create_data(spec, values, data, spectrum_options(i)));
+        }
         project->save();
         state.PauseTiming();
         bytes = allocated;
@@ -120,7 +136,7 @@ void BM_StoreCreateData(benchmark::State& state)
     state.counters["held"] = double(h5::JournaledFile::figures().largest_commit);
     state.counters["held_range"] = double(h5::JournaledFile::figures().largest_range);
 }
-BENCHMARK(BM_StoreCreateData)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreCreateData)->Arg(0)->Arg(1)->Apply(least_of_repetitions);
 
 // The stored types of the layout.
 struct BareTypes {
@@ -235,7 +251,7 @@ void BM_BareCreateData(benchmark::State& state)
     }
     state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(BM_BareCreateData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCreateData)->Apply(least_of_repetitions);
 
 // A project holding one velocity spectrum of 409,601 lines, shown as RMS (scaled by 1/sqrt 2).
 const QString& long_spectrum_project()

@@ -4463,6 +4463,22 @@
             <numerusform>В %1 %n записей только из нулевых байтов: их данные потеряны, и измерения из них не выгружаются</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No collector is connected.</source>
+        <translation>Прибор не подключён.</translation>
+    </message>
+    <message>
+        <source>A collector connected to the computer by USB shows as a drive whose root folder holds GLOBALS.DAT. Connect it, wait until the system shows its drive, then press %1.</source>
+        <translation>Прибор, подключённый к компьютеру по USB, виден как диск, в корневой папке которого есть файл GLOBALS.DAT. Подключите прибор, дождитесь, пока система покажет его диск, и нажмите «%1».</translation>
+    </message>
+    <message>
+        <source>Drives looked at: %1, at %2</source>
+        <translation>Просмотрено дисков: %1, в %2</translation>
+    </message>
+    <message>
+        <source>No collector connected</source>
+        <translation>Прибор не подключён</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::PlotStyleDialog</name>

@@ -297,8 +297,8 @@ public:
     // Gives the capture specification the alert status of its newest measurement with valid parameters
     // that is reliable (of equal times the later key), DISABLED without one; a new status is saved
     // and refreshes the icons of the capture specification, its point and its unit. Saves in every case.
-    // `rated`, what a re-rating just handed out, spares reading the measurements again while it names
-    // the stored ones and holds what is needed.
+    // `rated`, what a re-rating just handed out of every stored measurement, spares reading the
+    // measurements again while it holds what is needed.
     void update_spec_alert(const std::shared_ptr<BaseCaptureSpecification>& spec,
                            const QList<RatedStanding>* rated = nullptr);
 
@@ -306,7 +306,8 @@ public:
     // with the list of keys, a key the store refused as an empty text), then derive a capture
     // specification parent's alert status again. A batch that fails part way still saves and
     // announces what it stored before the error passes on. stored_one, when given, is told of
-    // each measurement of the batch stored.
+    // each measurement of the batch stored. A batch under a capture specification is rated by
+    // the specification's rules read once (hold_rating_rules).
     void create_data(const std::shared_ptr<BaseObject>& parent_object, const NewMeasurement& measurement);
     void create_multiple_data(const std::shared_ptr<BaseObject>& parent_object, const QList<NewMeasurement>& data_list,
                               const std::function<void()>& stored_one = {});

@@ -145,9 +145,10 @@ bool ProjectControl::update_spec_data_reliability(const std::shared_ptr<BaseCapt
                                                   QList<RatedStanding>* rated)
 {
     BaseProject& project = open_project();
-    // The settings are read once, not for every measurement.
-    const bool changes_made =
-        project.rate_stored_data(spec, rating_rules(*spec), BaseProject::RatedPart::RELIABILITY, rated);
+    // The settings are read once, not for every measurement; the measurements of the status the
+    // capture specification holds are placed in time by the alert upkeep only where it needs to.
+    const bool changes_made = project.rate_stored_data(spec, rating_rules(*spec), BaseProject::RatedPart::RELIABILITY,
+                                                       rated, spec->alert_status());
     save_changes();
     return changes_made;
 }
@@ -156,41 +157,77 @@ bool ProjectControl::update_spec_data_alert(const std::shared_ptr<BaseCaptureSpe
                                             QList<RatedStanding>* rated)
 {
     BaseProject& project = open_project();
-    const bool changes_made =
-        project.rate_stored_data(spec, rating_rules(*spec), BaseProject::RatedPart::ALERT_STATUS, rated);
+    const bool changes_made = project.rate_stored_data(spec, rating_rules(*spec), BaseProject::RatedPart::ALERT_STATUS,
+                                                       rated, spec->alert_status());
     save_changes();
     return changes_made;
 }
 
 namespace {
 
-// The alert status update_spec_alert derives, from what a re-rating read of the measurements
-// `keys`; none where it does not name them all or lacks a part the derivation reads, which the
-// stored measurements then tell.
-std::optional<AlertStatus> newest_rated_status(const QStringList& keys, const QList<RatedStanding>& rated)
+// The alert status update_spec_alert derives, from what a re-rating read of every measurement:
+// the status of the newest reliable one with valid parameters, the later in the listing of two
+// equally new. The dates and times the re-rating left unread, of measurements all of one status,
+// are read here only where another status competes: the last listed first, which is mostly the
+// newest, then the others together. None where the record lacks a part the derivation reads,
+// which the stored measurements then tell.
+std::optional<AlertStatus> newest_rated_status(const BaseProject& project,
+                                               const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                               const QList<RatedStanding>& rated)
 {
-    if (rated.size() != keys.size())
-        return std::nullopt;
-    QList<QDateTime> times;
-    times.reserve(keys.size());
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (rated[i].key != keys[i] || !rated[i].datetime)
-            return std::nullopt;
-    }
-    for (const RatedStanding& standing : rated)
-        times.append(data_time_value(*standing.datetime));
-    for (const qsizetype i : newest_first(times)) {
+    std::optional<std::pair<QDateTime, qsizetype>> newest;
+    std::optional<AlertStatus> newest_status;
+    QList<qsizetype> undated;
+    for (qsizetype i = 0; i < rated.size(); ++i) {
         const RatedStanding& standing = rated[i];
+        if (!standing.reliable)
+            return std::nullopt;
+        if (!*standing.reliable)
+            continue;
         if (!standing.parameters_valid)
             return std::nullopt;
         if (!*standing.parameters_valid)
             continue;
-        if (!standing.reliable)
+        if (!standing.alert_status)
             return std::nullopt;
-        if (*standing.reliable)
-            return standing.alert_status;
+        if (!standing.datetime) {
+            if (!undated.isEmpty() && rated[undated.first()].alert_status != standing.alert_status)
+                return std::nullopt;
+            undated.append(i);
+            continue;
+        }
+        const std::pair<QDateTime, qsizetype> taken{data_time_value(*standing.datetime), i};
+        if (!newest || *newest < taken) {
+            newest = taken;
+            newest_status = standing.alert_status;
+        }
     }
-    return AlertStatus::DISABLED;
+    if (undated.isEmpty())
+        return newest_status.value_or(AlertStatus::DISABLED);
+    const AlertStatus undated_status = *rated[undated.first()].alert_status;
+    if (!newest)
+        return undated_status;
+    const auto newer = [&](qsizetype i, const ParameterValue& datetime) {
+        return *newest < std::pair<QDateTime, qsizetype>{
+                             data_time_value(text_of(datetime, QT_TRANSLATE_NOOP("tervalis::ProjectControl",
+                                                                                 "date and time"))),
+                             i};
+    };
+    if (newer(undated.last(), project.get_data_parameter(spec, rated[undated.last()].key, QStringLiteral("datetime"))))
+        return undated_status;
+    undated.removeLast();
+    QStringList others;
+    others.reserve(undated.size());
+    for (const qsizetype i : undated)
+        others.append(rated[i].key);
+    const QList<DataSummary> summaries =
+        project.get_data_summaries(spec, others, {.codes = false, .scalar_data = false});
+    if (summaries.size() != undated.size())
+        return std::nullopt;
+    for (qsizetype k = 0; k < undated.size(); ++k)
+        if (newer(undated[k], summaries[k].datetime))
+            return undated_status;
+    return newest_status;
 }
 
 }  // namespace
@@ -199,9 +236,9 @@ void ProjectControl::update_spec_alert(const std::shared_ptr<BaseCaptureSpecific
                                        const QList<RatedStanding>* rated)
 {
     BaseProject& project = open_project();
-    const QStringList keys = project.get_data_index_list(spec);
-    std::optional<AlertStatus> found = rated ? newest_rated_status(keys, *rated) : std::nullopt;
+    std::optional<AlertStatus> found = rated ? newest_rated_status(project, spec, *rated) : std::nullopt;
     if (!found) {
+        const QStringList keys = project.get_data_index_list(spec);
         QList<QDateTime> times;
         times.reserve(keys.size());
         for (const DataSummary& summary : project.get_data_summaries(spec, keys, {.codes = false, .scalar_data = false}))
@@ -263,6 +300,9 @@ void ProjectControl::create_multiple_data(const std::shared_ptr<BaseObject>& par
     QStringList keys;
     keys.reserve(data_list.size());
     try {
+        // Nothing changes the capture specification's settings while its measurements are stored.
+        const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(parent_object);
+        const std::unique_ptr<RatingRulesHold> rules = spec ? project.hold_rating_rules(spec) : nullptr;
         for (const NewMeasurement& measurement : data_list) {
             keys.append(
                 project.create_data(parent_object, measurement.scalar_data, measurement.data, measurement.arguments)

@@ -8,6 +8,7 @@
 #include "utils/log.h"
 #include "utils/usbstorage.h"
 #include "widgets/prompts.h"
+#include "widgets/viewhint.h"
 #include "widgets/waitcursor.h"
 #include "widgets/workprogress.h"
 
@@ -202,6 +203,8 @@ PellixManagerDialog::PellixManagerDialog(QWidget* parent, PellixManagerSeams sea
     structure_splitter->addWidget(project_widget);
     device_widget = new DeviceTreeWidget(this);
     structure_splitter->addWidget(device_widget);
+    m_no_device_hint = new ViewHint(device_widget->table);
+    m_no_device_hint->setObjectName(QStringLiteral("no_device_hint"));
     progress_bar = new QProgressBar;
     main_layout->addWidget(progress_bar);
     progress_bar->setValue(0);
@@ -256,6 +259,8 @@ void PellixManagerDialog::reload_databases_list()
 void PellixManagerDialog::reload_usb_list()
 {
     QComboBox* box = device_widget->device_combobox;
+    // A box with a placeholder would not take its first entry as the current one.
+    box->setPlaceholderText(QString());
     box->clear();
     const QStringList models{tr("Pellix2"), tr("Morva2")};
     QStringList roots;
@@ -294,9 +299,30 @@ void PellixManagerDialog::reload_usb_list()
             continue;
         }
     }
-    // Collectors differ by their folders: the box is as wide as its longest entry.
+    show_no_device_hint(roots.size());
+    // Collectors differ by their folders: the box is as wide as its longest entry, or as its
+    // placeholder without one.
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     box->setMinimumWidth(box->sizeHint().width());
+}
+
+void PellixManagerDialog::show_no_device_hint(qsizetype volumes)
+{
+    if (device_widget->device_combobox->count() > 0) {
+        m_no_device_hint->show_text(QString());
+        return;
+    }
+    device_widget->device_combobox->setPlaceholderText(tr("No collector connected"));
+    const QString reload = device_widget->reload_button->text().remove(QLatin1Char('&'));
+    m_no_device_hint->show_text(
+        tr("No collector is connected.") + QStringLiteral("\n\n") +
+        tr("A collector connected to the computer by USB shows as a drive whose root folder holds GLOBALS.DAT. "
+           "Connect it, wait until the system shows its drive, then press %1.")
+            .arg(reload) +
+        QStringLiteral("\n\n") +
+        tr("Drives looked at: %1, at %2")
+            .arg(volumes)
+            .arg(m_seams.clock().toString(QStringLiteral("HH:mm:ss"))));
 }
 
 void PellixManagerDialog::device_changed(int index)

@@ -34,6 +34,7 @@ class PellixHandler;
 }
 
 class PellixManagerDialog;
+class ViewHint;
 
 // What the dialog reaches outside itself; tests put in their own.
 struct PellixManagerSeams {
@@ -135,8 +136,12 @@ private:
     void show_stopped_upload_end(pellix::StoppedWriteEnd end);
     // Takes back a bar that tells of a stopped upload a reading could not end, once none is left.
     void clear_reading_end();
+    // Says over the empty collector table, after a listing of `volumes` found no collector, that
+    // none is connected and how one is found; hidden while one is listed.
+    void show_no_device_hint(qsizetype volumes);
 
     PellixManagerSeams m_seams;
+    ViewHint* m_no_device_hint = nullptr;
     bool m_busy = false;
     // What the bar tells now.
     BarEnd m_bar_end = BarEnd::WORKING;

@@ -2,6 +2,7 @@
 
 #include "h5/compat.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -252,6 +253,18 @@ hid_t file_type(Type type)
     throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "unknown element type")));
 }
 
+const Stored& file_stored(Type type)
+{
+    constexpr std::size_t count = std::size_t(Type::REFERENCE) + 1;
+    static const std::array<Stored, count> table = [] {
+        std::array<Stored, count> stored;
+        for (std::size_t i = 0; i < count; ++i)
+            stored[i] = classify(file_type(Type(i)));
+        return stored;
+    }();
+    return table.at(std::size_t(type));
+}
+
 bool fits(std::int64_t value, const Stored& stored)
 {
     if (stored.kind == ValueKind::UNSIGNED)
@@ -414,7 +427,7 @@ bool fits(Type type, const Value& value)
 {
     const hid_t stored_type = detail::file_type(type);
     try {
-        detail::encode(detail::classify(stored_type), stored_type, value, [] { return std::string(); });
+        detail::encode(detail::file_stored(type), stored_type, value, [] { return std::string(); });
         return true;
     } catch (const ValueError&) {
         return false;

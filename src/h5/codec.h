@@ -32,6 +32,8 @@ Stored classify(hid_t file_type);
 
 // The file type of `type`; shared, never to be closed.
 hid_t file_type(Type type);
+// classify(file_type(type)), worked out once for each type.
+const Stored& file_stored(Type type);
 
 // Values converted for a write to a stored type.
 struct Encoded {

@@ -359,14 +359,24 @@ std::vector<std::pair<std::string, Value>> Object::read_attributes() const
 
 void Object::create_attribute(const Name& name, Type type, const Value& value)
 {
+    make_attribute(name, type, value, true);
+}
+
+void Object::add_attribute(const Name& name, Type type, const Value& value)
+{
+    make_attribute(name, type, value, false);
+}
+
+void Object::make_attribute(const Name& name, Type type, const Value& value, bool replacing)
+{
     const hid_t stored_type = detail::file_type(type);
-    const detail::Encoded encoded = detail::encode(detail::classify(stored_type), stored_type, value, [&] {
+    const detail::Encoded encoded = detail::encode(detail::file_stored(type), stored_type, value, [&] {
         return storage_text(QT_TRANSLATE_NOOP("Storage", "attribute %1"), describe(id(), name.c_str()));
     });
     const hsize_t count = value.size();
     SpaceId space(check(value.is_array() ? H5Screate_simple(1, &count, nullptr) : H5Screate(H5S_SCALAR),
                         QT_TRANSLATE_NOOP("Storage", "cannot make a dataspace")));
-    if (attribute_exists(id(), name.c_str()) && H5Adelete(id(), name.c_str()) < 0)
+    if (replacing && attribute_exists(id(), name.c_str()) && H5Adelete(id(), name.c_str()) < 0)
         detail::fail_named(QT_TRANSLATE_NOOP("Storage", "cannot replace attribute %1"), id(), name.c_str());
     detail::LocalAttributeId attribute(H5Acreate2(id(), name.c_str(), stored_type, space.get(), H5P_DEFAULT, H5P_DEFAULT));
     if (attribute.get() < 0)
@@ -663,29 +673,34 @@ void Dataset::write(std::span<const T> values)
 {
     TypeId type(check(H5Dget_type(id()), QT_TRANSLATE_NOOP("Storage", "cannot get the type of a dataset")));
     const detail::Stored stored = detail::classify(type.get());
-    const std::string target = storage_text(QT_TRANSLATE_NOOP("Storage", "dataset \"%1\""), detail::object_path(id()));
+    // Named only in an error.
+    const auto target = [&] {
+        return storage_text(QT_TRANSLATE_NOOP("Storage", "dataset \"%1\""), detail::object_path(id()));
+    };
     const std::size_t count = element_count();
     if (values.size() != count)
         throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1 values into %2 of %3 elements"),
-                                      values.size(), target, count));
+                                      values.size(), target(), count));
     if constexpr (std::is_floating_point_v<T>) {
         if (stored.kind != ValueKind::FLOAT)
-            throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write floats into %1"), target));
-        for (T v : values)
-            if (!detail::fits(static_cast<double>(v), stored))
-                throw ValueError(
-                    storage_text(QT_TRANSLATE_NOOP("Storage", "a value is out of the range of %1"), target));
+            throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write floats into %1"), target()));
+        // Every float fits a stored float as wide as a double.
+        if (stored.size < sizeof(double))
+            for (T v : values)
+                if (!detail::fits(static_cast<double>(v), stored))
+                    throw ValueError(
+                        storage_text(QT_TRANSLATE_NOOP("Storage", "a value is out of the range of %1"), target()));
     } else {
         if (stored.kind != ValueKind::INTEGER && stored.kind != ValueKind::UNSIGNED && stored.kind != ValueKind::FLOAT)
-            throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write integers into %1"), target));
+            throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write integers into %1"), target()));
         if (stored.kind != ValueKind::FLOAT)
             for (T v : values)
                 if (!detail::fits(static_cast<std::uint64_t>(v), stored))
                     throw ValueError(storage_text(QT_TRANSLATE_NOOP("Storage", "%1 is out of the range of %2"),
-                                                  std::to_string(v), target));
+                                                  std::to_string(v), target()));
     }
     if (count > 0 && H5Dwrite(id(), native_type<T>(), H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) < 0)
-        detail::fail(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1"), target));
+        detail::fail_with([&] { return storage_text(QT_TRANSLATE_NOOP("Storage", "cannot write %1"), target()); });
 }
 
 template std::vector<double> Dataset::read<double>(std::size_t) const;

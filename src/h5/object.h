@@ -140,6 +140,9 @@ public:
     // The three ways of writing an attribute.
     // Created: a new attribute of `type` and the value's shape, replacing any of that name.
     void create_attribute(const Name& name, Type type, const Value& value);
+    // The same for an object that holds no attribute of that name (one just made): nothing is
+    // looked up first, and the library refuses a name that is taken.
+    void add_attribute(const Name& name, Type type, const Value& value);
     // Type-keeping: an existing attribute keeps its type and shape (see Attribute::write);
     // a missing one is created with the value's natural type.
     void write_attribute(const Name& name, const Value& value);
@@ -149,6 +152,7 @@ public:
 
 private:
     hid_t open_attribute_id(const Name& name) const;
+    void make_attribute(const Name& name, Type type, const Value& value, bool replacing);
 
     detail::ObjectId id_;
 };

@@ -204,6 +204,65 @@ TEST_F(PellixManagerTest, ButtonsFollowTheSelectionsOnly)
     EXPECT_EQ(headers(*d->device_widget->table), (QStringList{"", "Local Name"}));
 }
 
+// Without a collector the window was an empty list, greyed buttons and a Reload that changed
+// nothing. It says over the table that none is connected and how one is found, and when it last
+// looked; its log still tells only of collectors read.
+TEST_F(PellixManagerTest, WithoutACollectorTheWindowSaysNoneIsConnectedAndHowOneIsFound)
+{
+    QTime now(9, 5, 3);
+    PellixManagerSeams s = seams();
+    s.clock = [&now] { return now; };
+    const QString root = volume();
+    volume();
+    const auto d = dialog(s);
+    QCoreApplication::processEvents();
+    const auto* hint = d->findChild<QLabel*>(QStringLiteral("no_device_hint"));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), "No collector is connected.\n\nA collector connected to the computer by USB shows as a "
+                            "drive whose root folder holds GLOBALS.DAT. Connect it, wait until the system shows its "
+                            "drive, then press Reload.\n\nDrives looked at: 2, at 09:05:03");
+    EXPECT_EQ(hint->geometry(), d->device_widget->table->viewport()->rect()) << "over the whole table";
+    const QComboBox& box = *d->device_widget->device_combobox;
+    EXPECT_EQ(box.placeholderText(), "No collector connected");
+    EXPECT_GE(box.minimumWidth(), box.fontMetrics().horizontalAdvance(box.placeholderText())) << "shown whole";
+    EXPECT_TRUE(log_of(*d).isEmpty());
+
+    now = QTime(9, 6, 10);
+    d->device_widget->reload_button->click();
+    EXPECT_TRUE(hint->text().endsWith("Drives looked at: 2, at 09:06:10")) << hint->text().toStdString();
+    EXPECT_TRUE(log_of(*d).isEmpty());
+
+    collector::write_settings(root);
+    d->device_widget->reload_button->click();
+    ASSERT_TRUE(d->device_handler) << "the first listed is read at once";
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(d->device_widget->device_combobox->currentIndex(), 0);
+    EXPECT_TRUE(d->device_widget->device_combobox->placeholderText().isEmpty());
+
+    QFile::remove(QDir(root).filePath("GLOBALS.DAT"));
+    d->device_widget->reload_button->click();
+    EXPECT_FALSE(d->device_handler);
+    EXPECT_TRUE(hint->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_GE(box.minimumWidth(), box.fontMetrics().horizontalAdvance(box.placeholderText())) << "after a collector went";
+}
+
+TEST_F(PellixManagerTest, InRussianTheWindowWithoutACollectorSaysSoInRussian)
+{
+    qunsetenv("LANGUAGE");
+    const RussianTranslation russian;
+    ASSERT_TRUE(russian.loaded());
+    const auto d = dialog(seams());
+    const auto* hint = d->findChild<QLabel*>(QStringLiteral("no_device_hint"));
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->text(), QStringLiteral("Прибор не подключён.\n\nПрибор, подключённый к компьютеру по USB, виден "
+                                           "как диск, в корневой папке которого есть файл GLOBALS.DAT. Подключите "
+                                           "прибор, дождитесь, пока система покажет его диск, и нажмите «Обновить»."
+                                           "\n\nПросмотрено дисков: 0, в 09:05:03"));
+    EXPECT_EQ(d->device_widget->device_combobox->placeholderText(), QStringLiteral("Прибор не подключён"));
+}
+
 TEST_F(PellixManagerTest, DiscoveryListsCollectorsByTheirFirstSettingsRecord)
 {
     const QString upper = volume();

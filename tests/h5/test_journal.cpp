@@ -2649,5 +2649,46 @@ TEST_F(JournalTest, AFileOnlyOpenedIsLetGoWhenItsMediumFailsToReadAsItCloses)
     EXPECT_EQ(difference(contents(path), before), "");
 }
 
+// A journal left by an earlier build is read by this one: a record's checksum is the CRC-32 of
+// the reflected polynomial 0xEDB88320 over the salt and the record, at every length and alignment.
+TEST(JournalRecord, ChecksumIsTheStandardCrc32OverSaltAndRecord)
+{
+    const auto reference = [](const std::string& bytes) {
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (const char byte : bytes) {
+            crc ^= static_cast<unsigned char>(byte);
+            for (int k = 0; k < 8; ++k)
+                crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+        return ~crc;
+    };
+    ASSERT_EQ(reference("123456789"), 0xCBF43926u);
+    const auto le64 = [](std::uint64_t value) {
+        std::string out;
+        for (int i = 0; i < 8; ++i)
+            out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        return out;
+    };
+    std::mt19937 random(77);
+    std::string pool(5000, '\0');
+    for (char& byte : pool)
+        byte = static_cast<char>(random());
+    for (const std::size_t length : {0, 1, 3, 7, 8, 9, 15, 16, 17, 63, 64, 65, 1208, 4099}) {
+        for (const std::size_t start : {0, 1, 5}) {
+            const std::string old_bytes = pool.substr(start, length);
+            const std::uint64_t salt = random();
+            const std::string made = h5::journal::record(salt, 4096 + start, old_bytes);
+            const std::string body = le64(4096 + start) + le64(length) + old_bytes;
+            ASSERT_EQ(made.size(), body.size() + 4);
+            EXPECT_EQ(made.substr(0, body.size()), body);
+            const std::uint32_t sum = reference(le64(salt) + body);
+            std::string expected;
+            for (int i = 0; i < 4; ++i)
+                expected.push_back(static_cast<char>((sum >> (8 * i)) & 0xFF));
+            EXPECT_EQ(made.substr(body.size()), expected) << "length " << length << " from " << start;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tervalis::testing

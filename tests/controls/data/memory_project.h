@@ -35,6 +35,7 @@ public:
     int saves = 0;
     int flag_writes = 0;
     int status_writes = 0;
+    mutable int time_reads = 0;
     // A measurement of this id is refused with an Error.
     std::optional<qint64> refused_id;
 
@@ -71,6 +72,7 @@ public:
     {
         if (parameter != QStringLiteral("datetime"))
             throw Error(QStringLiteral("Only the time is read here"));
+        ++time_reads;
         return held(index).datetime;
     }
     bool get_data_parameters_validity_status(const std::shared_ptr<BaseCaptureSpecification>&,

@@ -349,6 +349,11 @@ TEST_F(DataControl, TheAlertUpkeepAfterARerateFindsWhatReadingTheMeasurementsAga
         {"listed out of time order", {{25.0, 5}, {5.0, 1}, {15.0, 4}}, {}},
         {"none reliable", {{35.0, 0}, {40.0, 1}}, {}},
         {"none valid", {{5.0, 0}}, {0}},
+        // The capture specification's status is the newest's before the change.
+        {"all of the specification's status", {{25.0, 0}, {30.0, 1}, {25.0, 2}}, {}},
+        {"the specification's status the newest of others", {{15.0, 0}, {25.0, 1}, {5.0, 2}, {5.0, 3}}, {}},
+        {"of the specification's status on both sides of another", {{5.0, 0}, {15.0, 1}, {5.0, 2}}, {}},
+        {"the specification's status gone with the newest", {{15.0, 0}, {35.0, 1}, {25.0, 2}, {35.0, 3}}, {}},
     };
     int id = 0;
     for (const auto& c : cases) {
@@ -373,6 +378,35 @@ TEST_F(DataControl, TheAlertUpkeepAfterARerateFindsWhatReadingTheMeasurementsAga
         EXPECT_EQ(spec->alert_status(), upkept);
         EXPECT_TRUE(icons.isEmpty());
     }
+}
+
+// Every measurement's date and time was read for the alert upkeep of a re-rating. Those of the
+// status the capture specification holds are placed in time only where another status competes,
+// the newest first.
+TEST_F(DataControl, TheAlertUpkeepAfterARerateReadsDatesOnlyWhereStatusesCompete)
+{
+    // Warnings, and an older alert that only the wider upper limit takes.
+    add(35.0, -20, 1);
+    for (int i = 0; i < 20; ++i)
+        add(25.0, i, i + 2);
+    control->update_spec_alert(spec);
+    ASSERT_EQ(spec->alert_status(), AlertStatus::WARNING);
+    CaptureSpecChange narrower;
+    narrower.max_valid_enabled = true;
+    narrower.max_valid_value = 30.0f;
+    CaptureSpecChange wider = narrower;
+    wider.max_valid_value = 40.0f;
+
+    project->time_reads = 0;
+    control->change_spec_parameters(spec, narrower);
+    EXPECT_EQ(project->time_reads, 0) << "all of one status";
+    EXPECT_EQ(spec->alert_status(), AlertStatus::WARNING);
+
+    project->time_reads = 0;
+    control->change_spec_parameters(spec, wider);
+    // The alert's own, then the newest warning's, which is newer.
+    EXPECT_EQ(project->time_reads, 2);
+    EXPECT_EQ(spec->alert_status(), AlertStatus::WARNING);
 }
 
 TEST_F(DataControl, ABatchOfMeasurementsIsSavedAndAnnouncedOnce)

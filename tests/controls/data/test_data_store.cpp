@@ -129,6 +129,29 @@ TEST_F(DataOnStore, ReRatingReadsTheSettingsOnceNotForEveryMeasurement)
     EXPECT_LE(per_measurement, 6.0);
 }
 
+// Fault: a download's batch read the capture specification's settings and its database's again
+// for every measurement it stored, a dozen lookups each. They are read once for the batch.
+TEST_F(DataOnStore, ABatchOfMeasurementsReadsTheSettingsOnceNotForEveryMeasurement)
+{
+    const auto spec = add_branch();
+    const auto lookups_storing = [&](int count, int first_id) {
+        QList<NewMeasurement> batch(count);
+        for (int i = 0; i < count; ++i) {
+            batch[i].scalar_data = ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+            batch[i].arguments.id = first_id + i;
+            batch[i].arguments.datetime = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)).addSecs(first_id + i);
+        }
+        const h5::Lookups before = h5::lookups();
+        control().create_multiple_data(spec, batch);
+        const h5::Lookups after = h5::lookups();
+        return double(after.attributes - before.attributes + after.members - before.members);
+    };
+    const double per_measurement = (lookups_storing(100, 1000) - lookups_storing(50, 1)) / 50;
+    // Its key and the container's mark: 15 before.
+    EXPECT_LE(per_measurement, 3.0);
+    EXPECT_EQ(control().get_data_indices_list(spec).size(), 150);
+}
+
 TEST_F(DataOnStore, SummariesShowWhatTheSingleQueriesShow)
 {
     const auto spec = control().create_spec(add_branch()->parent(), {.name = QStringLiteral("velocity"),

@@ -228,8 +228,13 @@ std::optional<QString> text_of(const ParameterValue& value)
 
 }  // namespace
 
+std::unique_ptr<RatingRulesHold> BaseProject::hold_rating_rules(const std::shared_ptr<BaseCaptureSpecification>&)
+{
+    return nullptr;
+}
+
 bool BaseProject::rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const RatingRules& rules,
-                                   RatedPart part, QList<RatedStanding>* rated)
+                                   RatedPart part, QList<RatedStanding>* rated, std::optional<AlertStatus> undated)
 {
     bool changed = false;
     const QStringList keys = get_data_index_list(spec);
@@ -252,15 +257,21 @@ bool BaseProject::rate_stored_data(const std::shared_ptr<BaseCaptureSpecificatio
             continue;
         RatedStanding standing;
         standing.key = key;
-        if (auto datetime = unless_failing([&] { return get_data_parameter(spec, key, QStringLiteral("datetime")); }))
-            standing.datetime = text_of(*datetime);
         standing.reliable = part == RatedPart::RELIABILITY
                                 ? std::optional<bool>(rating.reliable)
                                 : unless_failing([&] { return get_data_reliability_status(spec, key); });
-        standing.parameters_valid = unless_failing([&] { return get_data_parameters_validity_status(spec, key); });
-        standing.alert_status = part == RatedPart::ALERT_STATUS
-                                    ? std::optional<AlertStatus>(rating.alert_status)
-                                    : unless_failing([&] { return get_data_alert_status(spec, key); });
+        if (standing.reliable.value_or(false))
+            standing.parameters_valid =
+                unless_failing([&] { return get_data_parameters_validity_status(spec, key); });
+        if (standing.parameters_valid.value_or(false)) {
+            standing.alert_status = part == RatedPart::ALERT_STATUS
+                                        ? std::optional<AlertStatus>(rating.alert_status)
+                                        : unless_failing([&] { return get_data_alert_status(spec, key); });
+            if (standing.alert_status && standing.alert_status != undated)
+                if (auto datetime =
+                        unless_failing([&] { return get_data_parameter(spec, key, QStringLiteral("datetime")); }))
+                    standing.datetime = text_of(*datetime);
+        }
         rated->append(std::move(standing));
     }
     return changed;

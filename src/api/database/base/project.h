@@ -28,6 +28,12 @@ namespace tervalis {
 
 struct RatingRules;
 
+// What hold_rating_rules hands out: the rules stay held for as long as it lives.
+class RatingRulesHold {
+public:
+    virtual ~RatingRulesHold() = default;
+};
+
 // What the table of measurements shows of one measurement, read together.
 struct DataStanding {
     bool reliable = true;
@@ -38,8 +44,8 @@ struct DataStanding {
     ParameterValue datetime{};
 };
 
-// A measurement as rate_stored_data leaves it: its key, and as the single getters give them its
-// date and time, flags and alert status; none where that getter fails.
+// A measurement as rate_stored_data leaves it: its key, and as the single getters give them the
+// parts of its standing the pass reads; none where that getter fails or the part was not read.
 struct RatedStanding {
     QString key;
     std::optional<QString> datetime;
@@ -144,6 +150,12 @@ public:
     virtual std::optional<QString> create_data(const std::shared_ptr<BaseObject>& parent_object,
                                                const ScalarValues& scalar_data, const std::optional<DataArray>& data,
                                                const DataOptions& options) = 0;
+    // While the hold lives, create_data rates what it stores under `spec` by the rules
+    // rating_rules(spec) gives now, read once instead of for every measurement: for many
+    // measurements of one capture specification stored together, while nothing changes the
+    // settings of the specification or of its database. None where nothing is held; each is then
+    // rated as above.
+    virtual std::unique_ptr<RatingRulesHold> hold_rating_rules(const std::shared_ptr<BaseCaptureSpecification>& spec);
     virtual void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index) = 0;
     // The parent's data keys in ascending character order (the order of acquisition).
     virtual QStringList get_data_index_list(const std::shared_ptr<BaseObject>& parent_object) const = 0;
@@ -224,10 +236,13 @@ public:
     // differed. Each measurement is looked up once. Fails as get_raw_scalar_data, the status
     // getters and setters fail, with what was stored before the failing measurement kept. With
     // `rated`, also hands out what each measurement holds after the pass, in listing order, read
-    // in the same lookup; a part that cannot be read is left out of its record, never failing the pass.
+    // in the same lookup: its reliability; where it is reliable, whether its parameters are valid;
+    // where they are too, its alert status and, unless that is `undated`, its date and time. A
+    // part that cannot be read is left out of its record, never failing the pass.
     enum class RatedPart { RELIABILITY, ALERT_STATUS };
     virtual bool rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const RatingRules& rules,
-                                  RatedPart part, QList<RatedStanding>* rated = nullptr);
+                                  RatedPart part, QList<RatedStanding>* rated = nullptr,
+                                  std::optional<AlertStatus> undated = std::nullopt);
 
     // Saved sets. create_set takes the smallest free index, records the type and the current time,
     // then stores the name and the entries as update_set does, and returns the index.

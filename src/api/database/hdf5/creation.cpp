@@ -22,7 +22,7 @@ void check_attributes(const NewAttributes& attributes)
 void create_attributes(h5::Object& object, const NewAttributes& attributes)
 {
     for (const NewAttribute& attribute : attributes)
-        object.create_attribute(attribute.name, attribute.type, attribute.value);
+        object.add_attribute(attribute.name, attribute.type, attribute.value);
 }
 
 QString free_member_name(const h5::Group& container)

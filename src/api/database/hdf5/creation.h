@@ -28,6 +28,7 @@ using NewAttributes = std::vector<NewAttribute>;
 
 // Throws StoreError naming the first attribute whose value the type cannot hold.
 void check_attributes(const NewAttributes& attributes);
+// Adds the attributes to an object just made, which holds none of them.
 void create_attributes(h5::Object& object, const NewAttributes& attributes);
 
 // The collector identifiers of the objects, in list order.

@@ -56,7 +56,7 @@ void create_attributes_by_step(h5::Object& object, const NewAttributes& attribut
 {
     for (const NewAttribute& attribute : attributes) {
         before_step(attribute.name);
-        object.create_attribute(attribute.name, attribute.type, attribute.value);
+        object.add_attribute(attribute.name, attribute.type, attribute.value);
     }
 }
 

@@ -37,7 +37,8 @@ public:
 };
 // Runs the installed WriteFault, if any.
 void before_step(const char* step);
-// Creates the attributes in order, each after before_step() with its name.
+// Adds the attributes in order to an object just made, which holds none of them, each after
+// before_step() with its name.
 void create_attributes_by_step(h5::Object& object, const NewAttributes& attributes);
 
 }  // namespace tervalis::hdf5::detail

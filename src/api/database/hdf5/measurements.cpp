@@ -162,6 +162,19 @@ ParameterValue parameter_value(const h5::Value& value, ParameterKind kind)
 
 }  // namespace
 
+std::unique_ptr<RatingRulesHold> Project::hold_rating_rules(const std::shared_ptr<BaseCaptureSpecification>& spec)
+{
+    const auto stored = std::dynamic_pointer_cast<CaptureSpec>(spec);
+    if (!stored || stored->project() != this || stored->is_deleted())
+        return nullptr;
+    try {
+        return std::make_unique<HeldRules>(*this, stored.get(), rating_rules(*stored));
+    } catch (const std::exception&) {
+        // Read for each measurement, which then fails as it would.
+        return nullptr;
+    }
+}
+
 h5::Group Project::measurement_group(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const
 {
     return data_group(parent_object).open_group(detail::member_key(index, data_key));
@@ -200,7 +213,11 @@ std::optional<QString> Project::create_data(const std::shared_ptr<BaseObject>& p
     };
     detail::check_attributes(given);
     const auto spec = std::dynamic_pointer_cast<CaptureSpec>(parent_object);
-    const DataRating rating = spec ? rate_scalar_values(*spec, recorded_scalar_values(scalar_data)) : DataRating{};
+    DataRating rating;
+    if (held_rules_ && spec && held_rules_->spec == spec.get())
+        rating = rate_scalar_values(held_rules_->rules, recorded_scalar_values(scalar_data));
+    else if (spec)
+        rating = rate_scalar_values(*spec, recorded_scalar_values(scalar_data));
     const NewAttributes rated{
         {"reliability_status", Type::BOOL, rating.reliable},
         {"parameters_validity_status", Type::BOOL, true},
@@ -455,7 +472,7 @@ bool Project::calculate_data_reliability(const std::shared_ptr<BaseCaptureSpecif
 }
 
 bool Project::rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const RatingRules& rules,
-                               RatedPart part, QList<RatedStanding>* rated)
+                               RatedPart part, QList<RatedStanding>* rated, std::optional<AlertStatus> undated)
 {
     const h5::Group measurements =
         data_group(own<CaptureSpec>(spec, QT_TRANSLATE_NOOP("Storage", "capture specification")));
@@ -482,15 +499,19 @@ bool Project::rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& 
             continue;
         RatedStanding standing;
         standing.key = QString::fromStdString(key);
-        standing.datetime = unless_failing([&] { return measurement.read_text_attribute("datetime"); });
         standing.reliable = part == RatedPart::RELIABILITY
                                 ? std::optional<bool>(rating.reliable)
                                 : unless_failing([&] { return measurement.read_bool_attribute("reliability_status"); });
-        standing.parameters_valid =
-            unless_failing([&] { return measurement.read_bool_attribute("parameters_validity_status"); });
-        standing.alert_status = part == RatedPart::ALERT_STATUS
-                                    ? std::optional<AlertStatus>(rating.alert_status)
-                                    : unless_failing([&] { return stored_alert_status(measurement); });
+        if (standing.reliable.value_or(false))
+            standing.parameters_valid =
+                unless_failing([&] { return measurement.read_bool_attribute("parameters_validity_status"); });
+        if (standing.parameters_valid.value_or(false)) {
+            standing.alert_status = part == RatedPart::ALERT_STATUS
+                                        ? std::optional<AlertStatus>(rating.alert_status)
+                                        : unless_failing([&] { return stored_alert_status(measurement); });
+            if (standing.alert_status && standing.alert_status != undated)
+                standing.datetime = unless_failing([&] { return measurement.read_text_attribute("datetime"); });
+        }
         rated->append(std::move(standing));
     }
     return changed;

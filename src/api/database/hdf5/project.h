@@ -15,6 +15,7 @@
 // part-way takes back what it wrote.
 
 #include "api/database/base/project.h"
+#include "api/database/base/rating.h"
 #include "api/database/hdf5/errors.h"
 #include "api/database/hdf5/forward.h"
 #include "api/database/hdf5/h5object.h"
@@ -136,6 +137,7 @@ public:
     std::optional<QString> create_data(const std::shared_ptr<BaseObject>& parent_object,
                                        const ScalarValues& scalar_data, const std::optional<DataArray>& data,
                                        const DataOptions& options) override;
+    std::unique_ptr<RatingRulesHold> hold_rating_rules(const std::shared_ptr<BaseCaptureSpecification>& spec) override;
     // Removes the measurement (with its markers) from the parent's "DATA"; fails when it has none.
     void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index) override;
     // The member names of the parent's "DATA" group.
@@ -193,7 +195,8 @@ public:
     // The capture specification's "DATA" group opened once, each measurement's group once, under a
     // raised metadata cache (h5::RaisedMetadataCache).
     bool rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const RatingRules& rules,
-                          RatedPart part, QList<RatedStanding>* rated = nullptr) override;
+                          RatedPart part, QList<RatedStanding>* rated = nullptr,
+                          std::optional<AlertStatus> undated = std::nullopt) override;
 
     // Saved sets: the groups of "SETS" named by the decimal text of their index (a member of
     // another name is no set). A curve whose capture specification is gone is left out of
@@ -268,6 +271,24 @@ private:
     void release_tree();
     // The file holds the tree as it is: nothing was made or deleted since its last save.
     void forget_changes();
+
+    // The rules create_data rates by while a hold lives; holds end in the order opposite to their start.
+    struct HeldRules final : RatingRulesHold {
+        HeldRules(Project& project, const CaptureSpec* spec, const RatingRules& rules)
+            : project(project), spec(spec), rules(rules), previous(project.held_rules_)
+        {
+            project.held_rules_ = this;
+        }
+        ~HeldRules() override { project.held_rules_ = previous; }
+        HeldRules(const HeldRules&) = delete;
+        HeldRules& operator=(const HeldRules&) = delete;
+
+        Project& project;
+        const CaptureSpec* spec;
+        const RatingRules rules;
+        const HeldRules* previous;
+    };
+    const HeldRules* held_rules_ = nullptr;
 
     QString project_file_path_;
     h5::File h5_file_;

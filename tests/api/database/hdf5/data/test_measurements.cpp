@@ -557,6 +557,51 @@ TEST_F(Measurements, AlertStatusIsRatedAlsoForAnUnreliableMeasurement)
               Type::INT64);
 }
 
+// A download stores many measurements of one capture specification and held its settings read
+// anew for each. Under a hold they are rated by the rules read once, as each alone is rated; the
+// hold is of its own specification only, and a change after it ends rates by the new settings.
+TEST_F(Measurements, MeasurementsStoredUnderAHoldOfRulesAreRatedAsEachAloneIs)
+{
+    const CaptureSpecOptions settings{.capt_units_type = 2,
+                                      .min_valid_value = 1.0f,
+                                      .min_valid_enabled = true,
+                                      .alert_type = 1,
+                                      .alert_levels = {10.0f, 5.0f, 2.0f, 0.0f},
+                                      .alert_levels_enabled = {true, true, true, true}};
+    const auto held = project().create_capture_spec(first_point(project()), settings);
+    const auto alone = project().create_capture_spec(first_point(project()), settings);
+    CaptureSpecOptions other = settings;
+    other.min_valid_enabled = false;
+    other.alert_type = 0;
+    const auto beside = project().create_capture_spec(first_point(project()), other);
+    // Displacement is shown twice as recorded: 0.4 shows below the lower limit, 3 as a warning.
+    const std::optional<double> firsts[] = {0.4, 0.6, std::nullopt, nan_value, 1.5, 3.0, 6.0};
+    const auto standing = [&](const std::shared_ptr<BaseCaptureSpecification>& spec, const QString& key) {
+        return std::pair(project().get_data_reliability_status(spec, key), project().get_data_alert_status(spec, key));
+    };
+    {
+        const std::unique_ptr<RatingRulesHold> hold = project().hold_rating_rules(held);
+        ASSERT_TRUE(hold);
+        for (std::size_t i = 0; i < std::size(firsts); ++i) {
+            SCOPED_TRACE(i);
+            const ScalarValues values = {firsts[i], 1, 1, 1, 1, 1};
+            const QDateTime when = at(8, int(i));
+            const QString by_hold = *project().create_data(held, values, std::nullopt, taken(when));
+            const QString by_itself = *project().create_data(alone, values, std::nullopt, taken(when));
+            const QString unheld = *project().create_data(beside, values, std::nullopt, taken(when));
+            EXPECT_EQ(standing(held, by_hold), standing(alone, by_itself));
+            EXPECT_EQ(standing(beside, unheld), std::pair(true, AlertStatus::DISABLED));
+        }
+        EXPECT_FALSE(project().get_data_reliability_status(held, project().get_data_index_list(held).first()));
+    }
+    held->set_min_valid_enabled(false);
+    const QString after = *project().create_data(held, {0.4, 1, 1, 1, 1, 1}, std::nullopt, taken(at(9)));
+    EXPECT_TRUE(project().get_data_reliability_status(held, after));
+
+    TemporaryProject elsewhere{{1, 1, 1, 1}};
+    EXPECT_FALSE(project().hold_rating_rules(first_spec(elsewhere.project()))) << "no hold of another project's";
+}
+
 TEST_F(Measurements, RatingStoredDataInOnePassStoresWhatTheSingleCallsStore)
 {
     const auto rated = std::dynamic_pointer_cast<hdf5::CaptureSpec>(project().create_capture_spec(
@@ -613,8 +658,9 @@ TEST_F(Measurements, RatingStoredDataInOnePassStoresWhatTheSingleCallsStore)
     EXPECT_FALSE(project().rate_stored_data(rated, rules, Part::RELIABILITY));
     EXPECT_FALSE(project().rate_stored_data(rated, rules, Part::ALERT_STATUS));
 
-    // What the pass hands out is what the single getters give after it; a part that cannot be
-    // read is left out without failing the pass.
+    // What the pass hands out is what the single getters give after it, of the parts a standing
+    // reads (validity where reliable, the status where valid too, the time where that status is
+    // not the one left undated); a part that cannot be read is left out without failing the pass.
     stored(keys[2]).create_attribute("datetime", Type::FLOAT64, h5::Value(2.5));
     stored(keys[3]).delete_attribute("parameters_validity_status");
     const auto described = [&](const RatedStanding& r) {
@@ -623,7 +669,7 @@ TEST_F(Measurements, RatingStoredDataInOnePassStoresWhatTheSingleCallsStore)
             .arg(r.key, r.datetime.value_or(QStringLiteral("-")), flag(r.reliable), flag(r.parameters_valid),
                  r.alert_status ? QString::number(int(*r.alert_status)) : QStringLiteral("-"));
     };
-    const auto single = [&](const QString& key) {
+    const auto single = [&](const QString& key, std::optional<AlertStatus> undated) {
         RatedStanding r;
         r.key = key;
         const auto unless_failing = [](auto get) {
@@ -632,29 +678,33 @@ TEST_F(Measurements, RatingStoredDataInOnePassStoresWhatTheSingleCallsStore)
             } catch (const std::exception&) {
             }
         };
-        unless_failing([&] {
-            r.datetime = std::get<QString>(project().get_data_parameter(rated, key, QStringLiteral("datetime")));
-        });
         unless_failing([&] { r.reliable = project().get_data_reliability_status(rated, key); });
-        unless_failing([&] { r.parameters_valid = project().get_data_parameters_validity_status(rated, key); });
-        unless_failing([&] { r.alert_status = project().get_data_alert_status(rated, key); });
+        if (r.reliable.value_or(false))
+            unless_failing([&] { r.parameters_valid = project().get_data_parameters_validity_status(rated, key); });
+        if (r.parameters_valid.value_or(false))
+            unless_failing([&] { r.alert_status = project().get_data_alert_status(rated, key); });
+        if (r.alert_status && r.alert_status != undated)
+            unless_failing([&] {
+                r.datetime = std::get<QString>(project().get_data_parameter(rated, key, QStringLiteral("datetime")));
+            });
         return described(r);
     };
     const auto handed_out_as_single = [&](Part part) {
-        for (const bool by_default : {false, true}) {
-            QList<RatedStanding> handed_out;
-            if (by_default)
-                project().BaseProject::rate_stored_data(rated, rules, part, &handed_out);
-            else
-                project().rate_stored_data(rated, rules, part, &handed_out);
-            QStringList got;
-            QStringList expected;
-            for (const RatedStanding& r : handed_out)
-                got.append(described(r));
-            for (const QString& key : keys)
-                expected.append(single(key));
-            EXPECT_EQ(got, expected) << by_default;
-        }
+        for (const std::optional<AlertStatus> undated : {std::optional<AlertStatus>(), std::optional(AlertStatus::WARNING)})
+            for (const bool by_default : {false, true}) {
+                QList<RatedStanding> handed_out;
+                if (by_default)
+                    project().BaseProject::rate_stored_data(rated, rules, part, &handed_out, undated);
+                else
+                    project().rate_stored_data(rated, rules, part, &handed_out, undated);
+                QStringList got;
+                QStringList expected;
+                for (const RatedStanding& r : handed_out)
+                    got.append(described(r));
+                for (const QString& key : keys)
+                    expected.append(single(key, undated));
+                EXPECT_EQ(got, expected) << by_default << " " << (undated ? int(*undated) : -1);
+            }
     };
     rules.min_valid_value = 0.75f;
     handed_out_as_single(Part::RELIABILITY);
@@ -669,6 +719,13 @@ TEST_F(Measurements, RatingStoredDataInOnePassStoresWhatTheSingleCallsStore)
     EXPECT_FALSE(gaps[3].parameters_valid);
     EXPECT_FALSE(gaps[5].alert_status);
     EXPECT_EQ(gaps[4].alert_status, AlertStatus::WARNING);
+    EXPECT_TRUE(gaps[4].datetime);
+    EXPECT_FALSE(gaps[0].parameters_valid) << "an unreliable one's validity is not read";
+    EXPECT_FALSE(gaps[0].datetime);
+    project().rate_stored_data(rated, rules, Part::RELIABILITY, &gaps, AlertStatus::WARNING);
+    EXPECT_EQ(gaps[4].alert_status, AlertStatus::WARNING);
+    EXPECT_FALSE(gaps[4].datetime) << "of the status left undated";
+    EXPECT_TRUE(gaps[6].datetime);
 
     // A measurement whose values cannot be read stops the pass there, as the single read fails.
     stored(keys[4]).create_attribute("scalar_data", Type::TEXT, QStringLiteral("6"));
