@@ -5796,5 +5796,45 @@
         <source>The upload stopped on %1 can be neither finished nor undone: neither its new contents nor old ones that a copy or the list bears out are in %2; its files and the copies kept beside them are left as they are</source>
         <translation>Прерванную загрузку на %1 нельзя ни завершить, ни отменить: в %2 нет ни её нового содержимого, ни прежнего, подтверждённого копией или списком; её файлы и копии, сохранённые рядом с ними, оставлены как есть</translation>
     </message>
+    <message>
+        <source>The upload stopped on %1 could not be ended now, and is left for the next reading of the collector: what the reading does cannot be written to it first: %2</source>
+        <translation>Прерванную загрузку на %1 сейчас не удалось довести до конца, она оставлена до следующего чтения прибора: то, что делает чтение, не удаётся прежде записать в прибор: %2</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could not be ended now, and is left for the next reading of the collector: its folder cannot be synced: %2</source>
+        <translation>Прерванную загрузку на %1 сейчас не удалось довести до конца, она оставлена до следующего чтения прибора: её папку не удаётся сбросить на носитель: %2</translation>
+    </message>
+    <message>
+        <source>What a reading of %1 stopped while it ended what an upload left there was doing cannot be read (%2 is damaged): its files and what the upload left beside them are left as they are</source>
+        <translation>Не удаётся прочитать, что делало чтение %1, прерванное, пока оно доводило до конца оставленное там загрузкой (%2 повреждён): её файлы и то, что загрузка оставила рядом с ними, оставлены как есть</translation>
+    </message>
+    <message>
+        <source>A reading of %1 stopped while it ended what an upload left there, and its files changed since other than by that reading (%2): its files and what the upload left beside them are left as they are</source>
+        <translation>Чтение %1 было прервано, пока оно доводило до конца оставленное там загрузкой, и с тех пор её файлы изменились не этим чтением (%2): её файлы и то, что загрузка оставила рядом с ними, оставлены как есть</translation>
+    </message>
+    <message numerus="yes">
+        <source>The upload to %1 had put its %n file(s) in place: its list of files, left on the collector, is removed</source>
+        <translation>
+            <numerusform>Загрузка на %1 поставила на место свой %n файл: список её файлов, оставшийся на приборе, удалён</numerusform>
+            <numerusform>Загрузка на %1 поставила на место свои %n файла: список её файлов, оставшийся на приборе, удалён</numerusform>
+            <numerusform>Загрузка на %1 поставила на место свои %n файлов: список её файлов, оставшийся на приборе, удалён</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>but %1 cannot be checked: its line of the list is lost, and nothing else of it is left</source>
+        <translation>но %1 не удаётся проверить: его строка списка потеряна, и ничего другого от него не осталось</translation>
+    </message>
+    <message>
+        <source>but %1 cannot be checked: their lines of the list are lost, and nothing else of them is left</source>
+        <translation>но %1 не удаётся проверить: их строки списка потеряны, и ничего другого от них не осталось</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 could not be finished (%2), its list of files being damaged: it was undone as far as its list tells: %3 are as they were before it, %4</source>
+        <translation>Прерванную загрузку на %1 (список её файлов повреждён) не удалось завершить (%2): она отменена настолько, насколько говорит её список: %3 такие же, как до неё, %4</translation>
+    </message>
+    <message>
+        <source>Files left on %1 by a failed upload are removed: its list of files is damaged, and none of the files it names (%2) had been put in place, %3</source>
+        <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены: список её файлов повреждён, и ни один из названных в нём файлов (%2) не был поставлен на место, %3</translation>
+    </message>
 </context>
 </TS>

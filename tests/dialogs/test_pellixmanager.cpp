@@ -782,7 +782,7 @@ TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnde
         // Fault: a reading whose moves the system refused was said on the bar as an upload that can be
         // neither finished nor undone.
         {"not ended by the reading, its moves refused", End::NOT_ENDED, "Upload stopped: not ended by the reading",
-         "09:05:03: The upload stopped on " + root + " could not be finished now"},
+         "09:05:03: The upload stopped on " + root + " could not be ended now"},
     };
     const QColor error(QStringLiteral("#b01c1c"));
     QTemporaryDir own;

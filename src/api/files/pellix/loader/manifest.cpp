@@ -12,15 +12,36 @@ namespace {
 // third it is copied there while staging, and its staged file replaces it in one move. The
 // fourth names the database first and the files an upload makes new before the others, so that
 // a list cut short still tells them. The fifth is the fourth of an upload written over a set that a
-// stop before it left part new.
+// stop before it left part new. The sixth and seventh are the fourth and fifth with a line after
+// the head that names every file of the set, so that a list cut short still tells which files it
+// does not check.
 const QByteArray manifest_head_1("TERVALIS STAGED FILES 1");
 const QByteArray manifest_head_2("TERVALIS STAGED FILES 2");
 const QByteArray manifest_head_3("TERVALIS STAGED FILES 3");
 const QByteArray manifest_head("TERVALIS STAGED FILES 4");
 const QByteArray manifest_head_over("TERVALIS STAGED FILES 5");
+const QByteArray manifest_head_named("TERVALIS STAGED FILES 6");
+const QByteArray manifest_head_over_named("TERVALIS STAGED FILES 7");
+const QByteArray set_tag("SET");
 const QByteArray lock_tag("LOCK");
 const QByteArray lock_all_tag("LOCKALL");
 const QByteArray spec_tag("SPEC");
+
+// The names a set line gives; none when the line is not one.
+std::optional<QStringList> set_of(const QByteArray& line, const QStringList& record_names)
+{
+    QList<QByteArray> fields = line.split('\t');
+    if (fields.takeFirst() != set_tag)
+        return std::nullopt;
+    QStringList names;
+    for (const QByteArray& field : std::as_const(fields)) {
+        const QString name = QString::fromUtf8(field);
+        if (!record_names.contains(name, Qt::CaseInsensitive) || names.contains(name, Qt::CaseInsensitive))
+            return std::nullopt;
+        names.append(name);
+    }
+    return names;
+}
 
 bool is_lock_line(const QByteArray& line)
 {
@@ -68,13 +89,22 @@ std::optional<Staged> staged_of(const QByteArray& line, const QStringList& recor
 // beside their own record files.
 std::optional<Manifest> whole_manifest(const QByteArray& text, const QStringList& record_names)
 {
-    const std::optional<QList<QByteArray>> lines =
-        body_of(text, {manifest_head, manifest_head_over, manifest_head_3, manifest_head_2, manifest_head_1});
+    std::optional<QList<QByteArray>> lines =
+        body_of(text, {manifest_head_named, manifest_head_over_named, manifest_head, manifest_head_over,
+                       manifest_head_3, manifest_head_2, manifest_head_1});
     if (!lines)
         return std::nullopt;
     const bool with_locks = !text.startsWith(manifest_head_1);
     Manifest manifest;
-    manifest.over_part_new = text.startsWith(manifest_head_over + '\n');
+    manifest.over_part_new =
+        text.startsWith(manifest_head_over + '\n') || text.startsWith(manifest_head_over_named + '\n');
+    if (text.startsWith(manifest_head_named + '\n') || text.startsWith(manifest_head_over_named + '\n')) {
+        const std::optional<QStringList> set =
+            lines->isEmpty() ? std::nullopt : set_of(lines->takeFirst(), record_names);
+        if (!set)
+            return std::nullopt;
+        manifest.set = *set;
+    }
     QList<QByteArray> lock_lines;
     for (const QByteArray& line : std::as_const(*lines)) {
         if (with_locks && is_lock_line(line)) {
@@ -105,8 +135,11 @@ Manifest damaged_manifest(const QByteArray& text, const QStringList& record_name
     QList<QByteArray> lines = text.split('\n');
     // The head, and what follows the last line's end.
     lines.removeLast();
-    if (!lines.isEmpty())
-        manifest.over_part_new = lines.takeFirst() == manifest_head_over;
+    const QByteArray head = lines.isEmpty() ? QByteArray() : lines.takeFirst();
+    manifest.over_part_new = head == manifest_head_over || head == manifest_head_over_named;
+    if ((head == manifest_head_named || head == manifest_head_over_named) && !lines.isEmpty())
+        if (const std::optional<QStringList> set = set_of(lines.first(), record_names))
+            manifest.set = *set;
     QStringList twice;
     for (const QByteArray& line : std::as_const(lines)) {
         if (line.startsWith(lock_tag + '\t')) {
@@ -190,7 +223,12 @@ std::optional<QList<UploadLocks>> parse_locks(const QList<QByteArray>& lines)
 
 QByteArray manifest_of(const QList<Staged>& files, const std::optional<UploadLocks>& locks, bool over_part_new)
 {
-    QByteArray text = (over_part_new ? manifest_head_over : manifest_head) + '\n';
+    QByteArray text = (over_part_new ? manifest_head_over_named : manifest_head_named) + '\n' + set_tag;
+    for (const bool made_new : {true, false})
+        for (const Staged& file : files)
+            if ((file.before.size < 0) == made_new)
+                text += '\t' + file.target.toUtf8();
+    text += '\n';
     QByteArray specs;
     if (locks) {
         const QByteArray lines = lines_of(*locks);
@@ -203,7 +241,7 @@ QByteArray manifest_of(const QList<Staged>& files, const std::optional<UploadLoc
             if ((file.before.size < 0) == made_new)
                 text += file_line(file);
     text += specs;
-    const qsizetype lines = files.size() + (locks ? line_count(*locks) : 0);
+    const qsizetype lines = 1 + files.size() + (locks ? line_count(*locks) : 0);
     return text + manifest_end + ' ' + QByteArray::number(lines) + '\n';
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// The list of a staged set (the manifest): a head, the line of the upload's database, a line per
-// file (its staged and target names, the size and checksum of its new contents and of those they
-// replace), the capture specifications to lock, and an end line that counts the lines between.
-// The folder's list of locks is written in its lock lines.
+// The list of a staged set (the manifest): a head, a line naming every file of the set, the line
+// of the upload's database, a line per file (its staged and target names, the size and checksum of
+// its new contents and of those they replace), the capture specifications to lock, and an end line
+// that counts the lines between. The folder's list of locks is written in its lock lines.
 
 #include "api/files/pellix/loader/staging.h"
 #include "api/files/pellix/loader/stoppedplan.h"
@@ -66,6 +66,9 @@ struct Manifest {
     // Whether it is of an upload written over a set a stop before it left part new.
     bool over_part_new = false;
     QList<Staged> files;  // of a damaged list, those of its whole lines
+    // The names of every file of the set, as the list's line after its head gives them; none where
+    // the list has no such line, or it is lost.
+    QStringList set;
     std::optional<UploadLocks> locks;
     // Of a damaged list, the upload's database as its whole line names it; no capture
     // specification.

@@ -383,10 +383,15 @@ void write_files(const QString& folder, const std::optional<DiskIdentity>& ident
                  const std::optional<UploadLocks>& locks, const QStringList& over_stop_of)
 {
     std::optional<QStringList> over;
-    if (!over_stop_of.isEmpty())
-        if (const detail::Leftovers left = detail::leftovers_of(detail::FolderListing(folder), over_stop_of);
-            left.any())
-            over = left.manifest ? left.strays + QStringList{*left.manifest} : left.strays;
+    if (!over_stop_of.isEmpty()) {
+        // What the stop left, the plan of a reading stopped over it first and its list last.
+        const detail::Leftovers left = detail::leftovers_of(detail::FolderListing(folder), over_stop_of);
+        if (left.any()) {
+            over = left.plan ? QStringList{*left.plan} + left.strays : left.strays;
+            if (left.manifest)
+                over->append(*left.manifest);
+        }
+    }
     detail::Writer(folder, identity, seams, locks, over).write(files, staged);
 }
 
@@ -416,7 +421,10 @@ bool holds_stopped_write(const QString& folder, const QStringList& record_names)
 QStringList stopped_write_files(const QString& folder, const QStringList& record_names)
 {
     const detail::Leftovers left = detail::leftovers_of(detail::FolderListing(folder), record_names);
-    return left.manifest ? QStringList{*left.manifest} + left.strays : left.strays;
+    QStringList names = left.manifest ? QStringList{*left.manifest} + left.strays : left.strays;
+    if (left.plan)
+        names.append(*left.plan);
+    return names;
 }
 
 std::optional<QString> settings_file_of(const QString& folder)

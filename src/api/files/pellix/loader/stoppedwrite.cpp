@@ -4,6 +4,7 @@
 #include "api/files/pellix/loader/folderio.h"
 #include "api/files/pellix/loader/locks.h"
 #include "api/files/pellix/loader/manifest.h"
+#include "api/files/pellix/loader/readingplan.h"
 #include "api/files/pellix/loader/stoppedplan.h"
 #include "utils/log.h"
 
@@ -230,6 +231,8 @@ private:
 
     StoppedWriteOutcome end_what_was_left(const Leftovers& left)
     {
+        if (left.plan)
+            return carry_on(*left.plan);
         const FolderListing listing(m_folder);
         std::optional<Manifest> manifest;
         if (left.manifest)
@@ -242,42 +245,15 @@ private:
         Said said{plan, state, manifest, {}, {}, {}, {}, {}, {}};
         said.database = database_of(plan, manifest, found);
         if (plan.list == Plan::ListStep::SET_ASIDE)
-            said.aside = set_aside(*left.manifest);
-        carry_out(plan, found, said);
-        check_carried_out(plan, found);
+            said.aside = free_aside_name(*left.manifest);
+        foresee(plan, found, said);
         const bool finished = plan.end == StoppedWriteEnd::FINISHED;
         std::optional<UploadLocks> locks;
         if (finished && !only_marks(plan, state))
             locks = finished_locks(plan, manifest, said.database);
-        // The locks of a set finished are noted before the list that tells it goes, and, where
-        // nothing but its copies tells it, before they go.
-        const bool list_removed = plan.list == Plan::ListStep::REMOVE;
-        if (locks && !list_removed)
-            note_locks(m_folder, *locks, m_seams);
-        bool synced = true;
-        if (const std::optional<Refused> refused = remove_left(plan, found, left.strays, !finished, synced)) {
-            // Of an upload that had completed, what cannot go is said, and stays for the next reading.
-            if (plan.end != StoppedWriteEnd::FINISHED || plan.by_list)
-                throw not_removed(m_dir.filePath(refused->name), refused->reason);
-            StoppedWriteOutcome outcome;
-            outcome.line = tr("The upload to %1 had completed, but %2 it left there cannot be removed: %3")
-                               .arg(m_folder, refused->name, refused->reason.text());
-            outcome.end = StoppedWriteEnd::FINISHED;
-            outcome.finished = locks;
-            outcome.database = said.database;
-            return outcome;
-        }
-        if (locks && list_removed)
-            note_locks(m_folder, *locks, m_seams);
-        // The list goes last, after every stray; where the removals may not be on the device, it
-        // stays to tell the set.
-        if (list_removed && synced) {
-            if (const std::optional<Refused> refused = remove_all({*left.manifest}))
-                throw not_removed(m_dir.filePath(refused->name), refused->reason);
-            sync();
-        }
 
-        StoppedWriteOutcome outcome;
+        ReadingPlan steps;
+        StoppedWriteOutcome& outcome = steps.outcome;
         outcome.line = line_of(said);
         outcome.end = plan.end;
         outcome.finished = locks;
@@ -297,7 +273,14 @@ private:
                 (found[i].staged && !file.remove_staged && file.step != Step::MOVE_IN))
                 outcome.kept = true;
         }
-        return outcome;
+        // Where the files no longer tell a red end (lines lost, and nothing else of their files
+        // left), the plan stays to tell it every reading until an upload writes over it.
+        steps.keep = !unchecked_lines(said).isEmpty();
+        // What stays to tell it is written over by an upload.
+        outcome.kept = outcome.kept || steps.keep;
+        steps.steps = steps_of(plan, found, left, locks.has_value(), said.aside);
+        steps.files = files_of(steps.steps, found, left.manifest);
+        return carry_out(steps, true);
     }
 
     // The database of the stopped upload: as the list acted upon names it, else as the records it
@@ -363,51 +346,336 @@ private:
         std::optional<std::uint64_t> database;
     };
 
+    // What the plan will have put in and back, and the copies it keeps beside their targets.
+    void foresee(const Plan& plan, const QList<Found>& found, Said& said) const
+    {
+        for (qsizetype i = 0; i < plan.files.size(); ++i) {
+            const stopped::FilePlan& file = plan.files[i];
+            const QString target = target_name(found[i]);
+            if (file.step == Step::MOVE_IN)
+                said.put_in.append(target);
+            if (file.step == Step::PUT_BACK &&
+                (file.left == stopped::FileLeft::MISSING || file.left == stopped::FileLeft::MOVED_LOST))
+                (said.state.files[i].target ? said.lost : said.put_back).append(target);
+            if (found[i].kept && !file.remove_kept && file.step != Step::PUT_BACK && plan.end != StoppedWriteEnd::LEFT)
+                said.kept.append(*found[i].kept);
+        }
+    }
+
     bool sync() const { return synced_or_logged(m_folder, m_seams); }
 
-    // The moves in, the records below first as the upload moves them, each on the device before
-    // the next; then the copies back and the targets made new removed.
-    void carry_out(const Plan& plan, const QList<Found>& found, Said& said)
+    // The copies and staged files that go, each kind on the device before the next: of a set
+    // finished, the copies and marks first and the staged files after them, so that what a stop
+    // here leaves never shows a file as moved in (its copy kept, its staged file gone); of one
+    // undone or never moved, the staged files first, so that the list never stands beside a
+    // staged file without its copy; then the other strays. A set left as it is loses nothing
+    // that tells it.
+    QList<QStringList> removals_of(const Plan& plan, const QList<Found>& found, const QStringList& strays) const
     {
-        for (qsizetype i = plan.files.size() - 1; i >= 0; --i) {
-            if (plan.files[i].step != Step::MOVE_IN)
-                continue;
-            const QString shown = target_name(found[i]);
-            if (const std::optional<SystemRefusal> refused =
-                    m_seams.move(m_dir.filePath(*found[i].staged), m_dir.filePath(shown)))
-                throw not_put_in_place(shown, *refused);
-            if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
-                throw folder_not_synced(*refused);
-            said.put_in.prepend(shown);
+        QStringList copies;
+        QStringList staged;
+        for (qsizetype i = 0; i < plan.files.size(); ++i) {
+            if (plan.files[i].remove_kept && plan.files[i].step != Step::PUT_BACK && found[i].kept)
+                copies.append(*found[i].kept);
+            if (plan.files[i].remove_kept && found[i].mark)
+                copies.append(*found[i].mark);
+            if (plan.files[i].remove_staged && found[i].staged)
+                staged.append(*found[i].staged);
         }
+        QStringList others;
+        if (plan.end != StoppedWriteEnd::LEFT)
+            for (const QString& name : strays)
+                if (!is_staged_name(name) && !is_replaced_name(name) && !is_mark_name(name))
+                    others.append(name);
+        const bool staged_first = plan.end != StoppedWriteEnd::FINISHED;
+        return {staged_first ? staged : copies, staged_first ? copies : staged, others};
+    }
+
+    // The plan's write steps in their order: the list set aside; the moves in, the records below
+    // first as the upload moves them, each on the device before the next; the copies back and the
+    // targets made new removed, on the device; every target read again; the locks of a set
+    // finished noted before the list that tells it goes (and, where nothing but its copies tells
+    // it, before they go); what is left removed; the list last.
+    QList<PlanStep> steps_of(const Plan& plan, const QList<Found>& found, const Leftovers& left, bool locks,
+                             const QString& aside) const
+    {
+        using Kind = PlanStep::Kind;
+        QList<PlanStep> steps;
+        const auto listed_of = [](const std::optional<QByteArray>& bytes) { return listed(bytes); };
+        if (plan.list == Plan::ListStep::SET_ASIDE) {
+            const Listed list = listed(read_whole(m_dir.filePath(*left.manifest), m_seams));
+            steps.append({Kind::SET_ASIDE, *left.manifest, aside, {}, list, false});
+            steps.append({Kind::SYNC, {}, {}, {}, {}, false});
+        }
+        for (qsizetype i = plan.files.size() - 1; i >= 0; --i)
+            if (plan.files[i].step == Step::MOVE_IN) {
+                steps.append({Kind::MOVE_IN, *found[i].staged, target_name(found[i]), {},
+                              listed_of(found[i].staged_bytes), false});
+                steps.append({Kind::SYNC_MOVED, {}, {}, {}, {}, false});
+            }
         bool stepped = false;
         for (qsizetype i = 0; i < plan.files.size(); ++i) {
             const stopped::FilePlan& file = plan.files[i];
-            const QString target = m_dir.filePath(target_name(found[i]));
-            if (file.step == Step::PUT_BACK) {
-                if (file.remove_kept)
-                    put_back(*found[i].kept, target);
-                else
-                    copy_back(found[i], target);
-                if (file.left == stopped::FileLeft::MISSING || file.left == stopped::FileLeft::MOVED_LOST)
-                    (said.state.files[i].target ? said.lost : said.put_back).append(QFileInfo(target).fileName());
-            } else if (file.step == Step::REMOVE_TARGET) {
-                QFile made(target);
-                if (const std::optional<SystemRefusal> refused = refusal_of(made, [&] { return made.remove(); }))
-                    throw not_removed(target, *refused);
-            } else {
+            const QString target = target_name(found[i]);
+            if (file.step == Step::PUT_BACK)
+                steps.append({file.remove_kept ? Kind::PUT_BACK : Kind::COPY_BACK, *found[i].kept, target,
+                              back_name(found[i].record), listed_of(found[i].kept_bytes), false});
+            else if (file.step == Step::REMOVE_TARGET)
+                steps.append({Kind::REMOVE, target, {}, {}, {}, false});
+            else
                 continue;
-            }
             stepped = true;
         }
-        // The list and the staged files go only once the steps back are on the device.
         if (stepped)
-            if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
-                throw undoing_not_synced(*refused);
-        for (qsizetype i = 0; i < plan.files.size(); ++i)
-            if (found[i].kept && !plan.files[i].remove_kept && plan.files[i].step != Step::PUT_BACK &&
-                plan.end != StoppedWriteEnd::LEFT)
-                said.kept.append(*found[i].kept);
+            steps.append({Kind::SYNC_BACK, {}, {}, {}, {}, false});
+        if (std::any_of(steps.begin(), steps.end(), [](const PlanStep& step) { return step.kind != Kind::SYNC; }))
+            steps.append({Kind::CHECK, {}, {}, {}, {}, false});
+        const bool list_removed = plan.list == Plan::ListStep::REMOVE;
+        if (locks && !list_removed)
+            steps.append({Kind::NOTE_LOCKS, {}, {}, {}, {}, false});
+        // Of an upload that had completed, what cannot go is said, and stays for the next reading.
+        const bool tolerated = plan.end == StoppedWriteEnd::FINISHED && !plan.by_list;
+        for (const QStringList& names : removals_of(plan, found, left.strays)) {
+            if (names.isEmpty())
+                continue;
+            for (const QString& name : names)
+                steps.append({Kind::REMOVE, name, {}, {}, {}, tolerated});
+            steps.append({Kind::SYNC, {}, {}, {}, {}, false});
+        }
+        if (locks && list_removed)
+            steps.append({Kind::NOTE_LOCKS, {}, {}, {}, {}, false});
+        if (list_removed) {
+            steps.append({Kind::REMOVE_LIST, *left.manifest, {}, {}, {}, false});
+            steps.append({Kind::SYNC, {}, {}, {}, {}, false});
+        }
+        return steps;
+    }
+
+    // Each file the steps touch, as found and as the steps leave it; of each target whose staged
+    // file or copy goes, as it must stay.
+    QList<PlannedFile> files_of(const QList<PlanStep>& steps, const QList<Found>& found,
+                                const std::optional<QString>& manifest) const
+    {
+        using Kind = PlanStep::Kind;
+        FolderContents now;
+        QStringList names;
+        QStringList between;
+        const auto add = [&](const QString& name, const std::optional<QByteArray>& bytes) {
+            if (name.isEmpty() || names.contains(name))
+                return;
+            names.append(name);
+            now[name] = listed(bytes);
+        };
+        for (const Found& f : found) {
+            const bool touched = std::any_of(steps.begin(), steps.end(), [&](const PlanStep& step) {
+                return step.kind != Kind::SET_ASIDE && step.kind != Kind::REMOVE_LIST &&
+                       ((f.staged && step.name == *f.staged) || (f.kept && step.name == *f.kept) ||
+                        (f.mark && step.name == *f.mark) || step.name == target_name(f) || step.to == target_name(f));
+            });
+            if (!touched)
+                continue;
+            add(target_name(f), f.target_bytes);
+            if (f.staged)
+                add(*f.staged, f.staged_bytes);
+            if (f.kept)
+                add(*f.kept, f.kept_bytes);
+            if (f.mark)
+                add(*f.mark, QByteArray());
+        }
+        for (const PlanStep& step : steps) {
+            for (const QString& name : {step.name, step.to})
+                if (!name.isEmpty() && !names.contains(name))
+                    add(name, read_whole(m_dir.filePath(name), m_seams));
+            if (step.kind == Kind::COPY_BACK && !between.contains(step.back)) {
+                add(step.back, read_whole(m_dir.filePath(step.back), m_seams));
+                between.append(step.back);
+            }
+        }
+        if (manifest && !names.contains(*manifest))
+            add(*manifest, read_whole(m_dir.filePath(*manifest), m_seams));
+        FolderContents after = now;
+        for (const PlanStep& step : steps) {
+            switch (step.kind) {
+            case Kind::MOVE_IN:
+            case Kind::PUT_BACK:
+            case Kind::SET_ASIDE:
+                after[step.to] = step.contents;
+                after[step.name] = Listed{};
+                break;
+            case Kind::COPY_BACK:
+                after[step.to] = step.contents;
+                after[step.back] = Listed{};
+                break;
+            case Kind::REMOVE:
+            case Kind::REMOVE_LIST: after[step.name] = Listed{}; break;
+            default: break;
+            }
+        }
+        QList<PlannedFile> files;
+        for (const QString& name : std::as_const(names))
+            files.append({name, now.value(name), after.value(name), between.contains(name)});
+        return files;
+    }
+
+    // The plan on the device in one move over the name it takes, before its first step.
+    void put_plan(const ReadingPlan& plan) const
+    {
+        ReadingPlan stored = plan;
+        stored.outcome.line.replace(m_folder, folder_token());
+        const auto refused = [&](const SystemRefusal& reason) {
+            QFile::remove(m_dir.filePath(new_plan_file));
+            return NotEndedNow(tr("The upload stopped on %1 could not be ended now, and is left for the next reading "
+                                  "of the collector: what the reading does cannot be written to it first: %2")
+                                   .arg(m_folder, reason.text()),
+                               reason.code());
+        };
+        std::unique_ptr<QFile> file = m_seams.open(m_dir.filePath(new_plan_file));
+        if (const std::optional<SystemRefusal> reason = write_whole(*file, plan_text(stored)))
+            throw refused(*reason);
+        file.reset();
+        if (const std::optional<SystemRefusal> reason =
+                m_seams.move(m_dir.filePath(new_plan_file), m_dir.filePath(plan_file)))
+            throw refused(*reason);
+        if (const std::optional<SystemRefusal> reason = m_seams.sync(m_folder))
+            throw NotEndedNow(tr("The upload stopped on %1 could not be ended now, and is left for the next reading "
+                                 "of the collector: its folder cannot be synced: %2")
+                                  .arg(m_folder, reason->text()),
+                              reason->code());
+    }
+
+    // The folder's path in a plan's line: the collector may be mounted elsewhere when it is read
+    // again.
+    static QString folder_token() { return QStringLiteral("\u0001"); }
+
+    // Carries the steps out, each that is not taken already, written first where the plan is new;
+    // the plan goes once everything it did is on the device, unless it stays to tell a red end.
+    StoppedWriteOutcome carry_out(const ReadingPlan& plan, bool new_plan)
+    {
+        using Kind = PlanStep::Kind;
+        const bool any = std::any_of(plan.steps.begin(), plan.steps.end(), [](const PlanStep& step) {
+            return step.kind != Kind::SYNC && step.kind != Kind::CHECK;
+        });
+        if (new_plan && !any)
+            return plan.outcome;
+        if (new_plan)
+            put_plan(plan);
+        bool synced = true;
+        // Whether a step changed the folder: a new plan whose first step fails leaves nothing.
+        bool changed = false;
+        try {
+            for (const PlanStep& step : plan.steps) {
+                const QString from = m_dir.filePath(step.name);
+                const QString to = m_dir.filePath(step.to);
+                switch (step.kind) {
+                case Kind::SET_ASIDE:
+                    if (is_there(from))
+                        if (const std::optional<SystemRefusal> refused = m_seams.move(from, to))
+                            throw FileError(tr("%1 cannot be set aside: %2").arg(step.name, refused->text()),
+                                            refused->code());
+                    break;
+                case Kind::MOVE_IN:
+                    if (is_there(from))
+                        if (const std::optional<SystemRefusal> refused = m_seams.move(from, to))
+                            throw not_put_in_place(step.to, *refused);
+                    break;
+                case Kind::PUT_BACK:
+                    if (is_there(from))
+                        put_back(step.name, to);
+                    break;
+                case Kind::COPY_BACK:
+                    if (listed(read_whole(to, m_seams)) != step.contents)
+                        copy_back(step, to);
+                    else if (const std::optional<SystemRefusal> refused = remove_file(m_dir.filePath(step.back)))
+                        throw not_removed(m_dir.filePath(step.back), *refused);
+                    break;
+                case Kind::REMOVE:
+                    if (const std::optional<SystemRefusal> refused = remove_file(from)) {
+                        if (!step.tolerated)
+                            throw not_removed(from, *refused);
+                        StoppedWriteOutcome outcome = plan.outcome;
+                        outcome.line = tr("The upload to %1 had completed, but %2 it left there cannot be removed: %3")
+                                           .arg(m_folder, step.name, refused->text());
+                        outcome.changed_since.clear();
+                        outcome.unchecked.clear();
+                        outcome.lost.clear();
+                        // The set is whole: what stays tells the next reading as much without the plan.
+                        if (!plan.keep && removed_or_logged(m_dir.filePath(plan_file)))
+                            sync();
+                        return outcome;
+                    }
+                    break;
+                case Kind::REMOVE_LIST:
+                    // Where the removals may not be on the device, the list stays to tell the set.
+                    if (synced)
+                        if (const std::optional<SystemRefusal> refused = remove_file(from))
+                            throw not_removed(from, *refused);
+                    break;
+                case Kind::SYNC_MOVED:
+                    if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+                        throw folder_not_synced(*refused);
+                    break;
+                case Kind::SYNC_BACK:
+                    // Nothing more goes on the word of steps back that may not be on the device.
+                    if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+                        throw undoing_not_synced(*refused);
+                    break;
+                case Kind::SYNC: synced = sync() && synced; break;
+                case Kind::CHECK: check_carried_out(plan); break;
+                case Kind::NOTE_LOCKS:
+                    if (plan.outcome.finished)
+                        note_locks(m_folder, *plan.outcome.finished, m_seams);
+                    break;
+                }
+                changed = changed || !(step.kind == Kind::SYNC || step.kind == Kind::SYNC_MOVED ||
+                                       step.kind == Kind::SYNC_BACK || step.kind == Kind::CHECK);
+            }
+        } catch (const FileError&) {
+            if (new_plan && !changed && removed_or_logged(m_dir.filePath(plan_file)))
+                sync();
+            throw;
+        }
+        if (!plan.keep && synced && removed_or_logged(m_dir.filePath(plan_file)))
+            sync();
+        return plan.outcome;
+    }
+
+    // What a reading stopped while it carried out its plan leaves, carried on to the end it
+    // planned, and said as it would have said it; where its files changed other than by its
+    // steps, or the plan does not read whole, everything is left as it is.
+    StoppedWriteOutcome carry_on(const QString& name)
+    {
+        const std::optional<QByteArray> text = read_whole(m_dir.filePath(name), m_seams);
+        std::optional<ReadingPlan> plan = text ? plan_in(*text) : std::nullopt;
+        StoppedWriteOutcome left;
+        left.end = StoppedWriteEnd::LEFT;
+        left.kept = true;
+        if (!plan) {
+            left.line = tr("What a reading of %1 stopped while it ended what an upload left there was doing cannot "
+                           "be read (%2 is damaged): its files and what the upload left beside them are left as "
+                           "they are")
+                            .arg(m_folder, name);
+            left.line += QStringLiteral(". ") + left_advice(true, std::nullopt, {});
+            return left;
+        }
+        plan->outcome.line.replace(folder_token(), m_folder);
+        FolderContents now;
+        for (const PlannedFile& file : std::as_const(plan->files))
+            now[file.name] = listed(read_whole(m_dir.filePath(file.name), m_seams));
+        if (!carries_on_from(*plan, now)) {
+            QStringList changed;
+            for (const PlannedFile& file : std::as_const(plan->files))
+                if (!file.any_between && now.value(file.name) != file.before && now.value(file.name) != file.after)
+                    changed.append(file.name);
+            left.changed_since = changed;
+            left.database = plan->outcome.database;
+            left.line = tr("A reading of %1 stopped while it ended what an upload left there, and its files changed "
+                           "since other than by that reading (%2): its files and what the upload left beside them "
+                           "are left as they are")
+                            .arg(m_folder, changed.isEmpty() ? name : changed.join(QStringLiteral(", ")));
+            left.line += QStringLiteral(". ") + left_advice(true, database_name_of(plan->outcome.database), {});
+            return left;
+        }
+        return carry_out(*plan, false);
     }
 
     void put_back(const QString& replaced, const QString& target) const
@@ -421,9 +689,9 @@ private:
 
     // Puts the copy's bytes back over the target, the copy staying beside it: written whole under
     // a name of its own, then moved over the target in one move.
-    void copy_back(const Found& f, const QString& target) const
+    void copy_back(const PlanStep& step, const QString& target) const
     {
-        const QString back = m_dir.filePath(back_name(f.record));
+        const QString back = m_dir.filePath(step.back);
         const auto refused = [&](const SystemRefusal& reason) {
             QFile::remove(back);
             return NotEndedNow(tr("The upload stopped on %1 could not be ended now, and is left for the next reading "
@@ -431,97 +699,43 @@ private:
                                    .arg(m_folder, QFileInfo(target).fileName(), reason.text()),
                                reason.code());
         };
+        const std::optional<QByteArray> bytes = read_whole(m_dir.filePath(step.name), m_seams);
+        if (!bytes || listed(bytes) != step.contents)
+            throw NotEndedNow(tr("The upload stopped on %1 could not be ended now, and is left for the next reading "
+                                 "of the collector: %2 does not hold what the reading put in its place")
+                                  .arg(m_folder, step.name));
         std::unique_ptr<QFile> file = m_seams.open(back);
-        if (const std::optional<SystemRefusal> reason = write_whole(*file, *f.kept_bytes))
+        if (const std::optional<SystemRefusal> reason = write_whole(*file, *bytes))
             throw refused(*reason);
         file.reset();
         if (const std::optional<SystemRefusal> reason = m_seams.move(back, target))
             throw refused(*reason);
     }
 
-    // A file the system would not remove, and why.
-    struct Refused {
-        QString name;
-        SystemRefusal reason;
-    };
-
-    // What is left removed, each kind on the device before the next: of a set finished, the copies
-    // and marks first and the staged files after them, so that what a stop here leaves never shows
-    // a file as moved in (its copy kept, its staged file gone); of one undone or never moved, the
-    // staged files first, so that the list never stands beside a staged file without its copy;
-    // then the other strays. synced is cleared where a sync fails.
-    std::optional<Refused> remove_left(const Plan& plan, const QList<Found>& found, const QStringList& strays,
-                                       bool staged_first, bool& synced) const
-    {
-        QStringList copies;
-        QStringList staged;
-        for (qsizetype i = 0; i < plan.files.size(); ++i) {
-            if (plan.files[i].remove_kept && plan.files[i].step != Step::PUT_BACK && found[i].kept)
-                copies.append(*found[i].kept);
-            if (plan.files[i].remove_kept && found[i].mark)
-                copies.append(*found[i].mark);
-            if (plan.files[i].remove_staged && found[i].staged)
-                staged.append(*found[i].staged);
-        }
-        QStringList others;
-        for (const QString& name : strays)
-            if (!is_staged_name(name) && !is_replaced_name(name) && !is_mark_name(name))
-                others.append(name);
-        for (const QStringList& names : {staged_first ? staged : copies, staged_first ? copies : staged, others}) {
-            if (names.isEmpty())
-                continue;
-            if (std::optional<Refused> refused = remove_all(names))
-                return refused;
-            synced = sync() && synced;
-        }
-        return std::nullopt;
-    }
-
     // Each target read again against what the plan put there: a step the volume took back, or
-    // bytes it did not keep, leave everything for the next reading, which decides from the files.
-    void check_carried_out(const Plan& plan, const QList<Found>& found) const
+    // bytes it did not keep, leave everything for the next reading.
+    void check_carried_out(const ReadingPlan& plan) const
     {
-        for (qsizetype i = 0; i < plan.files.size(); ++i) {
-            const Found& f = found[i];
-            std::optional<QByteArray> expected = f.target_bytes;
-            switch (plan.files[i].step) {
-            case Step::MOVE_IN: expected = f.staged_bytes; break;
-            case Step::PUT_BACK: expected = f.kept_bytes; break;
-            case Step::REMOVE_TARGET: expected.reset(); break;
-            case Step::NONE: break;
-            }
-            const QString shown = target_name(f);
-            if (read_whole(m_dir.filePath(shown), m_seams) != expected)
+        for (const PlannedFile& file : plan.files) {
+            if (file.any_between || !m_names.contains(file.name, Qt::CaseInsensitive))
+                continue;
+            if (listed(read_whole(m_dir.filePath(file.name), m_seams)) != file.after)
                 throw NotEndedNow(tr("The upload stopped on %1 could not be ended now, and is left for the next "
                                      "reading of the collector: %2 does not hold what the reading put in its place")
-                                      .arg(m_folder, shown));
+                                      .arg(m_folder, file.name));
         }
     }
 
-    std::optional<Refused> remove_all(const QStringList& names) const
-    {
-        for (const QString& name : names)
-            if (const std::optional<SystemRefusal> refused = remove_file(m_dir.filePath(name)))
-                return Refused{name, *refused};
-        return std::nullopt;
-    }
-
-    // Sets the manifest aside under a free name beside it, which it returns.
-    QString set_aside(const QString& manifest) const
+    // A free name beside the manifest to set it aside under.
+    QString free_aside_name(const QString& manifest) const
     {
         const FolderListing listing(m_folder);
-        QString free;
-        for (int n = 1; n <= 999 && free.isEmpty(); ++n) {
+        for (int n = 1; n <= 999; ++n) {
             const QString name = QStringLiteral("TVUPL%1.TVM").arg(n, 3, 10, QLatin1Char('0'));
             if (!listing.find(name))
-                free = name;
+                return name;
         }
-        if (free.isEmpty())
-            throw FileError(tr("%1 cannot be set aside: every name it could take is taken").arg(manifest));
-        if (const std::optional<SystemRefusal> refused = m_seams.move(m_dir.filePath(manifest), m_dir.filePath(free)))
-            throw FileError(tr("%1 cannot be set aside: %2").arg(manifest, refused->text()), refused->code());
-        sync();
-        return free;
+        throw FileError(tr("%1 cannot be set aside: every name it could take is taken").arg(manifest));
     }
 
     QString reason_text(const std::optional<stopped::Reason>& reason) const
@@ -629,6 +843,13 @@ private:
                                  .arg(m_folder));
             else if (!plan.by_list)
                 parts.append(tr("Files left on %1 by an upload that had completed are removed").arg(m_folder));
+            else if (whole && std::none_of(said.state.files.begin(), said.state.files.end(),
+                                           [](const stopped::FileState& f) { return f.staged || f.kept || f.marked; }))
+                // Its list alone outlived it: it could not be removed when the upload ended.
+                parts.append(tr("The upload to %1 had put its %n file(s) in place: its list of files, left on the "
+                                "collector, is removed",
+                                "", int(said.manifest->files.size()))
+                                 .arg(m_folder));
             else if (whole)
                 parts.append(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "",
                                 int(said.manifest->files.size()))
@@ -653,7 +874,27 @@ private:
                 parts.append(tr("The upload stopped on %1 could not be finished (%2): it was undone: the files it had "
                                 "replaced are as they were before it")
                                  .arg(m_folder, reason_text(plan.not_finished)));
-            else if ((as_before = undone))
+            else if (const QStringList unknown = unchecked_lines(said); !unknown.isEmpty()) {
+                // Of the files whose lines are lost, and of which nothing else is left, nothing tells.
+                QStringList named;
+                for (const Staged& file : said.manifest->files)
+                    named.append(file.target);
+                const QString cannot =
+                    (unknown.size() == 1 ? tr("but %1 cannot be checked: its line of the list is lost, and nothing "
+                                              "else of it is left")
+                                         : tr("but %1 cannot be checked: their lines of the list are lost, and "
+                                              "nothing else of them is left"))
+                        .arg(joined(unknown));
+                if ((as_before = undone))
+                    parts.append(tr("The upload stopped on %1 could not be finished (%2), its list of files being "
+                                    "damaged: it was undone as far as its list tells: %3 are as they were before it, "
+                                    "%4")
+                                     .arg(m_folder, reason_text(plan.not_finished), joined(named), cannot));
+                else
+                    parts.append(tr("Files left on %1 by a failed upload are removed: its list of files is damaged, "
+                                    "and none of the files it names (%2) had been put in place, %3")
+                                     .arg(m_folder, joined(named), cannot));
+            } else if ((as_before = undone))
                 parts.append(tr("The upload stopped on %1 could not be finished (%2), its list of files being "
                                 "damaged: it was undone: the files it had replaced are as they were before it")
                                  .arg(m_folder, reason_text(plan.not_finished)));
@@ -713,32 +954,67 @@ private:
         // A line that begins with a clause begins a sentence all the same.
         if (!line.isEmpty())
             line[0] = line[0].toUpper();
-        if (plan.end == StoppedWriteEnd::LEFT) {
-            // Where every file is as the list or the copies tell, the collector wrote none of them.
-            QString advice;
-            if (may_have_written)
-                advice = database && !database->isEmpty()
-                             ? tr("Download the collector's measurements into the project first, in case it measured "
-                                  "since, then upload the database %1 again before using the collector: that upload "
-                                  "writes a whole set")
-                                   .arg(*database)
-                             : tr("Download the collector's measurements into the project first, in case it measured "
-                                  "since, then upload its database again before using the collector: that upload "
-                                  "writes a whole set");
-            else
-                advice = database && !database->isEmpty()
-                             ? tr("Upload the database %1 again before using the collector: that upload writes a "
-                                  "whole set")
-                                   .arg(*database)
-                             : tr("Upload its database again before using the collector: that upload writes a whole "
-                                  "set");
-            // No upload writes the collector's settings: without them it is read no more.
-            const QString settings = QLatin1String(GlobalSettings::default_name);
-            if (lost.contains(settings, Qt::CaseInsensitive))
-                advice = settings_lost_text(settings);
-            line += QStringLiteral(". ") + advice;
-        }
+        if (plan.end == StoppedWriteEnd::LEFT)
+            line += QStringLiteral(". ") + left_advice(may_have_written, database, lost);
+        else if (!unchecked_lines(said).isEmpty())
+            line += QStringLiteral(". ") + left_advice(false, database, {});
         return line;
+    }
+
+    // The files of a set undone under a damaged list whose lines are lost and of which nothing
+    // else is left: the list names them in its set line alone.
+    static QStringList unchecked_lines(const Said& said)
+    {
+        if (!said.manifest || said.state.list != FolderState::List::DAMAGED || !said.plan.by_list ||
+            (said.plan.end != StoppedWriteEnd::UNDONE && said.plan.end != StoppedWriteEnd::REMOVED))
+            return {};
+        QStringList unknown;
+        for (const QString& name : said.manifest->set) {
+            if (said.manifest->file(name))
+                continue;
+            const auto of_it = [&](const stopped::FileState& f) {
+                return f.name.compare(name, Qt::CaseInsensitive) == 0 && (f.staged || f.kept || f.marked);
+            };
+            const bool left = std::any_of(said.state.files.begin(), said.state.files.end(), of_it);
+            if (!left)
+                unknown.append(name);
+        }
+        return unknown;
+    }
+
+    // What to do with a set left as it is. Where every file is as the list or the copies tell, the
+    // collector wrote none of them.
+    QString left_advice(bool may_have_written, const std::optional<QString>& database, const QStringList& lost) const
+    {
+        QString advice;
+        if (may_have_written)
+            advice = database && !database->isEmpty()
+                         ? tr("Download the collector's measurements into the project first, in case it measured "
+                              "since, then upload the database %1 again before using the collector: that upload "
+                              "writes a whole set")
+                               .arg(*database)
+                         : tr("Download the collector's measurements into the project first, in case it measured "
+                              "since, then upload its database again before using the collector: that upload "
+                              "writes a whole set");
+        else
+            advice = database && !database->isEmpty()
+                         ? tr("Upload the database %1 again before using the collector: that upload writes a "
+                              "whole set")
+                               .arg(*database)
+                         : tr("Upload its database again before using the collector: that upload writes a whole "
+                              "set");
+        // No upload writes the collector's settings: without them it is read no more.
+        const QString settings = QLatin1String(GlobalSettings::default_name);
+        if (lost.contains(settings, Qt::CaseInsensitive))
+            advice = settings_lost_text(settings);
+        return advice;
+    }
+
+    std::optional<QString> database_name_of(const std::optional<std::uint64_t>& glid) const
+    {
+        if (glid && m_database_names)
+            return m_database_names(*glid);
+        return std::nullopt;
     }
 
     QString m_folder;
@@ -754,7 +1030,7 @@ private:
 Leftovers leftovers_of(const FolderListing& listing, const QStringList& record_names)
 {
     Leftovers left;
-    for (const QString& name : {QString(new_locks_file), QString(new_manifest_file)})
+    for (const QString& name : {QString(new_locks_file), QString(new_manifest_file), QString(new_plan_file)})
         if (const std::optional<QString> file = name_in(listing, name))
             left.strays.append(*file);
     for (const QString& name : record_names)
@@ -762,6 +1038,7 @@ Leftovers leftovers_of(const FolderListing& listing, const QStringList& record_n
             if (const std::optional<QString> file = name_in(listing, kept))
                 left.strays.append(*file);
     left.manifest = name_in(listing, manifest_file);
+    left.plan = name_in(listing, plan_file);
     return left;
 }
 

@@ -19,8 +19,10 @@ class FolderListing;
 struct Leftovers {
     std::optional<QString> manifest;
     QStringList strays;  // staged and replaced files, and a list of locks being written
+    // What a reading stopped while it ended them was doing.
+    std::optional<QString> plan;
 
-    bool any() const { return manifest || !strays.isEmpty(); }
+    bool any() const { return manifest || plan || !strays.isEmpty(); }
 };
 
 Leftovers leftovers_of(const FolderListing& listing, const QStringList& record_names);

@@ -63,9 +63,9 @@ QByteArray with_line(const QByteArray& text, int index, const std::function<QByt
 TEST(Manifest, AListCutOrChangedKeepsOnlyItsWholeLinesThatNameARecordFileBesideIt)
 {
     const QByteArray text = manifest_of(set(), locks);
-    // head, LOCK, TRAINS, POINTS, SPEC, SPEC, END
-    const QByteArray lock_line = text.split('\n')[1];
-    const QByteArray trains_line = text.split('\n')[2];
+    // head, SET, LOCK, TRAINS, POINTS, SPEC, SPEC, END
+    const QByteArray lock_line = text.split('\n')[2];
+    const QByteArray trains_line = text.split('\n')[3];
     struct Case {
         const char* what;
         QByteArray text;
@@ -74,28 +74,29 @@ TEST(Manifest, AListCutOrChangedKeepsOnlyItsWholeLinesThatNameARecordFileBesideI
     };
     const std::vector<Case> cases{
         {"cut in its head", text.left(10), {}, false},
-        {"cut in the database's line", text.left(text.indexOf('\n') + 5), {}, false},
+        {"cut in the line of the set's names", text.left(text.indexOf('\n') + 5), {}, false},
+        {"cut in the database's line", text.left(text.indexOf(lock_line) + 5), {}, false},
         {"cut in the first file's line", text.left(text.indexOf(trains_line) + 5), {}, true},
         {"cut after the first file's line", text.left(text.indexOf(trains_line) + trains_line.size() + 1),
          {"TRAINS.DAT"}, true},
         {"cut before its end line", text.left(text.lastIndexOf("END")), {"TRAINS.DAT", "POINTS.DAT"}, true},
-        {"its end line counting one line less", with_line(text, 6, [](QByteArray) { return QByteArray("END 4"); }),
+        {"its end line counting one line less", with_line(text, 7, [](QByteArray) { return QByteArray("END 5"); }),
          {"TRAINS.DAT", "POINTS.DAT"}, true},
-        {"a checksum cut short", with_line(text, 3, [](QByteArray line) { return line.left(line.size() - 1); }),
+        {"a checksum cut short", with_line(text, 4, [](QByteArray line) { return line.left(line.size() - 1); }),
          {"TRAINS.DAT"}, true},
-        {"a file named twice", with_line(text, 3, [&](QByteArray) { return trains_line; }), {}, true},
+        {"a file named twice", with_line(text, 4, [&](QByteArray) { return trains_line; }), {}, true},
         {"a file that leaves the folder",
-         with_line(text, 2, [](QByteArray line) { return line.replace("\tTRAINS.DAT\t", "\t../TRAINS.DAT\t"); }),
+         with_line(text, 3, [](QByteArray line) { return line.replace("\tTRAINS.DAT\t", "\t../TRAINS.DAT\t"); }),
          {"POINTS.DAT"}, true},
         {"a staged name not its file's",
-         with_line(text, 2, [](QByteArray line) { return line.replace("TRAINS.TVS\t", "POINTS.TVS\t"); }),
+         with_line(text, 3, [](QByteArray line) { return line.replace("TRAINS.TVS\t", "POINTS.TVS\t"); }),
          {"POINTS.DAT"}, true},
         {"a file of no record",
-         with_line(text, 2,
+         with_line(text, 3,
                    [](QByteArray line) { return line.replace("TRAINS.TVS\tTRAINS.DAT", "OTHER.TVS\tOTHER.DAT"); }),
          {"POINTS.DAT"}, true},
         {"its database's line changed",
-         with_line(text, 1, [&](QByteArray) { return lock_line.left(lock_line.indexOf('\t', 5)); }),
+         with_line(text, 2, [&](QByteArray) { return lock_line.left(lock_line.indexOf('\t', 5)); }),
          {"TRAINS.DAT", "POINTS.DAT"}, false},
     };
     for (const Case& c : cases) {
@@ -109,6 +110,9 @@ TEST(Manifest, AListCutOrChangedKeepsOnlyItsWholeLinesThatNameARecordFileBesideI
             const UploadLocks database{7, QStringLiteral("Plant A"), QStringLiteral("/p/a b.tvp"), {}, false};
             EXPECT_EQ(manifest.database, database);
         }
+        // The line after the head names the whole set, however much of the rest is lost.
+        const bool named = c.text.size() > text.indexOf(lock_line);
+        EXPECT_EQ(manifest.set, named ? QStringList({"TRAINS.DAT", "POINTS.DAT"}) : QStringList());
     }
 }
 

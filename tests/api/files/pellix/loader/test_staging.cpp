@@ -3,6 +3,8 @@
 
 #include "loader_testing.h"
 
+#include "api/files/pellix/loader/readingplan.h"
+
 #include "support/logcapture.h"
 #include "support/testing.h"
 
@@ -408,7 +410,7 @@ TEST(Staging, AFolderThatCannotBeSyncedAfterAMoveIsSaidSoNotAsAFileThatCannotBeR
     EXPECT_EQ(again.stopped_write_note()->end, StoppedWriteEnd::INTERRUPTED);
     EXPECT_EQ(again.stopped_write_note()->line,
               "The upload stopped on " + c.mount +
-                  " could not be finished now, and is left for the next reading of the collector: its folder cannot "
+                  " could not be ended now, and is left for the next reading of the collector: its folder cannot "
                   "be synced: Input/output error");
 
     EXPECT_FALSE(loaded(c.mount)->stopped_write_note()->failed());
@@ -1360,7 +1362,7 @@ TEST(Staging, AFileTheUploadMadeNewCountsAsMovedInMadeNewFault)
     ASSERT_TRUE(now.count(mark_name(QStringLiteral("MEASURES.DAT"))));
     ASSERT_EQ(now.at(QStringLiteral("MEASURES.DAT")), upload.done.at(QStringLiteral("MEASURES.DAT")));
     const QByteArray list = now.at(manifest_name());
-    ASSERT_TRUE(list.split('\n').value(1).startsWith("MEASURES.TVS\tMEASURES.DAT\t")) << "listed first";
+    ASSERT_TRUE(list.split('\n').value(2).startsWith("MEASURES.TVS\tMEASURES.DAT\t")) << "listed first";
     std::set<qsizetype> cuts = cuts_of(list);
     // -1: the list lost.
     cuts.insert(-1);
@@ -1378,7 +1380,8 @@ TEST(Staging, AFileTheUploadMadeNewCountsAsMovedInMadeNewFault)
             ASSERT_TRUE(again->stopped_write_note());
             const StoppedWriteOutcome& note = *again->stopped_write_note();
             const Contents after = away->contents();
-            const bool line_whole = cut > list.indexOf('\n', list.indexOf('\n') + 1);
+            // Its line follows the head and the line of the set's names.
+            const bool line_whole = cut > list.indexOf('\n', list.indexOf('\n', list.indexOf('\n') + 1) + 1);
             const bool all_lines = cut > list.lastIndexOf('\n', list.size() - 2);
             if (!line_whole) {
                 // Its mark tells it as moved in; nothing checks it: everything stays for the next upload.
@@ -1536,7 +1539,7 @@ TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
          " are removed: nothing else of an upload is there", StoppedWriteEnd::REMOVED},
         {"the copies removed, the list not",
          [&](const QString& f) { remove(f, QDir(f).entryList({"*.TVR"}, QDir::Files)); },
-         " was finished: its 8 file(s) are in place"},
+         " had put its 8 file(s) in place: its list of files, left on the collector, is removed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1550,9 +1553,10 @@ TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
         const auto again = loaded(folder.away);
         ASSERT_TRUE(again->stopped_write_note());
         const StoppedWriteOutcome& note = *again->stopped_write_note();
-        const QString head = c.end == StoppedWriteEnd::REMOVED ? "Files an upload left on "
-                             : c.line == completed              ? "Files left on "
-                                                                : "The upload stopped on ";
+        const QString head = c.end == StoppedWriteEnd::REMOVED       ? "Files an upload left on "
+                             : c.line == completed                    ? "Files left on "
+                             : c.line.startsWith(QLatin1String(" had")) ? "The upload to "
+                                                                      : "The upload stopped on ";
         EXPECT_EQ(note.line, head + folder.away + c.line);
         EXPECT_EQ(note.end, c.end);
         EXPECT_FALSE(note.is_failure());
@@ -1587,8 +1591,8 @@ TEST(Staging, AReadingThatCannotEndAStoppedSetIsToldApartFromNeitherFinishedNorU
              return seams;
          },
          {}, StoppedWriteEnd::INTERRUPTED,
-         "The upload stopped on %1 could not be finished now, and is left for the next reading of the collector: "
-         "FIELDS.DAT cannot be put in place: Input/output error"},
+         "The upload stopped on %1 could not be ended now, and is left for the next reading of the collector: "
+         "what the reading does cannot be written to it first: Input/output error"},
         {"a moved and an unmoved file changed", [](const QString&) { return WriteSeams{}; },
          [&](const QString& f) {
              spoil(at(f, "MEASURES.DAT"));
@@ -1805,9 +1809,14 @@ TEST(Staging, AManifestOfTheFirstKindIsStillFinished)
     QFile manifest(QDir(folder.away).filePath(manifest_name()));
     ASSERT_TRUE(manifest.open(QIODevice::ReadWrite));
     QByteArray text = manifest.readAll();
-    ASSERT_TRUE(text.startsWith("TERVALIS STAGED FILES 4\n"));
-    text.replace(0, 23, "TERVALIS STAGED FILES 1");
-    ASSERT_TRUE(manifest.seek(0));
+    ASSERT_TRUE(text.startsWith("TERVALIS STAGED FILES 6\nSET\t"));
+    // The first kind has neither the line of the set's names nor its count.
+    QList<QByteArray> lines = text.split('\n');
+    lines[0] = "TERVALIS STAGED FILES 1";
+    lines.removeAt(1);
+    lines[lines.size() - 2] = "END " + QByteArray::number(lines.size() - 3);
+    text = lines.join('\n');
+    ASSERT_TRUE(manifest.resize(0));
     manifest.write(text);
     manifest.close();
 
@@ -2143,6 +2152,379 @@ TEST(Staging, AReadingStoppedAtAnyOfItsWriteStepsLeavesWhatTheNextOneTellsTrulyR
                 EXPECT_EQ(note->end, StoppedWriteEnd::UNDONE) << note->line.toStdString();
             }
         }
+    }
+}
+
+
+// A stop that a reading ends, made in a folder: the upload stopped, then what the collector wrote
+// since.
+struct StopCase {
+    const char* name;
+    std::function<void(const RemovableFolder& folder)> make;
+};
+
+// The settings file as the collector's own use changes it: whole records, other than both the
+// upload's and the old ones.
+QByteArray collectors_settings()
+{
+    Folder other;
+    const auto handler = loaded(other.path());
+    handler->global_settings.entries()[0]->container().no_tl = 42;
+    return handler->global_settings.encode();
+}
+
+// The mark of a record file no upload writes, beside the collector's files.
+void stray_mark(const QString& folder)
+{
+    const auto handler = std::make_unique<PellixHandler>(folder);
+    QStringList names = upload_names(*handler);
+    for (const RecordFile* file : std::as_const(*handler).files())
+        if (!names.contains(file->file_name()) && QFileInfo::exists(QDir(folder).filePath(file->file_name()))) {
+            fixture::write_file(folder, mark_name(file->file_name()), {});
+            return;
+        }
+    ADD_FAILURE() << "no record file beside the upload's";
+}
+
+const QList<StopCase>& stop_cases()
+{
+    static const QList<StopCase> cases{
+        {"list written and nothing moved, then GLOBALS.DAT changed",
+         [](const RemovableFolder& folder) {
+             const StoppedUpload upload(folder, 0);
+             fixture::write_file(folder.away, QStringLiteral("GLOBALS.DAT"), collectors_settings());
+         }},
+        {"list written and nothing moved, GLOBALS.DAT changed, a stray mark beside",
+         [](const RemovableFolder& folder) {
+             const StoppedUpload upload(folder, 0);
+             fixture::write_file(folder.away, QStringLiteral("GLOBALS.DAT"), collectors_settings());
+             stray_mark(folder.away);
+         }},
+        {"three files moved", [](const RemovableFolder& folder) { const StoppedUpload upload(folder); }},
+        {"three files moved, a staged file lost",
+         [](const RemovableFolder& folder) {
+             const StoppedUpload upload(folder);
+             EXPECT_TRUE(QFile::remove(QDir(folder.away).filePath(QStringLiteral("TRAINS.TVS"))));
+         }},
+        {"three files moved, a staged file lost, a stray mark beside",
+         [](const RemovableFolder& folder) {
+             const StoppedUpload upload(folder);
+             EXPECT_TRUE(QFile::remove(QDir(folder.away).filePath(QStringLiteral("TRAINS.TVS"))));
+             stray_mark(folder.away);
+         }},
+        {"three files moved, the list lost",
+         [](const RemovableFolder& folder) {
+             const StoppedUpload upload(folder);
+             EXPECT_TRUE(QFile::remove(QDir(folder.away).filePath(manifest_name())));
+         }},
+    };
+    return cases;
+}
+
+// What a reading ended with: what it said, and the folder it left.
+struct Ended {
+    std::optional<StoppedWriteOutcome> note;
+    Contents files;
+};
+
+// A reading of the same folder says the end of one that went through, in its words, and leaves
+// its files; what a reading left of its plan is gone.
+void expect_same_end(const Ended& whole, const QString& whole_at, const Ended& again, const QString& again_at)
+{
+    EXPECT_EQ(differing(again.files, whole.files), QStringList());
+    ASSERT_TRUE(whole.note);
+    // Nothing said where the reading pulled had ended the stop before it was pulled.
+    if (!again.note) {
+        EXPECT_NE(whole.note->end, StoppedWriteEnd::LEFT);
+        return;
+    }
+    EXPECT_EQ(again.note->end, whole.note->end) << again.note->line.toStdString();
+    QString said = whole.note->line;
+    said.replace(whole_at, again_at);
+    EXPECT_EQ(again.note->line, said);
+    EXPECT_EQ(again.note->finished, whole.note->finished);
+    EXPECT_EQ(again.note->lost, whole.note->lost);
+}
+
+// A reading of the folder, at its mount, pulled at its n-th write step: whether it was pulled, and
+// what it said where it was not. The folder is away afterwards either way.
+struct PulledReading {
+    bool pulled = false;
+    std::optional<StoppedWriteOutcome> note;
+};
+
+PulledReading read_pulled_at(int n, const RemovableFolder& folder)
+{
+    EXPECT_TRUE(QDir().rename(folder.away, folder.mount));
+    auto steps = std::make_shared<int>(0);
+    tervalis::testing::LogCapture log;
+    PellixHandler reading(folder.mount, pulled_at_step(n, folder, steps));
+    try {
+        reading.load_database();
+    } catch (const Error&) {
+    }
+    if (*steps >= n)
+        return {true, {}};
+    folder.remove();
+    return {false, reading.stopped_write_note()};
+}
+
+// Fault: a reading carried out its plan step by step and a stop in the middle left a folder that
+// the next reading decided again from scratch: beside a file the collector changed, an undo
+// stopped after its first removal was then "finished" over the old settings, and an undo stopped
+// after its copies went was said of nobody. The reading puts its plan on the device first; stopped
+// at any of its write steps, and its carrying on stopped again, the next reading ends the folder
+// as the first one planned and says so in its words.
+TEST(StoppedReading, AReadingStoppedBeforeAnyOfItsWriteStepsIsCarriedOnToTheEndItPlannedReadingStopFault)
+{
+    for (const StopCase& c : stop_cases()) {
+        const RemovableFolder reference;
+        c.make(reference);
+        const Ended whole = [&] {
+            tervalis::testing::LogCapture log;
+            const auto handler = loaded(reference.away);
+            return Ended{handler->stopped_write_note(), Folder::contents_of(reference.away)};
+        }();
+        ASSERT_TRUE(whole.note) << c.name;
+        bool through = false;
+        for (int n = 1; !through; ++n) {
+            for (int m = 0;; ++m) {
+                SCOPED_TRACE(::testing::Message() << c.name << ": pulled at step " << n << ", then at " << m);
+                const RemovableFolder folder;
+                c.make(folder);
+                const PulledReading first = read_pulled_at(n, folder);
+                // A reading not pulled went through at the mount.
+                if (!first.pulled) {
+                    expect_same_end(whole, reference.away, {first.note, Folder::contents_of(folder.away)},
+                                    folder.mount);
+                    through = true;
+                    break;
+                }
+                if (m > 0) {
+                    const PulledReading second = read_pulled_at(m, folder);
+                    if (!second.pulled) {
+                        expect_same_end(whole, reference.away, {second.note, Folder::contents_of(folder.away)},
+                                        folder.mount);
+                        break;
+                    }
+                }
+                tervalis::testing::LogCapture log;
+                const auto again = loaded(folder.away);
+                expect_same_end(whole, reference.away, {again->stopped_write_note(), Folder::contents_of(folder.away)},
+                                folder.away);
+                // Ended, nothing of the stop is left to say again but a red end.
+                const auto after = loaded(folder.away);
+                EXPECT_EQ(after->stopped_write_note().has_value(), whole.note->end == StoppedWriteEnd::LEFT);
+            }
+        }
+    }
+}
+
+// The folder's device as its syncs leave it: a sync that goes through brings the folder as it is
+// there; the `failing`-th one (from 0) fails, and of the changes since the last one that went
+// through (a move, taking both its names, or any other file's change) the device keeps those that
+// `kept` marks by their order (bit 0 the first), and drops the others, as a device does that lost
+// some of the pages it failed to write.
+WriteSeams syncs_keeping_some_at(const QString& folder, int failing, unsigned kept, const std::shared_ptr<int>& syncs)
+{
+    auto disk = std::make_shared<Contents>(Folder::contents_of(folder));
+    auto moves = std::make_shared<QList<std::pair<QString, QString>>>();
+    WriteSeams seams;
+    seams.move = [=](const QString& from, const QString& to) {
+        const std::optional<SystemRefusal> refused = default_move_file()(from, to);
+        if (!refused)
+            moves->append({QFileInfo(from).fileName(), QFileInfo(to).fileName()});
+        return refused;
+    };
+    seams.sync = [=](const QString& synced) -> std::optional<SystemRefusal> {
+        const Contents now = Folder::contents_of(folder);
+        if ((*syncs)++ != failing) {
+            *disk = now;
+            moves->clear();
+            return sync_folder(synced);
+        }
+        const auto differs = [&](const QString& name) {
+            const auto was = disk->find(name);
+            const auto is = now.find(name);
+            return (was == disk->end()) != (is == now.end()) || (was != disk->end() && was->second != is->second);
+        };
+        // The changes, each of the names it takes.
+        QList<QStringList> changes;
+        std::set<QString> taken;
+        for (const auto& [from, to] : std::as_const(*moves))
+            if (!taken.count(from) && !taken.count(to)) {
+                changes.append({from, to});
+                taken.insert(from);
+                taken.insert(to);
+            }
+        std::set<QString> names;
+        for (const auto& [name, bytes] : now)
+            names.insert(name);
+        for (const auto& [name, bytes] : *disk)
+            names.insert(name);
+        for (const QString& name : names)
+            if (!taken.count(name) && differs(name))
+                changes.append({name});
+        for (qsizetype i = 0; i < changes.size(); ++i) {
+            if (kept >> std::min(int(i), 31) & 1U)
+                continue;
+            for (const QString& name : std::as_const(changes[i])) {
+                if (const auto was = disk->find(name); was != disk->end()) {
+                    fixture::write_file(folder, name, was->second);
+                } else if (QFileInfo::exists(QDir(folder).filePath(name))) {
+                    EXPECT_TRUE(QFile::remove(QDir(folder).filePath(name)));
+                }
+            }
+        }
+        *disk = Folder::contents_of(folder);
+        moves->clear();
+        return SystemRefusal(EIO);
+    };
+    return seams;
+}
+
+// Whichever sync of a reading fails, with any of the changes since the last one lost, the next
+// reading ends the folder as the first one planned, or as it would have without it.
+TEST(StoppedReading, AReadingWhoseSyncLosesSomeOfItsStepsIsCarriedOnToTheEndItPlannedSyncLostFault)
+{
+    for (const StopCase& c : stop_cases()) {
+        const RemovableFolder reference;
+        c.make(reference);
+        const Ended whole = [&] {
+            tervalis::testing::LogCapture log;
+            const auto handler = loaded(reference.away);
+            return Ended{handler->stopped_write_note(), Folder::contents_of(reference.away)};
+        }();
+        ASSERT_TRUE(whole.note) << c.name;
+        for (int failing = 0;; ++failing) {
+            auto syncs = std::make_shared<int>(0);
+            for (const unsigned kept : {0U, 1U, 2U, 3U, ~0U}) {
+                SCOPED_TRACE(::testing::Message() << c.name << ": sync " << failing << " failed, kept " << kept);
+                const RemovableFolder folder;
+                c.make(folder);
+                *syncs = 0;
+                {
+                    tervalis::testing::LogCapture log;
+                    PellixHandler reading(folder.away, syncs_keeping_some_at(folder.away, failing, kept, syncs));
+                    try {
+                        reading.load_database();
+                    } catch (const Error&) {
+                    }
+                }
+                if (*syncs <= failing)
+                    break;
+                tervalis::testing::LogCapture log;
+                const auto again = loaded(folder.away);
+                expect_same_end(whole, reference.away, {again->stopped_write_note(), Folder::contents_of(folder.away)},
+                                folder.away);
+            }
+            if (*syncs <= failing)
+                break;
+        }
+    }
+}
+
+// What a reading plans reads back as it was written; cut anywhere, or with a field it does not
+// know, it reads as no plan.
+TEST(StoppedReading, APlanReadsBackWholeAndADamagedOrStrangeOneIsNotCarriedOn)
+{
+    using detail::PlanStep;
+    detail::ReadingPlan plan;
+    const detail::Listed some{12, QByteArray(64, 'a')};
+    plan.files = {{QStringLiteral("POINTS.DAT"), some, {}, false}, {QStringLiteral("POINTS.TVB"), {}, {}, true}};
+    plan.steps = {{PlanStep::Kind::MOVE_IN, QStringLiteral("POINTS.TVS"), QStringLiteral("POINTS.DAT"), {}, some,
+                   false},
+                  {PlanStep::Kind::SYNC_MOVED, {}, {}, {}, {}, false},
+                  {PlanStep::Kind::REMOVE, QStringLiteral("ИЗМ\t%.TVR"), {}, {}, {}, true}};
+    plan.outcome.line = QStringLiteral("The upload stopped on /media/Прибор 1 was finished; 50%\tdone");
+    plan.outcome.end = StoppedWriteEnd::UNDONE;
+    plan.outcome.lost = {QStringLiteral("ROUTES.DAT"), QStringLiteral("A,B.DAT")};
+    plan.outcome.unchecked = {QStringLiteral("FIELDS.DAT")};
+    plan.outcome.database = 103487236997186;
+    plan.outcome.finished = locks_of(7, {{1, 2, 3}, {4, 5, 6}});
+    plan.keep = true;
+    const QByteArray text = detail::plan_text(plan);
+    const std::optional<detail::ReadingPlan> back = detail::plan_in(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->files, plan.files);
+    EXPECT_EQ(back->steps, plan.steps);
+    EXPECT_EQ(back->outcome.line, plan.outcome.line);
+    EXPECT_EQ(back->outcome.end, plan.outcome.end);
+    EXPECT_EQ(back->outcome.lost, plan.outcome.lost);
+    EXPECT_EQ(back->outcome.unchecked, plan.outcome.unchecked);
+    EXPECT_EQ(back->outcome.changed_since, QStringList());
+    EXPECT_EQ(back->outcome.database, plan.outcome.database);
+    EXPECT_EQ(back->outcome.finished, plan.outcome.finished);
+    EXPECT_TRUE(back->keep);
+    for (qsizetype size = 0; size < text.size(); ++size)
+        EXPECT_FALSE(detail::plan_in(text.left(size))) << size;
+    for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"STEP\t0", "STEP\t99"}, {"SAY\tEND\t1", "SAY\tEND\t9"}, {"SAY\tKEPT\t0", "SAY\tKEPT\tx"},
+             {"SAY\tDATABASE\t", "SAY\tDATABASES\t"}, {"READING PLAN 1", "READING PLAN 2"}}) {
+        QByteArray changed = text;
+        ASSERT_TRUE(changed.contains(from)) << from;
+        changed.replace(from, to);
+        EXPECT_FALSE(detail::plan_in(changed)) << from;
+    }
+}
+
+// Fault: an upload stopped after five moves, ROUTEMES.DAT's data lost since, MEASURES.DAT's copy
+// gone and the list cut before MEASURES.DAT's line: the reading undid the set and said the files
+// it had replaced were as before it, while MEASURES.DAT held the new contents. The list names its
+// set after its head: undone is said only of the files its lines name, the others are said
+// unchecked with the advice to upload again, and every later reading says so until then.
+TEST(StoppedReading, UnderADamagedListUndoneIsSaidOnlyOfTheFilesItNamesDamagedListFault)
+{
+    const Stopped stopped(5);
+    Contents files = stopped.now;
+    const qsizetype measures = stopped.list.indexOf("MEASURES.TVS\t");
+    ASSERT_GT(measures, 0);
+    files[manifest_name()] = stopped.list.left(measures);
+    files.erase(QStringLiteral("MEASURES.TVR"));
+    files[QStringLiteral("ROUTEMES.DAT")] = QByteArray(files.at(QStringLiteral("ROUTEMES.DAT")).size(), 0);
+    const auto folder = folder_of(files);
+    for (int reading = 0; reading < 3; ++reading) {
+        SCOPED_TRACE(::testing::Message() << "reading " << reading);
+        tervalis::testing::LogCapture log;
+        const auto again = loaded(folder->path());
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(note.end, StoppedWriteEnd::UNDONE) << note.line.toStdString();
+        EXPECT_TRUE(note.is_failure());
+        EXPECT_TRUE(note.kept);
+        EXPECT_TRUE(note.line.contains(
+            "it was undone as far as its list tells: GLOBALS.DAT, TRAINS.DAT, POINTS.DAT, FIELDS.DAT, ROUTES.DAT, "
+            "ROUTEMES.DAT are as they were before it, but MEASURES.DAT cannot be checked: its line of the list is "
+            "lost, and nothing else of it is left. Upload its database again before using the collector"))
+            << note.line.toStdString();
+        EXPECT_FALSE(note.line.contains("the files it had replaced are as they were before it"));
+        const Contents now = folder->contents();
+        for (const QString& name : stopped.names)
+            if (name != QLatin1String("MEASURES.DAT")) {
+                EXPECT_EQ(now.at(name), stopped.before.at(name)) << name.toStdString();
+            }
+        EXPECT_EQ(now.at(QStringLiteral("MEASURES.DAT")), stopped.done.at(QStringLiteral("MEASURES.DAT")));
+    }
+}
+
+// Fault: a reading that left a set as it is removed the lock list an upload was writing, the last
+// file of its stop, so that every reading after it said only that the collector was loaded over a
+// file of zeros. A set left as it is loses nothing that tells it, and is said again.
+TEST(StoppedReading, ARedEndIsSaidAgainByEveryReadingRedEndFault)
+{
+    const Folder folder;
+    fixture::write_file(folder.path(), QStringLiteral("TVLOCK.TVN"), QByteArray("TERVALIS LOCKS 1\nLOCK"));
+    const QString routes = folder.file(QStringLiteral("ROUTES.DAT"));
+    fixture::write_file(folder.path(), QStringLiteral("ROUTES.DAT"), QByteArray(read_file(routes).size(), 0));
+    const Contents left = folder.contents();
+    for (int reading = 0; reading < 3; ++reading) {
+        SCOPED_TRACE(::testing::Message() << "reading " << reading);
+        tervalis::testing::LogCapture log;
+        const auto again = loaded(folder.path());
+        ASSERT_TRUE(again->stopped_write_note());
+        EXPECT_EQ(again->stopped_write_note()->end, StoppedWriteEnd::LEFT);
+        EXPECT_EQ(again->stopped_write_note()->lost, QStringList{QStringLiteral("ROUTES.DAT")});
+        EXPECT_EQ(differing(folder.contents(), left), QStringList());
     }
 }
 

@@ -1,0 +1,86 @@
+#pragma once
+
+// What a reading of a collector folder is about to do with what a stopped upload left, put on the
+// device before its first write step: each file it changes as found and as it leaves it, its
+// steps in their order, and what it says. A later reading that finds it carries it on from where
+// it stopped and says the same, whatever the files look like halfway; one whose files changed
+// other than by its steps leaves everything as it is.
+
+#include "api/files/pellix/loader/manifest.h"
+#include "api/files/pellix/loader/staging.h"
+
+#include <QByteArray>
+#include <QLatin1String>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+namespace tervalis::pellix::detail {
+
+inline const QLatin1String plan_file("TVPLAN.TVM");
+// The plan on its way to its name.
+inline const QLatin1String new_plan_file("TVPLAN.TVN");
+
+// A write step of a reading.
+struct PlanStep {
+    enum class Kind {
+        MOVE_IN,     // a staged file (name) over its target (to)
+        PUT_BACK,    // a copy (name) moved over its target (to)
+        COPY_BACK,   // a copy's (name) bytes written beside it (back) and moved over its target (to)
+        SET_ASIDE,   // the list (name) moved to a free name (to)
+        REMOVE,      // a file the reading makes new, or a leftover (name)
+        REMOVE_LIST,  // the list (name), once every removal before it is on the device
+        SYNC_MOVED,   // the folder synced after a move in; a refusal stops the reading
+        SYNC_BACK,    // the folder synced after the steps back; a refusal stops the reading
+        SYNC,         // the folder synced; a refusal keeps the list and the plan
+        CHECK,        // every file the steps put in place read again against what they put there
+        NOTE_LOCKS,   // the locks of the set finished added to the folder's list
+    };
+    Kind kind = Kind::SYNC;
+    QString name;
+    QString to;
+    QString back;
+    // What the target holds once the step is taken: the moved or copied file's contents.
+    Listed contents;
+    // Of a removal, whether a refusal is said of an upload that had completed rather than stopping
+    // the reading.
+    bool tolerated = false;
+
+    friend bool operator==(const PlanStep&, const PlanStep&) = default;
+};
+
+// A file the plan changes, or whose copy or staged file it removes: as the reading found it and
+// as the plan leaves it. A target's bytes written beside it on their way back may be anything.
+struct PlannedFile {
+    QString name;
+    Listed before;
+    Listed after;
+    bool any_between = false;
+
+    friend bool operator==(const PlannedFile&, const PlannedFile&) = default;
+};
+
+struct ReadingPlan {
+    QList<PlannedFile> files;
+    QList<PlanStep> steps;
+    // What the reading says, and the locks of the set it finishes.
+    StoppedWriteOutcome outcome;
+    // Whether the plan stays on the device once carried out, so that every later reading says its
+    // red end again until an upload writes over it.
+    bool keep = false;
+};
+
+QByteArray plan_text(const ReadingPlan& plan);
+// The plan in text; none when it is not whole.
+std::optional<ReadingPlan> plan_in(const QByteArray& text);
+
+// The files of a folder by name, as far as a plan knows them: a size of -1 for a file not there.
+using FolderContents = QMap<QString, Listed>;
+
+// Whether the plan's steps, from a folder holding now (each planned file as found or as left, or
+// between), lead to every file as the plan leaves it, each step either taken already or possible.
+bool carries_on_from(const ReadingPlan& plan, FolderContents now);
+
+}  // namespace tervalis::pellix::detail
