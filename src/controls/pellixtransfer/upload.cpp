@@ -359,6 +359,32 @@ qsizetype records_below_nothing(const PellixHandler& handler, std::uint64_t glid
     return count;
 }
 
+// The room an upload of database over what a stop left takes on the collector, as far as it is
+// known before its walk: each file it writes with the records the project's objects make there,
+// its locks naming every capture specification of the database, and what the stop left of the
+// files counted as write_files counts it. None where the volume does not tell its room.
+std::optional<UploadRoom> room_over_stop(const PellixHandler& handler, const BaseProject& project,
+                                         const BaseDatabase& database)
+{
+    const std::shared_ptr<Database> held = handler.database_by_glid(database.glid());
+    const Database none(database.glid(), nullptr);
+    const UploadBar::Writing expected = expected_writing(handler, held ? *held : none, counts_of(database));
+    const QList<const RecordFile*> matched = matched_files(handler);
+    // Over a stop the settings are written too, of their size.
+    QList<PlannedFile> files{{handler.global_settings.name_in_folder(), size_on_collector(handler.global_settings)}};
+    for (qsizetype i = 0; i < matched.size() && i < expected.files.size(); ++i)
+        files.append({matched[i]->name_in_folder(), expected.files[i].second - size_on_collector(*matched[i])});
+    QList<std::shared_ptr<BaseCaptureSpecification>> specs;
+    for (const auto& unit : database.units_list())
+        for (const auto& point : unit->points_list())
+            for (const auto& spec : point->capture_specifications_list())
+                specs.append(spec);
+    QStringList names;
+    for (const PlannedFile& file : std::as_const(files))
+        names.append(file.name);
+    return room_for_upload(handler.folder_path(), files, locks_of(project, database, specs), names);
+}
+
 // The measurements of the project-made databases that hang below nothing: a download cannot
 // store them until an upload puts their capture specifications back in their tree.
 qsizetype measurements_below_nothing(const PellixHandler& handler)
@@ -567,6 +593,12 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
                 // What the reading kept is written over, once the collector's measurements are in the
                 // project or the engineer says so; where some the download could not reach hang below
                 // nothing, the engineer is told so and asked.
+                // Without room for the upload, nothing is asked: the answer could change nothing.
+                if (const std::optional<UploadRoom> room =
+                        room_over_stop(handler, *m_control.project(), *database);
+                    room && room->needed > room->available)
+                    throw CollectorWriteError(not_enough_room_text(handler.folder_path(), *room),
+                                              CollectorWriteError::Left::AS_IT_WAS, false);
                 const qsizetype hanging = measurements_below_nothing(handler);
                 const bool kept_by_download = over_stopped.downloaded && hanging == 0;
                 if (!kept_by_download &&

@@ -36,6 +36,60 @@ std::optional<SystemRefusal> put_in_place(const QDir& dir, const Staged& file, c
     return seams.move(dir.filePath(file.staged), dir.filePath(file.target));
 }
 
+// Whether the stop an upload is written over (what it left, by name) left a copy or a mark of
+// the file.
+bool kept_by_stop(const std::optional<QStringList>& over, const QString& target)
+{
+    return over && (over->contains(replaced_name(target), Qt::CaseInsensitive) ||
+                    over->contains(mark_name(target), Qt::CaseInsensitive));
+}
+
+// What a stop left that an upload written over it is given (its list last); none where nothing
+// is left.
+std::optional<QStringList> left_by_stop(const QString& folder, const QStringList& over_stop_of)
+{
+    if (over_stop_of.isEmpty())
+        return std::nullopt;
+    const Leftovers left = leftovers_of(FolderListing(folder), over_stop_of);
+    if (!left.any())
+        return std::nullopt;
+    // The plan of a reading stopped over it first, its list last.
+    QStringList names = left.plan ? QStringList{*left.plan} + left.strays : left.strays;
+    if (left.manifest)
+        names.append(*left.manifest);
+    return names;
+}
+
+// The room staging the set in folder takes on a volume of the block size beyond what it frees:
+// each new file, the copy of each file it replaces, its list, the folder's list of locks written
+// whole beside the one it replaces, and a block for the folder's new entries. Over a stop, the
+// stop's copies and marks of the set's files stay and no copy is made of them; what else it left
+// is written over or removed.
+qint64 room_needed(const QString& folder, qint64 block, const QList<Staged>& set,
+                   const std::optional<UploadLocks>& locks, const std::optional<QStringList>& over)
+{
+    const auto room = [&](qint64 size) { return (size + block - 1) / block * block; };
+    qint64 needed = room(manifest_of(set, locks, over.has_value()).size()) + block;
+    for (const Staged& file : set) {
+        needed += room(file.now.size);
+        if (file.before.size > 0 && !kept_by_stop(over, file.target))
+            needed += room(file.before.size);
+    }
+    if (locks) {
+        const std::optional<QString> noted = find_file(folder, locks_file);
+        needed += room((noted ? QFileInfo(*noted).size() : 0) + locks_text({*locks}).size());
+    }
+    if (over) {
+        QStringList staying;
+        for (const Staged& file : set)
+            staying << file.replaced() << mark_name(file.target);
+        for (const QString& name : std::as_const(*over))
+            if (!staying.contains(name, Qt::CaseInsensitive))
+                needed -= room(QFileInfo(QDir(folder).filePath(name)).size());
+    }
+    return needed;
+}
+
 class Writer {
     Q_DECLARE_TR_FUNCTIONS(tervalis::pellix::CollectorFiles)
 
@@ -74,10 +128,14 @@ public:
         for (qsizetype i = 0, next = 0; i < files.size(); ++i) {
             if (next < changed.size() && changed[next].name == files[i].name) {
                 stage(set[next].staged, write_failed(files[i].name), changed[next].bytes);
-                if (currents[next])
-                    stage(set[next].replaced(), copy_failed(files[i].name), *currents[next]);
-                else
-                    stage(mark_name(files[i].name), write_failed(files[i].name), {});
+                // Over a stop, its copy or mark of the file is the only old version there: it
+                // stays as it is.
+                if (!kept_by_stop(m_over, files[i].name)) {
+                    if (currents[next])
+                        stage(set[next].replaced(), copy_failed(files[i].name), *currents[next]);
+                    else
+                        stage(mark_name(files[i].name), write_failed(files[i].name), {});
+                }
                 ++next;
             }
             if (staged)
@@ -129,8 +187,18 @@ private:
     {
         synced_or_logged(m_folder, m_seams);
         bool removed = true;
-        for (const Staged& file : set)
-            removed = removed_or_logged(path(file.before.size < 0 ? mark_name(file.target) : file.replaced())) && removed;
+        for (const Staged& file : set) {
+            QStringList kept{file.before.size < 0 ? mark_name(file.target) : file.replaced()};
+            // Over a stop, its copies and marks go too, the set being whole.
+            if (m_over)
+                for (const QString& name : std::as_const(*m_over))
+                    if (name.compare(file.replaced(), Qt::CaseInsensitive) == 0 ||
+                        name.compare(mark_name(file.target), Qt::CaseInsensitive) == 0)
+                        kept.append(name);
+            kept.removeDuplicates();
+            for (const QString& name : std::as_const(kept))
+                removed = removed_or_logged(path(name)) && removed;
+        }
         if (!synced_or_logged(m_folder, m_seams) || !removed)
             return;
         if (m_locks)
@@ -160,11 +228,13 @@ private:
         m_listed_over = true;
         if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
             fail(write_failed(manifest_file).arg(refused->text()), refused->code());
+        // The stop's copies and marks of the set's files stay, and so do its staged files, which
+        // the staging writes over.
         QStringList written{manifest_file};
         for (const Staged& file : set)
-            written << file.staged << (file.before.size < 0 ? mark_name(file.target) : file.replaced());
+            written << file.staged << file.replaced() << mark_name(file.target);
         for (const QString& name : std::as_const(*m_over)) {
-            if (written.contains(name))
+            if (written.contains(name, Qt::CaseInsensitive))
                 continue;
             if (!folder_is_read())
                 throw gone(Left::UNFINISHED);
@@ -233,30 +303,9 @@ private:
         }
         if (!space)
             return;
-        const auto room = [&](qint64 size) { return (size + space->block - 1) / space->block * space->block; };
-        // The replaced files are copied beside their new ones; the folder's new entries may take
-        // one block more.
-        qint64 needed = room(manifest_of(set, m_locks).size()) + space->block;
-        for (const Staged& file : set)
-            if (file.before.size > 0)
-                needed += room(file.before.size);
-        // The list of locks is written whole beside the one it replaces.
-        if (m_locks) {
-            const std::optional<QString> noted = find_file(m_folder, locks_file);
-            needed += room((noted ? QFileInfo(*noted).size() : 0) + locks_text({*m_locks}).size());
-        }
-        for (const NewFile& file : files)
-            needed += room(file.bytes.size());
-        // Over a stop, what it left is written over or removed.
-        if (m_over)
-            for (const QString& name : std::as_const(*m_over))
-                needed -= room(QFileInfo(path(name)).size());
-        if (needed > space->available) {
-            const auto [needed_text, free_text] = size_texts(needed, space->available);
-            throw CollectorWriteError(
-                tr("Not enough free space on %1: %2 needed, %3 free").arg(m_folder, needed_text, free_text),
-                Left::AS_IT_WAS, false);
-        }
+        const UploadRoom room{room_needed(m_folder, space->block, set, m_locks, m_over), space->available};
+        if (room.needed > room.available)
+            throw CollectorWriteError(not_enough_room_text(m_folder, room), Left::AS_IT_WAS, false);
     }
 
     // Writes bytes as the file name of the folder; a failure is told by `failed`, which waits
@@ -382,17 +431,34 @@ void write_files(const QString& folder, const std::optional<DiskIdentity>& ident
                  const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged,
                  const std::optional<UploadLocks>& locks, const QStringList& over_stop_of)
 {
-    std::optional<QStringList> over;
-    if (!over_stop_of.isEmpty()) {
-        // What the stop left, the plan of a reading stopped over it first and its list last.
-        const detail::Leftovers left = detail::leftovers_of(detail::FolderListing(folder), over_stop_of);
-        if (left.any()) {
-            over = left.plan ? QStringList{*left.plan} + left.strays : left.strays;
-            if (left.manifest)
-                over->append(*left.manifest);
-        }
+    detail::Writer(folder, identity, seams, locks, detail::left_by_stop(folder, over_stop_of)).write(files, staged);
+}
+
+std::optional<UploadRoom> room_for_upload(const QString& folder, const QList<PlannedFile>& files,
+                                          const std::optional<UploadLocks>& locks, const QStringList& over_stop_of)
+{
+    const std::optional<VolumeSpace> space = volume_space(folder);
+    if (!space)
+        return std::nullopt;
+    // The sizes tell the list's length; its checksums are all of one length.
+    const QByteArray sum(64, '0');
+    QList<detail::Staged> set;
+    for (const PlannedFile& file : files) {
+        const std::optional<QString> target = find_file(folder, file.name);
+        const detail::Listed before = target && QFileInfo(*target).isFile()
+                                          ? detail::Listed{QFileInfo(*target).size(), sum}
+                                          : detail::Listed{};
+        set.append({staged_name(file.name), file.name, {file.size, sum}, before});
     }
-    detail::Writer(folder, identity, seams, locks, over).write(files, staged);
+    return UploadRoom{detail::room_needed(folder, space->block, set, locks, detail::left_by_stop(folder, over_stop_of)),
+                      space->available};
+}
+
+QString not_enough_room_text(const QString& folder, const UploadRoom& room)
+{
+    const auto [needed_text, free_text] = size_texts(room.needed, room.available);
+    return QCoreApplication::translate("tervalis::pellix::CollectorFiles", "Not enough free space on %1: %2 needed, %3 free")
+        .arg(folder, needed_text, free_text);
 }
 
 QList<UploadLocks> noted_locks(const QString& folder, const WriteSeams& seams)

@@ -138,12 +138,33 @@ QString locks_name();
 // there. A move refused before any went through leaves the collector as it was. over_stop_of,
 // when given, are the record names of what a stopped replacement left that this one is written
 // over: every file is then of the set, its list (naming each as the stop left it) takes the
-// stop's place on the device before anything else of the stop goes, its room counts what the stop
-// left, and from then on a failure leaves everything for the next reading, which tells the set
+// stop's place on the device before anything else of the stop goes, the stop's copies and marks
+// of its files are never written over and go only once the set is whole, its room counts what the
+// stop left, and from then on a failure leaves everything for the next reading, which tells the set
 // from that list. Throws CollectorWriteError.
 void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
                  const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged = {},
                  const std::optional<UploadLocks>& locks = {}, const QStringList& over_stop_of = {});
+
+// A file an upload is to write, by its name in the folder and the size of its new contents.
+struct PlannedFile {
+    QString name;
+    qint64 size = 0;
+};
+// The room an upload takes on a volume beyond what it frees, and the room free there, in bytes.
+struct UploadRoom {
+    qint64 needed = 0;
+    qint64 available = 0;
+};
+// The room write_files takes to write files of the sizes given into folder, each counted as
+// changed, as it counts it before its first write: with the copies of the files they replace,
+// and, over a stop (over_stop_of), the copies and marks the stop left of them, which stay. None
+// where the system cannot tell the volume's room.
+std::optional<UploadRoom> room_for_upload(const QString& folder, const QList<PlannedFile>& files,
+                                          const std::optional<UploadLocks>& locks = {},
+                                          const QStringList& over_stop_of = {});
+// What write_files says where the room needed is more than the room free.
+QString not_enough_room_text(const QString& folder, const UploadRoom& room);
 
 // The folder's list of locks, one entry per database; empty when there is none, or it is damaged
 // (logged). Throws FileError when it cannot be read.

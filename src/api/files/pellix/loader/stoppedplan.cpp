@@ -37,7 +37,6 @@ bool belies(const FileState& f)
     return (f.staged && *f.staged != f.line->now) || (f.kept && !holds(f.kept, f.line->before)) ||
            (f.marked && f.line->before);
 }
-
 // A file as the plan weighs it.
 class Weighed {
 public:
@@ -278,8 +277,12 @@ public:
                                (holds(f.target, f.line->now) ||
                                 (left && !f.line->before && f.target && !f.staged && !f.kept)));
         });
-        m_plan.by_list = listed && tied;
-        if (listed && !tied)
+        // A list whose head says it is over a set part new is taken so however much of its lines is
+        // left, and whatever copies and marks are beside its files (the stop's, which the upload
+        // keeps as they were): it is never set aside, and what it stands for never ends back at
+        // that set.
+        m_plan.by_list = listed && (tied || folder.over_part_new);
+        if (listed && !m_plan.by_list)
             m_plan.list = Plan::ListStep::SET_ASIDE;
         for (const FileState& f : folder.files) {
             m_weighed.append(Weighed(f, m_plan.by_list));
@@ -322,6 +325,10 @@ public:
         m_plan.not_undone = first([](const Weighed& w) { return w.cannot_undo(); });
         if (any_lost()) {
             left_as_it_is();
+        } else if (const std::optional<Reason> older = copy_older_than_target(); older && !m_plan.by_list) {
+            if (!m_plan.not_undone)
+                m_plan.not_undone = older;
+            left_as_it_is();
         } else if (!m_plan.by_list && none_staged()) {
             completed();
         } else if (m_plan.by_list && !m_plan.not_finished) {
@@ -351,6 +358,17 @@ private:
     bool none_staged() const
     {
         return std::none_of(m_set.begin(), m_set.end(), [&](qsizetype i) { return m_folder.files[i].staged.has_value(); });
+    }
+
+    // The first file that has its staged file and its copy while its target holds other bytes than
+    // the copy: without a list to act upon, the copy may be the only old version of a file an
+    // upload before moved in, which no removal may take. None where there is none.
+    std::optional<Reason> copy_older_than_target() const
+    {
+        for (const qsizetype i : m_set)
+            if (m_folder.files[i].kept && m_weighed[i].left() == FileLeft::UNMOVED_CHANGED)
+                return Reason{Why::CHANGED_SINCE_READ, m_folder.files[i].name};
+        return std::nullopt;
     }
 
     bool any_lost() const

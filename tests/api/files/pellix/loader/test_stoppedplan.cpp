@@ -436,9 +436,11 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         {"a list with no whole line, every file moved and its copy gone, one zeroed", damaged,
          {{"ROUTES.DAT", 'Z', '-', '-'}},
          End::LEFT, ListStep::SET_ASIDE, {".!"}},
+        // A copy beside its staged file, of other bytes than its target: without a list, it may be
+        // the only old version of a file moved in before.
         {"no list, nothing moved", none,
          {{"TRAINS.DAT", 'O', 'N', 'O'}, {"MEASURES.DAT", 'M', 'N', 'O'}},
-         End::REMOVED, ListStep::KEEP, {".sk", ".sk"}, Why::STAGED_UNCHECKED},
+         End::LEFT, ListStep::KEEP, {".", "."}, Why::STAGED_UNCHECKED, Why::CHANGED_SINCE_READ},
         {"no list, nothing moved, a file made new not moved", none,
          {{"TRAINS.DAT", 'O', 'N', 'O'}, {"MEASURES.DAT", '-', 'N', 'A'}},
          End::REMOVED, ListStep::KEEP, {".sk", ".sk"}, Why::STAGED_UNCHECKED},

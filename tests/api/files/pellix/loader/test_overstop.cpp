@@ -1,0 +1,455 @@
+// An upload written over what a stop left that its reading kept: the stop's copies are the only
+// old version of the files it had moved, and stay as they are until the new set is whole; the
+// reading after such an upload, stopped, never takes them away.
+
+#include "loader_testing.h"
+
+#include "api/files/pellix/loader/manifest.h"
+#include "api/files/pellix/loader/stoppedplan.h"
+
+#include <cerrno>
+
+namespace tervalis::pellix::testing {
+namespace {
+
+using Left = CollectorWriteError::Left;
+using Contents = std::map<QString, QByteArray>;
+
+// A collector folder whose volume can be pulled: its mount point renamed away.
+struct RemovableFolder {
+    RemovableFolder()
+    {
+        EXPECT_TRUE(QDir().mkpath(mount));
+        fixture::write_folder(mount, {});
+        before = Folder::contents_of(mount);
+    }
+    void remove() const { EXPECT_TRUE(QDir().rename(mount, away)); }
+
+    QTemporaryDir base;
+    QString mount = QDir(base.path()).filePath(QStringLiteral("c"));
+    QString away = QDir(base.path()).filePath(QStringLiteral("away"));
+    Contents before;
+};
+
+// Changes a record in each of the seven files an upload saves but the diagrams, each round
+// otherwise.
+void change(PellixHandler& handler, int round)
+{
+    handler.global_settings.entries()[0]->container().no_tl = std::uint8_t(7 + round);
+    handler.units.entries()[0]->container().nopt = std::uint16_t(9 + round);
+    handler.points.entries()[0]->container().ident = QStringLiteral("ИЗМ%1").arg(round);
+    handler.fields.entries()[0]->set_value("header.number", Value(77 + round));
+    handler.routes.entries()[0]->container().noms = std::uint16_t(3 + round);
+    handler.spec_route_links.entries()[0]->set_value("header.number", Value(77 + round));
+    if (!handler.capture_specs.entries().isEmpty())
+        handler.capture_specs.entries()[0]->container().level1 = 1.0f + float(round);
+    else
+        handler.capture_specs.add_container(capture_spec_struct{});
+}
+
+// The record files of the upload and the folder as a complete save of them leaves it.
+QStringList upload_names(PellixHandler& handler)
+{
+    QStringList names;
+    for (RecordFile* file : upload_files(handler))
+        names.append(file->name_in_folder());
+    return names;
+}
+Contents saved(const Contents& before, PellixHandler& handler)
+{
+    Contents after = before;
+    for (RecordFile* file : upload_files(handler))
+        after[file->name_in_folder()] = file->encode();
+    return after;
+}
+
+QStringList records_differing(const Contents& now, const Contents& version, const QStringList& names)
+{
+    QStringList differ;
+    for (const QString& name : names)
+        if (!now.count(name) || now.at(name) != version.at(name))
+            differ.append(name);
+    return differ;
+}
+
+// Pulls the volume at the n-th write step (a file opened for writing, a move or a folder sync,
+// from 1); steps counts them.
+WriteSeams pulled_at_step(int n, const RemovableFolder& folder, const std::shared_ptr<int>& steps)
+{
+    const auto step = [=, &folder] {
+        if (++*steps == n)
+            folder.remove();
+    };
+    WriteSeams seams;
+    seams.open = [=](const QString& path) {
+        step();
+        return std::make_unique<QFile>(path);
+    };
+    seams.move = [=](const QString& from, const QString& to) {
+        step();
+        return default_move_file()(from, to);
+    };
+    seams.sync = [=](const QString& path) {
+        step();
+        return sync_folder(path);
+    };
+    return seams;
+}
+
+// Writes half of what it is given and then fails.
+class FailingFile : public QFile {
+public:
+    using QFile::QFile;
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        QFile::writeData(data, len / 2);
+        setErrorString(QStringLiteral("injected failure"));
+        return -1;
+    }
+};
+
+// Refuses the n-th write step (from 1) as a volume does: the file opened writes half and fails,
+// the move or the sync is refused.
+WriteSeams failing_at_step(int n, const std::shared_ptr<int>& steps)
+{
+    WriteSeams seams;
+    seams.open = [=](const QString& path) -> std::unique_ptr<QFile> {
+        if (++*steps == n)
+            return std::make_unique<FailingFile>(path);
+        return std::make_unique<QFile>(path);
+    };
+    seams.move = [=](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+        if (++*steps == n)
+            return SystemRefusal(EIO);
+        return default_move_file()(from, to);
+    };
+    seams.sync = [=](const QString& path) -> std::optional<SystemRefusal> {
+        if (++*steps == n)
+            return SystemRefusal(EIO);
+        return sync_folder(path);
+    };
+    return seams;
+}
+
+// A set left part new and kept by its reading: an upload pulled after four of its seven moves
+// (FIELDS.DAT, ROUTES.DAT, ROUTEMES.DAT and MEASURES.DAT new), its list gone, the moved
+// MEASURES.DAT zeroed and put back from its copy, which stays. Its copies are the only old
+// version of the files it moved.
+struct KeptStop {
+    KeptStop()
+    {
+        const RemovableFolder stopped;
+        before = stopped.before;
+        {
+            auto moved = std::make_shared<int>(0);
+            WriteSeams seams;
+            seams.move = [&, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+                if (from.endsWith(QLatin1String(".TVS")) && (*moved)++ == 4) {
+                    stopped.remove();
+                    return SystemRefusal(ENOENT);
+                }
+                return default_move_file()(from, to);
+            };
+            const auto handler = loaded(stopped.mount, seams);
+            change(*handler, 0);
+            EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
+        }
+        EXPECT_TRUE(QFile::remove(QDir(stopped.away).filePath(manifest_name())));
+        const QString measures = QStringLiteral("MEASURES.DAT");
+        fixture::write_file(stopped.away, measures, QByteArray(read_file(QDir(stopped.away).filePath(measures)).size(), 0));
+        const auto read = loaded(stopped.away);
+        EXPECT_TRUE(read->stopped_write_note() && read->stopped_write_note()->end == StoppedWriteEnd::LEFT &&
+                    read->stopped_write_note()->kept);
+        left = Folder::contents_of(stopped.away);
+        for (const auto& [name, bytes] : left)
+            if (is_replaced_name(name) || is_mark_name(name))
+                copies[name] = bytes;
+        // The copies of files the stop had moved hold their old contents, the files part new.
+        EXPECT_NE(left.at(QStringLiteral("FIELDS.DAT")), before.at(QStringLiteral("FIELDS.DAT")));
+        EXPECT_EQ(copies.at(QStringLiteral("FIELDS.TVR")), before.at(QStringLiteral("FIELDS.DAT")));
+    }
+
+    void lay_out(const RemovableFolder& folder) const
+    {
+        for (const QString& name : QDir(folder.mount).entryList(QDir::Files))
+            EXPECT_TRUE(QFile::remove(QDir(folder.mount).filePath(name)));
+        for (const auto& [name, bytes] : left)
+            fixture::write_file(folder.mount, name, bytes);
+    }
+
+    Contents before;
+    Contents left;
+    Contents copies;  // the stop's copies and marks
+};
+
+// Each of the stop's copies still byte for byte as it left it; one gone only from a set whole new.
+void expect_copies_kept(const KeptStop& kept, const Contents& now, const Contents& done, const QStringList& names)
+{
+    const bool whole_new = records_differing(now, done, names).isEmpty();
+    for (const auto& [name, bytes] : kept.copies) {
+        SCOPED_TRACE(name.toStdString());
+        if (now.count(name)) {
+            EXPECT_EQ(now.at(name), bytes) << "the stop's copy written over";
+        } else {
+            EXPECT_TRUE(whole_new) << "the stop's copy gone from a set not whole";
+        }
+    }
+}
+
+enum class ListLeft { AS_LEFT, LOST, CUT };
+
+// The list's head line and the first byte after it.
+QByteArray cut_to_head(const QByteArray& list)
+{
+    return list.left(list.indexOf('\n') + 2);
+}
+
+// Fault: an upload over a kept stop staged each copy from its target as it was, so that FIELDS.TVR,
+// ROUTES.TVR and ROUTEMES.TVR, the stop's only old version of the files it had moved, took their
+// part-new bytes; stopped there with its list lost or cut, the next reading said the files of a
+// failed upload were removed and took every copy, and the part-new set stayed with nothing to say
+// so. Now the stop's copies are never written over: stopped or refused at any write step, with
+// its list as left, lost or cut to its head and a byte, they stay byte for byte, the next reading
+// finishes the set only where it is whole new and otherwise leaves it in red, never removing
+// anything as a failed upload's, and a cut list over the part-new set stays where it is.
+TEST(Staging, AnUploadOverAKeptStopNeverWritesOverTheStopsCopiesAtAnyWriteStepOverStopCopyFault)
+{
+    const KeptStop kept;
+    for (const ListLeft list : {ListLeft::AS_LEFT, ListLeft::LOST, ListLeft::CUT}) {
+        for (const bool pulled : {true, false}) {
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(::testing::Message() << (pulled ? "pulled" : "refused") << " at step " << n << ", list "
+                                                  << int(list));
+                const RemovableFolder folder;
+                kept.lay_out(folder);
+                auto steps = std::make_shared<int>(0);
+                const auto handler =
+                    loaded(folder.mount, pulled ? pulled_at_step(n, folder, steps) : failing_at_step(n, steps));
+                ASSERT_TRUE(handler->stopped_write_note());
+                ASSERT_EQ(handler->stopped_write_note()->end, StoppedWriteEnd::LEFT);
+                *steps = 0;
+                change(*handler, 1);
+                const Contents done = saved(kept.before, *handler);
+                const QStringList names = upload_names(*handler);
+                std::optional<Left> left;
+                try {
+                    handler->save_files(upload_files(*handler), {}, {}, true);
+                } catch (const CollectorWriteError& e) {
+                    left = e.left();
+                }
+                if (*steps < n) {
+                    EXPECT_FALSE(left);
+                    EXPECT_EQ(records_differing(Folder::contents_of(folder.mount), done, names), QStringList());
+                    // The set whole, the stop's copies go with everything else it left.
+                    EXPECT_EQ(QDir(folder.mount).entryList({QStringLiteral("*.TV?")}, QDir::Files), QStringList());
+                    break;
+                }
+                const QString at = pulled ? folder.away : folder.mount;
+                expect_copies_kept(kept, Folder::contents_of(at), done, names);
+                if (left == Left::AS_IT_WAS) {
+                    Contents now = Folder::contents_of(at);
+                    now.erase(QStringLiteral("TVUPLOAD.TVN"));
+                    EXPECT_EQ(now, kept.left) << "said to be as it was";
+                }
+
+                const QString manifest = QDir(at).filePath(manifest_name());
+                if (list == ListLeft::LOST)
+                    QFile::remove(manifest);
+                if (list == ListLeft::CUT && QFileInfo::exists(manifest))
+                    fixture::write_file(at, manifest_name(), cut_to_head(read_file(manifest)));
+                const QByteArray listed = read_file(manifest);
+
+                const auto again = loaded(at);
+                const Contents now = Folder::contents_of(at);
+                const bool whole_new = records_differing(now, done, names).isEmpty();
+                const std::optional<StoppedWriteOutcome>& note = again->stopped_write_note();
+                if (!note) {
+                    EXPECT_TRUE(whole_new) << "nothing said of a set not whole";
+                    continue;
+                }
+                const std::string line = note->line.toStdString();
+                if (note->end == StoppedWriteEnd::FINISHED) {
+                    EXPECT_TRUE(whole_new) << line;
+                    continue;
+                }
+                ASSERT_EQ(note->end, StoppedWriteEnd::LEFT) << line;
+                EXPECT_TRUE(note->is_failure() && note->kept) << line;
+                EXPECT_FALSE(note->line.contains(QStringLiteral("removed"))) << line;
+                EXPECT_TRUE(note->line.contains(QStringLiteral("before using the collector"))) << line;
+                expect_copies_kept(kept, now, done, names);
+                if (!listed.isEmpty()) {
+                    EXPECT_EQ(read_file(manifest), listed) << "the list stays as it is: " << line;
+                    EXPECT_FALSE(QFileInfo::exists(QDir(at).filePath(QStringLiteral("TVUPL001.TVM")))) << line;
+                }
+            }
+        }
+    }
+}
+
+// The room of the folder's files, in blocks of the volume.
+qint64 room_taken(const QString& folder, qint64 block)
+{
+    qint64 room = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+        room += (file.size() + block - 1) / block * block;
+    return room;
+}
+
+// Fault: the room an upload over a kept stop counted took the stop's copies as freed, though they
+// stay until the new set is whole. What the folder holds once the set is staged, before its first
+// move, is no more than the room counted before the first write, which counts those copies.
+TEST(Staging, TheRoomOfAnUploadOverAKeptStopCountsTheStopsCopiesThatStayOverStopRoomFault)
+{
+    const KeptStop kept;
+    const RemovableFolder folder;
+    kept.lay_out(folder);
+    const std::optional<VolumeSpace> space = volume_space(folder.mount);
+    if (!space)
+        GTEST_SKIP() << "the volume tells no room";
+    std::optional<qint64> staged_room;
+    WriteSeams seams;
+    seams.move = [&](const QString& from, const QString& to) {
+        if (from.endsWith(QLatin1String(".TVS")) && !staged_room)
+            staged_room = room_taken(folder.mount, space->block);
+        return default_move_file()(from, to);
+    };
+    const auto handler = loaded(folder.mount, seams);
+    change(*handler, 1);
+    const QStringList names = upload_names(*handler);
+    QList<PlannedFile> planned;
+    for (RecordFile* file : upload_files(*handler))
+        planned.append({file->name_in_folder(), file->encode().size()});
+    const qint64 before = room_taken(folder.mount, space->block);
+    const std::optional<UploadRoom> room = room_for_upload(folder.mount, planned, {}, names);
+    ASSERT_TRUE(room);
+    handler->save_files(upload_files(*handler), {}, {}, true);
+    ASSERT_TRUE(staged_room);
+    EXPECT_LE(*staged_room - before, room->needed);
+    // Not counted twice: no more than a block and the list beside what the staging takes.
+    EXPECT_LE(room->needed, *staged_room - before + 2 * space->block);
+}
+
+// Fault: a list over a part-new set cut to its head and a byte named no file whole, was set aside
+// and the set it stood for removed as a failed upload's. Its head is read however little of its
+// lines is left.
+TEST(Manifest, AListOverAPartNewSetCutAnywhereAfterItsHeadStaysOverAPartNewSetCutOverStopFault)
+{
+    const QStringList records{QStringLiteral("POINTS.DAT"), QStringLiteral("TRAINS.DAT")};
+    const QList<detail::Staged> set{
+        {staged_name(QStringLiteral("POINTS.DAT")), QStringLiteral("POINTS.DAT"), detail::listed(QByteArray("new")),
+         detail::listed(QByteArray("part new"))},
+        {staged_name(QStringLiteral("TRAINS.DAT")), QStringLiteral("TRAINS.DAT"), detail::listed(QByteArray("new")),
+         detail::listed(std::nullopt)}};
+    const UploadLocks locks{7, QStringLiteral("Plant"), QStringLiteral("/p.tvp"), {{1, 2, 3}}, false};
+    const QByteArray text = detail::manifest_of(set, locks, true);
+    EXPECT_TRUE(detail::manifest_in(text, records).over_part_new);
+    for (qsizetype size = text.indexOf('\n') + 1; size < text.size(); ++size) {
+        SCOPED_TRACE(size);
+        const detail::Manifest cut = detail::manifest_in(text.left(size), records);
+        EXPECT_EQ(cut.kind, stopped::FolderState::List::DAMAGED);
+        EXPECT_TRUE(cut.over_part_new);
+    }
+    EXPECT_FALSE(detail::manifest_in(detail::manifest_of(set, locks).left(30), records).over_part_new);
+}
+
+// A record file's state for the plan: its target, staged file and copy by letter ('-' for none),
+// and its line as new and old contents ("" for none).
+stopped::FileState file_state(const char* name, char target, char staged, char kept, const char* line = "")
+{
+    const auto contents = [](char letter) -> std::optional<stopped::Contents> {
+        if (letter == '-')
+            return std::nullopt;
+        return stopped::Contents{100, QByteArray(64, letter)};
+    };
+    stopped::FileState f;
+    f.name = QString::fromLatin1(name);
+    f.target = contents(target);
+    f.staged = contents(staged);
+    f.kept = contents(kept);
+    f.target_reads = f.target.has_value();
+    f.kept_reads = f.kept.has_value();
+    if (std::strlen(line) == 2)
+        f.line = stopped::Line{*contents(line[0]), contents(line[1])};
+    return f;
+}
+
+std::string steps_of(const stopped::Plan& plan)
+{
+    std::string all;
+    for (const stopped::FilePlan& file : plan.files) {
+        all += std::string(1, ".mbr"[int(file.step)]) + (file.remove_staged ? "s" : "") + (file.remove_kept ? "k" : "");
+        all += ' ';
+    }
+    return all;
+}
+
+// Letters: O what the stop read, P the stop's part-new contents (over which the upload was
+// written), N the new upload's contents, M the collector's own change.
+struct PlanCase {
+    const char* name;
+    stopped::FolderState::List list;
+    bool over_part_new;
+    std::vector<stopped::FileState> files;
+    StoppedWriteEnd end;
+    stopped::Plan::ListStep list_step;
+    std::string steps;
+};
+
+// Fault: without a list, a staged file beside a copy whose target had other bytes (the copy, a
+// stop's, the only old version of a file moved in before) was said a failed upload's and removed
+// with its copy; a list over a part-new set whose copies are the stop's was belied by them and set
+// aside, or, cut, never acted upon. Now the first is left as it is, the second finished where every
+// staged file checks and left otherwise, never set aside, and the copies go only with a set whole.
+TEST(StoppedPlan, TheCopiesOfAStopAnUploadWasWrittenOverGoOnlyWithAWholeSetOverStopPlanFault)
+{
+    using List = stopped::FolderState::List;
+    using End = StoppedWriteEnd;
+    using ListStep = stopped::Plan::ListStep;
+    const PlanCase cases[] = {
+        // Staging stopped before the list: what the targets hold is what the copies hold.
+        {"no list, nothing moved, the targets as their copies", List::NONE, false,
+         {file_state("GLOBALS.DAT", 'O', 'N', 'O'), file_state("FIELDS.DAT", 'O', 'N', 'O')},
+         End::REMOVED, ListStep::KEEP, ".sk .sk "},
+        {"no list, a staged file beside a copy of other bytes than its target", List::NONE, false,
+         {file_state("GLOBALS.DAT", 'O', 'N', 'O'), file_state("FIELDS.DAT", 'P', 'N', 'O')},
+         End::LEFT, ListStep::KEEP, ". . "},
+        {"no list, the collector changed a target since its staging", List::NONE, false,
+         {file_state("GLOBALS.DAT", 'O', 'N', 'O'), file_state("MEASURES.DAT", 'M', 'N', 'O')},
+         End::LEFT, ListStep::KEEP, ". . "},
+        {"over a part-new set, nothing moved, a copy the stop's", List::WHOLE, true,
+         {file_state("GLOBALS.DAT", 'O', 'N', 'O', "NO"), file_state("FIELDS.DAT", 'P', 'N', 'O', "NP")},
+         End::FINISHED, ListStep::REMOVE, "mk mk "},
+        {"over a part-new set, every copy the stop's", List::WHOLE, true,
+         {file_state("FIELDS.DAT", 'P', 'N', 'O', "NP"), file_state("ROUTES.DAT", 'N', '-', 'O', "NP")},
+         End::FINISHED, ListStep::REMOVE, "mk .k "},
+        {"over a part-new set, all moved, every copy the stop's", List::WHOLE, true,
+         {file_state("FIELDS.DAT", 'N', '-', 'O', "NP"), file_state("ROUTES.DAT", 'N', '-', 'O', "NP")},
+         End::FINISHED, ListStep::REMOVE, ".k .k "},
+        {"over a part-new set, a staged file the stop's", List::WHOLE, true,
+         {file_state("FIELDS.DAT", 'P', 'P', 'O', "NP"), file_state("ROUTES.DAT", 'N', '-', 'O', "NP")},
+         End::LEFT, ListStep::KEEP, ". . "},
+        {"over a part-new set, the list cut to its head", List::DAMAGED, true,
+         {file_state("GLOBALS.DAT", 'O', 'N', 'O'), file_state("FIELDS.DAT", 'P', 'N', 'O')},
+         End::LEFT, ListStep::KEEP, ". . "},
+        {"over a part-new set, the list cut to its head, nothing moved", List::DAMAGED, true,
+         {file_state("GLOBALS.DAT", 'O', 'N', 'O'), file_state("TRAINS.DAT", 'O', 'N', 'O')},
+         End::LEFT, ListStep::KEEP, ". . "},
+    };
+    for (const PlanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        stopped::FolderState folder;
+        folder.list = c.list;
+        folder.over_part_new = c.over_part_new;
+        for (const stopped::FileState& f : c.files)
+            folder.files.append(f);
+        const stopped::Plan plan = stopped::plan_for(folder);
+        EXPECT_EQ(plan.end, c.end);
+        EXPECT_EQ(plan.list, c.list_step);
+        EXPECT_EQ(steps_of(plan), c.steps);
+    }
+}
+
+}  // namespace
+}  // namespace tervalis::pellix::testing

@@ -1,0 +1,135 @@
+// The collector window's upload over what a stopped upload left, which its reading kept, on a
+// volume without room for it.
+
+#include "dialogs/pellixmanager.h"
+
+#include "api/files/pellix/loader/loader.h"
+#include "fixtures/controller.h"
+#include "fixtures/pellix/collector.h"
+#include "fixtures/pellix/progress.h"
+#include "fixtures/pellix/volume.h"
+#include "support/scriptedprompts.h"
+#include "support/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QListWidget>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <map>
+
+namespace tervalis::testing {
+namespace {
+
+using namespace pellix;
+
+class Forwarded : public TransferProgress {
+public:
+    explicit Forwarded(ScriptedProgress& to) : m_to(to) {}
+    void set_value(int value) override { m_to.set_value(value); }
+    void set_label(const QString& text) override { m_to.set_label(text); }
+    void set_cancel_allowed(bool allowed) override { m_to.set_cancel_allowed(allowed); }
+    bool cancel_asked() override { return m_to.cancel_asked(); }
+    void keep_hidden() override { m_to.keep_hidden(); }
+
+private:
+    ScriptedProgress& m_to;
+};
+
+class OverStopRoomTest : public ControllerTest {
+protected:
+    PellixManagerSeams seams()
+    {
+        PellixManagerSeams s = PellixManagerSeams::system();
+        s.volumes = [this] { return QStringList{root}; };
+        s.clock = [] { return QTime(9, 5, 3); };
+        s.progress = [this](PellixManagerDialog&, const QString&) { return std::make_unique<Forwarded>(progress); };
+        return s;
+    }
+
+    std::unique_ptr<PellixManagerDialog> dialog(PellixManagerSeams s)
+    {
+        auto d = std::make_unique<PellixManagerDialog>(nullptr, std::move(s));
+        d->show();
+        return d;
+    }
+
+    static QStringList log_of(const PellixManagerDialog& d)
+    {
+        QStringList lines;
+        for (int i = 0; i < d.log_list->count(); ++i)
+            lines.append(d.log_list->item(i)->text());
+        return lines;
+    }
+
+    std::map<QString, QByteArray> files() const
+    {
+        std::map<QString, QByteArray> all;
+        for (const QString& name : QDir(root).entryList(QDir::Files)) {
+            QFile file(QDir(root).filePath(name));
+            all[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }
+        return all;
+    }
+
+    collector::ScratchVolume disk{4 * 1024 * 1024, collector::ScratchVolume::Kind::ANY};
+    // The collector's folder on the volume.
+    QString root = QDir(disk.path()).filePath(QStringLiteral("c"));
+    ScriptedProgress progress;
+};
+
+// Fault: over a kept stop on a volume too full for the upload, the engineer was asked whether to
+// write it over what the stop left, and Yes only led to a refusal for want of room. Now the room
+// is counted first: without it nothing is asked, the refusal says how much is needed and how
+// much is free, and that the collector's files are as they were; nothing on the collector changes.
+TEST_F(OverStopRoomTest, OverAKeptStopOnATooFullVolumeNoQuestionIsAskedAndTheRoomIsSaidOverStopRoomFault)
+{
+    if (!disk.skip_reason().isEmpty())
+        GTEST_SKIP() << disk.skip_reason().toStdString();
+    add_branch(QStringLiteral("Plant"));
+    ASSERT_TRUE(QDir().mkpath(root));
+    collector::write_settings(root);
+    // Stopped after its first move, the volume pulled; the collector then measured on both sides.
+    const QString away = QDir(disk.path()).filePath(QStringLiteral("away"));
+    {
+        PellixManagerSeams s = seams();
+        auto moved = std::make_shared<int>(0);
+        s.writes.move = [&, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+            if (++*moved == 2) {
+                EXPECT_TRUE(QDir().rename(root, away));
+                return SystemRefusal(ENOENT);
+            }
+            return default_move_file()(from, to);
+        };
+        const auto d = dialog(s);
+        d->upload_database();
+    }
+    ASSERT_TRUE(QDir().rename(away, root));
+    collector::measure(root, {"MEASURES.DAT", "GLOBALS.DAT"});
+    ASSERT_TRUE(disk.fill_until(0));
+    const auto left = files();
+
+    ScopedPrompts prompts;
+    prompts->answer_button(QMessageBox::Yes);
+    const auto d = dialog(seams());
+    ASSERT_TRUE(d->device_handler);
+    ASSERT_TRUE(d->device_handler->stopped_write_note());
+    ASSERT_TRUE(d->device_handler->stopped_write_note()->kept) << d->device_handler->stopped_write_note()->line.toStdString();
+    const int before = d->log_list->count();
+    d->upload_database();
+    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), 0);
+    const QStringList said = log_of(*d).mid(before);
+    const QString refusal = said.filter(QStringLiteral("Not enough free space")).value(0);
+    EXPECT_TRUE(refusal.contains(QRegularExpression("^09:05:03: Not enough free space on " +
+                                                    QRegularExpression::escape(root) +
+                                                    ": \\d+([.,]\\d+)? [kMG]?B needed, \\d+([.,]\\d+)? [kMG]?B free$")))
+        << said.join('\n').toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("09:05:03: Database upload failed: the collector's files are as they were")))
+        << said.join('\n').toStdString();
+    EXPECT_EQ(files(), left);
+}
+
+}  // namespace
+}  // namespace tervalis::testing
