@@ -93,7 +93,7 @@ QByteArray plan_text(const ReadingPlan& plan)
         text += body + '\n';
         ++lines;
     };
-    for (const PlannedFile& file : plan.files)
+    for (const ChangedFile& file : plan.files)
         line(file_tag + '\t' + encoded(file.name) + '\t' + listed_fields(file.before) + '\t' +
              listed_fields(file.after) + '\t' + (file.any_between ? '1' : '0'));
     for (const PlanStep& step : plan.steps)
@@ -188,7 +188,7 @@ std::optional<ReadingPlan> plan_in(const QByteArray& text)
 
 bool carries_on_from(const ReadingPlan& plan, FolderContents now)
 {
-    for (const PlannedFile& file : plan.files) {
+    for (const ChangedFile& file : plan.files) {
         const Listed held = now.value(file.name);
         if (!file.any_between && held != file.before && held != file.after)
             return false;
@@ -223,7 +223,7 @@ bool carries_on_from(const ReadingPlan& plan, FolderContents now)
         case Kind::NOTE_LOCKS: break;
         }
     }
-    for (const PlannedFile& file : plan.files)
+    for (const ChangedFile& file : plan.files)
         if (now.value(file.name) != file.after)
             return false;
     return true;

@@ -53,17 +53,17 @@ struct PlanStep {
 
 // A file the plan changes, or whose copy or staged file it removes: as the reading found it and
 // as the plan leaves it. A target's bytes written beside it on their way back may be anything.
-struct PlannedFile {
+struct ChangedFile {
     QString name;
     Listed before;
     Listed after;
     bool any_between = false;
 
-    friend bool operator==(const PlannedFile&, const PlannedFile&) = default;
+    friend bool operator==(const ChangedFile&, const ChangedFile&) = default;
 };
 
 struct ReadingPlan {
-    QList<PlannedFile> files;
+    QList<ChangedFile> files;
     QList<PlanStep> steps;
     // What the reading says, and the locks of the set it finishes.
     StoppedWriteOutcome outcome;

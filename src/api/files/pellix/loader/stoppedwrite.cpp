@@ -232,7 +232,7 @@ private:
     StoppedWriteOutcome end_what_was_left(const Leftovers& left)
     {
         if (left.plan)
-            return carry_on(*left.plan);
+            return carry_on(left);
         const FolderListing listing(m_folder);
         std::optional<Manifest> manifest;
         if (left.manifest)
@@ -453,7 +453,7 @@ private:
 
     // Each file the steps touch, as found and as the steps leave it; of each target whose staged
     // file or copy goes, as it must stay.
-    QList<PlannedFile> files_of(const QList<PlanStep>& steps, const QList<Found>& found,
+    QList<ChangedFile> files_of(const QList<PlanStep>& steps, const QList<Found>& found,
                                 const std::optional<QString>& manifest) const
     {
         using Kind = PlanStep::Kind;
@@ -511,7 +511,7 @@ private:
             default: break;
             }
         }
-        QList<PlannedFile> files;
+        QList<ChangedFile> files;
         for (const QString& name : std::as_const(names))
             files.append({name, now.value(name), after.value(name), between.contains(name)});
         return files;
@@ -642,10 +642,24 @@ private:
     // What a reading stopped while it carried out its plan leaves, carried on to the end it
     // planned, and said as it would have said it; where its files changed other than by its
     // steps, or the plan does not read whole, everything is left as it is.
-    StoppedWriteOutcome carry_on(const QString& name)
+    StoppedWriteOutcome carry_on(const Leftovers& found)
     {
+        const QString& name = *found.plan;
         const std::optional<QByteArray> text = read_whole(m_dir.filePath(name), m_seams);
         std::optional<ReadingPlan> plan = text ? plan_in(*text) : std::nullopt;
+        if (plan && written_over(*plan, found.manifest)) {
+            // An upload was written over what the reading left: its list tells the set.
+            if (const std::optional<SystemRefusal> refused = remove_file(m_dir.filePath(name)))
+                throw not_removed(m_dir.filePath(name), *refused);
+            if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
+                throw NotEndedNow(tr("The upload stopped on %1 could not be ended now, and is left for the next "
+                                     "reading of the collector: its folder cannot be synced: %2")
+                                      .arg(m_folder, refused->text()),
+                                  refused->code());
+            Leftovers without = found;
+            without.plan.reset();
+            return end_what_was_left(without);
+        }
         StoppedWriteOutcome left;
         left.end = StoppedWriteEnd::LEFT;
         left.kept = true;
@@ -659,11 +673,11 @@ private:
         }
         plan->outcome.line.replace(folder_token(), m_folder);
         FolderContents now;
-        for (const PlannedFile& file : std::as_const(plan->files))
+        for (const ChangedFile& file : std::as_const(plan->files))
             now[file.name] = listed(read_whole(m_dir.filePath(file.name), m_seams));
         if (!carries_on_from(*plan, now)) {
             QStringList changed;
-            for (const PlannedFile& file : std::as_const(plan->files))
+            for (const ChangedFile& file : std::as_const(plan->files))
                 if (!file.any_between && now.value(file.name) != file.before && now.value(file.name) != file.after)
                     changed.append(file.name);
             left.changed_since = changed;
@@ -676,6 +690,21 @@ private:
             return left;
         }
         return carry_out(*plan, false);
+    }
+
+    // Whether the folder's list is one an upload wrote over a set left part new since the plan
+    // was made: neither the list the plan found nor the one it leaves.
+    bool written_over(const ReadingPlan& plan, const std::optional<QString>& manifest) const
+    {
+        if (!manifest)
+            return false;
+        const std::optional<QByteArray> text = read_whole(m_dir.filePath(*manifest), m_seams);
+        if (!text || !manifest_in(*text, m_names).over_part_new)
+            return false;
+        const Listed now = listed(text);
+        return std::none_of(plan.files.begin(), plan.files.end(), [&](const ChangedFile& file) {
+            return file.name.compare(*manifest, Qt::CaseInsensitive) == 0 && (file.before == now || file.after == now);
+        });
     }
 
     void put_back(const QString& replaced, const QString& target) const
@@ -716,7 +745,7 @@ private:
     // bytes it did not keep, leave everything for the next reading.
     void check_carried_out(const ReadingPlan& plan) const
     {
-        for (const PlannedFile& file : plan.files) {
+        for (const ChangedFile& file : plan.files) {
             if (file.any_between || !m_names.contains(file.name, Qt::CaseInsensitive))
                 continue;
             if (listed(read_whole(m_dir.filePath(file.name), m_seams)) != file.after)
