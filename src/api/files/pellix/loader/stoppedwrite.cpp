@@ -715,21 +715,41 @@ private:
             line[0] = line[0].toUpper();
         if (plan.end == StoppedWriteEnd::LEFT) {
             // Where every file is as the list or the copies tell, the collector wrote none of them.
+            // A database no name is known of is named by its id, from the project that made it; of
+            // one no list or record tells, where files lost their data, each whose records they
+            // held, which the reading then names.
+            const bool named = database && !database->isEmpty();
             QString advice;
             if (may_have_written)
-                advice = database && !database->isEmpty()
+                advice = named ? tr("Download the collector's measurements into the project first, in case it "
+                                    "measured since, then upload the database %1 again before using the collector: "
+                                    "that upload writes a whole set")
+                                     .arg(*database)
+                         : said.database
                              ? tr("Download the collector's measurements into the project first, in case it measured "
-                                  "since, then upload the database %1 again before using the collector: that upload "
-                                  "writes a whole set")
-                                   .arg(*database)
+                                  "since, then upload the database with the id %1 again from the project that made "
+                                  "it before using the collector: that upload writes a whole set")
+                                   .arg(*said.database)
+                         : !lost.isEmpty()
+                             ? tr("Download the collector's measurements into the project first, in case it measured "
+                                  "since, then upload again each database whose records %1 held before using the "
+                                  "collector: each upload writes a whole set")
+                                   .arg(joined(lost))
                              : tr("Download the collector's measurements into the project first, in case it measured "
                                   "since, then upload its database again before using the collector: that upload "
                                   "writes a whole set");
             else
-                advice = database && !database->isEmpty()
-                             ? tr("Upload the database %1 again before using the collector: that upload writes a "
-                                  "whole set")
-                                   .arg(*database)
+                advice = named ? tr("Upload the database %1 again before using the collector: that upload writes a "
+                                    "whole set")
+                                     .arg(*database)
+                         : said.database
+                             ? tr("Upload the database with the id %1 again from the project that made it before "
+                                  "using the collector: that upload writes a whole set")
+                                   .arg(*said.database)
+                         : !lost.isEmpty()
+                             ? tr("Upload again each database whose records %1 held before using the collector: each "
+                                  "upload writes a whole set")
+                                   .arg(joined(lost))
                              : tr("Upload its database again before using the collector: that upload writes a whole "
                                   "set");
             // No upload writes the collector's settings: without them it is read no more.
