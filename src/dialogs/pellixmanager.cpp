@@ -395,9 +395,6 @@ void PellixManagerDialog::device_changed(int index)
             device_handler.reset();
             log::exception(e, QCoreApplication::translate("Logging", "Error loading device %1").arg(root_path));
             add_log_message(tr("Error loading device") + QLatin1Char(' ') + box->currentText(), true);
-            // A stopped upload's failed end tells more of what is left.
-            if (m_bar_end == BarEnd::WORKING || m_bar_end == BarEnd::COMPLETED || m_bar_end == BarEnd::LOST)
-                show_bar_end(BarEnd::NOT_READ);
             return;
         }
     }
