@@ -4479,6 +4479,26 @@
         <source>No collector connected</source>
         <translation>Прибор не подключён</translation>
     </message>
+    <message>
+        <source>The data of %1 were lost before this upload: their records of zero bytes only are left out</source>
+        <translation>Данные %1 были потеряны до этой загрузки: их записи только из нулевых байтов пропущены</translation>
+    </message>
+    <message>
+        <source>What they held of the other databases the collector holds is lost with them</source>
+        <translation>То, что в них было из других баз данных прибора, потеряно вместе с ними</translation>
+    </message>
+    <message>
+        <source>Read the collector again before using it: the upload stopped while its files were being replaced, and a reading here finishes or undoes it</source>
+        <translation>Прочитайте прибор снова, прежде чем пользоваться им: загрузка остановилась, когда его файлы заменялись, и чтение прибора здесь завершит или отменит её</translation>
+    </message>
+    <message>
+        <source>Files of the collector lost their data</source>
+        <translation>Файлы прибора потеряли данные</translation>
+    </message>
+    <message>
+        <source>The collector could not be read</source>
+        <translation>Прибор не удалось прочитать</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::PlotStyleDialog</name>
@@ -5753,18 +5773,6 @@
         <translation>В %1 хранятся собственные настройки прибора (его модель и версия его программы), которые не записывает ни одна загрузка: верните этот файл из копии, сохранённой с этого прибора, или дайте собственной программе прибора записать его заново, затем снова прочитайте прибор здесь; до тех пор его нельзя здесь ни прочитать, ни записать</translation>
     </message>
     <message>
-        <source>the database with the id %1</source>
-        <translation>базу данных с идентификатором %1</translation>
-    </message>
-    <message>
-        <source>What %1 held of the other databases made in a project that the collector holds is gone too: upload %2 again as well</source>
-        <translation>То, что в %1 было от других баз данных прибора, созданных в проекте, тоже потеряно: снова загрузите в прибор и %2</translation>
-    </message>
-    <message>
-        <source>What %1 held of the databases made in a project that the collector holds is gone too: upload %2 again</source>
-        <translation>То, что в %1 было от баз данных прибора, созданных в проекте, тоже потеряно: снова загрузите в прибор %2</translation>
-    </message>
-    <message>
         <source>The upload stopped on %1 could not be ended now, and is left for the next reading of the collector: %2 does not hold what the reading put in its place</source>
         <translation>Прерванную загрузку на %1 сейчас не удалось довести до конца, она оставлена до следующего чтения прибора: в %2 нет того, что чтение поставило на его место</translation>
     </message>
@@ -5831,6 +5839,70 @@
     <message>
         <source>The upload stopped on %1 could not be finished (%2), its list of files being damaged: it was undone as far as its list tells: %3 are as they were before it, %4</source>
         <translation>Прерванную загрузку на %1 (список её файлов повреждён) не удалось завершить (%2): она отменена настолько, насколько говорит её список: %3 такие же, как до неё, %4</translation>
+    </message>
+    <message>
+        <source>What %1 held of the other databases made in a project that the collector holds is gone too</source>
+        <translation>То, что %1 хранил из других баз данных прибора, созданных в проектах, тоже потеряно</translation>
+    </message>
+    <message>
+        <source>What %1 held of the databases made in a project that the collector holds is gone too</source>
+        <translation>То, что %1 хранил из баз данных прибора, созданных в проектах, тоже потеряно</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 holds %n record(s) of zero bytes only: their data are lost</source>
+        <translation>
+            <numerusform>В %1 %n запись только из нулевых байтов: её данные потеряны</numerusform>
+            <numerusform>В %1 %n записи только из нулевых байтов: их данные потеряны</numerusform>
+            <numerusform>В %1 %n записей только из нулевых байтов: их данные потеряны</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 holds zero bytes only: its data are lost</source>
+        <translation>%1 содержит только нулевые байты: его данные потеряны</translation>
+    </message>
+    <message>
+        <source>The files are in place on the collector, but %1 left on %2 cannot be removed: %3; reading the collector again removes it</source>
+        <translation>Файлы на месте в приборе, но оставленный на %2 файл %1 не удаётся удалить: %3; повторное чтение прибора удалит его</translation>
+    </message>
+    <message>
+        <source>Download the collector&apos;s measurements into the project first, in case it measured since, then upload the database with the id %1 again from the project that made it before using the collector: that upload writes a whole set</source>
+        <translation>Сначала перенесите измерения прибора в проект, на случай если он с тех пор измерял, затем, прежде чем пользоваться прибором, снова загрузите в него базу данных с идентификатором %1 из создавшего её проекта: эта загрузка запишет целый набор файлов</translation>
+    </message>
+    <message>
+        <source>Download the collector&apos;s measurements into the project first, in case it measured since, then upload again each database whose records %1 held before using the collector: each upload writes a whole set</source>
+        <translation>Сначала перенесите измерения прибора в проект, на случай если он с тех пор измерял, затем, прежде чем пользоваться прибором, снова загрузите в него каждую базу данных, записи которой хранил %1: каждая загрузка запишет целый набор файлов</translation>
+    </message>
+    <message>
+        <source>Upload the database with the id %1 again from the project that made it before using the collector: that upload writes a whole set</source>
+        <translation>Прежде чем пользоваться прибором, снова загрузите в него базу данных с идентификатором %1 из создавшего её проекта: эта загрузка запишет целый набор файлов</translation>
+    </message>
+    <message>
+        <source>Upload again each database whose records %1 held before using the collector: each upload writes a whole set</source>
+        <translation>Прежде чем пользоваться прибором, снова загрузите в него каждую базу данных, записи которой хранил %1: каждая загрузка запишет целый набор файлов</translation>
+    </message>
+    <message>
+        <source>Before using the collector, upload to it again the databases it is to hold</source>
+        <translation>Прежде чем пользоваться прибором, снова загрузите в прибор базы данных, которые он должен хранить</translation>
+    </message>
+    <message>
+        <source>Before using the collector, upload %1 to it again</source>
+        <translation>Прежде чем пользоваться прибором, снова загрузите в прибор %1</translation>
+    </message>
+    <message>
+        <source>Before using the collector, upload the database with the id %1 to it again from the project that made it</source>
+        <translation>Прежде чем пользоваться прибором, снова загрузите в прибор базу данных с идентификатором %1 из создавшего её проекта</translation>
+    </message>
+    <message>
+        <source>Before using the collector, upload the databases with the ids %1 to it again from the projects that made them</source>
+        <translation>Прежде чем пользоваться прибором, снова загрузите в прибор базы данных с идентификаторами %1 из создавших их проектов</translation>
+    </message>
+    <message>
+        <source>Before using the collector, upload %1 to it again, and the database with the id %2 from the project that made it</source>
+        <translation>Прежде чем пользоваться прибором, снова загрузите в прибор %1, а базу данных с идентификатором %2 — из создавшего её проекта</translation>
+    </message>
+    <message>
+        <source>Before using the collector, upload %1 to it again, and the databases with the ids %2 from the projects that made them</source>
+        <translation>Прежде чем пользоваться прибором, снова загрузите в прибор %1, а базы данных с идентификаторами %2 — из создавших их проектов</translation>
     </message>
     <message>
         <source>Files left on %1 by a failed upload are removed: its list of files is damaged, and none of the files it names (%2) had been put in place, %3</source>

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <exception>
@@ -133,6 +134,9 @@ public:
     // drops the batch being gathered and saves the batches stored. Another error ends it as FAILED:
     // its cause is logged first, then what was saved.
     DownloadResult download(const pellix::PellixHandler& handler);
+    // The files the last upload wrote whole that held records of zero bytes only before it: their
+    // data are lost, and no reading after it can tell.
+    const QStringList& lost_files() const { return m_lost_files; }
 
 private:
     void log(const QString& message, bool error = false) const { m_log(message, error); }
@@ -145,9 +149,15 @@ private:
     // the upload did not write back (uploaded) or the download did not take up.
     void log_zero_records(const QList<const pellix::RecordFile*>& files, bool uploaded) const;
 
+    // Says, in red, what the upload's files had lost before it, and which other databases to
+    // upload again (lost_files).
+    void say_data_lost(const pellix::PellixHandler& handler, const BaseDatabase& uploaded,
+                       const QList<const pellix::RecordFile*>& files);
+
     ProjectControl& m_control;
     TransferLog m_log;
     TransferProgress& m_progress;
+    QStringList m_lost_files;
 };
 
 }  // namespace tervalis

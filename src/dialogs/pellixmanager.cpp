@@ -358,6 +358,11 @@ void PellixManagerDialog::device_changed(int index)
             });
             device_handler->load_database();
             say_note();
+            const auto& lost = device_handler->lost_records_note();
+            if (lost)
+                add_log_message(lost->line, true);
+            if (lost || m_upload_lost_data)
+                show_lost_data();
             lock_uploaded_specs(
                 project_control(), *device_handler,
                 [this](const QString& line, bool error) { add_log_message(line, error); }, m_locks_just_taken);
@@ -369,13 +374,15 @@ void PellixManagerDialog::device_changed(int index)
                                         : tr("it has no %1").arg(file.file_name());
                 // What can be done, unless the reading's line just said it.
                 const auto& note = device_handler->stopped_write_note();
-                const QString advice = note && note->lost.contains(file.file_name(), Qt::CaseInsensitive)
-                                           ? QString()
-                                           : QStringLiteral(". ") + pellix::settings_lost_text(file.file_name());
+                const QString advice =
+                    (note && note->lost.contains(file.file_name(), Qt::CaseInsensitive)) || (lost && lost->settings)
+                        ? QString()
+                        : QStringLiteral(". ") + pellix::settings_lost_text(file.file_name());
                 device_handler.reset();
                 add_log_message(tr("Error loading device") + QLatin1Char(' ') + box->currentText() +
                                     QStringLiteral(": ") + why + advice,
                                 true);
+                show_bar_end(BarEnd::NOT_READ);
                 return;
             }
             const pellix::global_settings_struct& settings = file.entries().first()->container();
@@ -461,10 +468,10 @@ void PellixManagerDialog::upload_database()
                                                                      QMessageBox::Warning) == QMessageBox::Yes;
                                        },
                                        !m_downloaded && m_downloaded_from == device_handler->folder_path()};
+        PellixTransfer transfer(
+            project_control(), [this](const QString& line, bool error) { add_log_message(line, error); }, progress);
         const UploadOutcome outcome =
-            PellixTransfer(project_control(), [this](const QString& line, bool error) { add_log_message(line, error); },
-                           progress)
-                .upload(*device_handler, database, device_widget->device_combobox->currentText(), over_stopped);
+            transfer.upload(*device_handler, database, device_widget->device_combobox->currentText(), over_stopped);
         show_bar_end(outcome == UploadOutcome::FAILED || outcome == UploadOutcome::UNFINISHED ? BarEnd::FAILED
                                                                                                : BarEnd::WORKING);
         // The records in memory are no longer those of the files: read them again, or look for
@@ -487,14 +494,19 @@ void PellixManagerDialog::upload_database()
                     outcome == UploadOutcome::COMPLETED ? std::optional<std::uint64_t>(database->glid()) : std::nullopt);
                 // The bar tells of this upload, whatever the reading then removes or sets aside.
                 const QScopedValueRollback after_upload(m_reading_after_upload, true);
+                const QScopedValueRollback lost_data(m_upload_lost_data, !transfer.lost_files().isEmpty());
                 device_changed(device_widget->device_combobox->currentIndex());
             }
             // Moves the reading finished or undid need no word more; a collector left part old, part
-            // new must come back before it is used.
-            if (outcome == UploadOutcome::UNFINISHED &&
-                (removed || m_reading_end == pellix::StoppedWriteEnd::INTERRUPTED))
+            // new must come back before it is used: one removed is connected again, one still
+            // connected read again.
+            if (outcome == UploadOutcome::UNFINISHED && removed)
                 add_log_message(tr("Connect the collector to this computer again before using it: the upload stopped "
                                    "while its files were being replaced"),
+                                true);
+            else if (outcome == UploadOutcome::UNFINISHED && m_reading_end == pellix::StoppedWriteEnd::INTERRUPTED)
+                add_log_message(tr("Read the collector again before using it: the upload stopped while its files "
+                                   "were being replaced, and a reading here finishes or undoes it"),
                                 true);
         }
     } catch (const std::exception& e) {
@@ -590,6 +602,8 @@ void PellixManagerDialog::show_bar_end(BarEnd end)
     case BarEnd::UNDONE: progress_bar->setFormat(tr("Upload undone")); break;
     case BarEnd::STOPPED: progress_bar->setFormat(tr("Upload stopped: neither finished nor undone")); break;
     case BarEnd::NOT_ENDED: progress_bar->setFormat(tr("Upload stopped: not ended by the reading")); break;
+    case BarEnd::LOST: progress_bar->setFormat(tr("Files of the collector lost their data")); break;
+    case BarEnd::NOT_READ: progress_bar->setFormat(tr("The collector could not be read")); break;
     }
     if (end != BarEnd::WORKING && end != BarEnd::FAILED)
         progress_bar->setValue(100);
@@ -602,6 +616,9 @@ void PellixManagerDialog::show_bar_end(BarEnd end)
 
 void PellixManagerDialog::show_stopped_upload_end(pellix::StoppedWriteEnd end)
 {
+    // Marks alone beside whole files: no work was done.
+    if (end == pellix::StoppedWriteEnd::FINISHED && device_handler && device_handler->stopped_write_was_marks_alone())
+        end = pellix::StoppedWriteEnd::REMOVED;
     switch (end) {
     case pellix::StoppedWriteEnd::FINISHED: show_bar_end(BarEnd::COMPLETED); break;
     case pellix::StoppedWriteEnd::UNDONE: show_bar_end(BarEnd::UNDONE); break;
@@ -621,10 +638,20 @@ void PellixManagerDialog::show_stopped_upload_end(pellix::StoppedWriteEnd end)
     }
 }
 
+void PellixManagerDialog::show_lost_data()
+{
+    // A stopped upload's failed end tells more of what is left.
+    if (m_bar_end == BarEnd::WORKING || m_bar_end == BarEnd::COMPLETED || m_bar_end == BarEnd::LOST ||
+        m_bar_end == BarEnd::NOT_READ)
+        show_bar_end(BarEnd::LOST);
+}
+
 void PellixManagerDialog::clear_reading_end()
 {
-    // A stopped upload an earlier reading could not end is ended now, or its files are gone.
-    if (m_bar_end != BarEnd::STOPPED && m_bar_end != BarEnd::NOT_ENDED)
+    // A stopped upload an earlier reading could not end is ended now, or its files are gone; what
+    // an earlier reading found lost or could not read is told again by this one where it stays.
+    if (m_bar_end != BarEnd::STOPPED && m_bar_end != BarEnd::NOT_ENDED && m_bar_end != BarEnd::LOST &&
+        m_bar_end != BarEnd::NOT_READ)
         return;
     progress_bar->setValue(0);
     show_bar_end(BarEnd::WORKING);

@@ -128,13 +128,18 @@ private:
         UNDONE,     // full, failed: a stopped upload undone
         STOPPED,    // full, failed: a stopped upload neither finished nor undone
         NOT_ENDED,  // full, failed: a stopped upload the reading could not end
+        LOST,       // full, failed: files of the collector lost their data
+        NOT_READ,   // full, failed: the collector could not be read
     };
 
     void set_busy(bool busy);
     void show_bar_end(BarEnd end);
     // Tells on the bar how the reading of the collector ended an upload that stopped.
     void show_stopped_upload_end(pellix::StoppedWriteEnd end);
-    // Takes back a bar that tells of a stopped upload a reading could not end, once none is left.
+    // Tells on the bar that files of the collector lost their data, unless it tells a failure.
+    void show_lost_data();
+    // Takes back a bar that tells of a stopped upload a reading could not end, once none is left,
+    // or of files that lost their data or a collector not read.
     void clear_reading_end();
     // Says over the empty collector table, after a listing of `volumes` found no collector, that
     // none is connected and how one is found; hidden while one is listed.
@@ -152,6 +157,9 @@ private:
     std::optional<pellix::StoppedWriteEnd> m_reading_end;
     // Whether the collector is being read again after an upload of this dialog.
     bool m_reading_after_upload = false;
+    // While the collector is read again after an upload, whether that upload wrote whole files
+    // that had lost their data.
+    bool m_upload_lost_data = false;
     // Whether the collector's measurements were downloaded into the project since it was read.
     bool m_downloaded = false;
     // The folder of the collector whose measurements were last downloaded.

@@ -743,7 +743,8 @@ TEST_F(PellixManagerTransferTest, InRussianTheLinesOfAFailedUploadHoldNoEnglish)
         ASSERT_EQ(errors.size(), c.errors) << shown.join('\n').toStdString();
         if (c.fault == Fault::MOVES_REFUSED) {
             EXPECT_EQ(shown.last(), errors.last());
-            EXPECT_TRUE(errors.last().startsWith(QStringLiteral("09:05:03: Подключите прибор к этому компьютеру снова")))
+            // Still connected, it is read again, not connected again.
+            EXPECT_TRUE(errors.last().startsWith(QStringLiteral("09:05:03: Прочитайте прибор снова")))
                 << errors.last().toStdString();
         }
         if (!c.reason.isEmpty()) {
@@ -833,11 +834,14 @@ TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnde
         // Fault: the red advice to connect the collector again stood above the reading that had just
         // finished or undone the upload, and a reading that could not end it said so in two red
         // lines. The advice comes once, last, only where no reading here ended the upload.
-        EXPECT_EQ(lines.filter(QStringLiteral("Connect the collector")).size(), c.end == End::NOT_ENDED ? 1 : 0)
+        // The collector is still connected: it is told to be read again.
+        EXPECT_EQ(lines.filter(QStringLiteral("Read the collector again")).size(), c.end == End::NOT_ENDED ? 1 : 0)
             << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.filter(QStringLiteral("Connect the collector")).isEmpty()) << lines.join('\n').toStdString();
         if (c.end == End::NOT_ENDED) {
-            EXPECT_EQ(lines.last(), QStringLiteral("09:05:03: Connect the collector to this computer again before using "
-                                                   "it: the upload stopped while its files were being replaced"));
+            EXPECT_EQ(lines.last(), QStringLiteral("09:05:03: Read the collector again before using it: the upload "
+                                                   "stopped while its files were being replaced, and a reading here "
+                                                   "finishes or undoes it"));
             EXPECT_EQ(lines.filter(QStringLiteral("next reading")).size(), 1) << lines.join('\n').toStdString();
         }
         if (c.end == End::NEITHER) {
@@ -961,7 +965,13 @@ TEST_F(PellixManagerTransferTest, ACollectorWhoseSettingsLostTheirDataIsToldWhat
         SCOPED_TRACE("no stop");
         zero();
         const auto d = dialog(seams());
-        expect_refused(*d, refused + ". " + settings_lost_text("GLOBALS.DAT"));
+        // What was lost and what can be done, once, then the refusal, the bar red.
+        const QStringList lines = log_of(*d);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_TRUE(lines[lines.size() - 2].endsWith(". " + settings_lost_text("GLOBALS.DAT")))
+            << lines.join('\n').toStdString();
+        expect_refused(*d, refused);
+        EXPECT_EQ(d->progress_bar->text(), QStringLiteral("The collector could not be read"));
     }
     collector::write_settings(root);
     {

@@ -519,9 +519,38 @@ public:
 
 }  // namespace
 
+void PellixTransfer::say_data_lost(const PellixHandler& handler, const BaseDatabase& uploaded,
+                                   const QList<const RecordFile*>& files)
+{
+    for (const RecordFile* file : files)
+        if (file->zero_records() > 0 || file->zeros_only())
+            m_lost_files.append(file->file_name());
+    if (m_lost_files.isEmpty())
+        return;
+    // The files are whole now: no later reading can tell what they lost.
+    QString line = tr("The data of %1 were lost before this upload: their records of zero bytes only are left out")
+                       .arg(m_lost_files.join(QStringLiteral(", ")));
+    QList<std::uint64_t> others;
+    for (const auto& held : handler.databases)
+        if (held->is_external() && held->glid() != uploaded.glid())
+            others.append(held->glid());
+    if (!others.isEmpty()) {
+        const BaseProject* project = m_control.project().get();
+        line += QStringLiteral(". ") +
+                tr("What they held of the other databases the collector holds is lost with them") +
+                QStringLiteral(". ") + upload_again_text(others, [project](std::uint64_t glid) -> std::optional<QString> {
+                    if (const auto database = project ? project->database_by_glid(glid) : nullptr)
+                        return database->name();
+                    return std::nullopt;
+                });
+    }
+    log(line, true);
+}
+
 UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
                                      const QString& device_text, const OverStoppedUpload& over_stopped)
 {
+    m_lost_files.clear();
     m_progress.set_cancel_allowed(true);
     m_progress.set_label(tr("Uploading database"));
     m_progress.set_value(0);
@@ -531,7 +560,10 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
     // A collector removed between the old and the new files must come back before it is used: that
     // first. Otherwise the cause first, then what the collector holds; one still there is read
     // again by the caller, which says how that ended the upload.
-    const auto failed = [&](const std::exception& e, const QString& cause, bool as_it_was, bool folder_gone = false) {
+    // replaced: whether a file of the set had been put in place; what was prepared reached the
+    // collector only then.
+    const auto failed = [&](const std::exception& e, const QString& cause, bool as_it_was, bool folder_gone = false,
+                            bool replaced = false) {
         log::exception(e, QCoreApplication::translate("Logging", "Database upload failed"));
         if (as_it_was) {
             log(cause, true);
@@ -546,7 +578,8 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
                 true);
         log(cause, true);
         if (!prepared.isEmpty())
-            log(tr("Prepared for the collector: %1").arg(prepared));
+            log(replaced ? tr("Prepared for the collector: %1").arg(prepared)
+                         : tr("Prepared and not written to the collector: %1").arg(prepared));
         return folder_gone ? UploadOutcome::FAILED : UploadOutcome::UNFINISHED;
     };
     try {
@@ -723,8 +756,9 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         if (!find_file(handler.folder_path(), handler.global_settings.file_name()) && handler.is_folder_as_read())
             throw FileError(tr("The collector's files are no longer in %1").arg(handler.folder_path()));
         // The manifest names what to lock: a reading that finishes the upload locks it.
-        handler.save_files(files, [&](qsizetype written) { bar.staged(written); },
-                           locks_of(*m_control.project(), *database, walk.specs), over_stopped_write);
+        const std::optional<QString> stays =
+            handler.save_files(files, [&](qsizetype written) { bar.staged(written); },
+                               locks_of(*m_control.project(), *database, walk.specs), over_stopped_write);
 
         // The files are in place: the changes are on the collector.
         log_zero_records({files.begin(), files.end()}, true);
@@ -767,6 +801,9 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         }
         bar.finish();
         log(tr("Database upload completed"));
+        if (stays)
+            log(*stays, true);
+        say_data_lost(handler, *database, {files.begin(), files.end()});
         // The other database the stopped upload wrote is still part new on the collector.
         if (stopped_other) {
             const QString name = stopped_database_name(m_control.project().get(), *stopped_other)
@@ -786,7 +823,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
         log(tr("Database upload cancelled"));
         return changed == UploadOutcome::NOTHING_DONE ? UploadOutcome::NOTHING_DONE : UploadOutcome::CANCELLED;
     } catch (const CollectorWriteError& e) {
-        return failed(e, e.message(), e.left() == CollectorWriteError::Left::AS_IT_WAS, e.folder_gone());
+        return failed(e, e.message(), e.left() == CollectorWriteError::Left::AS_IT_WAS, e.folder_gone(), e.replaced());
     } catch (const EncodeError& e) {
         return failed(e, tr("The record %1 cannot be written to the collector").arg(e.path()), true);
     } catch (const Error& e) {

@@ -498,7 +498,11 @@ TEST_F(PellixTransferTest, AnUploadWritesNoZeroRecordBackAndSaysWhatItLeftOut)
                                        .arg(c.file)
                                        .arg(zeros)))
             << lines.join('\n').toStdString();
-        EXPECT_EQ(lines.last(), "Database upload completed");
+        // After the work, in red: no later reading can tell it.
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[lines.size() - 2], "Database upload completed");
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("E The data of %1 were lost before this upload").arg(c.file)))
+            << lines.last().toStdString();
         const QHash<QString, QByteArray> after = snapshot(folder.path());
         for (const auto& [name, record] : std::initializer_list<std::pair<QString, qsizetype>>{
                  {"TRAINS.DAT", pellix::Units::record_bytes},

@@ -36,6 +36,11 @@ QString resolve_file_path(const QString& folder, const QString& name);
 // writes it, and without it the collector is neither read nor written.
 QString settings_lost_text(const QString& name);
 
+// The advice to upload again, before the collector is used, the databases of glids: by name those
+// that names knows, the others by id, from the projects that made them; the databases it is to
+// hold where glids is empty.
+QString upload_again_text(const QList<std::uint64_t>& glids, const DatabaseNames& names);
+
 namespace detail {
 
 // The files of a folder, listed once, each found by name as find_file finds it.
@@ -106,13 +111,15 @@ public:
     virtual qsizetype record_count() const = 0;
     // The size of each of its records.
     virtual qsizetype record_length() const = 0;
-    // Whether bytes are whole records of the file's kind, at least one, each of which reads and
-    // none of zero bytes only.
+    // Whether bytes are whole records of the file's kind, at least one, each of which reads, none
+    // of zero bytes only, and each naming a database where the kind's records do.
     virtual bool reads_whole(const QByteArray& bytes) const = 0;
     // The bytes that made no record at the last read, in file order.
     const QList<KeptBytes>& kept() const { return m_kept; }
     // The records of zero bytes only that the last read left out.
     qsizetype zero_records() const { return m_zero_records; }
+    // Whether the file read holds zero bytes only, more than none.
+    bool zeros_only() const { return m_zeros_only; }
 
 protected:
     // The bytes of the file found (none when there is none). Throws FileError.
@@ -126,6 +133,7 @@ protected:
 
     QList<KeptBytes> m_kept;
     qsizetype m_zero_records = 0;
+    bool m_zeros_only = false;
 
 private:
     friend class PellixHandler;
@@ -143,6 +151,8 @@ class File : public RecordFile {
 
 public:
     using entry_type = E;
+    // Whether each record names the database (glid) it is of: all but the collector's settings.
+    static constexpr bool names_database = !std::is_same_v<E, GlobalSettingsEntry>;
     using record_type = typename E::record_type;
     static constexpr qsizetype record_bytes = qsizetype(record_size<record_type>());
 
@@ -185,11 +195,13 @@ public:
         m_entries.clear();
         m_kept.clear();
         m_zero_records = 0;
+        m_zeros_only = false;
     }
 
 protected:
     void load_bytes(const std::optional<QByteArray>& bytes) override
     {
+        m_zeros_only = false;
         if (!bytes)
             return;
         // Entries are written in place and the list cut to those decoded.
@@ -233,6 +245,8 @@ protected:
         m_entries = std::move(entries);
         m_kept = std::move(kept);
         m_zero_records = zeros;
+        m_zeros_only = !bytes->isEmpty() && m_entries.isEmpty() && m_kept.isEmpty() &&
+                       (zero_tail || tail.isEmpty());
     }
 
 public:
@@ -252,6 +266,10 @@ public:
             } catch (const DecodeError&) {
                 return false;
             }
+            // A record that names no database lost its first bytes, as a page of zeros leaves it.
+            if constexpr (names_database)
+                if (std::as_const(*entry).glid() == 0)
+                    return false;
         }
         return true;
     }

@@ -248,12 +248,13 @@ void PellixHandler::load_database()
 {
     m_identity = identity_of(m_folder_path);
     m_stopped_write_note.reset();
+    m_lost_records_note.reset();
+    m_marks_alone = false;
     m_pending_locks.clear();
     databases.clear();
     if (m_identity) {
         // The files uploads replace; the records of all but the settings file name their database.
-        const QList<const RecordFile*> uploaded{&global_settings, &units,  &points,           &diagrams,
-                                                &fields,          &routes, &spec_route_links, &capture_specs};
+        const QList<const RecordFile*> uploaded = uploaded_files();
         QList<RecordKind> kinds;
         for (const RecordFile* file : files()) {
             RecordKind kind{file->file_name(), [file](const QByteArray& bytes) { return file->reads_whole(bytes); },
@@ -265,8 +266,11 @@ void PellixHandler::load_database()
                 };
             kinds.append(kind);
         }
+        const QStringList left = stopped_write_files();
+        const bool marks_alone = !left.isEmpty() && std::all_of(left.begin(), left.end(), is_mark_name);
         try {
             m_stopped_write_note = finish_stopped_write(m_folder_path, kinds, m_seams, m_database_names);
+            m_marks_alone = marks_alone && m_stopped_write_note && m_stopped_write_note->end == StoppedWriteEnd::FINISHED;
         } catch (const FileError& e) {
             log::warning(e.message());
             m_stopped_write_note = StoppedWriteNote{};
@@ -426,6 +430,12 @@ void PellixHandler::load_database()
         }
     }
     say_others_lost();
+    say_lost_records();
+}
+
+QList<const RecordFile*> PellixHandler::uploaded_files() const
+{
+    return {&global_settings, &units, &points, &diagrams, &fields, &routes, &spec_route_links, &capture_specs};
 }
 
 void PellixHandler::say_others_lost()
@@ -435,31 +445,61 @@ void PellixHandler::say_others_lost()
     StoppedWriteNote& note = *m_stopped_write_note;
     // What a lost file held of the other databases a project made is gone too; a database made on
     // the collector no project uploads.
-    QStringList others;
-    for (const auto& database : databases) {
-        if (!database->is_external() || database->glid() == note.database)
-            continue;
-        const std::optional<QString> name = m_database_names ? m_database_names(database->glid()) : std::nullopt;
-        others.append(name && !name->isEmpty()
-                          ? *name
-                          : QCoreApplication::translate("tervalis::pellix::CollectorFiles", "the database with the id %1")
-                                .arg(database->glid()));
-    }
+    QList<std::uint64_t> others;
+    for (const auto& database : databases)
+        if (database->is_external() && database->glid() != note.database)
+            others.append(database->glid());
     if (others.isEmpty())
         return;
     const QString lost = note.lost.join(QStringLiteral(", "));
     const QString text =
-        note.database
-            ? QCoreApplication::translate("tervalis::pellix::CollectorFiles",
-                                          "What %1 held of the other databases made in a project that the collector "
-                                          "holds is gone too: upload %2 again as well")
-                  .arg(lost, others.join(QStringLiteral(", ")))
-            : QCoreApplication::translate("tervalis::pellix::CollectorFiles",
-                                          "What %1 held of the databases made in a project that the collector holds "
-                                          "is gone too: upload %2 again")
-                  .arg(lost, others.join(QStringLiteral(", ")));
+        (note.database ? QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                     "What %1 held of the other databases made in a project that the "
+                                                     "collector holds is gone too")
+                       : QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                     "What %1 held of the databases made in a project that the "
+                                                     "collector holds is gone too"))
+            .arg(lost) +
+        QStringLiteral(". ") + upload_again_text(others, m_database_names);
     log::warning(text);
     note.line += QStringLiteral(". ") + text;
+}
+
+void PellixHandler::say_lost_records()
+{
+    const QStringList said = m_stopped_write_note ? m_stopped_write_note->lost : QStringList();
+    LostRecordsNote note;
+    QStringList parts;
+    for (const RecordFile* file : uploaded_files()) {
+        if (said.contains(file->file_name(), Qt::CaseInsensitive))
+            continue;
+        if (file->zero_records() > 0)
+            parts.append(QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                     "%1 holds %n record(s) of zero bytes only: their data are lost",
+                                                     nullptr, int(file->zero_records()))
+                             .arg(file->name_in_folder()));
+        else if (file->zeros_only())
+            parts.append(QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                     "%1 holds zero bytes only: its data are lost")
+                             .arg(file->name_in_folder()));
+        else
+            continue;
+        note.files.append(file->file_name());
+        note.settings |= file == &global_settings && global_settings.entries().isEmpty();
+    }
+    if (note.files.isEmpty())
+        return;
+    // Which database each lost record was of, the zeros do not tell: every one a project made is
+    // uploaded again. Without its settings the collector takes no upload.
+    QList<std::uint64_t> glids;
+    for (const auto& database : databases)
+        if (database->is_external())
+            glids.append(database->glid());
+    note.line = parts.join(QStringLiteral(". ")) + QStringLiteral(". ") +
+                (note.settings ? settings_lost_text(global_settings.file_name())
+                               : upload_again_text(glids, m_database_names));
+    log::warning(note.line);
+    m_lost_records_note = std::move(note);
 }
 
 bool PellixHandler::is_folder_as_read() const
@@ -485,7 +525,7 @@ QStringList PellixHandler::stopped_write_files() const
     return pellix::stopped_write_files(m_folder_path, record_names());
 }
 
-void PellixHandler::save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written,
+std::optional<QString> PellixHandler::save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written,
                                const std::optional<UploadLocks>& locks, bool over_stopped_write)
 {
     if (is_folder_as_read() && holds_stopped_write() && !over_stopped_write)
@@ -499,7 +539,7 @@ void PellixHandler::save_files(const QList<RecordFile*>& files, const std::funct
     encoded.reserve(files.size());
     for (const RecordFile* file : files)
         encoded.append({file->name_in_folder(), file->encode()});
-    write_files(m_folder_path, m_identity, encoded, m_seams, written, locks,
+    return write_files(m_folder_path, m_identity, encoded, m_seams, written, locks,
                 over_stopped_write ? record_names() : QStringList());
 }
 

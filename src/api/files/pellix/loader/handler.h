@@ -19,6 +19,17 @@
 
 namespace tervalis::pellix {
 
+// The record files an upload writes that lost their data, as a reading found them: files of
+// zero bytes only, or holding records of zero bytes only. Said at every reading until an upload
+// writes them whole.
+struct LostRecordsNote {
+    QString line;  // what was lost and what to do, logged
+    QStringList files;
+    // Whether the collector's settings file is among them, holding no record: the collector can
+    // then be neither read nor written, and line says what to do instead of an upload.
+    bool settings = false;
+};
+
 class PellixHandler {
 public:
     // Makes the record files of the folder; nothing is read and the folder need not exist.
@@ -43,6 +54,12 @@ public:
     // finished holds the locks of the upload it finished, when its manifest named them.
     using StoppedWriteNote = StoppedWriteOutcome;
     const std::optional<StoppedWriteNote>& stopped_write_note() const { return m_stopped_write_note; }
+    // Whether what the stopped save left, which the last load_database ended, was marks alone
+    // beside files whole: no work was done.
+    bool stopped_write_was_marks_alone() const { return m_marks_alone; }
+    // The files an upload writes that the last load_database found without their data, but for
+    // those stopped_write_note names as lost; none when there is none.
+    const std::optional<LostRecordsNote>& lost_records_note() const { return m_lost_records_note; }
     // The locks of the uploads put in place in the folder that no project took yet, as the last
     // load_database found them (noted_locks): the project that holds a database locks them and
     // drops them.
@@ -93,7 +110,8 @@ public:
     // are and over what that save left, which stays until the new list stands for it.
     // written, when given, is told the number of files staged after each one; locks, when given,
     // go with the files as write_files takes them. Throws EncodeError or CollectorWriteError.
-    void save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written = {},
+    // Returns what write_files returns: what of a set in place stays beside it.
+    std::optional<QString> save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written = {},
                     const std::optional<UploadLocks>& locks = {}, bool over_stopped_write = false);
 
     // The databases made on the collector (glid 2^63 and above) and those the project made
@@ -142,6 +160,10 @@ private:
     // Adds to the note of a stopped upload that lost files the other databases made in a project
     // that the collector holds: what those files held of them is gone too.
     void say_others_lost();
+    // Notes the files an upload writes that lost their data (lost_records_note).
+    void say_lost_records();
+    // The record files an upload writes.
+    QList<const RecordFile*> uploaded_files() const;
     detail::Lookups<detail::ListFinder> lookups() const;
     // The names of the record files, in the order they are read.
     QStringList record_names() const;
@@ -150,6 +172,8 @@ private:
     WriteSeams m_seams;
     std::optional<DiskIdentity> m_identity;
     std::optional<StoppedWriteNote> m_stopped_write_note;
+    std::optional<LostRecordsNote> m_lost_records_note;
+    bool m_marks_alone = false;
     DatabaseNames m_database_names;
     QList<UploadLocks> m_pending_locks;
     detail::ListFinder m_list_finder;

@@ -5,6 +5,7 @@
 #include "api/files/pellix/loader/locks.h"
 #include "api/files/pellix/loader/manifest.h"
 #include "api/files/pellix/loader/stoppedwrite.h"
+#include "utils/log.h"
 #include "utils/sizetext.h"
 
 #include <QCoreApplication>
@@ -104,7 +105,18 @@ public:
     {
     }
 
-    void write(const QList<NewFile>& files, const std::function<void(qsizetype)>& staged)
+    std::optional<QString> write(const QList<NewFile>& files, const std::function<void(qsizetype)>& staged)
+    {
+        try {
+            return write_set(files, staged);
+        } catch (CollectorWriteError& e) {
+            e.set_replaced(m_moved > 0);
+            throw;
+        }
+    }
+
+private:
+    std::optional<QString> write_set(const QList<NewFile>& files, const std::function<void(qsizetype)>& staged)
     {
         if (!folder_is_read())
             throw gone(Left::AS_IT_WAS);
@@ -142,7 +154,7 @@ public:
                 staged(i + 1);
         }
         if (set.isEmpty())
-            return;
+            return std::nullopt;
         if (!m_over)
             stage(manifest_file, write_failed(manifest_file), manifest_of(set, m_locks));
         m_manifest_staged = true;
@@ -165,6 +177,7 @@ public:
                     fail(message, refused->code());
                 throw CollectorWriteError(message, Left::UNFINISHED, false, refused->code());
             }
+            ++m_moved;
             // The moves reach the device in their order.
             if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder)) {
                 still_read();
@@ -175,17 +188,28 @@ public:
         }
         // Gone after the last move, the folder keeps its manifest for the next reading.
         still_read();
-        finish(set);
+        return finish(set);
     }
 
-private:
     // After the last move: the moves on the device, the replaced files and marks gone, the
     // upload's locks added to the folder's list, then the manifest, which tells the set until
     // then (a set undone, its copies there, locks nothing); then lists set aside before, the set
-    // being whole.
-    void finish(const QList<Staged>& set) const
+    // being whole. Returns what of the set's copies, marks and list stays, and why.
+    std::optional<QString> finish(const QList<Staged>& set) const
     {
         synced_or_logged(m_folder, m_seams);
+        std::optional<QString> stays;
+        const auto remove = [&](const QString& name) {
+            const std::optional<SystemRefusal> refused = remove_file(path(name));
+            if (refused)
+                log::warning(QCoreApplication::translate("Logging", "%1 cannot be removed: %2")
+                                 .arg(path(name), refused->text()));
+            if (refused && !stays)
+                stays = tr("The files are in place on the collector, but %1 left on %2 cannot be removed: %3; "
+                           "reading the collector again removes it")
+                            .arg(name, m_folder, refused->text());
+            return !refused;
+        };
         bool removed = true;
         for (const Staged& file : set) {
             QStringList kept{file.before.size < 0 ? mark_name(file.target) : file.replaced()};
@@ -197,18 +221,19 @@ private:
                         kept.append(name);
             kept.removeDuplicates();
             for (const QString& name : std::as_const(kept))
-                removed = removed_or_logged(path(name)) && removed;
+                removed = remove(name) && removed;
         }
         if (!synced_or_logged(m_folder, m_seams) || !removed)
-            return;
+            return stays;
         if (m_locks)
             note_locks(m_folder, *m_locks, m_seams);
-        if (!removed_or_logged(path(manifest_file)) || !synced_or_logged(m_folder, m_seams))
-            return;
+        if (!remove(manifest_file) || !synced_or_logged(m_folder, m_seams))
+            return stays;
         for (const QFileInfo& file : QDir(m_folder).entryInfoList(QDir::Files))
             if (is_set_aside_name(file.fileName()))
                 removed_or_logged(file.filePath());
         synced_or_logged(m_folder, m_seams);
+        return stays;
     }
 
     QString path(const QString& name) const { return QDir(m_folder).filePath(name); }
@@ -357,6 +382,7 @@ private:
     QStringList m_made;
     bool m_manifest_staged = false;
     bool m_listed_over = false;
+    qsizetype m_moved = 0;  // files of the set put in place
 };
 
 }  // namespace
@@ -427,11 +453,13 @@ QString locks_name()
     return detail::locks_file;
 }
 
-void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
-                 const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged,
-                 const std::optional<UploadLocks>& locks, const QStringList& over_stop_of)
+std::optional<QString> write_files(const QString& folder, const std::optional<DiskIdentity>& identity,
+                                   const QList<NewFile>& files, const WriteSeams& seams,
+                                   const std::function<void(qsizetype staged)>& staged,
+                                   const std::optional<UploadLocks>& locks, const QStringList& over_stop_of)
 {
-    detail::Writer(folder, identity, seams, locks, detail::left_by_stop(folder, over_stop_of)).write(files, staged);
+    return detail::Writer(folder, identity, seams, locks, detail::left_by_stop(folder, over_stop_of))
+        .write(files, staged);
 }
 
 std::optional<UploadRoom> room_for_upload(const QString& folder, const QList<PlannedFile>& files,

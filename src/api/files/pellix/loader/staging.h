@@ -63,10 +63,14 @@ public:
     Left left() const { return m_left; }
     // Whether the folder is gone, or is no longer the one read (the volume removed).
     bool folder_gone() const { return m_folder_gone; }
+    // Whether a file of the set had been put in place over its record file.
+    bool replaced() const { return m_replaced; }
+    void set_replaced(bool replaced) { m_replaced = replaced; }
 
 private:
     Left m_left;
     bool m_folder_gone;
+    bool m_replaced = false;
 };
 
 // Makes the object through which a staged file at path is written; the writer opens it. The
@@ -141,10 +145,13 @@ QString locks_name();
 // stop's place on the device before anything else of the stop goes, the stop's copies and marks
 // of its files are never written over and go only once the set is whole, its room counts what the
 // stop left, and from then on a failure leaves everything for the next reading, which tells the set
-// from that list. Throws CollectorWriteError.
-void write_files(const QString& folder, const std::optional<DiskIdentity>& identity, const QList<NewFile>& files,
-                 const WriteSeams& seams, const std::function<void(qsizetype staged)>& staged = {},
-                 const std::optional<UploadLocks>& locks = {}, const QStringList& over_stop_of = {});
+// from that list. Returns, where the whole set is in place but what tells of it cannot all be
+// removed, what stays and why, which the next reading removes; none otherwise. Throws
+// CollectorWriteError.
+std::optional<QString> write_files(const QString& folder, const std::optional<DiskIdentity>& identity,
+                                   const QList<NewFile>& files, const WriteSeams& seams,
+                                   const std::function<void(qsizetype staged)>& staged = {},
+                                   const std::optional<UploadLocks>& locks = {}, const QStringList& over_stop_of = {});
 
 // A file an upload is to write, by its name in the folder and the size of its new contents.
 struct PlannedFile {

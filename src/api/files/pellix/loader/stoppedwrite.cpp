@@ -668,7 +668,7 @@ private:
                            "be read (%2 is damaged): its files and what the upload left beside them are left as "
                            "they are")
                             .arg(m_folder, name);
-            left.line += QStringLiteral(". ") + left_advice(true, std::nullopt, {});
+            left.line += QStringLiteral(". ") + left_advice(true, std::nullopt, std::nullopt, {});
             return left;
         }
         plan->outcome.line.replace(folder_token(), m_folder);
@@ -686,7 +686,8 @@ private:
                            "since other than by that reading (%2): its files and what the upload left beside them "
                            "are left as they are")
                             .arg(m_folder, changed.isEmpty() ? name : changed.join(QStringLiteral(", ")));
-            left.line += QStringLiteral(". ") + left_advice(true, database_name_of(plan->outcome.database), {});
+            left.line += QStringLiteral(". ") +
+                         left_advice(true, database_name_of(plan->outcome.database), plan->outcome.database, {});
             return left;
         }
         return carry_out(*plan, false);
@@ -984,9 +985,9 @@ private:
         if (!line.isEmpty())
             line[0] = line[0].toUpper();
         if (plan.end == StoppedWriteEnd::LEFT)
-            line += QStringLiteral(". ") + left_advice(may_have_written, database, lost);
+            line += QStringLiteral(". ") + left_advice(may_have_written, database, said.database, lost);
         else if (!unchecked_lines(said).isEmpty())
-            line += QStringLiteral(". ") + left_advice(false, database, {});
+            line += QStringLiteral(". ") + left_advice(false, database, said.database, {});
         return line;
     }
 
@@ -1012,24 +1013,45 @@ private:
     }
 
     // What to do with a set left as it is. Where every file is as the list or the copies tell, the
-    // collector wrote none of them.
-    QString left_advice(bool may_have_written, const std::optional<QString>& database, const QStringList& lost) const
+    // collector wrote none of them. A database no name is known of is named by its id, from the
+    // project that made it; of one no list or record tells, where files lost their data, each
+    // whose records they held, which the reading then names.
+    QString left_advice(bool may_have_written, const std::optional<QString>& database,
+                        const std::optional<std::uint64_t>& glid, const QStringList& lost) const
     {
+        const auto joined = [](const QStringList& names) { return names.join(QStringLiteral(", ")); };
+        const bool named = database && !database->isEmpty();
         QString advice;
         if (may_have_written)
-            advice = database && !database->isEmpty()
+            advice = named ? tr("Download the collector's measurements into the project first, in case it "
+                                "measured since, then upload the database %1 again before using the collector: "
+                                "that upload writes a whole set")
+                                 .arg(*database)
+                     : glid
                          ? tr("Download the collector's measurements into the project first, in case it measured "
-                              "since, then upload the database %1 again before using the collector: that upload "
-                              "writes a whole set")
-                               .arg(*database)
+                              "since, then upload the database with the id %1 again from the project that made "
+                              "it before using the collector: that upload writes a whole set")
+                               .arg(*glid)
+                     : !lost.isEmpty()
+                         ? tr("Download the collector's measurements into the project first, in case it measured "
+                              "since, then upload again each database whose records %1 held before using the "
+                              "collector: each upload writes a whole set")
+                               .arg(joined(lost))
                          : tr("Download the collector's measurements into the project first, in case it measured "
                               "since, then upload its database again before using the collector: that upload "
                               "writes a whole set");
         else
-            advice = database && !database->isEmpty()
-                         ? tr("Upload the database %1 again before using the collector: that upload writes a "
-                              "whole set")
-                               .arg(*database)
+            advice = named ? tr("Upload the database %1 again before using the collector: that upload writes a "
+                                "whole set")
+                                 .arg(*database)
+                     : glid
+                         ? tr("Upload the database with the id %1 again from the project that made it before "
+                              "using the collector: that upload writes a whole set")
+                               .arg(*glid)
+                     : !lost.isEmpty()
+                         ? tr("Upload again each database whose records %1 held before using the collector: each "
+                              "upload writes a whole set")
+                               .arg(joined(lost))
                          : tr("Upload its database again before using the collector: that upload writes a whole "
                               "set");
         // No upload writes the collector's settings: without them it is read no more.

@@ -87,8 +87,12 @@ void change(PellixHandler& handler, int round = 0, bool diagram = true)
     // A collector may have no capture specifications yet.
     if (!handler.capture_specs.entries().isEmpty())
         handler.capture_specs.entries()[0]->container().level1 = 1.0f + float(round);
-    else
-        handler.capture_specs.add_container(capture_spec_struct{});
+    else {
+        // A record names its database: one that names none does not read as whole.
+        capture_spec_struct spec;
+        spec.header = fixture::header(fixture::project_glid, 1, {1, 1});
+        handler.capture_specs.add_container(spec);
+    }
 }
 
 // The folder as a complete save of the upload's files leaves it.
@@ -584,7 +588,8 @@ TEST(Staging, AMissingFileWhoseCopyIsBesideItComesBackFromItWithoutAManifest)
                   "been put in place and cannot be checked) without its list of files: its files and the copies "
                   "kept beside them are left as they are; MEASURES.DAT was missing and is put back from the copy kept "
                   "beside it. Download the collector's measurements into the project first, in case it measured "
-                  "since, then upload its database again before using the collector: that upload writes a whole set");
+                  "since, then upload the database with the id " + QString::number(fixture::project_glid) + " again from the project that made it before using "
+                  "the collector: that upload writes a whole set");
     EXPECT_EQ(read_file(measures), folder.before.at(QStringLiteral("MEASURES.DAT")));
     EXPECT_EQ(leftovers(folder.away), left);
     expect_usable(folder.away, folder.before, upload.done);
@@ -672,7 +677,8 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
             EXPECT_EQ(line, "The upload stopped on " + away + " can be neither finished (" + c.why +
                                 "): its files and the copies kept beside them are left as they are. Download the "
                                 "collector's measurements into the project first, in case it measured since, then "
-                                "upload its database again before using the collector: that upload writes a whole set");
+                                "upload the database with the id " + QString::number(fixture::project_glid) + " again from the project that made it before using the "
+                                "collector: that upload writes a whole set");
             EXPECT_TRUE(again->stopped_write_note()->failed());
             EXPECT_EQ(Folder::contents_of(away), spoiled);
             break;
@@ -868,8 +874,10 @@ TEST(Staging, ACollectorUsedOnBothSidesOfAStopKeepsEveryMeasurementAndTakesTheNe
             EXPECT_EQ(folder->contents(), left) << "nothing is touched";
             EXPECT_TRUE(note.kept);
             EXPECT_TRUE(note.line.endsWith(QStringLiteral(". Download the collector's measurements into the project "
-                                                          "first, in case it measured since, then upload its database "
-                                                          "again before using the collector: that upload writes a "
+                                                          "first, in case it measured since, then upload the database "
+                                                          "with the id ") + QString::number(fixture::project_glid) +
+                                           QStringLiteral(" again from the project that made it before using the "
+                                                          "collector: that upload writes a "
                                                           "whole set")))
                 << note.line.toStdString();
             for (const QString& name : c.measured)
@@ -1102,7 +1110,9 @@ TEST(Staging, NoReadingTakesAwayTheLastWayBackAndItsEndLastsFaultsAfterTheStopFa
                              // other database made in a project is there to upload again.
                              EXPECT_TRUE(note.line.endsWith(
                                  (listed ? QStringLiteral(". Upload") : QStringLiteral(" measured since, then upload")) +
-                                 " its database again before using the collector: that upload writes a whole set"))
+                                 " the database with the id " + QString::number(fixture::project_glid) +
+                                 " again from the project that made it before using the collector: that upload writes "
+                                 "a whole set"))
                                  << note.line.toStdString();
                              EXPECT_EQ(copies_in(now).size(), 6) << "every other copy kept";
                          }});
@@ -1120,10 +1130,12 @@ TEST(Staging, NoReadingTakesAwayTheLastWayBackAndItsEndLastsFaultsAfterTheStopFa
                      },
                      StoppedWriteEnd::LEFT,
                      [](const StoppedWriteOutcome& note, const Contents&) {
-                         EXPECT_TRUE(note.line.endsWith(". Upload its database again before using the collector: that "
-                                                        "upload writes a whole set. What TRAINS.DAT held of the other "
-                                                        "databases made in a project that the collector holds is gone "
-                                                        "too: upload the database with the id 1911 again as well"))
+                         EXPECT_TRUE(note.line.endsWith(" again from the project that made it before using the "
+                                                        "collector: that upload writes a whole set. What TRAINS.DAT "
+                                                        "held of the other databases made in a project that the "
+                                                        "collector holds is gone too. Before using the collector, "
+                                                        "upload the database with the id 1911 to it again from the "
+                                                        "project that made it"))
                              << note.line.toStdString();
                      }});
     // Fault: the line told to download, then upload again, of a collector that is then read no more.
@@ -2495,7 +2507,8 @@ TEST(StoppedReading, UnderADamagedListUndoneIsSaidOnlyOfTheFilesItNamesDamagedLi
         EXPECT_TRUE(note.line.contains(
             "it was undone as far as its list tells: GLOBALS.DAT, TRAINS.DAT, POINTS.DAT, FIELDS.DAT, ROUTES.DAT, "
             "ROUTEMES.DAT are as they were before it, but MEASURES.DAT cannot be checked: its line of the list is "
-            "lost, and nothing else of it is left. Upload its database again before using the collector"))
+            "lost, and nothing else of it is left. Upload the database with the id 103487236997186 again from the "
+            "project that made it before using the collector"))
             << note.line.toStdString();
         EXPECT_FALSE(note.line.contains("the files it had replaced are as they were before it"));
         const Contents now = folder->contents();

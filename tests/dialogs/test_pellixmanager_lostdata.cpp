@@ -1,0 +1,218 @@
+// The collector window's bar and red lines where the collector's files lost their data, and where
+// a reading found what a stopped upload left.
+
+#include "dialogs/pellixmanager.h"
+
+#include "api/files/pellix/loader/loader.h"
+#include "fixtures/controller.h"
+#include "fixtures/pellix/collector.h"
+#include "fixtures/pellix/progress.h"
+#include "support/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace tervalis::testing {
+namespace {
+
+class ForwardedProgress : public TransferProgress {
+public:
+    explicit ForwardedProgress(ScriptedProgress& to) : m_to(to) {}
+    void set_value(int value) override { m_to.set_value(value); }
+    void set_label(const QString& text) override { m_to.set_label(text); }
+    void set_cancel_allowed(bool allowed) override { m_to.set_cancel_allowed(allowed); }
+    bool cancel_asked() override { return m_to.cancel_asked(); }
+    void keep_hidden() override { m_to.keep_hidden(); }
+
+private:
+    ScriptedProgress& m_to;
+};
+
+class LostDataTest : public ControllerTest {
+public:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        add_branch(QStringLiteral("North plant"));
+        root = folder.path();
+        collector::write_settings(root);
+    }
+
+    PellixManagerSeams seams()
+    {
+        PellixManagerSeams s = PellixManagerSeams::system();
+        s.volumes = [this] { return QStringList{root}; };
+        s.clock = [] { return QTime(9, 5, 3); };
+        s.progress = [this](PellixManagerDialog&, const QString&) {
+            return std::make_unique<ForwardedProgress>(progress);
+        };
+        return s;
+    }
+
+    std::unique_ptr<PellixManagerDialog> dialog()
+    {
+        auto d = std::make_unique<PellixManagerDialog>(nullptr, seams());
+        d->show();
+        return d;
+    }
+
+    // Uploads the database of the row.
+    static void upload(PellixManagerDialog& d, int row)
+    {
+        d.project_widget->list->setCurrentRow(row);
+        d.upload_database();
+    }
+
+    // The lines said from line on, each with E before it where it is red.
+    static QStringList lines_of(const PellixManagerDialog& d, int from = 0)
+    {
+        QStringList lines;
+        for (int i = from; i < d.log_list->count(); ++i)
+            lines.append((d.log_list->item(i)->foreground().style() != Qt::NoBrush ? QStringLiteral("E ")
+                                                                                    : QStringLiteral("  ")) +
+                         d.log_list->item(i)->text().mid(10));
+        return lines;
+    }
+
+    // Zeros over the file's first record.
+    void zero_first_record(const QString& name, qint64 record)
+    {
+        QFile file(QDir(root).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GE(file.size(), record);
+        file.write(QByteArray(record, 0));
+    }
+
+    QTemporaryDir folder;
+    QString root;
+    ScriptedProgress progress;
+};
+
+// Fault: POINTS.DAT zeroed, the reading said "Device loaded" at 0 %; the upload that then left the
+// zeros out said so once above its many lines and ended blue at 100 %. The reading names the
+// file in red every time, the upload ends red, names the other databases to upload again, and
+// the reading right after it keeps the bar red: no later reading can tell it.
+TEST_F(LostDataTest, AnUploadThatLeftOutRecordsOfZerosEndsTheBarRedAndNamesTheOtherDatabases)
+{
+    add_branch(QStringLiteral("South plant"));
+    const qint64 point = qint64(pellix::record_size<pellix::point_struct>());
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "ru" : "en");
+        std::unique_ptr<RussianTranslation> translation;
+        if (russian) {
+            translation = std::make_unique<RussianTranslation>();
+            ASSERT_TRUE(translation->loaded());
+        }
+        const QString lost_bar = russian ? QStringLiteral("Файлы прибора потеряли данные")
+                                         : QStringLiteral("Files of the collector lost their data");
+        const auto d = dialog();
+        upload(*d, 0);
+        upload(*d, 1);
+        ASSERT_EQ(d->progress_bar->text(), QStringLiteral("100%")) << lines_of(*d).join('\n').toStdString();
+        zero_first_record(QStringLiteral("POINTS.DAT"), point);
+        const QString read = russian ? QStringLiteral("E В POINTS.DAT 1 запись только из нулевых байтов: её данные "
+                                                      "потеряны. Прежде чем пользоваться прибором, снова загрузите в "
+                                                      "прибор North plant, South plant")
+                                     : QStringLiteral("E POINTS.DAT holds 1 record(s) of zero bytes only: their data "
+                                                      "are lost. Before using the collector, upload North plant, South "
+                                                      "plant to it again");
+        for (int reading = 0; reading < 2; ++reading) {
+            const int before = d->log_list->count();
+            d->reload_usb_list();
+            const QStringList lines = lines_of(*d, before);
+            EXPECT_TRUE(lines.contains(read)) << lines.join('\n').toStdString();
+            EXPECT_EQ(d->progress_bar->text(), lost_bar);
+        }
+        const int before = d->log_list->count();
+        upload(*d, 0);
+        const QStringList lines = lines_of(*d, before);
+        const QString said =
+            russian ? QStringLiteral("E Данные POINTS.DAT были потеряны до этой загрузки: их записи только из нулевых "
+                                     "байтов пропущены. То, что в них было из других баз данных прибора, потеряно "
+                                     "вместе с ними. Прежде чем пользоваться прибором, снова загрузите в прибор "
+                                     "South plant")
+                    : QStringLiteral("E The data of POINTS.DAT were lost before this upload: their records of zero "
+                                     "bytes only are left out. What they held of the other databases the collector "
+                                     "holds is lost with them. Before using the collector, upload South plant to it "
+                                     "again");
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[lines.size() - 2], said) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.last().startsWith(russian ? QStringLiteral("  Прибор загружен")
+                                                    : QStringLiteral("  Device loaded")))
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(d->progress_bar->text(), lost_bar) << "the reading after it keeps it red";
+        // The files are whole now: a later reading tells nothing lost.
+        d->reload_usb_list();
+        EXPECT_NE(d->progress_bar->text(), lost_bar);
+        EXPECT_TRUE(lines_of(*d).last().startsWith(russian ? QStringLiteral("  Прибор загружен")
+                                                           : QStringLiteral("  Device loaded")));
+        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+        collector::write_settings(root);
+    }
+}
+
+// Fault: marks alone beside whole files filled the bar blue as work done, and a lost GLOBALS.DAT
+// left it blue at 100 % from the last upload below a red line. Each reading after an upload ends
+// the bar as its line tells.
+TEST_F(LostDataTest, TheBarTellsWhatAReadingFoundAsItsLineDoes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LostDataTest& t)> spoil;
+        QString bar;
+        QString ru_bar;
+        bool red;
+    };
+    const std::vector<Case> cases{
+        {"plain", [](LostDataTest&) {}, "100%", "100%", false},
+        {"marks alone", [](LostDataTest& t) { collector::write_file(t.root, QStringLiteral("POINTS.TVA"), {}); }, "0%",
+         "0%", false},
+        {"GLOBALS.DAT lost",
+         [](LostDataTest& t) {
+             const qint64 size = QFileInfo(QDir(t.root).filePath(QStringLiteral("GLOBALS.DAT"))).size();
+             collector::write_file(t.root, QStringLiteral("GLOBALS.DAT"), QByteArray(size, 0));
+         },
+         "The collector could not be read", "Прибор не удалось прочитать", true},
+        {"records of zeros",
+         [](LostDataTest& t) {
+             t.zero_first_record(QStringLiteral("MEASURES.DAT"),
+                                 qint64(pellix::record_size<pellix::capture_spec_struct>()));
+         },
+         "Files of the collector lost their data", "Файлы прибора потеряли данные", true},
+    };
+    for (const bool russian : {false, true}) {
+        std::unique_ptr<RussianTranslation> translation;
+        if (russian) {
+            translation = std::make_unique<RussianTranslation>();
+            ASSERT_TRUE(translation->loaded());
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << (russian ? " ru" : " en"));
+            ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+            collector::write_settings(root);
+            const auto d = dialog();
+            upload(*d, 0);
+            ASSERT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
+            c.spoil(*this);
+            const int before = d->log_list->count();
+            d->reload_usb_list();
+            const QStringList lines = lines_of(*d, before);
+            EXPECT_EQ(d->progress_bar->text(), russian ? c.ru_bar : c.bar) << lines.join('\n').toStdString();
+            EXPECT_EQ(!lines.filter(QRegularExpression(QStringLiteral("^E "))).isEmpty(), c.red)
+                << lines.join('\n').toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tervalis::testing
