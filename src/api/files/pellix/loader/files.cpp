@@ -1,5 +1,7 @@
 #include "api/files/pellix/loader/files.h"
 
+#include "api/files/pellix/loader/staging.h"
+
 #include "utils/log.h"
 #include "utils/systemtext.h"
 

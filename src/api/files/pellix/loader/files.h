@@ -5,7 +5,7 @@
 
 #include "api/files/pellix/loader/constants.h"
 #include "api/files/pellix/loader/entries.h"
-#include "api/files/pellix/loader/staging.h"
+#include "api/files/pellix/loader/stagingtypes.h"
 #include "utils/error.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 // Reading, writing, removing and syncing the files of a collector folder through the seams of a
 // write, for the staging of a set, its lists and the reading of what a stop left.
 
-#include "api/files/pellix/loader/staging.h"
+#include "api/files/pellix/loader/stagingtypes.h"
 
 #include <QByteArray>
 #include <QFile>

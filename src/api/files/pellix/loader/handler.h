@@ -6,6 +6,7 @@
 #include "api/files/pellix/loader/database.h"
 #include "api/files/pellix/loader/files.h"
 #include "api/files/pellix/loader/lookups.h"
+#include "api/files/pellix/loader/staging.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // The folder's list of the locks of uploads put in place that no project took yet: one entry per
 // database, in the lock lines of the upload list, and an end line that counts them.
 
-#include "api/files/pellix/loader/staging.h"
+#include "api/files/pellix/loader/stagingtypes.h"
 
 #include <QByteArray>
 #include <QLatin1String>

@@ -5,7 +5,7 @@
 // its new contents and of those they replace), the capture specifications to lock, and an end line
 // that counts the lines between. The folder's list of locks is written in its lock lines.
 
-#include "api/files/pellix/loader/staging.h"
+#include "api/files/pellix/loader/stagingtypes.h"
 #include "api/files/pellix/loader/stoppedplan.h"
 
 #include <QByteArray>

@@ -7,7 +7,7 @@
 // other than by its steps leaves everything as it is.
 
 #include "api/files/pellix/loader/manifest.h"
-#include "api/files/pellix/loader/staging.h"
+#include "api/files/pellix/loader/stagingtypes.h"
 
 #include <QByteArray>
 #include <QLatin1String>

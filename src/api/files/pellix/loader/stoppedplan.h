@@ -20,7 +20,7 @@
 // kind and is not all zeros); otherwise the set is left as it is, and each file that holds neither
 // is named.
 
-#include "api/files/pellix/loader/staging.h"
+#include "api/files/pellix/loader/stagingtypes.h"
 
 #include <QByteArray>
 #include <QList>

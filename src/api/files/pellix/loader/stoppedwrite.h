@@ -3,7 +3,7 @@
 // Carrying out, over what a stopped replacement left in a collector folder, the plan that
 // stopped::plan_for decides from a snapshot of it, and saying what was done.
 
-#include "api/files/pellix/loader/staging.h"
+#include "api/files/pellix/loader/stagingtypes.h"
 
 #include <QList>
 #include <QString>
