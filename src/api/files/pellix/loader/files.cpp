@@ -83,25 +83,28 @@ QString upload_again_text(const QList<std::uint64_t>& glids, const DatabaseNames
     }
     const QString comma = QStringLiteral(", ");
     if (named.isEmpty() && ids.isEmpty())
-        return QCoreApplication::translate("tervalis::pellix::CollectorFiles", "Before using the collector, upload to it again the databases it "
-                                                    "is to hold");
+        return QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                           "Before using the collector, upload to it again the databases it is to hold");
     if (ids.isEmpty())
-        return QCoreApplication::translate("tervalis::pellix::CollectorFiles", "Before using the collector, upload %1 to it again")
+        return QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                           "Before using the collector, upload %1 to it again")
             .arg(named.join(comma));
     if (named.isEmpty())
-        return (ids.size() == 1 ? QCoreApplication::translate("tervalis::pellix::CollectorFiles", "Before using the collector, upload the "
-                                                                       "database with the id %1 to it again from the "
-                                                                       "project that made it")
-                                : QCoreApplication::translate("tervalis::pellix::CollectorFiles", "Before using the collector, upload the "
-                                                                       "databases with the ids %1 to it again from the "
-                                                                       "projects that made them"))
+        return (ids.size() == 1 ? QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                              "Before using the collector, upload the database with "
+                                                              "the id %1 to it again from the project that made it")
+                                : QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                              "Before using the collector, upload the databases with "
+                                                              "the ids %1 to it again from the projects that made "
+                                                              "them"))
             .arg(ids.join(comma));
-    return (ids.size() == 1 ? QCoreApplication::translate("tervalis::pellix::CollectorFiles", "Before using the collector, upload %1 to it again, "
-                                                                   "and the database with the id %2 from the project "
-                                                                   "that made it")
-                            : QCoreApplication::translate("tervalis::pellix::CollectorFiles", "Before using the collector, upload %1 to it again, "
-                                                                   "and the databases with the ids %2 from the "
-                                                                   "projects that made them"))
+    return (ids.size() == 1 ? QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                          "Before using the collector, upload %1 to it again, and the "
+                                                          "database with the id %2 from the project that made it")
+                            : QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                          "Before using the collector, upload %1 to it again, and the "
+                                                          "databases with the ids %2 from the projects that made "
+                                                          "them"))
         .arg(named.join(comma), ids.join(comma));
 }
 

@@ -2239,6 +2239,15 @@ struct Ended {
     Contents files;
 };
 
+// The case made at folder and read once, through.
+Ended read_through(const StopCase& c, const RemovableFolder& folder)
+{
+    c.make(folder);
+    tervalis::testing::LogCapture log;
+    const auto handler = loaded(folder.away);
+    return {handler->stopped_write_note(), Folder::contents_of(folder.away)};
+}
+
 // A reading of the same folder says the end of one that went through, in its words, and leaves
 // its files; what a reading left of its plan is gone.
 void expect_same_end(const Ended& whole, const QString& whole_at, const Ended& again, const QString& again_at)
@@ -2291,12 +2300,7 @@ TEST(StoppedReading, AReadingStoppedBeforeAnyOfItsWriteStepsIsCarriedOnToTheEndI
 {
     for (const StopCase& c : stop_cases()) {
         const RemovableFolder reference;
-        c.make(reference);
-        const Ended whole = [&] {
-            tervalis::testing::LogCapture log;
-            const auto handler = loaded(reference.away);
-            return Ended{handler->stopped_write_note(), Folder::contents_of(reference.away)};
-        }();
+        const Ended whole = read_through(c, reference);
         ASSERT_TRUE(whole.note) << c.name;
         bool through = false;
         for (int n = 1; !through; ++n) {
@@ -2401,12 +2405,7 @@ TEST(StoppedReading, AReadingWhoseSyncLosesSomeOfItsStepsIsCarriedOnToTheEndItPl
 {
     for (const StopCase& c : stop_cases()) {
         const RemovableFolder reference;
-        c.make(reference);
-        const Ended whole = [&] {
-            tervalis::testing::LogCapture log;
-            const auto handler = loaded(reference.away);
-            return Ended{handler->stopped_write_note(), Folder::contents_of(reference.away)};
-        }();
+        const Ended whole = read_through(c, reference);
         ASSERT_TRUE(whole.note) << c.name;
         for (int failing = 0;; ++failing) {
             auto syncs = std::make_shared<int>(0);
