@@ -9,6 +9,9 @@ const QByteArray plan_head("TERVALIS READING PLAN 1");
 const QByteArray file_tag("FILE");
 const QByteArray step_tag("STEP");
 const QByteArray say_tag("SAY");
+const QByteArray words_tag("WORDS");
+const QByteArray state_tag("STATE");
+const QByteArray found_tag("FOUND");
 
 using Kind = PlanStep::Kind;
 
@@ -78,6 +81,51 @@ QByteArray number_of(const T (&all)[N], T value)
     return {};
 }
 
+QByteArray contents_fields(const std::optional<stopped::Contents>& contents)
+{
+    return listed_fields(contents ? Listed{contents->size, contents->sum} : Listed{});
+}
+
+bool flag_of(const QByteArray& field, bool& flag)
+{
+    if (field != "0" && field != "1")
+        return false;
+    flag = field == "1";
+    return true;
+}
+
+QByteArray flag(bool on)
+{
+    return on ? "1" : "0";
+}
+
+// A file's line of what the reading found; none when it is not one.
+std::optional<stopped::FileState> found_of(const QList<QByteArray>& fields)
+{
+    if (fields.size() != 17)
+        return std::nullopt;
+    stopped::FileState file;
+    file.name = decoded(fields[1]);
+    std::optional<Listed> parts[5];
+    for (int i = 0; i < 5; ++i)
+        if (!(parts[i] = listed_of(fields[2 + 2 * i], fields[3 + 2 * i])))
+            return std::nullopt;
+    bool has_line = false;
+    if (!flag_of(fields[12], file.marked) || !flag_of(fields[13], file.target_reads) ||
+        !flag_of(fields[14], file.target_blank) || !flag_of(fields[15], file.kept_reads) || !flag_of(fields[16], has_line))
+        return std::nullopt;
+    file.target = contents_of(*parts[0]);
+    file.staged = contents_of(*parts[1]);
+    file.kept = contents_of(*parts[2]);
+    if (has_line) {
+        const std::optional<stopped::Contents> now = contents_of(*parts[3]);
+        if (!now)
+            return std::nullopt;
+        file.line = stopped::Line{*now, contents_of(*parts[4])};
+    }
+    return file;
+}
+
 bool there(const FolderContents& folder, const QString& name)
 {
     return folder.value(name).size >= 0;
@@ -108,6 +156,21 @@ QByteArray plan_text(const ReadingPlan& plan)
     line(say_tag + "\tKEPT\t" + (said.kept ? "1" : "0"));
     line(say_tag + "\tDATABASE\t" + (said.database ? QByteArray::number(*said.database) : QByteArray("-")));
     line(say_tag + "\tSTAYS\t" + (plan.keep ? "1" : "0"));
+    const PlanWords& words = plan.words;
+    line(state_tag + '\t' + QByteArray::number(int(words.state.list)) + '\t' + flag(words.state.over_part_new));
+    for (const stopped::FileState& file : words.state.files)
+        line(found_tag + '\t' + encoded(file.name) + '\t' + contents_fields(file.target) + '\t' +
+             contents_fields(file.staged) + '\t' + contents_fields(file.kept) + '\t' +
+             contents_fields(file.line ? std::optional(file.line->now) : std::nullopt) + '\t' +
+             contents_fields(file.line ? file.line->before : std::nullopt) + '\t' + flag(file.marked) + '\t' +
+             flag(file.target_reads) + '\t' + flag(file.target_blank) + '\t' + flag(file.kept_reads) + '\t' +
+             flag(file.line.has_value()));
+    line(words_tag + "\tLIST\t" + (words.list ? QByteArray("+") + words.list->toPercentEncoding() : QByteArray("-")));
+    line(words_tag + "\tASIDE\t" + encoded(words.aside));
+    line(words_tag + "\tPUT_IN\t" + encoded(words.put_in));
+    line(words_tag + "\tPUT_BACK\t" + encoded(words.put_back));
+    line(words_tag + "\tLOST_BACK\t" + encoded(words.lost_back));
+    line(words_tag + "\tKEPT_BESIDE\t" + encoded(words.kept));
     if (said.finished) {
         const QByteArray locks = lines_of(*said.finished);
         text += locks;
@@ -139,6 +202,42 @@ std::optional<ReadingPlan> plan_in(const QByteArray& text)
                 return std::nullopt;
             plan.steps.append({*kind, decoded(fields[2]), decoded(fields[3]), decoded(fields[4]), *contents,
                                fields[7] == "1"});
+        } else if (fields[0] == state_tag && fields.size() == 3 && lock_lines.isEmpty()) {
+            bool number = false;
+            const int list = fields[1].toInt(&number);
+            if (!number || list < 0 || list > int(stopped::FolderState::List::DAMAGED) ||
+                !flag_of(fields[2], plan.words.state.over_part_new))
+                return std::nullopt;
+            plan.words.state.list = stopped::FolderState::List(list);
+            said.insert(state_tag);
+        } else if (fields[0] == found_tag && lock_lines.isEmpty()) {
+            const std::optional<stopped::FileState> file = found_of(fields);
+            if (!file)
+                return std::nullopt;
+            plan.words.state.files.append(*file);
+        } else if (fields[0] == words_tag && fields.size() == 3 && lock_lines.isEmpty()) {
+            const QByteArray& what = fields[1];
+            const QByteArray& value = fields[2];
+            said.insert(words_tag + what);
+            PlanWords& words = plan.words;
+            if (what == "LIST") {
+                if (value.startsWith('+'))
+                    words.list = QByteArray::fromPercentEncoding(value.mid(1));
+                else if (value != "-")
+                    return std::nullopt;
+            } else if (what == "ASIDE") {
+                words.aside = decoded(value);
+            } else if (what == "PUT_IN") {
+                words.put_in = decoded_list(value);
+            } else if (what == "PUT_BACK") {
+                words.put_back = decoded_list(value);
+            } else if (what == "LOST_BACK") {
+                words.lost_back = decoded_list(value);
+            } else if (what == "KEPT_BESIDE") {
+                words.kept = decoded_list(value);
+            } else {
+                return std::nullopt;
+            }
         } else if (fields[0] == say_tag && fields.size() == 3 && lock_lines.isEmpty()) {
             const QByteArray& what = fields[1];
             const QByteArray& value = fields[2];
@@ -175,7 +274,8 @@ std::optional<ReadingPlan> plan_in(const QByteArray& text)
             lock_lines.append(line);
         }
     }
-    if (said.size() != 8)
+    // Each of what it says once: eight of the end, the state, and six of the words.
+    if (said.size() != 15)
         return std::nullopt;
     if (!lock_lines.isEmpty()) {
         const std::optional<QList<UploadLocks>> locks = parse_locks(lock_lines);

@@ -62,11 +62,24 @@ struct ChangedFile {
     friend bool operator==(const ChangedFile&, const ChangedFile&) = default;
 };
 
+// What the reading found and foresaw, from which its words are made again in the language of the
+// reading that carries it on.
+struct PlanWords {
+    stopped::FolderState state;
+    std::optional<QByteArray> list;  // the upload list's text as found
+    QString aside;
+    QStringList put_in;
+    QStringList put_back;
+    QStringList lost_back;
+    QStringList kept;
+};
+
 struct ReadingPlan {
     QList<ChangedFile> files;
     QList<PlanStep> steps;
     // What the reading says, and the locks of the set it finishes.
     StoppedWriteOutcome outcome;
+    PlanWords words;
     // Whether the plan stays on the device once carried out, so that every later reading says its
     // red end again until an upload writes over it.
     bool keep = false;

@@ -235,9 +235,10 @@ private:
             return carry_on(left);
         const FolderListing listing(m_folder);
         std::optional<Manifest> manifest;
+        std::optional<QByteArray> list;
         if (left.manifest)
-            if (const std::optional<QByteArray> text = read_whole(m_dir.filePath(*left.manifest), m_seams))
-                manifest = manifest_in(*text, m_names);
+            if ((list = read_whole(m_dir.filePath(*left.manifest), m_seams)))
+                manifest = manifest_in(*list, m_names);
         QList<Found> found;
         const FolderState state = state_of(listing, manifest, found);
         const Plan plan = stopped::plan_for(state);
@@ -278,6 +279,7 @@ private:
         steps.keep = !unchecked_lines(said).isEmpty();
         // What stays to tell it is written over by an upload.
         outcome.kept = outcome.kept || steps.keep;
+        steps.words = {state, list, said.aside, said.put_in, said.put_back, said.lost, said.kept};
         steps.steps = steps_of(plan, found, left, locks.has_value(), said.aside);
         steps.files = files_of(steps.steps, found, left.manifest);
         return carry_out(steps, true);
@@ -671,7 +673,7 @@ private:
             left.line += QStringLiteral(". ") + left_advice(true, std::nullopt, std::nullopt, {});
             return left;
         }
-        plan->outcome.line.replace(folder_token(), m_folder);
+        plan->outcome.line = said_again(*plan);
         FolderContents now;
         for (const ChangedFile& file : std::as_const(plan->files))
             now[file.name] = listed(read_whole(m_dir.filePath(file.name), m_seams));
@@ -691,6 +693,19 @@ private:
             return left;
         }
         return carry_out(*plan, false);
+    }
+
+    // The words of a plan, made again from what its reading found, in this reading's language.
+    QString said_again(const ReadingPlan& plan) const
+    {
+        const PlanWords& words = plan.words;
+        const std::optional<Manifest> manifest =
+            words.list ? std::optional(manifest_in(*words.list, m_names)) : std::nullopt;
+        const Plan again = stopped::plan_for(words.state);
+        const Said said{again,           words.state,      manifest,   words.aside,
+                        words.put_in,    words.put_back,   words.lost_back, words.kept,
+                        plan.outcome.database};
+        return line_of(said);
     }
 
     // Whether the folder's list is one an upload wrote over a set left part new since the plan

@@ -2540,5 +2540,31 @@ TEST(StoppedReading, ARedEndIsSaidAgainByEveryReadingRedEndFault)
     }
 }
 
+// Fault: a reading carried on said the line its plan held, in the language of the reading that
+// planned it, so that a Russian window showed English words. The words are made again from what
+// the first reading found: a plan whose line is changed still says the end in this reading's words.
+TEST(StoppedReading, ACarriedOnReadingSaysItsEndInItsOwnWordsLanguageFault)
+{
+    const StopCase& c = stop_cases()[3];
+    const RemovableFolder reference;
+    const Ended whole = read_through(c, reference);
+    ASSERT_TRUE(whole.note);
+    const RemovableFolder folder;
+    c.make(folder);
+    // Pulled once the plan is on the device: written, moved to its name, synced.
+    ASSERT_TRUE(read_pulled_at(4, folder).pulled);
+    const QString plan = QDir(folder.away).filePath(QStringLiteral("TVPLAN.TVM"));
+    QList<QByteArray> lines = read_file(plan).split('\n');
+    const auto said =
+        std::find_if(lines.begin(), lines.end(), [](const QByteArray& line) { return line.startsWith("SAY\tLINE\t"); });
+    ASSERT_NE(said, lines.end());
+    *said = "SAY\tLINE\tWords%20of%20another%20language";
+    fixture::write_file(folder.away, QStringLiteral("TVPLAN.TVM"), lines.join('\n'));
+    tervalis::testing::LogCapture log;
+    const auto again = loaded(folder.away);
+    expect_same_end(whole, reference.away, {again->stopped_write_note(), Folder::contents_of(folder.away)},
+                    folder.away);
+}
+
 }  // namespace
 }  // namespace tervalis::pellix::testing
