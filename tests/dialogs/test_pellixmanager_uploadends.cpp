@@ -103,6 +103,27 @@ protected:
         return all;
     }
 
+    // What an upload stopped after its first move left, the collector measuring since on both sides
+    // of it: its reading keeps it.
+    void keep_a_stop()
+    {
+        const QString away = QDir(base.path()).filePath(QStringLiteral("away"));
+        {
+            PellixManagerSeams s = seams();
+            auto moved = std::make_shared<int>(0);
+            s.writes.move = [&, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+                if (++*moved == 2) {
+                    EXPECT_TRUE(QDir().rename(root, away));
+                    return SystemRefusal(ENOENT);
+                }
+                return default_move_file()(from, to);
+            };
+            dialog(s)->upload_database();
+        }
+        ASSERT_TRUE(QDir().rename(away, root));
+        collector::measure(root, {"MEASURES.DAT", "GLOBALS.DAT"});
+    }
+
     QTemporaryDir base;
     QString root = QDir(base.path()).filePath(QStringLiteral("c"));
     ScriptedProgress progress;
@@ -161,6 +182,69 @@ TEST_F(UploadEndsTest, AListLeftByACompletedUploadIsSaidInRedAndTheReadingAfterR
     d->device_widget->reload_button->click();
     EXPECT_EQ(lines_of(*d, after).filter(QStringLiteral("upload")), QStringList());
     EXPECT_EQ(QDir(root).entryList({"*.TV?"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Once an upload whose every move the system refused replaced nothing, yet its last line was the
+// red advice to connect the collector again before using it. On a plain collector, and over a kept
+// stop (whose new list cannot take the stop's list's place), in either language: the collector's
+// files are as they were and said so, the bar ends red, and nothing tells the engineer to connect
+// the collector, which is still connected, again.
+TEST_F(UploadEndsTest, AnUploadWhoseEveryMoveIsRefusedSaysTheFilesAreAsTheyWereAndEndsRedWithoutConnectAgain)
+{
+    qunsetenv("LANGUAGE");
+    for (const bool over_stop : {false, true}) {
+        for (const bool russian : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << (over_stop ? "over a kept stop" : "plain") << (russian ? " ru" : " en"));
+            ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+            collector::write_settings(root);
+            if (over_stop)
+                keep_a_stop();
+            std::optional<RussianTranslation> translation;
+            if (russian) {
+                translation.emplace();
+                ASSERT_TRUE(translation->loaded());
+            }
+            const auto left = files();
+            ScopedPrompts prompts;
+            prompts->answer_button(QMessageBox::Yes);
+            PellixManagerSeams s = seams();
+            s.writes.move = [](const QString&, const QString&) -> std::optional<SystemRefusal> {
+                return SystemRefusal(EIO);
+            };
+            const auto d = dialog(s);
+            const int before = d->log_list->count();
+            d->upload_database();
+            EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::QUESTION), over_stop ? 1 : 0) << "asked over the stop";
+            const QStringList lines = lines_of(*d, before);
+            const std::string said = lines.join('\n').toStdString();
+            const auto words = [&](const char* english, const char* in_russian) {
+                return russian ? QString::fromUtf8(in_russian) : QString::fromUtf8(english);
+            };
+            EXPECT_TRUE(lines.contains(words("E Database upload failed: the collector's files are as they were",
+                                             "E Ошибка загрузки базы данных: файлы прибора остались прежними")))
+                << said;
+            // The cause in red, once.
+            const QStringList cause = lines.filter(words(": Input/output error", ": Ошибка ввода/вывода"));
+            ASSERT_EQ(cause.size(), 1) << said;
+            EXPECT_TRUE(cause[0].startsWith(QStringLiteral("E "))) << said;
+            for (const char* never : {"Connect", "Подключите", "Prepared for the collector", "Подготовлено для прибора"})
+                EXPECT_TRUE(lines.filter(QString::fromUtf8(never)).isEmpty()) << never << "\n" << said;
+            // The collector read again, its end shown by the bar, in red.
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_EQ(lines.last(), words("  Device loaded Pellix2 (", "  Прибор загружен Pellix2 (") + root + ")")
+                << said;
+            const QString bar = d->progress_bar->text();
+            if (over_stop) {
+                EXPECT_EQ(bar, words("Upload stopped: neither finished nor undone",
+                                     "Загрузка прервана: не завершена и не отменена"));
+            } else {
+                EXPECT_TRUE(bar.startsWith(words("Failed at ", "Сбой на "))) << bar.toStdString();
+            }
+            EXPECT_EQ(d->progress_bar->palette().color(QPalette::Highlight), QColor(QStringLiteral("#b01c1c")));
+            EXPECT_FALSE(spec->is_locked());
+            EXPECT_EQ(files(), left);
+        }
+    }
 }
 
 }  // namespace
