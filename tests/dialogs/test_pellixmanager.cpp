@@ -48,19 +48,6 @@ namespace {
 
 using namespace pellix;
 
-class ForwardedProgress : public TransferProgress {
-public:
-    explicit ForwardedProgress(ScriptedProgress& to) : m_to(to) {}
-    void set_value(int value) override { m_to.set_value(value); }
-    void set_label(const QString& text) override { m_to.set_label(text); }
-    void set_cancel_allowed(bool allowed) override { m_to.set_cancel_allowed(allowed); }
-    bool cancel_asked() override { return m_to.cancel_asked(); }
-    void keep_hidden() override { m_to.keep_hidden(); }
-
-private:
-    ScriptedProgress& m_to;
-};
-
 global_settings_struct settings_record(std::uint64_t glid, int device, int version = 2, int subversion = 600)
 {
     global_settings_struct g;

@@ -25,19 +25,6 @@ namespace {
 
 using namespace pellix;
 
-class Forwarded : public TransferProgress {
-public:
-    explicit Forwarded(ScriptedProgress& to) : m_to(to) {}
-    void set_value(int value) override { m_to.set_value(value); }
-    void set_label(const QString& text) override { m_to.set_label(text); }
-    void set_cancel_allowed(bool allowed) override { m_to.set_cancel_allowed(allowed); }
-    bool cancel_asked() override { return m_to.cancel_asked(); }
-    void keep_hidden() override { m_to.keep_hidden(); }
-
-private:
-    ScriptedProgress& m_to;
-};
-
 class OverStopRoomTest : public ControllerTest {
 protected:
     PellixManagerSeams seams()
@@ -45,7 +32,7 @@ protected:
         PellixManagerSeams s = PellixManagerSeams::system();
         s.volumes = [this] { return QStringList{root}; };
         s.clock = [] { return QTime(9, 5, 3); };
-        s.progress = [this](PellixManagerDialog&, const QString&) { return std::make_unique<Forwarded>(progress); };
+        s.progress = [this](PellixManagerDialog&, const QString&) { return std::make_unique<ForwardedProgress>(progress); };
         return s;
     }
 

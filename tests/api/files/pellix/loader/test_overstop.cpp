@@ -2,7 +2,7 @@
 // old version of the files it had moved, and stay as they are until the new set is whole; the
 // reading after such an upload, stopped, never takes them away.
 
-#include "loader_testing.h"
+#include "staging_testing.h"
 
 #include "api/files/pellix/loader/manifest.h"
 #include "api/files/pellix/loader/stoppedplan.h"
@@ -13,125 +13,6 @@ namespace tervalis::pellix::testing {
 namespace {
 
 using Left = CollectorWriteError::Left;
-using Contents = std::map<QString, QByteArray>;
-
-// A collector folder whose volume can be pulled: its mount point renamed away.
-struct RemovableFolder {
-    RemovableFolder()
-    {
-        EXPECT_TRUE(QDir().mkpath(mount));
-        fixture::write_folder(mount, {});
-        before = Folder::contents_of(mount);
-    }
-    void remove() const { EXPECT_TRUE(QDir().rename(mount, away)); }
-
-    QTemporaryDir base;
-    QString mount = QDir(base.path()).filePath(QStringLiteral("c"));
-    QString away = QDir(base.path()).filePath(QStringLiteral("away"));
-    Contents before;
-};
-
-// Changes a record in each of the seven files an upload saves but the diagrams, each round
-// otherwise.
-void change(PellixHandler& handler, int round)
-{
-    handler.global_settings.entries()[0]->container().no_tl = std::uint8_t(7 + round);
-    handler.units.entries()[0]->container().nopt = std::uint16_t(9 + round);
-    handler.points.entries()[0]->container().ident = QStringLiteral("ИЗМ%1").arg(round);
-    handler.fields.entries()[0]->set_value("header.number", Value(77 + round));
-    handler.routes.entries()[0]->container().noms = std::uint16_t(3 + round);
-    handler.spec_route_links.entries()[0]->set_value("header.number", Value(77 + round));
-    if (!handler.capture_specs.entries().isEmpty())
-        handler.capture_specs.entries()[0]->container().level1 = 1.0f + float(round);
-    else
-        handler.capture_specs.add_container(capture_spec_struct{});
-}
-
-// The record files of the upload and the folder as a complete save of them leaves it.
-QStringList upload_names(PellixHandler& handler)
-{
-    QStringList names;
-    for (RecordFile* file : upload_files(handler))
-        names.append(file->name_in_folder());
-    return names;
-}
-Contents saved(const Contents& before, PellixHandler& handler)
-{
-    Contents after = before;
-    for (RecordFile* file : upload_files(handler))
-        after[file->name_in_folder()] = file->encode();
-    return after;
-}
-
-QStringList records_differing(const Contents& now, const Contents& version, const QStringList& names)
-{
-    QStringList differ;
-    for (const QString& name : names)
-        if (!now.count(name) || now.at(name) != version.at(name))
-            differ.append(name);
-    return differ;
-}
-
-// Pulls the volume at the n-th write step (a file opened for writing, a move or a folder sync,
-// from 1); steps counts them.
-WriteSeams pulled_at_step(int n, const RemovableFolder& folder, const std::shared_ptr<int>& steps)
-{
-    const auto step = [=, &folder] {
-        if (++*steps == n)
-            folder.remove();
-    };
-    WriteSeams seams;
-    seams.open = [=](const QString& path) {
-        step();
-        return std::make_unique<QFile>(path);
-    };
-    seams.move = [=](const QString& from, const QString& to) {
-        step();
-        return default_move_file()(from, to);
-    };
-    seams.sync = [=](const QString& path) {
-        step();
-        return sync_folder(path);
-    };
-    return seams;
-}
-
-// Writes half of what it is given and then fails.
-class FailingFile : public QFile {
-public:
-    using QFile::QFile;
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        QFile::writeData(data, len / 2);
-        setErrorString(QStringLiteral("injected failure"));
-        return -1;
-    }
-};
-
-// Refuses the n-th write step (from 1) as a volume does: the file opened writes half and fails,
-// the move or the sync is refused.
-WriteSeams failing_at_step(int n, const std::shared_ptr<int>& steps)
-{
-    WriteSeams seams;
-    seams.open = [=](const QString& path) -> std::unique_ptr<QFile> {
-        if (++*steps == n)
-            return std::make_unique<FailingFile>(path);
-        return std::make_unique<QFile>(path);
-    };
-    seams.move = [=](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
-        if (++*steps == n)
-            return SystemRefusal(EIO);
-        return default_move_file()(from, to);
-    };
-    seams.sync = [=](const QString& path) -> std::optional<SystemRefusal> {
-        if (++*steps == n)
-            return SystemRefusal(EIO);
-        return sync_folder(path);
-    };
-    return seams;
-}
 
 // A set left part new and kept by its reading: an upload pulled after four of its seven moves
 // (FIELDS.DAT, ROUTES.DAT, ROUTEMES.DAT and MEASURES.DAT new), its list gone, the moved
@@ -153,7 +34,7 @@ struct KeptStop {
                 return default_move_file()(from, to);
             };
             const auto handler = loaded(stopped.mount, seams);
-            change(*handler, 0);
+            change(*handler, 0, false);
             EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
         }
         EXPECT_TRUE(QFile::remove(QDir(stopped.away).filePath(manifest_name())));
@@ -230,7 +111,7 @@ TEST(Staging, AnUploadOverAKeptStopNeverWritesOverTheStopsCopiesAtAnyWriteStepOv
                 ASSERT_TRUE(handler->stopped_write_note());
                 ASSERT_EQ(handler->stopped_write_note()->end, StoppedWriteEnd::LEFT);
                 *steps = 0;
-                change(*handler, 1);
+                change(*handler, 1, false);
                 const Contents done = saved(kept.before, *handler);
                 const QStringList names = upload_names(*handler);
                 std::optional<Left> left;
@@ -316,7 +197,7 @@ TEST(Staging, TheRoomOfAnUploadOverAKeptStopCountsTheStopsCopiesThatStayOverStop
         return default_move_file()(from, to);
     };
     const auto handler = loaded(folder.mount, seams);
-    change(*handler, 1);
+    change(*handler, 1, false);
     const QStringList names = upload_names(*handler);
     QList<PlannedFile> planned;
     for (RecordFile* file : upload_files(*handler))

@@ -1,30 +1,13 @@
 // An upload over a kept stop that completes: the stop's copies and marks of the set's files go
 // with it, whatever the files are now, and the next reading finds nothing left of either upload.
 
-#include "loader_testing.h"
+#include "staging_testing.h"
 
 namespace tervalis::pellix::testing {
 namespace {
 
-using Contents = std::map<QString, QByteArray>;
-
 const QStringList upload_leftovers{QStringLiteral("*.TVR"), QStringLiteral("*.TVA"), QStringLiteral("*.TVS"),
                                    QStringLiteral("*.TVN"), QStringLiteral("TVUPLOAD.TVM")};
-
-// A record of each file an upload saves changed, each round otherwise; MEASURES.DAT, where there
-// is none, made with one capture specification.
-void change(PellixHandler& handler, int round)
-{
-    handler.global_settings.entries()[0]->container().no_tl = std::uint8_t(7 + round);
-    handler.units.entries()[0]->container().nopt = std::uint16_t(9 + round);
-    handler.points.entries()[0]->container().ident = QStringLiteral("ИЗМ%1").arg(round);
-    handler.fields.entries()[0]->set_value("header.number", Value(77 + round));
-    handler.routes.entries()[0]->container().noms = std::uint16_t(3 + round);
-    handler.spec_route_links.entries()[0]->set_value("header.number", Value(77 + round));
-    if (handler.capture_specs.entries().isEmpty())
-        handler.capture_specs.add_container(capture_spec_struct{});
-    handler.capture_specs.entries()[0]->container().level1 = 1.0f + float(round);
-}
 
 // A stop kept by its reading that made MEASURES.DAT new: a collector without MEASURES.DAT, its
 // upload pulled after its first two moves (MEASURES.DAT, with its mark MEASURES.TVA, and
@@ -46,7 +29,7 @@ struct MadeNewStop {
                 return default_move_file()(from, to);
             };
             const auto handler = loaded(mount, seams);
-            change(*handler, 0);
+            change(*handler, 0, false);
             EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
         }
         EXPECT_TRUE(QFile::remove(QDir(away).filePath(manifest_name())));
@@ -78,7 +61,7 @@ TEST(Staging, ACompletedUploadOverAKeptStopRemovesTheStopsCopiesAndMarksOfItsFil
     EXPECT_EQ(Folder::contents_of(stop.mount), stop.left) << "the reading keeps what the stop left";
     EXPECT_TRUE(QFile::remove(QDir(stop.mount).filePath(QStringLiteral("ROUTEMES.DAT"))));
 
-    change(*handler, 1);
+    change(*handler, 1, false);
     EXPECT_FALSE(handler->save_files(upload_files(*handler), {}, {}, true));
     for (RecordFile* file : upload_files(*handler)) {
         SCOPED_TRACE(file->name_in_folder().toStdString());
