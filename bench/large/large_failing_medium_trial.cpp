@@ -62,7 +62,7 @@ std::shared_ptr<BaseCaptureSpecification> spec_at(BaseProject& project, const Pl
 }
 
 // The first capture specification with a measurement at most: the controller reads every
-// measurement of a specification again after each one it adds.
+// measurement of a capture specification again after each one it adds.
 std::optional<Place> first_spec(BaseProject& project)
 {
     const auto databases = project.databases_list();
@@ -220,7 +220,7 @@ int main(int argc, char** argv)
         h5::JournaledFile::set_fault({});
     }
     const int expected = before + (whole ? 0 : stored);
-    std::printf("the rescue holds %d measurements of the specification, %d expected: %s\n", rescued, expected,
+    std::printf("the rescue holds %d measurements of the capture specification, %d expected: %s\n", rescued, expected,
                 rescued == expected ? "whole" : "NOT WHOLE");
     print_memory("at the end");
     return rescued == expected ? 0 : 1;

@@ -1,6 +1,6 @@
 // Measurements through the store against bare HDF5 calls that do the same work:
 // - storing 2,000 spectra of 3,200 lines into one capture specification as a download stores
-//   them (the specification's rating rules read once), then one save;
+//   them (the capture specification's rating rules read once), then one save;
 // - reading a spectrum of 409,601 lines through get_data (scaled, with its axis).
 // The counter "bytes" is what the code under test allocates per iteration.
 

@@ -307,7 +307,7 @@ public:
     // specification parent's alert status again. A batch that fails part way still saves and
     // announces what it stored before the error passes on. stored_one, when given, is told of
     // each measurement of the batch stored. A batch under a capture specification is rated by
-    // the specification's rules read once (hold_rating_rules).
+    // the capture specification's rules read once (hold_rating_rules).
     void create_data(const std::shared_ptr<BaseObject>& parent_object, const NewMeasurement& measurement);
     void create_multiple_data(const std::shared_ptr<BaseObject>& parent_object, const QList<NewMeasurement>& data_list,
                               const std::function<void()>& stored_one = {});

@@ -211,7 +211,7 @@ TEST_F(DataDockTest, ModelRowsAreWhatTheSingleReadsOfEachMeasurementGive)
 
 TEST_F(DataDockTest, ModelTellsWrongParametersAfterReliability)
 {
-    // Measurements the collector marked as taken with other parameters than their specification's.
+    // Measurements the collector marked as taken with other parameters than their capture specification's.
     const auto stored = std::dynamic_pointer_cast<hdf5::CaptureSpec>(spec);
     ASSERT_TRUE(stored);
     for (const QString& key : {keys[0], keys[1]})

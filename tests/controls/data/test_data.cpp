@@ -350,10 +350,10 @@ TEST_F(DataControl, TheAlertUpkeepAfterARerateFindsWhatReadingTheMeasurementsAga
         {"none reliable", {{35.0, 0}, {40.0, 1}}, {}},
         {"none valid", {{5.0, 0}}, {0}},
         // The capture specification's status is the newest's before the change.
-        {"all of the specification's status", {{25.0, 0}, {30.0, 1}, {25.0, 2}}, {}},
-        {"the specification's status the newest of others", {{15.0, 0}, {25.0, 1}, {5.0, 2}, {5.0, 3}}, {}},
-        {"of the specification's status on both sides of another", {{5.0, 0}, {15.0, 1}, {5.0, 2}}, {}},
-        {"the specification's status gone with the newest", {{15.0, 0}, {35.0, 1}, {25.0, 2}, {35.0, 3}}, {}},
+        {"all of the capture specification's status", {{25.0, 0}, {30.0, 1}, {25.0, 2}}, {}},
+        {"the capture specification's status the newest of others", {{15.0, 0}, {25.0, 1}, {5.0, 2}, {5.0, 3}}, {}},
+        {"of the capture specification's status on both sides of another", {{5.0, 0}, {15.0, 1}, {5.0, 2}}, {}},
+        {"the capture specification's status gone with the newest", {{15.0, 0}, {35.0, 1}, {25.0, 2}, {35.0, 3}}, {}},
     };
     int id = 0;
     for (const auto& c : cases) {

@@ -153,7 +153,7 @@ public:
     // While the hold lives, create_data rates what it stores under `spec` by the rules
     // rating_rules(spec) gives now, read once instead of for every measurement: for many
     // measurements of one capture specification stored together, while nothing changes the
-    // settings of the specification or of its database. None where nothing is held; each is then
+    // settings of the capture specification or of its database. None where nothing is held; each is then
     // rated as above.
     virtual std::unique_ptr<RatingRulesHold> hold_rating_rules(const std::shared_ptr<BaseCaptureSpecification>& spec);
     virtual void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index) = 0;
