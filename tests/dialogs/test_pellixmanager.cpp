@@ -2,6 +2,7 @@
 // volumes.
 
 #include "dialogs/pellixmanager.h"
+#include "pellixmanager_testing.h"
 
 #include "api/files/pellix/loader/loader.h"
 #include "config/config.h"
@@ -80,20 +81,9 @@ protected:
         return folders.back()->path();
     }
 
-    std::unique_ptr<PellixManagerDialog> dialog(PellixManagerSeams s)
-    {
-        auto d = std::make_unique<PellixManagerDialog>(nullptr, std::move(s));
-        d->show();
-        return d;
-    }
+    std::unique_ptr<PellixManagerDialog> dialog(PellixManagerSeams s) { return shown_dialog(std::move(s)); }
 
-    static QStringList log_of(const PellixManagerDialog& d)
-    {
-        QStringList lines;
-        for (int i = 0; i < d.log_list->count(); ++i)
-            lines.append(d.log_list->item(i)->text());
-        return lines;
-    }
+    static QStringList log_of(const PellixManagerDialog& d) { return log_lines(d); }
 
     static QStringList box_of(const PellixManagerDialog& d)
     {

@@ -2,6 +2,7 @@
 // a reading found what a stopped upload left.
 
 #include "dialogs/pellixmanager.h"
+#include "pellixmanager_testing.h"
 
 #include "api/files/pellix/loader/loader.h"
 #include "fixtures/controller.h"
@@ -35,16 +36,7 @@ public:
         collector::write_settings(root);
     }
 
-    PellixManagerSeams seams()
-    {
-        PellixManagerSeams s = PellixManagerSeams::system();
-        s.volumes = [this] { return QStringList{root}; };
-        s.clock = [] { return QTime(9, 5, 3); };
-        s.progress = [this](PellixManagerDialog&, const QString&) {
-            return std::make_unique<ForwardedProgress>(progress);
-        };
-        return s;
-    }
+    PellixManagerSeams seams() { return listing_one(root, progress); }
 
     std::unique_ptr<PellixManagerDialog> dialog()
     {

@@ -2,6 +2,7 @@
 // volume without room for it.
 
 #include "dialogs/pellixmanager.h"
+#include "pellixmanager_testing.h"
 
 #include "api/files/pellix/loader/loader.h"
 #include "fixtures/controller.h"
@@ -27,39 +28,13 @@ using namespace pellix;
 
 class OverStopRoomTest : public ControllerTest {
 protected:
-    PellixManagerSeams seams()
-    {
-        PellixManagerSeams s = PellixManagerSeams::system();
-        s.volumes = [this] { return QStringList{root}; };
-        s.clock = [] { return QTime(9, 5, 3); };
-        s.progress = [this](PellixManagerDialog&, const QString&) { return std::make_unique<ForwardedProgress>(progress); };
-        return s;
-    }
+    PellixManagerSeams seams() { return listing_one(root, progress); }
 
-    std::unique_ptr<PellixManagerDialog> dialog(PellixManagerSeams s)
-    {
-        auto d = std::make_unique<PellixManagerDialog>(nullptr, std::move(s));
-        d->show();
-        return d;
-    }
+    std::unique_ptr<PellixManagerDialog> dialog(PellixManagerSeams s) { return shown_dialog(std::move(s)); }
 
-    static QStringList log_of(const PellixManagerDialog& d)
-    {
-        QStringList lines;
-        for (int i = 0; i < d.log_list->count(); ++i)
-            lines.append(d.log_list->item(i)->text());
-        return lines;
-    }
+    static QStringList log_of(const PellixManagerDialog& d) { return log_lines(d); }
 
-    std::map<QString, QByteArray> files() const
-    {
-        std::map<QString, QByteArray> all;
-        for (const QString& name : QDir(root).entryList(QDir::Files)) {
-            QFile file(QDir(root).filePath(name));
-            all[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }
-        return all;
-    }
+    std::map<QString, QByteArray> files() const { return files_in(root); }
 
     collector::ScratchVolume disk{4 * 1024 * 1024, collector::ScratchVolume::Kind::ANY};
     // The collector's folder on the volume.

@@ -2,6 +2,7 @@
 // stays, and of one whose every move the system refuses.
 
 #include "dialogs/pellixmanager.h"
+#include "pellixmanager_testing.h"
 
 #include "api/files/pellix/loader/loader.h"
 #include "fixtures/controller.h"
@@ -75,12 +76,7 @@ protected:
         return s;
     }
 
-    std::unique_ptr<PellixManagerDialog> dialog(PellixManagerSeams s)
-    {
-        auto d = std::make_unique<PellixManagerDialog>(nullptr, std::move(s));
-        d->show();
-        return d;
-    }
+    std::unique_ptr<PellixManagerDialog> dialog(PellixManagerSeams s) { return shown_dialog(std::move(s)); }
 
     // The lines said from line on, without their time, each with E before it where it is red.
     static QStringList lines_of(const PellixManagerDialog& d, int from = 0)
@@ -93,15 +89,7 @@ protected:
         return lines;
     }
 
-    std::map<QString, QByteArray> files() const
-    {
-        std::map<QString, QByteArray> all;
-        for (const QString& name : QDir(root).entryList(QDir::Files)) {
-            QFile file(QDir(root).filePath(name));
-            all[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }
-        return all;
-    }
+    std::map<QString, QByteArray> files() const { return files_in(root); }
 
     // What an upload stopped after its first move left, the collector measuring since on both sides
     // of it: its reading keeps it.

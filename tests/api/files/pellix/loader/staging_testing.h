@@ -162,4 +162,88 @@ inline QStringList records_differing(const Contents& now, const Contents& versio
     return differ;
 }
 
+// A set left part new and kept by its reading: an upload pulled after four of its seven moves
+// (FIELDS.DAT, ROUTES.DAT, ROUTEMES.DAT and MEASURES.DAT new), its list gone, the moved
+// MEASURES.DAT zeroed and put back from its copy, which stays. Its copies are the only old
+// version of the files it moved.
+struct KeptStop {
+    KeptStop()
+    {
+        const RemovableFolder stopped;
+        before = stopped.before;
+        {
+            auto moved = std::make_shared<int>(0);
+            WriteSeams seams;
+            seams.move = [&, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+                if (from.endsWith(QLatin1String(".TVS")) && (*moved)++ == 4) {
+                    stopped.remove();
+                    return SystemRefusal(ENOENT);
+                }
+                return default_move_file()(from, to);
+            };
+            const auto handler = loaded(stopped.mount, seams);
+            change(*handler, 0, false);
+            EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
+        }
+        EXPECT_TRUE(QFile::remove(QDir(stopped.away).filePath(manifest_name())));
+        const QString measures = QStringLiteral("MEASURES.DAT");
+        fixture::write_file(stopped.away, measures, QByteArray(read_file(QDir(stopped.away).filePath(measures)).size(), 0));
+        const auto read = loaded(stopped.away);
+        EXPECT_TRUE(read->stopped_write_note() && read->stopped_write_note()->end == StoppedWriteEnd::LEFT &&
+                    read->stopped_write_note()->kept);
+        left = Folder::contents_of(stopped.away);
+        for (const auto& [name, bytes] : left)
+            if (is_replaced_name(name) || is_mark_name(name))
+                copies[name] = bytes;
+        // The copies of files the stop had moved hold their old contents, the files part new.
+        EXPECT_NE(left.at(QStringLiteral("FIELDS.DAT")), before.at(QStringLiteral("FIELDS.DAT")));
+        EXPECT_EQ(copies.at(QStringLiteral("FIELDS.TVR")), before.at(QStringLiteral("FIELDS.DAT")));
+    }
+
+    void lay_out(const RemovableFolder& folder) const
+    {
+        for (const QString& name : QDir(folder.mount).entryList(QDir::Files))
+            EXPECT_TRUE(QFile::remove(QDir(folder.mount).filePath(name)));
+        for (const auto& [name, bytes] : left)
+            fixture::write_file(folder.mount, name, bytes);
+    }
+
+    Contents before;
+    Contents left;
+    Contents copies;  // the stop's copies and marks
+};
+
+// The upload over the kept stop laid out in folder: its reading and then its own write steps
+// pulled or refused at the n-th (steps counts them, from the upload's own first): what a whole
+// upload leaves, the files it writes, and how it failed, none where it went through.
+struct UploadOverStop {
+    std::unique_ptr<PellixHandler> handler;
+    Contents done;
+    QStringList names;
+    std::optional<CollectorWriteError::Left> left;
+};
+
+inline UploadOverStop upload_over(const KeptStop& kept, const RemovableFolder& folder, int n, bool pulled,
+                                  const std::shared_ptr<int>& steps)
+{
+    kept.lay_out(folder);
+    UploadOverStop upload;
+    upload.handler = loaded(folder.mount, pulled ? pulled_at_step(n, folder, steps) : failing_at_step(n, steps));
+    const auto& note = upload.handler->stopped_write_note();
+    if (!note || note->end != StoppedWriteEnd::LEFT) {
+        ADD_FAILURE() << "the kept stop is not read as left as it is";
+        return upload;
+    }
+    *steps = 0;
+    change(*upload.handler, 1, false);
+    upload.done = saved(kept.before, *upload.handler);
+    upload.names = upload_names(*upload.handler);
+    try {
+        upload.handler->save_files(upload_files(*upload.handler), {}, {}, true);
+    } catch (const CollectorWriteError& e) {
+        upload.left = e.left();
+    }
+    return upload;
+}
+
 }  // namespace tervalis::pellix::testing

@@ -14,57 +14,6 @@ namespace {
 
 using Left = CollectorWriteError::Left;
 
-// A set left part new and kept by its reading: an upload pulled after four of its seven moves
-// (FIELDS.DAT, ROUTES.DAT, ROUTEMES.DAT and MEASURES.DAT new), its list gone, the moved
-// MEASURES.DAT zeroed and put back from its copy, which stays. Its copies are the only old
-// version of the files it moved.
-struct KeptStop {
-    KeptStop()
-    {
-        const RemovableFolder stopped;
-        before = stopped.before;
-        {
-            auto moved = std::make_shared<int>(0);
-            WriteSeams seams;
-            seams.move = [&, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
-                if (from.endsWith(QLatin1String(".TVS")) && (*moved)++ == 4) {
-                    stopped.remove();
-                    return SystemRefusal(ENOENT);
-                }
-                return default_move_file()(from, to);
-            };
-            const auto handler = loaded(stopped.mount, seams);
-            change(*handler, 0, false);
-            EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
-        }
-        EXPECT_TRUE(QFile::remove(QDir(stopped.away).filePath(manifest_name())));
-        const QString measures = QStringLiteral("MEASURES.DAT");
-        fixture::write_file(stopped.away, measures, QByteArray(read_file(QDir(stopped.away).filePath(measures)).size(), 0));
-        const auto read = loaded(stopped.away);
-        EXPECT_TRUE(read->stopped_write_note() && read->stopped_write_note()->end == StoppedWriteEnd::LEFT &&
-                    read->stopped_write_note()->kept);
-        left = Folder::contents_of(stopped.away);
-        for (const auto& [name, bytes] : left)
-            if (is_replaced_name(name) || is_mark_name(name))
-                copies[name] = bytes;
-        // The copies of files the stop had moved hold their old contents, the files part new.
-        EXPECT_NE(left.at(QStringLiteral("FIELDS.DAT")), before.at(QStringLiteral("FIELDS.DAT")));
-        EXPECT_EQ(copies.at(QStringLiteral("FIELDS.TVR")), before.at(QStringLiteral("FIELDS.DAT")));
-    }
-
-    void lay_out(const RemovableFolder& folder) const
-    {
-        for (const QString& name : QDir(folder.mount).entryList(QDir::Files))
-            EXPECT_TRUE(QFile::remove(QDir(folder.mount).filePath(name)));
-        for (const auto& [name, bytes] : left)
-            fixture::write_file(folder.mount, name, bytes);
-    }
-
-    Contents before;
-    Contents left;
-    Contents copies;  // the stop's copies and marks
-};
-
 // Each of the stop's copies still byte for byte as it left it; one gone only from a set whole new.
 void expect_copies_kept(const KeptStop& kept, const Contents& now, const Contents& done, const QStringList& names)
 {
@@ -104,22 +53,8 @@ TEST(Staging, AnUploadOverAKeptStopNeverWritesOverTheStopsCopiesAtAnyWriteStepOv
                 SCOPED_TRACE(::testing::Message() << (pulled ? "pulled" : "refused") << " at step " << n << ", list "
                                                   << int(list));
                 const RemovableFolder folder;
-                kept.lay_out(folder);
                 auto steps = std::make_shared<int>(0);
-                const auto handler =
-                    loaded(folder.mount, pulled ? pulled_at_step(n, folder, steps) : failing_at_step(n, steps));
-                ASSERT_TRUE(handler->stopped_write_note());
-                ASSERT_EQ(handler->stopped_write_note()->end, StoppedWriteEnd::LEFT);
-                *steps = 0;
-                change(*handler, 1, false);
-                const Contents done = saved(kept.before, *handler);
-                const QStringList names = upload_names(*handler);
-                std::optional<Left> left;
-                try {
-                    handler->save_files(upload_files(*handler), {}, {}, true);
-                } catch (const CollectorWriteError& e) {
-                    left = e.left();
-                }
+                const auto [handler, done, names, left] = upload_over(kept, folder, n, pulled, steps);
                 if (*steps < n) {
                     EXPECT_FALSE(left);
                     EXPECT_EQ(records_differing(Folder::contents_of(folder.mount), done, names), QStringList());

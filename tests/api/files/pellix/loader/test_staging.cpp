@@ -1827,38 +1827,6 @@ TEST(Staging, AnUploadStoppedAtAnyWriteStepIsToldAsItsFilesShowAndOnlyANewSetLoc
     }
 }
 
-// A set left part new and kept by its reading: a stop after four moves, its list gone, the moved
-// MEASURES.DAT zeroed (put back from its copy, which stays).
-struct KeptStop {
-    KeptStop()
-    {
-        {
-            const RemovableFolder stopped;
-            const StoppedUpload upload(stopped, 4, false);
-            before = stopped.before;
-            EXPECT_TRUE(QFile::remove(QDir(stopped.away).filePath(manifest_name())));
-            const QString measures = QDir(stopped.away).filePath(QStringLiteral("MEASURES.DAT"));
-            fixture::write_file(stopped.away, QStringLiteral("MEASURES.DAT"), QByteArray(read_file(measures).size(), 0));
-            const auto read = loaded(stopped.away);
-            EXPECT_TRUE(read->stopped_write_note() && read->stopped_write_note()->end == StoppedWriteEnd::LEFT &&
-                        read->stopped_write_note()->kept);
-            left = Folder::contents_of(stopped.away);
-        }
-    }
-
-    // Lays the kept stop out in folder's mount.
-    void lay_out(const RemovableFolder& folder) const
-    {
-        for (const QString& name : QDir(folder.mount).entryList(QDir::Files))
-            EXPECT_TRUE(QFile::remove(QDir(folder.mount).filePath(name)));
-        for (const auto& [name, bytes] : left)
-            fixture::write_file(folder.mount, name, bytes);
-    }
-
-    Contents before;
-    Contents left;
-};
-
 // Fault: an upload over a kept stop first removed the stop's list, copies and staged files and
 // only then staged its own set and wrote its own list, so that a stop in between left files of
 // two uploads with nothing to tell them, and the next reading said the files of a failed, or even
@@ -1872,22 +1840,8 @@ TEST(Staging, AnUploadOverAKeptStopStoppedOrRefusedAtAnyWriteStepLeavesWhatTheNe
         for (int n = 1;; ++n) {
             SCOPED_TRACE(::testing::Message() << (pulled ? "pulled" : "refused") << " at step " << n);
             const RemovableFolder folder;
-            kept.lay_out(folder);
             auto steps = std::make_shared<int>(0);
-            const auto handler =
-                loaded(folder.mount, pulled ? pulled_at_step(n, folder, steps) : failing_at_step(n, steps));
-            ASSERT_TRUE(handler->stopped_write_note());
-            ASSERT_EQ(handler->stopped_write_note()->end, StoppedWriteEnd::LEFT);
-            *steps = 0;
-            change(*handler, 1, false);
-            const Contents done = saved(kept.before, *handler);
-            const QStringList names = upload_names(*handler);
-            std::optional<Left> left;
-            try {
-                handler->save_files(upload_files(*handler), {}, {}, true);
-            } catch (const CollectorWriteError& e) {
-                left = e.left();
-            }
+            const auto [handler, done, names, left] = upload_over(kept, folder, n, pulled, steps);
             if (*steps < n) {
                 EXPECT_FALSE(left);
                 EXPECT_EQ(records_differing(Folder::contents_of(folder.mount), done, names), QStringList());
