@@ -3875,6 +3875,10 @@
         <source>The changes made since its medium failed cannot be kept, nor saved to another file. The file holds the project as it was last saved.</source>
         <translation>Изменения, сделанные с тех пор, как его носитель отказал, сохранить нельзя — ни в нём, ни в другом файле. Файл хранит проект таким, каким он был сохранён в последний раз.</translation>
     </message>
+    <message>
+        <source>Analytics</source>
+        <translation>Аналитика</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::MarkerEditDialog</name>
