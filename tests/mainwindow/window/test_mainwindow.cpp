@@ -57,6 +57,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -246,6 +247,47 @@ TEST_F(MainWindowTest, WhatCannotWorkWithoutAProjectIsGreyAndTheRestStays)
     window.save_action()->trigger();
     window.save_all_action()->trigger();
     EXPECT_TRUE(prompts->asked.empty());
+}
+
+// Fault: in the Russian interface the window's own menu of panels and tool bars said "Analytics",
+// a tool bar name that was never translated. Every menu entry, panel and tool bar name and every
+// panel button of the window is Russian.
+TEST_F(MainWindowTest, TheRussianWindowsMenusPanelsAndButtonsHoldNoEnglishWord)
+{
+    const RussianTranslation russian;
+    if (!russian.loaded())
+        GTEST_SKIP() << "no Russian translation file";
+    MainWindow window;
+    window.open_project(paths[0]);
+    QStringList english;
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
+    const auto check = [&](const QString& where, const QString& text) {
+        if (text.contains(latin))
+            english << where + QStringLiteral(": ") + text;
+    };
+    const std::function<void(const QMenu&)> walk = [&](const QMenu& menu) {
+        if (&menu == window.recent_projects_menu())  // paths
+            return;
+        check(QStringLiteral("menu"), menu.title());
+        for (const QAction* action : menu.actions()) {
+            check(menu.title(), action->text());
+            if (action->menu())
+                walk(*action->menu());
+        }
+    };
+    for (const QAction* action : window.menuBar()->actions())
+        walk(*action->menu());
+    const std::unique_ptr<QMenu> panels(window.createPopupMenu());
+    ASSERT_NE(panels, nullptr);
+    walk(*panels);
+    for (const QToolBar* bar : window.findChildren<QToolBar*>()) {
+        check(QStringLiteral("tool bar"), bar->windowTitle());
+        for (const QAction* action : bar->actions())
+            check(bar->windowTitle(), action->toolTip());
+    }
+    for (const QDockWidget* dock : window.dock_widgets())
+        check(QStringLiteral("panel"), dock->windowTitle());
+    EXPECT_EQ(english, QStringList());
 }
 
 TEST_F(MainWindowTest, ResetPanelsPutsTheDocksBackOnTheLeft)
