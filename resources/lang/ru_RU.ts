@@ -2918,6 +2918,66 @@
         <source>The picture is no array of rows, pixels and channels</source>
         <translation>Изображение не является массивом строк, точек и каналов</translation>
     </message>
+    <message>
+        <source>an object is expected</source>
+        <translation>ожидается объект</translation>
+    </message>
+    <message>
+        <source>an array is expected</source>
+        <translation>ожидается массив</translation>
+    </message>
+    <message>
+        <source>the member &quot;%1&quot; is missing</source>
+        <translation>нет элемента «%1»</translation>
+    </message>
+    <message>
+        <source>an integer is expected</source>
+        <translation>ожидается целое число</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2 to %3</source>
+        <translation>%1 вне диапазона от %2 до %3</translation>
+    </message>
+    <message>
+        <source>a number is expected</source>
+        <translation>ожидается число</translation>
+    </message>
+    <message>
+        <source>true or false is expected</source>
+        <translation>ожидается true или false</translation>
+    </message>
+    <message>
+        <source>a string is expected</source>
+        <translation>ожидается строка</translation>
+    </message>
+    <message>
+        <source>%1 values are expected, not %2</source>
+        <translation>ожидается значений: %1, а не %2</translation>
+    </message>
+    <message>
+        <source>%1 pixels are expected, not %2</source>
+        <translation>ожидается точек: %1, а не %2</translation>
+    </message>
+    <message>
+        <source>%1 rows are expected, not %2</source>
+        <translation>ожидается строк: %1, а не %2</translation>
+    </message>
+    <message>
+        <source>the sync id %1 is given twice</source>
+        <translation>номер синхронизации %1 указан дважды</translation>
+    </message>
+    <message>
+        <source>no point of the unit has the sync id %1</source>
+        <translation>ни у одной точки агрегата нет номера синхронизации %1</translation>
+    </message>
+    <message>
+        <source>no capture specification of the unit has the sync id %1</source>
+        <translation>ни у одного задания на измерение агрегата нет номера синхронизации %1</translation>
+    </message>
+    <message>
+        <source>there is nothing at position %1</source>
+        <translation>на позиции %1 ничего нет</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::DataDock</name>
@@ -3814,6 +3874,10 @@
     <message>
         <source>The changes made since its medium failed cannot be kept, nor saved to another file. The file holds the project as it was last saved.</source>
         <translation>Изменения, сделанные с тех пор, как его носитель отказал, сохранить нельзя — ни в нём, ни в другом файле. Файл хранит проект таким, каким он был сохранён в последний раз.</translation>
+    </message>
+    <message>
+        <source>Analytics</source>
+        <translation>Аналитика</translation>
     </message>
 </context>
 <context>

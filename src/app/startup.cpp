@@ -114,12 +114,14 @@ bool set_locale(const QString& language)
 {
     // Qt takes the environment's locale; numbers keep the C library's decimal point.
     std::setlocale(LC_NUMERIC, "C");
+    // Qt's dates and numbers, in its dialogs too, are those of the interface's language, whatever
+    // the system's: English only where English is chosen, as with the translations.
+    QLocale::setDefault(QLocale(language == english ? english : russian));
     if (language != russian)
         return true;
     const QByteArray name = language.toLatin1() + ".UTF-8";
     const bool time = std::setlocale(LC_TIME, name.constData()) != nullptr;
     const bool collate = std::setlocale(LC_COLLATE, name.constData()) != nullptr;
-    QLocale::setDefault(QLocale(language));
     if (!time || !collate) {
         log::error(QCoreApplication::translate("Logging", "Locale setting error: %1 is not available")
                        .arg(QString::fromLatin1(name)));

@@ -19,9 +19,9 @@ int run(int argc, char* argv[]);
 
 // Steps of the start-up routine, open to tests.
 
-// Sets the C library's numeric locale to "C", so numbers keep their decimal point, and for
-// Russian the dates' and collation's locale and Qt's default locale. Logs, and returns
-// false, when the system lacks the locale.
+// Sets the C library's numeric locale to "C", so numbers keep their decimal point, Qt's default
+// locale to the interface language's, and for Russian the dates' and collation's locale. Logs,
+// and returns false, when the system lacks the locale.
 bool set_locale(const QString& language);
 // Installs the Russian translation and Qt's own from lang_dir unless the language is
 // "en_US"; logs "Translation loading error" when the program's translation fails to load.

@@ -205,14 +205,14 @@ private:
 const json::Object& object_at(const json::Value& value, const Path& path)
 {
     if (value.type() != json::Type::Object)
-        path.fail(QStringLiteral("an object is expected"));
+        path.fail(ClipboardControl::tr("an object is expected"));
     return value.to_object();
 }
 
 const json::Array& array_at(const json::Value& value, const Path& path)
 {
     if (value.type() != json::Type::Array)
-        path.fail(QStringLiteral("an array is expected"));
+        path.fail(ClipboardControl::tr("an array is expected"));
     return value.to_array();
 }
 
@@ -220,38 +220,38 @@ const json::Value& required(const json::Object& record, const char* key, const P
 {
     const json::Value* value = record.find(QString::fromLatin1(key));
     if (!value)
-        path.fail(QStringLiteral("the member \"%1\" is missing").arg(QLatin1String(key)));
+        path.fail(ClipboardControl::tr("the member \"%1\" is missing").arg(QLatin1String(key)));
     return *value;
 }
 
 qint64 integer_in(const json::Value& value, qint64 low, qint64 high, const Path& path)
 {
     if (value.type() != json::Type::Integer)
-        path.fail(QStringLiteral("an integer is expected"));
+        path.fail(ClipboardControl::tr("an integer is expected"));
     const qint64 number = value.to_integer();
     if (number < low || number > high)
-        path.fail(QStringLiteral("%1 is outside %2 to %3").arg(number).arg(low).arg(high));
+        path.fail(ClipboardControl::tr("%1 is outside %2 to %3").arg(number).arg(low).arg(high));
     return number;
 }
 
 double number_at(const json::Value& value, const Path& path)
 {
     if (!value.is_number())
-        path.fail(QStringLiteral("a number is expected"));
+        path.fail(ClipboardControl::tr("a number is expected"));
     return value.to_double();
 }
 
 bool flag_at(const json::Value& value, const Path& path)
 {
     if (value.type() != json::Type::Bool)
-        path.fail(QStringLiteral("true or false is expected"));
+        path.fail(ClipboardControl::tr("true or false is expected"));
     return value.to_bool();
 }
 
 const QString& text_at(const json::Value& value, const Path& path)
 {
     if (value.type() != json::Type::String)
-        path.fail(QStringLiteral("a string is expected"));
+        path.fail(ClipboardControl::tr("a string is expected"));
     return value.to_string();
 }
 
@@ -333,7 +333,9 @@ private:
     {
         const json::Array& array = array_at(value, path);
         if (array.size() != size)
-            path.fail(QStringLiteral("%1 values are expected, not %2").arg(size).arg(array.size()));
+            path.fail(QCoreApplication::translate("tervalis::ClipboardControl", "%1 values are expected, not %2")
+                          .arg(size)
+                          .arg(array.size()));
         return array;
     }
 
@@ -430,16 +432,17 @@ ImageArray read_image(json::Reader& reader, const Path& path, const Between& bet
     // returns how many there were.
     const auto items = [&reader](const Path& list, const auto& read) {
         if (reader.peek() != json::Type::Array)
-            list.fail(QStringLiteral("an array is expected"));
+            list.fail(ClipboardControl::tr("an array is expected"));
         reader.enter_array();
         qsizetype count = 0;
         for (; reader.next_item(); ++count)
             read(count, list.item(count));
         return count;
     };
+    // `what`: the untranslated text of the failure, with the count expected and the count found.
     const auto sized = [](qsizetype count, qsizetype expected, const char* what, const Path& list) {
         if (count != expected)
-            list.fail(QStringLiteral("%1 %2 are expected, not %3").arg(expected).arg(QLatin1String(what)).arg(count));
+            list.fail(QCoreApplication::translate("tervalis::ClipboardControl", what).arg(expected).arg(count));
     };
     const qsizetype rows = items(path, [&](qsizetype r, const Path& row) {
         between();
@@ -449,11 +452,13 @@ ImageArray read_image(json::Reader& reader, const Path& path, const Between& bet
                 if (r < image_height && c < image_width && k < pixel_values)
                     values[r * row_values + c * pixel_values + k] = value;
             });
-            sized(channels, pixel_values, "values", pixel);
+            sized(channels, pixel_values,
+                  QT_TRANSLATE_NOOP("tervalis::ClipboardControl", "%1 values are expected, not %2"), pixel);
         });
-        sized(pixels, image_width, "pixels", row);
+        sized(pixels, image_width, QT_TRANSLATE_NOOP("tervalis::ClipboardControl", "%1 pixels are expected, not %2"),
+              row);
     });
-    sized(rows, image_height, "rows", path);
+    sized(rows, image_height, QT_TRANSLATE_NOOP("tervalis::ClipboardControl", "%1 rows are expected, not %2"), path);
     return image;
 }
 
@@ -475,7 +480,7 @@ template <class Lists>
 json::Object read_members(json::Reader& reader, const Path& path, Lists&& lists)
 {
     if (reader.peek() != json::Type::Object)
-        path.fail(QStringLiteral("an object is expected"));
+        path.fail(ClipboardControl::tr("an object is expected"));
     reader.enter_object();
     json::Object record;
     QString key;
@@ -490,7 +495,7 @@ template <class Record, class Read>
 QList<Record> read_items(json::Reader& reader, const Path& path, const Between& between, Read&& read)
 {
     if (reader.peek() != json::Type::Array)
-        path.fail(QStringLiteral("an array is expected"));
+        path.fail(ClipboardControl::tr("an array is expected"));
     reader.enter_array();
     QList<Record> records;
     while (reader.next_item()) {
@@ -503,7 +508,7 @@ QList<Record> read_items(json::Reader& reader, const Path& path, const Between& 
 void require(bool present, const char* key, const Path& path)
 {
     if (!present)
-        path.fail(QStringLiteral("the member \"%1\" is missing").arg(QLatin1String(key)));
+        path.fail(ClipboardControl::tr("the member \"%1\" is missing").arg(QLatin1String(key)));
 }
 
 // Every sync id is given once, and every reference names one of them.
@@ -513,13 +518,14 @@ void check_references(const UnitRecord& unit, const Path& path)
     for (qsizetype i = 0; i < unit.points.size(); ++i) {
         const PointRecord& point = unit.points[i];
         if (point_ids.contains(*point.sync_id))
-            path.member("points").item(i).fail(QStringLiteral("the sync id %1 is given twice").arg(*point.sync_id));
+            path.member("points").item(i).fail(
+                ClipboardControl::tr("the sync id %1 is given twice").arg(*point.sync_id));
         point_ids.insert(*point.sync_id);
         for (qsizetype j = 0; j < point.specs.size(); ++j) {
             const qint64 id = *point.specs[j].sync_id;
             if (spec_ids.contains(id))
                 path.member("points").item(i).member("specs").item(j).fail(
-                    QStringLiteral("the sync id %1 is given twice").arg(id));
+                    ClipboardControl::tr("the sync id %1 is given twice").arg(id));
             spec_ids.insert(id);
         }
     }
@@ -527,12 +533,13 @@ void check_references(const UnitRecord& unit, const Path& path)
         for (qsizetype j = 0; j < unit.diagrams[i].fields.size(); ++j)
             if (!point_ids.contains(unit.diagrams[i].fields[j].point_id))
                 path.member("diagrams").item(i).member("fields").item(j).fail(
-                    QStringLiteral("no point of the unit has the sync id %1").arg(unit.diagrams[i].fields[j].point_id));
+                    ClipboardControl::tr("no point of the unit has the sync id %1")
+                        .arg(unit.diagrams[i].fields[j].point_id));
     for (qsizetype i = 0; i < unit.routes.size(); ++i)
         for (qsizetype j = 0; j < unit.routes[i].connections.size(); ++j)
             if (!spec_ids.contains(unit.routes[i].connections[j].spec_id))
                 path.member("routes").item(i).member("connections").item(j).fail(
-                    QStringLiteral("no capture specification of the unit has the sync id %1")
+                    ClipboardControl::tr("no capture specification of the unit has the sync id %1")
                         .arg(unit.routes[i].connections[j].spec_id));
 }
 
@@ -710,7 +717,7 @@ std::shared_ptr<T> child_at(const QList<std::shared_ptr<T>>& list, const json::O
     const Path path = top.member(key);
     const qint64 index = integer_in(required(document, key, top), 0, std::numeric_limits<qint64>::max(), path);
     if (index >= list.size())
-        path.fail(QStringLiteral("there is nothing at position %1").arg(index));
+        path.fail(ClipboardControl::tr("there is nothing at position %1").arg(index));
     return list[qsizetype(index)];
 }
 

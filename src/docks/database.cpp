@@ -152,6 +152,23 @@ qsizetype specs_under(const QList<std::shared_ptr<BaseObject>>& objects)
     return count;
 }
 
+// The dock's buttons, greyed for as long as a copy, a paste or a deletion runs: behind its modal
+// window they do nothing.
+class ButtonsOff {
+public:
+    explicit ButtonsOff(QWidget* buttons) : buttons_(buttons) { buttons_->setEnabled(false); }
+    ~ButtonsOff()
+    {
+        if (buttons_)
+            buttons_->setEnabled(true);
+    }
+    ButtonsOff(const ButtonsOff&) = delete;
+    ButtonsOff& operator=(const ButtonsOff&) = delete;
+
+private:
+    QPointer<QWidget> buttons_;
+};
+
 QList<std::shared_ptr<BaseObject>> objects_of(const QList<DatabaseDock::RowObject>& rows)
 {
     QList<std::shared_ptr<BaseObject>> objects;
@@ -533,6 +550,7 @@ void DatabaseDock::copy_objects(const QList<std::shared_ptr<BaseObject>>& object
     bool whole = true;
     bool too_late = false;
     run_guarded(this, log_name(), tr("Copy error"), [&] {
+        const ButtonsOff off(buttons_toolbar());
         // Under the wait cursor; one that takes longer shows its progress window, as a paste does.
         ProgressSteps steps(this, tr("Copying"), tr("Copying..."),
                             tr("Copying to the clipboard: this can no longer be stopped..."), QString(),
@@ -553,6 +571,7 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
     bool whole = true;
     bool too_late = false;
     try {
+        const ButtonsOff off(buttons_toolbar());
         // The clipboard's document is read before the first step: the wait shows from the first
         // moment, and a large one's window as soon as its text is here.
         const WaitCursor wait;
@@ -607,6 +626,7 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
     bool whole = true;
     bool too_late = false;
     try {
+        const ButtonsOff off(buttons_toolbar());
         ProgressSteps steps(this, tr("Deleting"), tr("Deleting the selected objects..."),
                             tr("Deleting the selected objects: this can no longer be stopped..."), QString(),
                             specs_under(objects_list) >= window_at_once_specs ? std::chrono::milliseconds(0)

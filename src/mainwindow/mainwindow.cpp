@@ -132,7 +132,7 @@ MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     menuBar()->addMenu(tools_menu_);
     menuBar()->addMenu(help_menu_);
 
-    analytics_general_toolbar_ = new QToolBar(QStringLiteral("Analytics"), this);
+    analytics_general_toolbar_ = new QToolBar(tr("Analytics"), this);
     analytics_general_toolbar_->setVisible(false);
     toolbars_.append(analytics_general_toolbar_);
     analytics_general_toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -480,6 +480,9 @@ void MainWindow::project_changed(std::shared_ptr<BaseProject> project)
     });
     device_managament_action_->setEnabled(project != nullptr);
     generate_report_action_->setEnabled(project != nullptr);
+    // A tab saves into the project: with none open nothing can be saved.
+    save_action_->setEnabled(project != nullptr);
+    save_all_action_->setEnabled(project != nullptr);
     show_title(project.get());
 }
 

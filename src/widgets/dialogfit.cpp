@@ -9,6 +9,7 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
@@ -26,16 +27,41 @@ namespace {
 // bar heights.
 constexpr int title_bar_buttons = 5;
 
-// The widest of what the file model writes into the size, type and date columns, for the
-// columns of a folder not yet read.
+// The file model's columns.
+constexpr int size_column = 1;
+constexpr int date_column = 3;
+
+// The widest of what the dialog writes into the size, type and date columns, for the columns of
+// a folder not yet read.
 QStringList column_samples()
 {
-    const QLocale system = QLocale::system();
+    const QLocale locale;
     return {QString(),
-            system.formattedDataSize(qint64(1023.99 * 1024 * 1024 * 1024)),
+            locale.formattedDataSize(qint64(1023.99 * 1024 * 1024 * 1024), 2, QLocale::DataSizeTraditionalFormat),
             QAbstractFileIconProvider().type(QFileInfo(QDir::rootPath())),
-            system.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat)};
+            locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat)};
 }
+
+// The file model's rows with a file's size and every date written in the default locale.
+class LocaleColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr || (index.column() != size_column && index.column() != date_column))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == date_column)
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        // A folder has no size written.
+        if (files->isDir(source))
+            return QIdentityProxyModel::data(index, role);
+        // "МБ" in Russian, where the binary units' symbols would be Latin.
+        return QLocale().formattedDataSize(files->size(source), 2, QLocale::DataSizeTraditionalFormat);
+    }
+};
 
 class FileDialogFit : public QObject {
 public:
@@ -102,6 +128,12 @@ private:
 void fit_file_dialog(QFileDialog& dialog)
 {
     new FileDialogFit(dialog);
+}
+
+void follow_interface_locale(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new LocaleColumns(&dialog));
 }
 
 void fit_message_box(QMessageBox& box)

@@ -1,6 +1,7 @@
 #pragma once
 
-// Sizes Qt's standard dialogs to what they show, within the screen.
+// Sizes Qt's standard dialogs to what they show, within the screen, and has the file dialog speak
+// the interface's language.
 
 class QFileDialog;
 class QMessageBox;
@@ -12,6 +13,11 @@ namespace tervalis {
 // again when a folder's entries are read, and the dialog to hold them. The platform's own dialog
 // is left as it is.
 void fit_file_dialog(QFileDialog& dialog);
+
+// Makes the dialog Qt's own, whatever the platform offers, and has it write its sizes and dates
+// in the program's default locale (the interface language's) rather than the system's, which
+// Qt's file model takes. Before the dialog is shown.
+void follow_interface_locale(QFileDialog& dialog);
 
 // A message box is at least as wide as its title needs in a window's title bar (beside the
 // window's icon and buttons), so that the title is not cut.

@@ -170,6 +170,7 @@ QString QtPrompts::open_file(QWidget* parent, const QString& caption, const QStr
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (selected_filter && !selected_filter->isEmpty())
         dialog.selectNameFilter(*selected_filter);
+    follow_interface_locale(dialog);
     fit_file_dialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -183,6 +184,7 @@ QStringList QtPrompts::open_files(QWidget* parent, const QString& caption, const
 {
     QFileDialog dialog(parent, caption, directory, file_filters(filters));
     dialog.setFileMode(QFileDialog::ExistingFiles);
+    follow_interface_locale(dialog);
     fit_file_dialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -201,6 +203,7 @@ QString QtPrompts::save_file(QWidget* parent, const QString& caption, const QStr
     dialog.setDefaultSuffix(filter_suffix(dialog.selectedNameFilter()));
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog](const QString& filter) { dialog.setDefaultSuffix(filter_suffix(filter)); });
+    follow_interface_locale(dialog);
     fit_file_dialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -214,6 +217,7 @@ QString QtPrompts::folder(QWidget* parent, const QString& caption, const QString
     QFileDialog dialog(parent, caption, directory);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    follow_interface_locale(dialog);
     fit_file_dialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -70,6 +71,31 @@ TEST(Locale, NumbersKeepTheirDecimalPoint)
         std::snprintf(text, sizeof text, "%.1f", 1.5);
         EXPECT_STREQ(text, "1.5");
         EXPECT_EQ(log.lines().size(), available ? 0 : 1);
+    }
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_TIME, "C");
+    std::setlocale(LC_COLLATE, "C");
+    std::setlocale(LC_NUMERIC, numeric.constData());
+}
+
+// Fault: with English chosen Qt's default locale stayed the system's, so dates and numbers, the
+// file dialogs' too, could be written in another language than the interface's.
+TEST(Locale, QtsDefaultIsTheInterfaceLanguages)
+{
+    const QByteArray numeric = std::setlocale(LC_NUMERIC, nullptr);
+    const QDate date(2026, 12, 30);
+    const struct {
+        const char* language;
+        const char* name;
+        const char* date;
+    } cases[] = {{"ru_RU", "ru_RU", "30.12.2026"}, {"en_US", "en_US", "12/30/26"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        testing::LogCapture log;
+        set_locale(QString::fromLatin1(c.language));
+        EXPECT_EQ(QLocale().name(), QString::fromLatin1(c.name));
+        EXPECT_EQ(QLocale().toString(date, QLocale::ShortFormat), QString::fromLatin1(c.date));
     }
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_TIME, "C");

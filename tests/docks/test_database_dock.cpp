@@ -39,6 +39,8 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>
@@ -837,6 +839,48 @@ TEST_F(DatabaseDockTest, ACancelHeldAcrossTheSwitchToNoLongerStoppableStopsTheEd
 
 // Fault: copying or deleting a plant's unit took seconds under a frozen window with no wait
 // cursor. Both run under the wait cursor, which goes when they end.
+// Fault: behind a copy's, a paste's or a deletion's modal window the dock's buttons looked live.
+// They are grey while the edit runs and as they were once it is over.
+TEST_F(DatabaseDockTest, TheButtonsAreGreyWhileACopyAPasteOrADeletionRuns)
+{
+    const auto plant = plant_unit(2, 3);
+    clipboard.get().copy_structure_objects({plant});
+    dock.progress_after = std::chrono::milliseconds(0);
+    dock.window_at_once_bytes = 0;
+    dock.structure_view()->setCurrentIndex(view_index(unit));
+    const auto buttons = [&] {
+        QList<QToolButton*> live;
+        for (QToolButton* button : dock.buttons_toolbar()->findChildren<QToolButton*>())
+            if (button->defaultAction() && button->isEnabled())
+                live.append(button);
+        return live;
+    };
+    const QList<QToolButton*> before = buttons();
+    ASSERT_EQ(before.size(), 8);
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } cases[] = {
+        {"copy", [&] { dock.copy_objects({plant}); }},
+        {"paste", [&] { dock.paste_objects(database); }},
+        {"deletion",
+         [&] {
+             prompts->answer_button(QMessageBox::Yes);
+             dock.delete_objects({plant});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<qsizetype> live_at_show;
+        const AtProgressWindowShow at_show([&](QProgressDialog&) { live_at_show.push_back(buttons().size()); });
+        c.edit();
+        EXPECT_EQ(live_at_show, std::vector<qsizetype>{0});
+        EXPECT_EQ(buttons(), before);
+        EXPECT_TRUE(dock.buttons_toolbar()->isEnabled());
+    }
+    EXPECT_FALSE(database->units_list().contains(plant));
+}
+
 TEST_F(DatabaseDockTest, CopyAndDeletionRunUnderTheWaitCursor)
 {
     std::vector<std::optional<Qt::CursorShape>> seen;

@@ -7,12 +7,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QStyle>
 #include <QTest>
 #include <QTextLayout>
@@ -144,6 +146,53 @@ TEST(QtPrompts, TheFileDialogsShowTheirColumnsWhole)
         SCOPED_TRACE(c.what);
         inspect_modal<QFileDialog>(c.open, check);
     }
+}
+
+// Fault: in the Russian interface the file dialogs wrote their dates and sizes in English
+// ("30 Dec 2026 09:00:28", "4.88 KiB"): Qt's file model takes the system's locale. They are Qt's
+// own dialogs, written in the program's default locale, the interface language's.
+TEST(QtPrompts, TheFileDialogsWriteDatesAndSizesInTheInterfacesLanguage)
+{
+    const QString folder = testing::test_home() + QStringLiteral("/dated");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + QStringLiteral("/plant.tvp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(5000, 'x'));
+    ASSERT_TRUE(file.flush());
+    const QDateTime written(QDate(2026, 12, 30), QTime(9, 0, 28));
+    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+    const struct {
+        const char* locale;
+        const char* size;
+        const char* date;
+    } cases[] = {{"ru_RU", "4,88 кБ", "30.12.2026 09:00"}, {"en_US", "4.88 kB", "12/30/26 9:00 AM"}};
+    QtPrompts qt;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        const auto check = [&](QFileDialog& dialog) {
+            EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+            auto* tree = dialog.findChild<QTreeView*>();
+            ASSERT_NE(tree, nullptr);
+            const QAbstractItemModel* shown = tree->model();
+            const auto row = [&] {
+                for (int r = 0; r < shown->rowCount(tree->rootIndex()); ++r)
+                    if (shown->index(r, 0, tree->rootIndex()).data().toString() == QStringLiteral("plant.tvp"))
+                        return r;
+                return -1;
+            };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return row() >= 0; }));
+            const QModelIndex name = shown->index(row(), 0, tree->rootIndex());
+            EXPECT_EQ(name.siblingAtColumn(1).data().toString(), QString::fromUtf8(c.size));
+            EXPECT_EQ(name.siblingAtColumn(3).data().toString(), QString::fromUtf8(c.date));
+        };
+        inspect_modal<QFileDialog>(
+            [&] { qt.save_file(nullptr, QString(), folder, {QStringLiteral("Project (*.tvp)")}, nullptr); }, check);
+        inspect_modal<QFileDialog>(
+            [&] { qt.open_file(nullptr, QString(), folder, {QStringLiteral("Project (*.tvp)")}, nullptr); }, check);
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 // Fault: the delete confirmation opened 266 pixels wide and cut its own title in the title bar.

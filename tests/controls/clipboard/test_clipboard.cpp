@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tervalis::testing {
 namespace {
@@ -423,6 +424,51 @@ TEST_F(Clipboard, InvalidDocumentsCreateNothing)
     }
     EXPECT_EQ(created.count(), 0);
     EXPECT_TRUE(database->units_list().isEmpty());
+}
+
+// Fault: the document's own faults were told in English in the Russian interface, while its JSON
+// syntax and UTF-8 faults were Russian.
+TEST(ClipboardDocument, FaultsAreToldInRussianNotEnglish)
+{
+    const struct {
+        QByteArray bytes;
+        const char* english;
+        const char* russian;
+    } cases[] = {
+        {R"({"units": [{"name": 5, "points": [], "diagrams": [], "routes": []}], "points": [], "specs": []})",
+         "units[0].name: a string is expected", "units[0].name: ожидается строка"},
+        {R"({"units": [{}], "points": [], "specs": []})", "units[0]: the member \"points\" is missing",
+         "units[0]: нет элемента «points»"},
+        {R"({"units": [5], "points": [], "specs": []})", "units[0]: an object is expected",
+         "units[0]: ожидается объект"},
+        {R"({"points": [], "specs": []})", "the member \"units\" is missing", "нет элемента «units»"},
+        {R"({"units": [], "points": [], "specs": [{"capt_parameters": [1.0]}]})",
+         "specs[0].capt_parameters: 3 values are expected, not 1",
+         "specs[0].capt_parameters: ожидается значений: 3, а не 1"},
+        {R"({"units": [{"points": [], "routes": [], "diagrams": [{"name": "g", "description": "", )"
+         R"("image": [[[0, 0, 0]]], "fields": []}]}], "points": [], "specs": []})",
+         "units[0].diagrams[0].image[0]: 496 pixels are expected, not 1",
+         "units[0].diagrams[0].image[0]: ожидается точек: 496, а не 1"},
+        {R"({"units": [{"points": [{"sync_id": 0, "specs": []}, {"sync_id": 0, "specs": []}], "diagrams": [], )"
+         R"("routes": []}], "points": [], "specs": []})",
+         "units[0].points[1]: the sync id 0 is given twice", "units[0].points[1]: номер синхронизации 0 указан дважды"},
+    };
+    for (const bool russian : {false, true}) {
+        std::optional<RussianTranslation> translation;
+        if (russian) {
+            translation.emplace();
+            ASSERT_TRUE(translation->loaded());
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.english);
+            try {
+                read_structure_document(c.bytes);
+                ADD_FAILURE() << "the document was not refused";
+            } catch (const ClipboardError& error) {
+                EXPECT_EQ(error.message(), QString::fromUtf8(russian ? c.russian : c.english));
+            }
+        }
+    }
 }
 
 TEST_F(Clipboard, TextOnTheClipboardPastesNothing)

@@ -57,6 +57,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -192,6 +193,101 @@ TEST_F(MainWindowTest, MenusAsBuilt)
     EXPECT_TRUE(window.analytics_general_toolbar()->actions().isEmpty());
     EXPECT_EQ(tabs_control().central_widget(), window.central_widget());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tervalis"));
+}
+
+// Fault: with no project open "Save" and "Save All" looked live, and a new trend tab's Save asked
+// for a name only to say that no project was open. What cannot work without a project is grey;
+// the project commands and the new-tab commands stay, as the window's rules keep them.
+TEST_F(MainWindowTest, WhatCannotWorkWithoutAProjectIsGreyAndTheRestStays)
+{
+    const ScopedInstance<DefaultTabs> trends{std::make_unique<DefaultTabs>(
+        std::initializer_list<DefaultTabs::Entry>{{NodeKind::DYNAMIC, &DynamicTabContent::kind}})};
+    MainWindow window;
+    const auto view_action = [&](const char* text) {
+        for (QAction* action : window.view_menu()->actions())
+            if (action->text() == QLatin1String(text))
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    const struct {
+        const char* name;
+        QAction* action;
+        bool without_project;
+    } cases[] = {
+        {"Create Project", window.create_project_action(), true},
+        {"Open Project", window.open_project_action(), true},
+        {"Close Project", window.close_project_action(), true},
+        {"Save", window.save_action(), false},
+        {"Save All", window.save_all_action(), false},
+        {"Device Management", window.device_managament_action(), false},
+        {"Generate report", window.generate_report_action(), false},
+        {"Open New Comparison Tab", view_action("Open New Comparison Tab"), true},
+        {"Open New Dynamic Tab", view_action("Open New Dynamic Tab"), true},
+        {"Settings", window.settings_action(), true},
+    };
+    const auto states = [&](bool open) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (open ? ", project open" : ", no project"));
+            ASSERT_NE(c.action, nullptr);
+            EXPECT_EQ(c.action->isEnabled(), open || c.without_project);
+        }
+    };
+    states(false);
+    window.open_project(paths[0]);
+    states(true);
+    prompts->answer_button(QMessageBox::Yes);
+    window.close_project_action()->trigger();
+    ASSERT_EQ(project_control().project(), nullptr);
+    states(false);
+
+    // A trend tab opened without a project is not offered to be saved.
+    view_action("Open New Dynamic Tab")->trigger();
+    ASSERT_EQ(window.central_widget()->open_tabs().size(), 1);
+    prompts->asked.clear();
+    window.save_action()->trigger();
+    window.save_all_action()->trigger();
+    EXPECT_TRUE(prompts->asked.empty());
+}
+
+// Fault: in the Russian interface the window's own menu of panels and tool bars said "Analytics",
+// a tool bar name that was never translated. Every menu entry, panel and tool bar name and every
+// panel button of the window is Russian.
+TEST_F(MainWindowTest, TheRussianWindowsMenusPanelsAndButtonsHoldNoEnglishWord)
+{
+    const RussianTranslation russian;
+    if (!russian.loaded())
+        GTEST_SKIP() << "no Russian translation file";
+    MainWindow window;
+    window.open_project(paths[0]);
+    QStringList english;
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
+    const auto check = [&](const QString& where, const QString& text) {
+        if (text.contains(latin))
+            english << where + QStringLiteral(": ") + text;
+    };
+    const std::function<void(const QMenu&)> walk = [&](const QMenu& menu) {
+        if (&menu == window.recent_projects_menu())  // paths
+            return;
+        check(QStringLiteral("menu"), menu.title());
+        for (const QAction* action : menu.actions()) {
+            check(menu.title(), action->text());
+            if (action->menu())
+                walk(*action->menu());
+        }
+    };
+    for (const QAction* action : window.menuBar()->actions())
+        walk(*action->menu());
+    const std::unique_ptr<QMenu> panels(window.createPopupMenu());
+    ASSERT_NE(panels, nullptr);
+    walk(*panels);
+    for (const QToolBar* bar : window.findChildren<QToolBar*>()) {
+        check(QStringLiteral("tool bar"), bar->windowTitle());
+        for (const QAction* action : bar->actions())
+            check(bar->windowTitle(), action->toolTip());
+    }
+    for (const QDockWidget* dock : window.dock_widgets())
+        check(QStringLiteral("panel"), dock->windowTitle());
+    EXPECT_EQ(english, QStringList());
 }
 
 TEST_F(MainWindowTest, ResetPanelsPutsTheDocksBackOnTheLeft)
