@@ -1673,6 +1673,16 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     Spans zeros;
     add_span(zeros, cut_, std::min(end_, size_));
     add_span(zeros, physical_, std::min(on_disk, size_));
+    // And the file's own bytes past its size, around the new stamp: what cut writes left there the
+    // disk may hold otherwise than the file reads them. The file ends with the new stamp, or with
+    // the place after it where that was the last one.
+    const std::uint64_t end = stamp.empty()                                ? size_
+                              : place + stamp_bytes == end_ - stamp_bytes ? end_
+                                                                          : place + stamp_bytes;
+    if (!stamp.empty()) {
+        add_span(zeros, size_, std::min(on_disk, place));
+        add_span(zeros, place + stamp_bytes, std::min(on_disk, end));
+    }
     const auto zero = [&](std::uint64_t from, std::uint64_t to) {
         while (from < to) {
             const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, 65536));
@@ -1688,11 +1698,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         put(reinterpret_cast<const unsigned char*>(stamp.data()), place, place + stamp.size());
     sync_file();
 
-    // Then the stamps it keeps: what reads there, zeros past it; the size. The file ends with the
-    // new stamp, or with the place after it where that was the last one.
-    const std::uint64_t end = stamp.empty()                                ? size_
-                              : place + stamp_bytes == end_ - stamp_bytes ? end_
-                                                                          : place + stamp_bytes;
+    // Then the stamps it keeps: what reads there, zeros past it; the size.
     std::vector<unsigned char> bytes;
     for (const auto& [from, to] : kept) {
         const std::uint64_t stop = std::min(to, end);
@@ -1795,6 +1801,12 @@ void JournaledFile::undo_in_place()
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     if (static_cast<std::uint64_t>(info.st_size) != end_) {
         resize_file(end_);
+        sync_data(fd_, path_);
+        synced = true;
+    }
+    // A cut made at once since the last sync that succeeded: the size on disk too, so that what a
+    // failed sync left past it never reads as the file once it grows again.
+    if (!synced && zeroed_from_ != no_cut) {
         sync_data(fd_, path_);
         synced = true;
     }

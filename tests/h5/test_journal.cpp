@@ -842,8 +842,9 @@ TEST_F(JournalTest, ACutAtOnceAndTwoFailedSavesNeverTakeTheFileForAnotherProgram
 // close removed the journal while the cut was not on disk; a power cut then left a file longer than
 // its last save, and no journal. So did a close after such a cut without a revert. Fault: that save
 // with nothing to write was reported done with the cut not on disk, which was longer than the save.
-// The cut is on disk before a save is reported done and before the journal goes; where its sync
-// fails, the save fails, or the journal stays for the next open.
+// The cut is on disk once a revert ends, before a save is reported done and before the journal goes;
+// where its sync fails, the save fails, or the file is written no more and its journal stays for the
+// next open.
 TEST_F(JournalTest, ACutMadeAtOnceIsOnDiskBeforeASaveIsDoneAndBeforeTheJournalGoes)
 {
     const CrashScratch scratch;
@@ -880,13 +881,17 @@ TEST_F(JournalTest, ACutMadeAtOnceIsOnDiskBeforeASaveIsDoneAndBeforeTheJournalGo
         file->write(before.size(), added.size(), added.data());  // synced early
         ASSERT_EQ(file->unsynced(), 0u);
         file->truncate(before.size());  // cut at once
+        if (sync_fails)
+            disk.fail_sync(1, path);
         if (way.reverted) {
-            file->discard();
+            file->discard();  // its sync failing, the file is written no more: its journal stays
+            EXPECT_EQ(file->frozen().empty(), !sync_fails);
+            if (!sync_fails) {
+                EXPECT_EQ(difference(disk.lasting_file(), saved), "") << "the disk after the revert";
+            }
             if (way.saved)
                 file->resume();
         }
-        if (sync_fails)
-            disk.fail_sync(1, path);
         if (way.saved) {
             try {
                 file->commit();  // nothing to write
@@ -897,17 +902,18 @@ TEST_F(JournalTest, ACutMadeAtOnceIsOnDiskBeforeASaveIsDoneAndBeforeTheJournalGo
             }
             disk.fail_sync(0);
         }
+        const bool close_fails = sync_fails && !way.reverted && !way.saved;
         try {
             file->close();
-            EXPECT_FALSE(sync_fails && !way.saved) << "a close whose sync failed";
+            EXPECT_FALSE(close_fails) << "a close whose sync failed";
         } catch (const h5::Error&) {
-            EXPECT_TRUE(sync_fails && !way.saved);
+            EXPECT_TRUE(close_fails);
         }
         disk.fail_sync(0);
         disk.crash_now();
         checked += disk.checked();
         EXPECT_EQ(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))),
-                  sync_fails && !way.saved);
+                  sync_fails && (way.reverted || !way.saved));
         auto again = JournaledFile::open(path);
         EXPECT_EQ(difference(logical(*again), before), "");
         again->close();
@@ -1066,15 +1072,19 @@ TEST_F(JournalTest, ARevertAfterACutWhoseSyncFailedEndsTheCutsNoteAndKeepsTheLas
 
 // Fault: a revert after a save whose sync failed right after its cut kept the note of that cut, and
 // a write past the end then read the last save's bytes as zeros, which a save reported done could
-// write so (13 of 2,100 such sessions went wrong). Fault: a save with nothing to write after a cut
-// made at once was reported done with the disk longer than the save. Random sessions of writes
+// write so. Fault: a save with nothing to write after a cut made at once was reported done with the
+// disk longer than the save. Fault: after a save whose journal sync failed and a revert, the close
+// of a file cut since committed nothing. Fault: a save reported done left on disk, past the file's
+// size around its stamp, other bytes than the file read there. Fault: a revert after a cut made at
+// once whose sync had failed left that cut off the disk, and a write past the end later read on
+// disk what the cut had taken. Random sessions of writes
 // (in place, past the end, over page edges), cuts, grows, saves and reverts on a disk that keeps
 // any subset of what was not synced, where syncs and writes of the file or its journal fail now and
 // then (a failed sync drops its pages, a failed write writes nothing): every read is the model of
 // the file as written, every crash reopens as the last save reported done or one tried since, the
 // disk after each save reported done is that save byte for byte, its length included, and the file
 // closed and reopened reads as the model. TERVALIS_JOURNAL_SESSIONS sets how many sessions of each
-// kind run (more by hand).
+// kind run and TERVALIS_JOURNAL_FIRST_SESSION the first seed (more by hand).
 TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsTheirModel)
 {
     const CrashScratch scratch;
@@ -1086,20 +1096,31 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
     unsigned first = 1;
     if (const QByteArray set = qgetenv("TERVALIS_JOURNAL_FIRST_SESSION"); !set.isEmpty())
         first = set.toUInt();
+    // Each kind runs its first sessions, and those that once went wrong: a revert that kept its cut's
+    // note (28, 205), a save with nothing to write before a pending cut (166), a close that took the
+    // file for one only opened (552), what cut writes left around a save's stamp (862, 1912), and a
+    // revert that left a cut whose sync failed off the disk (2107).
     const struct {
         const char* name;
         bool evicting;
         bool failing_writes;
-    } kinds[] = {{"failing syncs", false, false},
-                 {"failing syncs, their pages evicted", true, false},
-                 {"failing syncs and writes, pages evicted", true, true}};
+        std::vector<unsigned> once_wrong;
+    } kinds[] = {{"failing syncs", false, false, {28, 166, 205, 552, 862, 1912}},
+                 {"failing syncs, their pages evicted", true, false, {2107}},
+                 {"failing syncs and writes, pages evicted", true, true, {}}};
     constexpr std::uint64_t page = 4096;
     std::size_t run = 0;
     std::size_t wrong = 0;
     std::size_t checked = 0;
     Faults faults;
-    for (std::size_t k = 0; k < std::size(kinds); ++k)
-    for (unsigned seed = first; seed < first + sessions; ++seed) {
+    std::vector<std::pair<std::size_t, unsigned>> seeded;  // kind, seed
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+        for (const unsigned seed : kinds[k].once_wrong)
+            seeded.emplace_back(k, seed);
+        for (unsigned seed = first; seed < first + sessions; ++seed)
+            seeded.emplace_back(k, seed);
+    }
+    for (const auto& [k, seed] : seeded) {
         const auto& kind = kinds[k];
         const std::string name = std::string(kind.name) + ", seed " + std::to_string(seed);
         const std::size_t bad_before = faults.bad;
