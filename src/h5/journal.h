@@ -168,7 +168,8 @@ public:
     // While deferred, commit() holds everything back (the library flushes while it opens a file, and
     // more than once while it closes one); close() commits all the same.
     void defer_commits(bool defer) { deferred_ = defer; }
-    // Undoes everything since the last commit, also what a commit that failed part way wrote;
+    // Undoes everything since the last commit, also what a commit that failed part way wrote, and
+    // puts the file on disk as that commit left it, its size included (a cut made at once too);
     // later writes are dropped until close(). When the file cannot be written back, it is frozen
     // and keeps its journal, which the next open applies.
     void discard();
