@@ -983,6 +983,7 @@ void JournaledFile::begin_interval(bool to_disk)
 
 void JournaledFile::header_to_disk()
 {
+    written_ = true;
     if (header_on_disk_)
         return;
     // Only while nothing was written past the file's end in this interval: the stamp goes there.
@@ -1083,7 +1084,11 @@ void JournaledFile::hold_unsynced()
             const auto parts = outside(spans_of(held_, from, to), from, to);
             if (parts.size() == 1 && parts.front() == std::pair{from, to}) {
                 const Run& run = first->second;
-                with_kept_aside([&] { held_.emplace(from, std::vector<unsigned char>(run.bytes, run.bytes + run.length)); });
+                with_kept_aside([&] {
+                    if (allocation_fault() && allocation_fault()(run.length))
+                        throw std::bad_alloc();
+                    held_.emplace(from, std::vector<unsigned char>(run.bytes, run.bytes + run.length));
+                });
                 held_past_end_ += past_end(from, to);
                 held_bytes_ += to - from;
             } else {
@@ -1507,9 +1512,12 @@ void JournaledFile::commit()
     refuse_lost_changes();
     if (!holding_ && cut_ == base_ && size_ == base_ && unchanged()) {
         // The library writes again what the file holds (its superblock at each open and close):
-        // no commit, and nothing that could fail.
+        // no commit. A cut made at once and not synced since (the file back at its last commit's
+        // size) is on disk before the save is reported done: the disk is that save, its length too.
         held_.clear();
         held_past_end_ = held_bytes_ = 0;
+        if (zeroed_from_ != no_cut)
+            or_freeze([&] { sync_file(); });
         return;
     }
     or_freeze([&] { commit_held(); });
@@ -1517,8 +1525,9 @@ void JournaledFile::commit()
 
 bool JournaledFile::only_opened() const
 {
-    // The interval's header goes to disk before its first write to the file.
-    return !header_on_disk_ && !holding_ && size_ <= base_ && unchanged();
+    // Each write to the file puts the interval's header on disk first, but a failed sync of the
+    // journal takes it off again: whether the file was written is kept apart.
+    return !written_ && !holding_ && size_ <= base_ && unchanged();
 }
 
 bool JournaledFile::unchanged() const
@@ -1664,6 +1673,16 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     Spans zeros;
     add_span(zeros, cut_, std::min(end_, size_));
     add_span(zeros, physical_, std::min(on_disk, size_));
+    // And the file's own bytes past its size, around the new stamp: what cut writes left there the
+    // disk may hold otherwise than the file reads them. The file ends with the new stamp, or with
+    // the place after it where that was the last one.
+    const std::uint64_t end = stamp.empty()                                ? size_
+                              : place + stamp_bytes == end_ - stamp_bytes ? end_
+                                                                          : place + stamp_bytes;
+    if (!stamp.empty()) {
+        add_span(zeros, size_, std::min(on_disk, place));
+        add_span(zeros, place + stamp_bytes, std::min(on_disk, end));
+    }
     const auto zero = [&](std::uint64_t from, std::uint64_t to) {
         while (from < to) {
             const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, 65536));
@@ -1679,11 +1698,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         put(reinterpret_cast<const unsigned char*>(stamp.data()), place, place + stamp.size());
     sync_file();
 
-    // Then the stamps it keeps: what reads there, zeros past it; the size. The file ends with the
-    // new stamp, or with the place after it where that was the last one.
-    const std::uint64_t end = stamp.empty()                                ? size_
-                              : place + stamp_bytes == end_ - stamp_bytes ? end_
-                                                                          : place + stamp_bytes;
+    // Then the stamps it keeps: what reads there, zeros past it; the size.
     std::vector<unsigned char> bytes;
     for (const auto& [from, to] : kept) {
         const std::uint64_t stop = std::min(to, end);
@@ -1774,10 +1789,12 @@ void JournaledFile::undo_in_place()
         recorded() ? complete_records(journal_copy_, header_bytes_, salt_).undo : std::vector<Record>();
     // What a failed sync may have dropped goes away with the cut.
     drop_unsynced(0);
+    bool synced = false;
     if (!restores_nothing(fd_, records, path_)) {
         // On disk before the cut, as in a rollback.
         write_back(fd_, records, stamp_.empty() ? std::nullopt : std::optional(stamp_at_), path_);
         sync_data(fd_, path_);
+        synced = true;
     }
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
@@ -1785,8 +1802,18 @@ void JournaledFile::undo_in_place()
     if (static_cast<std::uint64_t>(info.st_size) != end_) {
         resize_file(end_);
         sync_data(fd_, path_);
-        zeroed_from_ = no_cut;
+        synced = true;
     }
+    // A cut made at once since the last sync that succeeded: the size on disk too, so that what a
+    // failed sync left past it never reads as the file once it grows again.
+    if (!synced && zeroed_from_ != no_cut) {
+        sync_data(fd_, path_);
+        synced = true;
+    }
+    // The records cover everything from the lowest cut of the interval to the last commit's end:
+    // once they and the size are on disk, no cut made since is left to note.
+    if (synced)
+        zeroed_from_ = no_cut;
     extent_ = end_;
 }
 

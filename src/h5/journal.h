@@ -168,7 +168,8 @@ public:
     // While deferred, commit() holds everything back (the library flushes while it opens a file, and
     // more than once while it closes one); close() commits all the same.
     void defer_commits(bool defer) { deferred_ = defer; }
-    // Undoes everything since the last commit, also what a commit that failed part way wrote;
+    // Undoes everything since the last commit, also what a commit that failed part way wrote, and
+    // puts the file on disk as that commit left it, its size included (a cut made at once too);
     // later writes are dropped until close(). When the file cannot be written back, it is frozen
     // and keeps its journal, which the next open applies.
     void discard();
@@ -255,7 +256,7 @@ private:
     void set_aside(bool unreadable);
     void set_aside_own_journal();
     // Undoes in place what a failed commit of this interval wrote: writes its records back, cuts
-    // the file to its last commit and syncs it.
+    // the file to its last commit and syncs it, which ends the note of every cut made since.
     void undo_in_place();
     void hold(std::uint64_t offset, std::uint64_t end, const unsigned char* in);
     // How much of [from, to) lies past end_.
@@ -324,6 +325,7 @@ private:
     std::uint64_t journal_size_ = 0;  // of this interval's journal, as last synced
     std::uint64_t header_bytes_ = 0;  // of this interval's journal; 0 until its header is written
     bool header_on_disk_ = false;     // this interval's header synced
+    bool written_ = false;            // something was to be written to the file since it was opened
     bool journal_created_ = false;    // and its folder entry still to be synced
     // This interval's journal as written (header, records, notes), for undoing without reading it.
     std::string journal_copy_;

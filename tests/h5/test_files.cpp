@@ -713,6 +713,44 @@ TEST(File, AWriteRefusedWhileClosingAfterTheFlushGivesTheSystemsReason)
     h5::JournaledFile::set_fault({});
 }
 
+// The close of a file whose changes memory failed to hold, on a failing medium: it says that the
+// changes are lost (not only that a write failed), and the file opens again as its last flush.
+TEST(File, AClosingAfterMemoryFailedToHoldAChangeSaysTheChangesAreLost)
+{
+    OpenFile open;
+    const std::string native = QFile::encodeName(open.path).toStdString();
+    struct Seams {
+        ~Seams()
+        {
+            h5::JournaledFile::set_fault({});
+            h5::JournaledFile::set_allocation_fault({});
+        }
+    } seams;
+    h5::JournaledFile::set_fault([native](const std::string& at, h5::JournaledFile::Io io) {
+        return at == native && io != h5::JournaledFile::Io::OPEN && io != h5::JournaledFile::Io::READ ? EIO : 0;
+    });
+    open.file.root().create_dataset("held", h5::Type::FLOAT64, {4096}).write(std::vector<double>(4096, 1.5));
+    EXPECT_THROW(open.file.flush(), h5::Error);  // held from now on
+    h5::JournaledFile::set_allocation_fault([](std::size_t) { return true; });
+    open.file.root().create_dataset("lost", h5::Type::FLOAT64, {4096}).write(std::vector<double>(4096, 2.5));
+    EXPECT_TRUE(open.file.changes_lost());
+    try {
+        open.file.close();
+        ADD_FAILURE() << "closed";
+    } catch (const h5::ChangesLostError& e) {
+        EXPECT_EQ(e.code(), ENOMEM);
+        const std::string text = e.what();
+        EXPECT_NE(text.find("its last changes were not saved"), std::string::npos) << text;
+        EXPECT_NE(text.find("memory failed to hold one of them"), std::string::npos) << text;
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "not said as lost changes: " << e.what();
+    }
+    EXPECT_FALSE(open.file.is_open());
+    h5::JournaledFile::set_fault({});
+    h5::JournaledFile::set_allocation_fault({});
+    EXPECT_EQ(h5::File::open(open.path).root().member_names(), std::vector<std::string>{"saved"});
+}
+
 TEST(File, AMoveToTheFileItselfOrWhereNoFileCanBeMadeFailsAndTheFileGoesOnWhereItIs)
 {
     OpenFile open;

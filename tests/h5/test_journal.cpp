@@ -840,24 +840,35 @@ TEST_F(JournalTest, ACutAtOnceAndTwoFailedSavesNeverTakeTheFileForAnotherProgram
 // Fault: bytes written past the end and synced early, then cut off at once, then a revert: it found
 // the file at its last save's size and synced nothing, the next save had nothing to write, and the
 // close removed the journal while the cut was not on disk; a power cut then left a file longer than
-// its last save, and no journal. So did a close after such a cut without a revert. The cut is on disk
-// before the journal goes; where its sync fails, the journal stays for the next open.
-TEST_F(JournalTest, ACutMadeAtOnceIsOnDiskBeforeTheJournalGoes)
+// its last save, and no journal. So did a close after such a cut without a revert. Fault: that save
+// with nothing to write was reported done with the cut not on disk, which was longer than the save.
+// The cut is on disk once a revert ends, before a save is reported done and before the journal goes;
+// where its sync fails, the save fails, or the file is written no more and its journal stays for the
+// next open.
+TEST_F(JournalTest, ACutMadeAtOnceIsOnDiskBeforeASaveIsDoneAndBeforeTheJournalGoes)
 {
     const CrashScratch scratch;
     ASSERT_TRUE(scratch.dir.isValid());
     const std::string& path = scratch.path;
     const std::string before(30000, 'm');
     const std::string added(9000, 'a');
+    const struct {
+        const char* name;
+        bool reverted;
+        bool saved;  // a save with nothing to write before the close
+    } ways[] = {{"a revert, a save", true, true},
+                {"a save", false, true},
+                {"a revert, the close", true, false},
+                {"the close", false, false}};
     std::size_t checked = 0;
     Faults faults;
-    for (const bool reverted : {true, false})
+    for (const auto& way : ways)
     for (const bool sync_fails : {false, true}) {
-        const std::string name = std::string(reverted ? "a revert" : "no revert") +
-                                 (sync_fails ? ", the sync of the cut failing" : "");
+        const std::string name = std::string(way.name) + (sync_fails ? ", the sync of the cut failing" : "");
         SCOPED_TRACE(name);
         QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
         put_stamped(path, before);
+        const std::string saved = contents(path);
         CrashDisk disk(path, [&](const CrashDisk::State& state) {
             const Reopened reopened = reopen(scratch.crashed, state);
             if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
@@ -870,23 +881,39 @@ TEST_F(JournalTest, ACutMadeAtOnceIsOnDiskBeforeTheJournalGoes)
         file->write(before.size(), added.size(), added.data());  // synced early
         ASSERT_EQ(file->unsynced(), 0u);
         file->truncate(before.size());  // cut at once
-        if (reverted) {
-            file->discard();
-            file->resume();
-        }
-        file->commit();  // nothing to write
         if (sync_fails)
             disk.fail_sync(1, path);
+        if (way.reverted) {
+            file->discard();  // its sync failing, the file is written no more: its journal stays
+            EXPECT_EQ(file->frozen().empty(), !sync_fails);
+            if (!sync_fails) {
+                EXPECT_EQ(difference(disk.lasting_file(), saved), "") << "the disk after the revert";
+            }
+            if (way.saved)
+                file->resume();
+        }
+        if (way.saved) {
+            try {
+                file->commit();  // nothing to write
+                EXPECT_FALSE(sync_fails) << "a save whose sync failed was reported done";
+                EXPECT_EQ(difference(disk.lasting_file(), saved), "") << "the disk after the save reported done";
+            } catch (const h5::Error&) {
+                EXPECT_TRUE(sync_fails);
+            }
+            disk.fail_sync(0);
+        }
+        const bool close_fails = sync_fails && !way.reverted && !way.saved;
         try {
             file->close();
-            EXPECT_FALSE(sync_fails) << "a close whose sync failed";
+            EXPECT_FALSE(close_fails) << "a close whose sync failed";
         } catch (const h5::Error&) {
-            EXPECT_TRUE(sync_fails);
+            EXPECT_TRUE(close_fails);
         }
         disk.fail_sync(0);
         disk.crash_now();
         checked += disk.checked();
-        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))), sync_fails);
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))),
+                  sync_fails && (way.reverted || !way.saved));
         auto again = JournaledFile::open(path);
         EXPECT_EQ(difference(logical(*again), before), "");
         again->close();
@@ -897,6 +924,32 @@ TEST_F(JournalTest, ACutMadeAtOnceIsOnDiskBeforeTheJournalGoes)
     EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
+// Fault: a save whose journal failed to take the next interval's header, a revert, then a cut: the
+// close took the file for one only opened (its header was not on disk), committed nothing and
+// reported done, and the file opened again at its size before the cut. A file written since it was
+// opened is committed at its close, however its journal fared.
+TEST_F(JournalTest, AClosingAfterASaveWhoseJournalFailedCommitsACutMadeSince)
+{
+    const std::string before = patterned(9000);
+    put_stamped(path, before);
+    const std::string journal = JournaledFile::journal_path(path);
+    auto file = JournaledFile::open(path);
+    file->write(10, 3, "XYZ");
+    // Its header, its records, then the next interval's header.
+    int syncs = 0;
+    JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+        return at == journal && io == JournaledFile::Io::SYNC && ++syncs == 3 ? EIO : 0;
+    });
+    EXPECT_THROW(file->commit(), h5::Error);
+    JournaledFile::set_fault({});
+    EXPECT_EQ(syncs, 3);
+    file->discard();
+    file->resume();
+    EXPECT_EQ(difference(logical(*file), before), "");
+    file->truncate(5000);
+    file->close();
+    EXPECT_EQ(difference(file_as_read(path), before.substr(0, 5000)), "");
+}
 // Fault: 48 KiB written past the end and synced early, a sync that failed, the size set back into
 // that part, and a save that failed at the sync after its cut, which let the pages go: the save's
 // own cut was never noted as a cut's, so the zeros it put in the rest of its page were kept nowhere,
@@ -951,6 +1004,253 @@ TEST_F(JournalTest, TheCutASaveMakesKeepsItsZerosAsACutMadeAtOnceDoes)
     EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
+
+// Fault: a save that failed, the size set back into the last save with a little written there, a
+// second save whose sync right after its cut failed, then a revert: the revert wrote the records
+// back over the cut and synced them, but kept the note of that cut, so a write just past the end
+// took the last save's bytes in the end's page for the cut's zeros: they read as zeros, and the save
+// reported done wrote them so. A revert ends every note of what it undid: the file reads as the
+// last save with the write after it, on disk once that save is done, and a power cut leaves the
+// last save or the one tried.
+TEST_F(JournalTest, ARevertAfterACutWhoseSyncFailedEndsTheCutsNoteAndKeepsTheLastSaveWhole)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before = patterned(9000);
+    const std::string added = patterned(3000);
+    std::size_t checked = 0;
+    Faults faults;
+    for (const std::uint64_t cut : {5000, 8500})
+    for (const bool evicting : {false, true}) {
+        const std::string name =
+            "the size set back to " + std::to_string(cut) + (evicting ? ", the failed syncs' pages evicted" : "");
+        SCOPED_TRACE(name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        SavedOrTried versions{before, before + added};
+        std::string& model = versions.model;
+        CrashDisk disk(path, versions.check(scratch.crashed, name, faults));
+        disk.evict_failed_pages(evicting);
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), added.size(), added.data());  // at once
+        versions.tried = true;
+        disk.set_context(1);
+        disk.fail_sync(1, path);
+        EXPECT_THROW(file->commit(), h5::Error);
+        file->truncate(cut);
+        file->write(cut - 10, 10, "a little..");
+        model.resize(cut);
+        model.replace(cut - 10, 10, "a little..");
+        disk.set_context(2);
+        disk.fail_sync(2, path);  // the one right after the save's cut
+        EXPECT_THROW(file->commit(), h5::Error);
+        disk.fail_sync(0);
+        file->discard();
+        file->resume();
+        model = before;
+        versions.tried = false;
+        EXPECT_EQ(difference(logical(*file), before), "") << "after the revert";
+        file->write(before.size(), 100, added.data());  // just past the end
+        model += added.substr(0, 100);
+        EXPECT_EQ(difference(logical(*file), model), "") << "after the write past the end";
+        versions.tried = true;
+        disk.set_context(3);
+        file->commit();
+        versions.done();
+        disk.set_context(4);
+        disk.crash_now();
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
+        EXPECT_EQ(difference(disk.lasting_file(), contents(path)), "") << "the disk is the save";
+        checked += disk.checked();
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), model), "");
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
+// Fault: a revert after a save whose sync failed right after its cut kept the note of that cut, and
+// a write past the end then read the last save's bytes as zeros, which a save reported done could
+// write so. Fault: a save with nothing to write after a cut made at once was reported done with the
+// disk longer than the save. Fault: after a save whose journal sync failed and a revert, the close
+// of a file cut since committed nothing. Fault: a save reported done left on disk, past the file's
+// size around its stamp, other bytes than the file read there. Fault: a revert after a cut made at
+// once whose sync had failed left that cut off the disk, and a write past the end later read on
+// disk what the cut had taken. Random sessions of writes
+// (in place, past the end, over page edges), cuts, grows, saves and reverts on a disk that keeps
+// any subset of what was not synced, where syncs and writes of the file or its journal fail now and
+// then (a failed sync drops its pages, a failed write writes nothing): every read is the model of
+// the file as written, every crash reopens as the last save reported done or one tried since, the
+// disk after each save reported done is that save byte for byte, its length included, and the file
+// closed and reopened reads as the model. TERVALIS_JOURNAL_SESSIONS sets how many sessions of each
+// kind run and TERVALIS_JOURNAL_FIRST_SESSION the first seed (more by hand).
+TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsTheirModel)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    unsigned sessions = 15;
+    if (const QByteArray set = qgetenv("TERVALIS_JOURNAL_SESSIONS"); !set.isEmpty())
+        sessions = set.toUInt();
+    unsigned first = 1;
+    if (const QByteArray set = qgetenv("TERVALIS_JOURNAL_FIRST_SESSION"); !set.isEmpty())
+        first = set.toUInt();
+    // Each kind runs its first sessions, and those that once went wrong: a revert that kept its cut's
+    // note (28, 205), a save with nothing to write before a pending cut (166), a close that took the
+    // file for one only opened (552), what cut writes left around a save's stamp (862, 1912), and a
+    // revert that left a cut whose sync failed off the disk (2107).
+    const struct {
+        const char* name;
+        bool evicting;
+        bool failing_writes;
+        std::vector<unsigned> once_wrong;
+    } kinds[] = {{"failing syncs", false, false, {28, 166, 205, 552, 862, 1912}},
+                 {"failing syncs, their pages evicted", true, false, {2107}},
+                 {"failing syncs and writes, pages evicted", true, true, {}}};
+    constexpr std::uint64_t page = 4096;
+    std::size_t run = 0;
+    std::size_t wrong = 0;
+    std::size_t checked = 0;
+    Faults faults;
+    std::vector<std::pair<std::size_t, unsigned>> seeded;  // kind, seed
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+        for (const unsigned seed : kinds[k].once_wrong)
+            seeded.emplace_back(k, seed);
+        for (unsigned seed = first; seed < first + sessions; ++seed)
+            seeded.emplace_back(k, seed);
+    }
+    for (const auto& [k, seed] : seeded) {
+        const auto& kind = kinds[k];
+        const std::string name = std::string(kind.name) + ", seed " + std::to_string(seed);
+        const std::size_t bad_before = faults.bad;
+        std::mt19937 random(seed * 31 + unsigned(k));
+        const auto letters = [&](std::size_t length) {
+            std::string bytes(length, char('A' + random() % 26));
+            for (std::size_t i = 0; i < length; i += 1 + random() % 97)
+                bytes[i] = char('a' + random() % 26);
+            return bytes;
+        };
+        QFile::remove(QString::fromStdString(scratch.journal));
+        std::string last = letters(6000 + random() % 14000);
+        put_stamped(path, last);
+        std::string model = last;
+        std::set<std::string> tried;  // since the last save reported done
+        int step = 0;
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            if (faults.bad > bad_before)
+                return;  // one fault a session
+            const Reopened reopened = reopen(scratch.crashed, state);
+            if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                faults.add(name + ", step " + std::to_string(step) + ": its own journal was set aside");
+            else if (reopened.found != last && tried.count(reopened.found) == 0)
+                faults.add(name + ", step " + std::to_string(step) + ": a crash leaves " +
+                           difference(reopened.found, last));
+        });
+        disk.evict_failed_pages(kind.evicting);
+        std::uint64_t context = 0;
+        const auto versions_changed = [&] { disk.set_context(++context); };
+        const auto disarm = [&] {
+            disk.fail_sync(0);
+            disk.fail_write(0);
+        };
+        const auto saved = [&](const char* what) {
+            last = model;
+            tried.clear();
+            versions_changed();
+            const std::string lasting = disk.lasting_file();
+            if (const std::string differs = difference(lasting, contents(path)); !differs.empty())
+                faults.add(name + ", step " + std::to_string(step) + ": the disk after " + what +
+                           " reported done is not the file: " + differs);
+            else if (const std::string differs = difference(as_read(lasting), model); !differs.empty())
+                faults.add(name + ", step " + std::to_string(step) + ": the disk after " + what +
+                           " reported done is not the save: " + differs);
+        };
+        JournaledFile::set_unsynced_limit(random() % 3 == 0 ? 0 : random() % 2 ? page : 4 * page);
+        auto file = JournaledFile::open(path);
+        for (; step < 40 && faults.bad == bad_before; ++step) {
+            const unsigned op = random() % 100;
+            const bool saving = op >= 60 && op < 85;
+            if (op < 85 && random() % 100 < (saving ? 40u : 10u)) {
+                const std::string only = random() % 4 != 0 ? path : std::string();
+                const int nth = 1 + int(random() % 4);
+                if (kind.failing_writes && random() % 2 == 0)
+                    disk.fail_write(nth, only);
+                else
+                    disk.fail_sync(nth, only);
+            }
+            const std::uint64_t size = model.size();
+            if (op < 40) {
+                std::uint64_t at = 0;
+                switch (random() % 4) {
+                    case 0: at = random() % (size + 3000); break;
+                    case 1: at = size + random() % 100; break;  // just past the end
+                    case 2: at = (size / page + random() % 3) * page; at -= std::min<std::uint64_t>(at, random() % 50); break;
+                    default: at = size > 0 ? random() % size : 0; break;
+                }
+                const std::string bytes = letters(1 + random() % (random() % 4 != 0 ? 300 : 6000));
+                file->write(at, bytes.size(), bytes.data());
+                model.resize(std::max<std::size_t>(model.size(), at + bytes.size()), '\0');
+                model.replace(at, bytes.size(), bytes);
+            } else if (op < 52) {
+                const std::uint64_t to = size > 0 ? random() % size : 0;
+                file->truncate(to);
+                model.resize(to);
+            } else if (op < 60) {
+                const std::uint64_t to = size + 1 + random() % 6000;
+                file->truncate(to);
+                model.resize(to, '\0');
+            } else if (saving) {
+                tried.insert(model);
+                versions_changed();
+                try {
+                    file->commit();
+                    disarm();
+                    saved("a save");
+                } catch (const h5::Error&) {
+                    // Reported failed: its version stays among the tried ones.
+                }
+            } else {
+                disarm();
+                file->discard();
+                file->resume();
+                model = last;
+                tried.clear();
+                versions_changed();
+            }
+            disarm();
+            if (!file->frozen().empty())
+                faults.add(name + ", step " + std::to_string(step) + ": frozen: " + file->frozen());
+            else if (const std::string differs = difference(logical(*file), model); !differs.empty())
+                faults.add(name + ", step " + std::to_string(step) + ": it reads " + differs);
+        }
+        if (faults.bad == bad_before) {
+            disk.crash_now();
+        }
+        if (faults.bad == bad_before) {
+            tried.insert(model);
+            versions_changed();
+            try {
+                file->close();
+                saved("the close");
+            } catch (const h5::Error& e) {
+                faults.add(name + ": the close failed: " + e.what());
+            }
+            auto again = JournaledFile::open(path);
+            if (const std::string differs = difference(logical(*again), model);
+                !differs.empty() && faults.bad == bad_before)
+                faults.add(name + ": reopened, it reads " + differs);
+            again->close();
+        }
+        checked += disk.checked();
+        file.reset();
+        JournaledFile::set_unsynced_limit(0);
+        ++run;
+        wrong += faults.bad > bad_before;
+    }
+    std::printf("[          ] %zu sessions, %zu of them wrong, %zu crash states checked\n", run, wrong, checked);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
 // What was written at once stays kept while a failed commit holds every later write: a later write
 // over it reads as the later one, and when a sync then fails (its pages let go) the kept bytes go
 // under it, wherever the later write starts: inside what was written at once, where it starts, or
@@ -2162,6 +2462,55 @@ TEST_F(JournalTest, AWriteMemoryFailsToHoldIsHeldInWhatWasKeptAsideOrTheChangesA
         file->close();
         wanted = before;
         wanted.replace(100, 5, "after");
+        EXPECT_EQ(difference(file_as_read(path), wanted), "");
+    }
+}
+
+// Memory that fails while a failed sync moves what was written at once into memory: what was kept
+// aside takes it (alone, or in parts under a write held over it), so nothing is lost and the file is
+// not frozen; the bound trips with its words, and the next save puts all of it on disk.
+TEST_F(JournalTest, WhatAFailedSyncMovesIntoMemoryIsHeldInWhatWasKeptAsideWhenMemoryFails)
+{
+    const std::string before(9000, 'm');
+    const std::string added = patterned(8192);
+    for (const bool held_over : {false, true}) {
+        SCOPED_TRACE(held_over ? "a write held over part of it" : "nothing held over it");
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        const std::uint64_t end = contents(path).size();
+        std::string wanted = before + std::string(end - before.size(), '\0') + added;
+        auto file = JournaledFile::open(path);
+        file->write(end, added.size(), added.data());  // at once
+        if (held_over) {
+            fail({JournaledFile::Io::WRITE}, EIO);
+            EXPECT_THROW(file->commit(), h5::Error);  // held from now on
+            JournaledFile::set_fault({});
+            file->write(end + 100, 10, "held over.");
+            wanted.replace(end + 100, 10, "held over.");
+        }
+        int asked = 0;
+        JournaledFile::set_allocation_fault([&](std::size_t) { return asked++ == 0; });
+        fail({JournaledFile::Io::SYNC}, EIO);
+        EXPECT_THROW(file->commit(), h5::Error);
+        JournaledFile::set_fault({});
+        JournaledFile::set_allocation_fault({});
+        EXPECT_GT(asked, 0) << "no memory was taken for it";
+        EXPECT_EQ(file->frozen(), "");
+        EXPECT_FALSE(file->changes_lost());
+        EXPECT_EQ(difference(logical(*file), wanted), "");
+        try {
+            file->check_held_memory();
+            ADD_FAILURE() << "the bound holds";
+        } catch (const h5::ChangesLostError& e) {
+            ADD_FAILURE() << e.what();
+        } catch (const h5::WriteError& e) {
+            EXPECT_EQ(e.code(), ENOMEM);
+            EXPECT_NE(std::string(e.what()).find("the changes it has not taken fill the memory held for them"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_NO_THROW(file->commit());
+        file->close();
         EXPECT_EQ(difference(file_as_read(path), wanted), "");
     }
 }
