@@ -1,10 +1,12 @@
 // What a failed save costs after many failed before it: a 4 MiB file with 1 MiB written past its end
 // and 16 pieces of 4 KiB in place, whose medium then fails while its journal can still be written
-// (every write, size change and sync of the file refused, or only its syncs), saved over and over
+// (every write, size change and sync of the file refused, only its syncs, or only each save's second
+// sync, the one after its stamp is on disk), saved over and over
 // with a few bytes changed in place each time, as the library rewrites its superblock. Prints the
 // mean time of a failed save around the 1,000th, 5,000th and 10,000th, and the journal's size then.
 // On disk (the system's temporary folder), so that the journal's syncs are real. Run by hand:
-//   build/bench/bench_failed_saves [writes|syncs] [saves]
+//   build/bench/bench_failed_saves [writes|syncs|late] [saves]
+// (TMPDIR=/dev/shm for the cost of the journal's own work, without the disk's.)
 
 #include "h5/error.h"
 #include "h5/journal.h"
@@ -37,6 +39,7 @@ constexpr std::size_t piece = 64 * 1024;
 int main(int argc, char** argv)
 {
     const bool syncs_only = argc > 1 && std::strcmp(argv[1], "syncs") == 0;
+    const bool late = argc > 1 && std::strcmp(argv[1], "late") == 0;
     const int saves = argc > 2 ? std::atoi(argv[2]) : 10000;
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench-failed-saves-XXXXXX"));
     const std::string path = dir.filePath(QStringLiteral("p.tvp")).toStdString();
@@ -58,19 +61,24 @@ int main(int argc, char** argv)
     for (std::uint64_t k = 0; k < 16; ++k)
         file->write(k * (file_size / 16), 4096, bytes.data());
 
+    int syncs = 0;  // of the file in this save
     JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
         if (at != path)
             return 0;
+        if (late)
+            return io == JournaledFile::Io::SYNC && ++syncs == 2 ? EIO : 0;
         return io == JournaledFile::Io::SYNC || (!syncs_only && (io == JournaledFile::Io::WRITE || io == JournaledFile::Io::RESIZE))
                    ? EIO
                    : 0;
     });
-    std::printf("the file's %s fail; %d saves\n", syncs_only ? "syncs" : "writes, size changes and syncs", saves);
+    std::printf("the file's %s fail; %d saves\n",
+                late ? "second syncs of each save" : syncs_only ? "syncs" : "writes, size changes and syncs", saves);
     double window_ms = 0;
     int failed = 0;
     for (int n = 1; n <= saves; ++n) {
         const std::string changed = std::to_string(n);
         file->write(64, changed.size(), changed.data());
+        syncs = 0;
         const auto start = std::chrono::steady_clock::now();
         try {
             file->commit();

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/mman.h>
@@ -185,8 +186,12 @@ int main(int argc, char** argv)
         hundred.start();
         for (int i = 0; most <= 0 || i < most; ++i) {
             if (times && i > 0 && i % 100 == 0) {
-                std::printf("measurements %d to %d: %.1f ms a measurement, held %.1f MiB\n", i - 100, i,
-                            double(hundred.nsecsElapsed()) / 1e8, mib(journal->held()));
+                std::printf("measurements %d to %d: %.1f ms a measurement, held %.1f MiB, journal %lld bytes\n",
+                            i - 100, i, double(hundred.nsecsElapsed()) / 1e8, mib(journal->held()),
+                            static_cast<long long>(QFileInfo(QString::fromStdString(
+                                                                 h5::JournaledFile::journal_path(native)))
+                                                       .size()));
+                std::fflush(stdout);
                 hundred.restart();
             }
             if (verbose) {

@@ -1087,6 +1087,7 @@ void JournaledFile::hold_unsynced()
                 with_kept_aside([&] { held_.emplace(from, std::vector<unsigned char>(run.bytes, run.bytes + run.length)); });
                 held_past_end_ += past_end(from, to);
                 held_bytes_ += to - from;
+                figures_seen.largest_range = std::max(figures_seen.largest_range, to - from);
             } else {
                 for (const auto& [a, b] : parts)
                     hold(a, b, first->second.data() + (a - from));
@@ -1349,6 +1350,7 @@ void JournaledFile::hold(std::uint64_t offset, std::uint64_t held_end, const uns
     held_.insert(one.extract(one.begin()));
     held_past_end_ += past_end(start, stop);
     held_bytes_ += size;
+    figures_seen.largest_range = std::max<std::uint64_t>(figures_seen.largest_range, size);
     keep_bound();
 }
 
@@ -1592,18 +1594,13 @@ void JournaledFile::commit_held()
     header_to_disk();
     // The old contents of everything the commit changes below the last commit's end: the held
     // writes, and all from the lowest truncation on (what it cut, the stamp and what lies before it).
+    // (Only those that begin below the cut: what is held past the end, however much, costs nothing here.)
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
-    std::uint64_t held_bytes = 0;
-    for (const auto& [offset, bytes] : held_) {
-        held_bytes += bytes.size();
-        figures_seen.largest_range = std::max<std::uint64_t>(figures_seen.largest_range, bytes.size());
-        const std::uint64_t end = std::min<std::uint64_t>(offset + bytes.size(), cut_);
-        if (offset < end)
-            ranges.emplace_back(offset, end);
-    }
+    for (auto it = held_.begin(); it != held_.end() && it->first < cut_; ++it)
+        ranges.emplace_back(it->first, std::min<std::uint64_t>(it->first + it->second.size(), cut_));
     if (cut_ < end_)
         ranges.emplace_back(cut_, end_);
-    figures_seen.largest_commit = std::max(figures_seen.largest_commit, held_bytes + (base_ - cut_));
+    figures_seen.largest_commit = std::max(figures_seen.largest_commit, held_bytes_ + (base_ - cut_));
 
     // Each range once an interval: where no attempt recorded it, nothing was written over it yet.
     std::string records;

@@ -26,7 +26,9 @@
 // reads with, in the bytes after it (HDF5 reads a file only up to the end its superblock names,
 // so other readers ignore them; a writer of theirs cuts them off). The stamp of the last commit is
 // never overwritten before the next one is on disk, so that a file torn by a commit holds one of
-// the two, and no other version of it holds either. A file without a stamp gets one, on disk,
+// the two, and no other version of it holds either; a commit that failed once its stamp was on
+// disk leaves that one to the next commit instead (the journal notes it; a failed commit's note
+// that no stamp kept needs, the next one's goes over). A file without a stamp gets one, on disk,
 // before its first write. Opening a file that has a journal first writes back what the journal's
 // complete records restore, each byte as the first record of it holds it: the last commit's stamp
 // first, synced, so that a file stopped at any later write still holds a stamp its journal rolls
