@@ -7,7 +7,8 @@
 // "--whole" as a fifth argument adds them as one edit kept only as a whole (as a download does),
 // which is undone when it stops; the rescue then holds the last save. TRIAL_MEASUREMENTS=N stops
 // after N measurements instead; TRIAL_TIMES prints the mean time of a measurement (each one a
-// failed save) over each hundred.
+// failed save) over each hundred, and the journal's size; TRIAL_HEALTHY leaves the medium whole, for
+// the same edit's times on a medium that does not fail.
 
 #include "api/database/base/base.h"
 #include "api/database/pellixdescription/pellixdescription.h"
@@ -145,9 +146,10 @@ int main(int argc, char** argv)
         return made;
     };
     // The medium fails from now on.
-    h5::JournaledFile::set_fault([native](const std::string& at, h5::JournaledFile::Io io) {
-        return at == native && io != h5::JournaledFile::Io::OPEN && io != h5::JournaledFile::Io::READ ? EIO : 0;
-    });
+    if (!qEnvironmentVariableIsSet("TRIAL_HEALTHY"))
+        h5::JournaledFile::set_fault([native](const std::string& at, h5::JournaledFile::Io io) {
+            return at == native && io != h5::JournaledFile::Io::OPEN && io != h5::JournaledFile::Io::READ ? EIO : 0;
+        });
     int stored = 0;
     QString words;
     bool lost = false;
