@@ -67,9 +67,8 @@ int main(int argc, char** argv)
             return 0;
         if (late)
             return io == JournaledFile::Io::SYNC && ++syncs == 2 ? EIO : 0;
-        return io == JournaledFile::Io::SYNC || (!syncs_only && (io == JournaledFile::Io::WRITE || io == JournaledFile::Io::RESIZE))
-                   ? EIO
-                   : 0;
+        const bool refused = io == JournaledFile::Io::WRITE || io == JournaledFile::Io::RESIZE;
+        return io == JournaledFile::Io::SYNC || (!syncs_only && refused) ? EIO : 0;
     });
     std::printf("the file's %s fail; %d saves\n",
                 late ? "second syncs of each save" : syncs_only ? "syncs" : "writes, size changes and syncs", saves);

@@ -1197,10 +1197,12 @@ void JournaledFile::drop_unneeded_notes()
     const auto needed = [&](std::uint64_t at) {
         const auto* note = reinterpret_cast<const unsigned char*>(journal_copy_.data()) + at;
         const auto kept = stamps_.find(get64(note + 16));
-        return kept != stamps_.end() && kept->second == journal_copy_.substr(static_cast<std::size_t>(at) + 24, stamp_bytes);
+        return kept != stamps_.end() &&
+               kept->second == journal_copy_.substr(static_cast<std::size_t>(at) + 24, stamp_bytes);
     };
-    // The stamp of one at the end is on disk nowhere, or is written over no more: the rollback needs
-    // it not. The next append goes over it (it is as long as one at least).
+    // One at the end whose stamp is kept no more: the stamps kept are whole on disk without it (its
+    // own never was synced, or a later one was), and the rollback knows the file by them. The next
+    // append goes over it (it is as long as one at least).
     while (!tail_notes_.empty() && !needed(tail_notes_.back())) {
         journal_size_ = tail_notes_.back();
         journal_copy_.resize(static_cast<std::size_t>(journal_size_));

@@ -2466,7 +2466,8 @@ TEST_F(JournalTest, ManyFailedSavesThenASaveAPowerCutOrARevertLeaveTheFileAsWrit
     const struct {
         const char* name;
         Ending ending;
-    } endings[] = {{"then a save", Ending::SAVE}, {"then a power cut", Ending::POWER_CUT}, {"then a revert", Ending::REVERT}};
+    } endings[] = {
+        {"then a save", Ending::SAVE}, {"then a power cut", Ending::POWER_CUT}, {"then a revert", Ending::REVERT}};
     std::size_t checked = 0;
     Faults faults;
     for (const FailingSave& failing : failing_saves)
