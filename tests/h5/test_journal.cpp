@@ -2454,8 +2454,9 @@ TEST_F(JournalTest, TheJournalAndTheStampsKeptDoNotGrowWithTheFailedSaves)
 }
 
 // Many failed saves, of writes in place, past the end and cuts, then a save, a power cut or a
-// revert, on a disk that loses what was not synced: every crash state opens as the last save (or
-// the save tried last), and the file reads as written, then as the save or the revert left it.
+// revert, on a disk that loses what was not synced and lets go of the pages a failed sync wrote:
+// every crash state opens as the last save (or the save tried last), and the file reads as
+// written, then as the save or the revert left it.
 TEST_F(JournalTest, ManyFailedSavesThenASaveAPowerCutOrARevertLeaveTheFileAsWritten)
 {
     const CrashScratch scratch;
@@ -2479,6 +2480,7 @@ TEST_F(JournalTest, ManyFailedSavesThenASaveAPowerCutOrARevertLeaveTheFileAsWrit
         SavedOrTried versions{before, before};
         std::string& model = versions.model;
         CrashDisk disk(path, versions.check(scratch.crashed, name, faults));
+        disk.evict_failed_pages(true);  // a failed sync lets go of what it wrote: it reads as on disk
         auto file = JournaledFile::open(path);
         versions.tried = true;
         for (int n = 0; n < 16; ++n) {
