@@ -5,7 +5,10 @@
 // the rescue holds every measurement. Run it under a limit to see the bound follow what is left:
 //   build/bench/large_failing_medium_trial <copy of file.tvp> <rescue.tvp> [values per array] [MiB to take first]
 // "--whole" as a fifth argument adds them as one edit kept only as a whole (as a download does),
-// which is undone when it stops; the rescue then holds the last save.
+// which is undone when it stops; the rescue then holds the last save. TRIAL_MEASUREMENTS=N stops
+// after N measurements instead; TRIAL_TIMES prints the mean time of a measurement (each one a
+// failed save) over each hundred, and the journal's size; TRIAL_HEALTHY leaves the medium whole, for
+// the same edit's times on a medium that does not fail.
 
 #include "api/database/base/base.h"
 #include "api/database/pellixdescription/pellixdescription.h"
@@ -20,6 +23,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/mman.h>
@@ -142,9 +146,10 @@ int main(int argc, char** argv)
         return made;
     };
     // The medium fails from now on.
-    h5::JournaledFile::set_fault([native](const std::string& at, h5::JournaledFile::Io io) {
-        return at == native && io != h5::JournaledFile::Io::OPEN && io != h5::JournaledFile::Io::READ ? EIO : 0;
-    });
+    if (!qEnvironmentVariableIsSet("TRIAL_HEALTHY"))
+        h5::JournaledFile::set_fault([native](const std::string& at, h5::JournaledFile::Io io) {
+            return at == native && io != h5::JournaledFile::Io::OPEN && io != h5::JournaledFile::Io::READ ? EIO : 0;
+        });
     int stored = 0;
     QString words;
     bool lost = false;
@@ -177,7 +182,20 @@ int main(int argc, char** argv)
         }
     } else {
         const bool verbose = qEnvironmentVariableIsSet("TRIAL_VERBOSE");
-        for (int i = 0;; ++i) {
+        const bool times = qEnvironmentVariableIsSet("TRIAL_TIMES");
+        const int most = qEnvironmentVariableIntValue("TRIAL_MEASUREMENTS");
+        QElapsedTimer hundred;
+        hundred.start();
+        for (int i = 0; most <= 0 || i < most; ++i) {
+            if (times && i > 0 && i % 100 == 0) {
+                std::printf("measurements %d to %d: %.1f ms a measurement, held %.1f MiB, journal %lld bytes\n",
+                            i - 100, i, double(hundred.nsecsElapsed()) / 1e8, mib(journal->held()),
+                            static_cast<long long>(QFileInfo(QString::fromStdString(
+                                                                 h5::JournaledFile::journal_path(native)))
+                                                       .size()));
+                std::fflush(stdout);
+                hundred.restart();
+            }
             if (verbose) {
                 const h5::MemoryLimits left = h5::memory_limits();
                 std::printf("%d: held %.2f MiB, bound %.2f MiB, VmSize %.1f MiB, left of the address space %.1f MiB\n",

@@ -1028,6 +1028,7 @@ void JournaledFile::write_header()
     resize(journal_fd_, 0, journal_);
     write_all(journal_fd_, head.data(), head.size(), 0, journal_);
     journal_copy_ = head;
+    tail_notes_.clear();
     journal_size_ = header_bytes_ = head.size();
 }
 
@@ -1091,6 +1092,7 @@ void JournaledFile::hold_unsynced()
                 });
                 held_past_end_ += past_end(from, to);
                 held_bytes_ += to - from;
+                figures_seen.largest_range = std::max(figures_seen.largest_range, to - from);
             } else {
                 for (const auto& [a, b] : parts)
                     hold(a, b, first->second.data() + (a - from));
@@ -1193,6 +1195,36 @@ void JournaledFile::journal_append(const std::string& bytes)
     sync_data(journal_fd_, journal_);
     journal_copy_ += bytes;
     journal_size_ += bytes.size();
+}
+
+void JournaledFile::drop_unneeded_notes()
+{
+    const auto needed = [&](std::uint64_t at) {
+        const auto* note = reinterpret_cast<const unsigned char*>(journal_copy_.data()) + at;
+        const auto kept = stamps_.find(get64(note + 16));
+        return kept != stamps_.end() &&
+               kept->second == journal_copy_.substr(static_cast<std::size_t>(at) + 24, stamp_bytes);
+    };
+    // One at the end whose stamp is kept no more: the stamps kept are whole on disk without it (its
+    // own never was synced, or a later one was), and the rollback knows the file by them. The next
+    // append goes over it (it is as long as one at least).
+    while (!tail_notes_.empty() && !needed(tail_notes_.back())) {
+        journal_size_ = tail_notes_.back();
+        journal_copy_.resize(static_cast<std::size_t>(journal_size_));
+        tail_notes_.pop_back();
+    }
+    // One still needed, after some that are not: on disk over the first of those before the append
+    // goes over it where it was, so that a torn append leaves it whole.
+    if (tail_notes_.size() >= 2 && std::none_of(tail_notes_.begin(), std::prev(tail_notes_.end()), needed)) {
+        const std::uint64_t first = tail_notes_.front();
+        const std::string note = journal_copy_.substr(static_cast<std::size_t>(tail_notes_.back()));
+        write_all(journal_fd_, note.data(), note.size(), first, journal_);
+        sync_data(journal_fd_, journal_);
+        journal_copy_.resize(static_cast<std::size_t>(first));
+        journal_copy_ += note;
+        journal_size_ = journal_copy_.size();
+        tail_notes_ = {first};
+    }
 }
 
 void JournaledFile::read(std::uint64_t offset, std::size_t count, void* buffer) const
@@ -1325,6 +1357,7 @@ void JournaledFile::hold(std::uint64_t offset, std::uint64_t held_end, const uns
     held_.insert(one.extract(one.begin()));
     held_past_end_ += past_end(start, stop);
     held_bytes_ += size;
+    figures_seen.largest_range = std::max<std::uint64_t>(figures_seen.largest_range, size);
     keep_bound();
 }
 
@@ -1572,18 +1605,13 @@ void JournaledFile::commit_held()
     header_to_disk();
     // The old contents of everything the commit changes below the last commit's end: the held
     // writes, and all from the lowest truncation on (what it cut, the stamp and what lies before it).
+    // (Only those that begin below the cut: what is held past the end, however much, costs nothing here.)
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
-    std::uint64_t held_bytes = 0;
-    for (const auto& [offset, bytes] : held_) {
-        held_bytes += bytes.size();
-        figures_seen.largest_range = std::max<std::uint64_t>(figures_seen.largest_range, bytes.size());
-        const std::uint64_t end = std::min<std::uint64_t>(offset + bytes.size(), cut_);
-        if (offset < end)
-            ranges.emplace_back(offset, end);
-    }
+    for (auto it = held_.begin(); it != held_.end() && it->first < cut_; ++it)
+        ranges.emplace_back(it->first, std::min<std::uint64_t>(it->first + it->second.size(), cut_));
     if (cut_ < end_)
         ranges.emplace_back(cut_, end_);
-    figures_seen.largest_commit = std::max(figures_seen.largest_commit, held_bytes + (base_ - cut_));
+    figures_seen.largest_commit = std::max(figures_seen.largest_commit, held_bytes_ + (base_ - cut_));
 
     // Each range once an interval: where no attempt recorded it, nothing was written over it yet.
     std::string records;
@@ -1603,27 +1631,39 @@ void JournaledFile::commit_held()
     // And where this attempt's stamp goes, before anything is written in place.
     const std::uint64_t place = stamp_place();
     const std::string stamp = stamp_.empty() ? std::string() : journal::stamp(size_, new_identity());
+    const std::size_t note_at = records.size();
     if (!stamp.empty())
         records += journal::note(salt_, place, stamp);
-    if (!records.empty())
+    if (!records.empty()) {
+        // What failed attempts noted and no kept stamp needs takes no room: the journal stays as
+        // long however many fail.
+        drop_unneeded_notes();
+        const std::uint64_t at = journal_size_;
         journal_append(records);
+        if (note_at > 0)
+            tail_notes_.clear();
+        if (!stamp.empty())
+            tail_notes_.push_back(at + note_at);
+    }
     for (const auto& [from, to] : pieces)
         add_span(recorded_, from, to);
 
+    bool stamped = false;
     try {
-        write_in_place(place, stamp);
+        write_in_place(place, stamp, stamped);
     } catch (...) {
-        // Written in place in part, maybe: nothing is written to the file until the next commit,
-        // and that one leaves this attempt's stamp whole too until its own is on disk.
-        if (!stamp.empty())
-            stamps_.emplace(place, stamp);
+        // Written in place in part, maybe: nothing is written to the file until the next commit.
+        // Until its stamp is on disk this attempt wrote over none of the stamps kept, and keeps
+        // them; from then on its own is the one the next commit leaves whole until its own is.
+        if (stamped)
+            stamps_ = {{place, stamp}};
         holding_ = true;
         physical_ = std::min(physical_, size_);
         throw;
     }
 }
 
-void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp)
+void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp, bool& stamped)
 {
     Spans kept;  // the stamps that may be on disk
     for (const auto& [at, bytes] : stamps_)
@@ -1697,6 +1737,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     if (!stamp.empty())
         put(reinterpret_cast<const unsigned char*>(stamp.data()), place, place + stamp.size());
     sync_file();
+    stamped = !stamp.empty();
 
     // Then the stamps it keeps: what reads there, zeros past it; the size.
     std::vector<unsigned char> bytes;
@@ -1762,6 +1803,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     salt_ = salt;
     recorded_.clear();
     journal_copy_ = head;
+    tail_notes_.clear();
     journal_size_ = header_bytes_ = head.size();
     header_on_disk_ = true;
 }

@@ -26,7 +26,9 @@
 // reads with, in the bytes after it (HDF5 reads a file only up to the end its superblock names,
 // so other readers ignore them; a writer of theirs cuts them off). The stamp of the last commit is
 // never overwritten before the next one is on disk, so that a file torn by a commit holds one of
-// the two, and no other version of it holds either. A file without a stamp gets one, on disk,
+// the two, and no other version of it holds either; a commit that failed once its stamp was on
+// disk leaves that one to the next commit instead (the journal notes it; a failed commit's note
+// that no stamp kept needs, the next one's goes over). A file without a stamp gets one, on disk,
 // before its first write. Opening a file that has a journal first writes back what the journal's
 // complete records restore, each byte as the first record of it holds it: the last commit's stamp
 // first, synced, so that a file stopped at any later write still holds a stamp its journal rolls
@@ -158,6 +160,9 @@ public:
     // holds of every write once writing at once failed or the file was frozen, until a commit
     // succeeds.
     std::uint64_t held_past_end() const { return held_past_end_; }
+    // How many stamps that may be on disk it keeps from being written over: the last commit's, or the
+    // one a failed commit put on disk after it.
+    std::size_t stamps_kept() const { return stamps_.size(); }
 
     // Past the end the file reads as zeros. What memory holds (held writes, what was written at
     // once and not synced since) is read from there, never from the file.
@@ -275,13 +280,17 @@ private:
     void refuse_lost_changes() const;
     // Appends to this interval's journal, synced.
     void journal_append(const std::string& bytes);
+    // Before an append: the notes the journal ends with whose stamps are kept no more are gone over
+    // by it; a note still needed after such ones is copied over the first of them first, synced.
+    void drop_unneeded_notes();
     // Whether a commit of this interval recorded old contents (and so may have written in place).
     bool recorded() const { return journal_fd_ >= 0 && !recorded_.empty(); }
     void commit_held();
     // Whether the held writes leave the file as it is.
     bool unchanged() const;
-    // Writes the held changes and the stamp at `place` in place, then makes the commit stand.
-    void write_in_place(std::uint64_t place, const std::string& stamp);
+    // Writes the held changes and the stamp at `place` in place, then makes the commit stand. Where
+    // it fails, `stamped` tells whether the stamp was synced by then.
+    void write_in_place(std::uint64_t place, const std::string& stamp, bool& stamped);
     // Where a new stamp goes: the first place from the size the file reads with that leaves every
     // stamp that may be on disk whole.
     std::uint64_t stamp_place() const;
@@ -329,12 +338,15 @@ private:
     bool journal_created_ = false;    // and its folder entry still to be synced
     // This interval's journal as written (header, records, notes), for undoing without reading it.
     std::string journal_copy_;
+    // Where each of the notes after its last record begins, in order.
+    std::vector<std::uint64_t> tail_notes_;
     // The ranges below end_ whose old contents this interval's journal holds, synced: each is
     // recorded once, however many commits fail.
     Spans recorded_;
-    // Stamps that may be on disk, by offset: the last commit's, and those of this interval's
-    // commits that failed once they had begun to write in place. None is written over before the
-    // next one is on disk.
+    // Stamps that may be on disk, by offset: the last commit's, or the stamp of this interval's
+    // latest commit that failed after its stamp was synced (which may have gone over the others).
+    // None is written over before the next one is on disk; one whose sync failed is not kept: the
+    // ones before it are whole on disk still.
     std::map<std::uint64_t, std::string> stamps_;
     Recovery recovery_;
     // Bytes by offset, never overlapping.

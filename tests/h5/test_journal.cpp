@@ -2683,7 +2683,8 @@ TEST_F(JournalTest, DiscardAfterACommitThatFailedPartWayUndoesWhatItWrote)
 }
 
 // Each failed attempt used to write every held range into the journal again: a flaky volume's
-// journal grew with the attempts (1, 3, 6, 10 ... times what changed).
+// journal grew with the attempts (1, 3, 6, 10 ... times what changed). So did the notes of stamps
+// that never reached the disk, one an attempt.
 TEST_F(JournalTest, FailingCommitsRecordEachRangeOnceAnInterval)
 {
     const std::string before = std::string(64 * 1024, 'm');
@@ -2693,7 +2694,7 @@ TEST_F(JournalTest, FailingCommitsRecordEachRangeOnceAnInterval)
     const std::size_t range = 4096;
     const std::size_t record = h5::journal::record(0, 0, std::string(range, 'x')).size();
     // The first attempt records the file's end too (the stamp and the place after it), and each
-    // one notes where its own stamp goes.
+    // one notes where its own stamp goes, over the note of the one before (whose stamp's sync failed).
     const std::size_t stamp_record = h5::journal::record(0, 0, h5::journal::new_tail(0)).size();
     const std::size_t note = h5::journal::note(0, 0, stamp).size();
     struct Case {
@@ -2718,8 +2719,8 @@ TEST_F(JournalTest, FailingCommitsRecordEachRangeOnceAnInterval)
                 }
                 const std::size_t ranges = c.journal_sync_fails ? 0 : std::size_t(attempt) + 1;
                 const qint64 size = QFileInfo(QString::fromStdString(journal)).size();
-                if (size > qint64(header + stamp_record + 6 * (record + note)) ||
-                    (!c.journal_sync_fails && size != qint64(header + stamp_record + ranges * (record + note))))
+                if (size > qint64(header + stamp_record + 6 * record + note) ||
+                    (!c.journal_sync_fails && size != qint64(header + stamp_record + ranges * record + note)))
                     _exit(5);
             }
             return file;
@@ -2728,6 +2729,162 @@ TEST_F(JournalTest, FailingCommitsRecordEachRangeOnceAnInterval)
         JournaledFile::open(path)->close();
         EXPECT_EQ(difference(file_as_read(path), wanted), "");
     }
+}
+
+// How a medium fails each save while the journal beside the file can still be written: at the file's
+// first write (a stick whose data area fails), at its first sync (the one after the save's stamp),
+// or at the one after that (the stamp on disk by then).
+struct FailingSave {
+    const char* name;
+    JournaledFile::Io io;
+    int nth;
+};
+constexpr FailingSave failing_saves[] = {
+    {"the file's first write fails", JournaledFile::Io::WRITE, 1},
+    {"the file's first sync fails", JournaledFile::Io::SYNC, 1},
+    {"the sync after the stamp's fails", JournaledFile::Io::SYNC, 2},
+};
+
+// Eight bytes that tell save `n` from the others.
+std::string numbered(int n)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08d", n);
+    return text;
+}
+
+// Fault: each failed save kept its stamp from being written over and noted it in the journal,
+// however early it failed (at its first write), so that each save went over every stamp kept before
+// it and the journal grew by a note each time (2.75 MB after 2,500 failed saves). After the first
+// failure the journal holds at most one note more, however many saves fail, and one stamp is kept.
+TEST_F(JournalTest, TheJournalAndTheStampsKeptDoNotGrowWithTheFailedSaves)
+{
+    const CrashScratch scratch;  // in memory: thousands of syncs
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& journal = scratch.journal;
+    const std::string before = patterned(64 * 1024);
+    const std::string added = patterned(5000);
+    const qint64 note = qint64(h5::journal::note(0, 0, h5::journal::stamp(0, "")).size());
+    const auto journal_size = [&] { return QFileInfo(QString::fromStdString(journal)).size(); };
+    for (const FailingSave& failing : failing_saves)
+    for (const int saves : {10, 1000, 5000}) {
+        SCOPED_TRACE(std::string(failing.name) + ", " + std::to_string(saves) + " failed saves");
+        QFile::remove(QString::fromStdString(journal));
+        put_stamped(path, before);
+        std::string model = before + added;
+        auto file = JournaledFile::open(path);
+        file->write(before.size(), added.size(), added.data());  // at once
+        int calls = 0;
+        JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+            return at == path && io == failing.io && ++calls == failing.nth ? EIO : 0;
+        });
+        qint64 first = 0;
+        std::size_t most_stamps = 0;
+        for (int n = 0; n < saves; ++n) {
+            // As the library writes its superblock again at each flush.
+            const std::string changed = numbered(n);
+            file->write(100, changed.size(), changed.data());
+            model.replace(100, changed.size(), changed);
+            calls = 0;
+            ASSERT_THROW(file->commit(), h5::Error) << "save " << n;
+            if (n == 0)
+                first = journal_size();
+            most_stamps = std::max(most_stamps, file->stamps_kept());
+        }
+        EXPECT_LE(journal_size(), first + note);
+        EXPECT_EQ(most_stamps, 1u);
+        EXPECT_EQ(difference(logical(*file), model), "");
+        JournaledFile::set_fault({});
+        file->commit();
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), model), "");
+    }
+}
+
+// Many failed saves, of writes in place, past the end and cuts, then a save, a power cut or a
+// revert, on a disk that loses what was not synced and lets go of the pages a failed sync wrote:
+// every crash state opens as the last save (or the save tried last), and the file reads as
+// written, then as the save or the revert left it.
+TEST_F(JournalTest, ManyFailedSavesThenASaveAPowerCutOrARevertLeaveTheFileAsWritten)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before = patterned(20000);
+    enum class Ending { SAVE, POWER_CUT, REVERT };
+    const struct {
+        const char* name;
+        Ending ending;
+    } endings[] = {
+        {"then a save", Ending::SAVE}, {"then a power cut", Ending::POWER_CUT}, {"then a revert", Ending::REVERT}};
+    std::size_t checked = 0;
+    Faults faults;
+    for (const FailingSave& failing : failing_saves)
+    for (const auto& ending : endings) {
+        const std::string name = std::string("16 failed saves, ") + failing.name + ", " + ending.name;
+        SCOPED_TRACE(name);
+        QFile::remove(QString::fromStdString(scratch.journal));
+        put_stamped(path, before);
+        SavedOrTried versions{before, before};
+        std::string& model = versions.model;
+        CrashDisk disk(path, versions.check(scratch.crashed, name, faults));
+        disk.evict_failed_pages(true);  // a failed sync lets go of what it wrote: it reads as on disk
+        auto file = JournaledFile::open(path);
+        versions.tried = true;
+        for (int n = 0; n < 16; ++n) {
+            const std::string changed = numbered(n);
+            const std::size_t at = std::size_t(n) * 997 % (model.size() - changed.size());
+            file->write(at, changed.size(), changed.data());
+            model.replace(at, changed.size(), changed);
+            if (n % 5 == 0) {
+                const std::string more = patterned(300 + std::size_t(n));
+                file->write(model.size(), more.size(), more.data());
+                model += more;
+            }
+            if (n % 13 == 12) {
+                model.resize(model.size() - 150);
+                file->truncate(model.size());
+            }
+            if (failing.io == JournaledFile::Io::WRITE)
+                disk.fail_write(failing.nth, path);
+            else
+                disk.fail_sync(failing.nth, path);
+            EXPECT_THROW(file->commit(), h5::Error) << "save " << n;
+            disk.fail_write(0);
+            disk.fail_sync(0);
+            if (const std::string differs = difference(logical(*file), model); !differs.empty()) {
+                faults.add(name + ", after save " + std::to_string(n) + ": it reads " + differs);
+                break;
+            }
+        }
+        switch (ending.ending) {
+            case Ending::SAVE:
+                EXPECT_NO_THROW(file->commit());
+                versions.done();
+                disk.set_context(1);
+                disk.crash_now();
+                EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
+                break;
+            case Ending::POWER_CUT:
+                disk.crash_now();
+                break;
+            case Ending::REVERT:
+                versions.tried = false;
+                file->discard();
+                EXPECT_EQ(difference(logical(*file), before), "");
+                disk.crash_now();
+                EXPECT_EQ(difference(as_read(disk.lasting_file()), before), "") << "on disk";
+                break;
+        }
+        checked += disk.checked();
+        if (ending.ending == Ending::POWER_CUT)
+            file->discard();
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), versions.last), "");
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
 // A journal whose header failed after a commit (the commit itself on disk) used to stay without
