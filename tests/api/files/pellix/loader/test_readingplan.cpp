@@ -254,6 +254,29 @@ TEST(ReadingPlan, APlanChangedInAnyOfItsFieldsIsDamagedAndNothingIsRemovedDamage
     }
 }
 
+// A plan, a list or a list of locks whose text is not the one its checksum was made of is not
+// believed, even where every field still agrees: a changed line the plan does not act on, a
+// changed name of the database.
+TEST(ReadingPlan, AFileWhoseTextIsNotWhatItsChecksumSaysIsNotBelievedChecksumFault)
+{
+    const StoppedReading stopped(3);
+    const Contents files = stopped.with_plan(replaced_once(stopped.plan, "SAY\tLINE\tThe", "SAY\tLINE\tthe"));
+    const Read read = read_through(files);
+    expect_refused(files, read);
+    const QStringList records = upload_names(*loaded(Folder().path()));
+    const QByteArray list = stopped.left.at(manifest_name());
+    EXPECT_EQ(detail::manifest_in(list, records).kind, stopped::FolderState::List::WHOLE);
+    EXPECT_EQ(detail::manifest_in(replaced_once(list, "North", "North "), records).kind,
+              stopped::FolderState::List::DAMAGED);
+    const Folder folder(std::nullopt);
+    const QByteArray locks = detail::locks_text({north_plant()});
+    fixture::write_file(folder.path(), locks_name(), locks);
+    EXPECT_EQ(noted_locks(folder.path(), {}), QList<UploadLocks>{north_plant()});
+    fixture::write_file(folder.path(), locks_name(), replaced_once(locks, "North", "North "));
+    tervalis::testing::LogCapture log;
+    EXPECT_EQ(noted_locks(folder.path(), {}), QList<UploadLocks>());
+}
+
 // Every field of a plan changed (a flag turned, a number or a name one bit off), each line taken
 // out, sealed again as a writer would have written it; and cut at every length: each is refused,
 // or, where it still says what its reading found and did, ends as that reading ends it.
