@@ -277,6 +277,52 @@ TEST(ReadingPlan, AFileWhoseTextIsNotWhatItsChecksumSaysIsNotBelievedChecksumFau
     EXPECT_EQ(noted_locks(folder.path(), {}), QList<UploadLocks>());
 }
 
+// The text in the form written before texts had a checksum: its head given, the end line its
+// count alone.
+QByteArray unchecked(const QByteArray& text, const QByteArray& head)
+{
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();
+    lines.removeLast();
+    lines[0] = head;
+    return lines.join('\n') + "\nEND " + QByteArray::number(lines.size() - 1) + '\n';
+}
+
+// A plan, a list or a list of locks of the forms written before they had a checksum (a collector
+// may carry one) is read as it was: the plan of the first form holds the list's text.
+TEST(ReadingPlan, TheFormsWrittenBeforeTheChecksumAreStillRead)
+{
+    const StoppedReading stopped(3);
+    QList<QByteArray> lines;
+    for (const QByteArray& line : stopped.plan.split('\n'))
+        if (line.startsWith("LIST"))
+            continue;
+        else if (line.startsWith("WORDS\tASIDE"))
+            lines << "WORDS\tLIST\t+" + stopped.left.at(manifest_name()).toPercentEncoding() << line;
+        else
+            lines << line;
+    const QByteArray first = unchecked(lines.join('\n'), "TERVALIS READING PLAN 1");
+    const std::optional<ReadingPlan> plan = detail::plan_in(first);
+    ASSERT_TRUE(plan);
+    EXPECT_FALSE(plan->checked);
+    const Read read = read_through(stopped.with_plan(first));
+    ASSERT_TRUE(read.note);
+    EXPECT_EQ(read.note->end, stopped.whole.note->end) << read.note->line.toStdString();
+    EXPECT_EQ(read.note->line, stopped.whole.note->line);
+    EXPECT_EQ(differing(read.files, stopped.whole.files), QStringList());
+    const QStringList records = upload_names(*loaded(Folder().path()));
+    const QByteArray list = stopped.left.at(manifest_name());
+    const detail::Manifest named = detail::manifest_in(unchecked(list, "TERVALIS STAGED FILES 6"), records);
+    EXPECT_EQ(named.kind, stopped::FolderState::List::WHOLE);
+    EXPECT_EQ(named.files.size(), detail::manifest_in(list, records).files.size());
+    EXPECT_EQ(named.locks, north_plant());
+    const Folder folder(std::nullopt);
+    for (const QByteArray head : {"TERVALIS LOCKS 1", "TERVALIS LOCKS 2"}) {
+        fixture::write_file(folder.path(), locks_name(), unchecked(detail::locks_text({north_plant()}), head));
+        EXPECT_EQ(noted_locks(folder.path(), {}), QList<UploadLocks>{north_plant()}) << head.toStdString();
+    }
+}
+
 // Every field of a plan changed (a flag turned, a number or a name one bit off), each line taken
 // out, sealed again as a writer would have written it; and cut at every length: each is refused,
 // or, where it still says what its reading found and did, ends as that reading ends it.
