@@ -5972,5 +5972,9 @@
         <source>Files left on %1 by a failed upload are removed: its list of files is damaged, and none of the files it names (%2) had been put in place, %3</source>
         <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены: список её файлов повреждён, и ни один из названных в нём файлов (%2) не был поставлен на место, %3</translation>
     </message>
+    <message>
+        <source>The upload stopped on %1 could not be ended now, and is left for the next reading of the collector: what the reading does cannot be written to it first: %2. It needs %3 free on the collector, and %4 is free: free room on the collector (remove files it does not need), then read it again</source>
+        <translation>Прерванную загрузку на %1 сейчас не удалось довести до конца, она оставлена до следующего чтения прибора: то, что делает чтение, не удаётся прежде записать в прибор: %2. Для этого на приборе нужно %3 свободного места, а свободно %4: освободите место на приборе (удалите ненужные на нём файлы), затем прочитайте его снова</translation>
+    </message>
 </context>
 </TS>

@@ -16,9 +16,10 @@ namespace tervalis::pellix::detail {
 namespace {
 
 // A list of the second version may hold an upload whose capture specifications are all those of
-// its database the collector holds.
+// its database the collector holds; one of the third ends with a checksum of its whole text.
 const QByteArray locks_head_1("TERVALIS LOCKS 1");
-const QByteArray locks_head("TERVALIS LOCKS 2");
+const QByteArray locks_head_2("TERVALIS LOCKS 2");
+const QByteArray locks_head("TERVALIS LOCKS 3");
 
 // The list with the upload's locks added: one entry per database, its capture specifications
 // those of every upload not taken yet.
@@ -44,18 +45,31 @@ QList<UploadLocks> with_locks(QList<UploadLocks> all, const UploadLocks& locks)
     return all;
 }
 
+// Whether the list holds each database once, and each of its capture specifications once.
+bool each_once(const QList<UploadLocks>& all)
+{
+    std::set<std::uint64_t> glids;
+    for (const UploadLocks& locks : all) {
+        if (!glids.insert(locks.glid).second)
+            return false;
+        const std::set<std::array<std::uint16_t, 3>> specs(locks.specs.begin(), locks.specs.end());
+        if (specs.size() != std::size_t(locks.specs.size()))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QByteArray locks_text(const QList<UploadLocks>& all)
 {
-    const bool every = std::any_of(all.begin(), all.end(), [](const UploadLocks& locks) { return locks.every_spec; });
-    QByteArray text = (every ? locks_head : locks_head_1) + '\n';
+    QByteArray text;
     qsizetype lines = 0;
     for (const UploadLocks& locks : all) {
         text += lines_of(locks);
         lines += line_count(locks);
     }
-    return text + manifest_end + ' ' + QByteArray::number(lines) + '\n';
+    return framed(locks_head, text, lines);
 }
 
 QList<UploadLocks> read_noted_locks(const QString& folder, const WriteSeams& seams)
@@ -66,8 +80,8 @@ QList<UploadLocks> read_noted_locks(const QString& folder, const WriteSeams& sea
     const std::optional<QByteArray> text = read_whole(*path, seams);
     if (!text)
         return {};
-    if (const std::optional<QList<QByteArray>> lines = body_of(*text, {locks_head, locks_head_1}))
-        if (std::optional<QList<UploadLocks>> locks = parse_locks(*lines))
+    if (const std::optional<QList<QByteArray>> lines = body_of(*text, {locks_head_2, locks_head_1}, {locks_head}))
+        if (std::optional<QList<UploadLocks>> locks = parse_locks(*lines); locks && each_once(*locks))
             return *locks;
     log::warning(QCoreApplication::translate("Logging", "%1 is damaged: the capture specifications it names are not "
                                                         "locked")

@@ -1,5 +1,6 @@
 #include "api/files/pellix/loader/manifest.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -14,7 +15,8 @@ namespace {
 // a list cut short still tells them. The fifth is the fourth of an upload written over a set that a
 // stop before it left part new. The sixth and seventh are the fourth and fifth with a line after
 // the head that names every file of the set, so that a list cut short still tells which files it
-// does not check.
+// does not check. The eighth and ninth are the sixth and seventh with a checksum of the whole text
+// in the end line.
 const QByteArray manifest_head_1("TERVALIS STAGED FILES 1");
 const QByteArray manifest_head_2("TERVALIS STAGED FILES 2");
 const QByteArray manifest_head_3("TERVALIS STAGED FILES 3");
@@ -22,6 +24,8 @@ const QByteArray manifest_head("TERVALIS STAGED FILES 4");
 const QByteArray manifest_head_over("TERVALIS STAGED FILES 5");
 const QByteArray manifest_head_named("TERVALIS STAGED FILES 6");
 const QByteArray manifest_head_over_named("TERVALIS STAGED FILES 7");
+const QByteArray manifest_head_checked("TERVALIS STAGED FILES 8");
+const QByteArray manifest_head_over_checked("TERVALIS STAGED FILES 9");
 const QByteArray set_tag("SET");
 const QByteArray lock_tag("LOCK");
 const QByteArray lock_all_tag("LOCKALL");
@@ -41,6 +45,19 @@ std::optional<QStringList> set_of(const QByteArray& line, const QStringList& rec
         names.append(name);
     }
     return names;
+}
+
+// Whether a list's head is of an upload written over a set left part new, and one that names the
+// set after it.
+bool is_over_head(const QByteArray& head)
+{
+    return head == manifest_head_over || head == manifest_head_over_named || head == manifest_head_over_checked;
+}
+
+bool is_named_head(const QByteArray& head)
+{
+    return head == manifest_head_named || head == manifest_head_over_named || head == manifest_head_checked ||
+           head == manifest_head_over_checked;
 }
 
 bool is_lock_line(const QByteArray& line)
@@ -90,15 +107,17 @@ std::optional<Staged> staged_of(const QByteArray& line, const QStringList& recor
 std::optional<Manifest> whole_manifest(const QByteArray& text, const QStringList& record_names)
 {
     std::optional<QList<QByteArray>> lines =
-        body_of(text, {manifest_head_named, manifest_head_over_named, manifest_head, manifest_head_over,
-                       manifest_head_3, manifest_head_2, manifest_head_1});
+        body_of(text,
+                {manifest_head_named, manifest_head_over_named, manifest_head, manifest_head_over, manifest_head_3,
+                 manifest_head_2, manifest_head_1},
+                {manifest_head_checked, manifest_head_over_checked});
     if (!lines)
         return std::nullopt;
-    const bool with_locks = !text.startsWith(manifest_head_1);
+    const QByteArray head = text.left(text.indexOf('\n'));
+    const bool with_locks = head != manifest_head_1;
     Manifest manifest;
-    manifest.over_part_new =
-        text.startsWith(manifest_head_over + '\n') || text.startsWith(manifest_head_over_named + '\n');
-    if (text.startsWith(manifest_head_named + '\n') || text.startsWith(manifest_head_over_named + '\n')) {
+    manifest.over_part_new = is_over_head(head);
+    if (is_named_head(head)) {
         const std::optional<QStringList> set =
             lines->isEmpty() ? std::nullopt : set_of(lines->takeFirst(), record_names);
         if (!set)
@@ -136,8 +155,8 @@ Manifest damaged_manifest(const QByteArray& text, const QStringList& record_name
     // The head, and what follows the last line's end.
     lines.removeLast();
     const QByteArray head = lines.isEmpty() ? QByteArray() : lines.takeFirst();
-    manifest.over_part_new = head == manifest_head_over || head == manifest_head_over_named;
-    if ((head == manifest_head_named || head == manifest_head_over_named) && !lines.isEmpty())
+    manifest.over_part_new = is_over_head(head);
+    if (is_named_head(head) && !lines.isEmpty())
         if (const std::optional<QStringList> set = set_of(lines.first(), record_names))
             manifest.set = *set;
     QStringList twice;
@@ -223,7 +242,7 @@ std::optional<QList<UploadLocks>> parse_locks(const QList<QByteArray>& lines)
 
 QByteArray manifest_of(const QList<Staged>& files, const std::optional<UploadLocks>& locks, bool over_part_new)
 {
-    QByteArray text = (over_part_new ? manifest_head_over_named : manifest_head_named) + '\n' + set_tag;
+    QByteArray text = set_tag;
     for (const bool made_new : {true, false})
         for (const Staged& file : files)
             if ((file.before.size < 0) == made_new)
@@ -242,17 +261,38 @@ QByteArray manifest_of(const QList<Staged>& files, const std::optional<UploadLoc
                 text += file_line(file);
     text += specs;
     const qsizetype lines = 1 + files.size() + (locks ? line_count(*locks) : 0);
-    return text + manifest_end + ' ' + QByteArray::number(lines) + '\n';
+    return framed(over_part_new ? manifest_head_over_checked : manifest_head_checked, text, lines);
 }
 
-std::optional<QList<QByteArray>> body_of(const QByteArray& text, const QList<QByteArray>& heads)
+QByteArray framed(const QByteArray& head, const QByteArray& lines, qsizetype count)
 {
-    QList<QByteArray> lines = text.split('\n');
-    if (lines.size() < 3 || !heads.contains(lines.takeFirst()) || !lines.takeLast().isEmpty())
+    const QByteArray text = head + '\n' + lines;
+    return text + manifest_end + ' ' + QByteArray::number(count) + ' ' +
+           QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex() + '\n';
+}
+
+std::optional<QList<QByteArray>> body_of(const QByteArray& text, const QList<QByteArray>& heads,
+                                         const QList<QByteArray>& checked)
+{
+    // The end line, which follows the last newline but one.
+    if (!text.endsWith('\n'))
         return std::nullopt;
-    const QByteArray end = lines.takeLast();
-    if (end != manifest_end + ' ' + QByteArray::number(lines.size()))
+    const qsizetype end_at = text.lastIndexOf('\n', text.size() - 2) + 1;
+    if (end_at <= 0)
         return std::nullopt;
+    QList<QByteArray> lines = text.left(end_at).split('\n');
+    lines.removeLast();
+    if (lines.isEmpty())
+        return std::nullopt;
+    const QByteArray head = lines.takeFirst();
+    const QByteArray end = text.mid(end_at, text.size() - end_at - 1);
+    const QByteArray counted = manifest_end + ' ' + QByteArray::number(lines.size());
+    if (checked.contains(head)) {
+        if (end != counted + ' ' + QCryptographicHash::hash(text.left(end_at), QCryptographicHash::Sha256).toHex())
+            return std::nullopt;
+    } else if (!heads.contains(head) || end != counted) {
+        return std::nullopt;
+    }
     return lines;
 }
 

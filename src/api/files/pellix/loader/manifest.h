@@ -57,8 +57,14 @@ std::optional<QList<UploadLocks>> parse_locks(const QList<QByteArray>& lines);
 // capture specifications to lock.
 QByteArray manifest_of(const QList<Staged>& files, const std::optional<UploadLocks>& locks, bool over_part_new = false);
 
-// The lines between a file's head and its end line, none when the file is not whole.
-std::optional<QList<QByteArray>> body_of(const QByteArray& text, const QList<QByteArray>& heads);
+// The text of a file of the program's own: its head, the lines (each ending in a newline), and an
+// end line that counts them and holds the checksum of everything before it.
+QByteArray framed(const QByteArray& head, const QByteArray& lines, qsizetype count);
+// The lines between a file's head and its end line, none when the file is not whole: of a head of
+// checked, its end line's checksum must be that of the text before it; of one of heads (a form
+// written before files had one), its end line holds the count alone.
+std::optional<QList<QByteArray>> body_of(const QByteArray& text, const QList<QByteArray>& heads,
+                                         const QList<QByteArray>& checked = {});
 
 // What a manifest lists: the staged set and, from an upload, what it locks.
 struct Manifest {

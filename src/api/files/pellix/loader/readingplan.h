@@ -23,6 +23,10 @@ inline const QLatin1String plan_file("TVPLAN.TVM");
 // The plan on its way to its name.
 inline const QLatin1String new_plan_file("TVPLAN.TVN");
 
+// The name a copy's bytes take on their way back over its target, where the copy stays
+// ("MEASURES.DAT" gives "MEASURES.TVB").
+QString back_name(const QString& file_name);
+
 // A write step of a reading.
 struct PlanStep {
     enum class Kind {
@@ -66,7 +70,13 @@ struct ChangedFile {
 // reading that carries it on.
 struct PlanWords {
     stopped::FolderState state;
-    std::optional<QByteArray> list;  // the upload list's text as found
+    // The upload list as found: its size and checksum, which tie the plan to it, and what the words
+    // take of it (its files, its set and its database, no capture specification); none where there
+    // was none.
+    std::optional<Listed> list;
+    std::optional<Manifest> listed;
+    // Of a plan of the first form, the list's text as found.
+    std::optional<QByteArray> list_text;
     QString aside;
     QStringList put_in;
     QStringList put_back;
@@ -83,11 +93,22 @@ struct ReadingPlan {
     // Whether the plan stays on the device once carried out, so that every later reading says its
     // red end again until an upload writes over it.
     bool keep = false;
+    // Whether it was read from a form that ends with a checksum, which names every file it found.
+    bool checked = true;
 };
 
 QByteArray plan_text(const ReadingPlan& plan);
-// The plan in text; none when it is not whole.
+// The plan in text; none when it is not whole, or its checksum is not that of its text.
 std::optional<ReadingPlan> plan_in(const QByteArray& text);
+// The most a plan takes in text, of a folder of the record files given, whose upload list is of
+// list_size bytes (it holds the list's locks, and a line of each file the list names).
+qint64 plan_size_bound(qsizetype record_count, qint64 list_size);
+
+// Whether every field of the plan agrees with the others, every name it holds being one of the
+// record files given (or of the files an upload or a reading leaves beside them): the list found
+// and the state it found, the lines found and the list's lines, the steps and the files they
+// change, each as found leading by the steps to it as it leaves it.
+bool holds_together(const ReadingPlan& plan, const QStringList& record_names);
 
 // The files of a folder by name, as far as a plan knows them: a size of -1 for a file not there.
 using FolderContents = QMap<QString, Listed>;

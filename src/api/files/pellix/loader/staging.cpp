@@ -4,6 +4,7 @@
 #include "api/files/pellix/loader/folderio.h"
 #include "api/files/pellix/loader/locks.h"
 #include "api/files/pellix/loader/manifest.h"
+#include "api/files/pellix/loader/readingplan.h"
 #include "api/files/pellix/loader/stoppedwrite.h"
 #include "utils/log.h"
 #include "utils/sizetext.h"
@@ -54,15 +55,19 @@ std::optional<QStringList> left_by_stop(const QString& folder, const QStringList
 }
 
 // The room staging the set in folder takes on a volume of the block size beyond what it frees:
-// each new file, the copy of each file it replaces, its list, the folder's list of locks written
-// whole beside the one it replaces, and a block for the folder's new entries. Over a stop, the
+// each new file, the copy of each file it replaces, its list, the plan of a reading that ends a stop
+// of it, the folder's list of locks written whole beside the one it replaces, and a block for the
+// folder's new entries. Over a stop, the
 // stop's copies and marks of the set's files stay and no copy is made of them; what else it left
 // is written over or removed.
 qint64 room_needed(const QString& folder, qint64 block, const QList<Staged>& set,
                    const std::optional<UploadLocks>& locks, const std::optional<QStringList>& over)
 {
     const auto room = [&](qint64 size) { return (size + block - 1) / block * block; };
-    qint64 needed = room(manifest_of(set, locks, over.has_value()).size()) + block;
+    const qint64 list = manifest_of(set, locks, over.has_value()).size();
+    // The plan of the reading that ends a stop of it, of the files of the set and any others of
+    // the folder a stop may leave.
+    qint64 needed = room(list) + room(plan_size_bound(set.size() + 8, list)) + block;
     for (const Staged& file : set) {
         needed += room(file.now.size);
         if (file.before.size > 0 && !kept_by_stop(over, file.target))

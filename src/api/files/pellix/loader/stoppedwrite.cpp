@@ -7,23 +7,17 @@
 #include "api/files/pellix/loader/readingplan.h"
 #include "api/files/pellix/loader/stoppedplan.h"
 #include "utils/log.h"
+#include "utils/sizetext.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tervalis::pellix::detail {
 namespace {
-
-// A copy's bytes on their way back over its target, where the copy stays.
-const QLatin1String back_extension(".TVB");
-
-QString back_name(const QString& file_name)
-{
-    return QFileInfo(file_name).completeBaseName().toUpper() + back_extension;
-}
 
 QStringList names_of(const QList<RecordKind>& kinds)
 {
@@ -243,16 +237,26 @@ private:
         const FolderState state = state_of(listing, manifest, found);
         const Plan plan = stopped::plan_for(state);
 
-        Said said{plan, state, manifest, {}, {}, {}, {}, {}, {}};
-        said.database = database_of(plan, manifest, found);
-        if (plan.list == Plan::ListStep::SET_ASIDE)
-            said.aside = free_aside_name(*left.manifest);
-        foresee(plan, found, said);
-        const bool finished = plan.end == StoppedWriteEnd::FINISHED;
+        std::optional<std::uint64_t> database = database_of(plan, manifest, found);
+        const QString aside = plan.list == Plan::ListStep::SET_ASIDE ? free_aside_name(*left.manifest) : QString();
         std::optional<UploadLocks> locks;
-        if (finished && !only_marks(plan, state))
-            locks = finished_locks(plan, manifest, said.database);
+        if (plan.end == StoppedWriteEnd::FINISHED && !only_marks(plan, state))
+            locks = finished_locks(plan, manifest, database);
+        const std::optional<Listed> listed_list = list ? std::optional(listed(list)) : std::nullopt;
+        ReadingPlan steps = plan_of(plan, state, manifest, found, left, listed_list, aside, database, locks);
+        steps.files = files_of(steps.steps, found, left.manifest);
+        return carry_out(steps, true);
+    }
 
+    // What the reading plans from the folder as found: its steps, what it says and its words, all
+    // but the files it changes.
+    ReadingPlan plan_of(const Plan& plan, const FolderState& state, const std::optional<Manifest>& manifest,
+                        const QList<Found>& found, const Leftovers& left, const std::optional<Listed>& list,
+                        const QString& aside, const std::optional<std::uint64_t>& database,
+                        const std::optional<UploadLocks>& locks) const
+    {
+        Said said{plan, state, manifest, aside, {}, {}, {}, {}, database};
+        foresee(plan, found, said);
         ReadingPlan steps;
         StoppedWriteOutcome& outcome = steps.outcome;
         outcome.line = line_of(said);
@@ -266,9 +270,9 @@ private:
             if (file.lost)
                 outcome.lost.append(file.name);
         }
-        outcome.database = said.database;
+        outcome.database = database;
         outcome.kept = plan.end == StoppedWriteEnd::LEFT || (plan.list == Plan::ListStep::KEEP && left.manifest);
-        for (qsizetype i = 0; i < plan.files.size(); ++i) {
+        for (qsizetype i = 0; i < plan.files.size() && i < found.size(); ++i) {
             const stopped::FilePlan& file = plan.files[i];
             if (((found[i].kept || found[i].mark) && !file.remove_kept) ||
                 (found[i].staged && !file.remove_staged && file.step != Step::MOVE_IN))
@@ -279,10 +283,14 @@ private:
         steps.keep = !unchecked_lines(said).isEmpty();
         // What stays to tell it is written over by an upload.
         outcome.kept = outcome.kept || steps.keep;
-        steps.words = {state, list, said.aside, said.put_in, said.put_back, said.lost, said.kept};
-        steps.steps = steps_of(plan, found, left, locks.has_value(), said.aside);
-        steps.files = files_of(steps.steps, found, left.manifest);
-        return carry_out(steps, true);
+        // Of the list, what the words take: no capture specification.
+        std::optional<Manifest> words_of_list = manifest;
+        if (words_of_list && words_of_list->locks)
+            words_of_list->locks->specs.clear();
+        steps.words = {state,       list,          words_of_list, std::nullopt, said.aside,
+                       said.put_in, said.put_back, said.lost,     said.kept};
+        steps.steps = steps_of(plan, state, found, left, locks.has_value(), said.aside, list);
+        return steps;
     }
 
     // The database of the stopped upload: as the list acted upon names it, else as the records it
@@ -290,9 +298,9 @@ private:
     std::optional<std::uint64_t> database_of(const Plan& plan, const std::optional<Manifest>& manifest,
                                              const QList<Found>& found) const
     {
-        if (plan.by_list && manifest->locks)
+        if (plan.by_list && manifest && manifest->locks)
             return manifest->locks->glid;
-        if (plan.by_list && manifest->database)
+        if (plan.by_list && manifest && manifest->database)
             return manifest->database->glid;
         return database_of_records(found);
     }
@@ -303,7 +311,7 @@ private:
     std::optional<UploadLocks> finished_locks(const Plan& plan, const std::optional<Manifest>& manifest,
                                               const std::optional<std::uint64_t>& database) const
     {
-        if (plan.by_list && manifest->kind == FolderState::List::WHOLE)
+        if (plan.by_list && manifest && manifest->kind == FolderState::List::WHOLE)
             return manifest->locks;
         if (!database)
             return std::nullopt;
@@ -398,21 +406,23 @@ private:
     // targets made new removed, on the device; every target read again; the locks of a set
     // finished noted before the list that tells it goes (and, where nothing but its copies tells
     // it, before they go); what is left removed; the list last.
-    QList<PlanStep> steps_of(const Plan& plan, const QList<Found>& found, const Leftovers& left, bool locks,
-                             const QString& aside) const
+    QList<PlanStep> steps_of(const Plan& plan, const FolderState& state, const QList<Found>& found,
+                             const Leftovers& left, bool locks, const QString& aside,
+                             const std::optional<Listed>& list) const
     {
         using Kind = PlanStep::Kind;
         QList<PlanStep> steps;
-        const auto listed_of = [](const std::optional<QByteArray>& bytes) { return listed(bytes); };
-        if (plan.list == Plan::ListStep::SET_ASIDE) {
-            const Listed list = listed(read_whole(m_dir.filePath(*left.manifest), m_seams));
-            steps.append({Kind::SET_ASIDE, *left.manifest, aside, {}, list, false});
+        const auto listed_of = [](const std::optional<stopped::Contents>& contents) {
+            return contents ? Listed{contents->size, contents->sum} : Listed{};
+        };
+        if (plan.list == Plan::ListStep::SET_ASIDE && left.manifest) {
+            steps.append({Kind::SET_ASIDE, *left.manifest, aside, {}, list.value_or(Listed{}), false});
             steps.append({Kind::SYNC, {}, {}, {}, {}, false});
         }
         for (qsizetype i = plan.files.size() - 1; i >= 0; --i)
             if (plan.files[i].step == Step::MOVE_IN) {
-                steps.append({Kind::MOVE_IN, *found[i].staged, target_name(found[i]), {},
-                              listed_of(found[i].staged_bytes), false});
+                steps.append({Kind::MOVE_IN, found[i].staged.value_or(QString()), target_name(found[i]), {},
+                              listed_of(state.files[i].staged), false});
                 steps.append({Kind::SYNC_MOVED, {}, {}, {}, {}, false});
             }
         bool stepped = false;
@@ -420,8 +430,8 @@ private:
             const stopped::FilePlan& file = plan.files[i];
             const QString target = target_name(found[i]);
             if (file.step == Step::PUT_BACK)
-                steps.append({file.remove_kept ? Kind::PUT_BACK : Kind::COPY_BACK, *found[i].kept, target,
-                              back_name(found[i].record), listed_of(found[i].kept_bytes), false});
+                steps.append({file.remove_kept ? Kind::PUT_BACK : Kind::COPY_BACK, found[i].kept.value_or(QString()),
+                              target, back_name(found[i].record), listed_of(state.files[i].kept), false});
             else if (file.step == Step::REMOVE_TARGET)
                 steps.append({Kind::REMOVE, target, {}, {}, {}, false});
             else
@@ -446,15 +456,14 @@ private:
         }
         if (locks && list_removed)
             steps.append({Kind::NOTE_LOCKS, {}, {}, {}, {}, false});
-        if (list_removed) {
+        if (list_removed && left.manifest) {
             steps.append({Kind::REMOVE_LIST, *left.manifest, {}, {}, {}, false});
             steps.append({Kind::SYNC, {}, {}, {}, {}, false});
         }
         return steps;
     }
 
-    // Each file the steps touch, as found and as the steps leave it; of each target whose staged
-    // file or copy goes, as it must stay.
+    // Each file found and each the steps touch, as found and as the steps leave it.
     QList<ChangedFile> files_of(const QList<PlanStep>& steps, const QList<Found>& found,
                                 const std::optional<QString>& manifest) const
     {
@@ -468,14 +477,8 @@ private:
             names.append(name);
             now[name] = listed(bytes);
         };
+        // Every file found, whether the steps touch it or not: the plan is of this folder as found.
         for (const Found& f : found) {
-            const bool touched = std::any_of(steps.begin(), steps.end(), [&](const PlanStep& step) {
-                return step.kind != Kind::SET_ASIDE && step.kind != Kind::REMOVE_LIST &&
-                       ((f.staged && step.name == *f.staged) || (f.kept && step.name == *f.kept) ||
-                        (f.mark && step.name == *f.mark) || step.name == target_name(f) || step.to == target_name(f));
-            });
-            if (!touched)
-                continue;
             add(target_name(f), f.target_bytes);
             if (f.staged)
                 add(*f.staged, f.staged_bytes);
@@ -524,15 +527,30 @@ private:
     {
         ReadingPlan stored = plan;
         stored.outcome.line.replace(m_folder, folder_token());
+        const QByteArray text = plan_text(stored);
         const auto refused = [&](const SystemRefusal& reason) {
             QFile::remove(m_dir.filePath(new_plan_file));
+            if (reason.code() == ENOSPC) {
+                // The room it takes, and what is free once its part written is gone.
+                const std::optional<VolumeSpace> space = volume_space(m_folder);
+                const qint64 block = space && space->block > 0 ? space->block : 4096;
+                const qint64 needed = (text.size() + block - 1) / block * block + block;
+                const auto [needed_text, free_text] = size_texts(needed, space ? space->available : 0);
+                return NotEndedNow(
+                    tr("The upload stopped on %1 could not be ended now, and is left for the next reading of the "
+                       "collector: what the reading does cannot be written to it first: %2. It needs %3 free on "
+                       "the collector, and %4 is free: free room on the collector (remove files it does not "
+                       "need), then read it again")
+                        .arg(m_folder, reason.text(), needed_text, free_text),
+                    reason.code());
+            }
             return NotEndedNow(tr("The upload stopped on %1 could not be ended now, and is left for the next reading "
                                   "of the collector: what the reading does cannot be written to it first: %2")
                                    .arg(m_folder, reason.text()),
                                reason.code());
         };
         std::unique_ptr<QFile> file = m_seams.open(m_dir.filePath(new_plan_file));
-        if (const std::optional<SystemRefusal> reason = write_whole(*file, plan_text(stored)))
+        if (const std::optional<SystemRefusal> reason = write_whole(*file, text))
             throw refused(*reason);
         file.reset();
         if (const std::optional<SystemRefusal> reason =
@@ -665,20 +683,28 @@ private:
         StoppedWriteOutcome left;
         left.end = StoppedWriteEnd::LEFT;
         left.kept = true;
-        if (!plan) {
+        if (!plan || !holds_together(*plan, m_names) || !agrees_with_its_words(*plan)) {
             left.line = tr("What a reading of %1 stopped while it ended what an upload left there was doing cannot "
                            "be read (%2 is damaged): its files and what the upload left beside them are left as "
                            "they are")
                             .arg(m_folder, name);
-            left.line += QStringLiteral(". ") + left_advice(true, std::nullopt, std::nullopt, {});
+            // The database to upload again, as the list beside it names it.
+            const std::optional<UploadLocks> named = database_listed(found.manifest);
+            left.database = named ? std::optional(named->glid) : std::nullopt;
+            const std::optional<QString> database =
+                named && !named->database.isEmpty() ? std::optional(named->database) : database_name_of(left.database);
+            left.line += QStringLiteral(". ") + left_advice(true, database, left.database, {});
             return left;
         }
         plan->outcome.line = said_again(*plan);
         FolderContents now;
         for (const ChangedFile& file : std::as_const(plan->files))
             now[file.name] = listed(read_whole(m_dir.filePath(file.name), m_seams));
-        if (!carries_on_from(*plan, now)) {
-            QStringList changed;
+        // Of a plan that names every file it found, what a stop left that it does not name is of
+        // another.
+        const QStringList foreign = plan->checked ? not_in_plan(*plan) : QStringList();
+        if (!foreign.isEmpty() || !carries_on_from(*plan, now)) {
+            QStringList changed = foreign;
             for (const ChangedFile& file : std::as_const(plan->files))
                 if (!file.any_between && now.value(file.name) != file.before && now.value(file.name) != file.after)
                     changed.append(file.name);
@@ -699,13 +725,192 @@ private:
     QString said_again(const ReadingPlan& plan) const
     {
         const PlanWords& words = plan.words;
-        const std::optional<Manifest> manifest =
-            words.list ? std::optional(manifest_in(*words.list, m_names)) : std::nullopt;
+        const std::optional<Manifest> manifest = list_of(words);
         const Plan again = stopped::plan_for(words.state);
         const Said said{again,           words.state,      manifest,   words.aside,
                         words.put_in,    words.put_back,   words.lost_back, words.kept,
                         plan.outcome.database};
         return line_of(said);
+    }
+
+    // What the words of a plan take of the list it found.
+    std::optional<Manifest> list_of(const PlanWords& words) const
+    {
+        if (words.listed)
+            return words.listed;
+        if (words.list_text)
+            return manifest_in(*words.list_text, m_names);
+        return std::nullopt;
+    }
+
+    // The upload's database as the list at name names it; none where there is none that reads.
+    std::optional<UploadLocks> database_listed(const std::optional<QString>& name) const
+    {
+        if (!name)
+            return std::nullopt;
+        try {
+            if (const std::optional<QByteArray> text = read_whole(m_dir.filePath(*name), m_seams)) {
+                const Manifest manifest = manifest_in(*text, m_names);
+                return manifest.locks ? manifest.locks : manifest.database;
+            }
+        } catch (const FileError& e) {
+            log::warning(e.message());
+        }
+        return std::nullopt;
+    }
+
+    // What is left in the folder of a stop that the plan does not name: neither the plan itself nor
+    // the lists a reading writes on their way to their names.
+    QStringList not_in_plan(const ReadingPlan& plan) const
+    {
+        const Leftovers left = leftovers_of(FolderListing(m_folder), m_names);
+        QStringList names = left.strays;
+        if (left.manifest)
+            names.append(*left.manifest);
+        QStringList foreign;
+        for (const QString& name : std::as_const(names)) {
+            if (name.compare(new_plan_file, Qt::CaseInsensitive) == 0 ||
+                name.compare(new_locks_file, Qt::CaseInsensitive) == 0)
+                continue;
+            if (std::none_of(plan.files.begin(), plan.files.end(),
+                             [&](const ChangedFile& file) { return file.name == name; }))
+                foreign.append(name);
+        }
+        return foreign;
+    }
+
+    // Whether what a plan does and says is what its reading would plan from what it found: its
+    // steps in their order, the files it names as found, its end, the files it names, what stays
+    // and what its words take of the list.
+    bool agrees_with_its_words(const ReadingPlan& plan) const
+    {
+        const PlanWords& words = plan.words;
+        const std::optional<Manifest> manifest = list_of(words);
+        if ((words.state.list == FolderState::List::NONE) == manifest.has_value())
+            return false;
+        const Plan again = stopped::plan_for(words.state);
+        if (again.files.size() != words.state.files.size())
+            return false;
+        // The names of what was found, as the plan has them.
+        const auto name_of = [&](const QString& name) {
+            for (const ChangedFile& file : plan.files)
+                if (file.name.compare(name, Qt::CaseInsensitive) == 0)
+                    return file.name;
+            return name;
+        };
+        QList<Found> found;
+        for (const stopped::FileState& f : words.state.files) {
+            const auto kind = std::find_if(m_kinds.begin(), m_kinds.end(), [&](const RecordKind& k) {
+                return k.name.compare(f.name, Qt::CaseInsensitive) == 0;
+            });
+            if (kind == m_kinds.end())
+                return false;
+            const Staged* listed = manifest ? manifest->file(kind->name) : nullptr;
+            found.append({kind->name,
+                          f.target ? std::optional(f.name) : std::nullopt,
+                          f.staged ? std::optional(name_of(staged_name(kind->name))) : std::nullopt,
+                          f.kept ? std::optional(name_of(replaced_name(kind->name))) : std::nullopt,
+                          f.marked ? std::optional(name_of(mark_name(kind->name))) : std::nullopt,
+                          listed ? std::optional(listed->target) : std::nullopt,
+                          &*kind,
+                          {},
+                          {},
+                          {}});
+        }
+        // The strays it removes: the lists being written and the copies on their way back.
+        Leftovers left;
+        if (manifest)
+            left.manifest = name_of(manifest_file);
+        for (const PlanStep& step : plan.steps) {
+            if (step.kind != PlanStep::Kind::REMOVE)
+                continue;
+            const bool stray =
+                QStringList{new_locks_file, new_manifest_file, new_plan_file}.contains(step.name, Qt::CaseInsensitive) ||
+                std::any_of(m_names.begin(), m_names.end(), [&](const QString& record) {
+                    return step.name.compare(back_name(record), Qt::CaseInsensitive) == 0;
+                });
+            if (stray && !left.strays.contains(step.name))
+                left.strays.append(step.name);
+        }
+        const bool aside = again.list == Plan::ListStep::SET_ASIDE;
+        if (aside != !words.aside.isEmpty())
+            return false;
+        const ReadingPlan planned = plan_of(again, words.state, manifest, found, left, words.list, words.aside,
+                                            plan.outcome.database, plan.outcome.finished);
+        const StoppedWriteOutcome& said = plan.outcome;
+        const StoppedWriteOutcome& foreseen = planned.outcome;
+        if (planned.steps != plan.steps || said.end != foreseen.end || said.changed_since != foreseen.changed_since ||
+            said.unchecked != foreseen.unchecked || said.lost != foreseen.lost || said.kept != foreseen.kept ||
+            plan.keep != planned.keep || planned.words.put_in != words.put_in ||
+            planned.words.put_back != words.put_back || planned.words.lost_back != words.lost_back ||
+            planned.words.kept != words.kept)
+            return false;
+        // The database and the locks of a set finished, as the list acted upon names them.
+        const std::optional<UploadLocks> named =
+            again.by_list && manifest ? (manifest->locks ? manifest->locks : manifest->database) : std::nullopt;
+        if (named && said.database != named->glid)
+            return false;
+        // The list, where the folder holds it as found, reads as the plan says it did.
+        if (plan.checked && manifest && !list_as_found(plan, *manifest))
+            return false;
+        // Each file found that is still as found reads as the plan says it did.
+        for (qsizetype i = 0; i < found.size(); ++i)
+            if (!reads_as_found(words.state.files[i], *found[i].kind, found[i].target, found[i].kept))
+                return false;
+        if (said.finished && again.by_list && manifest && manifest->kind == FolderState::List::WHOLE) {
+            const std::optional<UploadLocks>& locks = manifest->locks;
+            if (!locks || said.finished->glid != locks->glid || said.finished->database != locks->database ||
+                said.finished->project != locks->project || said.finished->every_spec != locks->every_spec)
+                return false;
+        }
+        return true;
+    }
+
+    // Whether the folder's list, where it is as the plan found it, reads as the plan's words
+    // take it: of the same kind, naming the same files, set and locks.
+    bool list_as_found(const ReadingPlan& plan, const Manifest& words) const
+    {
+        const std::optional<QString> name = name_in(FolderListing(m_folder), manifest_file);
+        const std::optional<QByteArray> text = name ? read_whole(m_dir.filePath(*name), m_seams) : std::nullopt;
+        if (!text || listed(text) != plan.words.list)
+            return true;
+        const Manifest read = manifest_in(*text, m_names);
+        std::optional<UploadLocks> locks = read.locks;
+        if (locks)
+            locks->specs.clear();
+        const auto same_files = [](const QList<Staged>& a, const QList<Staged>& b) {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Staged& x, const Staged& y) {
+                return x.staged == y.staged && x.target == y.target && x.now == y.now && x.before == y.before;
+            });
+        };
+        if (read.kind != words.kind || read.over_part_new != words.over_part_new || !same_files(read.files, words.files) ||
+            read.set != words.set || locks != words.locks || read.database != words.database)
+            return false;
+        // The locks of a set finished by a whole list are the list's.
+        return !plan.outcome.finished || read.kind != FolderState::List::WHOLE || !read.locks ||
+               *plan.outcome.finished == *read.locks;
+    }
+
+    // Whether a file found, where its target and its copy are still as found, reads as the plan
+    // says it did.
+    bool reads_as_found(const stopped::FileState& f, const RecordKind& kind, const std::optional<QString>& target,
+                        const std::optional<QString>& kept) const
+    {
+        if (target && f.target) {
+            const std::optional<QByteArray> bytes = read_whole(m_dir.filePath(*target), m_seams);
+            if (bytes && stopped::contents_of(*bytes) == *f.target) {
+                const bool blank = is_blank(*bytes);
+                if (f.target_blank != blank || f.target_reads != (!blank && kind.reads_whole && kind.reads_whole(*bytes)))
+                    return false;
+            }
+        }
+        if (kept && f.kept) {
+            const std::optional<QByteArray> bytes = read_whole(m_dir.filePath(*kept), m_seams);
+            if (bytes && stopped::contents_of(*bytes) == *f.kept &&
+                f.kept_reads != (bytes->isEmpty() || (!is_blank(*bytes) && kind.reads_whole && kind.reads_whole(*bytes))))
+                return false;
+        }
+        return true;
     }
 
     // Whether the folder's list is one an upload wrote over a set left part new since the plan
@@ -827,6 +1032,9 @@ private:
 
     QString line_of(const Said& said) const
     {
+        // What the list names; nothing where there is none.
+        static const Manifest no_list;
+        const Manifest& list = said.manifest ? *said.manifest : no_list;
         const Plan& plan = said.plan;
         const bool whole = said.state.list == FolderState::List::WHOLE;
         const auto joined = [](const QStringList& names) { return names.join(QStringLiteral(", ")); };
@@ -846,7 +1054,7 @@ private:
         bool as_before = false;
         if (plan.list == Plan::ListStep::SET_ASIDE) {
             QStringList named;
-            for (const Staged& file : said.manifest->files)
+            for (const Staged& file : list.files)
                 named.append(file.target);
             const bool nothing_beside = std::none_of(said.state.files.begin(), said.state.files.end(),
                                                      [](const stopped::FileState& f) { return f.staged || f.kept || f.marked; });
@@ -893,11 +1101,11 @@ private:
                 // Its list alone outlived it: it could not be removed when the upload ended.
                 parts.append(tr("The upload to %1 had put its %n file(s) in place: its list of files, left on the "
                                 "collector, is removed",
-                                "", int(said.manifest->files.size()))
+                                "", int(list.files.size()))
                                  .arg(m_folder));
             else if (whole)
                 parts.append(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "",
-                                int(said.manifest->files.size()))
+                                int(list.files.size()))
                                  .arg(m_folder));
             else if (said.put_in.isEmpty())
                 parts.append(tr("The upload stopped on %1 was finished, though its list of files is damaged: its "
@@ -922,7 +1130,7 @@ private:
             else if (const QStringList unknown = unchecked_lines(said); !unknown.isEmpty()) {
                 // Of the files whose lines are lost, and of which nothing else is left, nothing tells.
                 QStringList named;
-                for (const Staged& file : said.manifest->files)
+                for (const Staged& file : list.files)
                     named.append(file.target);
                 const QString cannot =
                     (unknown.size() == 1 ? tr("but %1 cannot be checked: its line of the list is lost, and nothing "
@@ -988,7 +1196,7 @@ private:
             parts.append(tr("its copy %1 is kept: the file beside it does not read as whole records").arg(joined(said.kept)));
         const std::optional<QString> database = database_name(said);
         // Of a set finished whose list cannot tell what it wrote, the records may.
-        const bool locked_by_list = plan.by_list && (whole || said.manifest->database);
+        const bool locked_by_list = plan.by_list && (whole || list.database);
         const bool finished_set = std::any_of(said.state.files.begin(), said.state.files.end(),
                                               [](const stopped::FileState& f) { return f.staged || f.kept || f.marked; });
         if (plan.end == StoppedWriteEnd::FINISHED && finished_set && !marks_alone && !locked_by_list && !said.database)

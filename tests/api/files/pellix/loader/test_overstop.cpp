@@ -5,6 +5,7 @@
 #include "staging_testing.h"
 
 #include "api/files/pellix/loader/manifest.h"
+#include "api/files/pellix/loader/readingplan.h"
 #include "api/files/pellix/loader/stoppedplan.h"
 
 #include <cerrno>
@@ -125,10 +126,13 @@ TEST(Staging, TheRoomOfAnUploadOverAKeptStopCountsTheStopsCopiesThatStayOverStop
     if (!space)
         GTEST_SKIP() << "the volume tells no room";
     std::optional<qint64> staged_room;
+    qint64 list = 0;
     WriteSeams seams;
     seams.move = [&](const QString& from, const QString& to) {
-        if (from.endsWith(QLatin1String(".TVS")) && !staged_room)
+        if (from.endsWith(QLatin1String(".TVS")) && !staged_room) {
             staged_room = room_taken(folder.mount, space->block);
+            list = QFileInfo(QDir(folder.mount).filePath(manifest_name())).size();
+        }
         return default_move_file()(from, to);
     };
     const auto handler = loaded(folder.mount, seams);
@@ -143,8 +147,10 @@ TEST(Staging, TheRoomOfAnUploadOverAKeptStopCountsTheStopsCopiesThatStayOverStop
     handler->save_files(upload_files(*handler), {}, {}, true);
     ASSERT_TRUE(staged_room);
     EXPECT_LE(*staged_room - before, room->needed);
-    // Not counted twice: no more than a block and the list beside what the staging takes.
-    EXPECT_LE(room->needed, *staged_room - before + 2 * space->block);
+    // Not counted twice: no more than a block and the list beside what the staging takes and the
+    // room kept for the plan of a reading that ends a stop of it.
+    const qint64 plan = detail::plan_size_bound(names.size() + 8, list);
+    EXPECT_LE(room->needed, *staged_room - before + 2 * space->block + (plan + space->block - 1) / space->block * space->block);
 }
 
 // Fault: a list over a part-new set cut to its head and a byte named no file whole, was set aside

@@ -1728,7 +1728,7 @@ TEST(Staging, AManifestOfTheFirstKindIsStillFinished)
     QFile manifest(QDir(folder.away).filePath(manifest_name()));
     ASSERT_TRUE(manifest.open(QIODevice::ReadWrite));
     QByteArray text = manifest.readAll();
-    ASSERT_TRUE(text.startsWith("TERVALIS STAGED FILES 6\nSET\t"));
+    ASSERT_TRUE(text.startsWith("TERVALIS STAGED FILES 8\nSET\t"));
     // The first kind has neither the line of the set's names nor its count.
     QList<QByteArray> lines = text.split('\n');
     lines[0] = "TERVALIS STAGED FILES 1";
@@ -2272,7 +2272,7 @@ TEST(StoppedReading, APlanReadsBackWholeAndADamagedOrStrangeOneIsNotCarriedOn)
         EXPECT_FALSE(detail::plan_in(text.left(size))) << size;
     for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char*>>{
              {"STEP\t0", "STEP\t99"}, {"SAY\tEND\t1", "SAY\tEND\t9"}, {"SAY\tKEPT\t0", "SAY\tKEPT\tx"},
-             {"SAY\tDATABASE\t", "SAY\tDATABASES\t"}, {"READING PLAN 1", "READING PLAN 2"}}) {
+             {"SAY\tDATABASE\t", "SAY\tDATABASES\t"}, {"READING PLAN 2", "READING PLAN 3"}}) {
         QByteArray changed = text;
         ASSERT_TRUE(changed.contains(from)) << from;
         changed.replace(from, to);
@@ -2355,12 +2355,10 @@ TEST(StoppedReading, ACarriedOnReadingSaysItsEndInItsOwnWordsLanguageFault)
     // Pulled once the plan is on the device: written, moved to its name, synced.
     ASSERT_TRUE(read_pulled_at(4, folder).pulled);
     const QString plan = QDir(folder.away).filePath(QStringLiteral("TVPLAN.TVM"));
-    QList<QByteArray> lines = read_file(plan).split('\n');
-    const auto said =
-        std::find_if(lines.begin(), lines.end(), [](const QByteArray& line) { return line.startsWith("SAY\tLINE\t"); });
-    ASSERT_NE(said, lines.end());
-    *said = "SAY\tLINE\tWords%20of%20another%20language";
-    fixture::write_file(folder.away, QStringLiteral("TVPLAN.TVM"), lines.join('\n'));
+    std::optional<detail::ReadingPlan> written = detail::plan_in(read_file(plan));
+    ASSERT_TRUE(written);
+    written->outcome.line = QStringLiteral("Words of another language");
+    fixture::write_file(folder.away, QStringLiteral("TVPLAN.TVM"), detail::plan_text(*written));
     tervalis::testing::LogCapture log;
     const auto again = loaded(folder.away);
     expect_same_end(whole, reference.away, {again->stopped_write_note(), Folder::contents_of(folder.away)},

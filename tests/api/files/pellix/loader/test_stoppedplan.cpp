@@ -311,6 +311,10 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         {"a moved file blank, its copy lost", whole,
          {{"TRAINS.DAT", 'Z', '-', '-', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
          End::LEFT, ListStep::KEEP, {".!", "."}, Why::DATA_LOST, Why::COPY_UNMATCHED},
+        // Left blank by the plan, it is said lost, though it had not moved.
+        {"a file blank before its move, its copy lost, another changed since read", whole,
+         {{"TRAINS.DAT", 'Z', 'N', '-', "NO"}, {"MEASURES.DAT", 'M', 'N', 'O', "NO"}},
+         End::LEFT, ListStep::KEEP, {".!", "."}, Why::CHANGED_SINCE_READ, Why::COPY_UNMATCHED},
         {"a moved file missing, its copy lost", whole,
          {{"TRAINS.DAT", '-', '-', '-', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
          End::LEFT, ListStep::KEEP, {".!", "."}, Why::STAGED_MISSING, Why::COPY_UNMATCHED},

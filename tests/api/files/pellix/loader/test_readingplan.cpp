@@ -1,0 +1,787 @@
+// The plan a reading puts on the device before it ends what a stopped upload left: believed only
+// whole, agreeing with itself and of the folder it is in; and the files the program writes for its
+// own repairs, read whatever their contents.
+
+#include "staging_testing.h"
+
+#include "api/files/pellix/loader/locks.h"
+#include "api/files/pellix/loader/manifest.h"
+#include "api/files/pellix/loader/readingplan.h"
+
+#include "support/logcapture.h"
+#include "support/testing.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <random>
+
+namespace tervalis::pellix::testing {
+namespace {
+
+using detail::ChangedFile;
+using detail::FolderContents;
+using detail::Listed;
+using detail::PlanStep;
+using detail::ReadingPlan;
+using Kind = PlanStep::Kind;
+
+const QString plan_name = QStringLiteral("TVPLAN.TVM");
+
+// The locks an upload names in its list, of the database whose records it writes.
+UploadLocks north_plant()
+{
+    UploadLocks locks;
+    locks.glid = fixture::project_glid;
+    locks.database = QStringLiteral("North plant");
+    locks.project = QStringLiteral("/projects/North.tvp");
+    locks.specs = {{1, 1, 1}, {1, 2, 1}, {2, 1, 3}};
+    return locks;
+}
+
+// The changed database's upload to the folder, stopped once `moved` of its staged files are in
+// place, the folder away; with its list of files lost where `list` is false; its records changed
+// as in the round given. Returns the folder as
+// the upload leaves it whole.
+Contents stop_upload(const RemovableFolder& folder, int moved, bool list = true, int round = 0)
+{
+    auto count = std::make_shared<int>(0);
+    WriteSeams seams;
+    seams.move = [&folder, count, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+        if (from.endsWith(QLatin1String(".TVS")) && (*count)++ == moved) {
+            folder.remove();
+            return SystemRefusal(ENOENT);
+        }
+        return default_move_file()(from, to);
+    };
+    const auto handler = loaded(folder.mount, seams);
+    change(*handler, round);
+    const Contents done = saved(folder.before, *handler);
+    EXPECT_THROW(handler->save_files(upload_files(*handler), {}, north_plant()), CollectorWriteError);
+    if (!list) {
+        EXPECT_TRUE(QFile::remove(QDir(folder.away).filePath(manifest_name())));
+    }
+    return done;
+}
+
+// A reading of the folder (away) at its mount, pulled at its n-th write step: whether it was
+// pulled. The folder is away afterwards.
+bool read_pulled(const RemovableFolder& folder, int n)
+{
+    EXPECT_TRUE(QDir().rename(folder.away, folder.mount));
+    auto steps = std::make_shared<int>(0);
+    tervalis::testing::LogCapture log;
+    {
+        PellixHandler reading(folder.mount, pulled_at_step(n, folder, steps));
+        try {
+            reading.load_database();
+        } catch (const Error&) {
+        }
+    }
+    if (*steps >= n)
+        return true;
+    folder.remove();
+    return false;
+}
+
+// A folder holding the files given.
+std::unique_ptr<Folder> folder_of(const Contents& files)
+{
+    auto folder = std::make_unique<Folder>(std::nullopt);
+    for (const auto& [name, bytes] : files)
+        fixture::write_file(folder->path(), name, bytes);
+    return folder;
+}
+
+// What a reading of a folder ended with: what it said, and the folder it left.
+struct Read {
+    std::optional<StoppedWriteOutcome> note;
+    Contents files;
+};
+
+Read read_through(const Contents& files)
+{
+    const auto folder = folder_of(files);
+    tervalis::testing::LogCapture log;
+    const auto handler = loaded(folder->path());
+    Read read{handler->stopped_write_note(), folder->contents()};
+    if (read.note)
+        read.note->line.replace(folder->path(), QStringLiteral("<folder>"));
+    return read;
+}
+
+// The text with its end line made again: the check of a text changed as a writer would have
+// written it.
+QByteArray resealed(const QByteArray& text)
+{
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().startsWith("END"))
+        lines.removeLast();
+    const QByteArray head = lines.isEmpty() ? QByteArray() : lines.takeFirst();
+    QByteArray body;
+    for (const QByteArray& line : std::as_const(lines))
+        body += line + '\n';
+    return detail::framed(head, body, lines.size());
+}
+
+// A stop of an upload and the folder as a reading stopped once its plan was on the device left it,
+// with how a reading that goes through ends it.
+struct StoppedReading {
+    explicit StoppedReading(int moved, bool list = true, int round = 0)
+    {
+        {
+            const RemovableFolder folder;
+            before = folder.before;
+            done = stop_upload(folder, moved, list, round);
+            // Written, moved to its name, synced: pulled at the step after.
+            EXPECT_TRUE(read_pulled(folder, 4));
+            left = Folder::contents_of(folder.away);
+        }
+        EXPECT_TRUE(left.count(plan_name));
+        plan = left[plan_name];
+        whole = read_through(left);
+        EXPECT_TRUE(whole.note);
+    }
+
+    // The folder with the plan given in place of its own.
+    Contents with_plan(const QByteArray& text) const
+    {
+        Contents files = left;
+        files[plan_name] = text;
+        return files;
+    }
+
+    Contents before;
+    Contents done;
+    Contents left;
+    QByteArray plan;
+    Read whole;
+};
+
+// The folder's plan not carried on: left as it is, said in red, nothing removed.
+void expect_refused(const Contents& files, const Read& read)
+{
+    ASSERT_TRUE(read.note);
+    EXPECT_EQ(read.note->end, StoppedWriteEnd::LEFT) << read.note->line.toStdString();
+    EXPECT_TRUE(read.note->kept);
+    EXPECT_EQ(differing(read.files, files), QStringList());
+}
+
+// Either refused, or ended as the plan's own reading ends it.
+void expect_refused_or_same_end(const StoppedReading& stopped, const Contents& files, const Read& read)
+{
+    ASSERT_TRUE(read.note);
+    if (read.note->end == StoppedWriteEnd::LEFT && differing(read.files, files).isEmpty())
+        return;
+    EXPECT_EQ(read.note->end, stopped.whole.note->end) << read.note->line.toStdString();
+    EXPECT_EQ(differing(read.files, stopped.whole.files), QStringList());
+    EXPECT_EQ(read.note->finished, stopped.whole.note->finished);
+    EXPECT_EQ(read.note->lost, stopped.whole.note->lost);
+}
+
+// The text with the first occurrence of from replaced.
+QByteArray replaced_once(const QByteArray& text, const QByteArray& from, const QByteArray& to)
+{
+    QByteArray changed = text;
+    const qsizetype at = changed.indexOf(from);
+    EXPECT_GE(at, 0) << from.toStdString();
+    if (at >= 0)
+        changed.replace(at, from.size(), to);
+    return changed;
+}
+
+// Fault: one bit of a plan changed was carried on as truth: a STATE line that said a whole list
+// where the stop had none made every reading read the list that was not there (a crash); SAY END,
+// SAY STAYS, a lock line or a checksum changed were acted on. The plan ends with a check of its
+// whole text and every field is checked against the others: a plan changed, even as a writer would
+// have written it, is damaged, said so by its name with the database to upload, and nothing is
+// removed.
+TEST(ReadingPlan, APlanChangedInAnyOfItsFieldsIsDamagedAndNothingIsRemovedDamagedPlanFault)
+{
+    const StoppedReading stopped(3);
+    ASSERT_EQ(stopped.whole.note->end, StoppedWriteEnd::FINISHED) << stopped.whole.note->line.toStdString();
+    // Nothing moved, the list lost: the staged files and copies are removed.
+    const StoppedReading unlisted(0, false);
+    struct Change {
+        const char* name;
+        const StoppedReading* of;
+        QByteArray from;
+        QByteArray to;
+    };
+    const Change changes[] = {
+        {"the state says a whole list where there was none", &unlisted, "STATE\t0\t", "STATE\t1\t"},
+        {"the state says a damaged list", &stopped, "STATE\t1\t", "STATE\t2\t"},
+        {"the end said is undone", &stopped, "SAY\tEND\t0", "SAY\tEND\t1"},
+        {"the plan stays", &stopped, "SAY\tSTAYS\t0", "SAY\tSTAYS\t1"},
+        {"what the stop left is kept", &stopped, "SAY\tKEPT\t0", "SAY\tKEPT\t1"},
+        {"a file said lost", &stopped, "SAY\tLOST\t", "SAY\tLOST\tROUTES.DAT,"},
+        {"a capture specification to lock", &stopped, "SPEC\t2\t1\t3", "SPEC\t2\t1\t2"},
+        {"a capture specification not locked", &stopped, "SPEC\t2\t1\t3\n", ""},
+        {"the database locked", &stopped, "\nLOCK\t", "\nLOCKALL\t"},
+        {"a step's target one bit off", &stopped, "\tGLOBALS.DAT\t\t", "\tGLOBALR.DAT\t\t"},
+        {"a step's file one bit off", &stopped, "STEP\t0\tGLOBALS.TVS\t", "STEP\t0\tGLOBALR.TVS\t"},
+        {"a step's kind", &stopped, "STEP\t0\t", "STEP\t1\t"},
+        {"a removal made tolerated", &stopped, "TRAINS.TVR\t\t\t-1\t-\t0", "TRAINS.TVR\t\t\t-1\t-\t1"},
+        {"a file's checksum as found", &stopped, "FILE\tGLOBALS.DAT\t168\t1", "FILE\tGLOBALS.DAT\t168\t0"},
+        {"a file found said to be another", &stopped, "FOUND\tGLOBALS.DAT\t", "FOUND\tGLOBALR.DAT\t"},
+        {"a file found's checksum", &stopped, "FOUND\tGLOBALS.DAT\t168\t1", "FOUND\tGLOBALS.DAT\t168\t0"},
+        {"a target found said not to read", &stopped, "\t0\t1\t0\t1\t1\n", "\t0\t0\t0\t1\t1\n"},
+        {"the list's checksum", &stopped, "LIST\t1593\t", "LIST\t1592\t"},
+        {"a file the list names", &stopped, "LISTED\tGLOBALS.TVS\tGLOBALS.DAT\t168\tb", "LISTED\tGLOBALS.TVS\tGLOBALS.DAT\t168\tc"},
+        {"the database", &stopped, "LISTLOCKS\t", "LISTLOCKS\t1"},
+        {"the set of the list", &stopped, "LISTSET\t", "LISTSET\tTRAINS.DAT,"},
+        {"a file put in", &stopped, "WORDS\tPUT_IN\tGLOBALS.DAT,", "WORDS\tPUT_IN\t"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        const QByteArray changed = replaced_once(c.of->plan, c.from, c.to);
+        for (const bool sealed : {false, true}) {
+            SCOPED_TRACE(sealed ? "sealed again" : "as changed");
+            const Contents files = c.of->with_plan(sealed ? resealed(changed) : changed);
+            const Read read = read_through(files);
+            expect_refused(files, read);
+            ASSERT_TRUE(read.note);
+            EXPECT_TRUE(read.note->line.contains(QStringLiteral("(TVPLAN.TVM is damaged)"))) << read.note->line.toStdString();
+            // The list beside it names the database to upload again.
+            if (c.of == &stopped) {
+                EXPECT_TRUE(read.note->line.contains(QStringLiteral("upload the database North plant again")))
+                    << read.note->line.toStdString();
+                EXPECT_EQ(read.note->database, fixture::project_glid);
+            }
+        }
+    }
+}
+
+// A plan, a list or a list of locks whose text is not the one its checksum was made of is not
+// believed, even where every field still agrees: a changed line the plan does not act on, a
+// changed name of the database.
+TEST(ReadingPlan, AFileWhoseTextIsNotWhatItsChecksumSaysIsNotBelievedChecksumFault)
+{
+    const StoppedReading stopped(3);
+    const Contents files = stopped.with_plan(replaced_once(stopped.plan, "SAY\tLINE\tThe", "SAY\tLINE\tthe"));
+    const Read read = read_through(files);
+    expect_refused(files, read);
+    const QStringList records = upload_names(*loaded(Folder().path()));
+    const QByteArray list = stopped.left.at(manifest_name());
+    EXPECT_EQ(detail::manifest_in(list, records).kind, stopped::FolderState::List::WHOLE);
+    EXPECT_EQ(detail::manifest_in(replaced_once(list, "North", "North "), records).kind,
+              stopped::FolderState::List::DAMAGED);
+    const Folder folder(std::nullopt);
+    const QByteArray locks = detail::locks_text({north_plant()});
+    fixture::write_file(folder.path(), locks_name(), locks);
+    EXPECT_EQ(noted_locks(folder.path(), {}), QList<UploadLocks>{north_plant()});
+    fixture::write_file(folder.path(), locks_name(), replaced_once(locks, "North", "North "));
+    tervalis::testing::LogCapture log;
+    EXPECT_EQ(noted_locks(folder.path(), {}), QList<UploadLocks>());
+}
+
+// The text in the form written before texts had a checksum: its head given, the end line its
+// count alone.
+QByteArray unchecked(const QByteArray& text, const QByteArray& head)
+{
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();
+    lines.removeLast();
+    lines[0] = head;
+    return lines.join('\n') + "\nEND " + QByteArray::number(lines.size() - 1) + '\n';
+}
+
+// A plan, a list or a list of locks of the forms written before they had a checksum (a collector
+// may carry one) is read as it was: the plan of the first form holds the list's text.
+TEST(ReadingPlan, TheFormsWrittenBeforeTheChecksumAreStillRead)
+{
+    const StoppedReading stopped(3);
+    QList<QByteArray> lines;
+    for (const QByteArray& line : stopped.plan.split('\n'))
+        if (line.startsWith("LIST"))
+            continue;
+        else if (line.startsWith("WORDS\tASIDE"))
+            lines << "WORDS\tLIST\t+" + stopped.left.at(manifest_name()).toPercentEncoding() << line;
+        else
+            lines << line;
+    const QByteArray first = unchecked(lines.join('\n'), "TERVALIS READING PLAN 1");
+    const std::optional<ReadingPlan> plan = detail::plan_in(first);
+    ASSERT_TRUE(plan);
+    EXPECT_FALSE(plan->checked);
+    const Read read = read_through(stopped.with_plan(first));
+    ASSERT_TRUE(read.note);
+    EXPECT_EQ(read.note->end, stopped.whole.note->end) << read.note->line.toStdString();
+    EXPECT_EQ(read.note->line, stopped.whole.note->line);
+    EXPECT_EQ(differing(read.files, stopped.whole.files), QStringList());
+    const QStringList records = upload_names(*loaded(Folder().path()));
+    const QByteArray list = stopped.left.at(manifest_name());
+    const detail::Manifest named = detail::manifest_in(unchecked(list, "TERVALIS STAGED FILES 6"), records);
+    EXPECT_EQ(named.kind, stopped::FolderState::List::WHOLE);
+    EXPECT_EQ(named.files.size(), detail::manifest_in(list, records).files.size());
+    EXPECT_EQ(named.locks, north_plant());
+    const Folder folder(std::nullopt);
+    for (const QByteArray head : {"TERVALIS LOCKS 1", "TERVALIS LOCKS 2"}) {
+        fixture::write_file(folder.path(), locks_name(), unchecked(detail::locks_text({north_plant()}), head));
+        EXPECT_EQ(noted_locks(folder.path(), {}), QList<UploadLocks>{north_plant()}) << head.toStdString();
+    }
+}
+
+// Every field of a plan changed (a flag turned, a number or a name one bit off), each line taken
+// out, sealed again as a writer would have written it; and cut at every length: each is refused,
+// or, where it still says what its reading found and did, ends as that reading ends it.
+TEST(ReadingPlan, EachFieldChangedEachLineOutOrTheTextCutIsRefusedOrEndsAsItsReading)
+{
+    const StoppedReading stopped(3);
+    const QList<QByteArray> lines = stopped.plan.split('\n');
+    for (qsizetype i = 1; i + 2 < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines[i].split('\t');
+        for (qsizetype f = 1; f <= fields.size(); ++f) {
+            QList<QByteArray> changed_lines = lines;
+            if (f == fields.size()) {
+                changed_lines.removeAt(i);
+            } else {
+                QList<QByteArray> changed = fields;
+                QByteArray& field = changed[f];
+                if (field == "0" || field == "1")
+                    field = field == "0" ? "1" : "0";
+                else if (field.isEmpty())
+                    field = "x";
+                else
+                    field[field.size() - 1] = char(field.back() ^ 1);
+                changed_lines[i] = changed.join('\t');
+            }
+            SCOPED_TRACE(::testing::Message() << "line " << i << " (" << lines[i].left(40).toStdString() << "), "
+                                              << (f == fields.size() ? "taken out" : "field changed") << " " << f);
+            const Contents files = stopped.with_plan(resealed(changed_lines.join('\n')));
+            expect_refused_or_same_end(stopped, files, read_through(files));
+        }
+    }
+    // Cut: in its head, in a line, at a line's end, in its end line.
+    for (const qsizetype size : {qsizetype(0), qsizetype(10), stopped.plan.indexOf('\n') + 1, stopped.plan.size() / 2,
+                                 stopped.plan.lastIndexOf('\n', stopped.plan.size() - 2) + 1, stopped.plan.size() - 1}) {
+        SCOPED_TRACE(::testing::Message() << "cut at " << size);
+        const Contents files = stopped.with_plan(stopped.plan.left(size));
+        const Read read = read_through(files);
+        expect_refused(files, read);
+    }
+}
+
+// Fault: a plan left by another stop whose files happened to match was carried on, its end said
+// of a folder that still held this stop's list and copies. The plan names the list it found and
+// every file it found; another folder's plan is not carried on.
+TEST(ReadingPlan, AnotherStopsPlanIsNotCarriedOnForeignPlanFault)
+{
+    // Nothing moved: with its list, and with its list lost; three moved, of two uploads.
+    const StoppedReading listed(0);
+    const StoppedReading unlisted(0, false);
+    const StoppedReading moved(3);
+    const StoppedReading other(3, true, 1);
+    for (const auto& [plan_of, folder] : {std::pair{&unlisted, &listed}, std::pair{&listed, &unlisted},
+                                          std::pair{&moved, &other}, std::pair{&other, &moved}}) {
+        const Contents files = folder->with_plan(plan_of->plan);
+        const Read read = read_through(files);
+        expect_refused(files, read);
+    }
+}
+
+// The seeded mutations of a text: bits turned, bytes cut out or put in, the text cut short.
+QByteArray mutated(const QByteArray& text, std::mt19937& random)
+{
+    QByteArray changed = text;
+    const int changes = 1 + int(random() % 4);
+    for (int n = 0; n < changes && !changed.isEmpty(); ++n) {
+        const qsizetype at = qsizetype(random() % std::uint32_t(changed.size()));
+        switch (random() % 5) {
+        case 0: changed[at] = char(changed[at] ^ (1 << (random() % 8))); break;
+        case 1: changed.remove(at, 1 + qsizetype(random() % 16)); break;
+        case 2: changed.insert(at, QByteArray(1 + int(random() % 4), "\t\n0-,%"[random() % 6])); break;
+        case 3: changed.insert(at, changed.mid(qsizetype(random() % std::uint32_t(changed.size())), 40)); break;
+        default: changed.truncate(at); break;
+        }
+    }
+    return changed;
+}
+
+// Seeded mutations of a plan, a list and a list of locks (the project's fuzz inputs of their
+// readers), as they are and sealed again: each read refuses or gives a value that agrees with
+// itself, and none crashes.
+TEST(ReadingPlan, MutatedPlansListsAndLocksAreRefusedOrReadWholeNeverPastWhatTheyHold)
+{
+    const StoppedReading stopped(3);
+    const QStringList records = upload_names(*loaded(Folder().path()));
+    std::mt19937 random(82);
+    for (int n = 0; n < 2000; ++n) {
+        const QByteArray changed = mutated(stopped.plan, random);
+        for (const QByteArray& text : {changed, resealed(changed)}) {
+            const std::optional<ReadingPlan> plan = detail::plan_in(text);
+            if (!plan)
+                continue;
+            // Written again, it reads the same.
+            const std::optional<ReadingPlan> again = detail::plan_in(detail::plan_text(*plan));
+            ASSERT_TRUE(again) << text.toStdString();
+            EXPECT_EQ(again->files, plan->files);
+            EXPECT_EQ(again->steps, plan->steps);
+            EXPECT_EQ(again->outcome.finished, plan->outcome.finished);
+            detail::holds_together(*plan, records);
+        }
+    }
+    const QByteArray list = stopped.left.at(manifest_name());
+    for (int n = 0; n < 2000; ++n) {
+        const QByteArray changed = mutated(list, random);
+        for (const QByteArray& text : {changed, resealed(changed)}) {
+            const detail::Manifest manifest = detail::manifest_in(text, records);
+            QStringList targets;
+            for (const detail::Staged& file : manifest.files) {
+                EXPECT_TRUE(records.contains(file.target, Qt::CaseInsensitive));
+                EXPECT_FALSE(targets.contains(file.target, Qt::CaseInsensitive));
+                EXPECT_EQ(file.staged, staged_name(file.target));
+                targets.append(file.target);
+            }
+            if (manifest.kind == stopped::FolderState::List::WHOLE) {
+                const detail::Manifest back =
+                    detail::manifest_in(detail::manifest_of(manifest.files, manifest.locks, manifest.over_part_new), records);
+                EXPECT_EQ(back.kind, stopped::FolderState::List::WHOLE);
+                EXPECT_EQ(back.locks, manifest.locks);
+                EXPECT_EQ(back.files.size(), manifest.files.size());
+            }
+        }
+    }
+    const Folder folder(std::nullopt);
+    const QByteArray locks = detail::locks_text({north_plant(), UploadLocks{7, QStringLiteral("Юг"), {}, {}, true}});
+    for (int n = 0; n < 500; ++n) {
+        const QByteArray changed = mutated(locks, random);
+        for (const QByteArray& text : {changed, resealed(changed)}) {
+            fixture::write_file(folder.path(), locks_name(), text);
+            tervalis::testing::LogCapture log;
+            const QList<UploadLocks> read = noted_locks(folder.path(), {});
+            QSet<std::uint64_t> glids;
+            for (const UploadLocks& held : read) {
+                EXPECT_FALSE(glids.contains(held.glid));
+                glids.insert(held.glid);
+                EXPECT_TRUE(!held.every_spec || held.specs.isEmpty());
+            }
+            // Written again, it reads the same.
+            if (!read.isEmpty()) {
+                fixture::write_file(folder.path(), locks_name(), detail::locks_text(read));
+                EXPECT_EQ(noted_locks(folder.path(), {}), read);
+            }
+        }
+    }
+}
+
+// The readings of seeded mutations of the plan in its folder, sealed again: none crashes, and each
+// is refused or ends as its reading ends it.
+TEST(ReadingPlan, ReadingsOfMutatedPlansAreRefusedOrEndAsTheirReadingNeverCrash)
+{
+    const StoppedReading stopped(3);
+    std::mt19937 random(1982);
+    for (int n = 0; n < 150; ++n) {
+        SCOPED_TRACE(::testing::Message() << "mutation " << n);
+        const Contents files = stopped.with_plan(resealed(mutated(stopped.plan, random)));
+        expect_refused_or_same_end(stopped, files, read_through(files));
+    }
+}
+
+// A plan of the files and steps given.
+ReadingPlan plan_of(QList<ChangedFile> files, QList<PlanStep> steps)
+{
+    ReadingPlan plan;
+    plan.files = std::move(files);
+    plan.steps = std::move(steps);
+    return plan;
+}
+
+Listed sum_of(char letter)
+{
+    return {100, QByteArray(64, letter)};
+}
+
+// Whether a plan's steps lead, from a folder, to every file as it leaves it: a step that ends
+// elsewhere, a file neither as found nor as the plan leaves it, are not carried on; a copy on its
+// way back may hold anything.
+TEST(ReadingPlan, AStepEndingElsewhereOrAFileNeitherAsFoundNorAsPlannedIsNotCarriedOn)
+{
+    const QString measures = QStringLiteral("MEASURES.DAT");
+    const QString staged = QStringLiteral("MEASURES.TVS");
+    const QString kept = QStringLiteral("MEASURES.TVR");
+    const QString back = QStringLiteral("MEASURES.TVB");
+    const QString globals = QStringLiteral("GLOBALS.DAT");
+    const ReadingPlan move_in = plan_of({{measures, sum_of('O'), sum_of('N'), false}, {staged, sum_of('N'), {}, false},
+                                         {globals, sum_of('G'), sum_of('G'), false}},
+                                        {{Kind::MOVE_IN, staged, measures, {}, sum_of('N'), false}});
+    ReadingPlan elsewhere = move_in;
+    elsewhere.steps[0].to = QStringLiteral("MEASURER.DAT");
+    const ReadingPlan copy_back =
+        plan_of({{measures, {0, QByteArray()}, sum_of('O'), false}, {kept, sum_of('O'), sum_of('O'), false},
+                 {back, {}, {}, true}},
+                {{Kind::COPY_BACK, kept, measures, back, sum_of('O'), false}});
+    const auto folder = [](std::initializer_list<std::pair<QString, Listed>> files) {
+        FolderContents now;
+        for (const auto& [name, listed] : files)
+            now[name] = listed;
+        return now;
+    };
+    struct Case {
+        const char* name;
+        const ReadingPlan* plan;
+        FolderContents now;
+        bool carried_on;
+    };
+    const Case cases[] = {
+        {"as found", &move_in, folder({{measures, sum_of('O')}, {staged, sum_of('N')}, {globals, sum_of('G')}}), true},
+        {"moved in", &move_in, folder({{measures, sum_of('N')}, {globals, sum_of('G')}}), true},
+        {"a step that ends elsewhere", &elsewhere,
+         folder({{measures, sum_of('O')}, {staged, sum_of('N')}, {globals, sum_of('G')}}), false},
+        {"the target written since", &move_in,
+         folder({{measures, sum_of('M')}, {staged, sum_of('N')}, {globals, sum_of('G')}}), false},
+        {"a file found, not stepped over, written since", &move_in,
+         folder({{measures, sum_of('N')}, {globals, sum_of('M')}}), false},
+        {"a copy on its way back, cut", &copy_back,
+         folder({{measures, {0, QByteArray()}}, {kept, sum_of('O')}, {back, {40, QByteArray(64, 'o')}}}), true},
+        {"a copy on its way back, whole", &copy_back,
+         folder({{measures, {0, QByteArray()}}, {kept, sum_of('O')}, {back, sum_of('O')}}), true},
+        {"a copy put back, its way back beside it", &copy_back,
+         folder({{measures, sum_of('O')}, {kept, sum_of('O')}, {back, sum_of('O')}}), true},
+        {"the copy written since", &copy_back, folder({{measures, {0, QByteArray()}}, {kept, sum_of('M')}}), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(detail::carries_on_from(*c.plan, c.now), c.carried_on) << c.name;
+}
+
+// Fault: with the check of where the steps end left out, a step whose file name was one bit off
+// wrote a file MEASURER.DAT into the folder. No step takes a name the plan does not list, nor
+// makes a file no record file is.
+TEST(ReadingPlan, NoStepWritesAFileThePlanDoesNotNameMisnamedStepFault)
+{
+    const StoppedReading stopped(3);
+    const std::optional<ReadingPlan> plan = detail::plan_in(stopped.plan);
+    ASSERT_TRUE(plan);
+    const QStringList records = upload_names(*loaded(Folder().path()));
+    EXPECT_TRUE(detail::holds_together(*plan, records));
+    for (const bool listed : {false, true}) {
+        ReadingPlan misnamed = *plan;
+        const auto move = std::find_if(misnamed.steps.begin(), misnamed.steps.end(),
+                                       [](const PlanStep& step) { return step.kind == Kind::MOVE_IN; });
+        ASSERT_NE(move, misnamed.steps.end());
+        move->to = QStringLiteral("MEASURER.DAT");
+        if (listed)
+            misnamed.files.append({move->to, {}, {}, false});
+        EXPECT_FALSE(detail::holds_together(misnamed, records)) << listed;
+        const Contents files = stopped.with_plan(detail::plan_text(misnamed));
+        const Read read = read_through(files);
+        expect_refused(files, read);
+        EXPECT_FALSE(read.files.count(QStringLiteral("MEASURER.DAT")));
+    }
+}
+
+// Fault: the collector's write after a stopped reading was lost under "finished": the carrying on
+// moved a staged file over it. A file neither as the plan found it nor as it leaves it stops the
+// carrying on, the collector's write kept.
+TEST(ReadingPlan, TheCollectorsWriteBetweenAStoppedReadingAndTheNextIsKeptFolderChangedFault)
+{
+    const StoppedReading stopped(3);
+    const std::optional<ReadingPlan> plan = detail::plan_in(stopped.plan);
+    ASSERT_TRUE(plan);
+    // A file the plan moves in, and one it found and leaves as it is.
+    QString moved_over;
+    for (const PlanStep& step : plan->steps)
+        if (step.kind == Kind::MOVE_IN)
+            moved_over = step.to;
+    ASSERT_FALSE(moved_over.isEmpty());
+    Folder other;
+    const auto handler = loaded(other.path());
+    handler->global_settings.entries()[0]->container().no_tl = 42;
+    handler->units.entries()[0]->container().nopt = 42;
+    const QByteArray collectors = moved_over == QLatin1String("GLOBALS.DAT") ? handler->global_settings.encode()
+                                                                              : handler->units.encode();
+    Contents files = stopped.left;
+    files[moved_over] = collectors;
+    const Read read = read_through(files);
+    expect_refused(files, read);
+    ASSERT_TRUE(read.note);
+    EXPECT_EQ(read.note->changed_since, QStringList{moved_over});
+    EXPECT_EQ(read.files.at(moved_over), collectors);
+}
+
+// Makes the folder away while the copy's bytes are half written beside their target: the reading
+// stopped inside a copy back.
+class PulledWhileWritten : public QFile {
+public:
+    PulledWhileWritten(const QString& path, const RemovableFolder& folder) : QFile(path), m_folder(folder) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        QFile::writeData(data, len / 2);
+        QFile::flush();
+        m_folder.remove();
+        setErrorString(QStringLiteral("pulled"));
+        return -1;
+    }
+
+private:
+    const RemovableFolder& m_folder;
+};
+
+// Fault: the carrying on refused a file the plan lets be anything between: a reading stopped
+// inside a copy back left MEASURES.DAT zeros beside its copy. Stopped while the copy's bytes are
+// written beside it, or once they are, the next reading puts the copy back and ends as the first
+// would have.
+TEST(ReadingPlan, AReadingStoppedInsideACopyBackIsCarriedOnCopyBackStopFault)
+{
+    // Four files moved, the list lost, the moved MEASURES.DAT zeros: its copy goes back and stays.
+    Contents left;
+    {
+        const RemovableFolder folder;
+        stop_upload(folder, 4, false);
+        const QString measures = QDir(folder.away).filePath(QStringLiteral("MEASURES.DAT"));
+        fixture::write_file(folder.away, QStringLiteral("MEASURES.DAT"), QByteArray(read_file(measures).size(), 0));
+        left = Folder::contents_of(folder.away);
+    }
+    const Read whole = read_through(left);
+    ASSERT_TRUE(whole.note);
+    ASSERT_EQ(whole.note->end, StoppedWriteEnd::LEFT);
+    ASSERT_EQ(whole.files.at(QStringLiteral("MEASURES.DAT")), left.at(QStringLiteral("MEASURES.TVR")));
+    for (const bool half : {true, false}) {
+        SCOPED_TRACE(half ? "stopped while written" : "stopped at its move");
+        const RemovableFolder folder;
+        for (const QString& name : QDir(folder.mount).entryList(QDir::Files))
+            EXPECT_TRUE(QFile::remove(QDir(folder.mount).filePath(name)));
+        for (const auto& [name, bytes] : left)
+            fixture::write_file(folder.mount, name, bytes);
+        WriteSeams seams;
+        seams.open = [&folder, half](const QString& path) -> std::unique_ptr<QFile> {
+            if (half && path.endsWith(QLatin1String("MEASURES.TVB")))
+                return std::make_unique<PulledWhileWritten>(path, folder);
+            return std::make_unique<QFile>(path);
+        };
+        seams.move = [&folder, half](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+            if (!half && from.endsWith(QLatin1String("MEASURES.TVB"))) {
+                folder.remove();
+                return SystemRefusal(ENOENT);
+            }
+            return default_move_file()(from, to);
+        };
+        {
+            tervalis::testing::LogCapture log;
+            PellixHandler reading(folder.mount, seams);
+            try {
+                reading.load_database();
+            } catch (const Error&) {
+            }
+        }
+        ASSERT_FALSE(QFileInfo::exists(folder.mount));
+        const Contents stopped_inside = Folder::contents_of(folder.away);
+        ASSERT_TRUE(stopped_inside.count(QStringLiteral("MEASURES.TVB")));
+        ASSERT_TRUE(stopped_inside.count(plan_name));
+        const Read read = read_through(stopped_inside);
+        ASSERT_TRUE(read.note);
+        EXPECT_EQ(read.note->end, whole.note->end) << read.note->line.toStdString();
+        EXPECT_EQ(differing(read.files, whole.files), QStringList());
+        EXPECT_EQ(read.note->lost, whole.note->lost);
+    }
+}
+
+// Fault unguarded: with the plan's removals in the other order, a stop between them left a staged
+// file without its copy beside the list. Of a set undone the staged files go before the copies,
+// each kind on the device before the next.
+TEST(ReadingPlan, AnUndoneSetsStagedFilesGoBeforeItsCopiesRemovalOrderFault)
+{
+    const StoppedReading stopped(0);
+    // The collector's own change since: nothing can be finished over it.
+    Contents files;
+    {
+        const RemovableFolder folder;
+        stop_upload(folder, 0);
+        Folder other;
+        const auto handler = loaded(other.path());
+        handler->global_settings.entries()[0]->container().no_tl = 42;
+        fixture::write_file(folder.away, QStringLiteral("GLOBALS.DAT"), handler->global_settings.encode());
+        EXPECT_TRUE(read_pulled(folder, 4));
+        files = Folder::contents_of(folder.away);
+    }
+    const std::optional<ReadingPlan> plan = detail::plan_in(files.at(plan_name));
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->outcome.end, StoppedWriteEnd::UNDONE);
+    qsizetype last_staged = -1;
+    qsizetype first_copy = plan->steps.size();
+    for (qsizetype i = 0; i < plan->steps.size(); ++i) {
+        const PlanStep& step = plan->steps[i];
+        if (step.kind != Kind::REMOVE)
+            continue;
+        if (is_staged_name(step.name))
+            last_staged = i;
+        if (is_replaced_name(step.name) || is_mark_name(step.name))
+            first_copy = std::min(first_copy, i);
+    }
+    ASSERT_GE(last_staged, 0);
+    ASSERT_LT(first_copy, plan->steps.size());
+    EXPECT_LT(last_staged, first_copy);
+    EXPECT_TRUE(std::any_of(plan->steps.begin() + last_staged, plan->steps.begin() + first_copy,
+                            [](const PlanStep& step) { return step.kind == Kind::SYNC; }));
+}
+
+// Fault: an upload that passed its room check and was stopped left too little room for the plan
+// of the reading that ends it. A plan takes no more than its bound, which the upload's room
+// counts; where a volume is full anyway the words give the room needed.
+TEST(ReadingPlan, APlanTakesNoMoreThanTheRoomAnUploadKeepsForItPlanRoomFault)
+{
+    for (const int moved : {0, 3, 5}) {
+        const StoppedReading stopped(moved);
+        const QStringList records = upload_names(*loaded(Folder().path()));
+        EXPECT_LE(stopped.plan.size(),
+                  detail::plan_size_bound(records.size(), stopped.left.at(manifest_name()).size()))
+            << moved;
+    }
+    // The room an upload needs counts the plan.
+    const Folder folder;
+    const auto handler = loaded(folder.path());
+    QList<PlannedFile> planned;
+    qint64 files = 0;
+    for (RecordFile* file : upload_files(*handler)) {
+        planned.append({file->name_in_folder(), file->encode().size()});
+        files += 2 * file->encode().size();
+    }
+    const std::optional<UploadRoom> room = room_for_upload(folder.path(), planned, north_plant());
+    ASSERT_TRUE(room);
+    EXPECT_GE(room->needed, files + detail::plan_size_bound(planned.size(), 0));
+}
+
+// Where the plan cannot be written for want of room, the words say how much is needed and to free
+// room on the collector.
+TEST(ReadingPlan, APlanWithoutRoomSaysTheRoomNeededNoRoomFault)
+{
+    Contents left;
+    {
+        const RemovableFolder folder;
+        stop_upload(folder, 3);
+        left = Folder::contents_of(folder.away);
+    }
+    const auto folder = folder_of(left);
+    WriteSeams seams;
+    seams.open = [](const QString& path) -> std::unique_ptr<QFile> {
+        class Full : public QFile {
+        public:
+            using QFile::QFile;
+
+        protected:
+            qint64 writeData(const char*, qint64) override
+            {
+                errno = ENOSPC;
+                setErrorString(QStringLiteral("No space left on device"));
+                return -1;
+            }
+        };
+        if (path.endsWith(QLatin1String("TVPLAN.TVN")))
+            return std::make_unique<Full>(path);
+        return std::make_unique<QFile>(path);
+    };
+    tervalis::testing::LogCapture log;
+    const auto handler = loaded(folder->path(), seams);
+    ASSERT_TRUE(handler->stopped_write_note());
+    EXPECT_EQ(handler->stopped_write_note()->end, StoppedWriteEnd::INTERRUPTED);
+    const QString line = handler->stopped_write_note()->line;
+    EXPECT_TRUE(line.contains(QStringLiteral("free on the collector, and"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("free room on the collector"))) << line.toStdString();
+    EXPECT_EQ(differing(folder->contents(), left), QStringList());
+}
+
+}  // namespace
+}  // namespace tervalis::pellix::testing
