@@ -116,9 +116,9 @@ public:
     // The bound on what memory holds for the next commit once writing at once fails (held()): what
     // is left of each limit on the process's memory (memory_limits()), read when the holding begins
     // and again each time what is held, or the memory the process takes (resident_memory()), grows
-    // by an eighth of what was left then (a megabyte at least), less the room kept for a rescue: a copy of the project as it reads to another file
-    // (write_current()), with what the library writes out before it. Tests set a fixed bound
-    // instead, 0 for the usual one.
+    // by an eighth of what was left then (a megabyte at least), less the room kept for a rescue: a
+    // copy of the project as it reads to another file (write_current()), with what the library
+    // writes out before it. Tests set a fixed bound instead, 0 for the usual one.
     static constexpr std::uint64_t rescue_room = std::uint64_t(64) << 20;
     static void set_held_limit(std::uint64_t bytes);
     // Test seam: where the usual bound reads what is left of memory and what the process takes;
