@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,20 @@
 #include <set>
 #include <utility>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+
+#include <unordered_set>
+
+extern "C" {
+// The sanitizer's allocator: whether `p` starts a block it gave out, and the block's size.
+int __sanitizer_get_ownership(const volatile void* p);
+std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+// The library's own object of an identifier (the public call refuses the library's types).
+void* H5I_object_verify(hid_t id, H5I_type_t type);
+}
+#endif
 
 namespace tervalis::h5 {
 
@@ -69,6 +84,54 @@ std::set<hid_t>& left_files()
     return *ids;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the leak check: the blocks of memory the library holds for the file `id` names as its last
+// close begins, as far as pointers lead from the file's object (each word of a block read as a
+// pointer to a block's start, or a little past it, where the library's free lists keep a header;
+// blocks of data over 64 KiB not read through). A close that fails leaves some of them behind on
+// purpose, since the file is never closed again, without anything pointing to them.
+std::vector<const void*> blocks_of_file(hid_t id)
+{
+    std::vector<const void*> blocks;
+    if (H5Iget_type(id) != H5I_FILE || H5Iget_ref(id) != 1)
+        return blocks;
+    std::vector<const void*> next{H5I_object_verify(id, H5I_FILE)};
+    std::unordered_set<const void*> seen;
+    const auto block_at = [](const void* pointer) -> const void* {
+        const auto address = reinterpret_cast<std::uintptr_t>(pointer);
+        for (std::uintptr_t header = 0; header <= 32 && header <= address; header += 8)
+            if (__sanitizer_get_ownership(reinterpret_cast<const void*>(address - header)))
+                return reinterpret_cast<const void*>(address - header);
+        return nullptr;
+    };
+    while (!next.empty()) {
+        const void* const block = next.back() ? block_at(next.back()) : nullptr;
+        next.pop_back();
+        if (!block || !seen.insert(block).second)
+            continue;
+        blocks.push_back(block);
+        const std::size_t size = __sanitizer_get_allocated_size(block);
+        if (size > (std::size_t(64) << 10))
+            continue;
+        for (std::size_t at = 0; at + sizeof(void*) <= size; at += sizeof(void*)) {
+            const void* word = nullptr;
+            std::memcpy(&word, static_cast<const char*>(block) + at, sizeof word);
+            next.push_back(word);
+        }
+    }
+    return blocks;
+}
+
+// What is left of them after a close that failed is meant to stay: the leak check does not report
+// it, nor what it points to. What the close freed is not among them.
+void keep_left_blocks(const std::vector<const void*>& blocks)
+{
+    for (const void* block : blocks)
+        if (__sanitizer_get_ownership(block))
+            __lsan_ignore_object(block);
+}
+#endif
+
 // The library shuts itself down at exit only where no file was left so: that would close them again.
 void close_library()
 {
@@ -115,8 +178,14 @@ void note_refused_write(const SystemError& error)
 
 herr_t close_file_id(hid_t id)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::vector<const void*> blocks = blocks_of_file(id);
+#endif
     const herr_t status = H5Fclose(id);
     if (status < 0) {
+#if defined(__SANITIZE_ADDRESS__)
+        keep_left_blocks(blocks);
+#endif
         // What the close said stays for the caller: asking about the identifier clears it.
         const hid_t said = H5Eget_current_stack();
         if (H5Iis_valid(id) > 0) {

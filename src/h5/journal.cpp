@@ -1400,6 +1400,17 @@ std::function<MemoryLimits()>& limits_read()
     return *read;
 }
 
+std::function<std::optional<std::uint64_t>()>& resident_read()
+{
+    static auto* read = new std::function<std::optional<std::uint64_t>()>;
+    return *read;
+}
+
+std::optional<std::uint64_t> resident_now()
+{
+    return resident_read() ? resident_read()() : resident_memory();
+}
+
 // What keeping a held range costs beyond its bytes: its node in the map and the allocator's share.
 constexpr std::uint64_t range_cost = 128;
 // The least growth of what is held between two readings of what is left of memory.
@@ -1407,9 +1418,13 @@ constexpr std::uint64_t least_step = std::uint64_t(1) << 20;
 constexpr std::uint64_t no_bound = ~std::uint64_t(0);
 }  // namespace
 
-void JournaledFile::set_memory_limits(std::function<MemoryLimits()> read)
+void JournaledFile::set_memory_limits(std::function<MemoryLimits()> read,
+                                      std::function<std::optional<std::uint64_t>()> resident)
 {
+    if (read && !resident)
+        resident = [] { return std::optional<std::uint64_t>(); };
     limits_read() = std::move(read);
+    resident_read() = std::move(resident);
 }
 
 std::uint64_t JournaledFile::held() const
@@ -1429,8 +1444,12 @@ void JournaledFile::keep_bound()
     if (!holding_ || held_limit_set > 0)
         return;
     const std::uint64_t now = held();
-    if (bound_read_ && now < bound_next_)
-        return;
+    // The process's own growth counts as well: what it takes beside each held byte is not known.
+    if (bound_read_ && now < bound_next_) {
+        const std::optional<std::uint64_t> resident = resident_now();
+        if (!resident || *resident < resident_next_)
+            return;
+    }
     std::uint64_t left = 0;
     try {
         // Kept aside from the first reading on; where the system refuses it, memory is short already.
@@ -1441,12 +1460,15 @@ void JournaledFile::keep_bound()
         // Memory too short to tell: none is left.
     }
     if (left == no_bound) {
-        bound_ = bound_next_ = no_bound;
+        bound_ = bound_next_ = resident_next_ = no_bound;
     } else {
         // Below what is held already where less than the room is left.
         bound_ = left >= rescue_room ? now + std::min(left - rescue_room, no_bound - now)
                                      : now - std::min(now, rescue_room - left);
-        bound_next_ = now + std::max(least_step, (bound_ > now ? bound_ - now : 0) / 8);
+        const std::uint64_t step = std::max(least_step, (bound_ > now ? bound_ - now : 0) / 8);
+        bound_next_ = now + step;
+        const std::optional<std::uint64_t> resident = resident_now();
+        resident_next_ = resident ? *resident + step : no_bound;
     }
     bound_read_ = true;
 }

@@ -117,14 +117,17 @@ public:
     static std::uint64_t unsynced_limit();
     // The bound on what memory holds for the next commit once writing at once fails (held()): what
     // is left of each limit on the process's memory (memory_limits()), read when the holding begins
-    // and again each time what is held grows by an eighth of what was left then (a megabyte at
-    // least), less the room kept for a rescue: a copy of the project as it reads to another file
-    // (write_current()), with what the library writes out before it. Tests set a fixed bound
-    // instead, 0 for the usual one.
+    // and again each time what is held, or the memory the process takes (resident_memory()), grows
+    // by an eighth of what was left then (a megabyte at least), less the room kept for a rescue: a
+    // copy of the project as it reads to another file (write_current()), with what the library
+    // writes out before it. Tests set a fixed bound instead, 0 for the usual one.
     static constexpr std::uint64_t rescue_room = std::uint64_t(64) << 20;
     static void set_held_limit(std::uint64_t bytes);
-    // Test seam: where the usual bound reads what is left of memory; empty for memory_limits().
-    static void set_memory_limits(std::function<MemoryLimits()> read);
+    // Test seam: where the usual bound reads what is left of memory and what the process takes;
+    // empty for memory_limits() and resident_memory(). With `read` alone, the process's growth is
+    // not read.
+    static void set_memory_limits(std::function<MemoryLimits()> read,
+                                  std::function<std::optional<std::uint64_t>()> resident = {});
     // Memory taken from the start of the holding and left unused, given back when memory fails to
     // hold a write (which it then takes) or the bound trips: for the rescue.
     static constexpr std::uint64_t kept_aside_size = std::uint64_t(64) << 20;
@@ -357,10 +360,12 @@ private:
     std::uint64_t held_bytes_ = 0;
     // The bound while holding: what was held when what is left of memory was last read, with what
     // was left then beyond the rescue's room (less, where less than the room was left); whether it
-    // was read since the holding began, and how much held brings the next reading.
+    // was read since the holding began, and how much held, or how much memory the process takes,
+    // brings the next reading.
     bool bound_read_ = false;
     std::uint64_t bound_ = 0;
     std::uint64_t bound_next_ = 0;
+    std::uint64_t resident_next_ = 0;
     detail::KeptAside kept_aside_;
     // A copy of bytes written at once, in copies_.
     struct Run {

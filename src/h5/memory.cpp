@@ -1,6 +1,8 @@
 #include "h5/memory.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QFile>
 
@@ -68,16 +70,42 @@ std::optional<std::uint64_t> value_of(std::string_view text, std::string_view ke
     return std::nullopt;
 }
 
-// What is left under a group's limit: the limit less what is in use, but for the inactive page
-// cache; none where the group has no limit.
+// The names a group's memory.stat gives to its file pages: on the lists the system takes pages
+// back from (inactive and active), mapped into a program, and not yet written or being written.
+struct StatNames {
+    std::string_view inactive;
+    std::string_view active;
+    std::string_view mapped;
+    std::string_view dirty;
+    std::string_view writeback;
+};
+constexpr StatNames version2_stat{"inactive_file", "active_file", "file_mapped", "file_dirty", "file_writeback"};
+constexpr StatNames version1_stat{"total_inactive_file", "total_active_file", "total_mapped_file", "total_dirty",
+                                  "total_writeback"};
+
+// What a group's page cache gives back before the group fails, counted as the system counts the
+// machine's available memory: its file pages on either list, less half of them at most for a
+// reserve the reclaim keeps (a thirty-second of the limit here, where the machine keeps its low
+// watermark). Pages mapped into a program (its code) are left out, which it takes again at once,
+// and so are pages not yet written (a failing medium may never let them go).
+std::uint64_t reclaimable_in(std::string_view stat, const StatNames& names, std::uint64_t limit)
+{
+    const auto value = [&](std::string_view key) { return value_of(stat, key).value_or(0); };
+    std::uint64_t cache = value(names.inactive) + value(names.active);
+    cache -= std::min(cache, value(names.mapped) + value(names.dirty) + value(names.writeback));
+    return cache - std::min(cache / 2, limit / 32);
+}
+
+// What is left under a group's limit: the limit less what is in use, but for the page cache it
+// gives back; none where the group has no limit.
 std::optional<std::uint64_t> left_in(const std::string& folder, const char* limit_file, const char* usage_file,
-                                     std::string_view inactive)
+                                     const StatNames& names)
 {
     const std::optional<std::uint64_t> limit = number_in(folder + limit_file);
     if (!limit)
         return std::nullopt;
     std::uint64_t used = number_in(folder + usage_file).value_or(0);
-    used -= std::min(used, value_of(read_text(folder + "/memory.stat"), inactive).value_or(0));
+    used -= std::min(used, reclaimable_in(read_text(folder + "/memory.stat"), names, *limit));
     return *limit > used ? *limit - used : 0;
 }
 
@@ -143,8 +171,8 @@ std::optional<std::uint64_t> group_memory_left(std::string_view self, std::strin
             top.pop_back();
         for (;;) {
             const std::optional<std::uint64_t> left =
-                version2 ? left_in(folder, "/memory.max", "/memory.current", "inactive_file")
-                         : left_in(folder, "/memory.limit_in_bytes", "/memory.usage_in_bytes", "total_inactive_file");
+                version2 ? left_in(folder, "/memory.max", "/memory.current", version2_stat)
+                         : left_in(folder, "/memory.limit_in_bytes", "/memory.usage_in_bytes", version1_stat);
             if (left)
                 least = std::min(least.value_or(*left), *left);
             if (folder.size() <= top.size())
@@ -153,6 +181,35 @@ std::optional<std::uint64_t> group_memory_left(std::string_view self, std::strin
         }
     }
     return least;
+}
+
+std::optional<std::uint64_t> resident_memory(const MemorySystem& system) noexcept
+{
+    // Read on the way of every held write, while memory may be short: without taking any, in one read.
+    static constexpr std::string_view name = "/self/statm";
+    char path[512];
+    if (system.proc.size() + name.size() >= sizeof path)
+        return std::nullopt;
+    *std::copy(name.begin(), name.end(), std::copy(system.proc.begin(), system.proc.end(), path)) = '\0';
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    char text[256];
+    ssize_t got = 0;
+    do
+        got = ::read(fd, text, sizeof text - 1);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (got <= 0)
+        return std::nullopt;
+    const char* const end = text + got;
+    // SIZE RESIDENT SHARED TEXT LIB DATA DIRTY
+    const char* at = std::find(static_cast<const char*>(text), end, ' ');
+    std::uint64_t pages = 0;
+    if (at == end || std::from_chars(at + 1, end, pages).ec != std::errc())
+        return std::nullopt;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return pages * std::uint64_t(page > 0 ? page : 4096);
 }
 
 MemoryLimits memory_limits(const MemorySystem& system)

@@ -29,10 +29,15 @@ struct MemorySystem {
 // What is left of the limits of this process now.
 MemoryLimits memory_limits(const MemorySystem& system = {});
 
+// The memory the process takes now: its resident set (the second field of self/statm under
+// `proc`, in pages); none where the system does not tell it.
+std::optional<std::uint64_t> resident_memory(const MemorySystem& system = {}) noexcept;
+
 // What is left under the limits of the control group `self` names (the text of /proc/self/cgroup),
 // found in the file systems `mounts` lists (the text of /proc/self/mountinfo): the least, over its
 // group and each group above it up to the root of the mount, of the limit less the memory in use
-// that the system cannot take back at once (its inactive page cache is not counted), in version 2
+// that the system cannot take back (the page cache it gives back, as memory.stat tells, is not
+// counted: see reclaimable_in()), in version 2
 // ("memory.max", "memory.current") or in the version 1 hierarchy of the memory controller
 // ("memory.limit_in_bytes", "memory.usage_in_bytes"). None where no group limits it ("max") or none
 // is mounted.

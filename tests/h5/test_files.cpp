@@ -20,12 +20,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace tervalis::testing {
 namespace {
@@ -1213,6 +1219,52 @@ TEST(File, AClosingStoppedAtAnyOfTheLibrarysWritesCommitsNothingOfIt)
         }
         return "the close never went through";
     });
+}
+
+// Fault: under the leak check, the memory the library keeps of a file whose close failed (never
+// closed again, on purpose) was reported as leaked, and the report failed the process's exit. It is
+// known as meant from the failed close on, and nothing else is: a block lost after it is reported,
+// and once freed the check is clean again, as is the exit.
+TEST(File, UnderTheLeakCheckWhatAFailedCloseLeavesIsMeantAndALeakBesideItIsReported)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only a build with the leak check (scripts/sanitize) tells";
+#else
+    in_child_ending_as_the_program_does([]() -> std::string {
+        OpenFile open;
+        open.file.root().create_group("unsaved");
+        h5::detail::set_write_refusal([] { return true; });
+        try {
+            open.file.flush();
+            return "the flush went through";
+        } catch (const h5::Error&) {
+        }
+        int writes = 0;
+        h5::detail::set_write_refusal([&] { return ++writes > 2; });
+        try {
+            open.file.close();
+            return "the close went through";
+        } catch (const h5::Error&) {
+        }
+        h5::detail::set_write_refusal({});
+        if (__lsan_do_recoverable_leak_check() != 0)
+            return "what the failed close left was reported";
+        // Lost in a thread gone since, so that no stack holds it; kept here where the check cannot see it.
+        constexpr std::uintptr_t mask = 0x5a5a5a5a5a5a5a5a;
+        std::uintptr_t hidden = 0;
+        std::thread([&] {
+            void* const lost = std::malloc(4096);
+            std::memset(lost, 1, 4096);
+            hidden = reinterpret_cast<std::uintptr_t>(lost) ^ mask;
+        }).join();
+        if (__lsan_do_recoverable_leak_check() == 0)
+            return "a block lost after the failed close was not reported";
+        std::free(reinterpret_cast<void*>(hidden ^ mask));
+        if (__lsan_do_recoverable_leak_check() != 0)
+            return "reported after the lost block was freed";
+        return {};
+    });
+#endif
 }
 
 TEST(File, RevertOfAFileOpenTwiceIsRefusedAndChangesNothing)

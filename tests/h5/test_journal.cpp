@@ -2400,6 +2400,56 @@ TEST_F(JournalTest, TheBoundIsWhatIsLeftOfMemoryLessARescuesRoomReadAsTheHolding
     }
 }
 
+// Fault: the bound was read again only as what is held grew, so memory the process took beside it
+// (more than a byte for each held byte: the library's caches, the program's own) went uncounted
+// until the next eighth of held bytes, and could run out first. It is read again as the process
+// grows too: with nothing more held, the bound falls as the process takes what is left, and trips
+// before what is left falls below the rescue's room.
+TEST_F(JournalTest, TheBoundIsReadAgainAsTheProcessGrowsThoughWhatIsHeldDoesNot)
+{
+    constexpr std::uint64_t mib = std::uint64_t(1) << 20;
+    constexpr std::uint64_t much = std::uint64_t(1) << 40;
+    put_stamped(path, std::string(9000, 'm'));
+    std::shared_ptr<JournaledFile> file = JournaledFile::open(path);
+    const std::uint64_t at_start = 500 * mib;
+    std::uint64_t resident = at_start;
+    const std::uint64_t memory = JournaledFile::rescue_room + 40 * mib;  // left as the holding begins
+    int readings = 0;
+    JournaledFile::set_memory_limits(
+        [&] {
+            ++readings;
+            const std::uint64_t taken = resident - at_start;
+            return h5::MemoryLimits{memory > taken ? memory - taken : 0, much, much, much};
+        },
+        [&] { return std::optional<std::uint64_t>(resident); });
+    file->write(100, 10, "in place..");
+    fail({JournaledFile::Io::WRITE}, EIO);
+    EXPECT_THROW(file->commit(), h5::Error);  // held from now on
+    const std::string chunk(mib, 'c');
+    file->write(9000, chunk.size(), chunk.data());
+    ASSERT_EQ(readings, 1);
+    const std::uint64_t held = file->held();
+    std::optional<std::uint64_t> tripped;
+    while (!tripped && resident - at_start < memory) {
+        resident += 3 * mib;
+        try {
+            file->check_held_memory();
+        } catch (const h5::WriteError& e) {
+            EXPECT_EQ(e.code(), ENOMEM);
+            tripped = resident - at_start;
+        }
+    }
+    ASSERT_TRUE(tripped) << "the bound stayed where it was read";
+    EXPECT_EQ(file->held(), held);
+    EXPECT_GT(readings, 2);
+    EXPECT_GE(memory - *tripped + 3 * mib, JournaledFile::rescue_room) << "no room left for the rescue";
+    EXPECT_LT(memory - *tripped, JournaledFile::rescue_room) << "tripped early";
+    JournaledFile::set_fault({});
+    file->commit();
+    EXPECT_NO_THROW(file->check_held_memory());
+    file->close();
+}
+
 // Fault: memory that failed to hold a write before the bound tripped (another program took it)
 // dropped the write and every held change with it, after the rescue had been offered. Memory kept
 // aside from the start of the holding takes that write: nothing is lost, the bound trips with its

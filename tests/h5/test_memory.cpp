@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <map>
@@ -38,7 +39,7 @@ std::string mount_line(const std::string& folder, const std::string& shown, cons
 }
 
 // Each limit is what is left of it: the machine's available memory, a control group's limit less its
-// use (its inactive page cache left out), the address-space and data limits less the address space
+// use (the page cache it gives back left out), the address-space and data limits less the address space
 // and data in use, each read from the files and limits given: a /proc and a group tree of their own
 // (with decoys where another mount table would lead) and limits of their own.
 TEST(MemoryLimits, WhatIsLeftOfEachLimitIsReadFromTheSystemsFilesAndTheProcesssLimits)
@@ -51,13 +52,13 @@ TEST(MemoryLimits, WhatIsLeftOfEachLimitIsReadFromTheSystemsFilesAndTheProcesssL
         h5::MemoryLimits left;
     } cases[] = {
         {"every limit set", "MemTotal:       16000000 kB\nMemFree:         2000000 kB\nMemAvailable:    8000000 kB\n",
-         1000000 * kib, 800000 * kib, {8000000 * kib, 3200000000, 290000 * kib, 500000 * kib}},
+         1000000 * kib, 800000 * kib, {8000000 * kib, 3100000000, 290000 * kib, 500000 * kib}},
         {"no limit of the process's own", "MemTotal:       16000000 kB\nMemAvailable:    6000000 kB\n", std::nullopt,
-         std::nullopt, {6000000 * kib, 3200000000, std::nullopt, std::nullopt}},
+         std::nullopt, {6000000 * kib, 3100000000, std::nullopt, std::nullopt}},
         {"limits below what is in use already", "MemAvailable:    6000000 kB\n", 700000 * kib, 200000 * kib,
-         {6000000 * kib, 3200000000, 0, 0}},
+         {6000000 * kib, 3100000000, 0, 0}},
         {"a system that does not tell its available memory", "MemTotal:       16000000 kB\n", 2000000 * kib,
-         std::nullopt, {std::nullopt, 3200000000, 1290000 * kib, std::nullopt}},
+         std::nullopt, {std::nullopt, 3100000000, 1290000 * kib, std::nullopt}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,8 +117,8 @@ TEST(MemoryLimits, TheLeastIsTheLeastLeftOfAnyLimit)
 
 // What is left under a control group is read from its own folder and each above it, in either
 // version of the file system, wherever it is mounted and whatever part of the hierarchy the mount
-// shows: the least of each limit less the use, not counting the inactive page cache, which the
-// system takes back before it fails the group.
+// shows: the least of each limit less the use, not counting the page cache the system takes back
+// before it fails the group.
 TEST(MemoryLimits, WhatIsLeftUnderAGroupIsTheLeastOnTheWayUpFromItsFolder)
 {
     QTemporaryDir dir;
@@ -147,13 +148,13 @@ TEST(MemoryLimits, WhatIsLeftUnderAGroupIsTheLeastOnTheWayUpFromItsFolder)
         std::optional<std::uint64_t> left;
     } cases[] = {
         {"version 2, the limit above the group", "0::/user.slice/user-1000.slice/session.scope\n",
-         mount("/v2", "/", "cgroup2", "rw"), 600000000},
+         mount("/v2", "/", "cgroup2", "rw"), 550000000},
         {"version 2, more in use than the limit", "0::/full.slice\n", mount("/v2", "/", "cgroup2", "rw"), 0},
         {"version 2 without a limit", "0::/\n", mount("/free", "/", "cgroup2", "rw"), std::nullopt},
         {"version 1, the memory controller among others", "5:cpu:/\n4:memory,hugetlb:/docker/abc\n0::/\n",
-         mount("/v1", "/", "cgroup", "rw,memory,hugetlb") + mount("/free", "/", "cgroup2", "rw"), 136870912},
+         mount("/v1", "/", "cgroup", "rw,memory,hugetlb") + mount("/free", "/", "cgroup2", "rw"), 120093696},
         {"version 1, the mount showing the group only", "4:memory:/docker/abc\n",
-         mount("/v1/docker/abc", "/docker/abc", "cgroup", "rw,memory"), 136870912},
+         mount("/v1/docker/abc", "/docker/abc", "cgroup", "rw,memory"), 120093696},
         {"version 1, a mount of another controller", "4:memory:/docker/abc\n",
          mount("/v1", "/", "cgroup", "rw,cpu"), std::nullopt},
         {"no group file system", "0::/\n", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n", std::nullopt},
@@ -162,6 +163,85 @@ TEST(MemoryLimits, WhatIsLeftUnderAGroupIsTheLeastOnTheWayUpFromItsFolder)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(h5::group_memory_left(c.self, c.mounts), c.left);
     }
+}
+
+// Fault: only the inactive page cache counted as free, so a group whose cache had become active (a
+// file read twice) stopped an edit at a third of what the system would give it. The file pages on
+// either list count as free, as the machine's available memory counts them, less half of them at
+// most for a reserve of a thirty-second of the limit, and less the pages programs have mapped and
+// the pages not yet written, which the system cannot give back.
+TEST(MemoryLimits, TheActivePageCacheAGroupGivesBackCountsAsLeft)
+{
+    constexpr std::uint64_t mib = std::uint64_t(1) << 20;
+    const auto bytes = [](std::uint64_t value) { return std::to_string(value * mib); };
+    const struct {
+        const char* name;
+        const char* version;
+        std::string stat;
+        std::uint64_t left;  // MiB
+    } cases[] = {
+        // 900 MiB in use of 1 GiB: 600 of cache, 30 of it mapped or unwritten; 32 kept for the reserve.
+        {"mostly active cache", "2",
+         "anon 300\nfile 600\nactive_file " + bytes(550) + "\ninactive_file " + bytes(50) + "\nfile_mapped " +
+             bytes(20) + "\nfile_dirty " + bytes(8) + "\nfile_writeback " + bytes(2) + "\n",
+         124 + 600 - 30 - 32},
+        {"cache all mapped into programs", "2",
+         "active_file " + bytes(550) + "\ninactive_file " + bytes(50) + "\nfile_mapped " + bytes(600) + "\n", 124},
+        {"cache not yet written", "2", "active_file " + bytes(550) + "\nfile_dirty " + bytes(500) + "\n",
+         124 + 50 - 25},
+        {"a cache under twice the reserve: half of it", "2", "active_file " + bytes(40) + "\n", 124 + 20},
+        {"no cache", "2", "anon " + bytes(900) + "\n", 124},
+        {"version 1, from the counts of the whole hierarchy", "1",
+         "active_file 1\ntotal_active_file " + bytes(550) + "\ntotal_inactive_file " + bytes(50) +
+             "\ntotal_mapped_file " + bytes(20) + "\ntotal_dirty " + bytes(8) + "\ntotal_writeback " + bytes(2) + "\n",
+         124 + 600 - 30 - 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string root = dir.path().toStdString();
+        const bool version2 = std::string(c.version) == "2";
+        put_below(root, version2 ? "/g/edit/memory.max" : "/g/edit/memory.limit_in_bytes", bytes(1024) + "\n");
+        put_below(root, version2 ? "/g/edit/memory.current" : "/g/edit/memory.usage_in_bytes", bytes(900) + "\n");
+        put_below(root, "/g/edit/memory.stat", c.stat);
+        const std::string self = version2 ? "0::/edit\n" : "4:memory:/edit\n";
+        const std::string mounts = mount_line(root + "/g", "/", version2 ? "cgroup2" : "cgroup",
+                                              version2 ? "rw" : "rw,memory");
+        EXPECT_EQ(h5::group_memory_left(self, mounts), c.left * mib);
+    }
+}
+
+// The memory the process takes is its resident set, in pages of the system's size; none where the
+// system's file is missing or says something else.
+TEST(MemoryLimits, TheMemoryTheProcessTakesIsItsResidentSet)
+{
+    const std::uint64_t page = std::uint64_t(::sysconf(_SC_PAGESIZE));
+    const struct {
+        const char* name;
+        std::optional<std::string> statm;
+        std::optional<std::uint64_t> resident;
+    } cases[] = {
+        {"as the system writes it", "177700 25000 4100 6 0 90000 0\n", 25000 * page},
+        {"no file", std::nullopt, std::nullopt},
+        {"an empty file", "", std::nullopt},
+        {"one field only", "177700\n", std::nullopt},
+        {"not a number", "177700 many 4100\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string root = dir.path().toStdString();
+        if (c.statm)
+            put_below(root, "/proc/self/statm", *c.statm);
+        h5::MemorySystem system;
+        system.proc = root + "/proc";
+        EXPECT_EQ(h5::resident_memory(system), c.resident);
+    }
+    const std::optional<std::uint64_t> own = h5::resident_memory();
+    ASSERT_TRUE(own);
+    EXPECT_GT(*own, 0u);
 }
 
 }  // namespace
