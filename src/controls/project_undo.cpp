@@ -21,6 +21,9 @@
 namespace tervalis {
 namespace {
 
+// How many receivers' announcements of an undo go in one of its steps.
+constexpr qsizetype told_a_step = 256;
+
 QString cause_text(const std::exception_ptr& cause)
 {
     try {
@@ -111,6 +114,12 @@ void ProjectControl::note_announced(Announced::Kind kind, const ChangedObject& o
 
 bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act)
 {
+    ImmediateSteps undo;
+    return in_one_save_or_none(act, undo);
+}
+
+bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act, StepRunner& undo)
+{
     open_project();
     if (saves_held_ || announced_)
         throw Error(ProjectControl::tr("An edit kept only as a whole cannot run inside another"));
@@ -153,7 +162,7 @@ bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act)
     }
     const std::exception_ptr passed_on = failure ? failure : save_failure;
     try {
-        undo_unsaved(announced);
+        undo_unsaved(announced, undo);
     } catch (...) {
         if (passed_on)
             log_failure(passed_on, QCoreApplication::translate("Logging", "ProjectControl"));
@@ -166,7 +175,7 @@ bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act)
     return false;
 }
 
-void ProjectControl::undo_unsaved(const QList<Announced>& announced)
+void ProjectControl::undo_unsaved(const QList<Announced>& announced, StepRunner& runner)
 {
     BaseProject& project = open_project();
     QList<UnsavedChildren> runs;
@@ -268,40 +277,56 @@ void ProjectControl::undo_unsaved(const QList<Announced>& announced)
         emit save_failure_over_signal(project_);
 
     // The receivers are told, in the end state: what went, from the innermost out, then what the
-    // edit announced, taken back from the last.
-    std::stable_sort(gone.begin(), gone.end(), [](const auto& a, const auto& b) {
-        return announcement_rank(*a) < announcement_rank(*b);
-    });
-    for (const std::shared_ptr<BaseObject>& object : std::as_const(gone))
-        object_deleted(project_, object);
-    for (auto entry = announced.crbegin(); entry != announced.crend(); ++entry) {
-        const std::shared_ptr<BaseObject> object = concerned(entry->object);
-        if (object && gone_set.contains(object.get()))
-            continue;
-        const bool structure = std::holds_alternative<std::shared_ptr<BaseObject>>(entry->object);
-        switch (entry->kind) {
-        case Announced::Kind::CREATED:
-            if (!structure)
-                object_deleted(project_, entry->object);
-            break;
-        case Announced::Kind::CHANGED:
-            object_changed(project_, entry->object);
-            break;
-        case Announced::Kind::DELETED:
-            if (!structure)
-                object_created(project_, entry->object);
-            break;
-        case Announced::Kind::EVENT:
-            // Without what the undone re-rating read: the receivers read the measurements again.
-            if (const auto rerated = std::dynamic_pointer_cast<const AlertSettingsChangedEvent>(entry->event))
-                emit object_event_signal(project_, object,
-                                         std::make_shared<AlertSettingsChangedEvent>(
-                                             std::dynamic_pointer_cast<BaseCaptureSpecification>(rerated->db_object),
-                                             rerated->reliability_settings_changed, rerated->alert_changed));
-            else
-                object_changed(project_, object);
-            break;
+    // edit announced, taken back from the last. A plant's paste makes tens of thousands of objects:
+    // they are told a part at a time, the project and its file whole between two parts.
+    QList<std::pair<int, std::shared_ptr<BaseObject>>> ranked;
+    ranked.reserve(gone.size());
+    for (std::shared_ptr<BaseObject>& object : gone)
+        ranked.append({announcement_rank(*object), std::move(object)});
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const QList<Announced> taken_back(announced.crbegin(), announced.crend());
+    const qsizetype gone_parts = (ranked.size() + told_a_step - 1) / told_a_step;
+    const qsizetype taken_back_parts = (taken_back.size() + told_a_step - 1) / told_a_step;
+    runner.take_back(gone_parts + taken_back_parts, [&](qsizetype part) {
+        if (part < gone_parts) {
+            for (const auto& [rank, object] : ranked.mid(part * told_a_step, told_a_step))
+                object_deleted(project_, object);
+            return;
         }
+        for (const Announced& entry : taken_back.mid((part - gone_parts) * told_a_step, told_a_step))
+            tell_taken_back(entry, gone_set);
+    });
+}
+
+void ProjectControl::tell_taken_back(const Announced& entry, const QSet<const BaseObject*>& gone)
+{
+    const std::shared_ptr<BaseObject> object = concerned(entry.object);
+    if (object && gone.contains(object.get()))
+        return;
+    const bool structure = std::holds_alternative<std::shared_ptr<BaseObject>>(entry.object);
+    switch (entry.kind) {
+    case Announced::Kind::CREATED:
+        if (!structure)
+            object_deleted(project_, entry.object);
+        break;
+    case Announced::Kind::CHANGED:
+        object_changed(project_, entry.object);
+        break;
+    case Announced::Kind::DELETED:
+        if (!structure)
+            object_created(project_, entry.object);
+        break;
+    case Announced::Kind::EVENT:
+        // Without what the undone re-rating read: the receivers read the measurements again.
+        if (const auto rerated = std::dynamic_pointer_cast<const AlertSettingsChangedEvent>(entry.event))
+            emit object_event_signal(project_, object,
+                                     std::make_shared<AlertSettingsChangedEvent>(
+                                         std::dynamic_pointer_cast<BaseCaptureSpecification>(rerated->db_object),
+                                         rerated->reliability_settings_changed, rerated->alert_changed));
+        else
+            object_changed(project_, object);
+        break;
     }
 }
 
