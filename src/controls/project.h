@@ -432,6 +432,10 @@ private:
     // Takes the project back to its last save and tells the models and the receivers (see
     // in_one_save_or_none).
     void undo_unsaved(const QList<Announced>& announced, StepRunner& runner);
+    // Its step that takes the project back to its last save and the trees' rows with it: what
+    // went, ranked in the order it is told (`ranked`, `gone`).
+    void go_back_to_save(const QList<Announced>& announced, QList<std::pair<int, std::shared_ptr<BaseObject>>>& ranked,
+                         QSet<const BaseObject*>& gone);
     // Tells the receivers that an announcement of the undone act is taken back, unless it
     // concerns an object that went (`gone`).
     void tell_taken_back(const Announced& entry, const QSet<const BaseObject*>& gone);

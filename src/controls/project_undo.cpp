@@ -21,8 +21,10 @@
 namespace tervalis {
 namespace {
 
-// How many receivers' announcements of an undo go in one of its steps.
+// How many receivers' announcements of an undo go in one of its steps, and how many objects let go
+// of what they hold open in the file.
 constexpr qsizetype told_a_step = 256;
+constexpr qsizetype let_go_a_step = 512;
 
 QString cause_text(const std::exception_ptr& cause)
 {
@@ -178,6 +180,48 @@ bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act, StepR
 void ProjectControl::undo_unsaved(const QList<Announced>& announced, StepRunner& runner)
 {
     BaseProject& project = open_project();
+    // What the tree holds open in the file is let go of first, a part at a time: each object opens
+    // it again at its next use. Going back to the save is left with the file's own closing and
+    // opening, in one step; then the receivers are told, a part at a time.
+    QList<std::shared_ptr<BaseObject>> held;
+    for (const std::shared_ptr<BaseDatabase>& database : project.databases_list())
+        add_with_everything_below(database, held);
+    const qsizetype let_go_parts = (held.size() + let_go_a_step - 1) / let_go_a_step;
+    // What went is part of what is held now.
+    const qsizetype told_parts = (held.size() + told_a_step - 1) / told_a_step;
+    const QList<Announced> taken_back(announced.crbegin(), announced.crend());
+    const qsizetype taken_back_parts = (taken_back.size() + told_a_step - 1) / told_a_step;
+    QList<std::pair<int, std::shared_ptr<BaseObject>>> ranked;
+    QSet<const BaseObject*> gone;
+    qsizetype gone_parts = 0;
+    runner.take_back(let_go_parts + 1 + told_parts + taken_back_parts, [&](qsizetype step) {
+        if (step < let_go_parts) {
+            for (const std::shared_ptr<BaseObject>& object : held.mid(step * let_go_a_step, let_go_a_step))
+                project.let_go_handle(*object);
+            return;
+        }
+        if (step == let_go_parts) {
+            held.clear();
+            go_back_to_save(announced, ranked, gone);
+            gone_parts = (ranked.size() + told_a_step - 1) / told_a_step;
+            return;
+        }
+        const qsizetype part = step - let_go_parts - 1;
+        if (part < gone_parts) {
+            for (const auto& [rank, object] : ranked.mid(part * told_a_step, told_a_step))
+                object_deleted(project_, object);
+        } else if (part >= told_parts) {
+            for (const Announced& entry : taken_back.mid((part - told_parts) * told_a_step, told_a_step))
+                tell_taken_back(entry, gone);
+        }
+    });
+}
+
+void ProjectControl::go_back_to_save(const QList<Announced>& announced,
+                                     QList<std::pair<int, std::shared_ptr<BaseObject>>>& ranked,
+                                     QSet<const BaseObject*>& gone_set)
+{
+    BaseProject& project = open_project();
     QList<UnsavedChildren> runs;
     try {
         runs = project.revert_to_saved();
@@ -199,7 +243,6 @@ void ProjectControl::undo_unsaved(const QList<Announced>& announced, StepRunner&
 
     // The trees lose the rows of what goes, a run of siblings at a time.
     QList<std::shared_ptr<BaseObject>> gone;
-    QSet<const BaseObject*> gone_set;
     for (const UnsavedChildren& run : std::as_const(runs)) {
         for (const std::shared_ptr<BaseObject>& child : run.children)
             add_with_everything_below(child, gone);
@@ -277,26 +320,11 @@ void ProjectControl::undo_unsaved(const QList<Announced>& announced, StepRunner&
         emit save_failure_over_signal(project_);
 
     // The receivers are told, in the end state: what went, from the innermost out, then what the
-    // edit announced, taken back from the last. A plant's paste makes tens of thousands of objects:
-    // they are told a part at a time, the project and its file whole between two parts.
-    QList<std::pair<int, std::shared_ptr<BaseObject>>> ranked;
+    // edit announced, taken back from the last.
     ranked.reserve(gone.size());
     for (std::shared_ptr<BaseObject>& object : gone)
         ranked.append({announcement_rank(*object), std::move(object)});
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    const QList<Announced> taken_back(announced.crbegin(), announced.crend());
-    const qsizetype gone_parts = (ranked.size() + told_a_step - 1) / told_a_step;
-    const qsizetype taken_back_parts = (taken_back.size() + told_a_step - 1) / told_a_step;
-    runner.take_back(gone_parts + taken_back_parts, [&](qsizetype part) {
-        if (part < gone_parts) {
-            for (const auto& [rank, object] : ranked.mid(part * told_a_step, told_a_step))
-                object_deleted(project_, object);
-            return;
-        }
-        for (const Announced& entry : taken_back.mid((part - gone_parts) * told_a_step, told_a_step))
-            tell_taken_back(entry, gone_set);
-    });
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 void ProjectControl::tell_taken_back(const Announced& entry, const QSet<const BaseObject*>& gone)
