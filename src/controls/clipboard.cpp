@@ -831,14 +831,16 @@ public:
     qsizetype run(StepRunner& runner) const
     {
         qsizetype done = 0;
-        control_.in_one_save_or_none([&] {
-            control_.in_one_save_creating_many([&] {
-                // Nothing to save on the way: the file holds its state from before the paste. From
-                // the last step on it cannot be stopped: the save that keeps it follows.
-                done = runner.run(size(), [this](qsizetype index) { run_step(index); }, [] {}, size() - 1);
-            });
-            return done == size();
-        });
+        control_.in_one_save_or_none(
+            [&] {
+                control_.in_one_save_creating_many([&] {
+                    // Nothing to save on the way: the file holds its state from before the paste.
+                    // From the last step on it cannot be stopped: the save that keeps it follows.
+                    done = runner.run(size(), [this](qsizetype index) { run_step(index); }, [] {}, size() - 1);
+                });
+                return done == size();
+            },
+            runner);
         return done;
     }
 
@@ -901,7 +903,7 @@ public:
             text_.squeeze();
             auto mime_data = std::make_unique<QMimeData>();
             mime_data->setData(QString::fromLatin1(database_structure_mime_str), std::exchange(text_, QByteArray()));
-            set_clipboard_data(clipboard_.clipboard(), std::move(mime_data));
+            clipboard_.set_own_data(std::move(mime_data));
         });
     }
 
@@ -1057,7 +1059,10 @@ void write_image(json::Writer& writer, const ImageArray& image)
 ClipboardControl::ClipboardControl()
 {
     // A change of the clipboard, by this program or another, is read anew at the next look.
-    connect(clipboard(), &QClipboard::dataChanged, this, [this] { outline_.reset(); });
+    connect(clipboard(), &QClipboard::dataChanged, this, [this] {
+        outline_.reset();
+        fetched_.reset();
+    });
 }
 
 QClipboard* ClipboardControl::clipboard() const
@@ -1088,7 +1093,14 @@ bool ClipboardControl::copy_structure_objects(const QList<std::shared_ptr<BaseOb
     return plan.run(runner) == plan.size();
 }
 
-std::optional<QByteArray> ClipboardControl::structure_bytes() const
+void ClipboardControl::set_own_data(std::unique_ptr<QMimeData> mime_data) const
+{
+    const QMimeData* own = mime_data.get();
+    set_clipboard_data(clipboard(), std::move(mime_data));
+    own_ = own;
+}
+
+std::optional<QByteArray> ClipboardControl::fetch() const
 {
     const QMimeData* mime_data = clipboard()->mimeData();
     const QString format = QString::fromLatin1(database_structure_mime_str);
@@ -1097,13 +1109,33 @@ std::optional<QByteArray> ClipboardControl::structure_bytes() const
     return mime_data->data(format);
 }
 
+std::optional<QByteArray> ClipboardControl::structure_bytes() const
+{
+    if (fetched_) {
+        // Handed over: the paste lets the text go once read.
+        std::optional<QByteArray> bytes = *std::move(fetched_);
+        fetched_.reset();
+        return bytes;
+    }
+    return fetch();
+}
+
+bool ClipboardControl::fetch_may_take_long(qsizetype large) const
+{
+    if (fetched_ || (own_ && clipboard()->mimeData() == own_))
+        return false;
+    return !outline_ || (outline_->document && outline_->size >= large);
+}
+
 const ClipboardControl::Outline& ClipboardControl::outline() const
 {
     if (outline_)
         return *outline_;
     Outline outline;
-    if (const std::optional<QByteArray> bytes = structure_bytes()) {
+    fetched_ = fetch();
+    if (const std::optional<QByteArray>& bytes = *fetched_) {
         outline.document = true;
+        outline.size = bytes->size();
         try {
             const TopLists lists = top_lists(*bytes);
             outline.broken = !lists.all_arrays();

@@ -10,8 +10,8 @@
 // at a time, and the clipboard's bytes are all that stays of it. A paste reads the document whole,
 // a record at a time (the pictures straight into their arrays), and checks every record before it
 // creates anything; every object is made through project_control(). Neither keeps a copy of the
-// document beside the clipboard's; what is kept is whether each of its lists holds anything, until
-// the clipboard changes.
+// document beside the clipboard's for longer than from a look to the paste that follows; what is
+// kept is whether each of its lists holds anything, and its size, until the clipboard changes.
 //
 // "tervalis/structure-data-list" names one capture specification by its positions in the project
 // tree and carries a list of its data keys, for drag and drop between panels.
@@ -26,6 +26,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -131,7 +132,14 @@ public:
                                 StepRunner& runner) const;
 
     // The bytes of the structure document on the clipboard, none when it holds no such document.
+    // What paste_fit fetched last is handed over, once, unless the clipboard changed since: a look
+    // and the paste that follows fetch another program's document once.
     std::optional<QByteArray> structure_bytes() const;
+    // Whether structure_bytes may keep the user waiting: it would fetch another program's document
+    // (this program's own copy is at hand) of `large` bytes or more, or of a size not known yet.
+    bool fetch_may_take_long(qsizetype large) const;
+    // Puts this program's own document on the clipboard.
+    void set_own_data(std::unique_ptr<QMimeData> mime_data) const;
 
     // What a paste under the object would meet: a database takes the document's units, a unit its
     // points, a point its capture specifications. It looks at the outline of the text alone,
@@ -174,6 +182,7 @@ private:
     // The outline of the clipboard's structure document.
     struct Outline {
         bool document = false;  // there is one
+        qsizetype size = 0;     // of its bytes
         bool broken = false;
         // Which of its lists hold something.
         bool units = false;
@@ -182,9 +191,16 @@ private:
     };
     const Outline& outline() const;
 
+    // The clipboard's document as it is now, fetched.
+    std::optional<QByteArray> fetch() const;
+
     // Read once after each change of the clipboard: from another program its text comes through
     // the window system, hundreds of megabytes for a plant.
     mutable std::optional<Outline> outline_;
+    // What the outline was read from, for the paste that may follow; it goes with the change.
+    mutable std::optional<std::optional<QByteArray>> fetched_;
+    // The data this program put on the clipboard last; null once another's replaced it.
+    mutable QPointer<const QMimeData> own_;
 };
 
 // The program's clipboard control; installed by the start-up routine (tests install their own).

@@ -38,6 +38,7 @@
 #include <QImage>
 #include <QModelIndex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -174,6 +175,9 @@ public:
     // fields, routes or route connections) keeps what act did, unsaved, and the refusal passes
     // on. It runs inside no other hold of the saves.
     bool in_one_save_or_none(const std::function<bool()>& act);
+    // The same, the undo's telling of the receivers run through `undo` (StepRunner::take_back),
+    // once the project and its file are as at the save before act.
+    bool in_one_save_or_none(const std::function<bool()>& act, StepRunner& undo);
 
     // Emit the three object signals.
     void object_created(const std::shared_ptr<BaseProject>& project, const ChangedObject& object);
@@ -427,7 +431,14 @@ private:
     void note_announced(Announced::Kind kind, const ChangedObject& object, const ObjectEventPtr& event = nullptr);
     // Takes the project back to its last save and tells the models and the receivers (see
     // in_one_save_or_none).
-    void undo_unsaved(const QList<Announced>& announced);
+    void undo_unsaved(const QList<Announced>& announced, StepRunner& runner);
+    // Its step that takes the project back to its last save and the trees' rows with it: what
+    // went, ranked in the order it is told (`ranked`, `gone`).
+    void go_back_to_save(const QList<Announced>& announced, QList<std::pair<int, std::shared_ptr<BaseObject>>>& ranked,
+                         QSet<const BaseObject*>& gone);
+    // Tells the receivers that an announcement of the undone act is taken back, unless it
+    // concerns an object that went (`gone`).
+    void tell_taken_back(const Announced& entry, const QSet<const BaseObject*>& gone);
 
     ProjectFiles files_;
     std::shared_ptr<BaseProject> project_;

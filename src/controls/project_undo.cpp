@@ -21,6 +21,11 @@
 namespace tervalis {
 namespace {
 
+// How many receivers' announcements of an undo go in one of its steps, and how many objects let go
+// of what they hold open in the file.
+constexpr qsizetype told_a_step = 256;
+constexpr qsizetype let_go_a_step = 512;
+
 QString cause_text(const std::exception_ptr& cause)
 {
     try {
@@ -111,6 +116,12 @@ void ProjectControl::note_announced(Announced::Kind kind, const ChangedObject& o
 
 bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act)
 {
+    ImmediateSteps undo;
+    return in_one_save_or_none(act, undo);
+}
+
+bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act, StepRunner& undo)
+{
     open_project();
     if (saves_held_ || announced_)
         throw Error(ProjectControl::tr("An edit kept only as a whole cannot run inside another"));
@@ -153,7 +164,7 @@ bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act)
     }
     const std::exception_ptr passed_on = failure ? failure : save_failure;
     try {
-        undo_unsaved(announced);
+        undo_unsaved(announced, undo);
     } catch (...) {
         if (passed_on)
             log_failure(passed_on, QCoreApplication::translate("Logging", "ProjectControl"));
@@ -166,7 +177,49 @@ bool ProjectControl::in_one_save_or_none(const std::function<bool()>& act)
     return false;
 }
 
-void ProjectControl::undo_unsaved(const QList<Announced>& announced)
+void ProjectControl::undo_unsaved(const QList<Announced>& announced, StepRunner& runner)
+{
+    BaseProject& project = open_project();
+    // What the tree holds open in the file is let go of first, a part at a time: each object opens
+    // it again at its next use. Going back to the save is left with the file's own closing and
+    // opening, in one step; then the receivers are told, a part at a time.
+    QList<std::shared_ptr<BaseObject>> held;
+    for (const std::shared_ptr<BaseDatabase>& database : project.databases_list())
+        add_with_everything_below(database, held);
+    const qsizetype let_go_parts = (held.size() + let_go_a_step - 1) / let_go_a_step;
+    // What went is part of what is held now.
+    const qsizetype told_parts = (held.size() + told_a_step - 1) / told_a_step;
+    const QList<Announced> taken_back(announced.crbegin(), announced.crend());
+    const qsizetype taken_back_parts = (taken_back.size() + told_a_step - 1) / told_a_step;
+    QList<std::pair<int, std::shared_ptr<BaseObject>>> ranked;
+    QSet<const BaseObject*> gone;
+    qsizetype gone_parts = 0;
+    runner.take_back(let_go_parts + 1 + told_parts + taken_back_parts, [&](qsizetype step) {
+        if (step < let_go_parts) {
+            for (const std::shared_ptr<BaseObject>& object : held.mid(step * let_go_a_step, let_go_a_step))
+                project.let_go_handle(*object);
+            return;
+        }
+        if (step == let_go_parts) {
+            held.clear();
+            go_back_to_save(announced, ranked, gone);
+            gone_parts = (ranked.size() + told_a_step - 1) / told_a_step;
+            return;
+        }
+        const qsizetype part = step - let_go_parts - 1;
+        if (part < gone_parts) {
+            for (const auto& [rank, object] : ranked.mid(part * told_a_step, told_a_step))
+                object_deleted(project_, object);
+        } else if (part >= told_parts) {
+            for (const Announced& entry : taken_back.mid((part - told_parts) * told_a_step, told_a_step))
+                tell_taken_back(entry, gone);
+        }
+    });
+}
+
+void ProjectControl::go_back_to_save(const QList<Announced>& announced,
+                                     QList<std::pair<int, std::shared_ptr<BaseObject>>>& ranked,
+                                     QSet<const BaseObject*>& gone_set)
 {
     BaseProject& project = open_project();
     QList<UnsavedChildren> runs;
@@ -190,7 +243,6 @@ void ProjectControl::undo_unsaved(const QList<Announced>& announced)
 
     // The trees lose the rows of what goes, a run of siblings at a time.
     QList<std::shared_ptr<BaseObject>> gone;
-    QSet<const BaseObject*> gone_set;
     for (const UnsavedChildren& run : std::as_const(runs)) {
         for (const std::shared_ptr<BaseObject>& child : run.children)
             add_with_everything_below(child, gone);
@@ -269,39 +321,40 @@ void ProjectControl::undo_unsaved(const QList<Announced>& announced)
 
     // The receivers are told, in the end state: what went, from the innermost out, then what the
     // edit announced, taken back from the last.
-    std::stable_sort(gone.begin(), gone.end(), [](const auto& a, const auto& b) {
-        return announcement_rank(*a) < announcement_rank(*b);
-    });
-    for (const std::shared_ptr<BaseObject>& object : std::as_const(gone))
-        object_deleted(project_, object);
-    for (auto entry = announced.crbegin(); entry != announced.crend(); ++entry) {
-        const std::shared_ptr<BaseObject> object = concerned(entry->object);
-        if (object && gone_set.contains(object.get()))
-            continue;
-        const bool structure = std::holds_alternative<std::shared_ptr<BaseObject>>(entry->object);
-        switch (entry->kind) {
-        case Announced::Kind::CREATED:
-            if (!structure)
-                object_deleted(project_, entry->object);
-            break;
-        case Announced::Kind::CHANGED:
-            object_changed(project_, entry->object);
-            break;
-        case Announced::Kind::DELETED:
-            if (!structure)
-                object_created(project_, entry->object);
-            break;
-        case Announced::Kind::EVENT:
-            // Without what the undone re-rating read: the receivers read the measurements again.
-            if (const auto rerated = std::dynamic_pointer_cast<const AlertSettingsChangedEvent>(entry->event))
-                emit object_event_signal(project_, object,
-                                         std::make_shared<AlertSettingsChangedEvent>(
-                                             std::dynamic_pointer_cast<BaseCaptureSpecification>(rerated->db_object),
-                                             rerated->reliability_settings_changed, rerated->alert_changed));
-            else
-                object_changed(project_, object);
-            break;
-        }
+    ranked.reserve(gone.size());
+    for (std::shared_ptr<BaseObject>& object : gone)
+        ranked.append({announcement_rank(*object), std::move(object)});
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void ProjectControl::tell_taken_back(const Announced& entry, const QSet<const BaseObject*>& gone)
+{
+    const std::shared_ptr<BaseObject> object = concerned(entry.object);
+    if (object && gone.contains(object.get()))
+        return;
+    const bool structure = std::holds_alternative<std::shared_ptr<BaseObject>>(entry.object);
+    switch (entry.kind) {
+    case Announced::Kind::CREATED:
+        if (!structure)
+            object_deleted(project_, entry.object);
+        break;
+    case Announced::Kind::CHANGED:
+        object_changed(project_, entry.object);
+        break;
+    case Announced::Kind::DELETED:
+        if (!structure)
+            object_created(project_, entry.object);
+        break;
+    case Announced::Kind::EVENT:
+        // Without what the undone re-rating read: the receivers read the measurements again.
+        if (const auto rerated = std::dynamic_pointer_cast<const AlertSettingsChangedEvent>(entry.event))
+            emit object_event_signal(project_, object,
+                                     std::make_shared<AlertSettingsChangedEvent>(
+                                         std::dynamic_pointer_cast<BaseCaptureSpecification>(rerated->db_object),
+                                         rerated->reliability_settings_changed, rerated->alert_changed));
+        else
+            object_changed(project_, object);
+        break;
     }
 }
 

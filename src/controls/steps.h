@@ -26,6 +26,14 @@ public:
     // own boundaries, where stopping leaves everything as it was: whether to go on. False once the
     // user asked to stop; run() then does not follow.
     virtual bool go_on() { return true; }
+    // Runs step(0) to step(count - 1), which take back what a stopped or failed run did: nothing
+    // can stop them, and between two of them every file is whole, so the runner may let events
+    // through there (never a stop). An error of a step ends them and passes on.
+    virtual void take_back(qsizetype count, const std::function<void(qsizetype)>& step)
+    {
+        for (qsizetype i = 0; i < count; ++i)
+            step(i);
+    }
 };
 
 // Runs every step, then the checkpoint.

@@ -357,6 +357,8 @@ void DataDock::show_menu(const QPoint& point)
 void DataDock::open_comparison(const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& data_indices)
 {
     run_guarded(this, log_name(), tr("Comparison"), [&] {
+        // Under one wait from the first moment: each spectrum is read and drawn.
+        const WaitCursor wait;
         if (TabWidget* tab = tabs_control().open_comparison_tab(project_of_object(spec)))
             for (const QString& key : data_indices)
                 tabs_control().add_comparison_data(tab, spec, key);
@@ -367,6 +369,7 @@ void DataDock::add_comparison(TabWidget* tab, const std::shared_ptr<BaseCaptureS
                               const QStringList& data_indices)
 {
     run_guarded(this, log_name(), tr("Comparison"), [&] {
+        const WaitCursor wait;
         for (const QString& key : data_indices)
             tabs_control().add_comparison_data(tab, spec, key);
     });

@@ -387,6 +387,7 @@ void DatabaseDock::show_menu(const QPoint& point)
 void DatabaseDock::open_dynamic(const std::shared_ptr<BaseCaptureSpecification>& spec)
 {
     run_guarded(this, log_name(), tr("Dynamic"), [&] {
+        const WaitCursor wait;
         TabWidget* frame = tabs_control().open_dynamic_tab(project_of_object(spec));
         if (frame)
             tabs_control().add_dynamic_data(frame, spec);
@@ -566,8 +567,19 @@ void DatabaseDock::copy_objects(const QList<std::shared_ptr<BaseObject>>& object
                               "clipboard."));
 }
 
-void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
+void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent, bool where_it_fits)
 {
+    const auto fits = [&] {
+        try {
+            return clipboard_control().paste_fit(parent) != ClipboardControl::PasteFit::NOTHING;
+        } catch (const std::exception& e) {
+            log::exception(e, QCoreApplication::translate("Logging", "Paste check"));
+        }
+        return true;
+    };
+    // Known at once: nothing shows.
+    if (where_it_fits && clipboard_control().paste_fit_known() && !fits())
+        return;
     bool whole = true;
     bool too_late = false;
     try {
@@ -575,14 +587,19 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent)
         // The clipboard's document is read before the first step: the wait shows from the first
         // moment, and a large one's window as soon as its text is here.
         const WaitCursor wait;
-        // Fetched once: from another program it comes through the window system.
-        std::optional<QByteArray> bytes = clipboard_control().structure_bytes();
-        if (!bytes)
-            return;
         // Its window stays while a stopped paste is taken back, and goes before anything is said.
         ProgressSteps steps(this, tr("Pasting"), tr("Pasting..."),
                             tr("Saving the paste: this can no longer be stopped..."),
-                            tr("Stopped: taking the paste back..."), progress_after);
+                            tr("Stopped: taking the paste back..."), progress_after, paste_slice);
+        // Fetched once for the look and the paste: from another program it comes through the
+        // window system, a plant's for seconds, with the window showing.
+        if (clipboard_control().fetch_may_take_long(window_at_once_bytes))
+            steps.show_window();
+        if (where_it_fits && !fits())
+            return;
+        std::optional<QByteArray> bytes = clipboard_control().structure_bytes();
+        if (!bytes)
+            return;
         if (bytes->size() >= window_at_once_bytes)
             steps.show_window();
         whole = clipboard_control().paste_structure(parent, *std::move(bytes), steps);
@@ -670,17 +687,7 @@ void DatabaseDock::paste_current()
     const RowObject row = row_object(structure_view_->currentIndex());
     if (!as<BaseDatabase>(row.object) && !as<BaseUnit>(row.object) && !as<BasePoint>(row.object))
         return;
-    // Where the menu would grey Paste nothing happens, but a document that cannot be read is
-    // pasted all the same, and the paste says why.
-    bool fits = true;
-    try {
-        const WaitCursor wait(!clipboard_control().paste_fit_known());
-        fits = clipboard_control().paste_fit(row.object) != ClipboardControl::PasteFit::NOTHING;
-    } catch (const std::exception& e) {
-        log::exception(e, QCoreApplication::translate("Logging", "Paste check"));
-    }
-    if (fits)
-        paste_objects(row.object);
+    paste_objects(row.object, true);
 }
 
 void DatabaseDock::delete_selected()

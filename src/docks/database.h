@@ -5,6 +5,7 @@
 
 #include "docks/base.h"
 #include "models/projectfilter.h"
+#include "widgets/workprogress.h"
 
 #include <QList>
 #include <QModelIndex>
@@ -80,13 +81,18 @@ public:
     // How long a copy, a paste or a deletion runs under the wait cursor alone before its progress
     // window shows; a deletion of so many capture specifications shows it at once.
     std::chrono::milliseconds progress_after{500};
+    // How long a paste's slices run between two looks at the events, once its window shows.
+    std::chrono::milliseconds paste_slice = WorkProgressDialog::events_every;
     qsizetype window_at_once_specs = 1000;
     // A paste of a clipboard document of so many bytes shows its progress window at once: reading
-    // it takes a while before its first step.
+    // it takes a while before its first step. So does one that fetches another program's document
+    // of that size or of a size not known yet, before it fetches it.
     qsizetype window_at_once_bytes = qsizetype(16) << 20;
 
     void copy_objects(const QList<std::shared_ptr<BaseObject>>& objects_list);
-    void paste_objects(const std::shared_ptr<BaseObject>& parent);
+    // With `where_it_fits`, nothing happens where the menu would grey Paste for the parent (a
+    // document that cannot be read is pasted all the same, and the paste says why).
+    void paste_objects(const std::shared_ptr<BaseObject>& parent, bool where_it_fits = false);
     void delete_objects(const QList<std::shared_ptr<BaseObject>>& objects_list);
     bool deletion_dialog(const QString& title, const QString& text);
 

@@ -10,6 +10,7 @@
 #include "utils/error.h"
 #include "utils/instance.h"
 #include "utils/log.h"
+#include "widgets/waitcursor.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -63,6 +64,8 @@ TabWidget* TabsControl::open_numbered_tab(NodeKind kind, const std::shared_ptr<B
     const TabContentKind* content_kind = default_tabs().get(kind);
     if (!content_kind)
         return nullptr;
+    // A plot, and a saved set's curves read from the file.
+    const WaitCursor wait;
     int number = 0;
     if (!set_index) {
         QSet<int> taken;
@@ -95,6 +98,7 @@ void TabsControl::add_dynamic_data(TabWidget* tab_widget, const std::shared_ptr<
     auto* target = tab_widget ? dynamic_cast<TrendTarget*>(tab_widget->tab_content()) : nullptr;
     if (!target)
         throw Error(QCoreApplication::translate("Program", "Scalar trends go to trend tabs only"));
+    const WaitCursor wait;
     const QStringList keys = project_control().get_data_indices_list(spec);
     if (target->shows_scalar_trend(spec, scalar_index) || keys.isEmpty())
         return;
@@ -107,6 +111,8 @@ void TabsControl::add_comparison_data(TabWidget* tab_widget, const std::shared_p
     auto* target = tab_widget ? dynamic_cast<ComparisonTarget*>(tab_widget->tab_content()) : nullptr;
     if (!target)
         throw Error(QCoreApplication::translate("Program", "Measurements are compared in comparison tabs only"));
+    // A spectrum read from the file and drawn.
+    const WaitCursor wait;
     target->add_data(spec, data_index);
 }
 
@@ -114,6 +120,8 @@ TabWidget* TabsControl::open_frequency_dynamic_tab(const std::shared_ptr<BasePro
                                                    const std::shared_ptr<BaseCaptureSpecification>& spec,
                                                    std::pair<double, double> freq_range)
 {
+    // Every measurement of the capture specification is read.
+    const WaitCursor wait;
     return open_tab(std::make_shared<FrequencyDynamicNode>(project, spec, freq_range),
                     default_tabs().get(NodeKind::FREQUENCY_DYNAMIC));
 }

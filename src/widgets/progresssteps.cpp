@@ -185,4 +185,46 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
     return done;
 }
 
+void ProgressSteps::take_back(qsizetype count, const std::function<void(qsizetype)>& step)
+{
+    QPointer<WorkProgressDialog> dialog = kept_.data();
+    if (!dialog) {
+        // No window: all at once, under the wait cursor.
+        const WaitCursor wait;
+        StepRunner::take_back(count, step);
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const int from = dialog->value();
+    qsizetype done = 0;
+    std::exception_ptr error;
+    QEventLoop loop;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        const Clock::time_point end = Clock::now() + slice_;
+        try {
+            do {
+                step(done);
+                ++done;
+            } while (done < count && Clock::now() < end);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (dialog)
+            dialog->set_value(count > 0 ? int(from - qint64(from) * done / count) : 0);
+        if (error || done >= count || !dialog)
+            loop.quit();
+    });
+    if (count > 0) {
+        timer.start(0);
+        loop.exec();
+        timer.stop();
+    }
+    if (error)
+        std::rethrow_exception(error);
+    // A window gone on the way leaves the rest to run at once.
+    for (; done < count; ++done)
+        step(done);
+}
+
 }  // namespace tervalis

@@ -19,7 +19,9 @@
 //
 // An edit that is stopped, by Cancel or a failing step, may still have work to do about the steps
 // that ran (taking them back): from the stop on, the window says `stopping_label` without Cancel
-// and stays, painted, until the runner goes. Without a stopping label it goes at the stop.
+// and stays, painted, until the runner goes. Without a stopping label it goes at the stop. The
+// steps of that work (take_back) run from the event loop in slices as the edit's did, the bar
+// going back as they go; nothing stops them, and the window takes no press but as too late.
 
 #include "controls/steps.h"
 #include "widgets/workprogress.h"
@@ -52,6 +54,7 @@ public:
     bool go_on() override;
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
                   const std::function<void()>& checkpoint, qsizetype lasting) override;
+    void take_back(qsizetype count, const std::function<void(qsizetype)>& step) override;
     // Takes the window down, after letting through to it what the user did meanwhile (only it
     // takes input); returns whether they asked to stop the edit once it could no longer be
     // stopped, or once it was over.

@@ -511,6 +511,28 @@ TEST_F(DataDockComparisonTest, ComparisonsGetTheSelectedRowsAndOpenTabsAreListed
     EXPECT_EQ(content(opened[0]).compared.size(), 2);
 }
 
+// Fault: a comparison of 30 spectra stood still for most of a second under the plain arrow before
+// its tab painted. The tab is made and every spectrum added under the wait cursor, from the first
+// moment, for a new tab and for an open one alike.
+TEST_F(DataDockComparisonTest, AComparisonIsBuiltUnderTheWaitCursor)
+{
+    choose(spec);
+    view()->selectAll();
+    const CursorAtBirth births;
+    compare(QStringLiteral("New Tab"));
+    const QList<TabWidget*> opened = tabs_control().comparison_tabs();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(births.made_under(opened[0]), Qt::WaitCursor);
+    const qsizetype compared = content(opened[0]).compared.size();
+    EXPECT_GT(compared, 1);
+    EXPECT_EQ(content(opened[0]).cursors, std::vector<std::optional<Qt::CursorShape>>(compared, Qt::WaitCursor));
+    EXPECT_EQ(override_cursor(), std::nullopt);
+    compare(opened[0]->name());
+    EXPECT_EQ(content(opened[0]).cursors,
+              std::vector<std::optional<Qt::CursorShape>>(2 * compared, Qt::WaitCursor));
+    EXPECT_EQ(override_cursor(), std::nullopt);
+}
+
 TEST_F(DataDockTest, AnnouncementsReloadOrRepaintTheShownSpecOnly)
 {
     choose(spec);

@@ -47,6 +47,7 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace tervalis::testing {
@@ -85,21 +86,32 @@ private:
 };
 
 // A structure document as another program's clipboard gives it: each look fetches it anew. Notes
-// the override cursor at each fetch.
+// the override cursor at each fetch, and whether a progress window showed.
 class FetchedMimeData : public QMimeData {
 public:
-    explicit FetchedMimeData(std::vector<std::optional<Qt::CursorShape>>& fetches) : fetches_(fetches) {}
+    explicit FetchedMimeData(std::vector<std::optional<Qt::CursorShape>>& fetches, std::vector<bool>* windows = nullptr)
+        : fetches_(fetches), windows_(windows)
+    {
+    }
 
 protected:
     QVariant retrieveData(const QString& format, QMetaType type) const override
     {
-        if (format == structure_format)
+        if (format == structure_format) {
             fetches_.push_back(override_cursor());
+            if (windows_) {
+                bool shown = false;
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    shown = shown || (qobject_cast<QProgressDialog*>(widget) && widget->isVisible());
+                windows_->push_back(shown);
+            }
+        }
         return QMimeData::retrieveData(format, type);
     }
 
 private:
     std::vector<std::optional<Qt::CursorShape>>& fetches_;
+    std::vector<bool>* windows_;
 };
 
 class DatabaseDockTest : public ControllerTest {
@@ -1069,6 +1081,8 @@ TEST_F(DatabaseDockTest, ALargePasteShowsItsWaitBeforeItReadsTheClipboard)
         QApplication::clipboard()->setMimeData(mime);
         dock.window_at_once_bytes = c.at_once_bytes;
         prompts->asked.clear();
+        // As the menu looks before it offers Paste: the size is known then.
+        clipboard.get().paste_fit(database);
         const CursorAtProgressWindow shown;
         dock.paste_objects(database);
         EXPECT_EQ(shown.seen, c.window ? std::vector<std::optional<Qt::CursorShape>>{Qt::WaitCursor}
@@ -1171,6 +1185,125 @@ TEST_F(DatabaseDockTest, TheMenuReadsTheClipboardOnceForEachChangeUnderTheWaitCu
     QApplication::clipboard()->setText(QStringLiteral("text"));
     EXPECT_FALSE(offered(unit));
     EXPECT_EQ(override_cursor(), std::nullopt);
+}
+
+// Fault: with another program's plant copy on the clipboard, Ctrl+V fetched its text once to see
+// whether it fits and again for the paste, seconds under the wait cursor before the paste's window
+// showed; through the menu the fetches came at the right-click and at Paste. Now a paste fetches
+// it once; from the keys the paste's window shows while it comes, a size not known yet.
+TEST_F(DatabaseDockTest, APasteFetchesAnotherProgramsDocumentOnce)
+{
+    clipboard.get().copy_structure_objects({unit});
+    const QByteArray units = QApplication::clipboard()->mimeData()->data(structure_format);
+    const struct {
+        const char* name;
+        std::function<void()> paste;
+        bool window;  // at the fetch
+    } ways[] = {
+        {"Ctrl+V",
+         [&] {
+             dock.structure_view()->setCurrentIndex(view_index(database));
+             press(Qt::Key_V, Qt::ControlModifier);
+         },
+         true},
+        {"the menu's Paste",
+         [&] {
+             dock.resize(300, 600);
+             dock.show();
+             std::unique_ptr<QMenu> menu(
+                 dock.build_menu(dock.structure_view()->visualRect(view_index(database)).center()));
+             for (QAction* action : menu->actions())
+                 if (action->text() == QStringLiteral("Paste"))
+                     action->trigger();
+         },
+         false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        std::vector<std::optional<Qt::CursorShape>> fetched;
+        std::vector<bool> windows;
+        auto* mime = new FetchedMimeData(fetched, &windows);
+        mime->setData(structure_format, units);
+        QApplication::clipboard()->setMimeData(mime);
+        const qsizetype before = database->units_list().size();
+        way.paste();
+        EXPECT_EQ(database->units_list().size(), before + 1);
+        EXPECT_EQ(fetched, std::vector<std::optional<Qt::CursorShape>>{Qt::WaitCursor});
+        EXPECT_EQ(windows, std::vector<bool>{way.window});
+        // The next paste of the same copy fetches it once again; its size is known by then, and
+        // too small to show the window before.
+        way.paste();
+        EXPECT_EQ(database->units_list().size(), before + 2);
+        EXPECT_EQ(fetched, std::vector<std::optional<Qt::CursorShape>>(2, Qt::WaitCursor));
+        EXPECT_EQ(windows, (std::vector<bool>{way.window, false}));
+        EXPECT_EQ(progress_window(), nullptr);
+        EXPECT_EQ(override_cursor(), std::nullopt);
+    }
+    EXPECT_TRUE(prompts->asked.empty());
+}
+
+// Fault: a stopped plant's paste was taken back in one stretch behind "Stopped: taking the paste
+// back..." that stood still for seconds, presses changing nothing until it went. Now what went is
+// told in parts with events handled between them, while the window takes no press; the project,
+// its file and the clipboard are left as before the paste.
+TEST_F(DatabaseDockTest, AStoppedPasteIsTakenBackInPartsWithEventsBetweenThem)
+{
+    const auto plant = plant_unit(30, 20);
+    clipboard.get().copy_structure_objects({plant});
+    const QByteArray copied = QApplication::clipboard()->mimeData()->data(structure_format);
+    control().save_changes();
+    const QByteArray bytes = contents(path());
+    const QList<std::shared_ptr<BaseUnit>> units = database->units_list();
+    const int rows = dock.proxy_model()->rowCount(view_index(database));
+    dock.progress_after = std::chrono::milliseconds(0);
+    // Each step a slice: the parts of the taking back are too.
+    dock.paste_slice = std::chrono::milliseconds(0);
+    // Stopped once many objects were made.
+    int made = 0;
+    const QMetaObject::Connection stopping = QObject::connect(&control(), &ProjectControl::object_created_signal, [&] {
+        if (++made == 800)
+            QTimer::singleShot(0, [] {
+                if (QProgressDialog* window = progress_window())
+                    QTest::mouseClick(window->findChild<QPushButton*>(), Qt::LeftButton);
+            });
+    });
+    // The event loop's turns, as each object that went is told.
+    int turns = 0;
+    QTimer turning;
+    QObject::connect(&turning, &QTimer::timeout, [&] { ++turns; });
+    turning.start(0);
+    std::vector<int> told_at;
+    QStringList shown;
+    const QMetaObject::Connection watching = QObject::connect(&control(), &ProjectControl::object_deleted_signal, [&] {
+        told_at.push_back(turns);
+        if (QProgressDialog* window = progress_window(); window && shown.isEmpty()) {
+            shown << window->labelText() << cancel_shown(*window);
+            // Pressed meanwhile, they change nothing.
+            QTimer::singleShot(0, window, [window] {
+                QTest::keyClick(window, Qt::Key_Escape);
+                QTest::keyClick(window, Qt::Key_Space);
+                window->close();
+            });
+        }
+    });
+    dock.structure_view()->setCurrentIndex(view_index(database));
+    press(Qt::Key_V, Qt::ControlModifier);
+    QObject::disconnect(stopping);
+    QObject::disconnect(watching);
+    turning.stop();
+    ASSERT_GE(made, 800);
+    EXPECT_EQ(shown, (QStringList{"Stopped: taking the paste back...", "no Cancel"}));
+    ASSERT_GT(told_at.size(), 800u);
+    // Told in parts, the event loop turning between them.
+    EXPECT_GE(std::set<int>(told_at.begin(), told_at.end()).size(), 3u);
+    EXPECT_EQ(database->units_list(), units);
+    EXPECT_EQ(dock.proxy_model()->rowCount(view_index(database)), rows);
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->data(structure_format), copied);
+    EXPECT_EQ(contents(path()), bytes);
+    EXPECT_EQ(progress_window(), nullptr);
+    ASSERT_EQ(prompts->asked.size(), 1u);
+    EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
+    EXPECT_TRUE(watch().clean());
 }
 
 // Fault: Ctrl+V on a unit with units on the clipboard showed "Pasting" at 0 % with a live Cancel

@@ -516,5 +516,81 @@ TEST(ProgressSteps, AStoppedEditSaysAtOnceThatItIsTakenBackUntilTheRunnerGoes)
     }
 }
 
+// Fault: a stopped plant's paste was taken back in one stretch of seconds behind a window that
+// stood still, and presses changed nothing until it went. Now the steps that take it back run in
+// slices as the edit's did: events are handled between them and the bar goes back, while no press
+// stops them or starts anything, and every step runs once, in order.
+TEST(ProgressSteps, AStoppedEditIsTakenBackInSlicesThatLetEventsThroughAndCannotBeStopped)
+{
+    // The window shows no Cancel then: what is left to press.
+    const StopWay presses[] = {
+        {"click on the window", [](QProgressDialog& dialog) { QTest::mouseClick(&dialog, Qt::LeftButton); }},
+        {"Space", [](QProgressDialog& dialog) { key_on_cancel(dialog, Qt::Key_Space); }},
+        {"Enter", [](QProgressDialog& dialog) { key_on_cancel(dialog, Qt::Key_Return); }},
+        {"Escape", [](QProgressDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+        {"window closed", [](QProgressDialog& dialog) { dialog.close(); }},
+    };
+    for (const StopWay& way : presses) {
+        SCOPED_TRACE(way.name);
+        QWidget parent;
+        std::optional<ProgressSteps> steps(std::in_place, &parent, QStringLiteral("Paste"),
+                                           QStringLiteral("Pasting..."), QString(),
+                                           QStringLiteral("Taking the paste back..."), milliseconds(0),
+                                           milliseconds(0));
+        const qsizetype done = steps->run(
+            10,
+            [&](qsizetype i) {
+                if (i == 8)
+                    QTimer::singleShot(0, [] {
+                        QTest::mouseClick(progress_window()->findChild<QPushButton*>(), Qt::LeftButton);
+                    });
+            },
+            [] {}, 10);
+        ASSERT_EQ(done, 9);
+        QStringList happened;
+        std::vector<int> bar;
+        steps->take_back(4, [&](qsizetype i) {
+            happened.append(QStringLiteral("step %1").arg(i));
+            QProgressDialog* dialog = progress_window();
+            ASSERT_NE(dialog, nullptr);
+            bar.push_back(dialog->findChild<QProgressBar*>()->value());
+            EXPECT_EQ(dialog->labelText(), QStringLiteral("Taking the paste back..."));
+            // Handled before the next step, if any.
+            QTimer::singleShot(0, [&happened, i, dialog = QPointer<QProgressDialog>(dialog), &way] {
+                happened.append(QStringLiteral("events after %1").arg(i));
+                if (dialog)
+                    way.stop(*dialog);
+            });
+        });
+        EXPECT_EQ(happened, (QStringList{"step 0", "events after 0", "step 1", "events after 1", "step 2",
+                                         "events after 2", "step 3"}));
+        // 90 % before the first, going back by a quarter of that after each.
+        EXPECT_EQ(bar, (std::vector<int>{900, 675, 450, 225}));
+        QProgressDialog* dialog = progress_window();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<QProgressBar*>()->value(), 0);
+        EXPECT_EQ(dialog->labelText(), QStringLiteral("Taking the paste back..."));
+        EXPECT_FALSE(steps->close());
+        steps.reset();
+        EXPECT_EQ(progress_window(), nullptr);
+    }
+}
+
+// Without a window, nothing moves for the user: the steps run at once.
+TEST(ProgressSteps, ATakingBackWithoutAWindowRunsAtOnce)
+{
+    QWidget parent;
+    ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."), QString(),
+                        QStringLiteral("Taking the paste back..."));
+    QStringList happened;
+    steps.take_back(3, [&](qsizetype i) {
+        happened.append(QStringLiteral("step %1").arg(i));
+        QTimer::singleShot(0, [&] { happened.append(QStringLiteral("events")); });
+    });
+    EXPECT_EQ(happened, (QStringList{"step 0", "step 1", "step 2"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(happened.count(QStringLiteral("events")), 3);
+}
+
 }  // namespace
 }  // namespace tervalis

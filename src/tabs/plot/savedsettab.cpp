@@ -219,7 +219,11 @@ void SavedSetTabContent::insert_data_slot(const QMimeData* mime_data)
             else
                 ++missing;
         }
-        add_dropped(dropped.spec, existing);
+        {
+            // Each measurement is read and drawn.
+            const WaitCursor wait;
+            add_dropped(dropped.spec, existing);
+        }
         if (missing > 0)
             prompts().warning(this, tr("Drop"),
                               tr("%n dropped measurement(s) no longer exist and were not added.", "", missing));

@@ -95,6 +95,7 @@ void FakeTab::object_deleted(const std::shared_ptr<BaseProject>&, const ChangedO
 void FakeTab::add_data(const std::shared_ptr<BaseCaptureSpecification>&, const QString& data_index)
 {
     compared.append(data_index);
+    cursors.push_back(testing::override_cursor());
 }
 
 bool FakeTab::shows_scalar_trend(const std::shared_ptr<BaseCaptureSpecification>& spec, int scalar_index) const
@@ -107,6 +108,7 @@ void FakeTab::add_scalar_trend(const std::shared_ptr<BaseCaptureSpecification>& 
                                int scalar_index)
 {
     trends.emplace_back(spec.get(), scalar_index);
+    cursors.push_back(testing::override_cursor());
 }
 
 const TabContentKind editor_kind{.id = "Editor", .project_affected = true, .duplicate_allowed = false,

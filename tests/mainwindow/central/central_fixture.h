@@ -7,6 +7,7 @@
 #include "controls/data/memory_project.h"
 #include "controls/project.h"
 #include "mainwindow/central/central.h"
+#include "support/cursor.h"
 #include "support/scriptedprompts.h"
 #include "tabs/registry.h"
 #include "tabs/tabscontrol.h"
@@ -20,6 +21,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,8 @@ public:
     int saves = 0;
     std::vector<std::pair<const BaseCaptureSpecification*, int>> trends;
     QStringList compared;
+    // The application's override cursor as each measurement and trend came.
+    std::vector<std::optional<Qt::CursorShape>> cursors;
 };
 
 template <const TabContentKind& Kind>

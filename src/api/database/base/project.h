@@ -302,6 +302,10 @@ public:
     // Takes the children of a run revert_to_saved() returned out of their parent's list, with
     // everything below them.
     virtual void drop_unsaved(const UnsavedChildren&) {}
+    // Lets go of what an object of the tree holds open in the file, which it opens again at its
+    // next use; changes nothing else. Done for many objects before revert_to_saved(), it leaves
+    // that less to do in one piece.
+    virtual void let_go_handle(const BaseObject&) {}
     // A new database identifier below 2^56 that no database of the project has; stores nothing.
     quint64 generate_database_glid() const;
 

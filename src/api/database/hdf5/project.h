@@ -77,6 +77,9 @@ public:
     // group again, by the name it had, when it is next used.
     QList<UnsavedChildren> revert_to_saved() override;
     void drop_unsaved(const UnsavedChildren& run) override;
+    // The object's group or dataset is closed; it is opened again, by the name it has, when it is
+    // next used. Links between capture specifications keep theirs.
+    void let_go_handle(const BaseObject& object) override;
     // Clears every child list and link of the tree, then closes the file, which makes every
     // object of the tree unusable; a second call does nothing. The file is closed even when its
     // last writes fail (it then stays at its last save) or its path no longer names it; this then

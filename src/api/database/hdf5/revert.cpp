@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -28,24 +29,81 @@ struct Rebinding {
     QList<UnsavedChildren> runs;
 
     const std::unordered_set<const H5Object*>* made = nullptr;
+    // An object's member name in its container.
+    std::function<std::string(const H5Object&)> name_of;
 
     template <class T>
     void note(const QList<std::shared_ptr<T>>& objects)
     {
-        for (const std::shared_ptr<T>& object : objects) {
-            if (made->contains(object.get()))
-                continue;
-            const std::string path = object->h5_object().path();
-            const std::size_t slash = path.rfind('/');
-            names.emplace(object.get(), slash == std::string::npos ? std::string() : path.substr(slash + 1));
-        }
+        for (const std::shared_ptr<T>& object : objects)
+            if (!made->contains(object.get()))
+                names.emplace(object.get(), name_of(*object));
     }
 };
+
+static std::string member_name(const h5::Object& handle)
+{
+    const std::string path = handle.path();
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(slash + 1);
+}
 }  // namespace detail
+
+void Project::let_go_handle(const BaseObject& object)
+{
+    const auto* stored = dynamic_cast<const H5Object*>(&object);
+    if (!stored || stored->deleted_ || stored->reopening_)
+        return;
+    const h5::Object& handle =
+        std::visit([](const auto& held) -> const h5::Object& { return held; }, stored->handle_);
+    if (!handle.is_open())
+        return;
+    const auto stored_parent = [](const auto& parent) { return dynamic_cast<const H5Object*>(parent.get()); };
+    const H5Object* parent = nullptr;
+    const char* container = nullptr;
+    if (dynamic_cast<const Database*>(&object)) {
+        container = layout::DATABASES;
+    } else if (const auto* unit = dynamic_cast<const Unit*>(&object)) {
+        parent = stored_parent(unit->parent());
+        container = layout::UNITS;
+    } else if (const auto* point = dynamic_cast<const Point*>(&object)) {
+        parent = stored_parent(point->parent());
+        container = layout::POINTS;
+    } else if (const auto* spec = dynamic_cast<const CaptureSpec*>(&object)) {
+        parent = stored_parent(spec->parent());
+        container = layout::SPECS;
+    } else if (const auto* diagram = dynamic_cast<const Diagram*>(&object)) {
+        parent = stored_parent(diagram->parent());
+        container = layout::DIAGRAMS;
+    } else if (const auto* field = dynamic_cast<const Field*>(&object)) {
+        parent = stored_parent(field->parent());
+        container = layout::FIELDS;
+    } else if (const auto* route = dynamic_cast<const Route*>(&object)) {
+        parent = stored_parent(route->parent());
+        container = layout::ROUTES;
+    } else if (const auto* connection = dynamic_cast<const RouteConnection*>(&object)) {
+        parent = stored_parent(connection->parent());
+        container = layout::CONNECTIONS;
+    }
+    if (!container || (!parent && container != layout::DATABASES))
+        return;
+    std::string name = detail::member_name(handle);
+    if (name.empty())
+        return;
+    stored->reopening_ = H5Object::Reopening{parent, container, std::move(name)};
+    std::visit([](auto& held) { held.close(); }, stored->handle_);
+}
+
 
 // Those made since the save have no name to note: they are dropped.
 void Project::note_names(detail::Rebinding& rebinding) const
 {
+    // One that let go of its handle keeps the name it will open again.
+    rebinding.name_of = [](const H5Object& object) {
+        if (object.reopening_)
+            return object.reopening_->name;
+        return detail::member_name(object.h5_object());
+    };
     rebinding.note(databases_);
     for (const std::shared_ptr<Database>& database : databases_) {
         rebinding.note(database->units_);
