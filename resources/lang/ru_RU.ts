@@ -4563,6 +4563,10 @@
         <source>The collector could not be read</source>
         <translation>Прибор не удалось прочитать</translation>
     </message>
+    <message>
+        <source>Read the collector again: its reading left a file there</source>
+        <translation>Прочитайте прибор снова: чтение оставило в нём свой файл</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::PlotStyleDialog</name>
@@ -5640,14 +5644,6 @@
         <source>%1 cannot be removed: %2</source>
         <translation>%1 не удаётся удалить: %2</translation>
     </message>
-    <message numerus="yes">
-        <source>The upload stopped on %1 was finished: its %n file(s) are in place</source>
-        <translation>
-            <numerusform>Прерванная загрузка на %1 завершена: %n файл на месте</numerusform>
-            <numerusform>Прерванная загрузка на %1 завершена: %n файла на месте</numerusform>
-            <numerusform>Прерванная загрузка на %1 завершена: %n файлов на месте</numerusform>
-        </translation>
-    </message>
     <message>
         <source>The upload stopped on %1 could not be finished (%2): it was undone: the files it had replaced are as they were before it</source>
         <translation>Прерванную загрузку на %1 не удалось завершить (%2): она отменена, заменённые ею файлы такие же, как до неё</translation>
@@ -5884,14 +5880,6 @@
         <source>A reading of %1 stopped while it ended what an upload left there, and its files changed since other than by that reading (%2): its files and what the upload left beside them are left as they are</source>
         <translation>Чтение %1 было прервано, пока оно доводило до конца оставленное там загрузкой, и с тех пор её файлы изменились не этим чтением (%2): её файлы и то, что загрузка оставила рядом с ними, оставлены как есть</translation>
     </message>
-    <message numerus="yes">
-        <source>The upload to %1 had put its %n file(s) in place: its list of files, left on the collector, is removed</source>
-        <translation>
-            <numerusform>Загрузка на %1 поставила на место свой %n файл: список её файлов, оставшийся на приборе, удалён</numerusform>
-            <numerusform>Загрузка на %1 поставила на место свои %n файла: список её файлов, оставшийся на приборе, удалён</numerusform>
-            <numerusform>Загрузка на %1 поставила на место свои %n файлов: список её файлов, оставшийся на приборе, удалён</numerusform>
-        </translation>
-    </message>
     <message>
         <source>but %1 cannot be checked: its line of the list is lost, and nothing else of it is left</source>
         <translation>но %1 не удаётся проверить: его строка списка потеряна, и ничего другого от него не осталось</translation>
@@ -5975,6 +5963,82 @@
     <message>
         <source>The upload stopped on %1 could not be ended now, and is left for the next reading of the collector: what the reading does cannot be written to it first: %2. It needs %3 free on the collector, and %4 is free: free room on the collector (remove files it does not need), then read it again</source>
         <translation>Прерванную загрузку на %1 сейчас не удалось довести до конца, она оставлена до следующего чтения прибора: то, что делает чтение, не удаётся прежде записать в прибор: %2. Для этого на приборе нужно %3 свободного места, а свободно %4: освободите место на приборе (удалите ненужные на нём файлы), затем прочитайте его снова</translation>
+    </message>
+    <message>
+        <source>upload to it again as well the databases it is to hold</source>
+        <translation>загрузите в прибор снова и базы данных, которые он должен хранить</translation>
+    </message>
+    <message>
+        <source>upload %1 to it again as well</source>
+        <translation>загрузите в прибор снова и %1</translation>
+    </message>
+    <message>
+        <source>upload the database with the id %1 to it again as well, from the project that made it</source>
+        <translation>загрузите в прибор снова и базу данных с идентификатором %1 из создавшего её проекта</translation>
+    </message>
+    <message>
+        <source>upload the databases with the ids %1 to it again as well, from the projects that made them</source>
+        <translation>загрузите в прибор снова и базы данных с идентификаторами %1 из создавших их проектов</translation>
+    </message>
+    <message>
+        <source>upload %1 to it again as well, and the database with the id %2 from the project that made it</source>
+        <translation>загрузите в прибор снова и %1, а базу данных с идентификатором %2 — из создавшего её проекта</translation>
+    </message>
+    <message>
+        <source>upload %1 to it again as well, and the databases with the ids %2 from the projects that made them</source>
+        <translation>загрузите в прибор снова и %1, а базы данных с идентификаторами %2 — из создавших их проектов</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 holds %n record(s) of zero bytes only: their data are lost, and no measurement is taken from them</source>
+        <translation>
+            <numerusform>В %1 %n запись только из нулевых байтов: её данные потеряны, и измерение из неё не выгружается</numerusform>
+            <numerusform>В %1 %n записи только из нулевых байтов: их данные потеряны, и измерения из них не выгружаются</numerusform>
+            <numerusform>В %1 %n записей только из нулевых байтов: их данные потеряны, и измерения из них не выгружаются</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>What the collector wrote since into %1 is kept as it wrote it</source>
+        <translation>То, что прибор с тех пор записал в %1, сохранено в том виде, в каком он это записал</translation>
+    </message>
+    <message>
+        <source>The collector&apos;s folder cannot be synced: %1; the reading&apos;s plan %2 stays on it, and reading the collector again ends it</source>
+        <translation>Папку прибора не удаётся синхронизировать: %1; план чтения %2 остаётся в приборе, и повторное чтение прибора доведёт его до конца</translation>
+    </message>
+    <message>
+        <source>The reading&apos;s plan %1 cannot be removed from the collector: %2; reading the collector again removes it</source>
+        <translation>План чтения %1 не удаётся удалить из прибора: %2; повторное чтение прибора удалит его</translation>
+    </message>
+    <message>
+        <source>The plan %1 that an earlier reading left on the collector is removed</source>
+        <translation>План %1, оставленный в приборе прежним чтением, удалён</translation>
+    </message>
+    <message>
+        <source>Marks left on %1 beside files an upload made, and %2, are removed: nothing else of an upload is there</source>
+        <translation>Метки, оставленные на %1 рядом с файлами, созданными загрузкой, а также %2, удалены: ничего другого от загрузки там нет</translation>
+    </message>
+    <message>
+        <source>The upload to %1 had put its file in place: its list of files, left on the collector, is removed</source>
+        <translation>Загрузка на %1 поставила на место свой файл: список её файлов, оставшийся на приборе, удалён</translation>
+    </message>
+    <message numerus="yes">
+        <source>The upload to %1 had put its %n files in place: its list of files, left on the collector, is removed</source>
+        <translation>
+            <numerusform>Загрузка на %1 поставила на место свой %n файл: список её файлов, оставшийся на приборе, удалён</numerusform>
+            <numerusform>Загрузка на %1 поставила на место свои %n файла: список её файлов, оставшийся на приборе, удалён</numerusform>
+            <numerusform>Загрузка на %1 поставила на место свои %n файлов: список её файлов, оставшийся на приборе, удалён</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 was finished: its file is in place</source>
+        <translation>Прерванная загрузка на %1 завершена: её файл на месте</translation>
+    </message>
+    <message numerus="yes">
+        <source>The upload stopped on %1 was finished: its %n files are in place</source>
+        <translation>
+            <numerusform>Прерванная загрузка на %1 завершена: %n файл на месте</numerusform>
+            <numerusform>Прерванная загрузка на %1 завершена: %n файла на месте</numerusform>
+            <numerusform>Прерванная загрузка на %1 завершена: %n файлов на месте</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -340,9 +340,9 @@ void PellixManagerDialog::device_changed(int index)
                 return;
             if (const auto& note = device_handler->stopped_write_note()) {
                 // The line says itself when the next reading tries again.
-                add_log_message(note->line, note->is_failure());
+                add_log_message(note->line, note->is_failure() || note->plan_left);
                 m_reading_end = note->end;
-                show_stopped_upload_end(note->end);
+                show_stopped_upload_end(note->end, note->plan_left);
             } else {
                 clear_reading_end();
             }
@@ -480,7 +480,7 @@ void PellixManagerDialog::upload_database()
         if (outcome == UploadOutcome::NOTHING_DONE) {
             device_handler_changed();
             if (const auto& note = device_handler->stopped_write_note(); note && held_stopped_upload)
-                show_stopped_upload_end(note->end);
+                show_stopped_upload_end(note->end, note->plan_left);
         } else {
             progress.set_label(tr("Reading the collector again"));
             const bool removed = !device_handler->is_folder_as_read();
@@ -544,11 +544,14 @@ void PellixManagerDialog::load_data()
         m_downloaded = m_downloaded || outcome == DownloadOutcome::COMPLETED;
         if (outcome == DownloadOutcome::COMPLETED)
             m_downloaded_from = device_handler->folder_path();
-        if (!failed && (stopped == BarEnd::STOPPED || stopped == BarEnd::NOT_ENDED) &&
+        if (!failed && (stopped == BarEnd::STOPPED || stopped == BarEnd::NOT_ENDED || stopped == BarEnd::READ_AGAIN) &&
             device_handler->holds_stopped_write())
             show_bar_end(stopped);
         else
             show_bar_end(failed ? BarEnd::FAILED : BarEnd::WORKING);
+        // Records of zeros the download named: the bar ends as the reading's did.
+        if (!failed && device_handler->lost_records_note())
+            show_lost_data();
     } catch (const std::exception& e) {
         log::exception(e, QCoreApplication::translate("Logging", "Data loading"));
         add_log_message(tr("Data loading failed") + QLatin1Char(' ') + QString::fromUtf8(e.what()), true);
@@ -604,6 +607,7 @@ void PellixManagerDialog::show_bar_end(BarEnd end)
     case BarEnd::NOT_ENDED: progress_bar->setFormat(tr("Upload stopped: not ended by the reading")); break;
     case BarEnd::LOST: progress_bar->setFormat(tr("Files of the collector lost their data")); break;
     case BarEnd::NOT_READ: progress_bar->setFormat(tr("The collector could not be read")); break;
+    case BarEnd::READ_AGAIN: progress_bar->setFormat(tr("Read the collector again: its reading left a file there")); break;
     }
     if (end != BarEnd::WORKING && end != BarEnd::FAILED)
         progress_bar->setValue(100);
@@ -614,8 +618,13 @@ void PellixManagerDialog::show_bar_end(BarEnd end)
     progress_bar->setPalette(palette);
 }
 
-void PellixManagerDialog::show_stopped_upload_end(pellix::StoppedWriteEnd end)
+void PellixManagerDialog::show_stopped_upload_end(pellix::StoppedWriteEnd end, bool plan_left)
 {
+    // Whatever the reading ended, what it leaves is read again before the collector is used.
+    if (plan_left) {
+        show_bar_end(BarEnd::READ_AGAIN);
+        return;
+    }
     // Marks alone beside whole files: no work was done.
     if (end == pellix::StoppedWriteEnd::FINISHED && device_handler && device_handler->stopped_write_was_marks_alone())
         end = pellix::StoppedWriteEnd::REMOVED;
@@ -651,7 +660,7 @@ void PellixManagerDialog::clear_reading_end()
     // A stopped upload an earlier reading could not end is ended now, or its files are gone; what
     // an earlier reading found lost or could not read is told again by this one where it stays.
     if (m_bar_end != BarEnd::STOPPED && m_bar_end != BarEnd::NOT_ENDED && m_bar_end != BarEnd::LOST &&
-        m_bar_end != BarEnd::NOT_READ)
+        m_bar_end != BarEnd::NOT_READ && m_bar_end != BarEnd::READ_AGAIN)
         return;
     progress_bar->setValue(0);
     show_bar_end(BarEnd::WORKING);

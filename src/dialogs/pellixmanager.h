@@ -130,12 +130,14 @@ private:
         NOT_ENDED,  // full, failed: a stopped upload the reading could not end
         LOST,       // full, failed: files of the collector lost their data
         NOT_READ,   // full, failed: the collector could not be read
+        READ_AGAIN,  // full, failed: the reading left its plan on the collector, which the next reading removes
     };
 
     void set_busy(bool busy);
     void show_bar_end(BarEnd end);
-    // Tells on the bar how the reading of the collector ended an upload that stopped.
-    void show_stopped_upload_end(pellix::StoppedWriteEnd end);
+    // Tells on the bar how the reading of the collector ended an upload that stopped, and where
+    // plan_left that its plan stays on the collector.
+    void show_stopped_upload_end(pellix::StoppedWriteEnd end, bool plan_left = false);
     // Tells on the bar that files of the collector lost their data, unless it tells a failure.
     void show_lost_data();
     // Takes back a bar that tells of a stopped upload a reading could not end, once none is left,

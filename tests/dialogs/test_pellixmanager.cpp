@@ -579,7 +579,7 @@ TEST_F(PellixManagerTransferTest, TheReadingThatFinishesAStoppedUploadLocksItAnd
     const QStringList lines = log_of(*d).mid(before);
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines.mid(lines.size() - 3),
-              (QStringList{"09:05:03: The upload stopped on " + root + " was finished: its 8 file(s) are in place",
+              (QStringList{"09:05:03: The upload stopped on " + root + " was finished: its 8 files are in place",
                            "09:05:03: 1 capture specification(s) of the database Plant locked: the collector holds them",
                            "09:05:03: Device loaded Pellix2 (" + root + ")"}));
     EXPECT_TRUE(spec->is_locked());
@@ -850,7 +850,7 @@ TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnde
         *moved = 10;
         d->upload_database();
         const QStringList next = log_of(*d);
-        EXPECT_TRUE(next.contains("09:05:03: The upload stopped on " + root + " was finished: its 8 file(s) are in place"))
+        EXPECT_TRUE(next.contains("09:05:03: The upload stopped on " + root + " was finished: its 8 files are in place"))
             << next.join('\n').toStdString();
         EXPECT_EQ(next.mid(next.size() - 2, 1), QStringList{"09:05:03: Database upload completed"});
         EXPECT_EQ(bar.value(), 100);
@@ -914,7 +914,7 @@ TEST_F(PellixManagerTransferTest, ACollectorWhoseSettingsFileAStoppedUploadMoved
     const auto d = dialog(seams());
     EXPECT_EQ(box_of(*d), QStringList{"Pellix2 (" + root + ")"});
     const QStringList lines = log_of(*d);
-    EXPECT_TRUE(lines.contains("09:05:03: The upload stopped on " + root + " was finished: its 8 file(s) are in place"))
+    EXPECT_TRUE(lines.contains("09:05:03: The upload stopped on " + root + " was finished: its 8 files are in place"))
         << lines.join('\n').toStdString();
     EXPECT_EQ(lines.last(), "09:05:03: Device loaded Pellix2 (" + root + ")");
     EXPECT_TRUE(QFileInfo::exists(QDir(root).filePath(QStringLiteral("GLOBALS.DAT"))));

@@ -151,23 +151,39 @@ TEST_F(LostDataTest, TheBarTellsWhatAReadingFoundAsItsLineDoes)
         QString bar;
         QString ru_bar;
         bool red;
+        // A line the reading says, with {} for the collector's folder; none where empty.
+        QString line;
+        QString ru_line;
     };
     const std::vector<Case> cases{
-        {"plain", [](LostDataTest&) {}, "100%", "100%", false},
+        {"plain", [](LostDataTest&) {}, "100%", "100%", false, {}, {}},
         {"marks alone", [](LostDataTest& t) { collector::write_file(t.root, QStringLiteral("POINTS.TVA"), {}); }, "0%",
-         "0%", false},
+         "0%", false, {}, {}},
+        // Fault: with a copy on its way back beside the marks, the bar ended blue at 100 % and the line said
+        // nothing else was removed.
+        {"two marks and a copy on its way back",
+         [](LostDataTest& t) {
+             collector::write_file(t.root, QStringLiteral("POINTS.TVA"), {});
+             collector::write_file(t.root, QStringLiteral("MEASURES.TVA"), {});
+             collector::write_file(t.root, QStringLiteral("FIELDS.TVB"), QByteArray(12, 'x'));
+         },
+         "0%", "0%", false,
+         "  Marks left on {} beside files an upload made, and FIELDS.TVB, are removed: nothing else of an upload is "
+         "there",
+         "  Метки, оставленные на {} рядом с файлами, созданными загрузкой, а также FIELDS.TVB, удалены: ничего "
+         "другого от загрузки там нет"},
         {"GLOBALS.DAT lost",
          [](LostDataTest& t) {
              const qint64 size = QFileInfo(QDir(t.root).filePath(QStringLiteral("GLOBALS.DAT"))).size();
              collector::write_file(t.root, QStringLiteral("GLOBALS.DAT"), QByteArray(size, 0));
          },
-         "The collector could not be read", "Прибор не удалось прочитать", true},
+         "The collector could not be read", "Прибор не удалось прочитать", true, {}, {}},
         {"records of zeros",
          [](LostDataTest& t) {
              t.zero_first_record(QStringLiteral("MEASURES.DAT"),
                                  qint64(pellix::record_size<pellix::capture_spec_struct>()));
          },
-         "Files of the collector lost their data", "Файлы прибора потеряли данные", true},
+         "Files of the collector lost their data", "Файлы прибора потеряли данные", true, {}, {}},
     };
     for (const bool russian : {false, true}) {
         std::unique_ptr<RussianTranslation> translation;
@@ -189,7 +205,57 @@ TEST_F(LostDataTest, TheBarTellsWhatAReadingFoundAsItsLineDoes)
             EXPECT_EQ(d->progress_bar->text(), russian ? c.ru_bar : c.bar) << lines.join('\n').toStdString();
             EXPECT_EQ(!lines.filter(QRegularExpression(QStringLiteral("^E "))).isEmpty(), c.red)
                 << lines.join('\n').toStdString();
+            if (const QString line = russian ? c.ru_line : c.line; !line.isEmpty()) {
+                EXPECT_TRUE(lines.contains(QString(line).replace(QStringLiteral("{}"), root)))
+                    << lines.join('\n').toStdString();
+            }
+            EXPECT_EQ(QDir(root).entryList({QStringLiteral("*.TVA"), QStringLiteral("*.TVB")}, QDir::Files),
+                      QStringList());
         }
+    }
+}
+
+// Fault: a measurement record of zeros in DATA.DAT was named by no reading (log.txt only), and the
+// download named it in red under a bar that ended blue at 100 %. Every reading names it in red,
+// and the download's bar ends red where it names it.
+TEST_F(LostDataTest, ARecordOfZerosInAMeasurementFileIsNamedByEveryReadingAndEndsTheDownloadRedMeasurementZerosFault)
+{
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "ru" : "en");
+        std::unique_ptr<RussianTranslation> translation;
+        if (russian) {
+            translation = std::make_unique<RussianTranslation>();
+            ASSERT_TRUE(translation->loaded());
+        }
+        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+        collector::write_settings(root);
+        collector::MeasurementRecord second;
+        second.id = 2;
+        collector::add_measurements(root, {collector::MeasurementRecord{}, second});
+        zero_first_record(QStringLiteral("DATA.DAT"), qint64(pellix::record_size<pellix::data_info_struct>()));
+        const QString lost_bar = russian ? QStringLiteral("Файлы прибора потеряли данные")
+                                         : QStringLiteral("Files of the collector lost their data");
+        const QString read =
+            russian ? QStringLiteral("E В DATA.DAT 1 запись только из нулевых байтов: её данные потеряны, и измерение "
+                                     "из неё не выгружается")
+                    : QStringLiteral("E DATA.DAT holds 1 record(s) of zero bytes only: their data are lost, and no "
+                                     "measurement is taken from them");
+        const auto d = dialog();
+        for (int reading = 0; reading < 2; ++reading) {
+            if (reading > 0)
+                d->reload_usb_list();
+            EXPECT_TRUE(lines_of(*d).contains(read)) << lines_of(*d).join('\n').toStdString();
+            EXPECT_EQ(d->progress_bar->text(), lost_bar);
+        }
+        const int before = d->log_list->count();
+        d->load_data();
+        const QStringList lines = lines_of(*d, before);
+        EXPECT_TRUE(lines.contains(russian ? QStringLiteral("E В DATA.DAT 1 запись только из нулевых байтов: её данные "
+                                                            "потеряны, и измерение из неё не выгружается")
+                                           : QStringLiteral("E DATA.DAT holds 1 record(s) of zero bytes only: their "
+                                                            "data is lost, and no measurement is taken up from them")))
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(d->progress_bar->text(), lost_bar) << lines.join('\n').toStdString();
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -157,7 +158,7 @@ TEST_F(UploadEndsTest, AListLeftByACompletedUploadIsSaidInRedAndTheReadingAfterR
                                         root + " cannot be removed: Is a directory; reading the collector again "
                                                "removes it");
     EXPECT_EQ(lines[completed + 2], "  The upload to " + root +
-                                        " had put its 8 file(s) in place: its list of files, left on the collector, "
+                                        " had put its 8 files in place: its list of files, left on the collector, "
                                         "is removed");
     EXPECT_EQ(lines[completed + 3], "  Device loaded Pellix2 (" + root + ")");
     EXPECT_FALSE(QFileInfo::exists(list));
@@ -232,6 +233,138 @@ TEST_F(UploadEndsTest, AnUploadWhoseEveryMoveIsRefusedSaysTheFilesAreAsTheyWereA
             EXPECT_FALSE(spec->is_locked());
             EXPECT_EQ(files(), left);
         }
+    }
+}
+
+// Fault: a reading that finished a stopped upload but could not remove its plan (one I/O error)
+// said "finished" in black under a blue bar, log.txt alone telling that the plan stayed; once the
+// collector then measured, every reading said in red that its files changed other than by that
+// reading. The window says the plan stays, in red under a red bar; the next reading, after the
+// collector's writes, says the upload finished, the writes kept and the plan removed, under a full
+// blue bar.
+TEST_F(UploadEndsTest, APlanTheReadingCannotRemoveIsSaidAndTheNextReadingEndsItOverTheCollectorsWritesPlanLeftFault)
+{
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "ru" : "en");
+        std::unique_ptr<RussianTranslation> translation;
+        if (russian) {
+            translation = std::make_unique<RussianTranslation>();
+            ASSERT_TRUE(translation->loaded());
+        }
+        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+        collector::write_settings(root);
+        // The upload stopped after its first move: the volume pulled.
+        const QString away = QDir(base.path()).filePath(QStringLiteral("away"));
+        {
+            PellixManagerSeams s = seams();
+            auto moved = std::make_shared<int>(0);
+            s.writes.move = [&, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+                if (++*moved == 2) {
+                    EXPECT_TRUE(QDir().rename(root, away));
+                    return SystemRefusal(ENOENT);
+                }
+                return default_move_file()(from, to);
+            };
+            dialog(s)->upload_database();
+        }
+        ASSERT_TRUE(QDir().rename(away, root));
+        // Once the list is gone, something the system cannot remove as a file takes the plan's name.
+        const QString plan = QDir(root).filePath(QStringLiteral("TVPLAN.TVM"));
+        QByteArray held;
+        PellixManagerSeams s = seams();
+        s.writes.sync = [&](const QString& path) -> std::optional<SystemRefusal> {
+            if (held.isEmpty() && QFileInfo(plan).isFile() &&
+                !QFileInfo::exists(QDir(root).filePath(QStringLiteral("TVUPLOAD.TVM")))) {
+                QFile file(plan);
+                EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+                held = file.readAll();
+                file.close();
+                EXPECT_TRUE(QFile::remove(plan));
+                EXPECT_TRUE(QDir().mkpath(QDir(plan).filePath(QStringLiteral("held"))));
+            }
+            return sync_folder(path);
+        };
+        const auto d = dialog(s);
+        ASSERT_FALSE(held.isEmpty());
+        const QString finished = russian ? "Прерванная загрузка на " + root + " завершена: 8 файлов на месте"
+                                         : "The upload stopped on " + root + " was finished: its 8 files are in place";
+        const QString stays = russian ? QStringLiteral("План чтения TVPLAN.TVM не удаётся удалить из прибора: ")
+                                      : QStringLiteral("The reading's plan TVPLAN.TVM cannot be removed from the "
+                                                       "collector: ");
+        const QString again = russian ? QStringLiteral("; повторное чтение прибора удалит его")
+                                      : QStringLiteral("; reading the collector again removes it");
+        QStringList lines = lines_of(*d);
+        EXPECT_EQ(lines.filter("E " + finished + ". " + stays).size(), 1) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter(again).size(), 1) << lines.join('\n').toStdString();
+        EXPECT_EQ(d->progress_bar->text(), russian ? QStringLiteral("Прочитайте прибор снова: чтение оставило в нём "
+                                                                    "свой файл")
+                                                   : QStringLiteral("Read the collector again: its reading left a "
+                                                                    "file there"));
+        // The refusal was once; then the collector measures.
+        ASSERT_TRUE(QDir(plan).removeRecursively());
+        collector::write_file(root, QStringLiteral("TVPLAN.TVM"), held);
+        const collector::Measured measured = collector::measure(root, {"MEASURES.DAT", "GLOBALS.DAT"});
+        const int before = d->log_list->count();
+        d->reload_usb_list();
+        lines = lines_of(*d, before);
+        const QString kept =
+            russian ? QStringLiteral(". То, что прибор с тех пор записал в GLOBALS.DAT, MEASURES.DAT, сохранено в том "
+                                     "виде, в каком он это записал. План TVPLAN.TVM, оставленный в приборе прежним "
+                                     "чтением, удалён")
+                    : QStringLiteral(". What the collector wrote since into GLOBALS.DAT, MEASURES.DAT is kept as it "
+                                     "wrote it. The plan TVPLAN.TVM that an earlier reading left on the collector is "
+                                     "removed");
+        EXPECT_TRUE(lines.contains("  " + finished + kept)) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.filter(QStringLiteral("E ")).isEmpty()) << lines.join('\n').toStdString();
+        EXPECT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
+        const std::map<QString, QByteArray> now = files();
+        for (const auto& [name, bytes] : measured.files)
+            EXPECT_EQ(now.at(name), bytes) << name.toStdString();
+        EXPECT_FALSE(now.count(QStringLiteral("TVPLAN.TVM")));
+    }
+}
+
+// Fault: a reading's plan that does not read was refused with "…then upload its database again…",
+// naming none, though the upload list beside it names the database. The advice names it from the
+// list.
+TEST_F(UploadEndsTest, AnUnreadablePlanBesideAListIsAdvisedByTheDatabaseTheListNamesUnnamedPlanFault)
+{
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "ru" : "en");
+        std::unique_ptr<RussianTranslation> translation;
+        if (russian) {
+            translation = std::make_unique<RussianTranslation>();
+            ASSERT_TRUE(translation->loaded());
+        }
+        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+        collector::write_settings(root);
+        // The upload stopped after its first move, its list beside; then a plan cut to its head.
+        const QString away = QDir(base.path()).filePath(QStringLiteral("away"));
+        {
+            PellixManagerSeams s = seams();
+            auto moved = std::make_shared<int>(0);
+            s.writes.move = [&, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+                if (++*moved == 2) {
+                    EXPECT_TRUE(QDir().rename(root, away));
+                    return SystemRefusal(ENOENT);
+                }
+                return default_move_file()(from, to);
+            };
+            dialog(s)->upload_database();
+        }
+        ASSERT_TRUE(QDir().rename(away, root));
+        ASSERT_TRUE(files().count(QStringLiteral("TVUPLOAD.TVM")));
+        collector::write_file(root, QStringLiteral("TVPLAN.TVM"), "TERVALIS READING PLAN 1\n");
+        const auto d = dialog(seams());
+        const QStringList lines = lines_of(*d);
+        const QString advice =
+            russian ? QStringLiteral("затем снова загрузите в прибор базу данных Plant, прежде чем пользоваться им")
+                    : QStringLiteral("then upload the database Plant again before using the collector");
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^E .*TVPLAN\\.TVM.*") +
+                                                  QRegularExpression::escape(advice)))
+                      .size(),
+                  1)
+            << lines.join('\n').toStdString();
     }
 }
 

@@ -641,7 +641,7 @@ TEST_F(PellixTransferTest, AReadingThatFinishesAStoppedUploadLocksWhatItWroteInT
         again.load_database();
         ASSERT_TRUE(again.stopped_write_note());
         EXPECT_EQ(again.stopped_write_note()->line,
-                  "The upload stopped on " + c.away + " was finished: its 8 file(s) are in place");
+                  "The upload stopped on " + c.away + " was finished: its 8 files are in place");
         ASSERT_TRUE(again.stopped_write_note()->finished);
         EXPECT_EQ(again.stopped_write_note()->finished->glid, database->glid());
         lines.clear();
@@ -1315,7 +1315,7 @@ TEST_F(PellixTransferTest, AReadingBeforeTheUploadThatFailsAfterEndingAStoppedUp
     *unreadable = true;
     lines.clear();
     EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
-    EXPECT_EQ(lines, (QStringList{"The upload stopped on " + c.away + " was finished: its 8 file(s) are in place",
+    EXPECT_EQ(lines, (QStringList{"The upload stopped on " + c.away + " was finished: its 8 files are in place",
                                   "E " + user + " cannot be opened: Permission denied",
                                   "E Database upload failed: reading the collector again failed, and nothing of "
                                   "this upload was written to it"}));

@@ -70,7 +70,11 @@ QString resolve_file_path(const QString& folder, const QString& name)
     return QDir(folder).filePath(name.toUpper());
 }
 
-QString upload_again_text(const QList<std::uint64_t>& glids, const DatabaseNames& names)
+namespace {
+
+// The advice to upload the databases of glids again: a sentence of its own, or, also, a clause
+// that follows such advice.
+QString upload_advice(const QList<std::uint64_t>& glids, const DatabaseNames& names, bool also)
 {
     QStringList named;
     QStringList ids;
@@ -81,31 +85,61 @@ QString upload_again_text(const QList<std::uint64_t>& glids, const DatabaseNames
         else
             ids.append(QString::number(glid));
     }
+    const auto text = [also](const char* sentence, const char* clause) {
+        return QCoreApplication::translate("tervalis::pellix::CollectorFiles", also ? clause : sentence);
+    };
     const QString comma = QStringLiteral(", ");
     if (named.isEmpty() && ids.isEmpty())
-        return QCoreApplication::translate("tervalis::pellix::CollectorFiles",
-                                           "Before using the collector, upload to it again the databases it is to hold");
+        return text(QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles",
+                                      "Before using the collector, upload to it again the databases it is to hold"),
+                    QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles",
+                                      "upload to it again as well the databases it is to hold"));
     if (ids.isEmpty())
-        return QCoreApplication::translate("tervalis::pellix::CollectorFiles",
-                                           "Before using the collector, upload %1 to it again")
+        return text(QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles",
+                                      "Before using the collector, upload %1 to it again"),
+                    QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles", "upload %1 to it again as well"))
             .arg(named.join(comma));
     if (named.isEmpty())
-        return (ids.size() == 1 ? QCoreApplication::translate("tervalis::pellix::CollectorFiles",
-                                                              "Before using the collector, upload the database with "
-                                                              "the id %1 to it again from the project that made it")
-                                : QCoreApplication::translate("tervalis::pellix::CollectorFiles",
-                                                              "Before using the collector, upload the databases with "
-                                                              "the ids %1 to it again from the projects that made "
-                                                              "them"))
+        return (ids.size() == 1
+                    ? text(QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles",
+                                             "Before using the collector, upload the database with the id %1 to it "
+                                             "again from the project that made it"),
+                           QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles",
+                                             "upload the database with the id %1 to it again as well, from the "
+                                             "project that made it"))
+                    : text(QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles",
+                                             "Before using the collector, upload the databases with the ids %1 to it "
+                                             "again from the projects that made them"),
+                           QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles",
+                                             "upload the databases with the ids %1 to it again as well, from the "
+                                             "projects that made them")))
             .arg(ids.join(comma));
-    return (ids.size() == 1 ? QCoreApplication::translate("tervalis::pellix::CollectorFiles",
-                                                          "Before using the collector, upload %1 to it again, and the "
-                                                          "database with the id %2 from the project that made it")
-                            : QCoreApplication::translate("tervalis::pellix::CollectorFiles",
-                                                          "Before using the collector, upload %1 to it again, and the "
-                                                          "databases with the ids %2 from the projects that made "
-                                                          "them"))
+    return (ids.size() == 1
+                ? text(QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles",
+                                         "Before using the collector, upload %1 to it again, and the database with "
+                                         "the id %2 from the project that made it"),
+                       QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles",
+                                         "upload %1 to it again as well, and the database with the id %2 from the "
+                                         "project that made it"))
+                : text(QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles",
+                                         "Before using the collector, upload %1 to it again, and the databases with "
+                                         "the ids %2 from the projects that made them"),
+                       QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles",
+                                         "upload %1 to it again as well, and the databases with the ids %2 from the "
+                                         "projects that made them")))
         .arg(named.join(comma), ids.join(comma));
+}
+
+}  // namespace
+
+QString upload_again_text(const QList<std::uint64_t>& glids, const DatabaseNames& names)
+{
+    return upload_advice(glids, names, false);
+}
+
+QString upload_also_text(const QList<std::uint64_t>& glids, const DatabaseNames& names)
+{
+    return upload_advice(glids, names, true);
 }
 
 QString settings_lost_text(const QString& name)

@@ -40,6 +40,8 @@ QString settings_lost_text(const QString& name);
 // that names knows, the others by id, from the projects that made them; the databases it is to
 // hold where glids is empty.
 QString upload_again_text(const QList<std::uint64_t>& glids, const DatabaseNames& names);
+// The same advice as a clause after advice to upload others: "upload ... to it again as well".
+QString upload_also_text(const QList<std::uint64_t>& glids, const DatabaseNames& names);
 
 namespace detail {
 

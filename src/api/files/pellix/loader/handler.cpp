@@ -1,5 +1,6 @@
 #include "api/files/pellix/loader/handler.h"
 
+#include "api/files/pellix/loader/stoppedwrite.h"
 #include "utils/log.h"
 
 #include <QCoreApplication>
@@ -267,7 +268,11 @@ void PellixHandler::load_database()
             kinds.append(kind);
         }
         const QStringList left = stopped_write_files();
-        const bool marks_alone = !left.isEmpty() && std::all_of(left.begin(), left.end(), is_mark_name);
+        // Marks, and copies on their way back, beside whole files: no work was done.
+        const bool marks_alone = std::any_of(left.begin(), left.end(), is_mark_name) &&
+                                 std::all_of(left.begin(), left.end(), [](const QString& name) {
+                                     return is_mark_name(name) || detail::is_back_name(name);
+                                 });
         try {
             m_stopped_write_note = finish_stopped_write(m_folder_path, kinds, m_seams, m_database_names);
             m_marks_alone = marks_alone && m_stopped_write_note && m_stopped_write_note->end == StoppedWriteEnd::FINISHED;
@@ -460,7 +465,7 @@ void PellixHandler::say_others_lost()
                                                      "What %1 held of the databases made in a project that the "
                                                      "collector holds is gone too"))
             .arg(lost) +
-        QStringLiteral(". ") + upload_again_text(others, m_database_names);
+        QStringLiteral(": ") + upload_also_text(others, m_database_names);
     log::warning(text);
     note.line += QStringLiteral(". ") + text;
 }
@@ -468,15 +473,26 @@ void PellixHandler::say_others_lost()
 void PellixHandler::say_lost_records()
 {
     const QStringList said = m_stopped_write_note ? m_stopped_write_note->lost : QStringList();
+    const QList<const RecordFile*> uploaded = uploaded_files();
+    const QList<const RecordFile*> measurements{&data_info, &scalar_data, &array_data};
     LostRecordsNote note;
     QStringList parts;
-    for (const RecordFile* file : uploaded_files()) {
+    // Whether an upload writes again what is lost.
+    bool upload_writes = false;
+    for (const RecordFile* file : files()) {
         if (said.contains(file->file_name(), Qt::CaseInsensitive))
             continue;
-        if (file->zero_records() > 0)
+        const int zeros = int(file->zero_records());
+        if (zeros > 0 && measurements.contains(file))
+            parts.append(QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                     "%1 holds %n record(s) of zero bytes only: their data are lost, "
+                                                     "and no measurement is taken from them",
+                                                     nullptr, zeros)
+                             .arg(file->name_in_folder()));
+        else if (zeros > 0)
             parts.append(QCoreApplication::translate("tervalis::pellix::CollectorFiles",
                                                      "%1 holds %n record(s) of zero bytes only: their data are lost",
-                                                     nullptr, int(file->zero_records()))
+                                                     nullptr, zeros)
                              .arg(file->name_in_folder()));
         else if (file->zeros_only())
             parts.append(QCoreApplication::translate("tervalis::pellix::CollectorFiles",
@@ -486,6 +502,7 @@ void PellixHandler::say_lost_records()
             continue;
         note.files.append(file->file_name());
         note.settings |= file == &global_settings && global_settings.entries().isEmpty();
+        upload_writes |= uploaded.contains(file);
     }
     if (note.files.isEmpty())
         return;
@@ -495,9 +512,11 @@ void PellixHandler::say_lost_records()
     for (const auto& database : databases)
         if (database->is_external())
             glids.append(database->glid());
-    note.line = parts.join(QStringLiteral(". ")) + QStringLiteral(". ") +
-                (note.settings ? settings_lost_text(global_settings.file_name())
-                               : upload_again_text(glids, m_database_names));
+    note.line = parts.join(QStringLiteral(". "));
+    if (note.settings)
+        note.line += QStringLiteral(". ") + settings_lost_text(global_settings.file_name());
+    else if (upload_writes)
+        note.line += QStringLiteral(". ") + upload_again_text(glids, m_database_names);
     log::warning(note.line);
     m_lost_records_note = std::move(note);
 }

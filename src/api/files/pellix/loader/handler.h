@@ -20,9 +20,9 @@
 
 namespace tervalis::pellix {
 
-// The record files an upload writes that lost their data, as a reading found them: files of
-// zero bytes only, or holding records of zero bytes only. Said at every reading until an upload
-// writes them whole.
+// The record files that lost their data, as a reading found them: files of zero bytes only, or
+// holding records of zero bytes only, measurement files included. Said at every reading until
+// they are whole (an upload writes those it writes).
 struct LostRecordsNote {
     QString line;  // what was lost and what to do, logged
     QStringList files;
@@ -58,8 +58,8 @@ public:
     // Whether what the stopped save left, which the last load_database ended, was marks alone
     // beside files whole: no work was done.
     bool stopped_write_was_marks_alone() const { return m_marks_alone; }
-    // The files an upload writes that the last load_database found without their data, but for
-    // those stopped_write_note names as lost; none when there is none.
+    // The record files that the last load_database found without their data, but for those
+    // stopped_write_note names as lost; none when there is none.
     const std::optional<LostRecordsNote>& lost_records_note() const { return m_lost_records_note; }
     // The locks of the uploads put in place in the folder that no project took yet, as the last
     // load_database found them (noted_locks): the project that holds a database locks them and

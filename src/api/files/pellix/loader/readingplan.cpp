@@ -191,7 +191,7 @@ bool there(const FolderContents& folder, const QString& name)
 
 QString back_name(const QString& file_name)
 {
-    return QFileInfo(file_name).completeBaseName().toUpper() + QLatin1String(".TVB");
+    return QFileInfo(file_name).completeBaseName().toUpper() + back_extension;
 }
 
 QByteArray plan_text(const ReadingPlan& plan)

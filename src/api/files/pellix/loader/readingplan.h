@@ -23,6 +23,8 @@ inline const QLatin1String plan_file("TVPLAN.TVM");
 // The plan on its way to its name.
 inline const QLatin1String new_plan_file("TVPLAN.TVN");
 
+inline const QLatin1String back_extension(".TVB");
+
 // The name a copy's bytes take on their way back over its target, where the copy stays
 // ("MEASURES.DAT" gives "MEASURES.TVB").
 QString back_name(const QString& file_name);

@@ -153,6 +153,9 @@ struct StoppedWriteOutcome {
     // The database of the stopped upload, as its list or the records it wrote tell; none when
     // they do not.
     std::optional<std::uint64_t> database;
+    // Whether the reading's plan stays on the collector though the reading ended (its removal
+    // refused): the next reading removes it.
+    bool plan_left = false;
 
     // Whether the reading did not end it: what it left is still there.
     bool failed() const { return end == StoppedWriteEnd::LEFT || end == StoppedWriteEnd::INTERRUPTED; }

@@ -255,9 +255,11 @@ private:
                         const QString& aside, const std::optional<std::uint64_t>& database,
                         const std::optional<UploadLocks>& locks) const
     {
-        Said said{plan, state, manifest, aside, {}, {}, {}, {}, database};
+        Said said{plan, state, manifest, aside, {}, {}, {}, {}, database, {}};
         foresee(plan, found, said);
         ReadingPlan steps;
+        steps.steps = steps_of(plan, state, found, left, locks.has_value(), said.aside, list);
+        said.others = others_removed(steps.steps);
         StoppedWriteOutcome& outcome = steps.outcome;
         outcome.line = line_of(said);
         outcome.end = plan.end;
@@ -289,7 +291,6 @@ private:
             words_of_list->locks->specs.clear();
         steps.words = {state,       list,          words_of_list, std::nullopt, said.aside,
                        said.put_in, said.put_back, said.lost,     said.kept};
-        steps.steps = steps_of(plan, state, found, left, locks.has_value(), said.aside, list);
         return steps;
     }
 
@@ -354,7 +355,20 @@ private:
         QStringList lost;        // whose target had lost its data, its copy put back
         QStringList kept;        // copies that stay beside a target that does not read
         std::optional<std::uint64_t> database;
+        QStringList others;      // what the steps remove that is of no record file's set
     };
+
+    // What the steps remove that is neither a record file, nor a staged file, copy or mark of one,
+    // nor the list: a copy on its way back, a list or a plan being written.
+    QStringList others_removed(const QList<PlanStep>& steps) const
+    {
+        QStringList others;
+        for (const PlanStep& step : steps)
+            if (step.kind == PlanStep::Kind::REMOVE && !m_names.contains(step.name, Qt::CaseInsensitive) &&
+                !is_staged_name(step.name) && !is_replaced_name(step.name) && !is_mark_name(step.name))
+                others.append(step.name);
+        return others;
+    }
 
     // What the plan will have put in and back, and the copies it keeps beside their targets.
     void foresee(const Plan& plan, const QList<Found>& found, Said& said) const
@@ -569,7 +583,11 @@ private:
 
     // Carries the steps out, each that is not taken already, written first where the plan is new;
     // the plan goes once everything it did is on the device, unless it stays to tell a red end.
-    StoppedWriteOutcome carry_out(const ReadingPlan& plan, bool new_plan)
+    // Of a plan an earlier reading left: written, the record files the collector wrote since past
+    // every move and put-back of the plan, which are then taken and only what comes after them is
+    // carried out; only_plan, whether nothing but the plan itself is left.
+    StoppedWriteOutcome carry_out(const ReadingPlan& plan, bool new_plan, const QStringList& written = {},
+                                  bool only_plan = false)
     {
         using Kind = PlanStep::Kind;
         const bool any = std::any_of(plan.steps.begin(), plan.steps.end(), [](const PlanStep& step) {
@@ -580,10 +598,21 @@ private:
         if (new_plan)
             put_plan(plan);
         bool synced = true;
+        std::optional<SystemRefusal> unsynced;
         // Whether a step changed the folder: a new plan whose first step fails leaves nothing.
         bool changed = false;
+        // The moves, put-backs and their check, taken already where the collector wrote since.
+        bool past = !written.isEmpty() && std::any_of(plan.steps.begin(), plan.steps.end(), [](const PlanStep& step) {
+            return step.kind == Kind::CHECK;
+        });
         try {
             for (const PlanStep& step : plan.steps) {
+                if (only_plan)
+                    break;
+                if (past) {
+                    past = step.kind != Kind::CHECK;
+                    continue;
+                }
                 const QString from = m_dir.filePath(step.name);
                 const QString to = m_dir.filePath(step.to);
                 switch (step.kind) {
@@ -639,7 +668,15 @@ private:
                     if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
                         throw undoing_not_synced(*refused);
                     break;
-                case Kind::SYNC: synced = sync() && synced; break;
+                case Kind::SYNC:
+                    if (std::optional<SystemRefusal> refused = m_seams.sync(m_folder)) {
+                        log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
+                                         .arg(m_folder, refused->text()));
+                        if (!unsynced)
+                            unsynced = std::move(refused);
+                        synced = false;
+                    }
+                    break;
                 case Kind::CHECK: check_carried_out(plan); break;
                 case Kind::NOTE_LOCKS:
                     if (plan.outcome.finished)
@@ -654,9 +691,100 @@ private:
                 sync();
             throw;
         }
-        if (!plan.keep && synced && removed_or_logged(m_dir.filePath(plan_file)))
+        StoppedWriteOutcome outcome = plan.outcome;
+        if (!written.isEmpty())
+            outcome.line += QStringLiteral(". ") + tr("What the collector wrote since into %1 is kept as it wrote it")
+                                                       .arg(written.join(QStringLiteral(", ")));
+        if (plan.keep)
+            return outcome;
+        // The plan that stays is said, as it is carried on by the next reading.
+        if (unsynced) {
+            outcome.plan_left = true;
+            outcome.line += QStringLiteral(". ") + tr("The collector's folder cannot be synced: %1; the reading's plan "
+                                                      "%2 stays on it, and reading the collector again ends it")
+                                                       .arg(unsynced->text(), plan_file);
+        } else if (const std::optional<SystemRefusal> refused = remove_file(m_dir.filePath(plan_file))) {
+            log::warning(QCoreApplication::translate("Logging", "%1 cannot be removed: %2")
+                             .arg(m_dir.filePath(plan_file), refused->text()));
+            outcome.plan_left = true;
+            outcome.line += QStringLiteral(". ") + tr("The reading's plan %1 cannot be removed from the collector: %2; "
+                                                      "reading the collector again removes it")
+                                                       .arg(plan_file, refused->text());
+        } else {
             sync();
-        return plan.outcome;
+            if (only_plan)
+                outcome.line += QStringLiteral(". ") + tr("The plan %1 that an earlier reading left on the collector is "
+                                                          "removed")
+                                                           .arg(plan_file);
+        }
+        return outcome;
+    }
+
+    // Whether the record file holds whole records of its kind, not all zeros: as the collector
+    // writes it.
+    bool reads_as_records(const QString& name) const
+    {
+        for (const RecordKind& kind : m_kinds)
+            if (kind.name.compare(name, Qt::CaseInsensitive) == 0) {
+                const std::optional<QByteArray> bytes = read_whole(m_dir.filePath(name), m_seams);
+                return bytes && !is_blank(*bytes) && kind.reads_whole && kind.reads_whole(*bytes);
+            }
+        return false;
+    }
+
+    // Where the plan's moves and put-backs are all taken (each source gone, each target as the
+    // step left it or written since by the collector), and every other file it names is as found
+    // or as it leaves it: the record files the collector wrote since, whole records other than
+    // the plan found or left them, which its removals keep. None where a step is not taken.
+    std::optional<QStringList> written_past_moves(const ReadingPlan& plan, const FolderContents& now) const
+    {
+        using Kind = PlanStep::Kind;
+        const auto file_of = [&](const QString& name) -> const ChangedFile* {
+            for (const ChangedFile& file : plan.files)
+                if (file.name == name)
+                    return &file;
+            return nullptr;
+        };
+        const auto there = [&](const QString& name) { return now.value(name).size >= 0; };
+        const auto by_collector = [&](const QString& name) {
+            const ChangedFile* file = file_of(name);
+            const Listed held = now.value(name);
+            return file && there(name) && held != file->before && held != file->after && reads_as_records(name);
+        };
+        const auto check = std::find_if(plan.steps.begin(), plan.steps.end(),
+                                        [](const PlanStep& step) { return step.kind == Kind::CHECK; });
+        // Without a check, the plan neither moves nor puts back anything.
+        const auto until = check == plan.steps.end() ? plan.steps.begin() : check;
+        for (auto step = plan.steps.begin(); step != until; ++step) {
+            switch (step->kind) {
+            case Kind::SET_ASIDE:
+                if (there(step->name) || now.value(step->to) != step->contents)
+                    return std::nullopt;
+                break;
+            case Kind::MOVE_IN:
+            case Kind::PUT_BACK:
+            case Kind::COPY_BACK:
+                if (there(step->kind == Kind::COPY_BACK ? step->back : step->name) ||
+                    (now.value(step->to) != step->contents && !by_collector(step->to)))
+                    return std::nullopt;
+                break;
+            case Kind::REMOVE:
+                if (there(step->name))
+                    return std::nullopt;
+                break;
+            default: break;
+            }
+        }
+        QStringList written;
+        for (const ChangedFile& file : plan.files) {
+            const Listed held = now.value(file.name);
+            if (held == file.before || held == file.after || (file.any_between && !there(file.name)))
+                continue;
+            if (file.any_between || !by_collector(file.name))
+                return std::nullopt;
+            written.append(file.name);
+        }
+        return written;
     }
 
     // What a reading stopped while it carried out its plan leaves, carried on to the end it
@@ -703,7 +831,11 @@ private:
         // Of a plan that names every file it found, what a stop left that it does not name is of
         // another.
         const QStringList foreign = plan->checked ? not_in_plan(*plan) : QStringList();
-        if (!foreign.isEmpty() || !carries_on_from(*plan, now)) {
+        // Past its moves and put-backs, what the collector wrote since is kept.
+        std::optional<QStringList> written;
+        if (foreign.isEmpty())
+            written = carries_on_from(*plan, now) ? std::optional(QStringList()) : written_past_moves(*plan, now);
+        if (!written) {
             QStringList changed = foreign;
             for (const ChangedFile& file : std::as_const(plan->files))
                 if (!file.any_between && now.value(file.name) != file.before && now.value(file.name) != file.after)
@@ -718,7 +850,10 @@ private:
                          left_advice(true, database_name_of(plan->outcome.database), plan->outcome.database, {});
             return left;
         }
-        return carry_out(*plan, false);
+        const bool only_plan = std::all_of(plan->files.begin(), plan->files.end(), [&](const ChangedFile& file) {
+            return now.value(file.name) == file.after || written->contains(file.name);
+        });
+        return carry_out(*plan, false, *written, only_plan);
     }
 
     // The words of a plan, made again from what its reading found, in this reading's language.
@@ -729,7 +864,7 @@ private:
         const Plan again = stopped::plan_for(words.state);
         const Said said{again,           words.state,      manifest,   words.aside,
                         words.put_in,    words.put_back,   words.lost_back, words.kept,
-                        plan.outcome.database};
+                        plan.outcome.database, others_removed(plan.steps)};
         return line_of(said);
     }
 
@@ -1090,7 +1225,11 @@ private:
         case StoppedWriteEnd::SET_ASIDE:
         case StoppedWriteEnd::INTERRUPTED: break;
         case StoppedWriteEnd::FINISHED:
-            if (marks_alone)
+            if (marks_alone && !said.others.isEmpty())
+                parts.append(tr("Marks left on %1 beside files an upload made, and %2, are removed: nothing else of "
+                                "an upload is there")
+                                 .arg(m_folder, joined(said.others)));
+            else if (marks_alone)
                 parts.append(tr("Marks left on %1 beside files an upload made are removed: nothing else of an upload "
                                 "is there")
                                  .arg(m_folder));
@@ -1099,13 +1238,18 @@ private:
             else if (whole && std::none_of(said.state.files.begin(), said.state.files.end(),
                                            [](const stopped::FileState& f) { return f.staged || f.kept || f.marked; }))
                 // Its list alone outlived it: it could not be removed when the upload ended.
-                parts.append(tr("The upload to %1 had put its %n file(s) in place: its list of files, left on the "
-                                "collector, is removed",
-                                "", int(list.files.size()))
+                parts.append((list.files.size() == 1
+                                  ? tr("The upload to %1 had put its file in place: its list of files, left on the "
+                                       "collector, is removed")
+                                  : tr("The upload to %1 had put its %n files in place: its list of files, left on "
+                                       "the collector, is removed",
+                                       "", int(list.files.size())))
                                  .arg(m_folder));
             else if (whole)
-                parts.append(tr("The upload stopped on %1 was finished: its %n file(s) are in place", "",
-                                int(list.files.size()))
+                parts.append((list.files.size() == 1
+                                  ? tr("The upload stopped on %1 was finished: its file is in place")
+                                  : tr("The upload stopped on %1 was finished: its %n files are in place", "",
+                                       int(list.files.size())))
                                  .arg(m_folder));
             else if (said.put_in.isEmpty())
                 parts.append(tr("The upload stopped on %1 was finished, though its list of files is damaged: its "
@@ -1300,6 +1444,11 @@ private:
 };
 
 }  // namespace
+
+bool is_back_name(const QString& name)
+{
+    return name.endsWith(back_extension, Qt::CaseInsensitive);
+}
 
 Leftovers leftovers_of(const FolderListing& listing, const QStringList& record_names)
 {

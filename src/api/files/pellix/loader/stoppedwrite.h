@@ -26,6 +26,8 @@ struct Leftovers {
 };
 
 Leftovers leftovers_of(const FolderListing& listing, const QStringList& record_names);
+// Whether a name is one a copy's bytes take on their way back over its target ("POINTS.TVB").
+bool is_back_name(const QString& name);
 
 // What finish_stopped_write does.
 std::optional<StoppedWriteOutcome> end_stopped_write(const QString& folder, const QList<RecordKind>& records,

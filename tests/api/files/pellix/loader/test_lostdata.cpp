@@ -107,6 +107,17 @@ TEST(StoppedReading, EachKindOfLostDataIsNamedWithWhatToDo)
         {"the settings zeros", "GLOBALS.DAT", [](const QString& path) { zero(path, 0, QFileInfo(path).size()); },
          "GLOBALS.DAT holds 2 record(s) of zero bytes only: their data are lost. ", settings_lost_text("GLOBALS.DAT"),
          true},
+        // No upload writes measurements: nothing is said to upload.
+        {"a measurement record zeros", "DATA.DAT",
+         [](const QString& path) { zero(path, 0, qint64(record_size<data_info_struct>())); },
+         "DATA.DAT holds 1 record(s) of zero bytes only: their data are lost, and no measurement is taken from them",
+         "no measurement is taken from them"},
+        {"every measurement record zeros", "DATA.DAT", [](const QString& path) { zero(path, 0, QFileInfo(path).size()); },
+         "DATA.DAT holds 7 record(s) of zero bytes only: their data are lost, and no measurement is taken from them",
+         "no measurement is taken from them"},
+        {"array records zeros", "ARRAYS.DAT",
+         [](const QString& path) { zero(path, 0, 2 * qint64(record_size<array_data_struct>())); },
+         "ARRAYS.DAT holds 2 record(s) of zero bytes only", "no measurement is taken from them"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,10 +131,6 @@ TEST(StoppedReading, EachKindOfLostDataIsNamedWithWhatToDo)
         EXPECT_TRUE(note.line.startsWith(c.line)) << note.line.toStdString();
         EXPECT_TRUE(note.line.endsWith(c.advice)) << note.line.toStdString();
     }
-    // A file the upload does not write is the download's to tell.
-    const Folder folder;
-    zero(folder.file(QStringLiteral("DATA.DAT")), 0, QFileInfo(folder.file(QStringLiteral("DATA.DAT"))).size());
-    EXPECT_FALSE(read(folder.path())->lost_records_note());
 }
 
 // An upload of the fixture's database with a record of each file changed, stopped after its
@@ -172,7 +179,7 @@ TEST(StoppedReading, AMovedFileThatLostAPageInsideARecordKeepsItsCopyAndIsNamed)
     ASSERT_TRUE(handler->stopped_write_note());
     const StoppedWriteOutcome& note = *handler->stopped_write_note();
     EXPECT_NE(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
-    EXPECT_FALSE(note.line.contains("file(s) are in place")) << note.line.toStdString();
+    EXPECT_FALSE(note.line.contains("files are in place")) << note.line.toStdString();
     EXPECT_TRUE(note.line.contains("TRAINS.DAT")) << note.line.toStdString();
     EXPECT_EQ(read_file(folder.file(QStringLiteral("TRAINS.TVR"))), copy);
     EXPECT_TRUE(note.is_failure()) << "said in red";
@@ -203,9 +210,8 @@ TEST(StoppedReading, AFileTheStoppedUploadsNoteNamesLostIsNotSaidTwice)
     EXPECT_TRUE(note.line.endsWith(QStringLiteral(
                                        ". Upload the database North plant again before using the collector: that "
                                        "upload writes a whole set. What TRAINS.DAT held of the other databases made "
-                                       "in a project that the collector holds is gone too. Before using the "
-                                       "collector, upload the database with the id %1 to it again from the project "
-                                       "that made it")
+                                       "in a project that the collector holds is gone too: upload the database "
+                                       "with the id %1 to it again as well, from the project that made it")
                                        .arg(other_glid)))
         << note.line.toStdString();
 }

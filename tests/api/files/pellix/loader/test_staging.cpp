@@ -409,7 +409,7 @@ TEST(Staging, MovesStoppedAfterAnyCountOfFilesAreFinishedOrUndoneAndNeverLeaveAF
             const StoppedWriteOutcome& note = *again->stopped_write_note();
             if (lost == Lost::NOTHING || lost == Lost::TARGET) {
                 EXPECT_EQ(differing(Folder::contents_of(away), done), QStringList());
-                EXPECT_EQ(note.line, "The upload stopped on " + away + " was finished: its 8 file(s) are in place");
+                EXPECT_EQ(note.line, "The upload stopped on " + away + " was finished: its 8 files are in place");
                 EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED);
                 // What was read is what the moves made.
                 EXPECT_EQ(again->global_settings.entries()[0]->container().no_tl, 7);
@@ -577,7 +577,7 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
             EXPECT_EQ(differing(now, folder.before), c.changed);
             break;
         case Way::ON:
-            EXPECT_EQ(line, "The upload stopped on " + away + " was finished: its 8 file(s) are in place");
+            EXPECT_EQ(line, "The upload stopped on " + away + " was finished: its 8 files are in place");
             EXPECT_EQ(differing(now, done), c.changed);
             break;
         case Way::LEFT:
@@ -1040,9 +1040,8 @@ TEST(Staging, NoReadingTakesAwayTheLastWayBackAndItsEndLastsFaultsAfterTheStopFa
                          EXPECT_TRUE(note.line.endsWith(" again from the project that made it before using the "
                                                         "collector: that upload writes a whole set. What TRAINS.DAT "
                                                         "held of the other databases made in a project that the "
-                                                        "collector holds is gone too. Before using the collector, "
-                                                        "upload the database with the id 1911 to it again from the "
-                                                        "project that made it"))
+                                                        "collector holds is gone too: upload the database with the "
+                                                        "id 1911 to it again as well, from the project that made it"))
                              << note.line.toStdString();
                      }});
     // Fault: the line told to download, then upload again, of a collector that is then read no more.
@@ -1458,7 +1457,7 @@ TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
          " are removed: nothing else of an upload is there", StoppedWriteEnd::REMOVED},
         {"the copies removed, the list not",
          [&](const QString& f) { remove(f, QDir(f).entryList({"*.TVR"}, QDir::Files)); },
-         " had put its 8 file(s) in place: its list of files, left on the collector, is removed"},
+         " had put its 8 files in place: its list of files, left on the collector, is removed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1742,7 +1741,7 @@ TEST(Staging, AManifestOfTheFirstKindIsStillFinished)
     const auto again = loaded(folder.away);
     ASSERT_TRUE(again->stopped_write_note());
     EXPECT_EQ(again->stopped_write_note()->line,
-              "The upload stopped on " + folder.away + " was finished: its 8 file(s) are in place");
+              "The upload stopped on " + folder.away + " was finished: its 8 files are in place");
     EXPECT_FALSE(again->stopped_write_note()->finished);
     EXPECT_TRUE(again->pending_locks().isEmpty());
     EXPECT_EQ(differing(Folder::contents_of(folder.away), upload.done), QStringList());
@@ -2063,7 +2062,11 @@ void expect_same_end(const Ended& whole, const QString& whole_at, const Ended& a
     EXPECT_EQ(again.note->end, whole.note->end) << again.note->line.toStdString();
     QString said = whole.note->line;
     said.replace(whole_at, again_at);
-    EXPECT_EQ(again.note->line, said);
+    // A reading that finds nothing left but the plan says it removes that too.
+    const QString plan_removed = said + ". The plan TVPLAN.TVM that an earlier reading left on the collector is removed";
+    if (again.note->line != plan_removed) {
+        EXPECT_EQ(again.note->line, said);
+    }
     EXPECT_EQ(again.note->finished, whole.note->finished);
     EXPECT_EQ(again.note->lost, whole.note->lost);
 }
@@ -2233,6 +2236,153 @@ TEST(StoppedReading, AReadingWhoseSyncLosesSomeOfItsStepsIsCarriedOnToTheEndItPl
             if (*syncs <= failing)
                 break;
         }
+    }
+}
+
+// The last of a reading's write steps (as pulled_at_step counts them, from 1) that moves a file
+// other than its plan: a move in, a put-back, a copy back or a list set aside; 0 where there is
+// none. The case is made at folder and read through.
+int last_move_step(const StopCase& c, const RemovableFolder& folder)
+{
+    c.make(folder);
+    auto steps = std::make_shared<int>(0);
+    auto last = std::make_shared<int>(0);
+    WriteSeams seams = pulled_at_step(-1, folder, steps);
+    seams.move = [steps, last, move = seams.move](const QString& from, const QString& to) {
+        const std::optional<SystemRefusal> refused = move(from, to);
+        if (!from.endsWith(QLatin1String("TVPLAN.TVN")))
+            *last = *steps;
+        return refused;
+    };
+    tervalis::testing::LogCapture log;
+    loaded(folder.away, seams);
+    return *last;
+}
+
+// Fault: a reading stopped anywhere after its last move or put-back (while it removed the copies,
+// noted the locks, removed the list or its plan) left its plan, and once the collector was used
+// (GLOBALS.DAT and MEASURES.DAT written, as after a measurement) every reading said in red that its
+// files changed other than by that reading, over a set that was whole, until a full upload. Past
+// its moves and put-backs a plan is carried on to its end, and what the collector wrote is kept;
+// stopped before them, the collector's write is still never lost.
+TEST(StoppedReading, AReadingStoppedAfterItsLastMoveEndsWhateverTheCollectorWroteSinceCollectorWroteFault)
+{
+    const QStringList used{QStringLiteral("GLOBALS.DAT"), QStringLiteral("MEASURES.DAT")};
+    for (const StopCase& c : stop_cases()) {
+        const RemovableFolder reference;
+        const Ended whole = read_through(c, reference);
+        ASSERT_TRUE(whole.note) << c.name;
+        const RemovableFolder counted;
+        const int last = last_move_step(c, counted);
+        bool carried_on = false;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(::testing::Message() << c.name << ": pulled at step " << n << ", the last move at " << last);
+            const RemovableFolder folder;
+            c.make(folder);
+            if (!read_pulled_at(n, folder).pulled)
+                break;
+            const bool planned = QFileInfo::exists(QDir(folder.away).filePath(QStringLiteral("TVPLAN.TVM")));
+            const fixture::Measured measured = fixture::measure(folder.away, used);
+            tervalis::testing::LogCapture log;
+            const auto again = loaded(folder.away);
+            const Contents now = Folder::contents_of(folder.away);
+            for (const auto& [name, bytes] : measured.files)
+                EXPECT_EQ(now.at(name), bytes) << name.toStdString() << " as the collector wrote it";
+            const auto& note = again->stopped_write_note();
+            if (n <= last) {
+                // Before its last move the set may be torn: what the plan finds changed leaves it.
+                if (planned && note) {
+                    EXPECT_EQ(note->end, StoppedWriteEnd::LEFT) << note->line.toStdString();
+                }
+                continue;
+            }
+            Contents expected = whole.files;
+            for (const auto& [name, bytes] : measured.files)
+                expected[name] = bytes;
+            EXPECT_EQ(differing(now, expected), QStringList());
+            EXPECT_EQ(leftovers(folder.away), leftovers(reference.away));
+            if (!planned)
+                continue;
+            ASSERT_TRUE(note);
+            EXPECT_EQ(note->end, whole.note->end) << note->line.toStdString();
+            EXPECT_FALSE(note->plan_left);
+            EXPECT_EQ(note->finished, whole.note->finished);
+            QString said = whole.note->line;
+            said.replace(reference.away, folder.away);
+            EXPECT_TRUE(note->line.startsWith(said)) << note->line.toStdString();
+            EXPECT_TRUE(note->line.contains(QRegularExpression(
+                QStringLiteral("What the collector wrote since into [A-Z, .]*GLOBALS.DAT[A-Z, .]* is kept as it wrote it"))))
+                << note->line.toStdString();
+            carried_on = true;
+        }
+        // A set left as it is may need no step, and no plan.
+        if (whole.note->end != StoppedWriteEnd::LEFT) {
+            EXPECT_TRUE(carried_on) << c.name << ": no reading was stopped past its moves with its plan left";
+        }
+    }
+}
+
+// Fault: a reading that ended a stopped upload but could not remove its plan (one I/O error) said
+// only "finished: its 8 files are in place", log.txt alone telling that the plan stayed. Its line
+// now says so, and the next reading removes the plan and says that too, the collector's writes
+// between kept.
+TEST(StoppedReading, APlanThatCannotBeRemovedIsSaidAndTheNextReadingRemovesItPlanLeftFault)
+{
+    for (const bool used_between : {false, true}) {
+        SCOPED_TRACE(used_between ? "the collector used between" : "nothing written between");
+        const RemovableFolder folder;
+        stop_cases()[2].make(folder);
+        const QDir dir(folder.away);
+        const QString plan = dir.filePath(QStringLiteral("TVPLAN.TVM"));
+        QByteArray held;
+        WriteSeams seams;
+        // Once the list is gone, something the system cannot remove as a file takes the plan's name.
+        seams.sync = [&](const QString& path) -> std::optional<SystemRefusal> {
+            if (held.isEmpty() && QFileInfo(plan).isFile() && !QFileInfo::exists(dir.filePath(manifest_name()))) {
+                held = read_file(plan);
+                EXPECT_TRUE(QFile::remove(plan));
+                EXPECT_TRUE(QDir().mkpath(QDir(plan).filePath(QStringLiteral("held"))));
+            }
+            return sync_folder(path);
+        };
+        std::optional<StoppedWriteOutcome> first;
+        {
+            tervalis::testing::LogCapture log;
+            first = loaded(folder.away, seams)->stopped_write_note();
+        }
+        ASSERT_TRUE(first);
+        ASSERT_FALSE(held.isEmpty());
+        EXPECT_EQ(first->end, StoppedWriteEnd::FINISHED);
+        EXPECT_TRUE(first->plan_left);
+        const QString finished = "The upload stopped on " + folder.away + " was finished: its 8 files are in place";
+        EXPECT_TRUE(first->line.startsWith(finished + ". The reading's plan TVPLAN.TVM cannot be removed from the "
+                                                      "collector: "))
+            << first->line.toStdString();
+        EXPECT_TRUE(first->line.endsWith("; reading the collector again removes it")) << first->line.toStdString();
+        // The refusal was once: the plan is back as it was.
+        ASSERT_TRUE(QDir(plan).removeRecursively());
+        fixture::write_file(folder.away, QStringLiteral("TVPLAN.TVM"), held);
+        const Contents ended = Folder::contents_of(folder.away);
+        const fixture::Measured measured =
+            used_between ? fixture::measure(folder.away, {QStringLiteral("GLOBALS.DAT"), QStringLiteral("MEASURES.DAT")})
+                         : fixture::Measured{};
+        tervalis::testing::LogCapture log;
+        const auto again = loaded(folder.away);
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED);
+        EXPECT_FALSE(note.plan_left);
+        const QString written = used_between ? QStringLiteral(". What the collector wrote since into GLOBALS.DAT, "
+                                                              "MEASURES.DAT is kept as it wrote it")
+                                             : QString();
+        EXPECT_EQ(note.line, finished + written +
+                                 ". The plan TVPLAN.TVM that an earlier reading left on the collector is removed");
+        Contents expected = ended;
+        expected.erase(QStringLiteral("TVPLAN.TVM"));
+        for (const auto& [name, bytes] : measured.files)
+            expected[name] = bytes;
+        EXPECT_EQ(differing(Folder::contents_of(folder.away), expected), QStringList());
+        EXPECT_FALSE(loaded(folder.away)->stopped_write_note());
     }
 }
 
