@@ -6,11 +6,14 @@
 #include "dialogs/pellixmanager.h"
 #include "fixtures/pellix/progress.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QTime>
 
+#include <cerrno>
 #include <map>
 #include <memory>
 
@@ -43,6 +46,21 @@ inline QStringList log_lines(const PellixManagerDialog& d)
     for (int i = 0; i < d.log_list->count(); ++i)
         lines.append(d.log_list->item(i)->text());
     return lines;
+}
+
+// The seams with the volume pulled at an upload's second move: the folder is moved to away and
+// the move refused as on a pulled volume.
+inline PellixManagerSeams pulled_at_second_move(PellixManagerSeams s, const QString& root, const QString& away)
+{
+    auto moved = std::make_shared<int>(0);
+    s.writes.move = [root, away, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+        if (++*moved == 2) {
+            EXPECT_TRUE(QDir().rename(root, away));
+            return SystemRefusal(ENOENT);
+        }
+        return pellix::default_move_file()(from, to);
+    };
+    return s;
 }
 
 // Every file of a folder with its bytes.

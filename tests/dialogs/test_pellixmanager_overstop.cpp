@@ -56,15 +56,7 @@ TEST_F(OverStopRoomTest, OverAKeptStopOnATooFullVolumeNoQuestionIsAskedAndTheRoo
     // Stopped after its first move, the volume pulled; the collector then measured on both sides.
     const QString away = QDir(disk.path()).filePath(QStringLiteral("away"));
     {
-        PellixManagerSeams s = seams();
-        auto moved = std::make_shared<int>(0);
-        s.writes.move = [&, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
-            if (++*moved == 2) {
-                EXPECT_TRUE(QDir().rename(root, away));
-                return SystemRefusal(ENOENT);
-            }
-            return default_move_file()(from, to);
-        };
+        PellixManagerSeams s = pulled_at_second_move(seams(), root, away);
         const auto d = dialog(s);
         d->upload_database();
     }

@@ -98,15 +98,7 @@ protected:
     {
         const QString away = QDir(base.path()).filePath(QStringLiteral("away"));
         {
-            PellixManagerSeams s = seams();
-            auto moved = std::make_shared<int>(0);
-            s.writes.move = [&, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
-                if (++*moved == 2) {
-                    EXPECT_TRUE(QDir().rename(root, away));
-                    return SystemRefusal(ENOENT);
-                }
-                return default_move_file()(from, to);
-            };
+            PellixManagerSeams s = pulled_at_second_move(seams(), root, away);
             dialog(s)->upload_database();
         }
         ASSERT_TRUE(QDir().rename(away, root));
@@ -256,15 +248,7 @@ TEST_F(UploadEndsTest, APlanTheReadingCannotRemoveIsSaidAndTheNextReadingEndsItO
         // The upload stopped after its first move: the volume pulled.
         const QString away = QDir(base.path()).filePath(QStringLiteral("away"));
         {
-            PellixManagerSeams s = seams();
-            auto moved = std::make_shared<int>(0);
-            s.writes.move = [&, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
-                if (++*moved == 2) {
-                    EXPECT_TRUE(QDir().rename(root, away));
-                    return SystemRefusal(ENOENT);
-                }
-                return default_move_file()(from, to);
-            };
+            PellixManagerSeams s = pulled_at_second_move(seams(), root, away);
             dialog(s)->upload_database();
         }
         ASSERT_TRUE(QDir().rename(away, root));
@@ -341,15 +325,7 @@ TEST_F(UploadEndsTest, AnUnreadablePlanBesideAListIsAdvisedByTheDatabaseTheListN
         // The upload stopped after its first move, its list beside; then a plan cut to its head.
         const QString away = QDir(base.path()).filePath(QStringLiteral("away"));
         {
-            PellixManagerSeams s = seams();
-            auto moved = std::make_shared<int>(0);
-            s.writes.move = [&, moved](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
-                if (++*moved == 2) {
-                    EXPECT_TRUE(QDir().rename(root, away));
-                    return SystemRefusal(ENOENT);
-                }
-                return default_move_file()(from, to);
-            };
+            PellixManagerSeams s = pulled_at_second_move(seams(), root, away);
             dialog(s)->upload_database();
         }
         ASSERT_TRUE(QDir().rename(away, root));

@@ -104,6 +104,26 @@ struct RemovableFolder {
     Contents before;
 };
 
+// A file whose first write puts half its bytes on the device, then its volume is pulled out: a
+// file cut while written.
+class CutByRemoval : public QFile {
+public:
+    CutByRemoval(const QString& path, const RemovableFolder& folder) : QFile(path), folder_(folder) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        QFile::writeData(data, len / 2);
+        QFile::flush();
+        folder_.remove();
+        setErrorString(QStringLiteral("No such device"));
+        return -1;
+    }
+
+private:
+    const RemovableFolder& folder_;
+};
+
 // Pulls the volume at the n-th write step of the collector's files (from 1): a file opened for
 // writing, a move or a folder sync; it and every step after it meet a folder that is gone.
 // steps counts the steps taken.

@@ -600,26 +600,6 @@ TEST(ReadingPlan, TheCollectorsWriteBetweenAStoppedReadingAndTheNextIsKeptFolder
     EXPECT_EQ(read.files.at(moved_over), collectors);
 }
 
-// Makes the folder away while the copy's bytes are half written beside their target: the reading
-// stopped inside a copy back.
-class PulledWhileWritten : public QFile {
-public:
-    PulledWhileWritten(const QString& path, const RemovableFolder& folder) : QFile(path), m_folder(folder) {}
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        QFile::writeData(data, len / 2);
-        QFile::flush();
-        m_folder.remove();
-        setErrorString(QStringLiteral("pulled"));
-        return -1;
-    }
-
-private:
-    const RemovableFolder& m_folder;
-};
-
 // Fault: the carrying on refused a file the plan lets be anything between: a reading stopped
 // inside a copy back left MEASURES.DAT zeros beside its copy. Stopped while the copy's bytes are
 // written beside it, or once they are, the next reading puts the copy back and ends as the first
@@ -649,7 +629,7 @@ TEST(ReadingPlan, AReadingStoppedInsideACopyBackIsCarriedOnCopyBackStopFault)
         WriteSeams seams;
         seams.open = [&folder, half](const QString& path) -> std::unique_ptr<QFile> {
             if (half && path.endsWith(QLatin1String("MEASURES.TVB")))
-                return std::make_unique<PulledWhileWritten>(path, folder);
+                return std::make_unique<CutByRemoval>(path, folder);
             return std::make_unique<QFile>(path);
         };
         seams.move = [&folder, half](const QString& from, const QString& to) -> std::optional<SystemRefusal> {

@@ -596,25 +596,6 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
     }
 }
 
-// Writes half of the manifest, then the volume is pulled out.
-class ManifestCutByRemoval : public QFile {
-public:
-    ManifestCutByRemoval(const QString& path, const RemovableFolder& folder) : QFile(path), folder_(folder) {}
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        QFile::writeData(data, len / 2);
-        QFile::flush();
-        folder_.remove();
-        setErrorString(QStringLiteral("No such device"));
-        return -1;
-    }
-
-private:
-    const RemovableFolder& folder_;
-};
-
 // Fault: a manifest damaged by a stop while it was written, before any move, made the reading put
 // every kept copy back over its target: the measurements the collector took in the field since
 // were overwritten by the copy taken before the upload. Now only a target that was moved in or
@@ -626,7 +607,7 @@ TEST(Staging, AManifestCutWhileWrittenLeavesTheTargetsAndWhatTheCollectorWroteSi
         const RemovableFolder c;
         const auto handler = loaded(c.mount, opening([&](int, const QString& path) -> std::unique_ptr<QFile> {
             if (QFileInfo(path).fileName() == manifest_name())
-                return std::make_unique<ManifestCutByRemoval>(path, c);
+                return std::make_unique<CutByRemoval>(path, c);
             return std::make_unique<QFile>(path);
         }));
         change(*handler);
