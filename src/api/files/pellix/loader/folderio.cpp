@@ -56,12 +56,17 @@ FileError not_removed(const QString& path, const SystemRefusal& reason)
                      reason.code());
 }
 
-bool removed_or_logged(const QString& path)
+std::optional<SystemRefusal> removal_logged(const QString& path)
 {
-    const std::optional<SystemRefusal> refused = remove_file(path);
+    std::optional<SystemRefusal> refused = remove_file(path);
     if (refused)
         log::warning(QCoreApplication::translate("Logging", "%1 cannot be removed: %2").arg(path, refused->text()));
-    return !refused;
+    return refused;
+}
+
+bool removed_or_logged(const QString& path)
+{
+    return !removal_logged(path);
 }
 
 std::optional<SystemRefusal> write_whole(QFile& file, const QByteArray& bytes)
@@ -79,13 +84,18 @@ std::optional<SystemRefusal> write_whole(QFile& file, const QByteArray& bytes)
     });
 }
 
-bool synced_or_logged(const QString& folder, const WriteSeams& seams)
+std::optional<SystemRefusal> sync_logged(const QString& folder, const WriteSeams& seams)
 {
-    const std::optional<SystemRefusal> refused = seams.sync(folder);
+    std::optional<SystemRefusal> refused = seams.sync(folder);
     if (refused)
         log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
                          .arg(folder, refused->text()));
-    return !refused;
+    return refused;
+}
+
+bool synced_or_logged(const QString& folder, const WriteSeams& seams)
+{
+    return !sync_logged(folder, seams);
 }
 
 std::optional<QString> name_in(const FolderListing& listing, const QString& name)

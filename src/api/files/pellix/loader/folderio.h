@@ -25,11 +25,15 @@ QString collector_text(const char* text);
 // Removes the file at path, when there is one there. Returns the system's refusal when it cannot.
 std::optional<SystemRefusal> remove_file(const QString& path);
 FileError not_removed(const QString& path, const SystemRefusal& reason);
+// Removes the file at path; a refusal is logged and returned.
+std::optional<SystemRefusal> removal_logged(const QString& path);
 // Logs that the file at path cannot be removed; tells whether it is gone.
 bool removed_or_logged(const QString& path);
 // Writes the bytes as the file's whole contents, on the device and closed. Returns the system's
 // refusal when it cannot.
 std::optional<SystemRefusal> write_whole(QFile& file, const QByteArray& bytes);
+// Brings the folder's entries onto the device; a refusal is logged and returned.
+std::optional<SystemRefusal> sync_logged(const QString& folder, const WriteSeams& seams);
 // Brings the folder's entries onto the device; a refusal is logged. Tells whether they are there.
 bool synced_or_logged(const QString& folder, const WriteSeams& seams);
 // The name of a file of listing, as the folder has it; none when it is not there.

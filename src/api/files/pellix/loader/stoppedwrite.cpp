@@ -597,7 +597,7 @@ private:
             return plan.outcome;
         if (new_plan)
             put_plan(plan);
-        bool synced = true;
+        // The first sync refused: the removals after it may not be on the device.
         std::optional<SystemRefusal> unsynced;
         // Whether a step changed the folder: a new plan whose first step fails leaves nothing.
         bool changed = false;
@@ -655,7 +655,7 @@ private:
                     break;
                 case Kind::REMOVE_LIST:
                     // Where the removals may not be on the device, the list stays to tell the set.
-                    if (synced)
+                    if (!unsynced)
                         if (const std::optional<SystemRefusal> refused = remove_file(from))
                             throw not_removed(from, *refused);
                     break;
@@ -669,13 +669,8 @@ private:
                         throw undoing_not_synced(*refused);
                     break;
                 case Kind::SYNC:
-                    if (std::optional<SystemRefusal> refused = m_seams.sync(m_folder)) {
-                        log::warning(QCoreApplication::translate("Logging", "The collector's folder %1 cannot be synced: %2")
-                                         .arg(m_folder, refused->text()));
-                        if (!unsynced)
-                            unsynced = std::move(refused);
-                        synced = false;
-                    }
+                    if (std::optional<SystemRefusal> refused = sync_logged(m_folder, m_seams); refused && !unsynced)
+                        unsynced = std::move(refused);
                     break;
                 case Kind::CHECK: check_carried_out(plan); break;
                 case Kind::NOTE_LOCKS:
@@ -703,9 +698,7 @@ private:
             outcome.line += QStringLiteral(". ") + tr("The collector's folder cannot be synced: %1; the reading's plan "
                                                       "%2 stays on it, and reading the collector again ends it")
                                                        .arg(unsynced->text(), plan_file);
-        } else if (const std::optional<SystemRefusal> refused = remove_file(m_dir.filePath(plan_file))) {
-            log::warning(QCoreApplication::translate("Logging", "%1 cannot be removed: %2")
-                             .arg(m_dir.filePath(plan_file), refused->text()));
+        } else if (const std::optional<SystemRefusal> refused = removal_logged(m_dir.filePath(plan_file))) {
             outcome.plan_left = true;
             outcome.line += QStringLiteral(". ") + tr("The reading's plan %1 cannot be removed from the collector: %2; "
                                                       "reading the collector again removes it")

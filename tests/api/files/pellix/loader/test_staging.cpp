@@ -2303,68 +2303,86 @@ TEST(StoppedReading, AReadingStoppedAfterItsLastMoveEndsWhateverTheCollectorWrot
     }
 }
 
-// Fault: a reading that ended a stopped upload but could not remove its plan (one I/O error) said
-// only "finished: its 8 files are in place", log.txt alone telling that the plan stayed. Its line
-// now says so, and the next reading removes the plan and says that too, the collector's writes
-// between kept.
+// Fault: a reading that ended a stopped upload but could not remove its plan (one I/O error), or
+// whose last sync was refused, said only "finished: its 8 files are in place", log.txt alone
+// telling that the plan stayed. Its line now says so, and the next reading removes the plan and
+// says that too, the collector's writes between kept.
 TEST(StoppedReading, APlanThatCannotBeRemovedIsSaidAndTheNextReadingRemovesItPlanLeftFault)
 {
-    for (const bool used_between : {false, true}) {
-        SCOPED_TRACE(used_between ? "the collector used between" : "nothing written between");
-        const RemovableFolder folder;
-        stop_cases()[2].make(folder);
-        const QDir dir(folder.away);
-        const QString plan = dir.filePath(QStringLiteral("TVPLAN.TVM"));
-        QByteArray held;
-        WriteSeams seams;
-        // Once the list is gone, something the system cannot remove as a file takes the plan's name.
-        seams.sync = [&](const QString& path) -> std::optional<SystemRefusal> {
-            if (held.isEmpty() && QFileInfo(plan).isFile() && !QFileInfo::exists(dir.filePath(manifest_name()))) {
-                held = read_file(plan);
-                EXPECT_TRUE(QFile::remove(plan));
-                EXPECT_TRUE(QDir().mkpath(QDir(plan).filePath(QStringLiteral("held"))));
+    for (const bool sync_refused : {false, true})
+        for (const bool used_between : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << (sync_refused ? "the last sync refused" : "the removal refused")
+                                              << (used_between ? ", the collector used between"
+                                                               : ", nothing written between"));
+            const RemovableFolder folder;
+            stop_cases()[2].make(folder);
+            const QDir dir(folder.away);
+            const QString plan = dir.filePath(QStringLiteral("TVPLAN.TVM"));
+            QByteArray held;
+            bool refused = false;
+            WriteSeams seams;
+            // Once the list is gone, the sync after it is refused, or something the system cannot
+            // remove as a file takes the plan's name.
+            seams.sync = [&](const QString& path) -> std::optional<SystemRefusal> {
+                if (!refused && QFileInfo(plan).isFile() && !QFileInfo::exists(dir.filePath(manifest_name()))) {
+                    refused = true;
+                    if (sync_refused)
+                        return SystemRefusal(EIO);
+                    held = read_file(plan);
+                    EXPECT_TRUE(QFile::remove(plan));
+                    EXPECT_TRUE(QDir().mkpath(QDir(plan).filePath(QStringLiteral("held"))));
+                }
+                return sync_folder(path);
+            };
+            std::optional<StoppedWriteOutcome> first;
+            {
+                tervalis::testing::LogCapture log;
+                first = loaded(folder.away, seams)->stopped_write_note();
             }
-            return sync_folder(path);
-        };
-        std::optional<StoppedWriteOutcome> first;
-        {
+            ASSERT_TRUE(first);
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(first->end, StoppedWriteEnd::FINISHED);
+            EXPECT_TRUE(first->plan_left);
+            const QString finished = "The upload stopped on " + folder.away + " was finished: its 8 files are in place";
+            if (sync_refused) {
+                EXPECT_EQ(first->line, finished + ". The collector's folder cannot be synced: " +
+                                           SystemRefusal(EIO).text() +
+                                           "; the reading's plan TVPLAN.TVM stays on it, and reading the collector "
+                                           "again ends it");
+                EXPECT_TRUE(QFileInfo(plan).isFile());
+            } else {
+                EXPECT_TRUE(first->line.startsWith(finished + ". The reading's plan TVPLAN.TVM cannot be removed from "
+                                                              "the collector: "))
+                    << first->line.toStdString();
+                EXPECT_TRUE(first->line.endsWith("; reading the collector again removes it")) << first->line.toStdString();
+                // The refusal was once: the plan is back as it was.
+                ASSERT_FALSE(held.isEmpty());
+                ASSERT_TRUE(QDir(plan).removeRecursively());
+                fixture::write_file(folder.away, QStringLiteral("TVPLAN.TVM"), held);
+            }
+            const Contents ended = Folder::contents_of(folder.away);
+            const fixture::Measured measured =
+                used_between
+                    ? fixture::measure(folder.away, {QStringLiteral("GLOBALS.DAT"), QStringLiteral("MEASURES.DAT")})
+                    : fixture::Measured{};
             tervalis::testing::LogCapture log;
-            first = loaded(folder.away, seams)->stopped_write_note();
+            const auto again = loaded(folder.away);
+            ASSERT_TRUE(again->stopped_write_note());
+            const StoppedWriteOutcome& note = *again->stopped_write_note();
+            EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED);
+            EXPECT_FALSE(note.plan_left);
+            const QString written = used_between ? QStringLiteral(". What the collector wrote since into GLOBALS.DAT, "
+                                                                  "MEASURES.DAT is kept as it wrote it")
+                                                 : QString();
+            EXPECT_EQ(note.line, finished + written +
+                                     ". The plan TVPLAN.TVM that an earlier reading left on the collector is removed");
+            Contents expected = ended;
+            expected.erase(QStringLiteral("TVPLAN.TVM"));
+            for (const auto& [name, bytes] : measured.files)
+                expected[name] = bytes;
+            EXPECT_EQ(differing(Folder::contents_of(folder.away), expected), QStringList());
+            EXPECT_FALSE(loaded(folder.away)->stopped_write_note());
         }
-        ASSERT_TRUE(first);
-        ASSERT_FALSE(held.isEmpty());
-        EXPECT_EQ(first->end, StoppedWriteEnd::FINISHED);
-        EXPECT_TRUE(first->plan_left);
-        const QString finished = "The upload stopped on " + folder.away + " was finished: its 8 files are in place";
-        EXPECT_TRUE(first->line.startsWith(finished + ". The reading's plan TVPLAN.TVM cannot be removed from the "
-                                                      "collector: "))
-            << first->line.toStdString();
-        EXPECT_TRUE(first->line.endsWith("; reading the collector again removes it")) << first->line.toStdString();
-        // The refusal was once: the plan is back as it was.
-        ASSERT_TRUE(QDir(plan).removeRecursively());
-        fixture::write_file(folder.away, QStringLiteral("TVPLAN.TVM"), held);
-        const Contents ended = Folder::contents_of(folder.away);
-        const fixture::Measured measured =
-            used_between ? fixture::measure(folder.away, {QStringLiteral("GLOBALS.DAT"), QStringLiteral("MEASURES.DAT")})
-                         : fixture::Measured{};
-        tervalis::testing::LogCapture log;
-        const auto again = loaded(folder.away);
-        ASSERT_TRUE(again->stopped_write_note());
-        const StoppedWriteOutcome& note = *again->stopped_write_note();
-        EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED);
-        EXPECT_FALSE(note.plan_left);
-        const QString written = used_between ? QStringLiteral(". What the collector wrote since into GLOBALS.DAT, "
-                                                              "MEASURES.DAT is kept as it wrote it")
-                                             : QString();
-        EXPECT_EQ(note.line, finished + written +
-                                 ". The plan TVPLAN.TVM that an earlier reading left on the collector is removed");
-        Contents expected = ended;
-        expected.erase(QStringLiteral("TVPLAN.TVM"));
-        for (const auto& [name, bytes] : measured.files)
-            expected[name] = bytes;
-        EXPECT_EQ(differing(Folder::contents_of(folder.away), expected), QStringList());
-        EXPECT_FALSE(loaded(folder.away)->stopped_write_note());
-    }
 }
 
 // What a reading plans reads back as it was written; cut anywhere, or with a field it does not
