@@ -5,6 +5,8 @@
 
 #include "loader_testing.h"
 
+#include "support/logcapture.h"
+
 #include <map>
 #include <memory>
 
@@ -264,6 +266,29 @@ inline UploadOverStop upload_over(const KeptStop& kept, const RemovableFolder& f
         upload.left = e.left();
     }
     return upload;
+}
+
+// A reading of the folder, at its mount, pulled at its n-th write step: whether it was pulled, and
+// what it said where it was not. The folder is away afterwards either way.
+struct PulledReading {
+    bool pulled = false;
+    std::optional<StoppedWriteOutcome> note;
+};
+
+inline PulledReading read_pulled_at(int n, const RemovableFolder& folder)
+{
+    EXPECT_TRUE(QDir().rename(folder.away, folder.mount));
+    auto steps = std::make_shared<int>(0);
+    tervalis::testing::LogCapture log;
+    PellixHandler reading(folder.mount, pulled_at_step(n, folder, steps));
+    try {
+        reading.load_database();
+    } catch (const Error&) {
+    }
+    if (*steps >= n)
+        return {true, {}};
+    folder.remove();
+    return {false, reading.stopped_write_note()};
 }
 
 }  // namespace tervalis::pellix::testing

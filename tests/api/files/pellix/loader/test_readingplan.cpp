@@ -64,26 +64,6 @@ Contents stop_upload(const RemovableFolder& folder, int moved, bool list = true,
     return done;
 }
 
-// A reading of the folder (away) at its mount, pulled at its n-th write step: whether it was
-// pulled. The folder is away afterwards.
-bool read_pulled(const RemovableFolder& folder, int n)
-{
-    EXPECT_TRUE(QDir().rename(folder.away, folder.mount));
-    auto steps = std::make_shared<int>(0);
-    tervalis::testing::LogCapture log;
-    {
-        PellixHandler reading(folder.mount, pulled_at_step(n, folder, steps));
-        try {
-            reading.load_database();
-        } catch (const Error&) {
-        }
-    }
-    if (*steps >= n)
-        return true;
-    folder.remove();
-    return false;
-}
-
 // A folder holding the files given.
 std::unique_ptr<Folder> folder_of(const Contents& files)
 {
@@ -136,7 +116,7 @@ struct StoppedReading {
             before = folder.before;
             done = stop_upload(folder, moved, list, round);
             // Written, moved to its name, synced: pulled at the step after.
-            EXPECT_TRUE(read_pulled(folder, 4));
+            EXPECT_TRUE(read_pulled_at(4, folder).pulled);
             left = Folder::contents_of(folder.away);
         }
         EXPECT_TRUE(left.count(plan_name));
@@ -674,7 +654,7 @@ TEST(ReadingPlan, AnUndoneSetsStagedFilesGoBeforeItsCopiesRemovalOrderFault)
         const auto handler = loaded(other.path());
         handler->global_settings.entries()[0]->container().no_tl = 42;
         fixture::write_file(folder.away, QStringLiteral("GLOBALS.DAT"), handler->global_settings.encode());
-        EXPECT_TRUE(read_pulled(folder, 4));
+        EXPECT_TRUE(read_pulled_at(4, folder).pulled);
         files = Folder::contents_of(folder.away);
     }
     const std::optional<ReadingPlan> plan = detail::plan_in(files.at(plan_name));

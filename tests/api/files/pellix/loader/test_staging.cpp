@@ -2052,29 +2052,6 @@ void expect_same_end(const Ended& whole, const QString& whole_at, const Ended& a
     EXPECT_EQ(again.note->lost, whole.note->lost);
 }
 
-// A reading of the folder, at its mount, pulled at its n-th write step: whether it was pulled, and
-// what it said where it was not. The folder is away afterwards either way.
-struct PulledReading {
-    bool pulled = false;
-    std::optional<StoppedWriteOutcome> note;
-};
-
-PulledReading read_pulled_at(int n, const RemovableFolder& folder)
-{
-    EXPECT_TRUE(QDir().rename(folder.away, folder.mount));
-    auto steps = std::make_shared<int>(0);
-    tervalis::testing::LogCapture log;
-    PellixHandler reading(folder.mount, pulled_at_step(n, folder, steps));
-    try {
-        reading.load_database();
-    } catch (const Error&) {
-    }
-    if (*steps >= n)
-        return {true, {}};
-    folder.remove();
-    return {false, reading.stopped_write_note()};
-}
-
 // Fault: a reading carried out its plan step by step and a stop in the middle left a folder that
 // the next reading decided again from scratch: beside a file the collector changed, an undo
 // stopped after its first removal was then "finished" over the old settings, and an undo stopped
