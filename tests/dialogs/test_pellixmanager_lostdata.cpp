@@ -87,11 +87,8 @@ TEST_F(LostDataTest, AnUploadThatLeftOutRecordsOfZerosEndsTheBarRedAndNamesTheOt
     const qint64 point = qint64(pellix::record_size<pellix::point_struct>());
     for (const bool russian : {false, true}) {
         SCOPED_TRACE(russian ? "ru" : "en");
-        std::unique_ptr<RussianTranslation> translation;
-        if (russian) {
-            translation = std::make_unique<RussianTranslation>();
-            ASSERT_TRUE(translation->loaded());
-        }
+        const auto translation = translation_for(russian);
+        ASSERT_TRUE(!translation || translation->loaded());
         const QString lost_bar = russian ? QStringLiteral("Файлы прибора потеряли данные")
                                          : QStringLiteral("Files of the collector lost their data");
         const auto d = dialog();
@@ -186,11 +183,8 @@ TEST_F(LostDataTest, TheBarTellsWhatAReadingFoundAsItsLineDoes)
          "Files of the collector lost their data", "Файлы прибора потеряли данные", true, {}, {}},
     };
     for (const bool russian : {false, true}) {
-        std::unique_ptr<RussianTranslation> translation;
-        if (russian) {
-            translation = std::make_unique<RussianTranslation>();
-            ASSERT_TRUE(translation->loaded());
-        }
+        const auto translation = translation_for(russian);
+        ASSERT_TRUE(!translation || translation->loaded());
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.name << (russian ? " ru" : " en"));
             ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
@@ -222,11 +216,8 @@ TEST_F(LostDataTest, ARecordOfZerosInAMeasurementFileIsNamedByEveryReadingAndEnd
 {
     for (const bool russian : {false, true}) {
         SCOPED_TRACE(russian ? "ru" : "en");
-        std::unique_ptr<RussianTranslation> translation;
-        if (russian) {
-            translation = std::make_unique<RussianTranslation>();
-            ASSERT_TRUE(translation->loaded());
-        }
+        const auto translation = translation_for(russian);
+        ASSERT_TRUE(!translation || translation->loaded());
         ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
         collector::write_settings(root);
         collector::MeasurementRecord second;

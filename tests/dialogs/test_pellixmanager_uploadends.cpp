@@ -238,11 +238,8 @@ TEST_F(UploadEndsTest, APlanTheReadingCannotRemoveIsSaidAndTheNextReadingEndsItO
 {
     for (const bool russian : {false, true}) {
         SCOPED_TRACE(russian ? "ru" : "en");
-        std::unique_ptr<RussianTranslation> translation;
-        if (russian) {
-            translation = std::make_unique<RussianTranslation>();
-            ASSERT_TRUE(translation->loaded());
-        }
+        const auto translation = translation_for(russian);
+        ASSERT_TRUE(!translation || translation->loaded());
         ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
         collector::write_settings(root);
         // The upload stopped after its first move: the volume pulled.
@@ -315,11 +312,8 @@ TEST_F(UploadEndsTest, AnUnreadablePlanBesideAListIsAdvisedByTheDatabaseTheListN
 {
     for (const bool russian : {false, true}) {
         SCOPED_TRACE(russian ? "ru" : "en");
-        std::unique_ptr<RussianTranslation> translation;
-        if (russian) {
-            translation = std::make_unique<RussianTranslation>();
-            ASSERT_TRUE(translation->loaded());
-        }
+        const auto translation = translation_for(russian);
+        ASSERT_TRUE(!translation || translation->loaded());
         ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
         collector::write_settings(root);
         // The upload stopped after its first move, its list beside; then a plan cut to its head.

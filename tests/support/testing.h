@@ -67,6 +67,12 @@ private:
     bool loaded_;
 };
 
+// A Russian translator for the life of the result where russian is set; none in English.
+inline std::unique_ptr<RussianTranslation> translation_for(bool russian)
+{
+    return russian ? std::make_unique<RussianTranslation>() : nullptr;
+}
+
 // NaN-aware equality of two numbers.
 inline ::testing::AssertionResult same_number(double a, double b)
 {
