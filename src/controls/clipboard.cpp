@@ -5,6 +5,7 @@
 #include "controls/project.h"
 #include "models/datalistdrag.h"
 #include "utils/instance.h"
+#include "utils/log.h"
 #include "utils/pyfloat.h"
 
 #include <QClipboard>
@@ -1084,8 +1085,13 @@ ClipboardControl::ClipboardControl()
     watch_.setInterval(look_every);
     connect(&watch_, &QTimer::timeout, this, [this] {
         // A paste that waits takes the end of the fetch itself.
-        if (awaiting_ || (fetch_ && settle(std::chrono::milliseconds(0)) == ClipboardFetch::State::RUNNING))
-            return;
+        try {
+            if (awaiting_ || (fetch_ && settle(std::chrono::milliseconds(0)) == ClipboardFetch::State::RUNNING))
+                return;
+        } catch (const std::exception& e) {
+            fetch_.reset();
+            log::exception(e, QCoreApplication::translate("Logging", "Paste check"));
+        }
         watch_.stop();
         emit looked();
     });

@@ -1343,22 +1343,64 @@ TEST_F(DatabaseDockTest, ACancelStopsAPasteWhoseClipboardDoesNotAnswerAtAnyMomen
     }
 }
 
+// Qt's read of another program's clipboard, which offers the format: its bytes come once the
+// program answers, none before (Qt gives up on it). Counts the reads.
+class SilentMimeData : public QMimeData {
+public:
+    bool answers = false;
+    mutable int read = 0;
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override
+    {
+        if (format != structure_format)
+            return QMimeData::retrieveData(format, type);
+        ++read;
+        return answers ? QMimeData::retrieveData(format, type) : QVariant(QByteArray());
+    }
+};
+
 // Fault: a fetch that got no answer from the program that holds the clipboard was kept as no
 // document: the paste said nothing, or that the clipboard held no JSON document, and Paste stayed
 // grey and Ctrl+V did nothing until the clipboard changed, also once that program answered again.
-// Now the paste says that the program did not answer, and the next look or paste asks it again.
+// Now the paste says that the program did not answer, and the next look or paste asks it again;
+// so where Qt reads the clipboard, and gives nothing for a format it offers.
 TEST_F(DatabaseDockTest, AClipboardThatDoesNotAnswerIsSaidSoAndAskedAgainByTheNextPasteNoAnswerFault)
 {
     dock.resize(300, 600);
     dock.show();
     clipboard.get().copy_structure_objects({unit});
     const QByteArray units = QApplication::clipboard()->mimeData()->data(structure_format);
-    HeldClipboard held;
-    clipboard.get().set_fetcher(held.fetcher());
-    put_from_another_program(held, units);
-    held.answer = ClipboardFetch::State::NO_ANSWER;
-    held.after = std::chrono::milliseconds(200);
     dock.structure_view()->setCurrentIndex(view_index(database));
+    HeldClipboard held;
+    QPointer<SilentMimeData> silent;
+    const struct {
+        const char* name;
+        std::function<void()> put;
+        std::function<void()> answer;
+        std::function<int()> asked;
+    } ways[] = {
+        {"a fetch beside the GUI thread",
+         [&] {
+             clipboard.get().set_fetcher(held.fetcher());
+             put_from_another_program(held, units);
+             held.answer = ClipboardFetch::State::NO_ANSWER;
+             held.after = std::chrono::milliseconds(200);
+         },
+         [&] {
+             held.answer = ClipboardFetch::State::FETCHED;
+             held.after = std::chrono::milliseconds(0);
+         },
+         [&] { return held.begun; }},
+        {"Qt's read",
+         [&] {
+             clipboard.get().set_fetcher({});
+             silent = new SilentMimeData;
+             silent->setData(structure_format, units);
+             QApplication::clipboard()->setMimeData(silent);
+         },
+         [&] { silent->answers = true; }, [&] { return silent->read; }},
+    };
     const struct {
         bool russian;
         const char* title;
@@ -1372,36 +1414,40 @@ TEST_F(DatabaseDockTest, AClipboardThatDoesNotAnswerIsSaidSoAndAskedAgainByTheNe
          "Повторите, когда она ответит.\n\nНичего не вставлено: проект и его файл остались такими, какими были "
          "до вставки."},
     };
-    int begun = 0;
-    for (const auto& language : languages) {
-        SCOPED_TRACE(language.title);
-        const auto translation = translation_for(language.russian);
+    qsizetype units_pasted = database->units_list().size();
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.put();
+        int asked = 0;
+        for (const auto& language : languages) {
+            SCOPED_TRACE(language.title);
+            const auto translation = translation_for(language.russian);
+            prompts->asked.clear();
+            press(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(way.asked(), ++asked);
+            ASSERT_EQ(prompts->asked.size(), 1u);
+            EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::WARNING);
+            EXPECT_EQ(prompts->asked.back().title, QString::fromUtf8(language.title));
+            EXPECT_EQ(prompts->asked.back().text, QString::fromUtf8(language.text));
+            EXPECT_FALSE(clipboard.get().paste_fit_known());
+        }
+        // The menu asks again, and offers Paste while it knows nothing.
+        {
+            const std::unique_ptr<QMenu> menu(
+                dock.build_menu(dock.structure_view()->visualRect(view_index(database)).center()));
+            ASSERT_NE(paste_entry(*menu), nullptr);
+            EXPECT_TRUE(paste_entry(*menu)->isEnabled());
+            EXPECT_EQ(way.asked(), ++asked);
+        }
+        QTest::qWait(300);
+        // The program answers again: the next paste takes its document.
+        way.answer();
         prompts->asked.clear();
         press(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(held.begun, ++begun);
-        ASSERT_EQ(prompts->asked.size(), 1u);
-        EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::WARNING);
-        EXPECT_EQ(prompts->asked.back().title, QString::fromUtf8(language.title));
-        EXPECT_EQ(prompts->asked.back().text, QString::fromUtf8(language.text));
-        EXPECT_FALSE(clipboard.get().paste_fit_known());
+        EXPECT_EQ(way.asked(), ++asked);
+        EXPECT_EQ(database->units_list().size(), ++units_pasted);
+        EXPECT_TRUE(prompts->asked.empty());
     }
-    // The menu asks again, and offers Paste while it knows nothing.
-    {
-        const std::unique_ptr<QMenu> menu(
-            dock.build_menu(dock.structure_view()->visualRect(view_index(database)).center()));
-        ASSERT_NE(paste_entry(*menu), nullptr);
-        EXPECT_TRUE(paste_entry(*menu)->isEnabled());
-        EXPECT_EQ(held.begun, ++begun);
-    }
-    QTest::qWait(300);
-    // The program answers again: the next paste takes its document.
-    held.answer = ClipboardFetch::State::FETCHED;
-    held.after = std::chrono::milliseconds(0);
-    prompts->asked.clear();
-    press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(held.begun, ++begun);
-    EXPECT_EQ(database->units_list().size(), 2);
-    EXPECT_TRUE(prompts->asked.empty());
     EXPECT_EQ(held.alive, 0);
 }
 

@@ -69,6 +69,11 @@ public:
     bool holding() const { return holding_; }
     void stop() { ::kill(pid_t(process_.processId()), SIGSTOP); }
     void go_on() { ::kill(pid_t(process_.processId()), SIGCONT); }
+    void end()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
 
 private:
     QTemporaryFile file_;
@@ -330,6 +335,19 @@ TEST_F(X11PasteTest, APasteFromAStoppedProgramStopsAtCancelIsToldAndPastesOnceIt
     EXPECT_TRUE(prompts->asked.empty());
     EXPECT_EQ(database->units_list().size(), 2);
     EXPECT_TRUE(paste_entry(*menu_on_the_database())->isEnabled());
+
+    // A program that ends while it does not answer leaves the clipboard empty: the paste that
+    // waited for it ends with nothing to paste.
+    owner.stop();
+    clipboard.get().set_answer_within(60s);
+    QTimer::singleShot(500, [&owner] { owner.end(); });
+    QElapsedTimer taken;
+    taken.start();
+    paste_from_the_keys();
+    std::printf("the paste ended %.3f s after Ctrl+V, its program ending at 0.5 s\n", seconds(taken));
+    EXPECT_LT(taken.elapsed(), 30000) << "the paste waited for the program";
+    EXPECT_TRUE(prompts->asked.empty());
+    EXPECT_EQ(database->units_list().size(), 2);
 }
 
 }  // namespace
