@@ -5,7 +5,14 @@
 #include <QMimeData>
 
 #ifdef TERVALIS_X11_CLIPBOARD
+#include <QtGui/qguiapplication_platform.h>
+
 #include <xcb/xcb.h>
+#if __has_include(<X11/Xlib.h>)
+// For DisplayString alone, which reads the name of the display Qt opened.
+#include <X11/Xlib.h>
+#define TERVALIS_X11_DISPLAY_NAME
+#endif
 
 #include <poll.h>
 
@@ -258,8 +265,13 @@ std::unique_ptr<ClipboardFetch> fetch_beside(const QString& format, std::chrono:
 #ifdef TERVALIS_X11_CLIPBOARD
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
-    // The server Qt connects to: the one DISPLAY names (a program started with -display aside).
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    // The server Qt shows the windows on: the one DISPLAY names, or the program's -display.
+    const char* display = nullptr;
+#ifdef TERVALIS_X11_DISPLAY_NAME
+    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->display())
+        display = DisplayString(x11->display());
+#endif
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         return nullptr;

@@ -45,13 +45,19 @@ using State = ClipboardFetch::State;
 
 const QString structure_format = QString::fromLatin1(database_structure_mime_str);
 
-// A program that holds the clipboard: `bytes` under `format`. It can be stopped and let go on.
+// A program that holds the clipboard: `bytes` under `format`, on the X server of this program or
+// on `display`. It can be stopped and let go on.
 class Owner {
 public:
-    Owner(const QString& format, const QByteArray& bytes)
+    Owner(const QString& format, const QByteArray& bytes, const QString& display = {})
     {
         if (!file_.open() || file_.write(bytes) != bytes.size() || !file_.flush())
             return;
+        if (!display.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("DISPLAY"), display);
+            process_.setProcessEnvironment(environment);
+        }
         process_.start(QStringLiteral(TERVALIS_CLIPBOARD_OWNER), {format, file_.fileName()});
         holding_ = process_.waitForReadyRead(60000) && process_.readLine().trimmed() == "holding";
         // This program learns of the change.
@@ -130,6 +136,35 @@ TEST(X11Clipboard, AnotherProgramsDocumentComesWholeInOnePropertyAndInParts)
     const std::unique_ptr<ClipboardFetch> fetch = fetch_beside(structure_format, 10s);
     ASSERT_EQ(ended(*fetch, 20s), State::FETCHED);
     EXPECT_EQ(fetch->take(), std::nullopt);
+}
+
+// Fault: the fetch asked the X server that DISPLAY names, which is not the one the windows are on
+// where the program was started with -display: it pasted another display's clipboard. It asks the
+// server of the program's windows.
+TEST(X11Clipboard, TheClipboardIsFetchedFromTheServerOfTheWindowsNotTheOneDisplayNamesWrongDisplayFault)
+{
+    QProcess server;
+    server.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                        QStringLiteral("exec Xvfb -displayfd 1 -screen 0 640x480x24 -nolisten tcp "
+                                                       "2>/dev/null")});
+    if (!server.waitForReadyRead(20000))
+        GTEST_SKIP() << "a second X server (Xvfb) cannot start";
+    const QString elsewhere = QLatin1Char(':') + QString::fromLatin1(server.readLine().trimmed());
+    const QByteArray here = pattern(3000);
+    const Owner owner(structure_format, here);
+    const Owner other(structure_format, "another display's document", elsewhere);
+    ASSERT_TRUE(owner.holding());
+    ASSERT_TRUE(other.holding());
+    const QByteArray display = qgetenv("DISPLAY");
+    // As for a program started with -display: Qt no longer reads it.
+    qputenv("DISPLAY", elsewhere.toLatin1());
+    const std::unique_ptr<ClipboardFetch> fetch = fetch_beside(structure_format, 10s);
+    qputenv("DISPLAY", display);
+    ASSERT_NE(fetch, nullptr);
+    ASSERT_EQ(ended(*fetch, 20s), State::FETCHED);
+    EXPECT_EQ(fetch->take(), here);
+    server.terminate();
+    server.waitForFinished();
 }
 
 // Fault: Qt waited five seconds on the GUI thread for a program that did not answer, and then
