@@ -15,6 +15,7 @@
 #include "fixtures/controller.h"
 #include "models/project.h"
 #include "support/cursor.h"
+#include "support/databasedock.h"
 #include "support/filesystems.h"
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
@@ -158,7 +159,7 @@ private:
     };
 };
 
-class DatabaseDockTest : public ControllerTest {
+class DatabaseDockTest : public ControllerTest, protected DatabaseDockInstances {
 protected:
     void SetUp() override
     {
@@ -291,12 +292,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    ScopedPrompts prompts;
-    ScopedInstance<SelectionControl> selection{std::make_unique<SelectionControl>()};
-    ScopedInstance<ClipboardControl> clipboard{std::make_unique<ClipboardControl>()};
-    ScopedInstance<DefaultTabs> registry{std::make_unique<DefaultTabs>()};
-    ScopedInstance<TabsControl> tabs{std::make_unique<TabsControl>()};
-    DatabaseDock dock;
     std::shared_ptr<BaseDatabase> database;
     std::shared_ptr<BaseUnit> unit;
     std::shared_ptr<BasePoint> point;
@@ -1293,14 +1288,6 @@ void put_from_another_program(HeldClipboard& held, const QByteArray& document)
     mime->setData(structure_format, document);
     QApplication::clipboard()->setMimeData(mime);
     held.bytes = document;
-}
-
-QAction* paste_entry(const QMenu& menu)
-{
-    for (QAction* action : menu.actions())
-        if (action->text() == QStringLiteral("Paste"))
-            return action;
-    return nullptr;
 }
 
 // Fault: while the program that holds the clipboard did not answer, Ctrl+V showed "Pasting..."

@@ -8,13 +8,9 @@
 #include "api/database/base/unit.h"
 #include "controls/clipboard.h"
 #include "controls/clipboardfetch.h"
-#include "controls/selection.h"
-#include "docks/database.h"
 #include "fixtures/controller.h"
-#include "support/scriptedprompts.h"
+#include "support/databasedock.h"
 #include "support/testing.h"
-#include "tabs/registry.h"
-#include "tabs/tabscontrol.h"
 
 #include <QAction>
 #include <QApplication>
@@ -225,7 +221,7 @@ TEST(X11Clipboard, AProgramStoppedOnTheWayOfALargeTransferIsToldAsNotAnsweringNo
     EXPECT_TRUE(fetch->take() == bytes);
 }
 
-class X11PasteTest : public ControllerTest {
+class X11PasteTest : public ControllerTest, protected DatabaseDockInstances {
 protected:
     void SetUp() override
     {
@@ -262,20 +258,6 @@ protected:
     {
         return std::unique_ptr<QMenu>(dock.build_menu(dock.structure_view()->visualRect(view_index(database)).center()));
     }
-    static QAction* paste_entry(const QMenu& menu)
-    {
-        for (QAction* action : menu.actions())
-            if (action->text() == QStringLiteral("Paste"))
-                return action;
-        return nullptr;
-    }
-
-    ScopedPrompts prompts;
-    ScopedInstance<SelectionControl> selection{std::make_unique<SelectionControl>()};
-    ScopedInstance<ClipboardControl> clipboard{std::make_unique<ClipboardControl>()};
-    ScopedInstance<DefaultTabs> registry{std::make_unique<DefaultTabs>()};
-    ScopedInstance<TabsControl> tabs{std::make_unique<TabsControl>()};
-    DatabaseDock dock;
     std::shared_ptr<BaseDatabase> database;
     std::shared_ptr<BaseUnit> unit;
     QByteArray units;
