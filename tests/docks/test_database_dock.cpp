@@ -1459,7 +1459,7 @@ TEST_F(DatabaseDockTest, TheMenuWaitsAMomentAtMostForAnotherProgramsClipboardAnd
         return std::unique_ptr<QMenu>(dock.build_menu(dock.structure_view()->visualRect(view_index(object)).center()));
     };
     held.answer = ClipboardFetch::State::FETCHED;
-    held.after = std::chrono::milliseconds(400);
+    held.after = std::chrono::seconds(1);
 
     put_from_another_program(held, points);
     {

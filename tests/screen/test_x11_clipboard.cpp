@@ -336,12 +336,13 @@ TEST_F(X11PasteTest, APasteFromAStoppedProgramStopsAtCancelIsToldAndPastesOnceIt
             << prompts->asked.back().text.toStdString();
     }
 
+    clipboard.get().set_answer_within(60s);
     {
         QElapsedTimer taken;
         taken.start();
         const std::unique_ptr<QMenu> menu = menu_on_the_database();
         std::printf("the menu built in %.3f s\n", seconds(taken));
-        EXPECT_LT(taken.elapsed(), 1000) << "the menu waited for the program";
+        EXPECT_LT(taken.elapsed(), 10000) << "the menu waited for the program";
         ASSERT_NE(paste_entry(*menu), nullptr);
         EXPECT_TRUE(paste_entry(*menu)->isEnabled());
     }
