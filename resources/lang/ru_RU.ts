@@ -2978,6 +2978,10 @@
         <source>there is nothing at position %1</source>
         <translation>на позиции %1 ничего нет</translation>
     </message>
+    <message>
+        <source>The program that holds the clipboard did not answer: it may be busy or hung. Try again once it answers.</source>
+        <translation>Программа, которой принадлежит буфер обмена, не ответила: возможно, она занята или зависла. Повторите, когда она ответит.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::DataDock</name>

@@ -5,6 +5,7 @@
 #include "controls/project.h"
 #include "models/datalistdrag.h"
 #include "utils/instance.h"
+#include "utils/log.h"
 #include "utils/pyfloat.h"
 
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <limits>
@@ -1056,12 +1058,42 @@ void write_image(json::Writer& writer, const ImageArray& image)
     writer.end_array();
 }
 
+namespace {
+
+// How often a paste that waits for another program's document, and the watch over a fetch that no
+// one waits for, look whether it came.
+constexpr std::chrono::milliseconds look_every{50};
+
+}  // namespace
+
+ClipboardNoAnswer::ClipboardNoAnswer()
+    : Error(QCoreApplication::translate("tervalis::ClipboardControl",
+                                        "The program that holds the clipboard did not answer: it may be busy or "
+                                        "hung. Try again once it answers."))
+{
+}
+
 ClipboardControl::ClipboardControl()
 {
-    // A change of the clipboard, by this program or another, is read anew at the next look.
+    // A change of the clipboard, by this program or another, is read anew at the next look; a
+    // fetch of what it held is given up.
     connect(clipboard(), &QClipboard::dataChanged, this, [this] {
         outline_.reset();
         fetched_.reset();
+        fetch_.reset();
+    });
+    watch_.setInterval(look_every);
+    connect(&watch_, &QTimer::timeout, this, [this] {
+        // A paste that waits takes the end of the fetch itself.
+        try {
+            if (awaiting_ || (fetch_ && settle(std::chrono::milliseconds(0)) == ClipboardFetch::State::RUNNING))
+                return;
+        } catch (const std::exception& e) {
+            fetch_.reset();
+            log::exception(e, QCoreApplication::translate("Logging", "Paste check"));
+        }
+        watch_.stop();
+        emit looked();
     });
 }
 
@@ -1100,24 +1132,64 @@ void ClipboardControl::set_own_data(std::unique_ptr<QMimeData> mime_data) const
     own_ = own;
 }
 
-std::optional<QByteArray> ClipboardControl::fetch() const
+std::unique_ptr<ClipboardFetch> ClipboardControl::start_fetch() const
 {
-    const QMimeData* mime_data = clipboard()->mimeData();
     const QString format = QString::fromLatin1(database_structure_mime_str);
-    if (!mime_data || !mime_data->hasFormat(format))
-        return std::nullopt;
-    return mime_data->data(format);
+    // This program's own clipboard is at hand.
+    if (!clipboard()->ownsClipboard() && !(own_ && clipboard()->mimeData() == own_))
+        if (std::unique_ptr<ClipboardFetch> fetch = fetcher_ ? fetcher_() : fetch_beside(format, answer_within_))
+            return fetch;
+    return fetch_at_once(*clipboard(), format);
+}
+
+ClipboardFetch::State ClipboardControl::settle(std::chrono::milliseconds most) const
+{
+    const ClipboardFetch::State state = fetch_->wait(most);
+    if (state == ClipboardFetch::State::RUNNING)
+        return state;
+    if (state == ClipboardFetch::State::FETCHED) {
+        fetched_ = fetch_->take();
+        if (!outline_)
+            outline_ = outline_of(*fetched_);
+    }
+    fetch_.reset();
+    return state;
+}
+
+bool ClipboardControl::await(const std::function<bool()>& go_on, bool bytes) const
+{
+    const QScopedValueRollback awaiting(awaiting_, true);
+    // A change of the clipboard while go_on lets events through gives the fetch up: the next one
+    // fetches what it holds then.
+    while (bytes ? !fetched_ : !outline_) {
+        if (!fetch_)
+            fetch_ = start_fetch();
+        switch (settle(look_every)) {
+        case ClipboardFetch::State::RUNNING:
+            if (!go_on()) {
+                fetch_.reset();
+                return false;
+            }
+            break;
+        case ClipboardFetch::State::NO_ANSWER: throw ClipboardNoAnswer();
+        case ClipboardFetch::State::FETCHED: break;
+        }
+    }
+    return true;
 }
 
 std::optional<QByteArray> ClipboardControl::structure_bytes() const
 {
-    if (fetched_) {
-        // Handed over: the paste lets the text go once read.
-        std::optional<QByteArray> bytes = *std::move(fetched_);
-        fetched_.reset();
-        return bytes;
-    }
-    return fetch();
+    ImmediateSteps at_once;
+    return structure_bytes(at_once).bytes;
+}
+
+ClipboardControl::Fetched ClipboardControl::structure_bytes(StepRunner& runner) const
+{
+    if (!await([&runner] { return runner.go_on(); }, true))
+        return {true, std::nullopt};
+    // Handed over: the paste lets the text go once read.
+    return {false, *std::exchange(fetched_, std::nullopt)};
 }
 
 bool ClipboardControl::fetch_may_take_long(qsizetype large) const
@@ -1129,11 +1201,25 @@ bool ClipboardControl::fetch_may_take_long(qsizetype large) const
 
 const ClipboardControl::Outline& ClipboardControl::outline() const
 {
-    if (outline_)
-        return *outline_;
+    await([] { return true; }, false);
+    return *outline_;
+}
+
+bool ClipboardControl::Outline::*ClipboardControl::list_for(const std::shared_ptr<BaseObject>& parent_object)
+{
+    if (std::dynamic_pointer_cast<BaseDatabase>(parent_object))
+        return &Outline::units;
+    if (std::dynamic_pointer_cast<BaseUnit>(parent_object))
+        return &Outline::points;
+    if (std::dynamic_pointer_cast<BasePoint>(parent_object))
+        return &Outline::specs;
+    return nullptr;
+}
+
+ClipboardControl::Outline ClipboardControl::outline_of(const std::optional<QByteArray>& document)
+{
     Outline outline;
-    fetched_ = fetch();
-    if (const std::optional<QByteArray>& bytes = *fetched_) {
+    if (const std::optional<QByteArray>& bytes = document) {
         outline.document = true;
         outline.size = bytes->size();
         try {
@@ -1146,7 +1232,7 @@ const ClipboardControl::Outline& ClipboardControl::outline() const
             outline.broken = true;
         }
     }
-    return outline_.emplace(outline);
+    return outline;
 }
 
 bool ClipboardControl::paste_fit_known() const
@@ -1156,14 +1242,8 @@ bool ClipboardControl::paste_fit_known() const
 
 ClipboardControl::PasteFit ClipboardControl::paste_fit(const std::shared_ptr<BaseObject>& parent_object) const
 {
-    bool Outline::*list = nullptr;
-    if (std::dynamic_pointer_cast<BaseDatabase>(parent_object))
-        list = &Outline::units;
-    else if (std::dynamic_pointer_cast<BaseUnit>(parent_object))
-        list = &Outline::points;
-    else if (std::dynamic_pointer_cast<BasePoint>(parent_object))
-        list = &Outline::specs;
-    else
+    bool Outline::*list = list_for(parent_object);
+    if (!list)
         return PasteFit::NOTHING;
     const Outline& seen = outline();
     if (!seen.document)
@@ -1171,6 +1251,20 @@ ClipboardControl::PasteFit ClipboardControl::paste_fit(const std::shared_ptr<Bas
     if (seen.broken)
         return PasteFit::BROKEN;
     return seen.*list ? PasteFit::FITS : PasteFit::NOTHING;
+}
+
+std::optional<ClipboardControl::PasteFit> ClipboardControl::paste_fit_within(
+    const std::shared_ptr<BaseObject>& parent_object, std::chrono::milliseconds most) const
+{
+    if (!outline_ && list_for(parent_object)) {
+        if (!fetch_)
+            fetch_ = start_fetch();
+        if (settle(most) == ClipboardFetch::State::RUNNING)
+            watch_.start();
+        if (!outline_)
+            return std::nullopt;
+    }
+    return paste_fit(parent_object);
 }
 
 bool ClipboardControl::can_paste_structure(const std::shared_ptr<BaseObject>& parent_object) const
@@ -1186,8 +1280,10 @@ void ClipboardControl::paste_structure(const std::shared_ptr<BaseObject>& parent
 
 bool ClipboardControl::paste_structure(const std::shared_ptr<BaseObject>& parent_object, StepRunner& runner) const
 {
-    std::optional<QByteArray> bytes = structure_bytes();
-    return !bytes || paste_structure(parent_object, *std::move(bytes), runner);
+    Fetched fetched = structure_bytes(runner);
+    if (fetched.stopped)
+        return false;
+    return !fetched.bytes || paste_structure(parent_object, *std::move(fetched.bytes), runner);
 }
 
 bool ClipboardControl::paste_structure(const std::shared_ptr<BaseObject>& parent_object, QByteArray bytes,

@@ -18,6 +18,7 @@
 
 #include "api/database/base/forward.h"
 #include "api/database/base/options.h"
+#include "controls/clipboardfetch.h"
 #include "controls/steps.h"
 #include "models/datalistdrag.h"
 #include "utils/error.h"
@@ -29,7 +30,10 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +50,13 @@ class ClipboardError : public Error {
 public:
     using Error::Error;
     QString kind() const override { return QStringLiteral("ClipboardError"); }
+};
+
+// The program that holds the clipboard did not answer when asked for its document.
+class ClipboardNoAnswer : public Error {
+public:
+    ClipboardNoAnswer();
+    QString kind() const override { return QStringLiteral("ClipboardNoAnswer"); }
 };
 
 // A structure document as read and checked: every option is in range for the store, every name
@@ -132,9 +143,18 @@ public:
                                 StepRunner& runner) const;
 
     // The bytes of the structure document on the clipboard, none when it holds no such document.
-    // What paste_fit fetched last is handed over, once, unless the clipboard changed since: a look
-    // and the paste that follows fetch another program's document once.
+    // What a look (paste_fit) fetched last is handed over, once, unless the clipboard changed
+    // since: a look and the paste that follows fetch another program's document once. Throws
+    // ClipboardNoAnswer when the program that holds the clipboard did not answer; the next call
+    // asks it again.
     std::optional<QByteArray> structure_bytes() const;
+    // The same, asking the runner whether to go on (StepRunner::go_on) while another program's
+    // document does not come: `stopped` when it said to stop, and the fetch is given up.
+    struct Fetched {
+        bool stopped = false;
+        std::optional<QByteArray> bytes;
+    };
+    Fetched structure_bytes(StepRunner& runner) const;
     // Whether structure_bytes may keep the user waiting: it would fetch another program's document
     // (this program's own copy is at hand) of `large` bytes or more, or of a size not known yet.
     bool fetch_may_take_long(qsizetype large) const;
@@ -146,8 +166,14 @@ public:
     // read once after each change of the clipboard: NOTHING when there is no document, or its list
     // for the object is empty (or the object takes none); BROKEN when it is no object with the
     // three lists as arrays; FITS otherwise. Faults inside its records are for the paste to tell.
+    // Waits for another program's document as long as it takes (ClipboardNoAnswer when it does not
+    // come, as structure_bytes).
     enum class PasteFit { NOTHING, BROKEN, FITS };
     PasteFit paste_fit(const std::shared_ptr<BaseObject>& parent_object) const;
+    // The same when the clipboard's document comes within `most`, none otherwise: its fetch then
+    // runs on, and `looked` tells when it ended (also without an answer).
+    std::optional<PasteFit> paste_fit_within(const std::shared_ptr<BaseObject>& parent_object,
+                                             std::chrono::milliseconds most) const;
     // Whether paste_fit answers at once: the clipboard has not changed since it was last read.
     bool paste_fit_known() const;
     // Whether a paste under the object would create anything: paste_fit is FITS.
@@ -178,6 +204,18 @@ public:
     void copy_point_coordinates(double x, double y, const std::optional<QString>& x_units = std::nullopt,
                                 const std::optional<QString>& y_units = std::nullopt) const;
 
+    // How long the program that holds the clipboard may stay silent, at any moment of a fetch,
+    // before it is taken as not answering; Qt waits as long.
+    void set_answer_within(std::chrono::milliseconds answer_within) { answer_within_ = answer_within; }
+    // How another program's clipboard is fetched: fetch_beside by default; at once where it gives
+    // none.
+    using Fetcher = std::function<std::unique_ptr<ClipboardFetch>()>;
+    void set_fetcher(Fetcher fetcher) { fetcher_ = std::move(fetcher); }
+
+signals:
+    // A fetch that paste_fit_within left running has ended.
+    void looked();
+
 private:
     // The outline of the clipboard's structure document.
     struct Outline {
@@ -190,17 +228,34 @@ private:
         bool specs = false;
     };
     const Outline& outline() const;
+    static Outline outline_of(const std::optional<QByteArray>& document);
+    // Where a paste under the object takes its records from; null for an object that takes none.
+    static bool Outline::*list_for(const std::shared_ptr<BaseObject>& parent_object);
 
-    // The clipboard's document as it is now, fetched.
-    std::optional<QByteArray> fetch() const;
+    // A fetch of the clipboard as it is now.
+    std::unique_ptr<ClipboardFetch> start_fetch() const;
+    // Waits at most `most` for the fetch to end, and takes what it brought into the outline and
+    // what the paste may take; the fetch goes once it ended.
+    ClipboardFetch::State settle(std::chrono::milliseconds most) const;
+    // Waits until the outline, or with `bytes` what a paste takes, is here, fetching anew as need
+    // be and asking `go_on` while another program's document does not come; false when it said to
+    // stop, and the fetch is given up. Throws ClipboardNoAnswer.
+    bool await(const std::function<bool()>& go_on, bool bytes) const;
 
     // Read once after each change of the clipboard: from another program its text comes through
     // the window system, hundreds of megabytes for a plant.
     mutable std::optional<Outline> outline_;
     // What the outline was read from, for the paste that may follow; it goes with the change.
     mutable std::optional<std::optional<QByteArray>> fetched_;
+    // The fetch under way, of the clipboard as it is; it goes with the change.
+    mutable std::unique_ptr<ClipboardFetch> fetch_;
+    // Looks every so often at a fetch left running, while no one waits for it.
+    mutable QTimer watch_;
+    mutable bool awaiting_ = false;
     // The data this program put on the clipboard last; null once another's replaced it.
     mutable QPointer<const QMimeData> own_;
+    std::chrono::milliseconds answer_within_{5000};
+    Fetcher fetcher_;
 };
 
 // The program's clipboard control; installed by the start-up routine (tests install their own).

@@ -349,10 +349,23 @@ QMenu* DatabaseDock::build_menu(const QPoint& point)
     bool can_paste = false;
     if (object) {
         try {
-            // Read once after each change of the clipboard; from another program a plant's copy
-            // takes a while to come.
-            const WaitCursor wait(!clipboard_control().paste_fit_known());
-            can_paste = clipboard_control().can_paste_structure(object);
+            // Read once after each change of the clipboard. Another program's may take long to
+            // come (a plant's copy), or not come at all (that program is busy or hung): the menu
+            // waits for it a moment at most. Until it comes, Paste is offered; the paste waits
+            // for it with its window, and says why when it does not come.
+            std::optional<ClipboardControl::PasteFit> fit;
+            {
+                const WaitCursor wait(!clipboard_control().paste_fit_known());
+                fit = clipboard_control().paste_fit_within(object, menu_waits_for_clipboard);
+            }
+            can_paste = !fit || fit == ClipboardControl::PasteFit::FITS;
+            if (!fit)
+                connect(&clipboard_control(), &ClipboardControl::looked, paste, [paste, object] {
+                    if (clipboard_control().paste_fit_known())
+                        paste->setEnabled(
+                            unless_failing([&] { return clipboard_control().can_paste_structure(object); })
+                                .value_or(false));
+                });
         } catch (const std::exception& e) {
             log::exception(e, QCoreApplication::translate("Logging", "Paste check"));
         }
@@ -592,18 +605,21 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent, bool
                             tr("Saving the paste: this can no longer be stopped..."),
                             tr("Stopped: taking the paste back..."), progress_after, paste_slice);
         // Fetched once for the look and the paste: from another program it comes through the
-        // window system, a plant's for seconds, with the window showing.
+        // window system, a plant's for seconds, with the window showing and its Cancel live (that
+        // program may not answer at all).
         if (clipboard_control().fetch_may_take_long(window_at_once_bytes))
             steps.show_window();
-        if (where_it_fits && !fits())
-            return;
-        std::optional<QByteArray> bytes = clipboard_control().structure_bytes();
-        if (!bytes)
-            return;
-        if (bytes->size() >= window_at_once_bytes)
-            steps.show_window();
-        whole = clipboard_control().paste_structure(parent, *std::move(bytes), steps);
-        too_late = steps.close();
+        ClipboardControl::Fetched fetched = clipboard_control().structure_bytes(steps);
+        if (fetched.stopped) {
+            whole = false;
+        } else {
+            if (!fetched.bytes || (where_it_fits && !fits()))
+                return;
+            if (fetched.bytes->size() >= window_at_once_bytes)
+                steps.show_window();
+            whole = clipboard_control().paste_structure(parent, *std::move(fetched.bytes), steps);
+            too_late = steps.close();
+        }
     } catch (const std::exception& e) {
         log::exception(e, log_name());
         QString text = failure_text(e);

@@ -88,6 +88,8 @@ public:
     // it takes a while before its first step. So does one that fetches another program's document
     // of that size or of a size not known yet, before it fetches it.
     qsizetype window_at_once_bytes = qsizetype(16) << 20;
+    // How long the context menu waits for another program's clipboard document before it shows.
+    std::chrono::milliseconds menu_waits_for_clipboard{200};
 
     void copy_objects(const QList<std::shared_ptr<BaseObject>>& objects_list);
     // With `where_it_fits`, nothing happens where the menu would grey Paste for the parent (a

@@ -15,6 +15,7 @@
 #include "fixtures/controller.h"
 #include "models/project.h"
 #include "support/cursor.h"
+#include "support/databasedock.h"
 #include "support/filesystems.h"
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -48,6 +50,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace tervalis::testing {
@@ -114,7 +117,49 @@ private:
     std::vector<bool>* windows_;
 };
 
-class DatabaseDockTest : public ControllerTest {
+// Another program's clipboard as a fetch of it meets that program: each fetch ends with `answer`
+// once `after` has passed since it began, and runs on until then (without an answer, until given
+// up), waiting as a fetch beside the GUI thread does. Counts the fetches begun and those alive.
+class HeldClipboard {
+public:
+    std::optional<ClipboardFetch::State> answer;
+    std::chrono::milliseconds after{0};
+    std::optional<QByteArray> bytes;
+    int begun = 0;
+    int alive = 0;
+
+    ClipboardControl::Fetcher fetcher()
+    {
+        return [this] { return std::make_unique<Fetch>(*this); };
+    }
+
+private:
+    class Fetch final : public ClipboardFetch {
+    public:
+        explicit Fetch(HeldClipboard& held) : held_(held)
+        {
+            ++held_.begun;
+            ++held_.alive;
+            since_.start();
+        }
+        ~Fetch() override { --held_.alive; }
+        State wait(std::chrono::milliseconds most) override
+        {
+            const std::chrono::milliseconds left = held_.after - std::chrono::milliseconds(since_.elapsed());
+            if (held_.answer && left.count() <= 0)
+                return *held_.answer;
+            std::this_thread::sleep_for(held_.answer ? std::min(most, left) : most);
+            return held_.answer && since_.elapsed() >= held_.after.count() ? *held_.answer : State::RUNNING;
+        }
+        std::optional<QByteArray> take() override { return held_.bytes; }
+
+    private:
+        HeldClipboard& held_;
+        QElapsedTimer since_;
+    };
+};
+
+class DatabaseDockTest : public ControllerTest, protected DatabaseDockInstances {
 protected:
     void SetUp() override
     {
@@ -247,12 +292,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    ScopedPrompts prompts;
-    ScopedInstance<SelectionControl> selection{std::make_unique<SelectionControl>()};
-    ScopedInstance<ClipboardControl> clipboard{std::make_unique<ClipboardControl>()};
-    ScopedInstance<DefaultTabs> registry{std::make_unique<DefaultTabs>()};
-    ScopedInstance<TabsControl> tabs{std::make_unique<TabsControl>()};
-    DatabaseDock dock;
     std::shared_ptr<BaseDatabase> database;
     std::shared_ptr<BaseUnit> unit;
     std::shared_ptr<BasePoint> point;
@@ -1240,6 +1279,215 @@ TEST_F(DatabaseDockTest, APasteFetchesAnotherProgramsDocumentOnce)
         EXPECT_EQ(override_cursor(), std::nullopt);
     }
     EXPECT_TRUE(prompts->asked.empty());
+}
+
+// As another program puts `document` on the clipboard, which `held` gives to its fetches.
+void put_from_another_program(HeldClipboard& held, const QByteArray& document)
+{
+    auto* mime = new QMimeData;
+    mime->setData(structure_format, document);
+    QApplication::clipboard()->setMimeData(mime);
+    held.bytes = document;
+}
+
+// Fault: while the program that holds the clipboard did not answer, Ctrl+V showed "Pasting..."
+// standing still, and a Cancel was taken only once the fetch gave up on that program, five seconds
+// in. Now the window answers while the fetch waits: Cancel stops the paste at any moment of the
+// fetch, which is given up, and nothing changes.
+TEST_F(DatabaseDockTest, ACancelStopsAPasteWhoseClipboardDoesNotAnswerAtAnyMomentOfTheFetchNoAnswerFault)
+{
+    clipboard.get().copy_structure_objects({unit});
+    const QByteArray units = QApplication::clipboard()->mimeData()->data(structure_format);
+    HeldClipboard held;
+    clipboard.get().set_fetcher(held.fetcher());
+    put_from_another_program(held, units);
+    // A Cancel not taken ends with the fetch's own end.
+    held.answer = ClipboardFetch::State::NO_ANSWER;
+    held.after = std::chrono::seconds(4);
+    control().save_changes();
+    const QByteArray bytes = contents(path());
+    dock.structure_view()->setCurrentIndex(view_index(database));
+    for (const int after_ms : {0, 300, 1500}) {
+        SCOPED_TRACE(after_ms);
+        prompts->asked.clear();
+        const int begun = held.begun;
+        const AtProgressWindowShow at_show([&](QProgressDialog& window) {
+            QTimer::singleShot(after_ms, &window, [cancel = QPointer<QPushButton>(window.findChild<QPushButton*>())] {
+                if (cancel)
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+            });
+        });
+        press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(held.begun, begun + 1);
+        EXPECT_EQ(held.alive, 0) << "the fetch is not given up";
+        ASSERT_EQ(prompts->asked.size(), 1u);
+        EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
+        EXPECT_EQ(database->units_list(), QList<std::shared_ptr<BaseUnit>>{unit});
+        EXPECT_EQ(contents(path()), bytes);
+        EXPECT_EQ(progress_window(), nullptr);
+        EXPECT_EQ(override_cursor(), std::nullopt);
+        EXPECT_FALSE(clipboard.get().paste_fit_known());
+    }
+}
+
+// Qt's read of another program's clipboard, which offers the format: its bytes come once the
+// program answers, none before (Qt gives up on it). Counts the reads.
+class SilentMimeData : public QMimeData {
+public:
+    bool answers = false;
+    mutable int read = 0;
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override
+    {
+        if (format != structure_format)
+            return QMimeData::retrieveData(format, type);
+        ++read;
+        return answers ? QMimeData::retrieveData(format, type) : QVariant(QByteArray());
+    }
+};
+
+// Fault: a fetch that got no answer from the program that holds the clipboard was kept as no
+// document: the paste said nothing, or that the clipboard held no JSON document, and Paste stayed
+// grey and Ctrl+V did nothing until the clipboard changed, also once that program answered again.
+// Now the paste says that the program did not answer, and the next look or paste asks it again;
+// so where Qt reads the clipboard, and gives nothing for a format it offers.
+TEST_F(DatabaseDockTest, AClipboardThatDoesNotAnswerIsSaidSoAndAskedAgainByTheNextPasteNoAnswerFault)
+{
+    dock.resize(300, 600);
+    dock.show();
+    clipboard.get().copy_structure_objects({unit});
+    const QByteArray units = QApplication::clipboard()->mimeData()->data(structure_format);
+    dock.structure_view()->setCurrentIndex(view_index(database));
+    HeldClipboard held;
+    QPointer<SilentMimeData> silent;
+    const struct {
+        const char* name;
+        std::function<void()> put;
+        std::function<void()> answer;
+        std::function<int()> asked;
+    } ways[] = {
+        {"a fetch beside the GUI thread",
+         [&] {
+             clipboard.get().set_fetcher(held.fetcher());
+             put_from_another_program(held, units);
+             held.answer = ClipboardFetch::State::NO_ANSWER;
+             held.after = std::chrono::milliseconds(200);
+         },
+         [&] {
+             held.answer = ClipboardFetch::State::FETCHED;
+             held.after = std::chrono::milliseconds(0);
+         },
+         [&] { return held.begun; }},
+        {"Qt's read",
+         [&] {
+             clipboard.get().set_fetcher({});
+             silent = new SilentMimeData;
+             silent->setData(structure_format, units);
+             QApplication::clipboard()->setMimeData(silent);
+         },
+         [&] { silent->answers = true; }, [&] { return silent->read; }},
+    };
+    const struct {
+        bool russian;
+        const char* title;
+        const char* text;
+    } languages[] = {
+        {false, "Paste error",
+         "The program that holds the clipboard did not answer: it may be busy or hung. Try again once it "
+         "answers.\n\nNothing was pasted: the project and its file are as they were before the paste."},
+        {true, "Ошибка вставки",
+         "Программа, которой принадлежит буфер обмена, не ответила: возможно, она занята или зависла. "
+         "Повторите, когда она ответит.\n\nНичего не вставлено: проект и его файл остались такими, какими были "
+         "до вставки."},
+    };
+    qsizetype units_pasted = database->units_list().size();
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.put();
+        int asked = 0;
+        for (const auto& language : languages) {
+            SCOPED_TRACE(language.title);
+            const auto translation = translation_for(language.russian);
+            prompts->asked.clear();
+            press(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(way.asked(), ++asked);
+            ASSERT_EQ(prompts->asked.size(), 1u);
+            EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::WARNING);
+            EXPECT_EQ(prompts->asked.back().title, QString::fromUtf8(language.title));
+            EXPECT_EQ(prompts->asked.back().text, QString::fromUtf8(language.text));
+            EXPECT_FALSE(clipboard.get().paste_fit_known());
+        }
+        // The menu asks again, and offers Paste while it knows nothing.
+        {
+            const std::unique_ptr<QMenu> menu(
+                dock.build_menu(dock.structure_view()->visualRect(view_index(database)).center()));
+            ASSERT_NE(paste_entry(*menu), nullptr);
+            EXPECT_TRUE(paste_entry(*menu)->isEnabled());
+            EXPECT_EQ(way.asked(), ++asked);
+        }
+        QTest::qWait(300);
+        // The program answers again: the next paste takes its document.
+        way.answer();
+        prompts->asked.clear();
+        press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(way.asked(), ++asked);
+        EXPECT_EQ(database->units_list().size(), ++units_pasted);
+        EXPECT_TRUE(prompts->asked.empty());
+    }
+    EXPECT_EQ(held.alive, 0);
+}
+
+// Fault: a right-click took five seconds while the program that holds the clipboard did not
+// answer, and then showed Paste grey. Now the menu waits for another program's document a moment at
+// most and offers Paste until it comes; the open menu follows what came, and its Paste takes the
+// fetch on as it runs.
+TEST_F(DatabaseDockTest, TheMenuWaitsAMomentAtMostForAnotherProgramsClipboardAndFollowsWhatComesNoAnswerFault)
+{
+    dock.resize(300, 600);
+    dock.show();
+    dock.menu_waits_for_clipboard = std::chrono::milliseconds(20);
+    const auto document_of = [&](const std::shared_ptr<BaseObject>& object) {
+        clipboard.get().copy_structure_objects({object});
+        return QApplication::clipboard()->mimeData()->data(structure_format);
+    };
+    const QByteArray units = document_of(unit);
+    const QByteArray points = document_of(point);
+    HeldClipboard held;
+    clipboard.get().set_fetcher(held.fetcher());
+    const auto menu_on = [&](const std::shared_ptr<BaseObject>& object) {
+        return std::unique_ptr<QMenu>(dock.build_menu(dock.structure_view()->visualRect(view_index(object)).center()));
+    };
+    held.answer = ClipboardFetch::State::FETCHED;
+    held.after = std::chrono::seconds(1);
+
+    put_from_another_program(held, points);
+    {
+        QElapsedTimer built;
+        built.start();
+        const auto menu = menu_on(database);
+        EXPECT_LT(built.elapsed(), held.after.count()) << "the menu waited for the clipboard";
+        ASSERT_NE(paste_entry(*menu), nullptr);
+        EXPECT_TRUE(paste_entry(*menu)->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !paste_entry(*menu)->isEnabled(); }, 3000))
+            << "the open menu did not follow the document that came";
+    }
+    // Known now: the next menus answer at once, without a fetch.
+    EXPECT_FALSE(paste_entry(*menu_on(database))->isEnabled());
+    EXPECT_TRUE(paste_entry(*menu_on(unit))->isEnabled());
+    EXPECT_EQ(held.begun, 1);
+
+    put_from_another_program(held, units);
+    {
+        const auto menu = menu_on(database);
+        ASSERT_TRUE(paste_entry(*menu)->isEnabled());
+        paste_entry(*menu)->trigger();
+    }
+    EXPECT_EQ(database->units_list().size(), 2);
+    EXPECT_EQ(held.begun, 2) << "the menu's Paste fetched again";
+    EXPECT_EQ(held.alive, 0);
+    EXPECT_TRUE(prompts->asked.empty());
+    EXPECT_EQ(progress_window(), nullptr);
 }
 
 // Fault: a stopped plant's paste was taken back in one stretch behind "Stopped: taking the paste

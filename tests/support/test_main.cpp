@@ -1,5 +1,6 @@
-// Shared main of every test executable: offscreen platform, fixed time zone,
-// a temporary HOME and configuration folder, and a Qt application object.
+// Shared main of every test executable: offscreen platform (the X server's for the tests run on
+// one, TERVALIS_TEST_ON_X11), fixed time zone, a temporary HOME and configuration folder, and a Qt
+// application object.
 #include <gtest/gtest.h>
 
 #ifdef TERVALIS_TEST_GUI
@@ -16,7 +17,11 @@
 
 int main(int argc, char** argv)
 {
+#ifdef TERVALIS_TEST_ON_X11
+    qputenv("QT_QPA_PLATFORM", "xcb");
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     qputenv("TZ", "Europe/Moscow");
     tzset();
 

@@ -1,0 +1,372 @@
+// Another program's clipboard on a real X server, held by clipboard_owner: fetched whole, in one
+// property and in parts; from a program that does not answer (stopped with SIGSTOP), given up at
+// once and told; and through the Database dock, whose paste stops at Cancel and whose menu does
+// not wait for that program. Prints the times it measured. Runs on a virtual X server of its own
+// (on_xvfb.sh).
+
+#include "api/database/base/database.h"
+#include "api/database/base/unit.h"
+#include "controls/clipboard.h"
+#include "controls/clipboardfetch.h"
+#include "fixtures/controller.h"
+#include "support/databasedock.h"
+#include "support/testing.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace tervalis::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using State = ClipboardFetch::State;
+
+const QString structure_format = QString::fromLatin1(database_structure_mime_str);
+
+// A program that holds the clipboard: `bytes` under `format`, on the X server of this program or
+// on `display`. It can be stopped and let go on.
+class Owner {
+public:
+    Owner(const QString& format, const QByteArray& bytes, const QString& display = {})
+    {
+        if (!file_.open() || file_.write(bytes) != bytes.size() || !file_.flush())
+            return;
+        if (!display.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("DISPLAY"), display);
+            process_.setProcessEnvironment(environment);
+        }
+        process_.start(QStringLiteral(TERVALIS_CLIPBOARD_OWNER), {format, file_.fileName()});
+        holding_ = process_.waitForReadyRead(60000) && process_.readLine().trimmed() == "holding";
+        // This program learns of the change.
+        QTest::qWait(100);
+    }
+    ~Owner()
+    {
+        go_on();
+        process_.kill();
+        process_.waitForFinished();
+    }
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+
+    bool holding() const { return holding_; }
+    void stop() { ::kill(pid_t(process_.processId()), SIGSTOP); }
+    void go_on() { ::kill(pid_t(process_.processId()), SIGCONT); }
+    void end()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+private:
+    QTemporaryFile file_;
+    QProcess process_;
+    bool holding_ = false;
+};
+
+QByteArray pattern(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char('a' + (i * 7 + i / 4093) % 26);
+    return bytes;
+}
+
+double seconds(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// Waits for the fetch to end, at most `most`.
+State ended(ClipboardFetch& fetch, std::chrono::milliseconds most)
+{
+    return fetch.wait(most);
+}
+
+TEST(X11Clipboard, AnotherProgramsDocumentComesWholeInOnePropertyAndInParts)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    // The X server takes requests of 16 MiB at most: more comes in parts.
+    for (const qsizetype size : {qsizetype(1000), qsizetype(40) << 20}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes = pattern(size);
+        const Owner owner(structure_format, bytes);
+        ASSERT_TRUE(owner.holding());
+        QElapsedTimer taken;
+        taken.start();
+        const std::unique_ptr<ClipboardFetch> fetch = fetch_beside(structure_format, 10s);
+        ASSERT_NE(fetch, nullptr);
+        ASSERT_EQ(ended(*fetch, 60s), State::FETCHED);
+        std::printf("%lld bytes fetched in %.3f s\n", static_cast<long long>(size), seconds(taken));
+        const std::optional<QByteArray> fetched = fetch->take();
+        ASSERT_TRUE(fetched.has_value());
+        EXPECT_TRUE(*fetched == bytes) << "fetched " << fetched->size() << " bytes";
+    }
+    // A program that holds no document, and a clipboard that no one holds.
+    {
+        const Owner owner(QStringLiteral("text/plain"), "a text");
+        ASSERT_TRUE(owner.holding());
+        const std::unique_ptr<ClipboardFetch> fetch = fetch_beside(structure_format, 10s);
+        ASSERT_EQ(ended(*fetch, 20s), State::FETCHED);
+        EXPECT_EQ(fetch->take(), std::nullopt);
+    }
+    const std::unique_ptr<ClipboardFetch> fetch = fetch_beside(structure_format, 10s);
+    ASSERT_EQ(ended(*fetch, 20s), State::FETCHED);
+    EXPECT_EQ(fetch->take(), std::nullopt);
+}
+
+// Fault: the fetch asked the X server that DISPLAY names, which is not the one the windows are on
+// where the program was started with -display: it pasted another display's clipboard. It asks the
+// server of the program's windows.
+TEST(X11Clipboard, TheClipboardIsFetchedFromTheServerOfTheWindowsNotTheOneDisplayNamesWrongDisplayFault)
+{
+    QProcess server;
+    server.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                        QStringLiteral("exec Xvfb -displayfd 1 -screen 0 640x480x24 -nolisten tcp "
+                                                       "2>/dev/null")});
+    if (!server.waitForReadyRead(20000))
+        GTEST_SKIP() << "a second X server (Xvfb) cannot start";
+    const QString elsewhere = QLatin1Char(':') + QString::fromLatin1(server.readLine().trimmed());
+    const QByteArray here = pattern(3000);
+    const Owner owner(structure_format, here);
+    const Owner other(structure_format, "another display's document", elsewhere);
+    ASSERT_TRUE(owner.holding());
+    ASSERT_TRUE(other.holding());
+    const QByteArray display = qgetenv("DISPLAY");
+    // As for a program started with -display: Qt no longer reads it.
+    qputenv("DISPLAY", elsewhere.toLatin1());
+    const std::unique_ptr<ClipboardFetch> fetch = fetch_beside(structure_format, 10s);
+    qputenv("DISPLAY", display);
+    ASSERT_NE(fetch, nullptr);
+    ASSERT_EQ(ended(*fetch, 20s), State::FETCHED);
+    EXPECT_EQ(fetch->take(), here);
+    server.terminate();
+    server.waitForFinished();
+}
+
+// Fault: Qt waited five seconds on the GUI thread for a program that did not answer, and then
+// gave no bytes, as for a clipboard without a document. The fetch tells that the program did not
+// answer, is given up at once, and asks again once that program goes on.
+TEST(X11Clipboard, AProgramThatDoesNotAnswerIsToldAndGivenUpAtOnceAndAnswersOnceItGoesOnNoAnswerFault)
+{
+    const QByteArray bytes = pattern(5000);
+    Owner owner(structure_format, bytes);
+    ASSERT_TRUE(owner.holding());
+    owner.stop();
+    {
+        QElapsedTimer taken;
+        taken.start();
+        const std::unique_ptr<ClipboardFetch> fetch = fetch_beside(structure_format, 1s);
+        EXPECT_EQ(ended(*fetch, 20s), State::NO_ANSWER);
+        std::printf("no answer told after %.3f s\n", seconds(taken));
+        EXPECT_GE(taken.elapsed(), 1000);
+    }
+    {
+        std::unique_ptr<ClipboardFetch> fetch = fetch_beside(structure_format, 60s);
+        EXPECT_EQ(ended(*fetch, 300ms), State::RUNNING);
+        QElapsedTimer taken;
+        taken.start();
+        fetch.reset();
+        std::printf("a fetch from a stopped program given up in %.3f s\n", seconds(taken));
+        EXPECT_LT(taken.elapsed(), 10000);
+    }
+    owner.go_on();
+    const std::unique_ptr<ClipboardFetch> fetch = fetch_beside(structure_format, 10s);
+    ASSERT_EQ(ended(*fetch, 20s), State::FETCHED);
+    EXPECT_EQ(fetch->take(), bytes);
+}
+
+// The same when the program stops on the way of a transfer in parts, or before it: no answer,
+// and a whole document once it goes on.
+TEST(X11Clipboard, AProgramStoppedOnTheWayOfALargeTransferIsToldAsNotAnsweringNoAnswerFault)
+{
+    const QByteArray bytes = pattern(qsizetype(96) << 20);
+    Owner owner(structure_format, bytes);
+    ASSERT_TRUE(owner.holding());
+    for (const auto stop_after : {20ms, 120ms}) {
+        SCOPED_TRACE(stop_after.count());
+        owner.go_on();
+        const std::unique_ptr<ClipboardFetch> fetch = fetch_beside(structure_format, 1s);
+        const State early = ended(*fetch, stop_after);
+        owner.stop();
+        if (early != State::RUNNING) {
+            std::printf("the transfer was over in %lld ms: not stopped on its way\n",
+                        static_cast<long long>(stop_after.count()));
+            continue;
+        }
+        EXPECT_EQ(ended(*fetch, 60s), State::NO_ANSWER);
+    }
+    owner.go_on();
+    const std::unique_ptr<ClipboardFetch> fetch = fetch_beside(structure_format, 10s);
+    ASSERT_EQ(ended(*fetch, 60s), State::FETCHED);
+    EXPECT_TRUE(fetch->take() == bytes);
+}
+
+class X11PasteTest : public ControllerTest, protected DatabaseDockInstances {
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        add_branch(QStringLiteral("DB"), QStringLiteral("Pump"), QStringLiteral("Bearing"), QStringLiteral("Velocity"));
+        database = project().databases_list().at(0);
+        unit = database->units_list().at(0);
+        dock.set_model(control().project_model());
+        dock.structure_view()->expandAll();
+        dock.resize(400, 600);
+        dock.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
+        dock.structure_view()->setCurrentIndex(view_index(database));
+        clipboard.get().copy_structure_objects({unit});
+        units = QApplication::clipboard()->mimeData()->data(structure_format);
+    }
+    void TearDown() override
+    {
+        dock.set_model(nullptr);
+        drop_deferred();
+        ControllerTest::TearDown();
+    }
+
+    QModelIndex view_index(const std::shared_ptr<BaseObject>& object)
+    {
+        return dock.proxy_model()->mapFromSource(*control().project_model()->item_index(*object));
+    }
+    void paste_from_the_keys()
+    {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(&dock, &event);
+    }
+    std::unique_ptr<QMenu> menu_on_the_database()
+    {
+        return std::unique_ptr<QMenu>(dock.build_menu(dock.structure_view()->visualRect(view_index(database)).center()));
+    }
+    std::shared_ptr<BaseDatabase> database;
+    std::shared_ptr<BaseUnit> unit;
+    QByteArray units;
+};
+
+// Clicks Cancel in each progress window `after` it shows, noting when.
+class CancelAfter : public QObject {
+public:
+    explicit CancelAfter(std::chrono::milliseconds after) : after_(after)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~CancelAfter() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QElapsedTimer clicked;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* window = qobject_cast<QProgressDialog*>(watched))
+                QTimer::singleShot(after_, window, [this, cancel = QPointer<QPushButton>(window->findChild<QPushButton*>())] {
+                    if (cancel) {
+                        clicked.start();
+                        QTest::mouseClick(cancel, Qt::LeftButton);
+                    }
+                });
+        return false;
+    }
+
+private:
+    std::chrono::milliseconds after_;
+};
+
+// Fault: with the program that holds the clipboard stopped, Ctrl+V showed "Pasting..." standing
+// still for five seconds and then said nothing, or that the clipboard held no JSON document; the
+// right-click took five seconds and showed Paste grey, and so it stayed after that program went on.
+// Now Cancel stops the paste at once, a paste that gets no answer says so, the menu shows at once,
+// and the next paste once that program goes on pastes.
+TEST_F(X11PasteTest, APasteFromAStoppedProgramStopsAtCancelIsToldAndPastesOnceItGoesOnNoAnswerFault)
+{
+    Owner owner(structure_format, units);
+    ASSERT_TRUE(owner.holding());
+    ASSERT_FALSE(QApplication::clipboard()->ownsClipboard());
+    owner.stop();
+    clipboard.get().set_answer_within(60s);
+    // (A press as the window shows waits until it is on the screen.)
+    for (const auto cancel_after : {100ms, 300ms, 1500ms, 3000ms}) {
+        SCOPED_TRACE(cancel_after.count());
+        prompts->asked.clear();
+        const CancelAfter cancel(cancel_after);
+        QElapsedTimer taken;
+        taken.start();
+        paste_from_the_keys();
+        ASSERT_TRUE(cancel.clicked.isValid()) << "no Cancel came";
+        std::printf("Cancel at %.2f s after the window showed: answered in %.3f s (%.3f s since Ctrl+V)\n",
+                    double(cancel_after.count()) / 1000, seconds(cancel.clicked), seconds(taken));
+        EXPECT_LT(taken.elapsed(), 30000) << "the paste waited for the program";
+        ASSERT_EQ(prompts->asked.size(), 1u);
+        EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
+        EXPECT_EQ(database->units_list().size(), 1);
+    }
+
+    clipboard.get().set_answer_within(1s);
+    for (const bool russian : {false, true}) {
+        const auto translation = translation_for(russian);
+        prompts->asked.clear();
+        QElapsedTimer taken;
+        taken.start();
+        paste_from_the_keys();
+        std::printf("no answer said after %.3f s\n", seconds(taken));
+        ASSERT_EQ(prompts->asked.size(), 1u);
+        EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::WARNING);
+        EXPECT_TRUE(prompts->asked.back().text.startsWith(
+            russian ? QStringLiteral("Программа, которой принадлежит буфер обмена, не ответила")
+                    : QStringLiteral("The program that holds the clipboard did not answer")))
+            << prompts->asked.back().text.toStdString();
+    }
+
+    clipboard.get().set_answer_within(60s);
+    {
+        QElapsedTimer taken;
+        taken.start();
+        const std::unique_ptr<QMenu> menu = menu_on_the_database();
+        std::printf("the menu built in %.3f s\n", seconds(taken));
+        EXPECT_LT(taken.elapsed(), 10000) << "the menu waited for the program";
+        ASSERT_NE(paste_entry(*menu), nullptr);
+        EXPECT_TRUE(paste_entry(*menu)->isEnabled());
+    }
+
+    owner.go_on();
+    prompts->asked.clear();
+    paste_from_the_keys();
+    EXPECT_TRUE(prompts->asked.empty());
+    EXPECT_EQ(database->units_list().size(), 2);
+    EXPECT_TRUE(paste_entry(*menu_on_the_database())->isEnabled());
+
+    // A program that ends while it does not answer leaves the clipboard empty: the paste that
+    // waited for it ends with nothing to paste.
+    owner.stop();
+    clipboard.get().set_answer_within(60s);
+    QTimer::singleShot(500, [&owner] { owner.end(); });
+    QElapsedTimer taken;
+    taken.start();
+    paste_from_the_keys();
+    std::printf("the paste ended %.3f s after Ctrl+V, its program ending at 0.5 s\n", seconds(taken));
+    EXPECT_LT(taken.elapsed(), 30000) << "the paste waited for the program";
+    EXPECT_TRUE(prompts->asked.empty());
+    EXPECT_EQ(database->units_list().size(), 2);
+}
+
+}  // namespace
+}  // namespace tervalis::testing
