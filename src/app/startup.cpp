@@ -16,6 +16,7 @@
 #include "utils/instance.h"
 #include "utils/log.h"
 #include "utils/thememanager.h"
+#include "widgets/exposed.h"
 #include "widgets/prompts.h"
 
 #include <QApplication>
@@ -92,6 +93,7 @@ int run_application(QApplication& app, const QStringList& args)
     set_locale(language);
     register_resources();
     install_translations(app, language, program_file(QStringLiteral("lang")));
+    show_behind_closing_windows(app);
     // Built after the translator, so its table texts come translated.
     ScopedInstance<PellixDescription> description_instance(std::make_unique<PellixDescription>());
     ScopedInstance<ProjectControl> project_control_instance(std::make_unique<ProjectControl>());
