@@ -204,11 +204,6 @@ QString QtPrompts::save_file(QWidget* parent, const QString& caption, const QStr
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog](const QString& filter) { dialog.setDefaultSuffix(filter_suffix(filter)); });
     follow_interface_locale(dialog);
-    // A name suggested: the dialog made its own way before it was Qt's own.
-    if (const QFileInfo start(directory); !directory.isEmpty() && !start.isDir()) {
-        dialog.setDirectory(start.absolutePath());
-        dialog.selectFile(start.fileName());
-    }
     fit_file_dialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
