@@ -42,6 +42,18 @@ double share_below(Display* display, const QRect& area)
     return double(same) / double(area.width() * area.height());
 }
 
+// Shows `widget` and waits until it is on the screen, painted; says so when it is not.
+bool shown(QWidget& widget, const char* what)
+{
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget)) {
+        std::fprintf(stderr, "the %s is not shown\n", what);
+        return false;
+    }
+    QTest::qWait(200);
+    return true;
+}
+
 // Runs `close`, which closes `closing` and then, at once, calls `during` as the work that follows
 // would; returns the share of `closing`'s place that shows the window below in that moment.
 double shown_below_during(Display* display, QWidget& closing, const std::function<void(std::function<void()>)>& close)
@@ -72,24 +84,17 @@ int main(int argc, char** argv)
     window.setPalette(palette);
     window.setAutoFillBackground(true);
     window.setGeometry(100, 100, 600, 400);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::fprintf(stderr, "the window is not shown\n");
+    if (!shown(window, "window"))
         return 1;
-    }
-    QTest::qWait(200);
 
     // A menu's entry chosen.
     QMenu menu;
     QAction* work = menu.addAction(QStringLiteral("Compare a hundred spectra"));
     for (int i = 0; i < 8; ++i)
         menu.addAction(QStringLiteral("Another entry %1").arg(i));
-    menu.popup(window.mapToGlobal(QPoint(150, 60)));
-    if (!QTest::qWaitForWindowExposed(&menu)) {
-        std::fprintf(stderr, "the menu is not shown\n");
+    menu.move(window.mapToGlobal(QPoint(150, 60)));
+    if (!shown(menu, "menu"))
         return 1;
-    }
-    QTest::qWait(200);
     const double after_menu = shown_below_during(connection.get(), menu, [&](const std::function<void()>& during) {
         QObject::connect(work, &QAction::triggered, &menu, during);
         QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(work).center());
@@ -101,12 +106,8 @@ int main(int argc, char** argv)
     auto* layout = new QVBoxLayout(&question);
     layout->addWidget(new QLabel(QStringLiteral("Delete data?"), &question));
     question.setGeometry(250, 250, 300, 150);
-    question.show();
-    if (!QTest::qWaitForWindowExposed(&question)) {
-        std::fprintf(stderr, "the question is not shown\n");
+    if (!shown(question, "question"))
         return 1;
-    }
-    QTest::qWait(200);
     const double after_question =
         shown_below_during(connection.get(), question, [&](const std::function<void()>& during) {
             question.accept();
