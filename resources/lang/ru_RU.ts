@@ -3341,6 +3341,10 @@
         <source>The paste was stopped: nothing of it was kept. The project is as it was before the paste, and its file holds it as it was saved when the paste began.</source>
         <translation>Вставка остановлена: ничего из неё не сохранено. Проект остался таким, каким был до вставки, а его файл хранит его таким, каким он был сохранён в начале вставки.</translation>
     </message>
+    <message>
+        <source>No project is open: the tree of its structure is shown here once a project is opened.</source>
+        <translation>Проект не открыт: дерево его структуры появится здесь, когда проект будет открыт.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::DatabaseTabContent</name>
@@ -3487,6 +3491,17 @@
     <message>
         <source>Deletion error</source>
         <translation>Ошибка удаления</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::FileDialog</name>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <translation>
+            <numerusform>%n байт</numerusform>
+            <numerusform>%n байта</numerusform>
+            <numerusform>%n байт</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -5157,6 +5172,18 @@
     <message>
         <source>Set data not found: it was deleted from the project.</source>
         <translation>Данные набора не найдены: они удалены из проекта.</translation>
+    </message>
+    <message>
+        <source>No project is open: a comparison is saved as a set of the open project. Open a project, then compare its measurements: this tab closes when one is opened.</source>
+        <translation>Проект не открыт: сравнение сохраняется как набор открытого проекта. Откройте проект, затем сравнивайте его измерения: эта вкладка закроется, когда проект будет открыт.</translation>
+    </message>
+    <message>
+        <source>No project is open: a trend is saved as a set of the open project. Open a project, then follow its measurements: this tab closes when one is opened.</source>
+        <translation>Проект не открыт: динамика сохраняется как набор открытого проекта. Откройте проект, затем следите за его измерениями: эта вкладка закроется, когда проект будет открыт.</translation>
+    </message>
+    <message>
+        <source>No project is open: the dropped measurements cannot be added.</source>
+        <translation>Проект не открыт: перетащенные измерения нельзя добавить.</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,7 @@
 #include "utils/instance.h"
 #include "utils/log.h"
 #include "utils/thememanager.h"
+#include "widgets/exposed.h"
 #include "widgets/prompts.h"
 
 #include <QApplication>
@@ -92,6 +93,7 @@ int run_application(QApplication& app, const QStringList& args)
     set_locale(language);
     register_resources();
     install_translations(app, language, program_file(QStringLiteral("lang")));
+    show_behind_closing_windows(app);
     // Built after the translator, so its table texts come translated.
     ScopedInstance<PellixDescription> description_instance(std::make_unique<PellixDescription>());
     ScopedInstance<ProjectControl> project_control_instance(std::make_unique<ProjectControl>());
@@ -132,16 +134,19 @@ bool set_locale(const QString& language)
 
 std::vector<QTranslator*> install_translations(QCoreApplication& app, const QString& language, const QString& lang_dir)
 {
-    if (language == english)
-        return {};
     const QDir dir(lang_dir);
+    // The source texts are English: English's own catalogue holds only the forms of the texts that
+    // count ("%n unit(s)": "1 unit", "2 units").
     auto* program = new QTranslator(&app);
-    if (!program->load(dir.filePath(russian + QStringLiteral(".qm"))) || !app.installTranslator(program)) {
+    if (!program->load(dir.filePath((language == english ? english : russian) + QStringLiteral(".qm"))) ||
+        !app.installTranslator(program)) {
         delete program;
         log::error(QCoreApplication::translate("Logging", "Translation loading error"));
         return {};
     }
     std::vector<QTranslator*> installed = {program};
+    if (language == english)
+        return installed;
     // Qt's own texts, so that standard buttons are Russian too.
     auto* qt = new QTranslator(&app);
     if (qt->load(dir.filePath(QStringLiteral("qtbase_ru.qm"))) && app.installTranslator(qt))

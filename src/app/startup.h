@@ -23,8 +23,8 @@ int run(int argc, char* argv[]);
 // locale to the interface language's, and for Russian the dates' and collation's locale. Logs,
 // and returns false, when the system lacks the locale.
 bool set_locale(const QString& language);
-// Installs the Russian translation and Qt's own from lang_dir unless the language is
-// "en_US"; logs "Translation loading error" when the program's translation fails to load.
+// Installs the Russian translation and Qt's own from lang_dir, or for "en_US" the English plural
+// forms alone; logs "Translation loading error" when the program's translation fails to load.
 // Returns the installed translators (children of app).
 std::vector<QTranslator*> install_translations(QCoreApplication& app, const QString& language,
                                                const QString& lang_dir);

@@ -636,14 +636,7 @@ void PellixManagerDialog::show_stopped_upload_end(pellix::StoppedWriteEnd end, b
     // What was removed never reached the collector's files, and a list set aside was no upload's
     // there: after an upload the bar tells what that upload said, else it tells no work.
     case pellix::StoppedWriteEnd::REMOVED:
-    case pellix::StoppedWriteEnd::SET_ASIDE:
-        if (m_reading_after_upload) {
-            clear_reading_end();
-        } else {
-            progress_bar->setValue(0);
-            show_bar_end(BarEnd::WORKING);
-        }
-        break;
+    case pellix::StoppedWriteEnd::SET_ASIDE: clear_reading_end(); break;
     }
 }
 
@@ -657,8 +650,16 @@ void PellixManagerDialog::show_lost_data()
 
 void PellixManagerDialog::clear_reading_end()
 {
-    // A stopped upload an earlier reading could not end is ended now, or its files are gone; what
-    // an earlier reading found lost or could not read is told again by this one where it stays.
+    // A plain reading tells no work: the bar of the work or the reading before (an upload undone in
+    // red, one finished full) is not this collector's now.
+    if (!m_reading_after_upload) {
+        progress_bar->setValue(0);
+        show_bar_end(BarEnd::WORKING);
+        return;
+    }
+    // Right after an upload the bar tells of it. A stopped upload an earlier reading could not end
+    // is ended now, or its files are gone; what an earlier reading found lost or could not read is
+    // told again by this one where it stays.
     if (m_bar_end != BarEnd::STOPPED && m_bar_end != BarEnd::NOT_ENDED && m_bar_end != BarEnd::LOST &&
         m_bar_end != BarEnd::NOT_READ && m_bar_end != BarEnd::READ_AGAIN)
         return;

@@ -140,8 +140,9 @@ private:
     void show_stopped_upload_end(pellix::StoppedWriteEnd end, bool plan_left = false);
     // Tells on the bar that files of the collector lost their data, unless it tells a failure.
     void show_lost_data();
-    // Takes back a bar that tells of a stopped upload a reading could not end, once none is left,
-    // or of files that lost their data or a collector not read.
+    // A reading that found nothing of a stopped upload: a plain one empties the bar; one right after
+    // an upload takes back only a bar that tells of a stopped upload a reading could not end, or of
+    // files that lost their data or a collector not read.
     void clear_reading_end();
     // Says over the empty collector table, after a listing of `volumes` found no collector, that
     // none is connected and how one is found; hidden while one is listed.

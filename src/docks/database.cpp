@@ -238,11 +238,16 @@ void DatabaseDock::set_model(ProjectTreeModel* model)
     QItemSelectionModel* old_selection = structure_view_->selectionModel();
     if (old_selection)
         disconnect(old_selection, nullptr, this, nullptr);
+    // With no project the commands on an object of its tree are grey; expanding and collapsing the
+    // whole tree stay, and say that there is none, and the filter and the link switch are kept for
+    // the next project.
     if (!model) {
         structure_view_->setModel(nullptr);
         structure_view_->setEnabled(false);
         model_ = nullptr;
         proxy_model_ = nullptr;
+        for (QAction* action : {expand_recursively_action_, edit_action_, delete_action_, create_action_})
+            action->setEnabled(false);
     } else {
         model_ = model;
         proxy_model_ = new ProjectTreeSortFilterProxy(filter_settings_);
@@ -458,12 +463,22 @@ void DatabaseDock::expand_recursively_pressed()
 
 void DatabaseDock::expand_all_pressed()
 {
+    if (!model_)
+        tell_no_project(tr("Expand All"));
     structure_view_->expandAll();
 }
 
 void DatabaseDock::collapse_all_pressed()
 {
+    if (!model_)
+        tell_no_project(tr("Collapse All"));
     structure_view_->collapseAll();
+}
+
+void DatabaseDock::tell_no_project(const QString& command)
+{
+    prompts().information(this, command, tr("No project is open: the tree of its structure is shown here once a "
+                                            "project is opened."));
 }
 
 void DatabaseDock::create_pressed()

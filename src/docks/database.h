@@ -49,8 +49,8 @@ public:
     QAction* delete_action() const { return delete_action_; }
     QAction* create_action() const { return create_action_; }
 
-    // The controller's project tree, or nullptr (no project open). The previous proxy and its
-    // selection model go with deleteLater.
+    // The controller's project tree, or nullptr (no project open: the commands on an object of the
+    // tree are grey). The previous proxy and its selection model go with deleteLater.
     void set_model(ProjectTreeModel* model);
 
     // The menu for a request at `point` (viewport coordinates), built but not run; the caller owns it.
@@ -126,6 +126,8 @@ private:
     void edit_for(const RowObject& row);
     // Copy, paste or delete for a key; whether it was one of theirs.
     bool take_key(const QKeyEvent& event);
+    // Says, under the command's name, that there is no tree while no project is open.
+    void tell_no_project(const QString& command);
 
     ProjectFilterSettings filter_settings_;
     ProjectTreeModel* model_ = nullptr;

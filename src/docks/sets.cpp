@@ -64,6 +64,8 @@ void SetsDock::set_model(SetsTableModel* model)
         proxy_model_->setSourceModel(model);
     }
     table_view_->setModel(proxy_model_);
+    // Grey without a project, as the other panels' lists.
+    table_view_->setEnabled(proxy_model_ != nullptr);
     if (old_selection && old_selection != table_view_->selectionModel())
         old_selection->deleteLater();
     if (old_proxy)

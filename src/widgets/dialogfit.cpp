@@ -2,10 +2,12 @@
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -19,6 +21,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <utility>
 
 namespace tervalis {
 namespace {
@@ -42,6 +45,13 @@ QStringList column_samples()
             locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat)};
 }
 
+// A size below a kilobyte, in words: Qt writes one unit for every count ("200 байты"), where a
+// language counts in forms of its own ("1 байт", "2 байта", "200 байт").
+QString bytes_text(qint64 bytes)
+{
+    return QCoreApplication::translate("tervalis::FileDialog", "%n byte(s)", nullptr, int(bytes));
+}
+
 // The file model's rows with a file's size and every date written in the default locale.
 class LocaleColumns : public QIdentityProxyModel {
 public:
@@ -58,8 +68,12 @@ public:
         // A folder has no size written.
         if (files->isDir(source))
             return QIdentityProxyModel::data(index, role);
-        // "МБ" in Russian, where the binary units' symbols would be Latin.
-        return QLocale().formattedDataSize(files->size(source), 2, QLocale::DataSizeTraditionalFormat);
+        // "МБ" in Russian, where the binary units' symbols would be Latin; bytes below a kilobyte
+        // as the traditional format counts them.
+        const qint64 size = files->size(source);
+        if (size < 1024)
+            return bytes_text(size);
+        return QLocale().formattedDataSize(size, 2, QLocale::DataSizeTraditionalFormat);
     }
 };
 
@@ -68,9 +82,22 @@ public:
     explicit FileDialogFit(QFileDialog& dialog) : QObject(&dialog), dialog_(dialog)
     {
         dialog.installEventFilter(this);
-        if (auto* model = dialog.findChild<QFileSystemModel*>())
-            connect(model, &QFileSystemModel::directoryLoaded, this,
-                    [this] { QTimer::singleShot(0, this, [this] { fit(); }); });
+        // The shown folder's entries come as it is read and again as it changes, and another filter
+        // chosen shows others, sorting them in: the columns are fitted again each time. Other
+        // folders the model watches change too (the temporary folder, all the time).
+        if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+            connect(model, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+                if (shown(path))
+                    fit_soon();
+            });
+            connect(model, &QAbstractItemModel::layoutChanged, this,
+                    [this, model](const QList<QPersistentModelIndex>& parents) {
+                        if (parents.isEmpty() || std::any_of(parents.begin(), parents.end(), [&](const auto& parent) {
+                                return shown(model->filePath(parent));
+                            }))
+                            fit_soon();
+                    });
+        }
     }
 
 protected:
@@ -82,6 +109,19 @@ protected:
     }
 
 private:
+    bool shown(const QString& path) const { return QFileInfo(path) == QFileInfo(dialog_.directory().absolutePath()); }
+
+    // Once for all that changed before the event loop runs again.
+    void fit_soon()
+    {
+        if (std::exchange(fit_pending_, true))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            fit_pending_ = false;
+            fit();
+        });
+    }
+
     void fit()
     {
         auto* tree = dialog_.findChild<QTreeView*>();
@@ -97,7 +137,9 @@ private:
             if (header->isSectionHidden(column))
                 continue;
             const QString sample = samples.value(column);
-            const int width = std::max({header->sectionSizeHint(column), view->sizeHintForColumn(column),
+            // Never narrower than it is: what a later change asks for comes on top of what was there.
+            const int width = std::max({header->sectionSize(column), header->sectionSizeHint(column),
+                                        view->sizeHintForColumn(column),
                                         sample.isEmpty() ? 0 : metrics.horizontalAdvance(sample) + padding});
             if (header->sectionSize(column) != width)
                 header->resizeSection(column, width);
@@ -121,6 +163,7 @@ private:
     }
 
     QFileDialog& dialog_;
+    bool fit_pending_ = false;
 };
 
 }  // namespace

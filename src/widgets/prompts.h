@@ -39,7 +39,8 @@ public:
 
     // File choosers on Qt's own dialog; an empty answer means cancelled. `filters` are
     // translated filters, each "Name (*.a *.b)" (see file_filters). Saving asks before
-    // overwriting.
+    // overwriting. A saving chooser's `directory` may end in a file name (one that is no folder):
+    // it starts in that folder with the name filled in.
     virtual QString open_file(QWidget* parent, const QString& caption, const QString& directory,
                               const QStringList& filters, QString* selected_filter = nullptr) = 0;
     virtual QStringList open_files(QWidget* parent, const QString& caption, const QString& directory,

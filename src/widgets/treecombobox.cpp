@@ -51,6 +51,8 @@ void TreeComboBox::set_model(QAbstractItemModel* model)
     if (old_selection && old_selection != tree_view_->selectionModel())
         old_selection->deleteLater();
     model_ = model;
+    // Without a model the popup has nothing to offer.
+    setEnabled(model != nullptr);
 }
 
 void TreeComboBox::remove_model()

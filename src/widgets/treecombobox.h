@@ -25,9 +25,9 @@ class TreeComboBox : public QComboBox {
 public:
     explicit TreeComboBox(QWidget* parent = nullptr);
 
-    // Installs `model` (nullptr: none) and takes it over: the model installed before is deleted
-    // when control returns to the event loop, with the tree view's old selection model. Pass a new
-    // proxy made for this box, never a shared tree model.
+    // Installs `model` (nullptr: none, and the box is grey) and takes it over: the model installed
+    // before is deleted when control returns to the event loop, with the tree view's old selection
+    // model. Pass a new proxy made for this box, never a shared tree model.
     void set_model(QAbstractItemModel* model);
     QAbstractItemModel* installed_model() const { return model_; }
 

@@ -9,7 +9,7 @@
 TEST(ProgramFolder, HoldsTheResourcesBesideTheExecutable)
 {
     const QDir bin(tervalis::testing::bin_dir());
-    for (const char* entry : {"tervalis", "icon.png", "lang/ru_RU.qm", "images/halvorn-logo.svg",
+    for (const char* entry : {"tervalis", "icon.png", "lang/ru_RU.qm", "lang/en_US.qm", "images/halvorn-logo.svg",
                               "images/icons", "images/theme", "images/reports", "fonts/DejaVuSans.ttf"})
         EXPECT_TRUE(QFileInfo::exists(bin.filePath(QString::fromLatin1(entry)))) << entry;
 }

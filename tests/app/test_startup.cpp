@@ -24,6 +24,8 @@
 namespace tervalis {
 namespace {
 
+// Fault: the English interface had no catalogue of its own, and its texts that count read "(s)"
+// ("1 unit(s)"). English has its plural forms, as Russian has its own.
 TEST(Translations, RussianUnlessEnglishIsChosen)
 {
     struct Case {
@@ -31,12 +33,15 @@ TEST(Translations, RussianUnlessEnglishIsChosen)
         bool lang_folder_present;
         bool translated;
         bool error;
+        const char* one;    // "%n unit(s)" of 1
+        const char* three;  // of 3
     };
     const Case cases[] = {
-        {"en_US", true, false, false},
-        {"ru_RU", true, true, false},
-        {"de_DE", true, true, false},
-        {"ru_RU", false, false, true},
+        {"en_US", true, false, false, "1 unit", "3 units"},
+        {"ru_RU", true, true, false, "1 агрегат", "3 агрегата"},
+        {"de_DE", true, true, false, "1 агрегат", "3 агрегата"},
+        {"ru_RU", false, false, true, "1 unit(s)", "3 unit(s)"},
+        {"en_US", false, false, true, "1 unit(s)", "3 unit(s)"},
     };
     const QString lang_dir = testing::bin_dir() + QStringLiteral("/lang");
     for (const Case& c : cases) {
@@ -48,6 +53,11 @@ TEST(Translations, RussianUnlessEnglishIsChosen)
         const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
         // Fault: the file dialog called a folder "Folder", a text no catalogue of Qt translates.
         const QString folder = QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath()));
+        const auto units = [](int n) {
+            return QCoreApplication::translate("tervalis::PellixManagerDialog", "%n unit(s)", nullptr, n);
+        };
+        const QString one = units(1);
+        const QString three = units(3);
         for (QTranslator* translator : installed) {
             QCoreApplication::removeTranslator(translator);
             delete translator;
@@ -55,6 +65,8 @@ TEST(Translations, RussianUnlessEnglishIsChosen)
         EXPECT_EQ(logging, c.translated ? QStringLiteral("Ошибка разбора конфигурации") : QStringLiteral("Config parsing error"));
         EXPECT_EQ(cancel, c.translated ? QStringLiteral("Отмена") : QStringLiteral("Cancel"));
         EXPECT_EQ(folder, c.translated ? QStringLiteral("Папка") : QStringLiteral("Folder"));
+        EXPECT_EQ(one, QString::fromUtf8(c.one));
+        EXPECT_EQ(three, QString::fromUtf8(c.three));
         EXPECT_EQ(log.lines(), c.error ? QStringList{QStringLiteral("ERROR:root:Translation loading error")} : QStringList());
     }
 }

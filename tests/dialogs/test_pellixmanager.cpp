@@ -837,6 +837,16 @@ TEST_F(PellixManagerTransferTest, TheBarAndTheLastLinesTellHowAStoppedUploadEnde
             EXPECT_EQ(highlight, error);
             EXPECT_FALSE(spec->is_locked());
         }
+        if (c.end == End::FINISHED || c.end == End::UNDONE) {
+            // Fault: a plain reading of the collector after the finish or the undo kept the full bar
+            // or the red "Upload undone" of the reading before. It sets the bar for itself.
+            const int plain = d->log_list->count();
+            d->device_widget->reload_button->click();
+            EXPECT_EQ(log_of(*d).mid(plain).filter(QStringLiteral("upload")), QStringList());
+            EXPECT_EQ(bar.value(), 0);
+            EXPECT_EQ(bar.text(), QStringLiteral("0%"));
+            EXPECT_EQ(bar.palette().color(QPalette::Highlight), d->palette().color(QPalette::Highlight));
+        }
         if (c.end == End::NEITHER) {
             // The upload refused after its own reading of the collector shows how that reading ended.
             d->upload_database();

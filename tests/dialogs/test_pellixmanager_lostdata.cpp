@@ -153,7 +153,8 @@ TEST_F(LostDataTest, TheBarTellsWhatAReadingFoundAsItsLineDoes)
         QString ru_line;
     };
     const std::vector<Case> cases{
-        {"plain", [](LostDataTest&) {}, "100%", "100%", false, {}, {}},
+        // A plain reading sets the bar for itself: the upload's full bar is not kept.
+        {"plain", [](LostDataTest&) {}, "0%", "0%", false, {}, {}},
         {"marks alone", [](LostDataTest& t) { collector::write_file(t.root, QStringLiteral("POINTS.TVA"), {}); }, "0%",
          "0%", false, {}, {}},
         // Fault: with a copy on its way back beside the marks, the bar ended blue at 100 % and the line said

@@ -185,10 +185,12 @@ TEST_F(ReportsDialogTest, WithoutADocumentsFolderThePathProposedLiesInTheHomeFol
 
     prompts_->answer_cancel();
     d->output_groupbox->path_button->click();
-    EXPECT_EQ(prompts_->asked.back().directory, QDir::homePath());
+    EXPECT_EQ(prompts_->asked.back().directory, proposed);
     ASSERT_TRUE(QFile::remove(proposed));
 }
 
+// Fault: the chooser opened with an empty name, not the one the dialog suggested. It starts in the
+// documents folder with the name of the path shown.
 TEST_F(ReportsDialogTest, ChooserStartsInDocumentsAddsTheExtensionAndItsCancelChangesNothing)
 {
     const auto d = dialog();
@@ -196,6 +198,7 @@ TEST_F(ReportsDialogTest, ChooserStartsInDocumentsAddsTheExtensionAndItsCancelCh
     prompts_->answer_cancel();
     d->output_groupbox->path_button->click();
     EXPECT_EQ(d->output_groupbox->path_edit->text(), before);
+    EXPECT_EQ(prompts_->asked.back().directory, documents(QStringLiteral("report_250307_090502.docx")));
 
     const QString folder = test_home() + QStringLiteral("/out");
     struct Case {
@@ -209,10 +212,16 @@ TEST_F(ReportsDialogTest, ChooserStartsInDocumentsAddsTheExtensionAndItsCancelCh
         d->output_groupbox->path_button->click();
         EXPECT_EQ(d->output_groupbox->path(), c.path);
     }
+    // The name chosen last, wherever its folder, is suggested in the documents folder.
     const ScriptedPrompts::Asked& asked = prompts_->asked.back();
     EXPECT_EQ(asked.kind, ScriptedPrompts::Kind::SAVE_FILE);
-    EXPECT_EQ(asked.directory, documents_location());
+    EXPECT_EQ(asked.directory, documents(QStringLiteral("b.DOCX")));
     EXPECT_EQ(asked.detail, QStringLiteral("Report (*.docx)"));
+    // A path emptied by hand suggests no name.
+    d->output_groupbox->path_edit->clear();
+    prompts_->answer_cancel();
+    d->output_groupbox->path_button->click();
+    EXPECT_EQ(prompts_->asked.back().directory, documents_location());
 }
 
 TEST_F(ReportsDialogTest, ATypedPathIsWrittenToAndARelativeOneLiesInDocuments)

@@ -323,6 +323,49 @@ TEST_F(DatabaseDockTest, CommandsFollowTheKindOfTheCurrentRow)
     }
 }
 
+// Fault: with no project open the dock's Create ("+") looked live and did nothing, as did Edit,
+// Delete and Expand Recursively once a project whose unit was current had been closed. They are
+// grey while there is no tree; Expand All and Collapse All, which the panel keeps, say that there is
+// none; the filter and the link switch stay, for the next project.
+TEST_F(DatabaseDockTest, WithoutAProjectTheCommandsOnAnObjectAreGreyAndExpandingSaysThereIsNoTreeNoProjectFault)
+{
+    dock.structure_view()->setCurrentIndex(view_index(unit));
+    ASSERT_TRUE(dock.create_action()->isEnabled());
+    DatabaseDock fresh;
+    dock.set_model(nullptr);
+    for (DatabaseDock* without : {&fresh, &dock}) {
+        SCOPED_TRACE(without == &fresh ? "never a project" : "its project closed");
+        for (QAction* grey : {without->create_action(), without->edit_action(), without->delete_action(),
+                              without->expand_recursively_action()}) {
+            SCOPED_TRACE(grey->text().toStdString());
+            EXPECT_FALSE(grey->isEnabled());
+        }
+        for (QAction* live : {without->filter_action(), without->link_selection_action(), without->expand_all_action(),
+                              without->collapse_all_action()})
+            EXPECT_TRUE(live->isEnabled()) << live->text().toStdString();
+        prompts->asked.clear();
+        without->expand_all_action()->trigger();
+        without->collapse_all_action()->trigger();
+        ASSERT_EQ(prompts->asked.size(), 2U);
+        for (const auto& [asked, title] : {std::pair{prompts->asked[0], QStringLiteral("Expand All")},
+                                           std::pair{prompts->asked[1], QStringLiteral("Collapse All")}}) {
+            EXPECT_EQ(asked.kind, ScriptedPrompts::Kind::INFORMATION);
+            EXPECT_EQ(asked.title, title);
+            EXPECT_EQ(asked.text, QStringLiteral("No project is open: the tree of its structure is shown here once a "
+                                                 "project is opened."));
+        }
+    }
+    // A project again: the commands follow its tree, and expanding says nothing.
+    dock.set_model(control().project_model());
+    EXPECT_FALSE(dock.create_action()->isEnabled());
+    dock.structure_view()->setCurrentIndex(view_index(nullptr));
+    EXPECT_TRUE(dock.create_action()->isEnabled());
+    prompts->asked.clear();
+    dock.expand_all_action()->trigger();
+    dock.collapse_all_action()->trigger();
+    EXPECT_TRUE(prompts->asked.empty());
+}
+
 TEST_F(DatabaseDockTest, MenuByTheRowUnderTheCursor)
 {
     const QStringList tail{"Copy", "Paste", "Delete", "|"};

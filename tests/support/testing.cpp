@@ -77,13 +77,13 @@ OtherProcess::~OtherProcess()
         waitpid(child_, nullptr, 0);
 }
 
-RussianTranslation::RussianTranslation() : translator_(new QTranslator)
+Translation::Translation(const QString& language) : translator_(new QTranslator)
 {
-    loaded_ = translator_->load(bin_dir() + QStringLiteral("/lang/ru_RU.qm")) &&
+    loaded_ = translator_->load(bin_dir() + QStringLiteral("/lang/") + language + QStringLiteral(".qm")) &&
               QCoreApplication::installTranslator(translator_);
 }
 
-RussianTranslation::~RussianTranslation()
+Translation::~Translation()
 {
     QCoreApplication::removeTranslator(translator_);
     delete translator_;

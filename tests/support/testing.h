@@ -55,16 +55,24 @@ private:
     bool holding_ = false;
 };
 
-// Installs a Russian translator for the life of the guard; loaded() is false without the file.
-class RussianTranslation {
+// Installs the program's translator of a language ("ru_RU", or "en_US", whose catalogue holds
+// the English plural forms alone) for the life of the guard; loaded() is false without the file.
+class Translation {
 public:
-    RussianTranslation();
-    ~RussianTranslation();
+    explicit Translation(const QString& language);
+    ~Translation();
+    Translation(const Translation&) = delete;
+    Translation& operator=(const Translation&) = delete;
     bool loaded() const { return loaded_; }
 
 private:
     QTranslator* translator_;
     bool loaded_;
+};
+
+class RussianTranslation : public Translation {
+public:
+    RussianTranslation() : Translation(QStringLiteral("ru_RU")) {}
 };
 
 // A Russian translator for the life of the result where russian is set; none in English.

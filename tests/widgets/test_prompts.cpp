@@ -14,6 +14,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QStyle>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <map>
 
 namespace tervalis {
 namespace {
@@ -148,49 +150,142 @@ TEST(QtPrompts, TheFileDialogsShowTheirColumnsWhole)
     }
 }
 
+// Fault: the type column was fitted to the entries a folder showed as it was read, and cut those a
+// filter chosen then showed ("Текс…мент" for "Текстовый документ", "Any files (*)" chosen after the
+// project filter). It is fitted again as entries come.
+TEST(QtPrompts, TheFileDialogsTypeColumnFitsTheEntriesAnotherFilterShows)
+{
+    const QString folder = testing::test_home() + QStringLiteral("/typed");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"plant.tvp", "notes.txt", "picture.png", "report.docx", "sheet.xlsx", "page.html"}) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QStringList filters{QStringLiteral("Project (*.tvp)"), QStringLiteral("Any files (*)")};
+    QtPrompts qt;
+    for (const char* locale : {"ru_RU", "en_US"}) {
+        SCOPED_TRACE(locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        const auto check = [&](QFileDialog& dialog) {
+            auto* tree = dialog.findChild<QTreeView*>();
+            ASSERT_NE(tree, nullptr);
+            const QAbstractItemModel* shown = tree->model();
+            const auto typed = [&](int rows) {
+                if (shown->rowCount(tree->rootIndex()) != rows)
+                    return false;
+                for (int r = 0; r < rows; ++r)
+                    if (shown->index(r, 2, tree->rootIndex()).data().toString().isEmpty())
+                        return false;
+                return true;
+            };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return typed(1); }));
+            QTest::qWait(50);
+            dialog.selectNameFilter(filters[1]);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return typed(6); }));
+            QTest::qWait(50);
+            const QAbstractItemView* view = tree;
+            const QHeaderView* header = tree->header();
+            QStringList types;
+            for (int r = 0; r < shown->rowCount(tree->rootIndex()); ++r)
+                types << shown->index(r, 2, tree->rootIndex()).data().toString();
+            EXPECT_GE(header->sectionSize(2), view->sizeHintForColumn(2)) << types.join(", ").toStdString();
+            EXPECT_LE(header->length(), tree->viewport()->width());
+        };
+        inspect_modal<QFileDialog>([&] { qt.open_file(nullptr, QString(), folder, filters, nullptr); }, check);
+        inspect_modal<QFileDialog>([&] { qt.save_file(nullptr, QString(), folder, filters, nullptr); }, check);
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+// Fault: the report dialog's "Change" opened its chooser with an empty name, not the one it
+// suggested. A saving chooser given a path to a file not there yet starts in its folder with its
+// name filled in; one given a folder, with no name.
+TEST(QtPrompts, ASavingChooserGivenAFilesPathFillsInItsName)
+{
+    const QString folder = testing::test_home() + QStringLiteral("/suggested");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub.docx")));
+    QtPrompts qt;
+    const struct {
+        QString start;
+        QString folder;
+        QString name;
+    } cases[] = {
+        {folder + QStringLiteral("/report_250307_090502.docx"), folder, QStringLiteral("report_250307_090502.docx")},
+        {folder, folder, QString()},
+        {folder + QStringLiteral("/sub.docx"), folder + QStringLiteral("/sub.docx"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start.toStdString());
+        inspect_modal<QFileDialog>(
+            [&] { qt.save_file(nullptr, QString(), c.start, {QStringLiteral("Report (*.docx)")}, nullptr); },
+            [&](QFileDialog& dialog) {
+                EXPECT_EQ(dialog.directory().absolutePath(), c.folder);
+                auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                EXPECT_EQ(name->text(), c.name);
+            });
+    }
+}
+
 // Fault: in the Russian interface the file dialogs wrote their dates and sizes in English
 // ("30 Dec 2026 09:00:28", "4.88 KiB"): Qt's file model takes the system's locale. They are Qt's
-// own dialogs, written in the program's default locale, the interface language's.
+// own dialogs, written in the program's default locale, the interface language's. Fault: below a
+// kilobyte they wrote one word for every count ("200 байты", "1 bytes"); bytes are counted in the
+// language's plural forms.
 TEST(QtPrompts, TheFileDialogsWriteDatesAndSizesInTheInterfacesLanguage)
 {
     const QString folder = testing::test_home() + QStringLiteral("/dated");
     ASSERT_TRUE(QDir().mkpath(folder));
-    QFile file(folder + QStringLiteral("/plant.tvp"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(5000, 'x'));
-    ASSERT_TRUE(file.flush());
     const QDateTime written(QDate(2026, 12, 30), QTime(9, 0, 28));
-    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
-    file.close();
+    for (const auto& [name, size] : {std::pair{"plant.tvp", 5000}, std::pair{"b0", 0}, std::pair{"b1", 1},
+                                     std::pair{"b22", 22}, std::pair{"b200", 200}, std::pair{"b1023", 1023}}) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
     const struct {
         const char* locale;
-        const char* size;
+        std::map<QString, QString> sizes;
         const char* date;
-    } cases[] = {{"ru_RU", "4,88 кБ", "30.12.2026 09:00"}, {"en_US", "4.88 kB", "12/30/26 9:00 AM"}};
+    } cases[] = {{"ru_RU",
+                  {{"plant.tvp", "4,88 кБ"}, {"b0", "0 байт"}, {"b1", "1 байт"}, {"b22", "22 байта"},
+                   {"b200", "200 байт"}, {"b1023", "1023 байта"}},
+                  "30.12.2026 09:00"},
+                 {"en_US",
+                  {{"plant.tvp", "4.88 kB"}, {"b0", "0 bytes"}, {"b1", "1 byte"}, {"b22", "22 bytes"},
+                   {"b200", "200 bytes"}, {"b1023", "1023 bytes"}},
+                  "12/30/26 9:00 AM"}};
     QtPrompts qt;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
+        const testing::Translation translation(QString::fromLatin1(c.locale));
+        ASSERT_TRUE(translation.loaded());
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
         const auto check = [&](QFileDialog& dialog) {
             EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
             auto* tree = dialog.findChild<QTreeView*>();
             ASSERT_NE(tree, nullptr);
             const QAbstractItemModel* shown = tree->model();
-            const auto row = [&] {
+            const auto row = [&](const QString& file) {
                 for (int r = 0; r < shown->rowCount(tree->rootIndex()); ++r)
-                    if (shown->index(r, 0, tree->rootIndex()).data().toString() == QStringLiteral("plant.tvp"))
+                    if (shown->index(r, 0, tree->rootIndex()).data().toString() == file)
                         return r;
                 return -1;
             };
-            ASSERT_TRUE(QTest::qWaitFor([&] { return row() >= 0; }));
-            const QModelIndex name = shown->index(row(), 0, tree->rootIndex());
-            EXPECT_EQ(name.siblingAtColumn(1).data().toString(), QString::fromUtf8(c.size));
-            EXPECT_EQ(name.siblingAtColumn(3).data().toString(), QString::fromUtf8(c.date));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return row(QStringLiteral("b1023")) >= 0 && row("plant.tvp") >= 0; }));
+            for (const auto& [file, size] : c.sizes) {
+                ASSERT_GE(row(file), 0) << file.toStdString();
+                const QModelIndex name = shown->index(row(file), 0, tree->rootIndex());
+                EXPECT_EQ(name.siblingAtColumn(1).data().toString(), size);
+                EXPECT_EQ(name.siblingAtColumn(3).data().toString(), QString::fromUtf8(c.date));
+            }
         };
-        inspect_modal<QFileDialog>(
-            [&] { qt.save_file(nullptr, QString(), folder, {QStringLiteral("Project (*.tvp)")}, nullptr); }, check);
-        inspect_modal<QFileDialog>(
-            [&] { qt.open_file(nullptr, QString(), folder, {QStringLiteral("Project (*.tvp)")}, nullptr); }, check);
+        const QStringList filters{QStringLiteral("Project (*.tvp)"), QStringLiteral("All files (*)")};
+        QString every = filters[1];
+        inspect_modal<QFileDialog>([&] { qt.save_file(nullptr, QString(), folder, filters, &every); }, check);
+        inspect_modal<QFileDialog>([&] { qt.open_file(nullptr, QString(), folder, filters, &every); }, check);
     }
     QLocale::setDefault(QLocale::c());
 }

@@ -3,6 +3,7 @@
 #include "widgets/prompts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,7 +45,10 @@ QString OutputGroupbox::path() const
 void OutputGroupbox::change_path_pressed()
 {
     const QString filter = tr("Report") + QStringLiteral(" (*.") + file_extension_ + u')';
-    const QString chosen = prompts().save_file(this, tr("Report file"), documents_folder(), {filter});
+    // In the documents folder, the name shown suggested.
+    const QString name = QFileInfo(path()).fileName();
+    const QString start = name.isEmpty() ? documents_folder() : QDir(documents_folder()).filePath(name);
+    const QString chosen = prompts().save_file(this, tr("Report file"), start, {filter});
     if (!chosen.isEmpty())
         set_path(with_extension(chosen), file_extension_);
 }

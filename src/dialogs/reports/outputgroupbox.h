@@ -23,8 +23,8 @@ public:
     QString path() const;
     const QString& file_extension() const { return file_extension_; }
 
-    // Asks for a file with the save chooser, starting in the documents folder; a cancel changes
-    // nothing.
+    // Asks for a file with the save chooser, starting in the documents folder with the name of the
+    // path shown suggested; a cancel changes nothing.
     void change_path_pressed();
 
     QLineEdit* path_edit;

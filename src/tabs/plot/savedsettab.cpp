@@ -150,9 +150,23 @@ void SavedSetTabContent::replace_curves(
     }
 }
 
+QString SavedSetTabContent::no_project_text() const
+{
+    return set_type_ == SetType::ARRAY ? tr("No project is open: a comparison is saved as a set of the open project. "
+                                            "Open a project, then compare its measurements: this tab closes when "
+                                            "one is opened.")
+                                       : tr("No project is open: a trend is saved as a set of the open project. Open "
+                                            "a project, then follow its measurements: this tab closes when one is "
+                                            "opened.");
+}
+
 bool SavedSetTabContent::save_changes()
 {
     SavedSetNode& set = set_node();
+    // A tab opened while no project was open has nowhere to keep its set: said before a name is
+    // asked for.
+    if (!set.project() || set.project() != project_control().project())
+        throw Error(no_project_text());
     if (set.set_index()) {
         SetUpdate update;
         update.data_list = plot()->set_data_list();
@@ -200,8 +214,13 @@ void SavedSetTabContent::insert_data_slot(const QMimeData* mime_data)
 {
     run_user_action(tr("Drop"), [&] {
         const std::shared_ptr<BaseProject> project = project_control().project();
-        if (!project || !mime_data)
+        if (!mime_data)
             return;
+        // Measurements of another window of the program, dropped on a tab opened without a project.
+        if (!project || set_node().project() != project) {
+            prompts().warning(this, tr("Drop"), tr("No project is open: the dropped measurements cannot be added."));
+            return;
+        }
         DataListRecord dropped;
         try {
             dropped = clipboard_control().data_list_from_mime_data(*project, *mime_data);

@@ -26,7 +26,8 @@ public:
     DataList* data_list_widget() const { return data_list_widget_; }
 
     // The first save asks for the set's name (false, nothing stored, when cancelled or empty); a
-    // later one replaces the stored curves and empties the set's markers.
+    // later one replaces the stored curves and empties the set's markers. A tab of no project
+    // fails at once, saying why, without asking anything.
     bool save_changes() override;
     // A SetLink of the node's project object and set index.
     bool deletion_affected(const ChangedObject& deleted_object) const override;
@@ -56,6 +57,9 @@ protected:
     virtual void add_dropped(const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& keys) = 0;
     // Takes the deleted measurements off the curves, reading nothing of them.
     virtual void drop_deleted_data(const DeletedData& deleted) = 0;
+
+    // Why a tab opened while no project was open cannot be saved.
+    QString no_project_text() const;
 
     // The keys the capture specification holds in the node's project; read once per restore.
     const QSet<QString>& stored_keys(const std::shared_ptr<BaseCaptureSpecification>& spec);

@@ -58,6 +58,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QToolButton>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -196,12 +197,14 @@ TEST_F(MainWindowTest, MenusAsBuilt)
 }
 
 // Fault: with no project open "Save" and "Save All" looked live, and a new trend tab's Save asked
-// for a name only to say that no project was open. What cannot work without a project is grey;
-// the project commands and the new-tab commands stay, as the window's rules keep them.
+// for a name only to say that no project was open; so did the comparison tab's own Save button,
+// and the panels' choosers and the sets' list looked live. What cannot work without a project is
+// grey; the project commands and the new-tab commands stay, as the window's rules keep them, and a
+// new tab's own Save says at once, asking nothing, why it cannot save.
 TEST_F(MainWindowTest, WhatCannotWorkWithoutAProjectIsGreyAndTheRestStays)
 {
-    const ScopedInstance<DefaultTabs> trends{std::make_unique<DefaultTabs>(
-        std::initializer_list<DefaultTabs::Entry>{{NodeKind::DYNAMIC, &DynamicTabContent::kind}})};
+    const ScopedInstance<DefaultTabs> trends{std::make_unique<DefaultTabs>(std::initializer_list<DefaultTabs::Entry>{
+        {NodeKind::DYNAMIC, &DynamicTabContent::kind}, {NodeKind::COMPARISON, &ComparisonTabContent::kind}})};
     MainWindow window;
     const auto view_action = [&](const char* text) {
         for (QAction* action : window.view_menu()->actions())
@@ -225,12 +228,24 @@ TEST_F(MainWindowTest, WhatCannotWorkWithoutAProjectIsGreyAndTheRestStays)
         {"Open New Dynamic Tab", view_action("Open New Dynamic Tab"), true},
         {"Settings", window.settings_action(), true},
     };
+    const struct {
+        const char* name;
+        QWidget* widget;
+    } panels[] = {
+        {"Data chooser", window.data_dock()->top_combobox()},
+        {"Routes chooser", window.routes_dock()->top_combobox()},
+        {"Diagrams chooser", window.diagrams_dock()->top_combobox()},
+        {"Sets list", window.sets_dock()->table_view()},
+    };
     const auto states = [&](bool open) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (open ? ", project open" : ", no project"));
             ASSERT_NE(c.action, nullptr);
             EXPECT_EQ(c.action->isEnabled(), open || c.without_project);
         }
+        for (const auto& panel : panels)
+            EXPECT_EQ(panel.widget->isEnabled(), open) << panel.name << (open ? ", project open" : ", no project");
+        EXPECT_FALSE(window.database_dock()->create_action()->isEnabled());  // nothing current
     };
     states(false);
     window.open_project(paths[0]);
@@ -247,6 +262,30 @@ TEST_F(MainWindowTest, WhatCannotWorkWithoutAProjectIsGreyAndTheRestStays)
     window.save_action()->trigger();
     window.save_all_action()->trigger();
     EXPECT_TRUE(prompts->asked.empty());
+
+    // Its own Save, and a new comparison's, says why before it asks anything.
+    view_action("Open New Comparison Tab")->trigger();
+    const QList<TabWidget*> tabs = window.central_widget()->open_tabs();
+    ASSERT_EQ(tabs.size(), 2);
+    const QString trend = QStringLiteral("No project is open: a trend is saved as a set of the open project. Open a "
+                                         "project, then follow its measurements: this tab closes when one is opened.");
+    const QString comparison = QStringLiteral("No project is open: a comparison is saved as a set of the open "
+                                              "project. Open a project, then compare its measurements: this tab "
+                                              "closes when one is opened.");
+    for (TabWidget* tab : tabs) {
+        SCOPED_TRACE(tab->name().toStdString());
+        QToolButton* save = tab->toolbar()->save_button();
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(save->isEnabled());
+        prompts->asked.clear();
+        save->click();
+        ASSERT_EQ(prompts->asked.size(), 1U);
+        EXPECT_EQ(prompts->asked[0].kind, ScriptedPrompts::Kind::WARNING);
+        EXPECT_EQ(prompts->asked[0].title, QStringLiteral("Saving error"));
+        EXPECT_EQ(prompts->asked[0].text,
+                  dynamic_cast<ComparisonTabContent*>(tab->tab_content()) ? comparison : trend);
+    }
+    EXPECT_EQ(project_control().project(), nullptr);
 }
 
 // Fault: in the Russian interface the window's own menu of panels and tool bars said "Analytics",

@@ -5,6 +5,7 @@
 #include "plottabs_fixture.h"
 #include "tabs/comparison/comparison.h"
 #include "tabs/nodes/comparison.h"
+#include "utils/error.h"
 #include "widgets/plot/datalist.h"
 
 #include <QSignalSpy>
@@ -130,6 +131,34 @@ TEST_F(Comparison, SavingAsksForANameOnce)
     EXPECT_EQ(stored.data[0].data_index, wave_key);
     EXPECT_EQ(stored.data[1].data_index, spectrum_keys[2]);
     EXPECT_FALSE(tab.dirty());
+}
+
+// Fault: a comparison opened while no project was open asked for its set's name at its save, only
+// to say then that no project was open. It says why at once and asks nothing; a drop of another
+// window's measurements on it is told, not dropped silently.
+TEST_F(Comparison, ATabOfNoProjectSaysWhyItCannotSaveBeforeAskingAnythingNoProjectFault)
+{
+    ScriptedPrompts& asked = prompts.get();
+    ComparisonTabContent tab(std::make_shared<ComparisonNode>(std::shared_ptr<BaseProject>()));
+    asked.answer_text(QStringLiteral("pump"));
+    try {
+        tab.save_changes();
+        ADD_FAILURE() << "saved";
+    } catch (const Error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("No project is open: a comparison is saved as a set of "
+                                                              "the open project. Open a project, then compare its "
+                                                              "measurements: this tab closes when one is opened."));
+    }
+    EXPECT_EQ(asked.count(ScriptedPrompts::Kind::TEXT), 0);
+    EXPECT_EQ(asked.answers.size(), 1U);
+    EXPECT_EQ(project().get_set_indices_list().size(), 0);
+
+    const auto dropped = drag(spectra, {spectrum_keys[0]});
+    emit tab.data_list_widget()->insert_signal(dropped.get());
+    EXPECT_TRUE(tab.plot()->data().empty());
+    ASSERT_EQ(asked.asked.size(), 1U);
+    EXPECT_EQ(asked.asked[0].kind, ScriptedPrompts::Kind::WARNING);
+    EXPECT_EQ(asked.asked[0].text, QStringLiteral("No project is open: the dropped measurements cannot be added."));
 }
 
 TEST_F(Comparison, ANameOfBlanksIsAName)
