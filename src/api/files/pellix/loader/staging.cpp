@@ -67,7 +67,10 @@ qint64 room_needed(const QString& folder, qint64 block, const QList<Staged>& set
     const qint64 list = manifest_of(set, locks, over.has_value()).size();
     // The plan of the reading that ends a stop of it, of the files of the set and any others of
     // the folder a stop may leave.
-    qint64 needed = room(list) + room(plan_size_bound(set.size() + 8, list)) + block;
+    UploadLocks database = locks.value_or(UploadLocks{});
+    database.specs.clear();
+    const qint64 database_line = locks ? lines_of(database).size() : 0;
+    qint64 needed = room(list) + room(plan_size_bound(set.size() + 8, database_line)) + block;
     for (const Staged& file : set) {
         needed += room(file.now.size);
         if (file.before.size > 0 && !kept_by_stop(over, file.target))

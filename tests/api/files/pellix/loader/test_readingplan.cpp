@@ -110,11 +110,17 @@ QByteArray resealed(const QByteArray& text)
 // with how a reading that goes through ends it.
 struct StoppedReading {
     explicit StoppedReading(int moved, bool list = true, int round = 0)
+        : StoppedReading([&](const RemovableFolder& folder) { return stop_upload(folder, moved, list, round); })
+    {
+    }
+    // Of the stop that make leaves in the folder, away, returning the folder as its upload leaves
+    // it whole.
+    explicit StoppedReading(const std::function<Contents(const RemovableFolder& folder)>& make)
     {
         {
             const RemovableFolder folder;
             before = folder.before;
-            done = stop_upload(folder, moved, list, round);
+            done = make(folder);
             // Written, moved to its name, synced: pulled at the step after.
             EXPECT_TRUE(read_pulled_at(4, folder).pulled);
             left = Folder::contents_of(folder.away);
@@ -190,6 +196,12 @@ TEST(ReadingPlan, APlanChangedInAnyOfItsFieldsIsDamagedAndNothingIsRemovedDamage
         QByteArray from;
         QByteArray to;
     };
+    // What the collector keeps of the settings, which are not moved in yet.
+    const qsizetype kept_at = stopped.plan.indexOf("KEEPS\tGLOBALS.DAT\t");
+    ASSERT_GE(kept_at, 0);
+    const QByteArray kept_line = stopped.plan.mid(kept_at, stopped.plan.indexOf('\n', kept_at) + 1 - kept_at);
+    QByteArray kept_changed = kept_line;
+    kept_changed[kept_changed.size() - 2] = kept_line[kept_line.size() - 2] == '0' ? '1' : '0';
     const Change changes[] = {
         {"the state says a whole list where there was none", &unlisted, "STATE\t0\t", "STATE\t1\t"},
         {"the state says a damaged list", &stopped, "STATE\t1\t", "STATE\t2\t"},
@@ -197,9 +209,10 @@ TEST(ReadingPlan, APlanChangedInAnyOfItsFieldsIsDamagedAndNothingIsRemovedDamage
         {"the plan stays", &stopped, "SAY\tSTAYS\t0", "SAY\tSTAYS\t1"},
         {"what the stop left is kept", &stopped, "SAY\tKEPT\t0", "SAY\tKEPT\t1"},
         {"a file said lost", &stopped, "SAY\tLOST\t", "SAY\tLOST\tROUTES.DAT,"},
-        {"a capture specification to lock", &stopped, "SPEC\t2\t1\t3", "SPEC\t2\t1\t2"},
-        {"a capture specification not locked", &stopped, "SPEC\t2\t1\t3\n", ""},
+        {"the locks of another database", &stopped, "\nLOCK\t103487236997186\t", "\nLOCK\t103487236997187\t"},
+        {"the database said", &stopped, "SAY\tDATABASE\t103487236997186", "SAY\tDATABASE\t103487236997187"},
         {"the database locked", &stopped, "\nLOCK\t", "\nLOCKALL\t"},
+        {"what the collector keeps of a file", &stopped, kept_line, kept_changed},
         {"a step's target one bit off", &stopped, "\tGLOBALS.DAT\t\t", "\tGLOBALR.DAT\t\t"},
         {"a step's file one bit off", &stopped, "STEP\t0\tGLOBALS.TVS\t", "STEP\t0\tGLOBALR.TVS\t"},
         {"a step's kind", &stopped, "STEP\t0\t", "STEP\t1\t"},
@@ -268,20 +281,57 @@ QByteArray unchecked(const QByteArray& text, const QByteArray& head)
     return lines.join('\n') + "\nEND " + QByteArray::number(lines.size() - 1) + '\n';
 }
 
-// A plan, a list or a list of locks of the forms written before they had a checksum (a collector
-// may carry one) is read as it was: the plan of the first form holds the list's text.
-TEST(ReadingPlan, TheFormsWrittenBeforeTheChecksumAreStillRead)
+// The plan in the second form, written before plans held what the collector keeps of each file:
+// without those lines, and with the capture specifications of the locks it finishes after their
+// database.
+QByteArray of_second_form(const QByteArray& plan, const QList<std::array<std::uint16_t, 3>>& specs)
 {
-    const StoppedReading stopped(3);
     QList<QByteArray> lines;
-    for (const QByteArray& line : stopped.plan.split('\n'))
+    for (const QByteArray& line : plan.split('\n')) {
+        if (line.startsWith("KEEPS\t"))
+            continue;
+        lines << line;
+        if (line.startsWith("LOCK\t"))
+            for (const auto& [unit, point, spec] : specs)
+                lines << "SPEC\t" + QByteArray::number(unit) + '\t' + QByteArray::number(point) + '\t' +
+                             QByteArray::number(spec);
+    }
+    lines[0] = "TERVALIS READING PLAN 2";
+    return resealed(lines.join('\n'));
+}
+
+// The second form of the plan made first: its list's text in the plan, no checksum.
+QByteArray of_first_form(const QByteArray& second, const QByteArray& list)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray& line : second.split('\n'))
         if (line.startsWith("LIST"))
             continue;
         else if (line.startsWith("WORDS\tASIDE"))
-            lines << "WORDS\tLIST\t+" + stopped.left.at(manifest_name()).toPercentEncoding() << line;
+            lines << "WORDS\tLIST\t+" + list.toPercentEncoding() << line;
         else
             lines << line;
-    const QByteArray first = unchecked(lines.join('\n'), "TERVALIS READING PLAN 1");
+    return unchecked(lines.join('\n'), "TERVALIS READING PLAN 1");
+}
+
+// A plan, a list or a list of locks of the forms written before they had a checksum (a collector
+// may carry one) is read as it was: the plan of the first form holds the list's text; and so is a
+// plan of the form written before it held what the collector keeps of each file.
+TEST(ReadingPlan, TheFormsWrittenBeforeTheChecksumAreStillRead)
+{
+    const StoppedReading stopped(3);
+    const QByteArray second = of_second_form(stopped.plan, north_plant().specs);
+    const std::optional<ReadingPlan> of_second = detail::plan_in(second);
+    ASSERT_TRUE(of_second);
+    EXPECT_TRUE(of_second->checked);
+    EXPECT_FALSE(of_second->locks_of_list);
+    EXPECT_EQ(of_second->outcome.finished, north_plant());
+    const Read read_second = read_through(stopped.with_plan(second));
+    ASSERT_TRUE(read_second.note);
+    EXPECT_EQ(read_second.note->line, stopped.whole.note->line);
+    EXPECT_EQ(read_second.note->finished, north_plant());
+    EXPECT_EQ(differing(read_second.files, stopped.whole.files), QStringList());
+    const QByteArray first = of_first_form(second, stopped.left.at(manifest_name()));
     const std::optional<ReadingPlan> plan = detail::plan_in(first);
     ASSERT_TRUE(plan);
     EXPECT_FALSE(plan->checked);
@@ -300,6 +350,65 @@ TEST(ReadingPlan, TheFormsWrittenBeforeTheChecksumAreStillRead)
     for (const QByteArray head : {"TERVALIS LOCKS 1", "TERVALIS LOCKS 2"}) {
         fixture::write_file(folder.path(), locks_name(), unchecked(detail::locks_text({north_plant()}), head));
         EXPECT_EQ(noted_locks(folder.path(), {}), QList<UploadLocks>{north_plant()}) << head.toStdString();
+    }
+}
+
+// Fault: a plan's locks were checked against the list acted upon only for a whole list: the
+// database of a LOCKALL line changed and the plan sealed again was carried on, the set's capture
+// specifications left unlocked; and a plan of the first form was carried on with a SPEC line
+// changed, which locked a capture specification the collector does not hold and left one it holds
+// unlocked. Every lock a plan carries on is the list's, or every capture specification of the
+// database the list and the plan name, in every form.
+TEST(ReadingPlan, EveryLockAPlanCarriesOnIsTheListsInEveryFormPlanLocksFault)
+{
+    // All eight moved, the list cut after the line of its database: it locks every capture
+    // specification of that database the collector holds.
+    const StoppedReading damaged([](const RemovableFolder& folder) {
+        const Contents done = stop_upload(folder, 7);
+        const QDir dir(folder.away);
+        EXPECT_TRUE(QFile::remove(dir.filePath(QStringLiteral("GLOBALS.DAT"))));
+        EXPECT_TRUE(QFile::rename(dir.filePath(QStringLiteral("GLOBALS.TVS")), dir.filePath(QStringLiteral("GLOBALS.DAT"))));
+        const QByteArray list = read_file(dir.filePath(manifest_name()));
+        const qsizetype lock = list.indexOf("\nLOCK\t");
+        EXPECT_GT(lock, 0);
+        fixture::write_file(folder.away, manifest_name(), list.left(list.indexOf('\n', lock + 1) + 1));
+        return done;
+    });
+    ASSERT_EQ(damaged.whole.note->end, StoppedWriteEnd::FINISHED) << damaged.whole.note->line.toStdString();
+    ASSERT_TRUE(damaged.whole.note->finished);
+    ASSERT_TRUE(damaged.whole.note->finished->every_spec);
+    const StoppedReading whole(3);
+    ASSERT_EQ(whole.whole.note->finished, north_plant());
+    const QByteArray second = of_second_form(whole.plan, north_plant().specs);
+    const QByteArray first = of_first_form(second, whole.left.at(manifest_name()));
+    const QByteArray glid = QByteArray::number(fixture::project_glid);
+    const QByteArray other = QByteArray::number(fixture::project_glid + 1);
+    struct Change {
+        const char* name;
+        const StoppedReading* of;
+        QByteArray plan;
+        QList<std::pair<QByteArray, QByteArray>> changes;
+    };
+    const Change changes[] = {
+        {"the database of every capture specification", &damaged, damaged.plan,
+         {{"LOCKALL\t" + glid, "LOCKALL\t" + other}}},
+        {"the database of every capture specification, and the database said", &damaged, damaged.plan,
+         {{"LOCKALL\t" + glid, "LOCKALL\t" + other}, {"SAY\tDATABASE\t" + glid, "SAY\tDATABASE\t" + other}}},
+        {"the name of the database of every capture specification", &damaged, damaged.plan,
+         {{"LOCKALL\t" + glid + "\tNorth", "LOCKALL\t" + glid + "\tSouth"}}},
+        {"a capture specification to lock, of the second form", &whole, second, {{"SPEC\t2\t1\t3", "SPEC\t2\t1\t2"}}},
+        {"a capture specification not locked, of the second form", &whole, second, {{"SPEC\t2\t1\t3\n", ""}}},
+        {"a capture specification to lock, of the first form", &whole, first, {{"SPEC\t2\t1\t3", "SPEC\t2\t1\t2"}}},
+        {"a capture specification not locked, of the first form", &whole, first, {{"SPEC\t2\t1\t3\n", ""}}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        QByteArray changed = c.plan;
+        for (const auto& [from, to] : c.changes)
+            changed = replaced_once(changed, from, to);
+        const Contents files = c.of->with_plan(c.plan == first ? unchecked(changed, "TERVALIS READING PLAN 1")
+                                                                : resealed(changed));
+        expect_refused(files, read_through(files));
     }
 }
 

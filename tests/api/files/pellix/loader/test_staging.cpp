@@ -2392,13 +2392,16 @@ TEST(StoppedReading, APlanReadsBackWholeAndADamagedOrStrangeOneIsNotCarriedOn)
     EXPECT_EQ(back->outcome.unchecked, plan.outcome.unchecked);
     EXPECT_EQ(back->outcome.changed_since, QStringList());
     EXPECT_EQ(back->outcome.database, plan.outcome.database);
-    EXPECT_EQ(back->outcome.finished, plan.outcome.finished);
+    // Of the locks finished, the database: their capture specifications are the list's.
+    UploadLocks database = *plan.outcome.finished;
+    database.specs.clear();
+    EXPECT_EQ(back->outcome.finished, database);
     EXPECT_TRUE(back->keep);
     for (qsizetype size = 0; size < text.size(); ++size)
         EXPECT_FALSE(detail::plan_in(text.left(size))) << size;
     for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char*>>{
              {"STEP\t0", "STEP\t99"}, {"SAY\tEND\t1", "SAY\tEND\t9"}, {"SAY\tKEPT\t0", "SAY\tKEPT\tx"},
-             {"SAY\tDATABASE\t", "SAY\tDATABASES\t"}, {"READING PLAN 2", "READING PLAN 3"}}) {
+             {"SAY\tDATABASE\t", "SAY\tDATABASES\t"}, {"READING PLAN 3", "READING PLAN 4"}}) {
         QByteArray changed = text;
         ASSERT_TRUE(changed.contains(from)) << from;
         changed.replace(from, to);
