@@ -470,6 +470,81 @@ TEST(ReadingPlan, AnotherStopsPlanIsNotCarriedOnForeignPlanFault)
     }
 }
 
+// The folder of the stop that make leaves, once a reading of it stopped when it had removed
+// everything of the stop but its plan.
+Contents cleaned_to_the_plan(const std::function<Contents(const RemovableFolder&)>& make)
+{
+    for (int n = 1;; ++n) {
+        const RemovableFolder folder;
+        make(folder);
+        if (!read_pulled_at(n, folder).pulled) {
+            ADD_FAILURE() << "no reading stopped with its plan alone left";
+            return {};
+        }
+        QStringList left = leftovers(folder.away);
+        left.removeAll(locks_name());
+        if (left == QStringList{plan_name})
+            return Folder::contents_of(folder.away);
+    }
+}
+
+// Three of the upload's files moved, then its staged TRAINS.TVS lost: it is undone.
+Contents stop_undone(const RemovableFolder& folder)
+{
+    const Contents done = stop_upload(folder, 3);
+    EXPECT_TRUE(QFile::remove(QDir(folder.away).filePath(QStringLiteral("TRAINS.TVS"))));
+    return done;
+}
+
+// Nothing of the upload moved, then the settings changed: it is undone, the files left as found.
+Contents stop_changed_since(const RemovableFolder& folder)
+{
+    const Contents done = stop_upload(folder, 0);
+    GlobalSettings settings(folder.away);
+    settings.load_file();
+    settings.entries()[0]->container().no_tl = 42;
+    fixture::write_file(folder.away, QStringLiteral("GLOBALS.DAT"), settings.encode());
+    return done;
+}
+
+// Fault: a reading that removed what a stop left was stopped before its last step, only its plan
+// left beside the record files, and the plan of another stop of the same upload (the same list,
+// its checksum in the plan) was put in its place: the next reading carried it on, saying
+// "finished: its 8 files are in place" over a set whole old, and locking, or "undone" over a set
+// whole new, every file that differed taken as the collector's. A folder that holds neither what
+// the plan found nor what it leaves, nor what the collector writes over that, is not carried on.
+TEST(ReadingPlan, AnotherStopsPlanInAFolderCleanedToThePlanAloneIsNotCarriedOnForeignPlanFault)
+{
+    const auto finished = [](const RemovableFolder& folder) { return stop_upload(folder, 3); };
+    struct Case {
+        const char* name;
+        std::function<Contents(const RemovableFolder&)> folder;
+        std::function<Contents(const RemovableFolder&)> plan;
+    };
+    const Case cases[] = {
+        {"a set finished, the plan of a stop undone", finished, stop_changed_since},
+        {"a set undone, the plan of a stop finished", stop_undone, finished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Contents files = cleaned_to_the_plan(c.folder);
+        ASSERT_TRUE(files.count(plan_name));
+        // Its own plan ends it as planned: nothing but the plan is left to remove.
+        const Read own = read_through(files);
+        ASSERT_TRUE(own.note);
+        EXPECT_NE(own.note->end, StoppedWriteEnd::LEFT) << own.note->line.toStdString();
+        const StoppedReading other(c.plan);
+        ASSERT_NE(other.whole.note->end, own.note->end);
+        ASSERT_EQ(detail::plan_in(other.plan)->words.list, detail::plan_in(files.at(plan_name))->words.list);
+        files[plan_name] = other.plan;
+        const Read read = read_through(files);
+        expect_refused(files, read);
+        EXPECT_FALSE(read.note->finished);
+        EXPECT_TRUE(read.note->line.contains(QStringLiteral("as neither that reading nor the collector changes them")))
+            << read.note->line.toStdString();
+    }
+}
+
 // The seeded mutations of a text: bits turned, bytes cut out or put in, the text cut short.
 QByteArray mutated(const QByteArray& text, std::mt19937& random)
 {

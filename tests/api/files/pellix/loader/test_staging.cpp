@@ -2280,6 +2280,59 @@ TEST(StoppedReading, AReadingStoppedAfterItsLastMoveEndsWhateverTheCollectorWrot
     }
 }
 
+// Fault: a reading stopped past its last move (at its removal of GLOBALS.TVR, or of its plan) was
+// carried on over any record file that read as whole records as if the collector had written it:
+// a backup put back, another collector's file, a file cut to whole records, another database's
+// set were kept under a blue "finished" or "undone", the copies and the list removed, nothing left
+// to go back to. Only what the collector could have written over what the plan leaves is its
+// write; anything else a person or another program did ends red, every file and copy kept, and the
+// line names each file changed.
+TEST(StoppedReading, WhatOnlyAPersonOrAnotherProgramCouldHaveWrittenEndsRedWithEveryCopyKeptPersonsChangeFault)
+{
+    for (const StopCase& c : stop_cases()) {
+        const RemovableFolder reference;
+        const Ended whole = read_through(c, reference);
+        ASSERT_TRUE(whole.note) << c.name;
+        const RemovableFolder counted;
+        const int last = last_move_step(c, counted);
+        int tried = 0;
+        for (int n = last + 1;; ++n) {
+            const RemovableFolder folder;
+            c.make(folder);
+            if (!read_pulled_at(n, folder).pulled)
+                break;
+            if (!QFileInfo::exists(QDir(folder.away).filePath(QStringLiteral("TVPLAN.TVM"))))
+                continue;
+            const Contents stopped = Folder::contents_of(folder.away);
+            for (const PersonsChange& change : persons_changes()) {
+                SCOPED_TRACE(::testing::Message() << c.name << ": pulled at step " << n << ", then " << change.name);
+                const auto changed = folder_of(stopped);
+                change.make(changed->path(), folder.before);
+                const Contents made = changed->contents();
+                const QStringList differ = records_differing(made, stopped, change.records);
+                if (differ.isEmpty())
+                    continue;
+                tervalis::testing::LogCapture log;
+                const auto again = loaded(changed->path());
+                const auto& note = again->stopped_write_note();
+                ASSERT_TRUE(note);
+                EXPECT_EQ(note->end, StoppedWriteEnd::LEFT) << note->line.toStdString();
+                EXPECT_TRUE(note->kept);
+                EXPECT_EQ(differing(changed->contents(), made), QStringList());
+                EXPECT_TRUE(note->line.contains(QStringLiteral("as neither that reading nor the collector changes them")))
+                    << note->line.toStdString();
+                for (const QString& name : differ)
+                    EXPECT_TRUE(note->line.contains(name)) << name.toStdString() << ": " << note->line.toStdString();
+                ++tried;
+            }
+        }
+        // A set left as it is may need no step, and no plan.
+        if (whole.note->end != StoppedWriteEnd::LEFT) {
+            EXPECT_GT(tried, 0) << c.name;
+        }
+    }
+}
+
 // Fault: a reading that ended a stopped upload but could not remove its plan (one I/O error), or
 // whose last sync was refused, said only "finished: its 8 files are in place", log.txt alone
 // telling that the plan stayed. Its line now says so, and the next reading removes the plan and
