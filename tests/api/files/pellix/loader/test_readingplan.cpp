@@ -43,7 +43,8 @@ UploadLocks north_plant()
 // place, the folder away; with its list of files lost where `list` is false; its records changed
 // as in the round given. Returns the folder as
 // the upload leaves it whole.
-Contents stop_upload(const RemovableFolder& folder, int moved, bool list = true, int round = 0)
+Contents stop_upload(const RemovableFolder& folder, int moved, bool list = true, int round = 0,
+                     const UploadLocks& locks = north_plant())
 {
     auto count = std::make_shared<int>(0);
     WriteSeams seams;
@@ -57,7 +58,7 @@ Contents stop_upload(const RemovableFolder& folder, int moved, bool list = true,
     const auto handler = loaded(folder.mount, seams);
     change(*handler, round);
     const Contents done = saved(folder.before, *handler);
-    EXPECT_THROW(handler->save_files(upload_files(*handler), {}, north_plant()), CollectorWriteError);
+    EXPECT_THROW(handler->save_files(upload_files(*handler), {}, locks), CollectorWriteError);
     if (!list) {
         EXPECT_TRUE(QFile::remove(QDir(folder.away).filePath(manifest_name())));
     }
@@ -545,6 +546,105 @@ TEST(ReadingPlan, AnotherStopsPlanInAFolderCleanedToThePlanAloneIsNotCarriedOnFo
     }
 }
 
+// Fault: an upload killed while it wrote its locks note left TVLOCK.TVN; its list cut, the
+// reading that finished it was stopped at its own rename of TVLOCK.TVN or the sync after it, and
+// the next reading said in red that the files changed other than by that reading (TVLOCK.TVN),
+// over a whole new set: the plan listed TVLOCK.TVN as a leftover it removes, not as the name its
+// own note step writes. The next reading carries it on to its end.
+TEST(ReadingPlan, AReadingStoppedInsideItsOwnLocksNoteIsCarriedOnLocksNoteFault)
+{
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "stopped at the sync after its rename" : "stopped at its rename");
+        const RemovableFolder folder;
+        {
+            WriteSeams seams;
+            seams.open = [&folder](const QString& path) -> std::unique_ptr<QFile> {
+                if (path.endsWith(QLatin1String("TVLOCK.TVN")))
+                    return std::make_unique<CutByRemoval>(path, folder);
+                return std::make_unique<QFile>(path);
+            };
+            const auto handler = loaded(folder.mount, seams);
+            change(*handler);
+            try {
+                handler->save_files(upload_files(*handler), {}, north_plant());
+            } catch (const Error&) {
+            }
+        }
+        ASSERT_TRUE(QFileInfo::exists(QDir(folder.away).filePath(QStringLiteral("TVLOCK.TVN"))));
+        const QString list_path = QDir(folder.away).filePath(manifest_name());
+        // Cut inside its third line of a file.
+        const QByteArray list = read_file(list_path);
+        const qsizetype lines = list.indexOf("\nLOCK\t");
+        ASSERT_GT(lines, 0);
+        qsizetype cut = list.indexOf('\n', lines + 1);
+        for (int line = 0; line < 3; ++line)
+            cut = list.indexOf('\n', cut + 1);
+        fixture::write_file(folder.away, manifest_name(), list.left(cut - 10));
+        ASSERT_TRUE(QDir().rename(folder.away, folder.mount));
+        bool stopped = false;
+        bool at_sync = false;
+        WriteSeams seams;
+        seams.move = [&](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+            if (!stopped && !renamed && from.endsWith(QLatin1String("TVLOCK.TVN"))) {
+                stopped = true;
+                folder.remove();
+                return SystemRefusal(ENOENT);
+            }
+            const std::optional<SystemRefusal> refused = default_move_file()(from, to);
+            at_sync = !stopped && renamed && from.endsWith(QLatin1String("TVLOCK.TVN"));
+            return refused;
+        };
+        seams.sync = [&](const QString& path) -> std::optional<SystemRefusal> {
+            if (!at_sync)
+                return sync_folder(path);
+            stopped = true;
+            at_sync = false;
+            folder.remove();
+            return SystemRefusal(ENOENT);
+        };
+        {
+            tervalis::testing::LogCapture log;
+            PellixHandler reading(folder.mount, seams);
+            try {
+                reading.load_database();
+            } catch (const Error&) {
+            }
+        }
+        ASSERT_TRUE(stopped);
+        ASSERT_TRUE(QFileInfo::exists(QDir(folder.away).filePath(plan_name)));
+        tervalis::testing::LogCapture log;
+        const auto again = loaded(folder.away);
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
+        ASSERT_TRUE(note.finished);
+        EXPECT_EQ(note.finished->glid, fixture::project_glid);
+        EXPECT_EQ(leftovers(folder.away), QStringList{locks_name()});
+        EXPECT_EQ(noted_locks(folder.away, {}).size(), 1);
+    }
+}
+
+// Fault: a reading that found nothing but a plan whose files all were as it leaves them removed
+// the plan and left TVLOCK.TVN, a locks note cut while it was written, and the next reading said
+// that files an upload left were removed. What a reading or the locks' upkeep writes on its way to
+// its name and the plan does not name goes with the plan, and is said.
+TEST(ReadingPlan, ALocksNoteCutBesideAPlanAloneGoesWithItLocksNoteFault)
+{
+    Contents files = cleaned_to_the_plan([](const RemovableFolder& folder) { return stop_upload(folder, 3); });
+    files[QStringLiteral("TVLOCK.TVN")] = QByteArray("TERVALIS LOCKS 3\nLOCK\t1");
+    const Read read = read_through(files);
+    ASSERT_TRUE(read.note);
+    EXPECT_EQ(read.note->end, StoppedWriteEnd::FINISHED) << read.note->line.toStdString();
+    EXPECT_TRUE(read.note->line.endsWith(QStringLiteral(
+        ". The plan TVPLAN.TVM that an earlier reading left on the collector is removed, and so is TVLOCK.TVN, left "
+        "beside it")))
+        << read.note->line.toStdString();
+    EXPECT_FALSE(read.files.count(plan_name));
+    EXPECT_FALSE(read.files.count(QStringLiteral("TVLOCK.TVN")));
+    const auto folder = folder_of(read.files);
+    EXPECT_FALSE(loaded(folder->path())->stopped_write_note());
+}
+
 // The seeded mutations of a text: bits turned, bytes cut out or put in, the text cut short.
 QByteArray mutated(const QByteArray& text, std::mt19937& random)
 {
@@ -870,8 +970,9 @@ TEST(ReadingPlan, APlanTakesNoMoreThanTheRoomAnUploadKeepsForItPlanRoomFault)
     for (const int moved : {0, 3, 5}) {
         const StoppedReading stopped(moved);
         const QStringList records = upload_names(*loaded(Folder().path()));
-        EXPECT_LE(stopped.plan.size(),
-                  detail::plan_size_bound(records.size(), stopped.left.at(manifest_name()).size()))
+        UploadLocks database = north_plant();
+        database.specs.clear();
+        EXPECT_LE(stopped.plan.size(), detail::plan_size_bound(records.size(), detail::lines_of(database).size()))
             << moved;
     }
     // The room an upload needs counts the plan.
@@ -886,6 +987,57 @@ TEST(ReadingPlan, APlanTakesNoMoreThanTheRoomAnUploadKeepsForItPlanRoomFault)
     const std::optional<UploadRoom> room = room_for_upload(folder.path(), planned, north_plant());
     ASSERT_TRUE(room);
     EXPECT_GE(room->needed, files + detail::plan_size_bound(planned.size(), 0));
+}
+
+// Fault unguarded: plan_size_bound without its part for each record file passed every test, none
+// building the largest plan a folder can give. Every record file of the folder with all five files
+// a stop and a reading leave beside it, the lists and plan being written beside them, a list with
+// long names whole or cut: the plan, in either language, takes no more than its bound.
+TEST(ReadingPlan, TheLargestPlanAFolderCanGiveIsWithinItsBoundPlanBoundFault)
+{
+    UploadLocks locks = north_plant();
+    locks.database = QStringLiteral("Северная площадка, цех № 4 — насосы и компрессоры").repeated(4);
+    locks.project = QStringLiteral("/home/инженер/Документы/Проекты вибродиагностики/").repeated(6) +
+                    QStringLiteral("Северная площадка.tvp");
+    UploadLocks database = locks;
+    database.specs.clear();
+    const qint64 database_line = detail::lines_of(database).size();
+    const QStringList records = [] {
+        const Folder folder;
+        PellixHandler handler(folder.path());
+        QStringList names;
+        for (const RecordFile* file : std::as_const(handler).files())
+            names.append(file->file_name());
+        return names;
+    }();
+    for (const bool russian : {false, true})
+        for (const int moved : {0, 3, 7})
+            for (const bool cut : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << (russian ? "in Russian, " : "") << moved << " moved"
+                                                  << (cut ? ", the list cut" : ""));
+                const auto translation = tervalis::testing::translation_for(russian);
+                const RemovableFolder folder;
+                stop_upload(folder, moved, true, 0, locks);
+                const QDir dir(folder.away);
+                if (cut) {
+                    const QByteArray list = read_file(dir.filePath(manifest_name()));
+                    fixture::write_file(folder.away, manifest_name(), list.left(list.size() * 2 / 3));
+                }
+                // Beside every record file, what a stop and a reading may leave: a copy of another
+                // record file's bytes where there is none.
+                const QByteArray other = read_file(dir.filePath(QStringLiteral("TRAINS.DAT")));
+                for (const QString& name : records)
+                    for (const QString& beside :
+                         {staged_name(name), replaced_name(name), mark_name(name), detail::back_name(name)})
+                        if (!QFileInfo::exists(dir.filePath(beside)))
+                            fixture::write_file(folder.away, beside, is_mark_name(beside) ? QByteArray() : other);
+                for (const char* stray : {"TVLOCK.TVN", "TVUPLOAD.TVN", "TVPLAN.TVN"})
+                    fixture::write_file(folder.away, QLatin1String(stray), QByteArray(40, 'x'));
+                ASSERT_TRUE(read_pulled_at(4, folder).pulled);
+                const QByteArray plan = read_file(dir.filePath(plan_name));
+                ASSERT_TRUE(detail::plan_in(plan));
+                EXPECT_LE(plan.size(), detail::plan_size_bound(records.size(), database_line));
+            }
 }
 
 // Where the plan cannot be written for want of room, the words say how much is needed and to free
