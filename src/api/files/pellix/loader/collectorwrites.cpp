@@ -118,10 +118,11 @@ std::optional<HeldByCollector> held_by_collector(const CollectorWrites& writes, 
     const qsizetype length = writes.record_length;
     if (writes.how != How::FIELDS || length <= 0 || bytes.size() % length != 0)
         return std::nullopt;
+    // Every record begins with its header.
     static const std::array<FieldPlace, 3> key_places = [] {
         std::array<FieldPlace, 3> places{};
         for (std::size_t i = 0; i < places.size(); ++i)
-            places[i] = *field_place<header_struct>(keys[i]);
+            places[i] = field_place<header_struct>(keys[i].substr(keys[i].find('.') + 1)).value();
         return places;
     }();
     QCryptographicHash keys_sum(QCryptographicHash::Sha256);

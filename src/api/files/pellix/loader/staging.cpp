@@ -466,6 +466,24 @@ QStringList stopped_write_files(const QString& folder, const QStringList& record
     return names;
 }
 
+LeftFile left_file_kind(const QString& name)
+{
+    const auto is = [&](const QString& other) { return name.compare(other, Qt::CaseInsensitive) == 0; };
+    if (is_staged_name(name))
+        return LeftFile::STAGED;
+    if (is_replaced_name(name))
+        return LeftFile::COPY;
+    if (is_mark_name(name))
+        return LeftFile::MARK;
+    if (detail::is_back_name(name))
+        return LeftFile::BACK;
+    if (is(detail::plan_file) || is(detail::new_plan_file))
+        return LeftFile::PLAN;
+    if (is(detail::new_locks_file))
+        return LeftFile::LOCKS;
+    return LeftFile::LIST;
+}
+
 std::optional<QString> settings_file_of(const QString& folder)
 {
     // The folder is listed once.

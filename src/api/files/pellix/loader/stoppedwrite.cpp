@@ -1517,9 +1517,13 @@ private:
             break;
         case StoppedWriteEnd::UNDONE:
         case StoppedWriteEnd::REMOVED:
-            if (said.state.files.isEmpty() && !said.manifest)
+            if (said.state.files.isEmpty() && !said.manifest && lists_set_aside().isEmpty())
                 parts.append(tr("Files an upload left on %1 are removed: nothing else of an upload is there")
                                  .arg(m_folder));
+            else if (said.state.files.isEmpty() && !said.manifest)
+                parts.append(tr("Files an upload left on %1 are removed; beside the files is still the list of an "
+                                "upload set aside as %2, which cannot be acted upon and goes with the next upload")
+                                 .arg(m_folder, lists_set_aside().join(QStringLiteral(", "))));
             else if (!plan.by_list)
                 parts.append(tr("Files left on %1 by a failed upload are removed").arg(m_folder));
             else if ((as_before = whole))
@@ -1611,6 +1615,16 @@ private:
         else if (!unchecked_lines(said).isEmpty())
             line += QStringLiteral(". ") + left_advice(false, database, said.database, {});
         return line;
+    }
+
+    // The lists set aside in the folder.
+    QStringList lists_set_aside() const
+    {
+        QStringList aside;
+        for (const QString& name : QDir(m_folder).entryList(QDir::Files))
+            if (is_set_aside_name(name))
+                aside.append(name);
+        return aside;
     }
 
     // The files of a set undone under a damaged list whose lines are lost and of which nothing

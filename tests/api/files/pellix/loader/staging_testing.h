@@ -279,6 +279,8 @@ struct PersonsChange {
     const char* name;
     QStringList records;
     std::function<void(const QString& folder, const Contents& before)> make;
+    // Why the reading says it is not the collector's, where the plan leaves every file new.
+    const char* why;
 };
 
 namespace between {
@@ -325,14 +327,16 @@ inline const QList<PersonsChange>& persons_changes()
     const QString routes = QStringLiteral("ROUTES.DAT");
     static const QList<PersonsChange> changes{
         {"MEASURES.DAT put back from a backup taken before the upload", {measures},
-         [=](const QString& folder, const Contents& before) { fixture::write_file(folder, measures, before.at(measures)); }},
+         [=](const QString& folder, const Contents& before) { fixture::write_file(folder, measures, before.at(measures)); },
+         "MEASURES.DAT is as it was before the upload"},
         {"GLOBALS.DAT put back from an older backup", {settings},
          [=](const QString& folder, const Contents&) {
              GlobalSettings file(folder);
              file.load_file();
              file.entries()[0]->container().no_tl = std::uint16_t(file.entries()[0]->container().no_tl + 3);
              fixture::write_file(folder, settings, file.encode());
-         }},
+         },
+         "GLOBALS.DAT changed in fields the collector does not write"},
         {"another collector's GLOBALS.DAT", {settings},
          [=](const QString& folder, const Contents&) {
              GlobalSettings file(folder);
@@ -340,22 +344,26 @@ inline const QList<PersonsChange>& persons_changes()
              file.entries()[0]->container().header.glid = fixture::device_glid + 0x100;
              file.entries()[0]->container().subversion = std::uint16_t(file.entries()[0]->container().subversion + 1);
              fixture::write_file(folder, settings, file.encode());
-         }},
+         },
+         "GLOBALS.DAT holds other records than the reading left in it"},
         {"another collector's MEASURES.DAT, of as many records", {measures},
          [=](const QString& folder, const Contents&) {
              fixture::write_file(folder, measures, another_databases_upload().at(measures));
-         }},
+         },
+         "MEASURES.DAT holds other records than the reading left in it"},
         {"MEASURES.DAT cut to whole records", {measures},
          [=](const QString& folder, const Contents&) {
              const QByteArray bytes = file_in(folder, measures);
              const qsizetype length = CaptureSpecs::record_bytes;
              fixture::write_file(folder, measures, bytes.left(bytes.size() / length / 2 * length));
-         }},
+         },
+         "the count of records in MEASURES.DAT is 4 where the reading left 9"},
         {"ROUTES.DAT cut to whole records", {routes},
          [=](const QString& folder, const Contents&) {
              const QByteArray bytes = file_in(folder, routes);
              fixture::write_file(folder, routes, bytes.left(Routes::record_bytes));
-         }},
+         },
+         "the count of records in ROUTES.DAT is 1 where the reading left 2"},
         {"MEASURES.DAT holding the records of one database of the collector's", {measures},
          [=](const QString& folder, const Contents&) {
              fixture::write_file(folder, measures,
@@ -363,17 +371,20 @@ inline const QList<PersonsChange>& persons_changes()
                                               [](qsizetype, QByteArrayView record) {
                                                   return glid_of(record) == fixture::project_glid;
                                               }));
-         }},
+         },
+         "the count of records in MEASURES.DAT is 4 where the reading left 9"},
         {"the eight files of a folder where another database was uploaded", upload_names(*loaded(Folder().path())),
          [=](const QString& folder, const Contents&) {
              const Contents other = another_databases_upload();
              for (const QString& name : upload_names(*loaded(Folder().path())))
                  fixture::write_file(folder, name, other.at(name));
-         }},
+         },
+         "DIAGRAMM.DAT is not a file the collector writes, and it changed"},
         {"MEASURES.DAT zeroed", {measures},
          [=](const QString& folder, const Contents&) {
              fixture::write_file(folder, measures, QByteArray(file_in(folder, measures).size(), 0));
-         }},
+         },
+         "MEASURES.DAT holds zero bytes only"},
         {"a date the collector writes in MEASURES.DAT made impossible", {measures},
          [=](const QString& folder, const Contents&) {
              QByteArray bytes = file_in(folder, measures);
@@ -383,7 +394,8 @@ inline const QList<PersonsChange>& persons_changes()
              std::memcpy(bytes.data() + bytes.size() - CaptureSpecs::record_bytes + qsizetype(prevts->offset),
                          impossible, sizeof impossible);
              fixture::write_file(folder, measures, bytes);
-         }},
+         },
+         "MEASURES.DAT does not read as whole records"},
     };
     return changes;
 }

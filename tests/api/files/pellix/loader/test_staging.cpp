@@ -2323,6 +2323,9 @@ TEST(StoppedReading, WhatOnlyAPersonOrAnotherProgramCouldHaveWrittenEndsRedWithE
                     << note->line.toStdString();
                 for (const QString& name : differ)
                     EXPECT_TRUE(note->line.contains(name)) << name.toStdString() << ": " << note->line.toStdString();
+                if (whole.note->end == StoppedWriteEnd::FINISHED) {
+                    EXPECT_TRUE(note->line.contains(QLatin1String(change.why))) << note->line.toStdString();
+                }
                 ++tried;
             }
         }
