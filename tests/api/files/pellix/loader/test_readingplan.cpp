@@ -468,6 +468,15 @@ TEST(ReadingPlan, AnotherStopsPlanIsNotCarriedOnForeignPlanFault)
         const Contents files = folder->with_plan(plan_of->plan);
         const Read read = read_through(files);
         expect_refused(files, read);
+        // What does not belong is the plan, not the stop's own files beside it.
+        ASSERT_TRUE(read.note);
+        const QString& line = read.note->line;
+        EXPECT_TRUE(line.contains(QStringLiteral("The plan TVPLAN.TVM that a reading left on <folder> is not of what the "
+                                                 "stopped upload left there: it does not name ")) ||
+                    line.contains(QStringLiteral("as neither that reading nor the collector changes them: ")))
+            << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("(TVPLAN.TVM)"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("other than by that reading ("))) << line.toStdString();
     }
 }
 

@@ -1436,6 +1436,16 @@ TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
              fixture::write_file(f, QStringLiteral("TVLOCK.TVN"), locks.left(30));
          },
          " are removed: nothing else of an upload is there", StoppedWriteEnd::REMOVED},
+        // Fault: said "nothing else of an upload is there" beside the list a reading set aside.
+        {"a list of locks being written, beside a list set aside",
+         [&](const QString& f) {
+             remove(f, QDir(f).entryList({"*.TVR"}, QDir::Files));
+             ASSERT_TRUE(QFile::rename(QDir(f).filePath(manifest_name()), QDir(f).filePath("TVUPL001.TVM")));
+             fixture::write_file(f, QStringLiteral("TVLOCK.TVN"), locks.left(30));
+         },
+         " are removed; beside the files is still the list of an upload set aside as TVUPL001.TVM, which cannot be "
+         "acted upon and goes with the next upload",
+         StoppedWriteEnd::REMOVED},
         {"the copies removed, the list not",
          [&](const QString& f) { remove(f, QDir(f).entryList({"*.TVR"}, QDir::Files)); },
          " had put its 8 files in place: its list of files, left on the collector, is removed"},
@@ -1459,6 +1469,9 @@ TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
         EXPECT_EQ(note.line, head + folder.away + c.line);
         EXPECT_EQ(note.end, c.end);
         EXPECT_FALSE(note.is_failure());
+        // A list set aside stays.
+        if (const QString aside = QDir(folder.away).filePath("TVUPL001.TVM"); QFileInfo::exists(aside))
+            done["TVUPL001.TVM"] = read_file(aside);
         EXPECT_EQ(differing(Folder::contents_of(folder.away), done), QStringList());
         EXPECT_EQ(again->pending_locks().size(), 1);
     }
