@@ -564,10 +564,10 @@ bool holds_together(const ReadingPlan& plan, const QStringList& record_names)
     // The locks of a set finished are noted by a step, and only they.
     if (noted != plan.outcome.finished.has_value())
         return false;
-    // Only a copy on its way back, and the locks note of the plan's own step, may be anything
-    // between; what the collector keeps is of a record file.
+    // Only a copy on its way back may be anything between; what the collector keeps is of a
+    // record file.
     for (const ChangedFile& file : plan.files) {
-        if (file.any_between && !(noted && same_name(file.name, new_locks_file)) &&
+        if (file.any_between &&
             !std::any_of(plan.steps.begin(), plan.steps.end(), [&](const PlanStep& step) {
                 return step.kind == Kind::COPY_BACK && step.back == file.name;
             }))

@@ -58,9 +58,9 @@ struct PlanStep {
 };
 
 // A file the plan changes, or whose copy or staged file it removes: as the reading found it and
-// as the plan leaves it. A target's bytes written beside it on their way back, and the locks note
-// the plan's own step writes, may be anything between. Of a record file whose fields the
-// collector writes, what the collector keeps of it as the plan leaves it.
+// as the plan leaves it. A target's bytes written beside it on their way back may be anything
+// between. Of a record file whose fields the collector writes, what the collector keeps of it as
+// the plan leaves it.
 struct ChangedFile {
     QString name;
     Listed before;

@@ -530,11 +530,6 @@ private:
             default: break;
             }
         }
-        // The locks note the plan's own step writes may be anything while it is written.
-        if (std::any_of(steps.begin(), steps.end(), [](const PlanStep& step) { return step.kind == Kind::NOTE_LOCKS; }))
-            for (const QString& name : std::as_const(names))
-                if (name.compare(new_locks_file, Qt::CaseInsensitive) == 0)
-                    between.append(name);
         // The bytes found, by their contents: what the collector keeps of a record file is taken
         // from those the plan leaves in it.
         QList<std::pair<Listed, const QByteArray*>> known;
@@ -950,8 +945,8 @@ private:
             left.line += QStringLiteral(". ") + left_advice(true, database, left.database, {});
             return left;
         }
-        // A plan of a form before this one listed the locks note its own step writes as a file
-        // that stays as found.
+        // The locks note its own step writes, which it may find left by an upload, may be anything
+        // between.
         if (std::any_of(plan->steps.begin(), plan->steps.end(),
                         [](const PlanStep& step) { return step.kind == PlanStep::Kind::NOTE_LOCKS; }))
             for (ChangedFile& file : plan->files)

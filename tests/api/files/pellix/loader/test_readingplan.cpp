@@ -633,6 +633,41 @@ TEST(ReadingPlan, AReadingStoppedInsideItsOwnLocksNoteIsCarriedOnLocksNoteFault)
     }
 }
 
+// Fault unguarded: a reading whose locks note could not be written went on to remove the list
+// that holds the capture specifications to lock, which a plan carried on takes from it: a stop
+// before its plan went then locked none of them. The list stays until the locks are noted: the
+// reading stops, and the next one ends it and notes them.
+TEST(ReadingPlan, ALockNoteRefusedStopsTheReadingBeforeItsListGoesLocksNoteFault)
+{
+    const StoppedReading stopped(3);
+    const auto folder = folder_of(stopped.left);
+    bool refused = false;
+    WriteSeams seams;
+    seams.move = [&](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+        if (!refused && from.endsWith(QLatin1String("TVLOCK.TVN"))) {
+            refused = true;
+            return SystemRefusal(EIO);
+        }
+        return default_move_file()(from, to);
+    };
+    {
+        tervalis::testing::LogCapture log;
+        const auto first = loaded(folder->path(), seams);
+        ASSERT_TRUE(refused);
+        ASSERT_TRUE(first->stopped_write_note());
+        EXPECT_EQ(first->stopped_write_note()->end, StoppedWriteEnd::INTERRUPTED)
+            << first->stopped_write_note()->line.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(folder->file(manifest_name())));
+    EXPECT_TRUE(QFileInfo::exists(folder->file(plan_name)));
+    tervalis::testing::LogCapture log;
+    const auto again = loaded(folder->path());
+    ASSERT_TRUE(again->stopped_write_note());
+    EXPECT_EQ(again->stopped_write_note()->end, StoppedWriteEnd::FINISHED);
+    EXPECT_EQ(again->stopped_write_note()->finished, north_plant());
+    EXPECT_EQ(noted_locks(folder->path(), {}), QList<UploadLocks>{north_plant()});
+}
+
 // Fault: a reading that found nothing but a plan whose files all were as it leaves them removed
 // the plan and left TVLOCK.TVN, a locks note cut while it was written, and the next reading said
 // that files an upload left were removed. What a reading or the locks' upkeep writes on its way to

@@ -2349,6 +2349,67 @@ TEST(StoppedReading, WhatOnlyAPersonOrAnotherProgramCouldHaveWrittenEndsRedWithE
     }
 }
 
+// A measurement file a stop left something beside, once the reading was stopped past its moves:
+// the measurements the collector appended to it since are its write, kept; the file cut, or with a
+// record changed, is not, and ends red.
+TEST(StoppedReading, AMeasurementFileIsTheCollectorsWriteOnlyWithRecordsAppendedAppendedFault)
+{
+    const StopCase marked{"three files moved, a mark beside DATA.DAT", [](const RemovableFolder& folder) {
+                              const StoppedUpload upload(folder);
+                              fixture::write_file(folder.away, mark_name(QStringLiteral("DATA.DAT")), {});
+                          }};
+    const RemovableFolder counted;
+    const int last = last_move_step(marked, counted);
+    const RemovableFolder folder;
+    marked.make(folder);
+    ASSERT_TRUE(read_pulled_at(last + 1, folder).pulled);
+    ASSERT_TRUE(QFileInfo::exists(QDir(folder.away).filePath(QStringLiteral("TVPLAN.TVM"))));
+    const Contents stopped = Folder::contents_of(folder.away);
+    const QString data = QStringLiteral("DATA.DAT");
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> change;
+        bool collectors;
+    };
+    const auto rewritten = [&](const QString& at, const std::function<void(QByteArray&)>& how) {
+        QByteArray bytes = stopped.at(data);
+        how(bytes);
+        fixture::write_file(at, data, bytes);
+    };
+    const Case cases[] = {
+        {"a measurement appended",
+         [](const QString& at) {
+             fixture::MeasurementRecord measured;
+             measured.spec_path = {1, 1, 1};
+             measured.id = 9;
+             fixture::add_measurements(at, {measured});
+         },
+         true},
+        {"cut by a record", [&](const QString& at) { rewritten(at, [](QByteArray& b) { b.chop(DataInfo::record_bytes); }); },
+         false},
+        {"a record changed", [&](const QString& at) { rewritten(at, [](QByteArray& b) { b[60] = char(b[60] ^ 1); }); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto changed = folder_of(stopped);
+        c.change(changed->path());
+        tervalis::testing::LogCapture log;
+        const auto again = loaded(changed->path());
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        if (c.collectors) {
+            EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
+            EXPECT_TRUE(note.line.contains(QStringLiteral("What the collector wrote since into DATA.DAT")))
+                << note.line.toStdString();
+        } else {
+            EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+            EXPECT_TRUE(note.line.contains(QStringLiteral("DATA.DAT does not begin with what the reading left in it")))
+                << note.line.toStdString();
+        }
+    }
+}
+
 // Fault: a reading that ended a stopped upload but could not remove its plan (one I/O error), or
 // whose last sync was refused, said only "finished: its 8 files are in place", log.txt alone
 // telling that the plan stayed. Its line now says so, and the next reading removes the plan and
