@@ -214,6 +214,7 @@ TEST(ReadingPlan, APlanChangedInAnyOfItsFieldsIsDamagedAndNothingIsRemovedDamage
         {"the database said", &stopped, "SAY\tDATABASE\t103487236997186", "SAY\tDATABASE\t103487236997187"},
         {"the database locked", &stopped, "\nLOCK\t", "\nLOCKALL\t"},
         {"what the collector keeps of a file", &stopped, kept_line, kept_changed},
+        {"what the collector keeps of a file not said", &stopped, kept_line, ""},
         {"a step's target one bit off", &stopped, "\tGLOBALS.DAT\t\t", "\tGLOBALR.DAT\t\t"},
         {"a step's file one bit off", &stopped, "STEP\t0\tGLOBALS.TVS\t", "STEP\t0\tGLOBALR.TVS\t"},
         {"a step's kind", &stopped, "STEP\t0\t", "STEP\t1\t"},
