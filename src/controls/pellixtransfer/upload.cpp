@@ -494,14 +494,29 @@ public:
         for (const QString& name : handler.stopped_write_files())
             by_kind[left_file_kind(name)].append(name);
         const QString comma = QStringLiteral(", ");
+        using Kind = LeftFile;
         const std::pair<LeftFile, const char*> kinds[] = {
-            {LeftFile::LIST, QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog", "its list (%1)")},
-            {LeftFile::STAGED, QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog", "the files it had not put in place (%1)")},
-            {LeftFile::COPY, QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog", "its copies of the files it replaced, as they were before it (%1)")},
-            {LeftFile::MARK, QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog", "the marks of the files it made (%1)")},
-            {LeftFile::PLAN, QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog", "the plan of a reading that ended what it left (%1)")},
-            {LeftFile::BACK, QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog", "the bytes of copies on their way back over their files (%1)")},
-            {LeftFile::LOCKS, QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog", "the collector's list of locks on its way to its name (%1)")},
+            {Kind::LIST,
+             QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog",
+                               "its list (%1)")},
+            {Kind::STAGED,
+             QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog",
+                               "the files it had not put in place (%1)")},
+            {Kind::COPY,
+             QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog",
+                               "its copies of the files it replaced, as they were before it (%1)")},
+            {Kind::MARK,
+             QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog",
+                               "the marks of the files it made (%1)")},
+            {Kind::PLAN,
+             QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog",
+                               "the plan of a reading that ended what it left (%1)")},
+            {Kind::BACK,
+             QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog",
+                               "the bytes of copies on their way back over their files (%1)")},
+            {Kind::LOCKS,
+             QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog",
+                               "the collector's list of locks on its way to its name (%1)")},
         };
         QStringList left;
         for (const auto& [kind, text] : kinds)

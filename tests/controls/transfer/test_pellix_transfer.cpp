@@ -1103,8 +1103,10 @@ TEST_F(PellixTransferTest, TheQuestionOverAKeptStopNamesAReadingsPlanAsAPlanPlan
     EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), over),
               UploadOutcome::NOTHING_DONE);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].contains("replaces what the stopped upload left: its list (TVUPLOAD.TVM); ")) << asked[0].toStdString();
-    EXPECT_TRUE(asked[0].contains("; the plan of a reading that ended what it left (TVPLAN.TVM).")) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains("replaces what the stopped upload left: its list (TVUPLOAD.TVM); "))
+        << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains("; the plan of a reading that ended what it left (TVPLAN.TVM)."))
+        << asked[0].toStdString();
 }
 
 // Fault: an upload stopped part way, then the collector measured on both sides of the stop (a count

@@ -44,7 +44,8 @@ CollectorWrites fields(std::initializer_list<std::string_view> names, bool with_
 template <Record R>
 CollectorWrites all_but_keys()
 {
-    CollectorWrites writes{How::FIELDS, qsizetype(record_size<R>()), QByteArray(qsizetype(record_size<R>()), char(0xFF))};
+    const qsizetype length = qsizetype(record_size<R>());
+    CollectorWrites writes{How::FIELDS, length, QByteArray(length, char(0xFF))};
     for (const std::string_view key : keys)
         mark<R>(writes.fields, key, 0);
     return writes;

@@ -327,7 +327,9 @@ inline const QList<PersonsChange>& persons_changes()
     const QString routes = QStringLiteral("ROUTES.DAT");
     static const QList<PersonsChange> changes{
         {"MEASURES.DAT put back from a backup taken before the upload", {measures},
-         [=](const QString& folder, const Contents& before) { fixture::write_file(folder, measures, before.at(measures)); },
+         [=](const QString& folder, const Contents& before) {
+             fixture::write_file(folder, measures, before.at(measures));
+         },
          "MEASURES.DAT is as it was before the upload"},
         {"GLOBALS.DAT put back from an older backup", {settings},
          [=](const QString& folder, const Contents&) {

@@ -369,7 +369,8 @@ TEST(ReadingPlan, EveryLockAPlanCarriesOnIsTheListsInEveryFormPlanLocksFault)
         const Contents done = stop_upload(folder, 7);
         const QDir dir(folder.away);
         EXPECT_TRUE(QFile::remove(dir.filePath(QStringLiteral("GLOBALS.DAT"))));
-        EXPECT_TRUE(QFile::rename(dir.filePath(QStringLiteral("GLOBALS.TVS")), dir.filePath(QStringLiteral("GLOBALS.DAT"))));
+        EXPECT_TRUE(
+            QFile::rename(dir.filePath(QStringLiteral("GLOBALS.TVS")), dir.filePath(QStringLiteral("GLOBALS.DAT"))));
         const QByteArray list = read_file(dir.filePath(manifest_name()));
         const qsizetype lock = list.indexOf("\nLOCK\t");
         EXPECT_GT(lock, 0);
@@ -667,6 +668,31 @@ TEST(ReadingPlan, ALockNoteRefusedStopsTheReadingBeforeItsListGoesLocksNoteFault
     EXPECT_EQ(again->stopped_write_note()->end, StoppedWriteEnd::FINISHED);
     EXPECT_EQ(again->stopped_write_note()->finished, north_plant());
     EXPECT_EQ(noted_locks(folder->path(), {}), QList<UploadLocks>{north_plant()});
+}
+
+// A plan takes the capture specifications of the locks it finishes from its list: carried on once
+// the list went, it finishes the list's locks all the same, as the locks noted before it went
+// hold them.
+TEST(ReadingPlan, APlanCarriedOnAfterItsListWentFinishesTheListsLocks)
+{
+    int tried = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(::testing::Message() << "pulled at step " << n);
+        const RemovableFolder folder;
+        stop_upload(folder, 3);
+        if (!read_pulled_at(n, folder).pulled)
+            break;
+        const QDir dir(folder.away);
+        if (!QFileInfo::exists(dir.filePath(plan_name)) || QFileInfo::exists(dir.filePath(manifest_name())))
+            continue;
+        ++tried;
+        tervalis::testing::LogCapture log;
+        const auto again = loaded(folder.away);
+        ASSERT_TRUE(again->stopped_write_note());
+        EXPECT_EQ(again->stopped_write_note()->finished, north_plant());
+        EXPECT_EQ(again->pending_locks(), QList<UploadLocks>{north_plant()});
+    }
+    EXPECT_GT(tried, 0);
 }
 
 // Fault: a reading that found nothing but a plan whose files all were as it leaves them removed
@@ -1040,13 +1066,10 @@ TEST(ReadingPlan, APlanTakesNoMoreThanTheRoomAnUploadKeepsForItPlanRoomFault)
 // long names whole or cut: the plan, in either language, takes no more than its bound.
 TEST(ReadingPlan, TheLargestPlanAFolderCanGiveIsWithinItsBoundPlanBoundFault)
 {
-    UploadLocks locks = north_plant();
-    locks.database = QStringLiteral("Северная площадка, цех № 4 — насосы и компрессоры").repeated(4);
-    locks.project = QStringLiteral("/home/инженер/Документы/Проекты вибродиагностики/").repeated(6) +
-                    QStringLiteral("Северная площадка.tvp");
-    UploadLocks database = locks;
-    database.specs.clear();
-    const qint64 database_line = detail::lines_of(database).size();
+    UploadLocks long_names = north_plant();
+    long_names.database = QStringLiteral("Северная площадка, цех № 4 — насосы и компрессоры").repeated(4);
+    long_names.project = QStringLiteral("/home/инженер/Документы/Проекты вибродиагностики/").repeated(6) +
+                         QStringLiteral("Северная площадка.tvp");
     const QStringList records = [] {
         const Folder folder;
         PellixHandler handler(folder.path());
@@ -1055,34 +1078,40 @@ TEST(ReadingPlan, TheLargestPlanAFolderCanGiveIsWithinItsBoundPlanBoundFault)
             names.append(file->file_name());
         return names;
     }();
-    for (const bool russian : {false, true})
-        for (const int moved : {0, 3, 7})
-            for (const bool cut : {false, true}) {
-                SCOPED_TRACE(::testing::Message() << (russian ? "in Russian, " : "") << moved << " moved"
-                                                  << (cut ? ", the list cut" : ""));
-                const auto translation = tervalis::testing::translation_for(russian);
-                const RemovableFolder folder;
-                stop_upload(folder, moved, true, 0, locks);
-                const QDir dir(folder.away);
-                if (cut) {
-                    const QByteArray list = read_file(dir.filePath(manifest_name()));
-                    fixture::write_file(folder.away, manifest_name(), list.left(list.size() * 2 / 3));
+    for (const UploadLocks& locks : {north_plant(), long_names}) {
+        UploadLocks database = locks;
+        database.specs.clear();
+        const qint64 database_line = detail::lines_of(database).size();
+        for (const bool russian : {false, true})
+            for (const int moved : {0, 3, 7})
+                for (const bool cut : {false, true}) {
+                    SCOPED_TRACE(::testing::Message() << (russian ? "in Russian, " : "") << moved << " moved"
+                                                      << (cut ? ", the list cut" : "") << ", a database line of "
+                                                      << database_line << " bytes");
+                    const auto translation = tervalis::testing::translation_for(russian);
+                    const RemovableFolder folder;
+                    stop_upload(folder, moved, true, 0, locks);
+                    const QDir dir(folder.away);
+                    if (cut) {
+                        const QByteArray list = read_file(dir.filePath(manifest_name()));
+                        fixture::write_file(folder.away, manifest_name(), list.left(list.size() * 2 / 3));
+                    }
+                    // Beside every record file, what a stop and a reading may leave: a copy of another
+                    // record file's bytes where there is none.
+                    const QByteArray other = read_file(dir.filePath(QStringLiteral("TRAINS.DAT")));
+                    for (const QString& name : records)
+                        for (const QString& beside :
+                             {staged_name(name), replaced_name(name), mark_name(name), detail::back_name(name)})
+                            if (!QFileInfo::exists(dir.filePath(beside)))
+                                fixture::write_file(folder.away, beside, is_mark_name(beside) ? QByteArray() : other);
+                    for (const char* stray : {"TVLOCK.TVN", "TVUPLOAD.TVN", "TVPLAN.TVN"})
+                        fixture::write_file(folder.away, QLatin1String(stray), QByteArray(40, 'x'));
+                    ASSERT_TRUE(read_pulled_at(4, folder).pulled);
+                    const QByteArray plan = read_file(dir.filePath(plan_name));
+                    ASSERT_TRUE(detail::plan_in(plan));
+                    EXPECT_LE(plan.size(), detail::plan_size_bound(records.size(), database_line));
                 }
-                // Beside every record file, what a stop and a reading may leave: a copy of another
-                // record file's bytes where there is none.
-                const QByteArray other = read_file(dir.filePath(QStringLiteral("TRAINS.DAT")));
-                for (const QString& name : records)
-                    for (const QString& beside :
-                         {staged_name(name), replaced_name(name), mark_name(name), detail::back_name(name)})
-                        if (!QFileInfo::exists(dir.filePath(beside)))
-                            fixture::write_file(folder.away, beside, is_mark_name(beside) ? QByteArray() : other);
-                for (const char* stray : {"TVLOCK.TVN", "TVUPLOAD.TVN", "TVPLAN.TVN"})
-                    fixture::write_file(folder.away, QLatin1String(stray), QByteArray(40, 'x'));
-                ASSERT_TRUE(read_pulled_at(4, folder).pulled);
-                const QByteArray plan = read_file(dir.filePath(plan_name));
-                ASSERT_TRUE(detail::plan_in(plan));
-                EXPECT_LE(plan.size(), detail::plan_size_bound(records.size(), database_line));
-            }
+    }
 }
 
 // Where the plan cannot be written for want of room, the words say how much is needed and to free

@@ -2230,6 +2230,18 @@ int last_move_step(const StopCase& c, const RemovableFolder& folder)
     return *last;
 }
 
+// A stop case read through once, and the last of its reading's write steps that moves a file.
+struct ReadThrough {
+    explicit ReadThrough(const StopCase& c) : whole(read_through(c, reference)), last_move(last_move_step(c, counted))
+    {
+    }
+
+    RemovableFolder reference;
+    RemovableFolder counted;
+    Ended whole;
+    int last_move;
+};
+
 // Fault: a reading stopped anywhere after its last move or put-back (while it removed the copies,
 // noted the locks, removed the list or its plan) left its plan, and once the collector was used
 // (GLOBALS.DAT and MEASURES.DAT written, as after a measurement) every reading said in red that its
@@ -2240,11 +2252,11 @@ TEST(StoppedReading, AReadingStoppedAfterItsLastMoveEndsWhateverTheCollectorWrot
 {
     const QStringList used{QStringLiteral("GLOBALS.DAT"), QStringLiteral("MEASURES.DAT")};
     for (const StopCase& c : stop_cases()) {
-        const RemovableFolder reference;
-        const Ended whole = read_through(c, reference);
+        const ReadThrough through(c);
+        const Ended& whole = through.whole;
+        const RemovableFolder& reference = through.reference;
         ASSERT_TRUE(whole.note) << c.name;
-        const RemovableFolder counted;
-        const int last = last_move_step(c, counted);
+        const int last = through.last_move;
         bool carried_on = false;
         for (int n = 1;; ++n) {
             SCOPED_TRACE(::testing::Message() << c.name << ": pulled at step " << n << ", the last move at " << last);
@@ -2303,11 +2315,10 @@ TEST(StoppedReading, AReadingStoppedAfterItsLastMoveEndsWhateverTheCollectorWrot
 TEST(StoppedReading, WhatOnlyAPersonOrAnotherProgramCouldHaveWrittenEndsRedWithEveryCopyKeptPersonsChangeFault)
 {
     for (const StopCase& c : stop_cases()) {
-        const RemovableFolder reference;
-        const Ended whole = read_through(c, reference);
+        const ReadThrough through(c);
+        const Ended& whole = through.whole;
         ASSERT_TRUE(whole.note) << c.name;
-        const RemovableFolder counted;
-        const int last = last_move_step(c, counted);
+        const int last = through.last_move;
         int tried = 0;
         for (int n = last + 1;; ++n) {
             const RemovableFolder folder;
@@ -2385,8 +2396,8 @@ TEST(StoppedReading, AMeasurementFileIsTheCollectorsWriteOnlyWithRecordsAppended
              fixture::add_measurements(at, {measured});
          },
          true},
-        {"cut by a record", [&](const QString& at) { rewritten(at, [](QByteArray& b) { b.chop(DataInfo::record_bytes); }); },
-         false},
+        {"cut by a record",
+         [&](const QString& at) { rewritten(at, [](QByteArray& b) { b.chop(DataInfo::record_bytes); }); }, false},
         {"a record changed", [&](const QString& at) { rewritten(at, [](QByteArray& b) { b[60] = char(b[60] ^ 1); }); },
          false},
     };
