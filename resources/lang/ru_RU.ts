@@ -4586,6 +4586,18 @@
         <source>Read the collector again: its reading left a file there</source>
         <translation>Прочитайте прибор снова: чтение оставило в нём свой файл</translation>
     </message>
+    <message>
+        <source>the plan of a reading that ended what it left (%1)</source>
+        <translation>план чтения, которое доводило до конца оставленное ею (%1)</translation>
+    </message>
+    <message>
+        <source>the bytes of copies on their way back over their files (%1)</source>
+        <translation>байты копий, возвращаемые на место их файлов (%1)</translation>
+    </message>
+    <message>
+        <source>the collector&apos;s list of locks on its way to its name (%1)</source>
+        <translation>список блокировок прибора, ещё не поставленный под своё имя (%1)</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::PlotStyleDialog</name>
@@ -5908,10 +5920,6 @@
         <translation>Не удаётся прочитать, что делало чтение %1, прерванное, пока оно доводило до конца оставленное там загрузкой (%2 повреждён): её файлы и то, что загрузка оставила рядом с ними, оставлены как есть</translation>
     </message>
     <message>
-        <source>A reading of %1 stopped while it ended what an upload left there, and its files changed since other than by that reading (%2): its files and what the upload left beside them are left as they are</source>
-        <translation>Чтение %1 было прервано, пока оно доводило до конца оставленное там загрузкой, и с тех пор её файлы изменились не этим чтением (%2): её файлы и то, что загрузка оставила рядом с ними, оставлены как есть</translation>
-    </message>
-    <message>
         <source>but %1 cannot be checked: its line of the list is lost, and nothing else of it is left</source>
         <translation>но %1 не удаётся проверить: его строка списка потеряна, и ничего другого от него не осталось</translation>
     </message>
@@ -6070,6 +6078,74 @@
             <numerusform>Прерванная загрузка на %1 завершена: %n файла на месте</numerusform>
             <numerusform>Прерванная загрузка на %1 завершена: %n файлов на месте</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The plan %1 that an earlier reading left on the collector is removed, and so is %2, left beside it</source>
+        <translation>План %1, оставленный в приборе прежним чтением, удалён, а с ним и %2, оставленный рядом</translation>
+    </message>
+    <message>
+        <source>%1 is neither as the reading found it nor as it leaves it</source>
+        <translation>%1 не такой, каким его нашло чтение, и не такой, каким оно его оставляет</translation>
+    </message>
+    <message>
+        <source>%1 is missing</source>
+        <translation>%1 отсутствует</translation>
+    </message>
+    <message>
+        <source>%1 is there, though the reading leaves no such file</source>
+        <translation>%1 есть, хотя чтение такого файла не оставляет</translation>
+    </message>
+    <message>
+        <source>%1 is not a file the collector writes, and it changed</source>
+        <translation>%1 — не тот файл, который записывает прибор, а он изменился</translation>
+    </message>
+    <message>
+        <source>%1 holds zero bytes only</source>
+        <translation>%1 содержит только нулевые байты</translation>
+    </message>
+    <message>
+        <source>%1 does not begin with what the reading left in it, to which the collector only appends records</source>
+        <translation>%1 не начинается с того, что в нём оставило чтение, а прибор к нему только дописывает записи</translation>
+    </message>
+    <message>
+        <source>the count of records in %1 is %2 where the reading left %3: the collector keeps it</source>
+        <translation>число записей в %1 — %2, а чтение оставило %3: прибор его не меняет</translation>
+    </message>
+    <message>
+        <source>%1 holds other records than the reading left in it: of another database or collector, or in other places</source>
+        <translation>%1 содержит не те записи, что оставило в нём чтение: другой базы данных или другого прибора либо на других местах</translation>
+    </message>
+    <message>
+        <source>%1 changed in fields the collector does not write</source>
+        <translation>в %1 изменились поля, которые прибор не записывает</translation>
+    </message>
+    <message>
+        <source>%1 is as it was before the upload</source>
+        <translation>%1 такой, каким был до загрузки</translation>
+    </message>
+    <message>
+        <source>%1 is back as the reading found it, though the reading had put other contents in its place</source>
+        <translation>%1 снова такой, каким его нашло чтение, хотя чтение уже поставило на его место другое содержимое</translation>
+    </message>
+    <message>
+        <source>%1 holds the upload&apos;s new contents, which the reading does not leave in it</source>
+        <translation>%1 содержит новое содержимое загрузки, которое чтение в нём не оставляет</translation>
+    </message>
+    <message>
+        <source>The plan %2 that a reading left on %1 is not of what the stopped upload left there: it does not name %3, which the stop left beside the files: the plan, the files and what the upload left beside them are left as they are</source>
+        <translation>План %2, оставленный чтением на %1, не относится к тому, что там оставила прерванная загрузка: в нём не назван %3, оставленный прерыванием рядом с файлами: план, файлы и то, что загрузка оставила рядом с ними, оставлены как есть</translation>
+    </message>
+    <message>
+        <source>its steps do not lead from the files as they are to the end %1 planned</source>
+        <translation>его шаги не ведут от файлов в их нынешнем виде к концу, задуманному в %1</translation>
+    </message>
+    <message>
+        <source>A reading of %1 stopped while it ended what an upload left there, and its files changed since as neither that reading nor the collector changes them: %2. Its files and what the upload left beside them are left as they are</source>
+        <translation>Чтение %1 было прервано, пока оно доводило до конца оставленное там загрузкой, и с тех пор её файлы изменились так, как их не меняет ни это чтение, ни прибор: %2. Её файлы и то, что загрузка оставила рядом с ними, оставлены как есть</translation>
+    </message>
+    <message>
+        <source>Files an upload left on %1 are removed; beside the files is still the list of an upload set aside as %2, which cannot be acted upon and goes with the next upload</source>
+        <translation>Файлы, оставленные загрузкой на %1, удалены; рядом с файлами ещё лежит список загрузки, отложенный как %2: по нему нельзя действовать, и он удаляется следующей загрузкой</translation>
     </message>
 </context>
 </TS>

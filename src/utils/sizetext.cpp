@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tervalis {
 
@@ -28,10 +29,15 @@ std::pair<QString, QString> size_texts(qint64 first, qint64 second)
         return QCoreApplication::translate("tervalis::SizeText", unit.text)
             .arg(locale.toString(double(bytes) / unit.scale, 'f', decimals));
     };
-    // One decimal below 10 units, none above; more while the two read alike, up to bytes.
+    // One decimal below 10 units, none above; more while the two read alike, or their last digit
+    // is worth more than twice their difference (which would read as much as three times what it
+    // is), up to bytes.
     int decimals = at == 0 ? 0 : (double(larger) / unit.scale < 10 ? 1 : 0);
     const int most = at == 0 ? 0 : 3 * int(at);
-    while (decimals < most && text(first, decimals) == text(second, decimals))
+    const double difference = std::abs(double(first) - double(second));
+    const auto digit = [&](int decimals) { return unit.scale / std::pow(10.0, decimals); };
+    while (decimals < most &&
+           (text(first, decimals) == text(second, decimals) || digit(decimals) > 2 * difference))
         ++decimals;
     return {text(first, decimals), text(second, decimals)};
 }

@@ -36,5 +36,21 @@ TEST(SizeText, TwoSizesShowAsManyDigitsAsTellThemApart)
     }
 }
 
+// Fault: the room an upload needs and the room free read "17 MB needed, 16 MB free" where 190 kB
+// were short: sizes whose last digit is worth more than twice their difference take one more.
+TEST(SizeText, TwoSizesCloseTogetherShowTheirDifferenceRoomShortfallFault)
+{
+    const std::tuple<qint64, qint64, const char*, const char*> cases[] = {
+        {16'600'000, 16'410'000, "16.6 MB", "16.4 MB"},
+        {16'049'000, 15'951'000, "16.05 MB", "15.95 MB"},
+        {19'000'000, 12'000'000, "19 MB", "12 MB"},
+    };
+    for (const auto& [first, second, first_text, second_text] : cases) {
+        const auto [first_read, second_read] = size_texts(first, second);
+        EXPECT_EQ(first_read, QLatin1String(first_text)) << first << " " << second;
+        EXPECT_EQ(second_read, QLatin1String(second_text)) << first << " " << second;
+    }
+}
+
 }  // namespace
 }  // namespace tervalis::testing

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMap>
 #include <QSet>
 
 #include <map>
@@ -489,30 +490,38 @@ public:
     // What the stopped upload left, by kind.
     static QString left_files(const PellixHandler& handler)
     {
-        QStringList list;
-        QStringList staged;
-        QStringList copies;
-        QStringList marks;
-        for (const QString& name : handler.stopped_write_files()) {
-            if (is_staged_name(name))
-                staged.append(name);
-            else if (is_replaced_name(name))
-                copies.append(name);
-            else if (is_mark_name(name))
-                marks.append(name);
-            else
-                list.append(name);
-        }
+        QMap<LeftFile, QStringList> by_kind;
+        for (const QString& name : handler.stopped_write_files())
+            by_kind[left_file_kind(name)].append(name);
         const QString comma = QStringLiteral(", ");
+        using Kind = LeftFile;
+        const std::pair<LeftFile, const char*> kinds[] = {
+            {Kind::LIST,
+             QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog",
+                               "its list (%1)")},
+            {Kind::STAGED,
+             QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog",
+                               "the files it had not put in place (%1)")},
+            {Kind::COPY,
+             QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog",
+                               "its copies of the files it replaced, as they were before it (%1)")},
+            {Kind::MARK,
+             QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog",
+                               "the marks of the files it made (%1)")},
+            {Kind::PLAN,
+             QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog",
+                               "the plan of a reading that ended what it left (%1)")},
+            {Kind::BACK,
+             QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog",
+                               "the bytes of copies on their way back over their files (%1)")},
+            {Kind::LOCKS,
+             QT_TRANSLATE_NOOP("tervalis::PellixManagerDialog",
+                               "the collector's list of locks on its way to its name (%1)")},
+        };
         QStringList left;
-        if (!list.isEmpty())
-            left.append(tr("its list (%1)").arg(list.join(comma)));
-        if (!staged.isEmpty())
-            left.append(tr("the files it had not put in place (%1)").arg(staged.join(comma)));
-        if (!copies.isEmpty())
-            left.append(tr("its copies of the files it replaced, as they were before it (%1)").arg(copies.join(comma)));
-        if (!marks.isEmpty())
-            left.append(tr("the marks of the files it made (%1)").arg(marks.join(comma)));
+        for (const auto& [kind, text] : kinds)
+            if (by_kind.contains(kind))
+                left.append(tr(text).arg(by_kind.value(kind).join(comma)));
         return left.join(QStringLiteral("; "));
     }
 };

@@ -1080,6 +1080,35 @@ QStringList written_twice(const PellixHandler& handler, std::uint64_t glid)
     return twice;
 }
 
+// Fault: the question before an upload over a kept stop called the plan a reading left part of
+// the upload's list: "its list (TVUPLOAD.TVM, TVPLAN.TVM)". Each file is named as what it is.
+TEST_F(PellixTransferTest, TheQuestionOverAKeptStopNamesAReadingsPlanAsAPlanPlanNamedFault)
+{
+    make_project();
+    MovedAway away;
+    away.stopped_upload(transfer, database, 1);
+    // A plan that cannot be read: the reading leaves everything as it is.
+    collector::write_file(away.away, QStringLiteral("TVPLAN.TVM"), QByteArray("TERVALIS READING PLAN 3\n"));
+    PellixHandler handler(away.away);
+    handler.load_database();
+    ASSERT_TRUE(handler.stopped_write_note());
+    ASSERT_EQ(handler.stopped_write_note()->end, pellix::StoppedWriteEnd::LEFT);
+    QStringList asked;
+    OverStoppedUpload over{false,
+                           [&](const QString& question) {
+                               asked.append(question);
+                               return false;
+                           },
+                           false};
+    EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), over),
+              UploadOutcome::NOTHING_DONE);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains("replaces what the stopped upload left: its list (TVUPLOAD.TVM); "))
+        << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains("; the plan of a reading that ended what it left (TVPLAN.TVM)."))
+        << asked[0].toStdString();
+}
+
 // Fault: an upload stopped part way, then the collector measured on both sides of the stop (a count
 // raised in MEASURES.DAT, moved in, and in GLOBALS.DAT or TRAINS.DAT, not yet moved): every later
 // upload was refused, with no way out in the program. Now the upload asks first, saying what the

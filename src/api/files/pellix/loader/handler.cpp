@@ -259,7 +259,7 @@ void PellixHandler::load_database()
         QList<RecordKind> kinds;
         for (const RecordFile* file : files()) {
             RecordKind kind{file->file_name(), [file](const QByteArray& bytes) { return file->reads_whole(bytes); },
-                            {}, uploaded.contains(file)};
+                            {}, uploaded.contains(file), collector_writes(file->file_name())};
             if (file != &global_settings)
                 kind.databases_changed = [length = file->record_length()](const QByteArray& before,
                                                                           const QByteArray& after) {

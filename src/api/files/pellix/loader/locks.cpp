@@ -118,10 +118,15 @@ void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, con
         throw not_written(*refused);
 }
 
+void add_noted_locks(const QString& folder, const UploadLocks& locks, const WriteSeams& seams)
+{
+    write_noted_locks(folder, with_locks(read_noted_locks(folder, seams), locks), seams);
+}
+
 void note_locks(const QString& folder, const UploadLocks& locks, const WriteSeams& seams)
 {
     try {
-        write_noted_locks(folder, with_locks(read_noted_locks(folder, seams), locks), seams);
+        add_noted_locks(folder, locks, seams);
     } catch (const FileError& e) {
         log::warning(e.message());
     }

@@ -24,6 +24,8 @@ QList<UploadLocks> read_noted_locks(const QString& folder, const WriteSeams& sea
 // Puts the list in place of the folder's: written beside it, synced and moved over it; an empty
 // list removes it. Throws FileError.
 void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, const WriteSeams& seams);
+// Adds the locks of a set put in place to the folder's list. Throws FileError.
+void add_noted_locks(const QString& folder, const UploadLocks& locks, const WriteSeams& seams);
 // Adds the locks of a set put in place to the folder's list, before its manifest goes; not
 // noted (logged), they are still the caller's to take.
 void note_locks(const QString& folder, const UploadLocks& locks, const WriteSeams& seams);

@@ -12,9 +12,13 @@ namespace tervalis::pellix::detail {
 namespace {
 
 // A plan of the first form holds the upload list's text; one of the second names the list by its
-// size and checksum, holds of it what its words take, and ends with a checksum of its whole text.
+// size and checksum, holds of it what its words take, and ends with a checksum of its whole text;
+// one of the third also holds what the collector keeps of each record file as it leaves it, and of
+// the locks of a set it finishes only their database, their capture specifications being the
+// list's.
 const QByteArray plan_head_1("TERVALIS READING PLAN 1");
-const QByteArray plan_head("TERVALIS READING PLAN 2");
+const QByteArray plan_head_2("TERVALIS READING PLAN 2");
+const QByteArray plan_head("TERVALIS READING PLAN 3");
 const QByteArray list_tag("LIST");
 const QByteArray listed_tag("LISTED");
 const QByteArray list_set_tag("LISTSET");
@@ -26,6 +30,7 @@ const QByteArray say_tag("SAY");
 const QByteArray words_tag("WORDS");
 const QByteArray state_tag("STATE");
 const QByteArray found_tag("FOUND");
+const QByteArray keeps_tag("KEEPS");
 
 using Kind = PlanStep::Kind;
 
@@ -205,6 +210,9 @@ QByteArray plan_text(const ReadingPlan& plan)
     for (const ChangedFile& file : plan.files)
         line(file_tag + '\t' + encoded(file.name) + '\t' + listed_fields(file.before) + '\t' +
              listed_fields(file.after) + '\t' + (file.any_between ? '1' : '0'));
+    for (const ChangedFile& file : plan.files)
+        if (file.held)
+            line(keeps_tag + '\t' + encoded(file.name) + '\t' + file.held->keys + '\t' + file.held->fixed);
     for (const PlanStep& step : plan.steps)
         line(step_tag + '\t' + number_of(kinds, step.kind) + '\t' + encoded(step.name) + '\t' + encoded(step.to) +
              '\t' + encoded(step.back) + '\t' + listed_fields(step.contents) + '\t' + (step.tolerated ? '1' : '0'));
@@ -242,20 +250,25 @@ QByteArray plan_text(const ReadingPlan& plan)
     line(words_tag + "\tLOST_BACK\t" + encoded(words.lost_back));
     line(words_tag + "\tKEPT_BESIDE\t" + encoded(words.kept));
     if (said.finished) {
-        text += lines_of(*said.finished);
-        lines += line_count(*said.finished);
+        // Their capture specifications are the list's.
+        UploadLocks database = *said.finished;
+        database.specs.clear();
+        text += lines_of(database);
+        lines += line_count(database);
     }
     return framed(plan_head, text, lines);
 }
 
 std::optional<ReadingPlan> plan_in(const QByteArray& text)
 {
-    const std::optional<QList<QByteArray>> lines = body_of(text, {plan_head_1}, {plan_head});
+    const std::optional<QList<QByteArray>> lines = body_of(text, {plan_head_1}, {plan_head_2, plan_head});
     if (!lines)
         return std::nullopt;
     ReadingPlan plan;
     plan.checked = !text.startsWith(plan_head_1 + '\n');
+    plan.locks_of_list = text.startsWith(plan_head + '\n');
     QList<QByteArray> lock_lines;
+    QList<std::pair<QString, HeldByCollector>> kept;
     QSet<QByteArray> said;
     Manifest listed;
     const auto once = [&](const QByteArray& what) {
@@ -274,6 +287,10 @@ std::optional<ReadingPlan> plan_in(const QByteArray& text)
             if (!before || !after || (fields[6] != "0" && fields[6] != "1"))
                 return std::nullopt;
             plan.files.append({decoded(fields[1]), *before, *after, fields[6] == "1"});
+        } else if (plan.locks_of_list && fields[0] == keeps_tag && fields.size() == 4) {
+            if (!is_sum(fields[2]) || !is_sum(fields[3]) || !once(keeps_tag + '\t' + fields[1]))
+                return std::nullopt;
+            kept.append({decoded(fields[1]), HeldByCollector{fields[2], fields[3]}});
         } else if (fields[0] == step_tag && fields.size() == 8) {
             const std::optional<Kind> kind = nth(kinds, fields[1]);
             const std::optional<Listed> contents = listed_of(fields[5], fields[6]);
@@ -379,9 +396,18 @@ std::optional<ReadingPlan> plan_in(const QByteArray& text)
         }
     }
     // Each of what it says once: eight of the end, the state, and six of the words; of the second
-    // form, five of the words and four of the list.
-    if (said.size() != (plan.checked ? 18 : 15))
+    // form, five of the words and four of the list; and a line of what the collector keeps of each
+    // file that has one.
+    if (said.size() != (plan.checked ? 18 : 15) + kept.size())
         return std::nullopt;
+    // What the collector keeps of a file is of a file the plan leaves there.
+    for (const auto& [name, held] : std::as_const(kept)) {
+        const auto file = std::find_if(plan.files.begin(), plan.files.end(),
+                                       [&](const ChangedFile& f) { return f.name == name; });
+        if (file == plan.files.end() || file->after.size < 0)
+            return std::nullopt;
+        file->held = held;
+    }
     if (plan.checked && plan.words.list) {
         listed.kind = plan.words.state.list;
         listed.over_part_new = plan.words.state.over_part_new;
@@ -392,29 +418,36 @@ std::optional<ReadingPlan> plan_in(const QByteArray& text)
     }
     if (!lock_lines.isEmpty()) {
         const std::optional<QList<UploadLocks>> locks = parse_locks(lock_lines);
-        if (!locks || locks->size() != 1)
+        if (!locks || locks->size() != 1 || (plan.locks_of_list && !locks->first().specs.isEmpty()))
             return std::nullopt;
         plan.outcome.finished = locks->first();
     }
     return plan;
 }
 
-qint64 plan_size_bound(qsizetype record_count, qint64 list_size)
+qint64 plan_size_bound(qsizetype record_count, qint64 database_line)
 {
-    // Of each record file: a line of what was found, up to five files (its target, staged file,
-    // copy, mark and copy on its way back) and a step of each, and its name in each list of what
-    // is said; each line bounded by its names (a record file's, of up to 40 bytes encoded) and the
-    // sizes and checksums it holds. Of the list: its lines of files and its locks, and its database
-    // and project named again. The words said are bounded by the names they join (counted above and
-    // in the list's size) and their own.
-    constexpr qint64 name = 40;
-    constexpr qint64 listed = 2 * (20 + 1 + 64 + 1);
-    constexpr qint64 file_line = 8 + name + listed;
-    constexpr qint64 step_line = 16 + 3 * name + listed;
-    constexpr qint64 found_line = 8 + name + 5 * listed + 12;
-    constexpr qint64 per_record = found_line + 5 * (file_line + step_line) + 12 * name;
+    // Of each record file, and of each of the folder's own files (the lists and the plan being
+    // written, the list, one set aside): a line of what was found, of the list's line of it and of
+    // what the collector keeps of it; up to five files (its target, staged file, copy, mark and copy
+    // on its way back), each with a step and a sync after it; and its name in each list of what is
+    // said and in the words. Each line is bounded by the names it holds (each name a record file's
+    // or its own, of up to 12 bytes, none of which are encoded) and the sizes and checksums it
+    // holds. The list's database line bounds its database and its project, which the lines of the
+    // list's locks and database and of the locks finished hold, and which the words may name. The
+    // words' own text, in Russian and encoded, is bounded by the fixed part.
+    constexpr qint64 name = 12;
+    constexpr qint64 contents = 20 + 1 + 64 + 1;
+    constexpr qint64 sum = 64 + 1;
+    constexpr qint64 found_line = 16 + name + 5 * contents + 12;
+    constexpr qint64 listed_line = 16 + 2 * name + 2 * contents;
+    constexpr qint64 keeps_line = 16 + name + 2 * sum;
+    constexpr qint64 file_line = 16 + name + 2 * contents;
+    constexpr qint64 step_line = 16 + 3 * name + contents;
+    constexpr qint64 per_file = found_line + listed_line + keeps_line + 5 * (file_line + 2 * step_line) + 16 * name;
+    constexpr qint64 own_files = 5;
     constexpr qint64 fixed = 16 * 1024;
-    return qint64(record_count + 4) * per_record + 2 * list_size + fixed;
+    return qint64(record_count + own_files) * per_file + 4 * database_line + fixed;
 }
 
 namespace {
@@ -531,12 +564,17 @@ bool holds_together(const ReadingPlan& plan, const QStringList& record_names)
     // The locks of a set finished are noted by a step, and only they.
     if (noted != plan.outcome.finished.has_value())
         return false;
-    // Only a copy on its way back may be anything between.
-    for (const ChangedFile& file : plan.files)
-        if (file.any_between && !std::any_of(plan.steps.begin(), plan.steps.end(), [&](const PlanStep& step) {
+    // Only a copy on its way back may be anything between; what the collector keeps is of a
+    // record file.
+    for (const ChangedFile& file : plan.files) {
+        if (file.any_between &&
+            !std::any_of(plan.steps.begin(), plan.steps.end(), [&](const PlanStep& step) {
                 return step.kind == Kind::COPY_BACK && step.back == file.name;
             }))
             return false;
+        if (file.held && !is_one_of(file.name, record_names))
+            return false;
+    }
     // From every file as found, the steps lead to every file as the plan leaves it.
     if (!carries_on_from(plan, before))
         return false;

@@ -58,12 +58,15 @@ struct PlanStep {
 };
 
 // A file the plan changes, or whose copy or staged file it removes: as the reading found it and
-// as the plan leaves it. A target's bytes written beside it on their way back may be anything.
+// as the plan leaves it. A target's bytes written beside it on their way back may be anything
+// between. Of a record file whose fields the collector writes, what the collector keeps of it as
+// the plan leaves it.
 struct ChangedFile {
     QString name;
     Listed before;
     Listed after;
     bool any_between = false;
+    std::optional<HeldByCollector> held = std::nullopt;
 
     friend bool operator==(const ChangedFile&, const ChangedFile&) = default;
 };
@@ -97,14 +100,18 @@ struct ReadingPlan {
     bool keep = false;
     // Whether it was read from a form that ends with a checksum, which names every file it found.
     bool checked = true;
+    // Whether the capture specifications of the locks it finishes are those of the list it acts
+    // upon, which it does not hold: of the form that holds what the collector keeps of each file.
+    bool locks_of_list = true;
 };
 
 QByteArray plan_text(const ReadingPlan& plan);
 // The plan in text; none when it is not whole, or its checksum is not that of its text.
 std::optional<ReadingPlan> plan_in(const QByteArray& text);
-// The most a plan takes in text, of a folder of the record files given, whose upload list is of
-// list_size bytes (it holds the list's locks, and a line of each file the list names).
-qint64 plan_size_bound(qsizetype record_count, qint64 list_size);
+// The most a plan takes in text, of a folder of the record files given, whose upload list names
+// its database in a line of database_line bytes (its lock line, which the plan holds a few times
+// over, and the words may name).
+qint64 plan_size_bound(qsizetype record_count, qint64 database_line);
 
 // Whether every field of the plan agrees with the others, every name it holds being one of the
 // record files given (or of the files an upload or a reading leaves beside them): the list found

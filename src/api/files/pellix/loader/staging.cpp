@@ -67,7 +67,10 @@ qint64 room_needed(const QString& folder, qint64 block, const QList<Staged>& set
     const qint64 list = manifest_of(set, locks, over.has_value()).size();
     // The plan of the reading that ends a stop of it, of the files of the set and any others of
     // the folder a stop may leave.
-    qint64 needed = room(list) + room(plan_size_bound(set.size() + 8, list)) + block;
+    UploadLocks database = locks.value_or(UploadLocks{});
+    database.specs.clear();
+    const qint64 database_line = locks ? lines_of(database).size() : 0;
+    qint64 needed = room(list) + room(plan_size_bound(set.size() + 8, database_line)) + block;
     for (const Staged& file : set) {
         needed += room(file.now.size);
         if (file.before.size > 0 && !kept_by_stop(over, file.target))
@@ -461,6 +464,24 @@ QStringList stopped_write_files(const QString& folder, const QStringList& record
     if (left.plan)
         names.append(*left.plan);
     return names;
+}
+
+LeftFile left_file_kind(const QString& name)
+{
+    const auto is = [&](const QString& other) { return name.compare(other, Qt::CaseInsensitive) == 0; };
+    if (is_staged_name(name))
+        return LeftFile::STAGED;
+    if (is_replaced_name(name))
+        return LeftFile::COPY;
+    if (is_mark_name(name))
+        return LeftFile::MARK;
+    if (detail::is_back_name(name))
+        return LeftFile::BACK;
+    if (is(detail::plan_file) || is(detail::new_plan_file))
+        return LeftFile::PLAN;
+    if (is(detail::new_locks_file))
+        return LeftFile::LOCKS;
+    return LeftFile::LIST;
 }
 
 std::optional<QString> settings_file_of(const QString& folder)

@@ -96,6 +96,17 @@ bool holds_stopped_write(const QString& folder, const QStringList& record_names)
 // The names of what a stopped replacement left in folder: its manifest first, then its staged and
 // replaced files and marks, a copy being put back and a list of locks being written.
 QStringList stopped_write_files(const QString& folder, const QStringList& record_names);
+// What a file that stopped_write_files names is, by its name.
+enum class LeftFile {
+    LIST,     // the upload list, or one on its way to its name
+    STAGED,   // a staged file
+    COPY,     // a copy of a file the upload replaced
+    MARK,     // the mark of a file the upload made
+    PLAN,     // the plan of a reading that ended what the stop left, or one on its way to its name
+    BACK,     // a copy's bytes on their way back over its target
+    LOCKS,    // the folder's list of locks on its way to its name
+};
+LeftFile left_file_kind(const QString& name);
 // The file of folder whose first record tells which collector it is: its settings file, or, where
 // a stopped upload left it missing or without its data (empty, or zeros where its first record
 // is), the copy kept or the one staged. None when there is none.

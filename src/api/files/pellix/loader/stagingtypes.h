@@ -4,6 +4,7 @@
 // share: their errors, the seams through which they read, write, move and sync, the names of the
 // files they leave beside the record files, and what a reading tells of a stop.
 
+#include "api/files/pellix/loader/collectorwrites.h"
 #include "api/files/pellix/loader/volume.h"
 #include "utils/error.h"
 #include "utils/systemtext.h"
@@ -166,12 +167,13 @@ struct StoppedWriteOutcome {
 // A record file of a folder as its reading knows it: its name, whether bytes are whole records of
 // its kind, each of which reads, and the databases (glids) of the records that one of two
 // versions of the file holds and the other does not (none given where its records tell no
-// upload's database); whether uploads replace it.
+// upload's database); whether uploads replace it; and what the collector itself writes of it.
 struct RecordKind {
     QString name;
     std::function<bool(const QByteArray& bytes)> reads_whole;
     std::function<QSet<std::uint64_t>(const QByteArray& before, const QByteArray& after)> databases_changed;
     bool uploaded = false;
+    CollectorWrites written;
 };
 
 // The name of a database the collector holds, by its glid; none when it is not known.

@@ -530,10 +530,34 @@ private:
             default: break;
             }
         }
+        // The bytes found, by their contents: what the collector keeps of a record file is taken
+        // from those the plan leaves in it.
+        QList<std::pair<Listed, const QByteArray*>> known;
+        for (const Found& f : found)
+            for (const std::optional<QByteArray>* bytes : {&f.target_bytes, &f.staged_bytes, &f.kept_bytes})
+                if (*bytes)
+                    known.append({listed(*bytes), &**bytes});
         QList<ChangedFile> files;
-        for (const QString& name : std::as_const(names))
-            files.append({name, now.value(name), after.value(name), between.contains(name)});
+        for (const QString& name : std::as_const(names)) {
+            ChangedFile file{name, now.value(name), after.value(name), between.contains(name), std::nullopt};
+            const RecordKind* kind = kind_of(name);
+            for (const auto& [contents, bytes] : std::as_const(known))
+                if (kind && file.after.size >= 0 && contents == file.after) {
+                    file.held = held_by_collector(kind->written, *bytes);
+                    break;
+                }
+            files.append(file);
+        }
         return files;
+    }
+
+    // The kind of a record file by its name in the folder; none for a file of no record kind.
+    const RecordKind* kind_of(const QString& name) const
+    {
+        for (const RecordKind& kind : m_kinds)
+            if (kind.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &kind;
+        return nullptr;
     }
 
     // The plan on the device in one move over the name it takes, before its first step.
@@ -674,8 +698,8 @@ private:
                     break;
                 case Kind::CHECK: check_carried_out(plan); break;
                 case Kind::NOTE_LOCKS:
-                    if (plan.outcome.finished)
-                        note_locks(m_folder, *plan.outcome.finished, m_seams);
+                    if (plan.outcome.finished && !m_noted)
+                        note_finished(*plan.outcome.finished);
                     break;
                 }
                 changed = changed || !(step.kind == Kind::SYNC || step.kind == Kind::SYNC_MOVED ||
@@ -692,6 +716,15 @@ private:
                                                        .arg(written.join(QStringLiteral(", ")));
         if (plan.keep)
             return outcome;
+        // What a reading or the locks' upkeep was writing on its way to its name when it stopped,
+        // which the plan carried on does not name, goes before the plan.
+        const QStringList unnamed = new_plan ? QStringList() : unnamed_strays(plan);
+        if (!unsynced && !unnamed.isEmpty()) {
+            for (const QString& name : unnamed)
+                removed_or_logged(m_dir.filePath(name));
+            if (std::optional<SystemRefusal> refused = sync_logged(m_folder, m_seams))
+                unsynced = std::move(refused);
+        }
         // The plan that stays is said, as it is carried on by the next reading.
         if (unsynced) {
             outcome.plan_left = true;
@@ -705,31 +738,120 @@ private:
                                                        .arg(plan_file, refused->text());
         } else {
             sync();
-            if (only_plan)
+            if (only_plan && unnamed.isEmpty())
                 outcome.line += QStringLiteral(". ") + tr("The plan %1 that an earlier reading left on the collector is "
                                                           "removed")
                                                            .arg(plan_file);
+            else if (only_plan)
+                outcome.line += QStringLiteral(". ") + tr("The plan %1 that an earlier reading left on the collector is "
+                                                          "removed, and so is %2, left beside it")
+                                                           .arg(plan_file, unnamed.join(QStringLiteral(", ")));
         }
         return outcome;
     }
 
-    // Whether the record file holds whole records of its kind, not all zeros: as the collector
-    // writes it.
-    bool reads_as_records(const QString& name) const
+    // The lists a reading or the locks' upkeep writes on their way to their names that are in the
+    // folder and that the plan does not name.
+    QStringList unnamed_strays(const ReadingPlan& plan) const
     {
-        for (const RecordKind& kind : m_kinds)
-            if (kind.name.compare(name, Qt::CaseInsensitive) == 0) {
-                const std::optional<QByteArray> bytes = read_whole(m_dir.filePath(name), m_seams);
-                return bytes && !is_blank(*bytes) && kind.reads_whole && kind.reads_whole(*bytes);
-            }
-        return false;
+        QStringList unnamed;
+        const FolderListing listing(m_folder);
+        for (const QString& name : {QString(new_locks_file), QString(new_plan_file)})
+            if (const std::optional<QString> file = name_in(listing, name))
+                if (std::none_of(plan.files.begin(), plan.files.end(),
+                                 [&](const ChangedFile& changed) { return changed.name == *file; }))
+                    unnamed.append(*file);
+        return unnamed;
+    }
+
+    // Why a file of the plan, neither as the plan found it nor as it leaves it, is not one the
+    // collector wrote over what the plan leaves, as collectorwrites.h says what it writes; none
+    // where it may be. A version of the file the plan knows (as its upload list or copy had it
+    // before, as the upload staged it, as the reading found it) is not the collector's.
+    std::optional<QString> not_collectors(const ReadingPlan& plan, const ChangedFile& file) const
+    {
+        const RecordKind* kind = kind_of(file.name);
+        if (!kind || !m_names.contains(file.name, Qt::CaseInsensitive))
+            return tr("%1 is neither as the reading found it nor as it leaves it").arg(file.name);
+        const std::optional<QByteArray> bytes = read_whole(m_dir.filePath(file.name), m_seams);
+        if (!bytes)
+            return tr("%1 is missing").arg(file.name);
+        if (file.after.size < 0)
+            return tr("%1 is there, though the reading leaves no such file").arg(file.name);
+        if (const std::optional<QString> known = known_version(plan, file, listed(bytes)))
+            return known;
+        const CollectorWrites& writes = kind->written;
+        if (writes.how == CollectorWrites::How::NONE)
+            return tr("%1 is not a file the collector writes, and it changed").arg(file.name);
+        if (is_blank(*bytes))
+            return tr("%1 holds zero bytes only").arg(file.name);
+        if (!kind->reads_whole || !kind->reads_whole(*bytes))
+            return tr("%1 does not read as whole records").arg(file.name);
+        const qsizetype length = std::max<qsizetype>(writes.record_length, 1);
+        if (writes.how == CollectorWrites::How::APPENDS) {
+            if (bytes->size() < file.after.size ||
+                listed(bytes->left(file.after.size)) != file.after)
+                return tr("%1 does not begin with what the reading left in it, to which the collector only appends "
+                          "records")
+                    .arg(file.name);
+            return std::nullopt;
+        }
+        if (bytes->size() != file.after.size)
+            return tr("the count of records in %1 is %2 where the reading left %3: the collector keeps it")
+                .arg(file.name)
+                .arg(bytes->size() / length)
+                .arg(file.after.size / length);
+        // A plan of a form before this one does not tell what the collector keeps.
+        if (!file.held)
+            return std::nullopt;
+        const std::optional<HeldByCollector> held = held_by_collector(writes, *bytes);
+        if (!held || held->keys != file.held->keys)
+            return tr("%1 holds other records than the reading left in it: of another database or collector, or "
+                      "in other places")
+                .arg(file.name);
+        if (held->fixed != file.held->fixed)
+            return tr("%1 changed in fields the collector does not write").arg(file.name);
+        return std::nullopt;
+    }
+
+    // Where a record file holds a version the plan knows other than the one it leaves, what it is.
+    QString known_version_text(const QString& name, bool old, bool found) const
+    {
+        if (old)
+            return tr("%1 is as it was before the upload").arg(name);
+        if (found)
+            return tr("%1 is back as the reading found it, though the reading had put other contents in its place")
+                .arg(name);
+        return tr("%1 holds the upload's new contents, which the reading does not leave in it").arg(name);
+    }
+
+    std::optional<QString> known_version(const ReadingPlan& plan, const ChangedFile& file, const Listed& held) const
+    {
+        if (held == file.after)
+            return std::nullopt;
+        const auto same = [&](const std::optional<stopped::Contents>& contents) {
+            return contents && Listed{contents->size, contents->sum} == held;
+        };
+        for (const stopped::FileState& found : plan.words.state.files) {
+            if (found.name.compare(file.name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (same(found.kept) || (found.line && same(found.line->before)))
+                return known_version_text(file.name, true, false);
+            if (same(found.staged) || (found.line && same(found.line->now)))
+                return known_version_text(file.name, false, false);
+        }
+        if (held == file.before)
+            return known_version_text(file.name, false, true);
+        return std::nullopt;
     }
 
     // Where the plan's moves and put-backs are all taken (each source gone, each target as the
     // step left it or written since by the collector), and every other file it names is as found
-    // or as it leaves it: the record files the collector wrote since, whole records other than
-    // the plan found or left them, which its removals keep. None where a step is not taken.
-    std::optional<QStringList> written_past_moves(const ReadingPlan& plan, const FolderContents& now) const
+    // or as it leaves it: the record files the collector wrote since, which its removals keep.
+    // None where a step is not taken, or a file is not the collector's write; why then names each
+    // file that stands in the way.
+    std::optional<QStringList> written_past_moves(const ReadingPlan& plan, const FolderContents& now,
+                                                  QStringList& why) const
     {
         using Kind = PlanStep::Kind;
         const auto file_of = [&](const QString& name) -> const ChangedFile* {
@@ -739,50 +861,56 @@ private:
             return nullptr;
         };
         const auto there = [&](const QString& name) { return now.value(name).size >= 0; };
-        const auto by_collector = [&](const QString& name) {
-            const ChangedFile* file = file_of(name);
-            const Listed held = now.value(name);
-            return file && there(name) && held != file->before && held != file->after && reads_as_records(name);
-        };
+        QStringList written;
+        for (const ChangedFile& file : plan.files) {
+            const Listed held = now.value(file.name);
+            if (file.any_between || held == file.before || held == file.after)
+                continue;
+            if (const std::optional<QString> reason = not_collectors(plan, file))
+                why.append(*reason);
+            else
+                written.append(file.name);
+        }
         const auto check = std::find_if(plan.steps.begin(), plan.steps.end(),
                                         [](const PlanStep& step) { return step.kind == Kind::CHECK; });
         // Without a check, the plan neither moves nor puts back anything.
         const auto until = check == plan.steps.end() ? plan.steps.begin() : check;
+        bool taken = true;
         for (auto step = plan.steps.begin(); step != until; ++step) {
             switch (step->kind) {
             case Kind::SET_ASIDE:
-                if (there(step->name) || now.value(step->to) != step->contents)
-                    return std::nullopt;
+                taken = taken && !there(step->name) && now.value(step->to) == step->contents;
                 break;
             case Kind::MOVE_IN:
             case Kind::PUT_BACK:
             case Kind::COPY_BACK:
-                if (there(step->kind == Kind::COPY_BACK ? step->back : step->name) ||
-                    (now.value(step->to) != step->contents && !by_collector(step->to)))
-                    return std::nullopt;
+                if (there(step->kind == Kind::COPY_BACK ? step->back : step->name)) {
+                    taken = false;
+                } else if (now.value(step->to) != step->contents && !written.contains(step->to)) {
+                    taken = false;
+                    // Put back as found over what the step had put there.
+                    const ChangedFile* target = file_of(step->to);
+                    if (target && now.value(step->to) == target->before)
+                        why.append(known_version(plan, *target, target->before).value_or(QString()));
+                }
                 break;
             case Kind::REMOVE:
-                if (there(step->name))
-                    return std::nullopt;
+                taken = taken && !there(step->name);
                 break;
             default: break;
             }
         }
-        QStringList written;
-        for (const ChangedFile& file : plan.files) {
-            const Listed held = now.value(file.name);
-            if (held == file.before || held == file.after || (file.any_between && !there(file.name)))
-                continue;
-            if (file.any_between || !by_collector(file.name))
-                return std::nullopt;
-            written.append(file.name);
-        }
+        why.removeAll(QString());
+        why.removeDuplicates();
+        if (!taken || !why.isEmpty())
+            return std::nullopt;
         return written;
     }
 
     // What a reading stopped while it carried out its plan leaves, carried on to the end it
     // planned, and said as it would have said it; where its files changed other than by its
-    // steps, or the plan does not read whole, everything is left as it is.
+    // steps and the collector's own writes, or the plan does not read whole, or is not of the stop
+    // left in the folder, everything is left as it is.
     StoppedWriteOutcome carry_on(const Leftovers& found)
     {
         const QString& name = *found.plan;
@@ -804,7 +932,7 @@ private:
         StoppedWriteOutcome left;
         left.end = StoppedWriteEnd::LEFT;
         left.kept = true;
-        if (!plan || !holds_together(*plan, m_names) || !agrees_with_its_words(*plan)) {
+        if (!plan || !holds_together(*plan, m_names) || !agrees_with_its_words(*plan) || !keeps_as_left(*plan)) {
             left.line = tr("What a reading of %1 stopped while it ended what an upload left there was doing cannot "
                            "be read (%2 is damaged): its files and what the upload left beside them are left as "
                            "they are")
@@ -817,36 +945,101 @@ private:
             left.line += QStringLiteral(". ") + left_advice(true, database, left.database, {});
             return left;
         }
+        // The locks note its own step writes, which it may find left by an upload, may be anything
+        // between.
+        if (std::any_of(plan->steps.begin(), plan->steps.end(),
+                        [](const PlanStep& step) { return step.kind == PlanStep::Kind::NOTE_LOCKS; }))
+            for (ChangedFile& file : plan->files)
+                if (file.name.compare(new_locks_file, Qt::CaseInsensitive) == 0)
+                    file.any_between = true;
         plan->outcome.line = said_again(*plan);
+        left.database = plan->outcome.database;
+        const QString advice =
+            left_advice(true, database_name_of(plan->outcome.database), plan->outcome.database, {});
+        // Of a plan that names every file it found, what a stop left that it does not name is of
+        // another: the plan is not of the stop left here.
+        if (const QStringList foreign = plan->checked ? not_in_plan(*plan) : QStringList(); !foreign.isEmpty()) {
+            left.line = tr("The plan %2 that a reading left on %1 is not of what the stopped upload left there: it does "
+                           "not name %3, which the stop left beside the files: the plan, the files and what the "
+                           "upload left beside them are left as they are")
+                            .arg(m_folder, name, foreign.join(QStringLiteral(", "))) +
+                        QStringLiteral(". ") + advice;
+            return left;
+        }
         FolderContents now;
         for (const ChangedFile& file : std::as_const(plan->files))
             now[file.name] = listed(read_whole(m_dir.filePath(file.name), m_seams));
-        // Of a plan that names every file it found, what a stop left that it does not name is of
-        // another.
-        const QStringList foreign = plan->checked ? not_in_plan(*plan) : QStringList();
         // Past its moves and put-backs, what the collector wrote since is kept.
-        std::optional<QStringList> written;
-        if (foreign.isEmpty())
-            written = carries_on_from(*plan, now) ? std::optional(QStringList()) : written_past_moves(*plan, now);
+        QStringList why;
+        const std::optional<QStringList> written =
+            carries_on_from(*plan, now) ? std::optional(QStringList()) : written_past_moves(*plan, now, why);
         if (!written) {
-            QStringList changed = foreign;
             for (const ChangedFile& file : std::as_const(plan->files))
                 if (!file.any_between && now.value(file.name) != file.before && now.value(file.name) != file.after)
-                    changed.append(file.name);
-            left.changed_since = changed;
-            left.database = plan->outcome.database;
+                    left.changed_since.append(file.name);
+            if (why.isEmpty())
+                why.append(tr("its steps do not lead from the files as they are to the end %1 planned").arg(name));
             left.line = tr("A reading of %1 stopped while it ended what an upload left there, and its files changed "
-                           "since other than by that reading (%2): its files and what the upload left beside them "
-                           "are left as they are")
-                            .arg(m_folder, changed.isEmpty() ? name : changed.join(QStringLiteral(", ")));
-            left.line += QStringLiteral(". ") +
-                         left_advice(true, database_name_of(plan->outcome.database), plan->outcome.database, {});
+                           "since as neither that reading nor the collector changes them: %2. Its files and what the "
+                           "upload left beside them are left as they are")
+                            .arg(m_folder, why.join(QStringLiteral("; "))) +
+                        QStringLiteral(". ") + advice;
             return left;
         }
+        take_specs_of_list(*plan);
         const bool only_plan = std::all_of(plan->files.begin(), plan->files.end(), [&](const ChangedFile& file) {
-            return now.value(file.name) == file.after || written->contains(file.name);
+            return now.value(file.name) == file.after || written->contains(file.name) ||
+                   (file.any_between && now.value(file.name).size < 0);
         });
         return carry_out(*plan, false, *written, only_plan);
+    }
+
+    // Whether what a plan says the collector keeps of each record file as it leaves it is so of
+    // every version of the file's contents there (as its staged file, its copy or the file itself),
+    // and, of the form that holds it, said of every record file whose fields the collector writes.
+    bool keeps_as_left(const ReadingPlan& plan) const
+    {
+        for (const ChangedFile& file : plan.files) {
+            const RecordKind* kind = kind_of(file.name);
+            if (!kind || !m_names.contains(file.name, Qt::CaseInsensitive) || file.after.size < 0)
+                continue;
+            const bool held = kind->written.how == CollectorWrites::How::FIELDS;
+            if (plan.locks_of_list && held != file.held.has_value())
+                return false;
+            if (!file.held)
+                continue;
+            for (const QString& name : {file.name, staged_name(file.name), replaced_name(file.name)}) {
+                const std::optional<QByteArray> bytes = read_whole(m_dir.filePath(name), m_seams);
+                if (bytes && listed(bytes) == file.after && held_by_collector(kind->written, *bytes) != file.held)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // Of a plan that takes the capture specifications of the locks it finishes from its list: the
+    // list's, where the folder holds it as found; else the list is gone, and its locks were noted
+    // before it went: as the folder's list of locks holds them, where no project took them since.
+    void take_specs_of_list(ReadingPlan& plan)
+    {
+        std::optional<UploadLocks>& finished = plan.outcome.finished;
+        if (!plan.locks_of_list || !finished || finished->every_spec)
+            return;
+        if (const std::optional<QString> list = name_in(FolderListing(m_folder), manifest_file))
+            if (const std::optional<QByteArray> text = read_whole(m_dir.filePath(*list), m_seams);
+                text && listed(text) == plan.words.list) {
+                if (const std::optional<UploadLocks>& locks = manifest_in(*text, m_names).locks)
+                    finished->specs = locks->specs;
+                return;
+            }
+        m_noted = true;
+        try {
+            for (const UploadLocks& noted : read_noted_locks(m_folder, m_seams))
+                if (noted.glid == finished->glid)
+                    finished->specs = noted.specs;
+        } catch (const FileError& e) {
+            log::warning(e.message());
+        }
     }
 
     // The words of a plan, made again from what its reading found, in this reading's language.
@@ -978,6 +1171,12 @@ private:
             again.by_list && manifest ? (manifest->locks ? manifest->locks : manifest->database) : std::nullopt;
         if (named && said.database != named->glid)
             return false;
+        // Without a list that names it, the database is the one the records tell, where they are
+        // still as found.
+        if (!named)
+            if (const std::optional<QList<Found>> records = with_bytes_as_found(words.state, found);
+                records && database_of_records(*records) != said.database)
+                return false;
         // The list, where the folder holds it as found, reads as the plan says it did.
         if (plan.checked && manifest && !list_as_found(plan, *manifest))
             return false;
@@ -985,13 +1184,52 @@ private:
         for (qsizetype i = 0; i < found.size(); ++i)
             if (!reads_as_found(words.state.files[i], *found[i].kind, found[i].target, found[i].kept))
                 return false;
-        if (said.finished && again.by_list && manifest && manifest->kind == FolderState::List::WHOLE) {
-            const std::optional<UploadLocks>& locks = manifest->locks;
-            if (!locks || said.finished->glid != locks->glid || said.finished->database != locks->database ||
-                said.finished->project != locks->project || said.finished->every_spec != locks->every_spec)
-                return false;
+        return finishes_the_lists_locks(plan, again, manifest);
+    }
+
+    // The files found with their bytes, where each is still as the plan found it; none otherwise.
+    std::optional<QList<Found>> with_bytes_as_found(const FolderState& state, QList<Found> found) const
+    {
+        for (qsizetype i = 0; i < found.size() && i < state.files.size(); ++i) {
+            const stopped::FileState& f = state.files[i];
+            Found& file = found[i];
+            const auto as_found = [&](const std::optional<QString>& name, const std::optional<stopped::Contents>& was,
+                                      std::optional<QByteArray>& bytes) {
+                bytes = bytes_at(name);
+                return contents_of(bytes) == was;
+            };
+            if (!as_found(file.target, f.target, file.target_bytes) ||
+                !as_found(file.staged, f.staged, file.staged_bytes) || !as_found(file.kept, f.kept, file.kept_bytes))
+                return std::nullopt;
         }
-        return true;
+        return found;
+    }
+
+    // Whether the locks a plan finishes are those of the list it acts upon, or, without a whole
+    // one, every capture specification the collector holds of the database it names (a damaged
+    // list's, where that names one), as its reading planned them; and only of a set finished. Of a
+    // plan of the first form, which holds the list's text, their capture specifications are the
+    // list's too.
+    static bool finishes_the_lists_locks(const ReadingPlan& plan, const Plan& again,
+                                         const std::optional<Manifest>& manifest)
+    {
+        const std::optional<UploadLocks>& finished = plan.outcome.finished;
+        if (!finished)
+            return true;
+        if (again.end != StoppedWriteEnd::FINISHED)
+            return false;
+        if (again.by_list && manifest && manifest->kind == FolderState::List::WHOLE) {
+            const std::optional<UploadLocks>& locks = manifest->locks;
+            return locks && finished->glid == locks->glid && finished->database == locks->database &&
+                   finished->project == locks->project && !finished->every_spec &&
+                   (plan.checked || finished->specs == locks->specs);
+        }
+        if (!finished->every_spec || !finished->specs.isEmpty() || finished->glid != plan.outcome.database)
+            return false;
+        // Named as the list's line of the database names it.
+        const std::optional<UploadLocks> named = manifest ? manifest->database : std::nullopt;
+        return !named || named->glid != finished->glid ||
+               (finished->database == named->database && finished->project == named->project);
     }
 
     // Whether the folder's list, where it is as the plan found it, reads as the plan's words
@@ -1014,9 +1252,14 @@ private:
         if (read.kind != words.kind || read.over_part_new != words.over_part_new || !same_files(read.files, words.files) ||
             read.set != words.set || locks != words.locks || read.database != words.database)
             return false;
-        // The locks of a set finished by a whole list are the list's.
-        return !plan.outcome.finished || read.kind != FolderState::List::WHOLE || !read.locks ||
-               *plan.outcome.finished == *read.locks;
+        // The locks of a set finished by a whole list are the list's; a plan that takes their
+        // capture specifications from the list holds none.
+        if (!plan.outcome.finished || read.kind != FolderState::List::WHOLE || !read.locks)
+            return true;
+        UploadLocks finished = *plan.outcome.finished;
+        if (plan.locks_of_list)
+            finished.specs = read.locks->specs;
+        return finished == *read.locks;
     }
 
     // Whether a file found, where its target and its copy are still as found, reads as the plan
@@ -1054,6 +1297,20 @@ private:
         return std::none_of(plan.files.begin(), plan.files.end(), [&](const ChangedFile& file) {
             return file.name.compare(*manifest, Qt::CaseInsensitive) == 0 && (file.before == now || file.after == now);
         });
+    }
+
+    // The locks of the set finished put on the device before the list that tells them goes: where
+    // they cannot be noted, the reading stops there, and the next one tries again.
+    void note_finished(const UploadLocks& locks) const
+    {
+        try {
+            add_noted_locks(m_folder, locks, m_seams);
+        } catch (const FileError& e) {
+            throw NotEndedNow(tr("The upload stopped on %1 could not be ended now, and is left for the next reading of "
+                                 "the collector: %2")
+                                  .arg(m_folder, e.message()),
+                              e.code());
+        }
     }
 
     void put_back(const QString& replaced, const QString& target) const
@@ -1255,9 +1512,13 @@ private:
             break;
         case StoppedWriteEnd::UNDONE:
         case StoppedWriteEnd::REMOVED:
-            if (said.state.files.isEmpty() && !said.manifest)
+            if (said.state.files.isEmpty() && !said.manifest && lists_set_aside().isEmpty())
                 parts.append(tr("Files an upload left on %1 are removed: nothing else of an upload is there")
                                  .arg(m_folder));
+            else if (said.state.files.isEmpty() && !said.manifest)
+                parts.append(tr("Files an upload left on %1 are removed; beside the files is still the list of an "
+                                "upload set aside as %2, which cannot be acted upon and goes with the next upload")
+                                 .arg(m_folder, lists_set_aside().join(QStringLiteral(", "))));
             else if (!plan.by_list)
                 parts.append(tr("Files left on %1 by a failed upload are removed").arg(m_folder));
             else if ((as_before = whole))
@@ -1351,6 +1612,16 @@ private:
         return line;
     }
 
+    // The lists set aside in the folder.
+    QStringList lists_set_aside() const
+    {
+        QStringList aside;
+        for (const QString& name : QDir(m_folder).entryList(QDir::Files))
+            if (is_set_aside_name(name))
+                aside.append(name);
+        return aside;
+    }
+
     // The files of a set undone under a damaged list whose lines are lost and of which nothing
     // else is left: the list names them in its set line alone.
     static QStringList unchecked_lines(const Said& said)
@@ -1434,6 +1705,8 @@ private:
     QStringList m_names;
     const WriteSeams& m_seams;
     const DatabaseNames& m_database_names;
+    // Whether the locks of the set the plan carried on finishes were noted before its list went.
+    bool m_noted = false;
 };
 
 }  // namespace

@@ -501,6 +501,38 @@ constexpr std::size_t record_size()
     return size;
 }
 
+// Where a field lies in a record's bytes.
+struct FieldPlace {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+
+// The place of the field that path names: a field of the layout ("nodth"), or of a layout
+// embedded in it ("header.status"). None where the layout has no such field.
+template <Record T>
+std::optional<FieldPlace> field_place(std::string_view path)
+{
+    const auto [name, rest] = layout::detail::split_path(path);
+    std::optional<FieldPlace> place;
+    std::size_t offset = 0;
+    layout::detail::for_each_item(T::layout, [&](const auto& item) {
+        using Item = std::remove_cvref_t<decltype(item)>;
+        if constexpr (!layout::detail::is_pad<Item>) {
+            using Type = std::remove_cvref_t<decltype(item.type)>;
+            if (!place && item.name == name) {
+                if (rest.empty()) {
+                    place = FieldPlace{offset, Type::size};
+                } else if constexpr (layout::detail::is_sub<Type>) {
+                    if (const std::optional<FieldPlace> inner = field_place<typename Type::value_type>(rest))
+                        place = FieldPlace{offset + inner->offset, inner->size};
+                }
+            }
+        }
+        offset += layout::detail::item_size(item);
+    });
+    return place;
+}
+
 // Parses a record from the start of bytes; whatever follows the record is ignored. Throws
 // DecodeError when bytes hold fewer than record_size<T>() bytes or a field cannot be decoded.
 // parse_into overwrites every field of out, so a record can be parsed where it is kept; out

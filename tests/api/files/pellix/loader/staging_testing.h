@@ -7,6 +7,7 @@
 
 #include "support/logcapture.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -266,6 +267,139 @@ inline UploadOverStop upload_over(const KeptStop& kept, const RemovableFolder& f
         upload.left = e.left();
     }
     return upload;
+}
+
+// What a person or another program may do to a collector's folder between two readings, other
+// than as the collector itself writes: put a backup back, or an older one, copy in another
+// collector's file, cut a file to whole records, keep one database's records of three, put in all
+// the files of a folder another database was uploaded to, zero a file, or spoil a date the
+// collector writes. make changes the files of folder; before is the folder as it was before the
+// upload, records the names of the record files it changes.
+struct PersonsChange {
+    const char* name;
+    QStringList records;
+    std::function<void(const QString& folder, const Contents& before)> make;
+    // Why the reading says it is not the collector's, where the plan leaves every file new.
+    const char* why;
+};
+
+namespace between {
+
+inline QByteArray file_in(const QString& folder, const QString& name)
+{
+    return read_file(QDir(folder).filePath(name));
+}
+
+// The records of bytes, of length bytes each, that keep() holds to.
+inline QByteArray records_kept(const QByteArray& bytes, qsizetype length,
+                               const std::function<bool(qsizetype index, QByteArrayView record)>& keep)
+{
+    QByteArray kept;
+    for (qsizetype at = 0; at + length <= bytes.size(); at += length)
+        if (keep(at / length, QByteArrayView(bytes).sliced(at, length)))
+            kept += QByteArrayView(bytes).sliced(at, length);
+    return kept;
+}
+
+inline std::uint64_t glid_of(QByteArrayView record)
+{
+    std::uint64_t glid = 0;
+    std::memcpy(&glid, record.data() + 8, sizeof glid);
+    return glid;
+}
+
+// The files of a folder of another database's records, as an upload of it leaves them.
+inline Contents another_databases_upload()
+{
+    const Folder other(fixture::Options{.glid = 0x0000'5e1f'0000'0777});
+    const auto handler = loaded(other.path());
+    change(*handler, 3);
+    return saved(other.contents(), *handler);
+}
+
+}  // namespace between
+
+inline const QList<PersonsChange>& persons_changes()
+{
+    using namespace between;
+    const QString measures = QStringLiteral("MEASURES.DAT");
+    const QString settings = QStringLiteral("GLOBALS.DAT");
+    const QString routes = QStringLiteral("ROUTES.DAT");
+    static const QList<PersonsChange> changes{
+        {"MEASURES.DAT put back from a backup taken before the upload", {measures},
+         [=](const QString& folder, const Contents& before) {
+             fixture::write_file(folder, measures, before.at(measures));
+         },
+         "MEASURES.DAT is as it was before the upload"},
+        {"GLOBALS.DAT put back from an older backup", {settings},
+         [=](const QString& folder, const Contents&) {
+             GlobalSettings file(folder);
+             file.load_file();
+             file.entries()[0]->container().no_tl = std::uint16_t(file.entries()[0]->container().no_tl + 3);
+             fixture::write_file(folder, settings, file.encode());
+         },
+         "GLOBALS.DAT changed in fields the collector does not write"},
+        {"another collector's GLOBALS.DAT", {settings},
+         [=](const QString& folder, const Contents&) {
+             GlobalSettings file(folder);
+             file.load_file();
+             file.entries()[0]->container().header.glid = fixture::device_glid + 0x100;
+             file.entries()[0]->container().subversion = std::uint16_t(file.entries()[0]->container().subversion + 1);
+             fixture::write_file(folder, settings, file.encode());
+         },
+         "GLOBALS.DAT holds other records than the reading left in it"},
+        {"another collector's MEASURES.DAT, of as many records", {measures},
+         [=](const QString& folder, const Contents&) {
+             fixture::write_file(folder, measures, another_databases_upload().at(measures));
+         },
+         "MEASURES.DAT holds other records than the reading left in it"},
+        {"MEASURES.DAT cut to whole records", {measures},
+         [=](const QString& folder, const Contents&) {
+             const QByteArray bytes = file_in(folder, measures);
+             const qsizetype length = CaptureSpecs::record_bytes;
+             fixture::write_file(folder, measures, bytes.left(bytes.size() / length / 2 * length));
+         },
+         "the count of records in MEASURES.DAT is 4 where the reading left 9"},
+        {"ROUTES.DAT cut to whole records", {routes},
+         [=](const QString& folder, const Contents&) {
+             const QByteArray bytes = file_in(folder, routes);
+             fixture::write_file(folder, routes, bytes.left(Routes::record_bytes));
+         },
+         "the count of records in ROUTES.DAT is 1 where the reading left 2"},
+        {"MEASURES.DAT holding the records of one database of the collector's", {measures},
+         [=](const QString& folder, const Contents&) {
+             fixture::write_file(folder, measures,
+                                 records_kept(file_in(folder, measures), CaptureSpecs::record_bytes,
+                                              [](qsizetype, QByteArrayView record) {
+                                                  return glid_of(record) == fixture::project_glid;
+                                              }));
+         },
+         "the count of records in MEASURES.DAT is 4 where the reading left 9"},
+        {"the eight files of a folder where another database was uploaded", upload_names(*loaded(Folder().path())),
+         [=](const QString& folder, const Contents&) {
+             const Contents other = another_databases_upload();
+             for (const QString& name : upload_names(*loaded(Folder().path())))
+                 fixture::write_file(folder, name, other.at(name));
+         },
+         "DIAGRAMM.DAT is not a file the collector writes, and it changed"},
+        {"MEASURES.DAT zeroed", {measures},
+         [=](const QString& folder, const Contents&) {
+             fixture::write_file(folder, measures, QByteArray(file_in(folder, measures).size(), 0));
+         },
+         "MEASURES.DAT holds zero bytes only"},
+        {"a date the collector writes in MEASURES.DAT made impossible", {measures},
+         [=](const QString& folder, const Contents&) {
+             QByteArray bytes = file_in(folder, measures);
+             const std::optional<FieldPlace> prevts = field_place<capture_spec_struct>("prevts");
+             // The last record's time of the previous data: the 1st of the 13th month of 2024, 10:00:00.
+             const char impossible[] = {1, 13, 24, char(0xFF), 10, 0, 0};
+             std::memcpy(bytes.data() + bytes.size() - CaptureSpecs::record_bytes + qsizetype(prevts->offset),
+                         impossible, sizeof impossible);
+             fixture::write_file(folder, measures, bytes);
+         },
+         "MEASURES.DAT does not read as whole records"},
+    };
+    return changes;
 }
 
 // A reading of the folder, at its mount, pulled at its n-th write step: whether it was pulled, and

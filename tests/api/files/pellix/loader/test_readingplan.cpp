@@ -43,7 +43,8 @@ UploadLocks north_plant()
 // place, the folder away; with its list of files lost where `list` is false; its records changed
 // as in the round given. Returns the folder as
 // the upload leaves it whole.
-Contents stop_upload(const RemovableFolder& folder, int moved, bool list = true, int round = 0)
+Contents stop_upload(const RemovableFolder& folder, int moved, bool list = true, int round = 0,
+                     const UploadLocks& locks = north_plant())
 {
     auto count = std::make_shared<int>(0);
     WriteSeams seams;
@@ -57,7 +58,7 @@ Contents stop_upload(const RemovableFolder& folder, int moved, bool list = true,
     const auto handler = loaded(folder.mount, seams);
     change(*handler, round);
     const Contents done = saved(folder.before, *handler);
-    EXPECT_THROW(handler->save_files(upload_files(*handler), {}, north_plant()), CollectorWriteError);
+    EXPECT_THROW(handler->save_files(upload_files(*handler), {}, locks), CollectorWriteError);
     if (!list) {
         EXPECT_TRUE(QFile::remove(QDir(folder.away).filePath(manifest_name())));
     }
@@ -110,11 +111,17 @@ QByteArray resealed(const QByteArray& text)
 // with how a reading that goes through ends it.
 struct StoppedReading {
     explicit StoppedReading(int moved, bool list = true, int round = 0)
+        : StoppedReading([&](const RemovableFolder& folder) { return stop_upload(folder, moved, list, round); })
+    {
+    }
+    // Of the stop that make leaves in the folder, away, returning the folder as its upload leaves
+    // it whole.
+    explicit StoppedReading(const std::function<Contents(const RemovableFolder& folder)>& make)
     {
         {
             const RemovableFolder folder;
             before = folder.before;
-            done = stop_upload(folder, moved, list, round);
+            done = make(folder);
             // Written, moved to its name, synced: pulled at the step after.
             EXPECT_TRUE(read_pulled_at(4, folder).pulled);
             left = Folder::contents_of(folder.away);
@@ -190,6 +197,12 @@ TEST(ReadingPlan, APlanChangedInAnyOfItsFieldsIsDamagedAndNothingIsRemovedDamage
         QByteArray from;
         QByteArray to;
     };
+    // What the collector keeps of the settings, which are not moved in yet.
+    const qsizetype kept_at = stopped.plan.indexOf("KEEPS\tGLOBALS.DAT\t");
+    ASSERT_GE(kept_at, 0);
+    const QByteArray kept_line = stopped.plan.mid(kept_at, stopped.plan.indexOf('\n', kept_at) + 1 - kept_at);
+    QByteArray kept_changed = kept_line;
+    kept_changed[kept_changed.size() - 2] = kept_line[kept_line.size() - 2] == '0' ? '1' : '0';
     const Change changes[] = {
         {"the state says a whole list where there was none", &unlisted, "STATE\t0\t", "STATE\t1\t"},
         {"the state says a damaged list", &stopped, "STATE\t1\t", "STATE\t2\t"},
@@ -197,9 +210,11 @@ TEST(ReadingPlan, APlanChangedInAnyOfItsFieldsIsDamagedAndNothingIsRemovedDamage
         {"the plan stays", &stopped, "SAY\tSTAYS\t0", "SAY\tSTAYS\t1"},
         {"what the stop left is kept", &stopped, "SAY\tKEPT\t0", "SAY\tKEPT\t1"},
         {"a file said lost", &stopped, "SAY\tLOST\t", "SAY\tLOST\tROUTES.DAT,"},
-        {"a capture specification to lock", &stopped, "SPEC\t2\t1\t3", "SPEC\t2\t1\t2"},
-        {"a capture specification not locked", &stopped, "SPEC\t2\t1\t3\n", ""},
+        {"the locks of another database", &stopped, "\nLOCK\t103487236997186\t", "\nLOCK\t103487236997187\t"},
+        {"the database said", &stopped, "SAY\tDATABASE\t103487236997186", "SAY\tDATABASE\t103487236997187"},
         {"the database locked", &stopped, "\nLOCK\t", "\nLOCKALL\t"},
+        {"what the collector keeps of a file", &stopped, kept_line, kept_changed},
+        {"what the collector keeps of a file not said", &stopped, kept_line, ""},
         {"a step's target one bit off", &stopped, "\tGLOBALS.DAT\t\t", "\tGLOBALR.DAT\t\t"},
         {"a step's file one bit off", &stopped, "STEP\t0\tGLOBALS.TVS\t", "STEP\t0\tGLOBALR.TVS\t"},
         {"a step's kind", &stopped, "STEP\t0\t", "STEP\t1\t"},
@@ -268,20 +283,57 @@ QByteArray unchecked(const QByteArray& text, const QByteArray& head)
     return lines.join('\n') + "\nEND " + QByteArray::number(lines.size() - 1) + '\n';
 }
 
-// A plan, a list or a list of locks of the forms written before they had a checksum (a collector
-// may carry one) is read as it was: the plan of the first form holds the list's text.
-TEST(ReadingPlan, TheFormsWrittenBeforeTheChecksumAreStillRead)
+// The plan in the second form, written before plans held what the collector keeps of each file:
+// without those lines, and with the capture specifications of the locks it finishes after their
+// database.
+QByteArray of_second_form(const QByteArray& plan, const QList<std::array<std::uint16_t, 3>>& specs)
 {
-    const StoppedReading stopped(3);
     QList<QByteArray> lines;
-    for (const QByteArray& line : stopped.plan.split('\n'))
+    for (const QByteArray& line : plan.split('\n')) {
+        if (line.startsWith("KEEPS\t"))
+            continue;
+        lines << line;
+        if (line.startsWith("LOCK\t"))
+            for (const auto& [unit, point, spec] : specs)
+                lines << "SPEC\t" + QByteArray::number(unit) + '\t' + QByteArray::number(point) + '\t' +
+                             QByteArray::number(spec);
+    }
+    lines[0] = "TERVALIS READING PLAN 2";
+    return resealed(lines.join('\n'));
+}
+
+// The second form of the plan made first: its list's text in the plan, no checksum.
+QByteArray of_first_form(const QByteArray& second, const QByteArray& list)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray& line : second.split('\n'))
         if (line.startsWith("LIST"))
             continue;
         else if (line.startsWith("WORDS\tASIDE"))
-            lines << "WORDS\tLIST\t+" + stopped.left.at(manifest_name()).toPercentEncoding() << line;
+            lines << "WORDS\tLIST\t+" + list.toPercentEncoding() << line;
         else
             lines << line;
-    const QByteArray first = unchecked(lines.join('\n'), "TERVALIS READING PLAN 1");
+    return unchecked(lines.join('\n'), "TERVALIS READING PLAN 1");
+}
+
+// A plan, a list or a list of locks of the forms written before they had a checksum (a collector
+// may carry one) is read as it was: the plan of the first form holds the list's text; and so is a
+// plan of the form written before it held what the collector keeps of each file.
+TEST(ReadingPlan, TheFormsWrittenBeforeTheChecksumAreStillRead)
+{
+    const StoppedReading stopped(3);
+    const QByteArray second = of_second_form(stopped.plan, north_plant().specs);
+    const std::optional<ReadingPlan> of_second = detail::plan_in(second);
+    ASSERT_TRUE(of_second);
+    EXPECT_TRUE(of_second->checked);
+    EXPECT_FALSE(of_second->locks_of_list);
+    EXPECT_EQ(of_second->outcome.finished, north_plant());
+    const Read read_second = read_through(stopped.with_plan(second));
+    ASSERT_TRUE(read_second.note);
+    EXPECT_EQ(read_second.note->line, stopped.whole.note->line);
+    EXPECT_EQ(read_second.note->finished, north_plant());
+    EXPECT_EQ(differing(read_second.files, stopped.whole.files), QStringList());
+    const QByteArray first = of_first_form(second, stopped.left.at(manifest_name()));
     const std::optional<ReadingPlan> plan = detail::plan_in(first);
     ASSERT_TRUE(plan);
     EXPECT_FALSE(plan->checked);
@@ -300,6 +352,66 @@ TEST(ReadingPlan, TheFormsWrittenBeforeTheChecksumAreStillRead)
     for (const QByteArray head : {"TERVALIS LOCKS 1", "TERVALIS LOCKS 2"}) {
         fixture::write_file(folder.path(), locks_name(), unchecked(detail::locks_text({north_plant()}), head));
         EXPECT_EQ(noted_locks(folder.path(), {}), QList<UploadLocks>{north_plant()}) << head.toStdString();
+    }
+}
+
+// Fault: a plan's locks were checked against the list acted upon only for a whole list: the
+// database of a LOCKALL line changed and the plan sealed again was carried on, the set's capture
+// specifications left unlocked; and a plan of the first form was carried on with a SPEC line
+// changed, which locked a capture specification the collector does not hold and left one it holds
+// unlocked. Every lock a plan carries on is the list's, or every capture specification of the
+// database the list and the plan name, in every form.
+TEST(ReadingPlan, EveryLockAPlanCarriesOnIsTheListsInEveryFormPlanLocksFault)
+{
+    // All eight moved, the list cut after the line of its database: it locks every capture
+    // specification of that database the collector holds.
+    const StoppedReading damaged([](const RemovableFolder& folder) {
+        const Contents done = stop_upload(folder, 7);
+        const QDir dir(folder.away);
+        EXPECT_TRUE(QFile::remove(dir.filePath(QStringLiteral("GLOBALS.DAT"))));
+        EXPECT_TRUE(
+            QFile::rename(dir.filePath(QStringLiteral("GLOBALS.TVS")), dir.filePath(QStringLiteral("GLOBALS.DAT"))));
+        const QByteArray list = read_file(dir.filePath(manifest_name()));
+        const qsizetype lock = list.indexOf("\nLOCK\t");
+        EXPECT_GT(lock, 0);
+        fixture::write_file(folder.away, manifest_name(), list.left(list.indexOf('\n', lock + 1) + 1));
+        return done;
+    });
+    ASSERT_EQ(damaged.whole.note->end, StoppedWriteEnd::FINISHED) << damaged.whole.note->line.toStdString();
+    ASSERT_TRUE(damaged.whole.note->finished);
+    ASSERT_TRUE(damaged.whole.note->finished->every_spec);
+    const StoppedReading whole(3);
+    ASSERT_EQ(whole.whole.note->finished, north_plant());
+    const QByteArray second = of_second_form(whole.plan, north_plant().specs);
+    const QByteArray first = of_first_form(second, whole.left.at(manifest_name()));
+    const QByteArray glid = QByteArray::number(fixture::project_glid);
+    const QByteArray other = QByteArray::number(fixture::project_glid + 1);
+    struct Change {
+        const char* name;
+        const StoppedReading* of;
+        QByteArray plan;
+        QList<std::pair<QByteArray, QByteArray>> changes;
+    };
+    const Change changes[] = {
+        {"the database of every capture specification", &damaged, damaged.plan,
+         {{"LOCKALL\t" + glid, "LOCKALL\t" + other}}},
+        {"the database of every capture specification, and the database said", &damaged, damaged.plan,
+         {{"LOCKALL\t" + glid, "LOCKALL\t" + other}, {"SAY\tDATABASE\t" + glid, "SAY\tDATABASE\t" + other}}},
+        {"the name of the database of every capture specification", &damaged, damaged.plan,
+         {{"LOCKALL\t" + glid + "\tNorth", "LOCKALL\t" + glid + "\tSouth"}}},
+        {"a capture specification to lock, of the second form", &whole, second, {{"SPEC\t2\t1\t3", "SPEC\t2\t1\t2"}}},
+        {"a capture specification not locked, of the second form", &whole, second, {{"SPEC\t2\t1\t3\n", ""}}},
+        {"a capture specification to lock, of the first form", &whole, first, {{"SPEC\t2\t1\t3", "SPEC\t2\t1\t2"}}},
+        {"a capture specification not locked, of the first form", &whole, first, {{"SPEC\t2\t1\t3\n", ""}}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        QByteArray changed = c.plan;
+        for (const auto& [from, to] : c.changes)
+            changed = replaced_once(changed, from, to);
+        const Contents files = c.of->with_plan(c.plan == first ? unchecked(changed, "TERVALIS READING PLAN 1")
+                                                                : resealed(changed));
+        expect_refused(files, read_through(files));
     }
 }
 
@@ -358,7 +470,250 @@ TEST(ReadingPlan, AnotherStopsPlanIsNotCarriedOnForeignPlanFault)
         const Contents files = folder->with_plan(plan_of->plan);
         const Read read = read_through(files);
         expect_refused(files, read);
+        // What does not belong is the plan, not the stop's own files beside it.
+        ASSERT_TRUE(read.note);
+        const QString& line = read.note->line;
+        EXPECT_TRUE(line.contains(QStringLiteral("The plan TVPLAN.TVM that a reading left on <folder> is not of what the "
+                                                 "stopped upload left there: it does not name ")) ||
+                    line.contains(QStringLiteral("as neither that reading nor the collector changes them: ")))
+            << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("(TVPLAN.TVM)"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("other than by that reading ("))) << line.toStdString();
     }
+}
+
+// The folder of the stop that make leaves, once a reading of it stopped when it had removed
+// everything of the stop but its plan.
+Contents cleaned_to_the_plan(const std::function<Contents(const RemovableFolder&)>& make)
+{
+    for (int n = 1;; ++n) {
+        const RemovableFolder folder;
+        make(folder);
+        if (!read_pulled_at(n, folder).pulled) {
+            ADD_FAILURE() << "no reading stopped with its plan alone left";
+            return {};
+        }
+        QStringList left = leftovers(folder.away);
+        left.removeAll(locks_name());
+        if (left == QStringList{plan_name})
+            return Folder::contents_of(folder.away);
+    }
+}
+
+// Three of the upload's files moved, then its staged TRAINS.TVS lost: it is undone.
+Contents stop_undone(const RemovableFolder& folder)
+{
+    const Contents done = stop_upload(folder, 3);
+    EXPECT_TRUE(QFile::remove(QDir(folder.away).filePath(QStringLiteral("TRAINS.TVS"))));
+    return done;
+}
+
+// Nothing of the upload moved, then the settings changed: it is undone, the files left as found.
+Contents stop_changed_since(const RemovableFolder& folder)
+{
+    const Contents done = stop_upload(folder, 0);
+    GlobalSettings settings(folder.away);
+    settings.load_file();
+    settings.entries()[0]->container().no_tl = 42;
+    fixture::write_file(folder.away, QStringLiteral("GLOBALS.DAT"), settings.encode());
+    return done;
+}
+
+// Fault: a reading that removed what a stop left was stopped before its last step, only its plan
+// left beside the record files, and the plan of another stop of the same upload (the same list,
+// its checksum in the plan) was put in its place: the next reading carried it on, saying
+// "finished: its 8 files are in place" over a set whole old, and locking, or "undone" over a set
+// whole new, every file that differed taken as the collector's. A folder that holds neither what
+// the plan found nor what it leaves, nor what the collector writes over that, is not carried on.
+TEST(ReadingPlan, AnotherStopsPlanInAFolderCleanedToThePlanAloneIsNotCarriedOnForeignPlanFault)
+{
+    const auto finished = [](const RemovableFolder& folder) { return stop_upload(folder, 3); };
+    struct Case {
+        const char* name;
+        std::function<Contents(const RemovableFolder&)> folder;
+        std::function<Contents(const RemovableFolder&)> plan;
+    };
+    const Case cases[] = {
+        {"a set finished, the plan of a stop undone", finished, stop_changed_since},
+        {"a set undone, the plan of a stop finished", stop_undone, finished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Contents files = cleaned_to_the_plan(c.folder);
+        ASSERT_TRUE(files.count(plan_name));
+        // Its own plan ends it as planned: nothing but the plan is left to remove.
+        const Read own = read_through(files);
+        ASSERT_TRUE(own.note);
+        EXPECT_NE(own.note->end, StoppedWriteEnd::LEFT) << own.note->line.toStdString();
+        const StoppedReading other(c.plan);
+        ASSERT_NE(other.whole.note->end, own.note->end);
+        ASSERT_EQ(detail::plan_in(other.plan)->words.list, detail::plan_in(files.at(plan_name))->words.list);
+        files[plan_name] = other.plan;
+        const Read read = read_through(files);
+        expect_refused(files, read);
+        EXPECT_FALSE(read.note->finished);
+        EXPECT_TRUE(read.note->line.contains(QStringLiteral("as neither that reading nor the collector changes them")))
+            << read.note->line.toStdString();
+    }
+}
+
+// Fault: an upload killed while it wrote its locks note left TVLOCK.TVN; its list cut, the
+// reading that finished it was stopped at its own rename of TVLOCK.TVN or the sync after it, and
+// the next reading said in red that the files changed other than by that reading (TVLOCK.TVN),
+// over a whole new set: the plan listed TVLOCK.TVN as a leftover it removes, not as the name its
+// own note step writes. The next reading carries it on to its end.
+TEST(ReadingPlan, AReadingStoppedInsideItsOwnLocksNoteIsCarriedOnLocksNoteFault)
+{
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "stopped at the sync after its rename" : "stopped at its rename");
+        const RemovableFolder folder;
+        {
+            WriteSeams seams;
+            seams.open = [&folder](const QString& path) -> std::unique_ptr<QFile> {
+                if (path.endsWith(QLatin1String("TVLOCK.TVN")))
+                    return std::make_unique<CutByRemoval>(path, folder);
+                return std::make_unique<QFile>(path);
+            };
+            const auto handler = loaded(folder.mount, seams);
+            change(*handler);
+            try {
+                handler->save_files(upload_files(*handler), {}, north_plant());
+            } catch (const Error&) {
+            }
+        }
+        ASSERT_TRUE(QFileInfo::exists(QDir(folder.away).filePath(QStringLiteral("TVLOCK.TVN"))));
+        const QString list_path = QDir(folder.away).filePath(manifest_name());
+        // Cut inside its third line of a file.
+        const QByteArray list = read_file(list_path);
+        const qsizetype lines = list.indexOf("\nLOCK\t");
+        ASSERT_GT(lines, 0);
+        qsizetype cut = list.indexOf('\n', lines + 1);
+        for (int line = 0; line < 3; ++line)
+            cut = list.indexOf('\n', cut + 1);
+        fixture::write_file(folder.away, manifest_name(), list.left(cut - 10));
+        ASSERT_TRUE(QDir().rename(folder.away, folder.mount));
+        bool stopped = false;
+        bool at_sync = false;
+        WriteSeams seams;
+        seams.move = [&](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+            if (!stopped && !renamed && from.endsWith(QLatin1String("TVLOCK.TVN"))) {
+                stopped = true;
+                folder.remove();
+                return SystemRefusal(ENOENT);
+            }
+            const std::optional<SystemRefusal> refused = default_move_file()(from, to);
+            at_sync = !stopped && renamed && from.endsWith(QLatin1String("TVLOCK.TVN"));
+            return refused;
+        };
+        seams.sync = [&](const QString& path) -> std::optional<SystemRefusal> {
+            if (!at_sync)
+                return sync_folder(path);
+            stopped = true;
+            at_sync = false;
+            folder.remove();
+            return SystemRefusal(ENOENT);
+        };
+        {
+            tervalis::testing::LogCapture log;
+            PellixHandler reading(folder.mount, seams);
+            try {
+                reading.load_database();
+            } catch (const Error&) {
+            }
+        }
+        ASSERT_TRUE(stopped);
+        ASSERT_TRUE(QFileInfo::exists(QDir(folder.away).filePath(plan_name)));
+        tervalis::testing::LogCapture log;
+        const auto again = loaded(folder.away);
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
+        ASSERT_TRUE(note.finished);
+        EXPECT_EQ(note.finished->glid, fixture::project_glid);
+        EXPECT_EQ(leftovers(folder.away), QStringList{locks_name()});
+        EXPECT_EQ(noted_locks(folder.away, {}).size(), 1);
+    }
+}
+
+// Fault unguarded: a reading whose locks note could not be written went on to remove the list
+// that holds the capture specifications to lock, which a plan carried on takes from it: a stop
+// before its plan went then locked none of them. The list stays until the locks are noted: the
+// reading stops, and the next one ends it and notes them.
+TEST(ReadingPlan, ALockNoteRefusedStopsTheReadingBeforeItsListGoesLocksNoteFault)
+{
+    const StoppedReading stopped(3);
+    const auto folder = folder_of(stopped.left);
+    bool refused = false;
+    WriteSeams seams;
+    seams.move = [&](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+        if (!refused && from.endsWith(QLatin1String("TVLOCK.TVN"))) {
+            refused = true;
+            return SystemRefusal(EIO);
+        }
+        return default_move_file()(from, to);
+    };
+    {
+        tervalis::testing::LogCapture log;
+        const auto first = loaded(folder->path(), seams);
+        ASSERT_TRUE(refused);
+        ASSERT_TRUE(first->stopped_write_note());
+        EXPECT_EQ(first->stopped_write_note()->end, StoppedWriteEnd::INTERRUPTED)
+            << first->stopped_write_note()->line.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(folder->file(manifest_name())));
+    EXPECT_TRUE(QFileInfo::exists(folder->file(plan_name)));
+    tervalis::testing::LogCapture log;
+    const auto again = loaded(folder->path());
+    ASSERT_TRUE(again->stopped_write_note());
+    EXPECT_EQ(again->stopped_write_note()->end, StoppedWriteEnd::FINISHED);
+    EXPECT_EQ(again->stopped_write_note()->finished, north_plant());
+    EXPECT_EQ(noted_locks(folder->path(), {}), QList<UploadLocks>{north_plant()});
+}
+
+// A plan takes the capture specifications of the locks it finishes from its list: carried on once
+// the list went, it finishes the list's locks all the same, as the locks noted before it went
+// hold them.
+TEST(ReadingPlan, APlanCarriedOnAfterItsListWentFinishesTheListsLocks)
+{
+    int tried = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(::testing::Message() << "pulled at step " << n);
+        const RemovableFolder folder;
+        stop_upload(folder, 3);
+        if (!read_pulled_at(n, folder).pulled)
+            break;
+        const QDir dir(folder.away);
+        if (!QFileInfo::exists(dir.filePath(plan_name)) || QFileInfo::exists(dir.filePath(manifest_name())))
+            continue;
+        ++tried;
+        tervalis::testing::LogCapture log;
+        const auto again = loaded(folder.away);
+        ASSERT_TRUE(again->stopped_write_note());
+        EXPECT_EQ(again->stopped_write_note()->finished, north_plant());
+        EXPECT_EQ(again->pending_locks(), QList<UploadLocks>{north_plant()});
+    }
+    EXPECT_GT(tried, 0);
+}
+
+// Fault: a reading that found nothing but a plan whose files all were as it leaves them removed
+// the plan and left TVLOCK.TVN, a locks note cut while it was written, and the next reading said
+// that files an upload left were removed. What a reading or the locks' upkeep writes on its way to
+// its name and the plan does not name goes with the plan, and is said.
+TEST(ReadingPlan, ALocksNoteCutBesideAPlanAloneGoesWithItLocksNoteFault)
+{
+    Contents files = cleaned_to_the_plan([](const RemovableFolder& folder) { return stop_upload(folder, 3); });
+    files[QStringLiteral("TVLOCK.TVN")] = QByteArray("TERVALIS LOCKS 3\nLOCK\t1");
+    const Read read = read_through(files);
+    ASSERT_TRUE(read.note);
+    EXPECT_EQ(read.note->end, StoppedWriteEnd::FINISHED) << read.note->line.toStdString();
+    EXPECT_TRUE(read.note->line.endsWith(QStringLiteral(
+        ". The plan TVPLAN.TVM that an earlier reading left on the collector is removed, and so is TVLOCK.TVN, left "
+        "beside it")))
+        << read.note->line.toStdString();
+    EXPECT_FALSE(read.files.count(plan_name));
+    EXPECT_FALSE(read.files.count(QStringLiteral("TVLOCK.TVN")));
+    const auto folder = folder_of(read.files);
+    EXPECT_FALSE(loaded(folder->path())->stopped_write_note());
 }
 
 // The seeded mutations of a text: bits turned, bytes cut out or put in, the text cut short.
@@ -686,8 +1041,9 @@ TEST(ReadingPlan, APlanTakesNoMoreThanTheRoomAnUploadKeepsForItPlanRoomFault)
     for (const int moved : {0, 3, 5}) {
         const StoppedReading stopped(moved);
         const QStringList records = upload_names(*loaded(Folder().path()));
-        EXPECT_LE(stopped.plan.size(),
-                  detail::plan_size_bound(records.size(), stopped.left.at(manifest_name()).size()))
+        UploadLocks database = north_plant();
+        database.specs.clear();
+        EXPECT_LE(stopped.plan.size(), detail::plan_size_bound(records.size(), detail::lines_of(database).size()))
             << moved;
     }
     // The room an upload needs counts the plan.
@@ -702,6 +1058,60 @@ TEST(ReadingPlan, APlanTakesNoMoreThanTheRoomAnUploadKeepsForItPlanRoomFault)
     const std::optional<UploadRoom> room = room_for_upload(folder.path(), planned, north_plant());
     ASSERT_TRUE(room);
     EXPECT_GE(room->needed, files + detail::plan_size_bound(planned.size(), 0));
+}
+
+// Fault unguarded: plan_size_bound without its part for each record file passed every test, none
+// building the largest plan a folder can give. Every record file of the folder with all five files
+// a stop and a reading leave beside it, the lists and plan being written beside them, a list with
+// long names whole or cut: the plan, in either language, takes no more than its bound.
+TEST(ReadingPlan, TheLargestPlanAFolderCanGiveIsWithinItsBoundPlanBoundFault)
+{
+    UploadLocks long_names = north_plant();
+    long_names.database = QStringLiteral("Северная площадка, цех № 4 — насосы и компрессоры").repeated(4);
+    long_names.project = QStringLiteral("/home/инженер/Документы/Проекты вибродиагностики/").repeated(6) +
+                         QStringLiteral("Северная площадка.tvp");
+    const QStringList records = [] {
+        const Folder folder;
+        PellixHandler handler(folder.path());
+        QStringList names;
+        for (const RecordFile* file : std::as_const(handler).files())
+            names.append(file->file_name());
+        return names;
+    }();
+    for (const UploadLocks& locks : {north_plant(), long_names}) {
+        UploadLocks database = locks;
+        database.specs.clear();
+        const qint64 database_line = detail::lines_of(database).size();
+        for (const bool russian : {false, true})
+            for (const int moved : {0, 3, 7})
+                for (const bool cut : {false, true}) {
+                    SCOPED_TRACE(::testing::Message() << (russian ? "in Russian, " : "") << moved << " moved"
+                                                      << (cut ? ", the list cut" : "") << ", a database line of "
+                                                      << database_line << " bytes");
+                    const auto translation = tervalis::testing::translation_for(russian);
+                    const RemovableFolder folder;
+                    stop_upload(folder, moved, true, 0, locks);
+                    const QDir dir(folder.away);
+                    if (cut) {
+                        const QByteArray list = read_file(dir.filePath(manifest_name()));
+                        fixture::write_file(folder.away, manifest_name(), list.left(list.size() * 2 / 3));
+                    }
+                    // Beside every record file, what a stop and a reading may leave: a copy of another
+                    // record file's bytes where there is none.
+                    const QByteArray other = read_file(dir.filePath(QStringLiteral("TRAINS.DAT")));
+                    for (const QString& name : records)
+                        for (const QString& beside :
+                             {staged_name(name), replaced_name(name), mark_name(name), detail::back_name(name)})
+                            if (!QFileInfo::exists(dir.filePath(beside)))
+                                fixture::write_file(folder.away, beside, is_mark_name(beside) ? QByteArray() : other);
+                    for (const char* stray : {"TVLOCK.TVN", "TVUPLOAD.TVN", "TVPLAN.TVN"})
+                        fixture::write_file(folder.away, QLatin1String(stray), QByteArray(40, 'x'));
+                    ASSERT_TRUE(read_pulled_at(4, folder).pulled);
+                    const QByteArray plan = read_file(dir.filePath(plan_name));
+                    ASSERT_TRUE(detail::plan_in(plan));
+                    EXPECT_LE(plan.size(), detail::plan_size_bound(records.size(), database_line));
+                }
+    }
 }
 
 // Where the plan cannot be written for want of room, the words say how much is needed and to free

@@ -1436,6 +1436,16 @@ TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
              fixture::write_file(f, QStringLiteral("TVLOCK.TVN"), locks.left(30));
          },
          " are removed: nothing else of an upload is there", StoppedWriteEnd::REMOVED},
+        // Fault: said "nothing else of an upload is there" beside the list a reading set aside.
+        {"a list of locks being written, beside a list set aside",
+         [&](const QString& f) {
+             remove(f, QDir(f).entryList({"*.TVR"}, QDir::Files));
+             ASSERT_TRUE(QFile::rename(QDir(f).filePath(manifest_name()), QDir(f).filePath("TVUPL001.TVM")));
+             fixture::write_file(f, QStringLiteral("TVLOCK.TVN"), locks.left(30));
+         },
+         " are removed; beside the files is still the list of an upload set aside as TVUPL001.TVM, which cannot be "
+         "acted upon and goes with the next upload",
+         StoppedWriteEnd::REMOVED},
         {"the copies removed, the list not",
          [&](const QString& f) { remove(f, QDir(f).entryList({"*.TVR"}, QDir::Files)); },
          " had put its 8 files in place: its list of files, left on the collector, is removed"},
@@ -1459,6 +1469,9 @@ TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
         EXPECT_EQ(note.line, head + folder.away + c.line);
         EXPECT_EQ(note.end, c.end);
         EXPECT_FALSE(note.is_failure());
+        // A list set aside stays.
+        if (const QString aside = QDir(folder.away).filePath("TVUPL001.TVM"); QFileInfo::exists(aside))
+            done["TVUPL001.TVM"] = read_file(aside);
         EXPECT_EQ(differing(Folder::contents_of(folder.away), done), QStringList());
         EXPECT_EQ(again->pending_locks().size(), 1);
     }
@@ -2217,6 +2230,18 @@ int last_move_step(const StopCase& c, const RemovableFolder& folder)
     return *last;
 }
 
+// A stop case read through once, and the last of its reading's write steps that moves a file.
+struct ReadThrough {
+    explicit ReadThrough(const StopCase& c) : whole(read_through(c, reference)), last_move(last_move_step(c, counted))
+    {
+    }
+
+    RemovableFolder reference;
+    RemovableFolder counted;
+    Ended whole;
+    int last_move;
+};
+
 // Fault: a reading stopped anywhere after its last move or put-back (while it removed the copies,
 // noted the locks, removed the list or its plan) left its plan, and once the collector was used
 // (GLOBALS.DAT and MEASURES.DAT written, as after a measurement) every reading said in red that its
@@ -2227,11 +2252,11 @@ TEST(StoppedReading, AReadingStoppedAfterItsLastMoveEndsWhateverTheCollectorWrot
 {
     const QStringList used{QStringLiteral("GLOBALS.DAT"), QStringLiteral("MEASURES.DAT")};
     for (const StopCase& c : stop_cases()) {
-        const RemovableFolder reference;
-        const Ended whole = read_through(c, reference);
+        const ReadThrough through(c);
+        const Ended& whole = through.whole;
+        const RemovableFolder& reference = through.reference;
         ASSERT_TRUE(whole.note) << c.name;
-        const RemovableFolder counted;
-        const int last = last_move_step(c, counted);
+        const int last = through.last_move;
         bool carried_on = false;
         for (int n = 1;; ++n) {
             SCOPED_TRACE(::testing::Message() << c.name << ": pulled at step " << n << ", the last move at " << last);
@@ -2276,6 +2301,122 @@ TEST(StoppedReading, AReadingStoppedAfterItsLastMoveEndsWhateverTheCollectorWrot
         // A set left as it is may need no step, and no plan.
         if (whole.note->end != StoppedWriteEnd::LEFT) {
             EXPECT_TRUE(carried_on) << c.name << ": no reading was stopped past its moves with its plan left";
+        }
+    }
+}
+
+// Fault: a reading stopped past its last move (at its removal of GLOBALS.TVR, or of its plan) was
+// carried on over any record file that read as whole records as if the collector had written it:
+// a backup put back, another collector's file, a file cut to whole records, another database's
+// set were kept under a blue "finished" or "undone", the copies and the list removed, nothing left
+// to go back to. Only what the collector could have written over what the plan leaves is its
+// write; anything else a person or another program did ends red, every file and copy kept, and the
+// line names each file changed.
+TEST(StoppedReading, WhatOnlyAPersonOrAnotherProgramCouldHaveWrittenEndsRedWithEveryCopyKeptPersonsChangeFault)
+{
+    for (const StopCase& c : stop_cases()) {
+        const ReadThrough through(c);
+        const Ended& whole = through.whole;
+        ASSERT_TRUE(whole.note) << c.name;
+        const int last = through.last_move;
+        int tried = 0;
+        for (int n = last + 1;; ++n) {
+            const RemovableFolder folder;
+            c.make(folder);
+            if (!read_pulled_at(n, folder).pulled)
+                break;
+            if (!QFileInfo::exists(QDir(folder.away).filePath(QStringLiteral("TVPLAN.TVM"))))
+                continue;
+            const Contents stopped = Folder::contents_of(folder.away);
+            for (const PersonsChange& change : persons_changes()) {
+                SCOPED_TRACE(::testing::Message() << c.name << ": pulled at step " << n << ", then " << change.name);
+                const auto changed = folder_of(stopped);
+                change.make(changed->path(), folder.before);
+                const Contents made = changed->contents();
+                const QStringList differ = records_differing(made, stopped, change.records);
+                if (differ.isEmpty())
+                    continue;
+                tervalis::testing::LogCapture log;
+                const auto again = loaded(changed->path());
+                const auto& note = again->stopped_write_note();
+                ASSERT_TRUE(note);
+                EXPECT_EQ(note->end, StoppedWriteEnd::LEFT) << note->line.toStdString();
+                EXPECT_TRUE(note->kept);
+                EXPECT_EQ(differing(changed->contents(), made), QStringList());
+                EXPECT_TRUE(note->line.contains(QStringLiteral("as neither that reading nor the collector changes them")))
+                    << note->line.toStdString();
+                for (const QString& name : differ)
+                    EXPECT_TRUE(note->line.contains(name)) << name.toStdString() << ": " << note->line.toStdString();
+                if (whole.note->end == StoppedWriteEnd::FINISHED) {
+                    EXPECT_TRUE(note->line.contains(QLatin1String(change.why))) << note->line.toStdString();
+                }
+                ++tried;
+            }
+        }
+        // A set left as it is may need no step, and no plan.
+        if (whole.note->end != StoppedWriteEnd::LEFT) {
+            EXPECT_GT(tried, 0) << c.name;
+        }
+    }
+}
+
+// A measurement file a stop left something beside, once the reading was stopped past its moves:
+// the measurements the collector appended to it since are its write, kept; the file cut, or with a
+// record changed, is not, and ends red.
+TEST(StoppedReading, AMeasurementFileIsTheCollectorsWriteOnlyWithRecordsAppendedAppendedFault)
+{
+    const StopCase marked{"three files moved, a mark beside DATA.DAT", [](const RemovableFolder& folder) {
+                              const StoppedUpload upload(folder);
+                              fixture::write_file(folder.away, mark_name(QStringLiteral("DATA.DAT")), {});
+                          }};
+    const RemovableFolder counted;
+    const int last = last_move_step(marked, counted);
+    const RemovableFolder folder;
+    marked.make(folder);
+    ASSERT_TRUE(read_pulled_at(last + 1, folder).pulled);
+    ASSERT_TRUE(QFileInfo::exists(QDir(folder.away).filePath(QStringLiteral("TVPLAN.TVM"))));
+    const Contents stopped = Folder::contents_of(folder.away);
+    const QString data = QStringLiteral("DATA.DAT");
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> change;
+        bool collectors;
+    };
+    const auto rewritten = [&](const QString& at, const std::function<void(QByteArray&)>& how) {
+        QByteArray bytes = stopped.at(data);
+        how(bytes);
+        fixture::write_file(at, data, bytes);
+    };
+    const Case cases[] = {
+        {"a measurement appended",
+         [](const QString& at) {
+             fixture::MeasurementRecord measured;
+             measured.spec_path = {1, 1, 1};
+             measured.id = 9;
+             fixture::add_measurements(at, {measured});
+         },
+         true},
+        {"cut by a record",
+         [&](const QString& at) { rewritten(at, [](QByteArray& b) { b.chop(DataInfo::record_bytes); }); }, false},
+        {"a record changed", [&](const QString& at) { rewritten(at, [](QByteArray& b) { b[60] = char(b[60] ^ 1); }); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto changed = folder_of(stopped);
+        c.change(changed->path());
+        tervalis::testing::LogCapture log;
+        const auto again = loaded(changed->path());
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        if (c.collectors) {
+            EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
+            EXPECT_TRUE(note.line.contains(QStringLiteral("What the collector wrote since into DATA.DAT")))
+                << note.line.toStdString();
+        } else {
+            EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+            EXPECT_TRUE(note.line.contains(QStringLiteral("DATA.DAT does not begin with what the reading left in it")))
+                << note.line.toStdString();
         }
     }
 }
@@ -2392,13 +2533,16 @@ TEST(StoppedReading, APlanReadsBackWholeAndADamagedOrStrangeOneIsNotCarriedOn)
     EXPECT_EQ(back->outcome.unchecked, plan.outcome.unchecked);
     EXPECT_EQ(back->outcome.changed_since, QStringList());
     EXPECT_EQ(back->outcome.database, plan.outcome.database);
-    EXPECT_EQ(back->outcome.finished, plan.outcome.finished);
+    // Of the locks finished, the database: their capture specifications are the list's.
+    UploadLocks database = *plan.outcome.finished;
+    database.specs.clear();
+    EXPECT_EQ(back->outcome.finished, database);
     EXPECT_TRUE(back->keep);
     for (qsizetype size = 0; size < text.size(); ++size)
         EXPECT_FALSE(detail::plan_in(text.left(size))) << size;
     for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char*>>{
              {"STEP\t0", "STEP\t99"}, {"SAY\tEND\t1", "SAY\tEND\t9"}, {"SAY\tKEPT\t0", "SAY\tKEPT\tx"},
-             {"SAY\tDATABASE\t", "SAY\tDATABASES\t"}, {"READING PLAN 2", "READING PLAN 3"}}) {
+             {"SAY\tDATABASE\t", "SAY\tDATABASES\t"}, {"READING PLAN 3", "READING PLAN 4"}}) {
         QByteArray changed = text;
         ASSERT_TRUE(changed.contains(from)) << from;
         changed.replace(from, to);
