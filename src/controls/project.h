@@ -418,7 +418,24 @@ private:
     void save_then(const std::function<void()>& announce);
     using Announce = void (ProjectControl::*)(const std::shared_ptr<BaseProject>&, const ChangedObject&);
     QModelIndex required_tree_index(const BaseObject& object) const;
-    void upkeep_after_data_write(const std::shared_ptr<BaseObject>& parent_object);
+    // The alert upkeep of a capture specification parent after `added` were stored.
+    void upkeep_after_data_write(const std::shared_ptr<BaseObject>& parent_object, const QStringList& added);
+    // Runs `deletion` of the parent's measurements `keys`, then the alert upkeep of a capture
+    // specification parent, also when the deletion fails part way (its error then passes on).
+    void delete_then_upkeep(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys,
+                            const std::function<void()>& deletion);
+    // The alert status the newest valid and reliable measurement gives, reading every one.
+    AlertStatus newest_status(const std::shared_ptr<BaseCaptureSpecification>& spec) const;
+    // The same after `change`, walking back from the newest key over what the change touches
+    // (with `before_in_step`, the status the capture specification holds is taken as the one its
+    // measurements gave before the change); none where the keys do not show the time order.
+    std::optional<AlertStatus> status_after(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                            const DataKeysChange& change, bool before_in_step) const;
+    AlertStatus status_after_or_full(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                     const DataKeysChange& change, bool before_in_step) const;
+    // Gives the capture specification `status`: a new one is saved and refreshes the icons; saves
+    // in every case.
+    void set_spec_alert(const std::shared_ptr<BaseCaptureSpecification>& spec, AlertStatus status);
     QString stored_data_time(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const;
     void after_set_write(int set_index, Announce announce);
     // One announcement of in_one_save_or_none's act.

@@ -140,18 +140,51 @@ TEST(SpecChangeKinds, OnlyValuesThatDifferAsStoredCountAsChanges)
 
 TEST(NewestFirst, NewestComesFirstAndOfEqualTimesTheLaterInTheList)
 {
-    const QDateTime t(QDate(2024, 3, 5), QTime(14, 0));
+    const ClockTime t(QDate(2024, 3, 5), QTime(14, 0));
+    const auto at = [&](int seconds, int microseconds = 0) {
+        const QDateTime moment = QDateTime(t.date, t.time).addSecs(seconds);
+        return AcquisitionTime{ClockTime(moment.date(), moment.time()), microseconds};
+    };
     const struct {
-        QList<QDateTime> times;
+        QList<AcquisitionTime> times;
         QList<qsizetype> expected;
     } cases[] = {
         {{}, {}},
-        {{t, t.addSecs(2), t.addSecs(1)}, {1, 2, 0}},
-        {{t, t, t.addSecs(-1)}, {1, 0, 2}},
-        {{t.addMSecs(1), t}, {0, 1}},
+        {{at(0), at(2), at(1)}, {1, 2, 0}},
+        {{at(0), at(0), at(-1)}, {1, 0, 2}},
+        {{at(0, 1), at(0)}, {0, 1}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(newest_first(c.times), c.expected);
+}
+
+// Measurements are placed in time by the clock reading their key is made of, to the microsecond:
+// a zone a text names moves nothing, and an hour the local clock skips or repeats keeps its order.
+TEST(AcquisitionTime, TheClockReadingAsWrittenToTheMicrosecond)
+{
+    const ClockTime second(QDate(2024, 3, 5), QTime(14, 7, 9));
+    const struct {
+        const char* stored;
+        AcquisitionTime expected;
+    } cases[] = {
+        {"2024-03-05T14:07:09", {second, 0}},
+        {"2024-03-05 14:07:09.123456", {second, 123456}},
+        {"2024-03-05T14:07:09.5+03:00", {second, 500000}},
+        {"2024-03-05T14:07:09Z", {second, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(acquisition_time(QString::fromLatin1(c.stored)), c.expected) << c.stored;
+    EXPECT_LT(acquisition_time(QStringLiteral("2024-03-05T12:30:00Z")),
+              acquisition_time(QStringLiteral("2024-03-05T14:00:00+03:00")));
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const bool skipped_hour_in_order = acquisition_time(QStringLiteral("2024-03-31T02:30:00")) <
+                                       acquisition_time(QStringLiteral("2024-03-31T03:10:00"));
+    qputenv("TZ", saved);
+    tzset();
+    EXPECT_TRUE(skipped_hour_in_order);
+    EXPECT_THROW(acquisition_time(QStringLiteral("yesterday")), Error);
 }
 
 TEST(DataTime, DisplayTextAndValue)
