@@ -316,8 +316,11 @@ public:
     void create_multiple_data(const std::shared_ptr<BaseObject>& parent_object, const QList<NewMeasurement>& data_list,
                               const std::function<void()>& stored_one = {});
     void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index);
-    // The link carries the caller's list.
+    // The link carries the caller's list. With `runner`, the measurements go one step each, none
+    // of which can be stopped; the runner lets no input through but to its own window.
     void delete_multiple_data(const std::shared_ptr<BaseObject>& parent_object, const QStringList& data_indices);
+    void delete_multiple_data(const std::shared_ptr<BaseObject>& parent_object, const QStringList& data_indices,
+                              StepRunner& runner);
     // Queries of the open project. get_data_name: the acquisition time as data_time_display gives it.
     std::optional<DisplayData> get_data(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const;
     QString get_data_name(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const;
@@ -407,8 +410,11 @@ private:
     // Deletes one object of delete_structure with what goes with it.
     void delete_doomed(const detail::Doomed& doomed, StructureDeletion& done);
     // Deletes measurements of one parent with one save and one announcement; measurements deleted
-    // before a failure are still saved and announced.
-    void delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys);
+    // before a failure are still saved and announced. With `runner`, one step a measurement, none
+    // of which can be stopped; should it stop all the same, those deleted are announced. Returns
+    // whether all went.
+    bool delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys,
+                           StepRunner* runner = nullptr);
     // The hold of in_one_save: from hold_saves on, save_changes only notes that a save is due;
     // release_saves ends the hold and tells whether one is.
     void hold_saves();
@@ -422,8 +428,9 @@ private:
     void upkeep_after_data_write(const std::shared_ptr<BaseObject>& parent_object, const QStringList& added);
     // Runs `deletion` of the parent's measurements `keys`, then the alert upkeep of a capture
     // specification parent, also when the deletion fails part way (its error then passes on).
+    // `deletion` returns whether all of `keys` went.
     void delete_then_upkeep(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys,
-                            const std::function<void()>& deletion);
+                            const std::function<bool()>& deletion);
     // The alert status the newest valid and reliable measurement gives, reading every one.
     AlertStatus newest_status(const std::shared_ptr<BaseCaptureSpecification>& spec) const;
     // The same after `change`, walking back from the newest key over what the change touches

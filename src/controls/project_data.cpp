@@ -549,17 +549,25 @@ void ProjectControl::delete_data(const std::shared_ptr<BaseObject>& parent_objec
     delete_then_upkeep(parent_object, {data_index}, [&] {
         open_project().delete_data(parent_object, data_index);
         save_then([&] { object_deleted(project_, DataLink{parent_object, data_index}); });
+        return true;
     });
 }
 
 void ProjectControl::delete_multiple_data(const std::shared_ptr<BaseObject>& parent_object,
                                           const QStringList& data_indices)
 {
-    delete_then_upkeep(parent_object, data_indices, [&] { delete_data_batch(parent_object, data_indices); });
+    delete_then_upkeep(parent_object, data_indices, [&] { return delete_data_batch(parent_object, data_indices); });
+}
+
+void ProjectControl::delete_multiple_data(const std::shared_ptr<BaseObject>& parent_object,
+                                          const QStringList& data_indices, StepRunner& runner)
+{
+    delete_then_upkeep(parent_object, data_indices,
+                       [&] { return delete_data_batch(parent_object, data_indices, &runner); });
 }
 
 void ProjectControl::delete_then_upkeep(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys,
-                                        const std::function<void()>& deletion)
+                                        const std::function<bool()>& deletion)
 {
     const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(parent_object);
     if (!spec) {
@@ -577,8 +585,9 @@ void ProjectControl::delete_then_upkeep(const std::shared_ptr<BaseObject>& paren
     } catch (const std::exception& e) {
         log::exception(e, QCoreApplication::translate("Logging", "ProjectControl"));
     }
+    bool whole = false;
     try {
-        deletion();
+        whole = deletion();
     } catch (...) {
         // Those deleted before the error went all the same: the status follows what stays.
         try {
@@ -588,7 +597,7 @@ void ProjectControl::delete_then_upkeep(const std::shared_ptr<BaseObject>& paren
         }
         throw;
     }
-    set_spec_alert(spec, after ? *after : status_after_or_full(spec, {}, false));
+    set_spec_alert(spec, after && whole ? *after : status_after_or_full(spec, {}, false));
 }
 
 std::optional<DisplayData> ProjectControl::get_data(const std::shared_ptr<BaseObject>& data_parent,
