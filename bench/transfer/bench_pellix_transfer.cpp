@@ -40,6 +40,19 @@ struct Setting {
     {
         project_control().create_project(dir.filePath("project.tvp"));
     }
+    // Closes the project and keeps its file for the runs.
+    void keep_project()
+    {
+        project_control().close_project();
+        QFile::copy(dir.filePath("project.tvp"), dir.filePath("saved.tvp"));
+    }
+    // Opens a copy of the kept file (untimed).
+    void open_copy()
+    {
+        QFile::remove(dir.filePath("run.tvp"));
+        QFile::copy(dir.filePath("saved.tvp"), dir.filePath("run.tvp"));
+        project_control().load_project(dir.filePath("run.tvp"));
+    }
     QTemporaryDir dir;
     ScopedInstance<Config> config;
     ScopedInstance<PellixDescription> description;
@@ -61,14 +74,10 @@ void BM_Download(benchmark::State& state)
     collector::write_settings(folder.path());
     upload(folder.path(), database);
     take_measurements(folder.path(), *database, 5);
-    const QString saved = setting.dir.filePath("saved.tvp");
-    project_control().close_project();
-    QFile::copy(setting.dir.filePath("project.tvp"), saved);
+    setting.keep_project();
 
     for (auto _ : state) {
-        QFile::remove(setting.dir.filePath("run.tvp"));
-        QFile::copy(saved, setting.dir.filePath("run.tvp"));
-        project_control().load_project(setting.dir.filePath("run.tvp"));
+        setting.open_copy();
         const auto start = std::chrono::steady_clock::now();
         pellix::PellixHandler handler(folder.path());
         handler.load_database();
@@ -124,14 +133,10 @@ void BM_DownloadOneNewEach(benchmark::State& state)
         QuietProgress progress;
         PellixTransfer(project_control(), [](const QString&, bool) {}, progress).download(handler);
     }
-    const QString saved = setting.dir.filePath("saved.tvp");
-    project_control().close_project();
-    QFile::copy(setting.dir.filePath("project.tvp"), saved);
+    setting.keep_project();
 
     for (auto _ : state) {
-        QFile::remove(setting.dir.filePath("run.tvp"));
-        QFile::copy(saved, setting.dir.filePath("run.tvp"));
-        project_control().load_project(setting.dir.filePath("run.tvp"));
+        setting.open_copy();
         const auto start = std::chrono::steady_clock::now();
         pellix::PellixHandler handler(folder.path());
         handler.load_database();

@@ -20,6 +20,7 @@
 #include "models/project.h"
 #include "models/specsproxy.h"
 #include "support/cursor.h"
+#include "support/events.h"
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
 #include "tabs/nodes/database/data.h"
@@ -725,38 +726,19 @@ TEST_F(DataDockTest, ALargeDeletionPaintsOverTheQuestionAndShowsItsWindowAtOnceF
     dock->show();
     QCoreApplication::processEvents();
     // In order: the dock painted, the progress window shown, the measurements gone.
-    QStringList seen;
-    struct Watch : QObject {
-        QStringList* seen;
-        QWidget* dock;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            const QString what = !widget ? QString()
-                                 : event->type() == QEvent::Paint && widget->window() == dock ? QStringLiteral("painted")
-                                 : event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(widget)
-                                     ? QStringLiteral("window")
-                                     : QString();
-            if (!what.isEmpty() && (seen->isEmpty() || seen->last() != what))
-                seen->append(what);
-            return false;
-        }
-    } watch_events;
-    watch_events.seen = &seen;
-    watch_events.dock = dock.get();
-    qApp->installEventFilter(&watch_events);
+    PaintsAndProgressWindows watch_events(dock.get());
+    QStringList& seen = watch_events.seen;
     QString title;
     const QMetaObject::Connection watching = QObject::connect(&control(), &ProjectControl::object_deleted_signal, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
                 title = window->windowTitle() + QLatin1Char('/') + window->labelText();
-        seen.append(QStringLiteral("deleted"));
+        watch_events.note(QStringLiteral("deleted"));
     });
     ScopedPrompts prompts;
     prompts->answer_button(QMessageBox::Yes);
     dock->delete_indices(keys.mid(0, 4));
     QObject::disconnect(watching);
-    qApp->removeEventFilter(&watch_events);
     ASSERT_EQ(seen.value(0), QStringLiteral("painted"));
     EXPECT_LT(seen.indexOf(QStringLiteral("window")), seen.indexOf(QStringLiteral("deleted")));
     EXPECT_GT(seen.indexOf(QStringLiteral("window")), 0);
