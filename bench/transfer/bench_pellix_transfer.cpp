@@ -1,7 +1,9 @@
 // The collector manager's walks: (a) a download of 2,000 measurements of 3,200 lines against
 // its limit, reading the folder and storing the same measurements by the store's own calls with
 // one save; (b) first and repeated uploads of 2,500, 5,000 and 10,000 capture specifications,
-// writing and reading back included.
+// writing and reading back included; (c) a download of one new overall level under each of 100
+// capture specifications that hold 1,000 measurements, against the same into capture
+// specifications that hold none (target: within twice that), and again with nothing new.
 
 #include "api/converters/dbpellix/dbpellix.h"
 #include "api/database/base/base.h"
@@ -38,6 +40,19 @@ struct Setting {
     {
         project_control().create_project(dir.filePath("project.tvp"));
     }
+    // Closes the project and keeps its file for the runs.
+    void keep_project()
+    {
+        project_control().close_project();
+        QFile::copy(dir.filePath("project.tvp"), dir.filePath("saved.tvp"));
+    }
+    // Opens a copy of the kept file (untimed).
+    void open_copy()
+    {
+        QFile::remove(dir.filePath("run.tvp"));
+        QFile::copy(dir.filePath("saved.tvp"), dir.filePath("run.tvp"));
+        project_control().load_project(dir.filePath("run.tvp"));
+    }
     QTemporaryDir dir;
     ScopedInstance<Config> config;
     ScopedInstance<PellixDescription> description;
@@ -59,14 +74,10 @@ void BM_Download(benchmark::State& state)
     collector::write_settings(folder.path());
     upload(folder.path(), database);
     take_measurements(folder.path(), *database, 5);
-    const QString saved = setting.dir.filePath("saved.tvp");
-    project_control().close_project();
-    QFile::copy(setting.dir.filePath("project.tvp"), saved);
+    setting.keep_project();
 
     for (auto _ : state) {
-        QFile::remove(setting.dir.filePath("run.tvp"));
-        QFile::copy(saved, setting.dir.filePath("run.tvp"));
-        project_control().load_project(setting.dir.filePath("run.tvp"));
+        setting.open_copy();
         const auto start = std::chrono::steady_clock::now();
         pellix::PellixHandler handler(folder.path());
         handler.load_database();
@@ -101,6 +112,51 @@ void BM_Download(benchmark::State& state)
     state.SetLabel(direct ? "reading the folder, the store's create_data and one save" : "download");
 }
 BENCHMARK(BM_Download)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A project of 100 overall level capture specifications holding range(0) measurements each, and
+// the collector folder it was uploaded into, which then took one more under each; with range(1)
+// 0 the project holds that one too (downloaded before), so that nothing is new.
+void BM_DownloadOneNewEach(benchmark::State& state)
+{
+    const int held = int(state.range(0));
+    const bool fresh = state.range(1) == 1;
+    Setting setting;
+    const auto database = make_database(10, 1, false);
+    QTemporaryDir folder;
+    collector::write_settings(folder.path());
+    upload(folder.path(), database);
+    take_measurements(folder.path(), *database, 1, false);
+    hold_measurements(*database, held);
+    if (!fresh) {
+        pellix::PellixHandler handler(folder.path());
+        handler.load_database();
+        QuietProgress progress;
+        PellixTransfer(project_control(), [](const QString&, bool) {}, progress).download(handler);
+    }
+    setting.keep_project();
+
+    for (auto _ : state) {
+        setting.open_copy();
+        const auto start = std::chrono::steady_clock::now();
+        pellix::PellixHandler handler(folder.path());
+        handler.load_database();
+        QuietProgress progress;
+        PellixTransfer transfer(project_control(), [](const QString&, bool) {}, progress);
+        const DownloadResult result = transfer.download(handler);
+        state.SetIterationTime(seconds_since(start));
+        project_control().close_project();
+        if (result.stored != (fresh ? 100 : 0) || result.present != (fresh ? 0 : 100))
+            state.SkipWithError("the download did not store what was new");
+    }
+    state.SetLabel(QStringLiteral("%1 held each, %2").arg(held).arg(fresh ? "one new" : "nothing new").toStdString());
+}
+BENCHMARK(BM_DownloadOneNewEach)
+    ->Args({0, 1})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // range(0) capture specifications, 25 a point; range(1) 1 for the repeated upload.
 void BM_Upload(benchmark::State& state)

@@ -26,8 +26,8 @@ public:
 };
 
 // units units of 10 points, each with specs_per_point spectrum capture specifications of 3,200
-// lines, made through the store of the open project.
-inline std::shared_ptr<BaseDatabase> make_database(int units, int specs_per_point)
+// lines (overall level ones without `spectra`), made through the store of the open project.
+inline std::shared_ptr<BaseDatabase> make_database(int units, int specs_per_point, bool spectra = true)
 {
     BaseProject& project = *project_control().project();
     const auto database = project_control().create_database({.name = QStringLiteral("Plant")});
@@ -37,9 +37,9 @@ inline std::shared_ptr<BaseDatabase> make_database(int units, int specs_per_poin
             const auto point = project.create_point(unit, {.name = QStringLiteral("P%1").arg(p)});
             for (int s = 0; s < specs_per_point; ++s)
                 project.create_capture_spec(point, {.name = QStringLiteral("S%1").arg(s),
-                                                    .capt_type = 5,
-                                                    .capt_range_type = 1,
-                                                    .capt_resolution_type = 5});
+                                                    .capt_type = spectra ? 5 : 1,
+                                                    .capt_range_type = spectra ? 1 : 0,
+                                                    .capt_resolution_type = spectra ? 5 : 0});
         }
     }
     project_control().save_changes();
@@ -59,8 +59,9 @@ inline UploadOutcome upload(const QString& folder, const std::shared_ptr<BaseDat
     return outcome;
 }
 
-// per_spec spectra of 3,200 lines under each capture specification of the uploaded database.
-inline void take_measurements(const QString& folder, const BaseDatabase& database, int per_spec)
+// per_spec spectra of 3,200 lines (overall levels without `spectra`) under each capture
+// specification of the uploaded database, taken on 5 March 2024.
+inline void take_measurements(const QString& folder, const BaseDatabase& database, int per_spec, bool spectra = true)
 {
     std::vector<testing::collector::MeasurementRecord> records;
     for (const auto& unit : database.units_list())
@@ -74,9 +75,28 @@ inline void take_measurements(const QString& folder, const BaseDatabase& databas
                                        QDateTime(QDate(2024, 3, 5), QTime(9, m, 0)),
                                        {1, 2, 3, 4, 5, 6},
                                        true,
-                                       13,
+                                       spectra ? 13 : 0,
                                        5});
     testing::collector::add_measurements(folder, records);
+}
+
+// per_spec overall levels stored under each capture specification of the database, an hour apart
+// from 1 March 2021, as a project holds what earlier downloads brought; saved.
+inline void hold_measurements(const BaseDatabase& database, int per_spec)
+{
+    BaseProject& project = *project_control().project();
+    const QDateTime first(QDate(2021, 3, 1), QTime(8, 0));
+    for (const auto& unit : database.units_list())
+        for (const auto& point : unit->points_list())
+            for (const auto& spec : point->capture_specifications_list())
+                for (int m = 0; m < per_spec; ++m) {
+                    DataOptions options;
+                    options.id = 10000 + m;
+                    options.datetime = first.addSecs(qint64(m) * 3600);
+                    options.capt_type = spec->capt_type();
+                    project.create_data(spec, ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0}, std::nullopt, options);
+                }
+    project_control().save_changes();
 }
 
 }  // namespace tervalis::bench

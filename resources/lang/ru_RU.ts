@@ -3025,6 +3025,14 @@
         <source>Deletion error</source>
         <translation>Ошибка удаления</translation>
     </message>
+    <message>
+        <source>Deleting</source>
+        <translation>Удаление</translation>
+    </message>
+    <message>
+        <source>Deleting the selected measurements...</source>
+        <translation>Удаление выбранных измерений...</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::DataFilterDialog</name>

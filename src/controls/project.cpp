@@ -651,15 +651,21 @@ void ProjectControl::change_object(const std::shared_ptr<Object>& object, bool r
     save_then([&] { object_changed(project_, std::shared_ptr<BaseObject>(object)); });
 }
 
-void ProjectControl::delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys)
+bool ProjectControl::delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys,
+                                       StepRunner* runner)
 {
     BaseProject& project = open_project();
     QStringList deleted;
     try {
-        for (const QString& key : keys) {
-            project.delete_data(parent_object, key);
-            deleted.append(key);
-        }
+        const auto step = [&](qsizetype i) {
+            project.delete_data(parent_object, keys[i]);
+            deleted.append(keys[i]);
+        };
+        if (runner)
+            runner->run(keys.size(), step, [] {}, 0);
+        else
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                step(i);
     } catch (...) {
         if (!deleted.isEmpty()) {
             try {
@@ -670,7 +676,11 @@ void ProjectControl::delete_data_batch(const std::shared_ptr<BaseObject>& parent
         }
         throw;
     }
-    save_then([&] { object_deleted(project_, DataLink{parent_object, keys}); });
+    // The caller's list, unless a runner stopped before the end.
+    const bool whole = deleted.size() == keys.size();
+    if (whole || !deleted.isEmpty())
+        save_then([&] { object_deleted(project_, DataLink{parent_object, whole ? keys : deleted}); });
+    return whole;
 }
 
 std::shared_ptr<BaseDatabase> ProjectControl::create_database(DatabaseOptions options, bool truncate_number)

@@ -316,8 +316,11 @@ public:
     void create_multiple_data(const std::shared_ptr<BaseObject>& parent_object, const QList<NewMeasurement>& data_list,
                               const std::function<void()>& stored_one = {});
     void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index);
-    // The link carries the caller's list.
+    // The link carries the caller's list. With `runner`, the measurements go one step each, none
+    // of which can be stopped; the runner lets no input through but to its own window.
     void delete_multiple_data(const std::shared_ptr<BaseObject>& parent_object, const QStringList& data_indices);
+    void delete_multiple_data(const std::shared_ptr<BaseObject>& parent_object, const QStringList& data_indices,
+                              StepRunner& runner);
     // Queries of the open project. get_data_name: the acquisition time as data_time_display gives it.
     std::optional<DisplayData> get_data(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const;
     QString get_data_name(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const;
@@ -407,8 +410,11 @@ private:
     // Deletes one object of delete_structure with what goes with it.
     void delete_doomed(const detail::Doomed& doomed, StructureDeletion& done);
     // Deletes measurements of one parent with one save and one announcement; measurements deleted
-    // before a failure are still saved and announced.
-    void delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys);
+    // before a failure are still saved and announced. With `runner`, one step a measurement, none
+    // of which can be stopped; should it stop all the same, those deleted are announced. Returns
+    // whether all went.
+    bool delete_data_batch(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys,
+                           StepRunner* runner = nullptr);
     // The hold of in_one_save: from hold_saves on, save_changes only notes that a save is due;
     // release_saves ends the hold and tells whether one is.
     void hold_saves();
@@ -418,7 +424,25 @@ private:
     void save_then(const std::function<void()>& announce);
     using Announce = void (ProjectControl::*)(const std::shared_ptr<BaseProject>&, const ChangedObject&);
     QModelIndex required_tree_index(const BaseObject& object) const;
-    void upkeep_after_data_write(const std::shared_ptr<BaseObject>& parent_object);
+    // The alert upkeep of a capture specification parent after `added` were stored.
+    void upkeep_after_data_write(const std::shared_ptr<BaseObject>& parent_object, const QStringList& added);
+    // Runs `deletion` of the parent's measurements `keys`, then the alert upkeep of a capture
+    // specification parent, also when the deletion fails part way (its error then passes on).
+    // `deletion` returns whether all of `keys` went.
+    void delete_then_upkeep(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys,
+                            const std::function<bool()>& deletion);
+    // The alert status the newest valid and reliable measurement gives, reading every one.
+    AlertStatus newest_status(const std::shared_ptr<BaseCaptureSpecification>& spec) const;
+    // The same after `change`, walking back from the newest key over what the change touches
+    // (with `before_in_step`, the status the capture specification holds is taken as the one its
+    // measurements gave before the change); none where the keys do not show the time order.
+    std::optional<AlertStatus> status_after(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                            const DataKeysChange& change, bool before_in_step) const;
+    AlertStatus status_after_or_full(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                     const DataKeysChange& change, bool before_in_step) const;
+    // Gives the capture specification `status`: a new one is saved and refreshes the icons; saves
+    // in every case.
+    void set_spec_alert(const std::shared_ptr<BaseCaptureSpecification>& spec, AlertStatus status);
     QString stored_data_time(const std::shared_ptr<BaseObject>& data_parent, const QString& data_index) const;
     void after_set_write(int set_index, Announce announce);
     // One announcement of in_one_save_or_none's act.

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <exception>
 #include <numeric>
+#include <variant>
 
 namespace tervalis {
 namespace {
@@ -71,7 +72,15 @@ SpecChangeKinds classify_spec_change(const BaseCaptureSpecification& spec, const
     return kinds;
 }
 
-QList<qsizetype> newest_first(const QList<QDateTime>& times)
+AcquisitionTime acquisition_time(const QString& stored)
+{
+    const std::optional<StoredDateTime> parts = read_stored_datetime(stored);
+    if (!parts)
+        throw Error(ProjectControl::tr("Not a stored date and time: %1").arg(stored));
+    return {parts->clock.whole_second(), parts->microseconds};
+}
+
+QList<qsizetype> newest_first(const QList<AcquisitionTime>& times)
 {
     QList<qsizetype> order(times.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
@@ -175,7 +184,7 @@ std::optional<AlertStatus> newest_rated_status(const BaseProject& project,
                                                const std::shared_ptr<BaseCaptureSpecification>& spec,
                                                const QList<RatedStanding>& rated)
 {
-    std::optional<std::pair<QDateTime, qsizetype>> newest;
+    std::optional<std::pair<AcquisitionTime, qsizetype>> newest;
     std::optional<AlertStatus> newest_status;
     QList<qsizetype> undated;
     for (qsizetype i = 0; i < rated.size(); ++i) {
@@ -196,7 +205,7 @@ std::optional<AlertStatus> newest_rated_status(const BaseProject& project,
             undated.append(i);
             continue;
         }
-        const std::pair<QDateTime, qsizetype> taken{data_time_value(*standing.datetime), i};
+        const std::pair<AcquisitionTime, qsizetype> taken{acquisition_time(*standing.datetime), i};
         if (!newest || *newest < taken) {
             newest = taken;
             newest_status = standing.alert_status;
@@ -208,9 +217,9 @@ std::optional<AlertStatus> newest_rated_status(const BaseProject& project,
     if (!newest)
         return undated_status;
     const auto newer = [&](qsizetype i, const ParameterValue& datetime) {
-        return *newest < std::pair<QDateTime, qsizetype>{
-                             data_time_value(text_of(datetime, QT_TRANSLATE_NOOP("tervalis::ProjectControl",
-                                                                                 "date and time"))),
+        return *newest < std::pair<AcquisitionTime, qsizetype>{
+                             acquisition_time(text_of(datetime, QT_TRANSLATE_NOOP("tervalis::ProjectControl",
+                                                                                  "date and time"))),
                              i};
     };
     if (newer(undated.last(), project.get_data_parameter(spec, rated[undated.last()].key, QStringLiteral("datetime"))))
@@ -230,6 +239,178 @@ std::optional<AlertStatus> newest_rated_status(const BaseProject& project,
     return newest_status;
 }
 
+// The length of a data key's time part: "yyMMdd_HHmmss".
+constexpr qsizetype key_time_length = 13;
+
+// Whether `key` is a data key as the store makes it: the time part, "_" and the decimal id.
+bool is_data_key(const QString& key)
+{
+    if (key.size() <= key_time_length + 1 || key[6] != QLatin1Char('_') || key[key_time_length] != QLatin1Char('_'))
+        return false;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        if (i != 6 && i != key_time_length && (key[i] < QLatin1Char('0') || key[i] > QLatin1Char('9')))
+            return false;
+    return true;
+}
+
+// Whether a measurement's acquisition time is the one its key's time part names, in a year
+// whose two digits the key sorts in time order.
+bool key_names_time(const QString& key, const AcquisitionTime& time)
+{
+    const auto& [date, clock] = time.clock;
+    if (date.year() < 2000 || date.year() > 2099)
+        return false;
+    const QString named = QString::asprintf("%02d%02d%02d_%02d%02d%02d", date.year() % 100, date.month(), date.day(),
+                                            clock.hour(), clock.minute(), clock.second());
+    return QStringView(key).left(key_time_length) == named;
+}
+
+// Keys in ascending order, taken back from the last one time part at a time, as the alert
+// upkeep walks back in time from the newest: a data key begins with its time. What the store
+// makes holds the key's time part in its acquisition time; a file made otherwise may not, and
+// then, as where a key has another form or a year of another century, the walk cannot decide.
+class TimeWalk {
+public:
+    TimeWalk(const BaseProject& project, const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& keys)
+        : project_(project), spec_(spec), keys_(keys), next_(keys.size() - 1)
+    {
+    }
+
+    // The keys of the next time part back, in their order; empty at the start of the list, none
+    // for a key of another form.
+    std::optional<QStringList> next()
+    {
+        if (next_ < 0)
+            return QStringList();
+        if (!is_data_key(keys_[next_]))
+            return std::nullopt;
+        const QStringView time_part = QStringView(keys_[next_]).left(key_time_length);
+        qsizetype first = next_;
+        while (first > 0 && QStringView(keys_[first - 1]).startsWith(time_part)) {
+            if (!is_data_key(keys_[first - 1]))
+                return std::nullopt;
+            --first;
+        }
+        const QStringList part = keys_.mid(first, next_ - first + 1);
+        next_ = first - 1;
+        return part;
+    }
+
+    // The standings of `keys`, of one time part in their order, newest first (of equal times the
+    // later key first); none where an acquisition time is not the one its key names.
+    std::optional<QList<std::pair<QString, DataStanding>>> newest_first_standings(const QStringList& keys) const
+    {
+        const QList<DataStanding> standings = project_.get_data_standings(spec_, keys);
+        QList<AcquisitionTime> times;
+        times.reserve(keys.size());
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            times.append(acquisition_time(
+                text_of(standings[k].datetime, QT_TRANSLATE_NOOP("tervalis::ProjectControl", "date and time"))));
+            if (!key_names_time(keys[k], times.last()))
+                return std::nullopt;
+        }
+        QList<std::pair<QString, DataStanding>> ordered;
+        ordered.reserve(keys.size());
+        for (const qsizetype k : newest_first(times))
+            ordered.append({keys[k], standings[k]});
+        return ordered;
+    }
+
+private:
+    const BaseProject& project_;
+    const std::shared_ptr<BaseCaptureSpecification>& spec_;
+    const QStringList& keys_;
+    qsizetype next_;
+};
+
+bool valid_and_reliable(const DataStanding& standing)
+{
+    return standing.parameters_valid && standing.reliable;
+}
+
+// The alert status of a capture specification after a change of its measurements (`keys`: what
+// it holds now, in key order, deleted ones still there), from the status it held before
+// (`before`, in step with what it held then; none where it may not be). The newest valid and
+// reliable measurement decides, as the full rule has it (newest_first): the walk goes back from
+// the last key and stops at the first that decides. A measurement left as it was that is older
+// than every changed one had its say in `before`: once the walk passed the oldest changed one
+// without meeting a valid and reliable one, nothing below changes and `before` stands. A deleted
+// measurement counts only as the one that decided before, for which the walk goes on. None where
+// the walk cannot decide, for the full rule.
+std::optional<AlertStatus> status_after_change(const BaseProject& project,
+                                               const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                               const QStringList& keys, const DataKeysChange& change,
+                                               std::optional<AlertStatus> before)
+{
+    qsizetype changed_left = 0;
+    for (const QString& key : keys)
+        if (change.added.contains(key) || change.deleted.contains(key))
+            ++changed_left;
+    // A deleted measurement was valid and reliable: the one that decided before went.
+    bool decider_deleted = false;
+    TimeWalk walk(project, spec, keys);
+    for (;;) {
+        if (changed_left == 0 && !decider_deleted && before)
+            return before;
+        const std::optional<QStringList> part = walk.next();
+        if (!part)
+            return std::nullopt;
+        if (part->isEmpty())
+            return AlertStatus::DISABLED;
+        QStringList read;
+        for (const QString& key : *part) {
+            const bool deleted = change.deleted.contains(key);
+            if (deleted || change.added.contains(key))
+                --changed_left;
+            if (!deleted || !decider_deleted)
+                read.append(key);
+        }
+        const auto standings = walk.newest_first_standings(read);
+        if (!standings)
+            return std::nullopt;
+        for (const auto& [key, standing] : *standings) {
+            if (!valid_and_reliable(standing))
+                continue;
+            if (!change.deleted.contains(key))
+                return standing.alert_status;
+            decider_deleted = true;
+        }
+    }
+}
+
+// What the measurements an addition stored tell of the status after it.
+enum class Undecided {
+    WALK,       // their newest valid and reliable one brings another status: the walk places it
+    FULL_RULE,  // a key that does not name its time: the full rule decides
+};
+
+// From the status held before the addition (`before`, in step with what was held then): the
+// newest valid and reliable measurement decides, so the status stays where the added have none
+// or their newest gives the status held, whether or not it is newer than the one that decided.
+// The added are read newest first until one is valid and reliable.
+std::variant<AlertStatus, Undecided> status_by_added(const BaseProject& project,
+                                                     const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                                     const QSet<QString>& added, AlertStatus before)
+{
+    QStringList keys(added.begin(), added.end());
+    std::sort(keys.begin(), keys.end());
+    TimeWalk walk(project, spec, keys);
+    for (;;) {
+        const std::optional<QStringList> part = walk.next();
+        if (!part)
+            return Undecided::FULL_RULE;
+        if (part->isEmpty())
+            return before;
+        const auto standings = walk.newest_first_standings(*part);
+        if (!standings)
+            return Undecided::FULL_RULE;
+        for (const auto& [key, standing] : *standings)
+            if (valid_and_reliable(standing))
+                return standing.alert_status == before ? std::variant<AlertStatus, Undecided>(before)
+                                                       : Undecided::WALK;
+    }
+}
+
 }  // namespace
 
 void ProjectControl::update_spec_alert(const std::shared_ptr<BaseCaptureSpecification>& spec,
@@ -237,23 +418,42 @@ void ProjectControl::update_spec_alert(const std::shared_ptr<BaseCaptureSpecific
 {
     BaseProject& project = open_project();
     std::optional<AlertStatus> found = rated ? newest_rated_status(project, spec, *rated) : std::nullopt;
-    if (!found) {
-        const QStringList keys = project.get_data_index_list(spec);
-        QList<QDateTime> times;
-        times.reserve(keys.size());
-        for (const DataSummary& summary : project.get_data_summaries(spec, keys, {.codes = false, .scalar_data = false}))
-            times.append(data_time_value(
-                text_of(summary.datetime, QT_TRANSLATE_NOOP("tervalis::ProjectControl", "date and time"))));
-        found = AlertStatus::DISABLED;
-        for (const qsizetype i : newest_first(times)) {
-            if (project.get_data_parameters_validity_status(spec, keys[i])
-                && project.get_data_reliability_status(spec, keys[i])) {
-                found = project.get_data_alert_status(spec, keys[i]);
-                break;
-            }
-        }
+    set_spec_alert(spec, found ? *found : newest_status(spec));
+}
+
+AlertStatus ProjectControl::newest_status(const std::shared_ptr<BaseCaptureSpecification>& spec) const
+{
+    const BaseProject& project = open_project();
+    const QStringList keys = project.get_data_index_list(spec);
+    QList<AcquisitionTime> times;
+    times.reserve(keys.size());
+    for (const DataSummary& summary : project.get_data_summaries(spec, keys, {.codes = false, .scalar_data = false}))
+        times.append(
+            acquisition_time(text_of(summary.datetime, QT_TRANSLATE_NOOP("tervalis::ProjectControl", "date and time"))));
+    for (const qsizetype i : newest_first(times))
+        if (project.get_data_parameters_validity_status(spec, keys[i]) && project.get_data_reliability_status(spec, keys[i]))
+            return project.get_data_alert_status(spec, keys[i]);
+    return AlertStatus::DISABLED;
+}
+
+std::optional<AlertStatus> ProjectControl::status_after(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                                        const DataKeysChange& change, bool before_in_step) const
+{
+    const BaseProject& project = open_project();
+    const std::optional<AlertStatus> before =
+        before_in_step ? std::optional<AlertStatus>(spec->alert_status()) : std::nullopt;
+    if (before && change.deleted.isEmpty()) {
+        const std::variant<AlertStatus, Undecided> by_added = status_by_added(project, spec, change.added, *before);
+        if (const AlertStatus* status = std::get_if<AlertStatus>(&by_added))
+            return *status;
+        if (std::get<Undecided>(by_added) == Undecided::FULL_RULE)
+            return std::nullopt;
     }
-    const AlertStatus status = *found;
+    return status_after_change(project, spec, project.get_data_index_list(spec), change, before);
+}
+
+void ProjectControl::set_spec_alert(const std::shared_ptr<BaseCaptureSpecification>& spec, AlertStatus status)
+{
     if (spec->alert_status() != status) {
         spec->set_alert_status(status);
         save_then([&] {
@@ -275,10 +475,24 @@ QModelIndex ProjectControl::required_tree_index(const BaseObject& object) const
     return *index;
 }
 
-void ProjectControl::upkeep_after_data_write(const std::shared_ptr<BaseObject>& parent_object)
+void ProjectControl::upkeep_after_data_write(const std::shared_ptr<BaseObject>& parent_object,
+                                             const QStringList& added)
 {
-    if (const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(parent_object))
-        update_spec_alert(spec);
+    if (const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(parent_object)) {
+        DataKeysChange change;
+        for (const QString& key : added)
+            if (!key.isEmpty())
+                change.added.insert(key);
+        set_spec_alert(spec, status_after_or_full(spec, change, true));
+    }
+}
+
+AlertStatus ProjectControl::status_after_or_full(const std::shared_ptr<BaseCaptureSpecification>& spec,
+                                                 const DataKeysChange& change, bool before_in_step) const
+{
+    if (const std::optional<AlertStatus> status = status_after(spec, change, before_in_step))
+        return *status;
+    return newest_status(spec);
 }
 
 void ProjectControl::create_data(const std::shared_ptr<BaseObject>& parent_object, const NewMeasurement& measurement)
@@ -288,7 +502,7 @@ void ProjectControl::create_data(const std::shared_ptr<BaseObject>& parent_objec
         project.create_data(parent_object, measurement.scalar_data, measurement.data, measurement.arguments);
     save_then([&] {
         object_created(project_, DataLink{parent_object, key.value_or(QString())});
-        upkeep_after_data_write(parent_object);
+        upkeep_after_data_write(parent_object, {key.value_or(QString())});
     });
 }
 
@@ -316,7 +530,7 @@ void ProjectControl::create_multiple_data(const std::shared_ptr<BaseObject>& par
             try {
                 save_then([&] {
                     object_created(project_, DataLink{parent_object, keys});
-                    upkeep_after_data_write(parent_object);
+                    upkeep_after_data_write(parent_object, keys);
                 });
             } catch (const std::exception& e) {
                 log::exception(e, QCoreApplication::translate("Logging", "ProjectControl"));
@@ -326,24 +540,64 @@ void ProjectControl::create_multiple_data(const std::shared_ptr<BaseObject>& par
     }
     save_then([&] {
         object_created(project_, DataLink{parent_object, keys});
-        upkeep_after_data_write(parent_object);
+        upkeep_after_data_write(parent_object, keys);
     });
 }
 
 void ProjectControl::delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& data_index)
 {
-    open_project().delete_data(parent_object, data_index);
-    save_then([&] {
-        object_deleted(project_, DataLink{parent_object, data_index});
-        upkeep_after_data_write(parent_object);
+    delete_then_upkeep(parent_object, {data_index}, [&] {
+        open_project().delete_data(parent_object, data_index);
+        save_then([&] { object_deleted(project_, DataLink{parent_object, data_index}); });
+        return true;
     });
 }
 
 void ProjectControl::delete_multiple_data(const std::shared_ptr<BaseObject>& parent_object,
                                           const QStringList& data_indices)
 {
-    delete_data_batch(parent_object, data_indices);
-    upkeep_after_data_write(parent_object);
+    delete_then_upkeep(parent_object, data_indices, [&] { return delete_data_batch(parent_object, data_indices); });
+}
+
+void ProjectControl::delete_multiple_data(const std::shared_ptr<BaseObject>& parent_object,
+                                          const QStringList& data_indices, StepRunner& runner)
+{
+    delete_then_upkeep(parent_object, data_indices,
+                       [&] { return delete_data_batch(parent_object, data_indices, &runner); });
+}
+
+void ProjectControl::delete_then_upkeep(const std::shared_ptr<BaseObject>& parent_object, const QStringList& keys,
+                                        const std::function<bool()>& deletion)
+{
+    const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(parent_object);
+    if (!spec) {
+        deletion();
+        return;
+    }
+    // Worked out while the measurements that go can be read: whether the one that decided is
+    // among them. A measurement that cannot be read is deleted all the same, the status then
+    // found from what stays.
+    std::optional<AlertStatus> after;
+    try {
+        DataKeysChange change;
+        change.deleted = QSet<QString>(keys.begin(), keys.end());
+        after = status_after(spec, change, true);
+    } catch (const std::exception& e) {
+        log::exception(e, QCoreApplication::translate("Logging", "ProjectControl"));
+    }
+    bool whole = false;
+    try {
+        whole = deletion();
+    } catch (...) {
+        // Those deleted before the error went all the same: the status follows what stays.
+        try {
+            set_spec_alert(spec, status_after_or_full(spec, {}, false));
+        } catch (const std::exception& e) {
+            log::exception(e, QCoreApplication::translate("Logging", "ProjectControl"));
+        }
+        throw;
+    }
+    set_spec_alert(spec, after && whole ? *after : status_after_or_full(spec, {}, false));
 }
 
 std::optional<DisplayData> ProjectControl::get_data(const std::shared_ptr<BaseObject>& data_parent,

@@ -4,6 +4,7 @@
 // give, and the rules they decide by.
 
 #include "api/database/base/changes.h"
+#include "api/database/base/datetime.h"
 #include "api/database/base/enums.h"
 #include "api/database/base/forward.h"
 #include "api/database/base/options.h"
@@ -12,6 +13,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -56,9 +58,29 @@ struct SpecChangeKinds {
 };
 SpecChangeKinds classify_spec_change(const BaseCaptureSpecification& spec, const CaptureSpecChange& change);
 
+// A measurement's place in time, as the alert upkeep orders measurements: the clock reading of
+// its stored acquisition time to the microsecond, whatever zone the text names, as a collector
+// stamps it and as its data key is made of it.
+struct AcquisitionTime {
+    ClockTime clock{};  // to the second
+    int microseconds = 0;
+
+    friend bool operator==(const AcquisitionTime&, const AcquisitionTime&) = default;
+    friend std::strong_ordering operator<=>(const AcquisitionTime&, const AcquisitionTime&) = default;
+};
+// Of a stored acquisition time; throws Error for another text.
+AcquisitionTime acquisition_time(const QString& stored);
+
 // The order in which measurements listed in key order are examined for the capture specification's alert
 // status: newest first, and of equal times the later in the list first.
-QList<qsizetype> newest_first(const QList<QDateTime>& times);
+QList<qsizetype> newest_first(const QList<AcquisitionTime>& times);
+
+// What an edit changed of a capture specification's measurements, for the alert upkeep after it:
+// the keys it stored, or those it deletes.
+struct DataKeysChange {
+    QSet<QString> added{};
+    QSet<QString> deleted{};
+};
 
 // A stored acquisition time ("YYYY-MM-DDTHH:MM:SS" with an optional fraction and zone) as display
 // text: "YYYY-MM-DD HH:MM:SS", then "." and six digits when the fraction is not zero, then the

@@ -17,6 +17,8 @@
 #include "tabs/widgets/tab.h"
 #include "utils/log.h"
 #include "widgets/plot/dataobjects.h"
+#include "widgets/exposed.h"
+#include "widgets/progresssteps.h"
 #include "widgets/prompts.h"
 #include "widgets/treecombobox.h"
 #include "widgets/waitcursor.h"
@@ -219,15 +221,16 @@ void DataDock::spec_external_selection(std::shared_ptr<BaseCaptureSpecification>
 
 void DataDock::data_created(std::shared_ptr<BaseProject> project, ChangedObject changed_object)
 {
-    data_changed(project, changed_object);
+    data_changed(project, changed_object, true);
 }
 
 void DataDock::data_deleted(std::shared_ptr<BaseProject> project, ChangedObject changed_object)
 {
-    data_changed(project, changed_object);
+    data_changed(project, changed_object, false);
 }
 
-void DataDock::data_changed(const std::shared_ptr<BaseProject>& project, const ChangedObject& changed_object)
+void DataDock::data_changed(const std::shared_ptr<BaseProject>& project, const ChangedObject& changed_object,
+                            bool created)
 {
     const auto* link = std::get_if<DataLink>(&changed_object);
     if (!link || !project || project != project_ || !data_table_model_)
@@ -240,7 +243,23 @@ void DataDock::data_changed(const std::shared_ptr<BaseProject>& project, const C
     const std::shared_ptr<BasePoint> point = spec->parent();
     const bool gone = !point || !point->capture_specifications_list().contains(spec);
     try {
-        show_spec(gone ? nullptr : spec);
+        if (gone) {
+            show_spec(nullptr);
+        } else {
+            // Only the rows of the measurements the change names are read or go.
+            const QStringList* many = std::get_if<QStringList>(&link->data_index);
+            const QStringList keys = many ? *many : QStringList{std::get<QString>(link->data_index)};
+            const WaitCursor wait(keys.size() >= measurements_worth_a_wait);
+            if (created) {
+                data_table_model_->add_keys(keys);
+            } else {
+                // A current row that went leaves none current, as a reading anew would.
+                const bool current_went = keys.contains(key_of(table_view_->currentIndex()));
+                data_table_model_->remove_keys(keys);
+                if (current_went && table_view_->selectionModel())
+                    table_view_->selectionModel()->clearCurrentIndex();
+            }
+        }
     } catch (const std::exception& e) {
         log::exception(e, log_name());
     }
@@ -392,8 +411,17 @@ void DataDock::delete_indices(const QStringList& indices)
     const auto spec = data_table_model_ ? data_table_model_->spec() : nullptr;
     if (!spec)
         return;
-    run_guarded_waiting(this, log_name(), tr("Deletion error"),
-                        [&] { project_control().delete_multiple_data(spec, indices); });
+    // The place of the question is painted again before the work, which lets no events through
+    // but to its progress window.
+    paint_again(*window());
+    run_guarded_waiting(this, log_name(), tr("Deletion error"), [&] {
+        ProgressSteps steps(this, tr("Deleting"), tr("Deleting the selected measurements..."),
+                            tr("Deleting the selected measurements..."), QString(),
+                            indices.size() >= window_at_once_measurements ? std::chrono::milliseconds(0)
+                                                                           : progress_after);
+        project_control().delete_multiple_data(spec, indices, steps);
+        steps.close();
+    });
 }
 
 void DataDock::filter_pressed()

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 
+#include <chrono>
+
 class QAction;
 class QItemSelection;
 class QMenu;
@@ -66,7 +68,11 @@ public:
     void open_comparison(const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& data_indices);
     void add_comparison(TabWidget* tab, const std::shared_ptr<BaseCaptureSpecification>& spec,
                         const QStringList& data_indices);
+    // Asks, then deletes under the wait cursor, past `progress_after` in a progress window, which
+    // shows at once for so many measurements.
     void delete_indices(const QStringList& indices);
+    std::chrono::milliseconds progress_after{500};
+    qsizetype window_at_once_measurements = 2000;
 
 public slots:
     void spec_external_selection(std::shared_ptr<tervalis::BaseCaptureSpecification> spec);
@@ -86,7 +92,7 @@ private:
     // The table lists the measurements of `spec` (none for none), under the wait cursor when they
     // are many: a plant's capture specification holds thousands.
     void show_spec(std::shared_ptr<BaseCaptureSpecification> spec);
-    void data_changed(const std::shared_ptr<BaseProject>& project, const ChangedObject& changed_object);
+    void data_changed(const std::shared_ptr<BaseProject>& project, const ChangedObject& changed_object, bool created);
     // View and Delete by the view's current row and selection.
     void update_actions();
     QString key_of(const QModelIndex& view_index) const;

@@ -30,6 +30,7 @@ template <typename Exists>
 
 std::atomic<std::uint64_t> attribute_lookups{0};
 std::atomic<std::uint64_t> member_lookups{0};
+std::atomic<std::uint64_t> members_listed{0};
 
 bool attribute_exists(hid_t object, const char* name)
 {
@@ -172,7 +173,8 @@ bool Object::has_attribute(const Name& name) const
 
 Lookups lookups()
 {
-    return {attribute_lookups.load(std::memory_order_relaxed), member_lookups.load(std::memory_order_relaxed)};
+    return {attribute_lookups.load(std::memory_order_relaxed), member_lookups.load(std::memory_order_relaxed),
+            members_listed.load(std::memory_order_relaxed)};
 }
 
 hid_t Object::open_attribute_id(const Name& name) const
@@ -448,7 +450,18 @@ std::vector<std::string> Group::member_names() const
 
 void Group::iterate(Visitor visitor, void* context) const
 {
-    detail::iterate_links(id(), visitor, context);
+    struct Counted {
+        Visitor visitor;
+        void* context;
+    } counted{visitor, context};
+    detail::iterate_links(
+        id(),
+        [](void* raw, const char* name) {
+            members_listed.fetch_add(1, std::memory_order_relaxed);
+            const auto* c = static_cast<const Counted*>(raw);
+            return c->visitor(c->context, name);
+        },
+        &counted);
 }
 
 Object Group::open(const Name& name) const

@@ -82,11 +82,13 @@ private:
 class Group;
 class Dataset;
 
-// How many attributes and group members were looked up by name over the life of the process,
-// for tests and benchmarks that check how much an operation reads.
+// How many attributes and group members were looked up by name, and how many members listings
+// of groups went past, over the life of the process, for tests and benchmarks that check how much
+// an operation reads.
 struct Lookups {
     std::uint64_t attributes = 0;
     std::uint64_t members = 0;
+    std::uint64_t listed = 0;
 };
 Lookups lookups();
 

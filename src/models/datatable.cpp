@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <set>
 
 namespace tervalis {
@@ -55,10 +56,10 @@ void DataTableModel::set_spec(std::shared_ptr<BaseCaptureSpecification> spec)
     endResetModel();
 }
 
-std::optional<QList<DataStanding>> DataTableModel::read_standings() const
+std::optional<QList<DataStanding>> DataTableModel::read_standings(const QStringList& keys) const
 {
     try {
-        return project_->get_data_standings(spec_, data_index_list_);
+        return project_->get_data_standings(spec_, keys);
     } catch (const std::exception&) {
         // Row by row then, each failure logged.
         return std::nullopt;
@@ -67,21 +68,138 @@ std::optional<QList<DataStanding>> DataTableModel::read_standings() const
 
 void DataTableModel::read_rows()
 {
-    rows_.clear();
-    rows_.reserve(data_index_list_.size());
+    const QList<Row> rows = read_rows_of(data_index_list_);
+    rows_ = QVector<Row>(rows.begin(), rows.end());
+}
+
+QList<DataTableModel::Row> DataTableModel::read_rows_of(const QStringList& keys) const
+{
+    QList<Row> rows;
+    rows.reserve(keys.size());
     int failed = 0;
-    const std::optional<QList<DataStanding>> standings =
-        data_index_list_.isEmpty() ? std::nullopt : read_standings();
-    for (qsizetype i = 0; i < data_index_list_.size(); ++i) {
-        Row row = standings ? row_of(standings->at(i)) : read_row(data_index_list_.at(i));
+    const std::optional<QList<DataStanding>> standings = keys.isEmpty() ? std::nullopt : read_standings(keys);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        Row row = standings ? row_of(standings->at(i)) : read_row(keys.at(i));
         if (!row.status || !row.date_time.isValid())
             ++failed;
-        rows_.append(row);
+        rows.append(row);
     }
     if (failed > 0)
         log::error(QCoreApplication::translate("Logging", "%1 measurements of %2 cannot be read")
                        .arg(failed)
                        .arg(logged_name(spec_)));
+    return rows;
+}
+
+namespace {
+
+// Past so many runs of rows, one reset is cheaper for the views than a notice for each.
+constexpr qsizetype runs_worth_a_reset = 64;
+
+// Runs of neighbouring rows of ascending `rows`, as (first, last), from the last run to the first.
+QList<std::pair<int, int>> runs_from_last(const QList<int>& rows)
+{
+    QList<std::pair<int, int>> runs;
+    for (qsizetype i = rows.size() - 1; i >= 0;) {
+        qsizetype first = i;
+        while (first > 0 && rows[first - 1] == rows[first] - 1)
+            --first;
+        runs.append({rows[first], rows[i]});
+        i = first - 1;
+    }
+    return runs;
+}
+
+}  // namespace
+
+int DataTableModel::row_of_key(const QString& key) const
+{
+    // Keys are listed in the store's byte order, which is theirs as texts but for characters
+    // beyond the first plane; those are looked for one by one.
+    const auto found = std::lower_bound(data_index_list_.begin(), data_index_list_.end(), key);
+    if (found != data_index_list_.end() && *found == key)
+        return int(found - data_index_list_.begin());
+    return int(data_index_list_.indexOf(key));
+}
+
+void DataTableModel::add_keys(const QStringList& keys)
+{
+    if (!spec_ || !project_)
+        return;
+    QStringList fresh;
+    for (const QString& key : keys)
+        if (!key.isEmpty() && row_of_key(key) < 0 && !fresh.contains(key))
+            fresh.append(key);
+    if (fresh.isEmpty())
+        return;
+    std::sort(fresh.begin(), fresh.end());
+    const QList<Row> rows = read_rows_of(fresh);
+    if (fresh.size() > runs_worth_a_reset) {
+        beginResetModel();
+        QStringList merged_keys;
+        QVector<Row> merged_rows;
+        merged_keys.reserve(data_index_list_.size() + fresh.size());
+        merged_rows.reserve(data_index_list_.size() + fresh.size());
+        qsizetype k = 0;
+        for (qsizetype i = 0; i < data_index_list_.size() || k < fresh.size();) {
+            if (k < fresh.size() && (i == data_index_list_.size() || fresh[k] < data_index_list_[i])) {
+                merged_keys.append(fresh[k]);
+                merged_rows.append(rows[k++]);
+            } else {
+                merged_keys.append(data_index_list_[i]);
+                merged_rows.append(rows_[i++]);
+            }
+        }
+        data_index_list_ = std::move(merged_keys);
+        rows_ = std::move(merged_rows);
+        endResetModel();
+        return;
+    }
+    for (qsizetype k = 0; k < fresh.size(); ++k) {
+        const int row = int(std::lower_bound(data_index_list_.begin(), data_index_list_.end(), fresh[k]) -
+                            data_index_list_.begin());
+        beginInsertRows(QModelIndex(), row, row);
+        data_index_list_.insert(row, fresh[k]);
+        rows_.insert(row, rows[k]);
+        endInsertRows();
+    }
+}
+
+void DataTableModel::remove_keys(const QStringList& keys)
+{
+    QList<int> doomed;
+    for (const QString& key : keys)
+        if (const int row = row_of_key(key); row >= 0)
+            doomed.append(row);
+    std::sort(doomed.begin(), doomed.end());
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+    if (doomed.isEmpty())
+        return;
+    const QList<std::pair<int, int>> runs = runs_from_last(doomed);
+    if (runs.size() > runs_worth_a_reset) {
+        beginResetModel();
+        QStringList kept_keys;
+        QVector<Row> kept_rows;
+        qsizetype next = 0;
+        for (int i = 0; i < data_index_list_.size(); ++i) {
+            if (next < doomed.size() && doomed[next] == i) {
+                ++next;
+                continue;
+            }
+            kept_keys.append(data_index_list_[i]);
+            kept_rows.append(rows_[i]);
+        }
+        data_index_list_ = std::move(kept_keys);
+        rows_ = std::move(kept_rows);
+        endResetModel();
+        return;
+    }
+    for (const auto& [first, last] : runs) {
+        beginRemoveRows(QModelIndex(), first, last);
+        data_index_list_.remove(first, last - first + 1);
+        rows_.remove(first, last - first + 1);
+        endRemoveRows();
+    }
 }
 
 namespace {
@@ -127,7 +245,7 @@ void DataTableModel::reload_statuses(const QList<RatedStanding>* rated)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
         return;
     }
-    const std::optional<QList<DataStanding>> standings = read_standings();
+    const std::optional<QList<DataStanding>> standings = read_standings(data_index_list_);
     for (int i = 0; i < rows_.size(); ++i)
         rows_[i].status = standings ? status_of(standings->at(i)) : read_status(data_index_list_.at(i));
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));

@@ -41,6 +41,13 @@ public:
 
     // One model reset; a key list that cannot be read leaves the table empty (logged).
     void set_spec(std::shared_ptr<BaseCaptureSpecification> spec);
+    // After measurements of the capture specification were stored: rows for those of `keys` it
+    // does not list yet, read in one read, each at its place in key order. After some were
+    // deleted: the rows of those of `keys` it lists go, in runs of neighbouring rows. Either reads
+    // nothing of the other measurements; many rows added, or many runs of rows deleted, make one
+    // model reset.
+    void add_keys(const QStringList& keys);
+    void remove_keys(const QStringList& keys);
     // Reads every row's status again and announces one change over all cells. `rated`, what a
     // re-rating just read of the measurements, is taken instead while it names every row and holds
     // what a status is made of.
@@ -64,8 +71,12 @@ private:
         QDateTime date_time;
     };
     void read_rows();
+    // The row of a listed key; -1 for another.
+    int row_of_key(const QString& key) const;
+    // The rows of `keys`, read as read_rows reads them.
+    QList<Row> read_rows_of(const QStringList& keys) const;
     // The standings of every row in one read of the store; none when that fails.
-    std::optional<QList<DataStanding>> read_standings() const;
+    std::optional<QList<DataStanding>> read_standings(const QStringList& keys) const;
     static Row row_of(const DataStanding& standing);
     // In one read of the store; after a failure part by part.
     Row read_row(const QString& key) const;

@@ -20,6 +20,7 @@
 #include "models/project.h"
 #include "models/specsproxy.h"
 #include "support/cursor.h"
+#include "support/events.h"
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
 #include "tabs/nodes/database/data.h"
@@ -38,6 +39,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -383,7 +385,9 @@ TEST_F(DataDockTest, RowsActOnTheMeasurementsTheyShow)
     EXPECT_EQ(project().get_data_index_list(spec), (QStringList{keys[1], keys[3], keys[4], keys[5]}));
     EXPECT_EQ(view()->model()->rowCount(), 2);
     EXPECT_FALSE(dock->delete_action()->isEnabled());
-    EXPECT_FALSE(dock->view_action()->isEnabled());
+    // The current row was not deleted: it stays, and View acts on it.
+    EXPECT_TRUE(dock->view_action()->isEnabled());
+    EXPECT_TRUE(project().get_data_index_list(spec).contains(view()->currentIndex().data(Qt::UserRole).toString()));
 
     dock->delete_action()->setEnabled(true);
     dock->delete_pressed();  // nothing selected: no question
@@ -537,24 +541,25 @@ TEST_F(DataDockTest, AnnouncementsReloadOrRepaintTheShownSpecOnly)
 {
     choose(spec);
     QSignalSpy resets(dock->data_table_model(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(dock->data_table_model(), &QAbstractItemModel::rowsRemoved);
     QSignalSpy changes(dock->data_table_model(), &QAbstractItemModel::dataChanged);
     add_measurements(project(), other, 1);
     control().delete_multiple_data(other, project().get_data_index_list(other));
-    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(removed.size(), 0);
     control().delete_multiple_data(spec, {keys[0], keys[1]});
-    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(removed.size(), 1);
     EXPECT_EQ(view()->model()->rowCount(), 4);
 
     project().set_data_alert_status(spec, keys[2], AlertStatus::ALERT);
     emit control().object_event_signal(control().project(), spec,
                                        std::make_shared<AlertSettingsChangedEvent>(spec, false, true));
-    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(resets.size(), 0);
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(dock->data_table_model()->index(0, 0).data().toInt(), 4);
 
     view()->selectRow(1);
     emit selection_control().current_spec_changed(spec);
-    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(resets.size(), 0);
     EXPECT_TRUE(view()->selectionModel()->hasSelection());
     emit selection_control().current_spec_changed(other);
     EXPECT_EQ(dock->data_table_model()->spec(), other);
@@ -626,6 +631,8 @@ TEST_F(DataDockTest, TheTableIsFilledAndMeasurementsDeletedUnderTheWaitCursor)
     std::vector<std::optional<Qt::CursorShape>> seen;
     QObject::connect(dock->data_table_model(), &QAbstractItemModel::modelReset, dock.get(),
                      [&] { seen.push_back(override_cursor()); });
+    QObject::connect(dock->data_table_model(), &QAbstractItemModel::rowsRemoved, dock.get(),
+                     [&] { seen.push_back(override_cursor()); });
     const struct {
         const char* name;
         std::function<void()> act;
@@ -654,6 +661,91 @@ TEST_F(DataDockTest, TheTableIsFilledAndMeasurementsDeletedUnderTheWaitCursor)
     dock->delete_indices({QStringLiteral("990101_000000_1")});
     EXPECT_EQ(noting->at_warnings, std::vector<std::optional<Qt::CursorShape>>{std::nullopt});
     EXPECT_EQ(override_cursor(), std::nullopt);
+}
+
+// Fault: deleting one measurement, or a download bringing one or none, read every measurement of
+// the capture specification again for the table: in a plant's capture specification of thousands
+// it took most of a second. Only the rows of the measurements the change names are read or go,
+// and the table is what reading it anew gives.
+TEST_F(DataDockTest, ADeletionOrABatchStoredReadsOnlyTheRowsItNamesFault)
+{
+    choose(spec);
+    DataTableModel* model = dock->data_table_model();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    const auto expect_as_read_anew = [&] {
+        DataTableModel anew(control().project());
+        anew.set_spec(spec);
+        ASSERT_EQ(model->data_index_list(), anew.data_index_list());
+        for (int row = 0; row < anew.rowCount(); ++row)
+            for (int column = 0; column < anew.columnCount(); ++column)
+                EXPECT_EQ(model->index(row, column).data(), anew.index(row, column).data()) << row << " " << column;
+    };
+    const auto measurement = [](int id, QTime time) {
+        NewMeasurement item;
+        item.scalar_data = ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+        item.arguments.id = id;
+        item.arguments.datetime = QDateTime(QDate(2024, 3, 5), time);
+        return item;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int removals;
+        int insertions;
+    } cases[] = {
+        {"three deleted in two runs", [&] { control().delete_multiple_data(spec, {keys[4], keys[1], keys[2]}); }, 2, 0},
+        {"one deleted", [&] { control().delete_data(spec, keys[5]); }, 1, 0},
+        {"nothing stored", [&] { control().create_multiple_data(spec, {}); }, 0, 0},
+        {"one older, one newer stored",
+         [&] { control().create_multiple_data(spec, {measurement(7, QTime(9, 0)), measurement(8, QTime(15, 0))}); }, 0, 2},
+        {"of another capture specification", [&] { control().create_multiple_data(other, {measurement(9, QTime(15, 0))}); },
+         0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        removed.clear();
+        inserted.clear();
+        c.change();
+        EXPECT_EQ(removed.size(), c.removals);
+        EXPECT_EQ(inserted.size(), c.insertions);
+        expect_as_read_anew();
+    }
+    EXPECT_EQ(resets.size(), 0);
+}
+
+// Fault: deleting all of a plant's capture specification's measurements left the answered
+// question drawn over the window for over a second, with no progress window. The question's place
+// is painted first, and a deletion of many shows its window at once.
+TEST_F(DataDockTest, ALargeDeletionPaintsOverTheQuestionAndShowsItsWindowAtOnceFault)
+{
+    choose(spec);
+    dock->window_at_once_measurements = 4;
+    dock->progress_after = std::chrono::minutes(1);
+    dock->show();
+    QCoreApplication::processEvents();
+    // In order: the dock painted, the progress window shown, the measurements gone.
+    PaintsAndProgressWindows watch_events(dock.get());
+    QStringList& seen = watch_events.seen;
+    QString title;
+    const QMetaObject::Connection watching = QObject::connect(&control(), &ProjectControl::object_deleted_signal, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<QProgressDialog*>(widget); window && window->isVisible())
+                title = window->windowTitle() + QLatin1Char('/') + window->labelText();
+        watch_events.note(QStringLiteral("deleted"));
+    });
+    ScopedPrompts prompts;
+    prompts->answer_button(QMessageBox::Yes);
+    dock->delete_indices(keys.mid(0, 4));
+    QObject::disconnect(watching);
+    ASSERT_EQ(seen.value(0), QStringLiteral("painted"));
+    EXPECT_LT(seen.indexOf(QStringLiteral("window")), seen.indexOf(QStringLiteral("deleted")));
+    EXPECT_GT(seen.indexOf(QStringLiteral("window")), 0);
+    EXPECT_EQ(title, QStringLiteral("Deleting/Deleting the selected measurements..."));
+    EXPECT_EQ(project().get_data_index_list(spec), keys.mid(4));
+    EXPECT_EQ(view()->model()->rowCount(), 2);
+    EXPECT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), 0);
 }
 
 TEST_F(DataDockTest, ARerateAnnouncedWithWhatItReadShowsWithoutReadingTheMeasurementsAgain)

@@ -16,6 +16,7 @@
 #include "models/project.h"
 #include "support/cursor.h"
 #include "support/databasedock.h"
+#include "support/events.h"
 #include "support/filesystems.h"
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
@@ -673,31 +674,8 @@ TEST_F(DatabaseDockTest, ALargeDeletionPaintsOverTheQuestionAndShowsItsWindowAtO
     dock.show();
     QCoreApplication::processEvents();
     // What happens, in order: the dock painted, the progress window shown, the first announcement.
-    QStringList seen;
-    struct Watch : QObject {
-        QStringList* seen;
-        QWidget* dock;
-        QWidget* tree;
-        bool tree_painted_first = false;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget == tree && event->type() == QEvent::Paint && !seen->contains(QStringLiteral("window")))
-                tree_painted_first = true;
-            const QString what = !widget ? QString()
-                                 : event->type() == QEvent::Paint && widget->window() == dock ? QStringLiteral("painted")
-                                 : event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(widget)
-                                     ? QStringLiteral("window")
-                                     : QString();
-            if (!what.isEmpty() && (seen->isEmpty() || seen->last() != what))
-                seen->append(what);
-            return false;
-        }
-    } watch_events;
-    watch_events.seen = &seen;
-    watch_events.dock = &dock;
-    watch_events.tree = dock.structure_view()->viewport();
-    qApp->installEventFilter(&watch_events);
+    PaintsAndProgressWindows watch_events(&dock, dock.structure_view()->viewport());
+    QStringList& seen = watch_events.seen;
     QStringList shown;
     const QMetaObject::Connection watching = QObject::connect(&control(), &ProjectControl::object_deleted_signal, [&] {
         if (shown.isEmpty())
@@ -708,10 +686,9 @@ TEST_F(DatabaseDockTest, ALargeDeletionPaintsOverTheQuestionAndShowsItsWindowAtO
     prompts->answer_button(QMessageBox::Yes);
     dock.delete_objects({plant});
     QObject::disconnect(watching);
-    qApp->removeEventFilter(&watch_events);
     EXPECT_EQ(seen.mid(0, 2), (QStringList{"painted", "window"}));
     // The tree paints all of its place: a plain repaint of the window leaves the question on it.
-    EXPECT_TRUE(watch_events.tree_painted_first);
+    EXPECT_TRUE(watch_events.first_painted);
     EXPECT_TRUE(seen.contains(QStringLiteral("deleted")));
     EXPECT_EQ(shown, (QStringList{"Deleting", "Deleting the selected objects: this can no longer be stopped...",
                                   "bar moved", "Cancel disabled"}));

@@ -244,7 +244,6 @@ private:
         QString program_place;
         QList<const DataInfoEntry*> fresh;
         QStringList keys;
-        qsizetype stored_before = 0;
     };
 
     // A database the project lacks, named by its units as the collector shows them.
@@ -311,13 +310,11 @@ private:
                            .arg(work.program_place));
             log(tr("Corrupted data") + QLatin1Char(' ') + work.place, true);
         }
-        const QStringList stored = m_control.project()->get_data_index_list(spec);
-        work.stored_before = stored.size();
-        // Another entry of the collector with the same project object stores before this one.
-        QSet<QString>& taken = m_taken[spec.get()];
-        const QSet<QString> known(stored.begin(), stored.end());
-        // The keys of the records met that the project holds or that are new.
-        QSet<QString> met;
+        // The records' keys, of those that make one; the project is asked only for these.
+        QList<std::optional<QString>> keys;
+        keys.reserve(spec_entry.data_info.size());
+        QList<QString> reasons;
+        QStringList asked;
         for (const auto& held : spec_entry.data_info) {
             const DataInfoEntry& info = *held;
             std::array<std::uint16_t, 4> info_ids = spec_ids;
@@ -325,12 +322,27 @@ private:
             const bool unreadable_part = m_unreadable.measurements.count({database.glid(), info_ids});
             QString reason = QStringLiteral("A record of the measurement cannot be read");
             const std::optional<ClockTime> time = unreadable_part ? std::nullopt : key_time(info, reason);
-            const QString key = time ? make_data_key(*time, info.id()) : QString();
-            if (!time) {
-                log::error(reason + QLatin1Char(' ') + work.program_place);
+            keys.append(time ? std::optional<QString>(make_data_key(*time, info.id())) : std::nullopt);
+            reasons.append(time ? QString() : reason);
+            if (time)
+                asked.append(*keys.last());
+        }
+        const QStringList stored = m_control.project()->held_data_keys(spec, asked);
+        // Another entry of the collector with the same project object stores before this one.
+        QSet<QString>& taken = m_taken[spec.get()];
+        const QSet<QString> known(stored.begin(), stored.end());
+        // The keys of the records met that the project holds or that are new.
+        QSet<QString> met;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const DataInfoEntry& info = *spec_entry.data_info[i];
+            if (!keys[i]) {
+                log::error(reasons[i] + QLatin1Char(' ') + work.program_place);
                 log(tr("Corrupted data") + QLatin1Char(' ') + work.place, true);
                 ++m_result.corrupted;
-            } else if (met.contains(key)) {
+                continue;
+            }
+            const QString& key = *keys[i];
+            if (met.contains(key)) {
                 log::error(
                     QCoreApplication::translate("Logging", "Duplicate data key %1 %2").arg(key, work.program_place));
                 log(tr("Duplicate on the collector") + QLatin1Char(' ') + work.place + QStringLiteral(" (") + key +
@@ -347,7 +359,7 @@ private:
                 taken.insert(key);
             }
         }
-        m_bar->sorted(spec_entry.data_info.size(), work.fresh.size(), work.stored_before);
+        m_bar->sorted(spec_entry.data_info.size(), work.fresh.size());
         return work;
     }
 
@@ -385,7 +397,7 @@ private:
             throw;
         }
         m_result.stored += int(batch.size());
-        m_bar->spec_stored(work.fresh.size(), batch.size(), work.stored_before);
+        m_bar->spec_stored(work.fresh.size(), batch.size());
     }
 
     const PellixHandler& m_handler;

@@ -9,10 +9,10 @@ namespace tervalis::transfer {
 // What the steps of a download take, in microseconds, as measured on downloads of 11,730
 // measurements under 5,865 capture specifications.
 namespace download_cost {
-constexpr double sort_spec = 150;   // the keys the project holds under a capture specification read
-constexpr double sort_record = 5;   // a record's key made and looked up
+constexpr double sort_spec = 150;   // a capture specification's records sorted out
+constexpr double sort_record = 5;   // a record's key made and looked up in the project
 constexpr double store_spec = 350;  // the controller's call for a capture specification
-constexpr double key = 50;          // a measurement of the capture specification read again by the call's upkeep
+constexpr double key = 50;          // a new measurement read again by the call's upkeep
 constexpr double fresh = 500;       // a new measurement converted and stored
 constexpr double saved = 45;        // a new measurement's share of the save at the end
 }  // namespace download_cost
@@ -28,17 +28,16 @@ public:
     {
     }
 
-    // A capture specification's records are sorted out: fresh of them new, under stored
-    // measurements the project holds.
-    void sorted(qsizetype records, qsizetype fresh, qsizetype stored)
+    // A capture specification's records are sorted out: fresh of them new.
+    void sorted(qsizetype records, qsizetype fresh)
     {
         --m_specs_left;
         m_records_left -= records;
         m_sorted += records;
         m_fresh_sorted += fresh;
         m_done += download_cost::sort_spec + download_cost::sort_record * double(records);
-        m_storing += download_cost::store_spec + download_cost::key * double(stored + fresh) +
-                     (download_cost::fresh + download_cost::saved) * double(fresh);
+        m_storing += download_cost::store_spec +
+                     (download_cost::key + download_cost::fresh + download_cost::saved) * double(fresh);
         show();
     }
     // Capture specifications left out, with their records.
@@ -54,9 +53,9 @@ public:
         show();
     }
     // A capture specification is stored: its work is done, but for its share of the save.
-    void spec_stored(qsizetype records_fresh, qsizetype stored_now, qsizetype stored_before)
+    void spec_stored(qsizetype records_fresh, qsizetype stored_now)
     {
-        m_done += download_cost::store_spec + download_cost::key * double(stored_before + records_fresh) +
+        m_done += download_cost::store_spec + download_cost::key * double(records_fresh) +
                   download_cost::fresh * double(records_fresh - stored_now);
         show();
     }
@@ -66,7 +65,7 @@ private:
     {
         const double share = m_sorted > 0 ? double(m_fresh_sorted) / double(m_sorted) : 1.0;
         const double unsorted = download_cost::store_spec * double(m_specs_left) +
-                                (download_cost::key + share * (download_cost::fresh + download_cost::saved)) *
+                                share * (download_cost::key + download_cost::fresh + download_cost::saved) *
                                     double(m_records_left);
         m_bar.show(m_done, m_sorting + m_storing + unsorted);
     }

@@ -7,6 +7,7 @@
 #include "api/database/base/rating.h"
 
 #include <QMap>
+#include <QSet>
 
 namespace tervalis::testing {
 
@@ -38,6 +39,10 @@ public:
     mutable int time_reads = 0;
     // A measurement of this id is refused with an Error.
     std::optional<qint64> refused_id;
+    // Measurements of these ids are stored with wrong parameters.
+    QSet<qint64> invalid_ids;
+    // Listings of a parent's data keys.
+    mutable int listings = 0;
 
     void save() override { ++saves; }
 
@@ -51,7 +56,10 @@ public:
         measurement.scalars = recorded_scalar_values(scalar_data);
         measurement.info.date_time = QDateTime(options.datetime.date, options.datetime.time);
         Extra stored;
-        stored.datetime = measurement.info.date_time.toString(Qt::ISODateWithMs);
+        // The clock reading as written, also in an hour the local clock skips.
+        stored.datetime = options.datetime.date.toString(Qt::ISODate) + QLatin1Char('T') +
+                          options.datetime.time.toString(QStringLiteral("HH:mm:ss.zzz"));
+        stored.valid = !invalid_ids.contains(options.id);
         if (const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(parent)) {
             const DataRating rating = rate_scalar_values(*spec, measurement.scalars);
             stored.reliable = rating.reliable;
@@ -60,6 +68,11 @@ public:
         measurements.insert(key, measurement);
         extra.insert(key, stored);
         return key;
+    }
+    QStringList get_data_index_list(const std::shared_ptr<BaseObject>& parent) const override
+    {
+        ++listings;
+        return FakeProject::get_data_index_list(parent);
     }
     void delete_data(const std::shared_ptr<BaseObject>&, const QString& index) override
     {

@@ -19,6 +19,8 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <functional>
+#include <random>
 
 namespace tervalis::testing {
 namespace {
@@ -140,18 +142,51 @@ TEST(SpecChangeKinds, OnlyValuesThatDifferAsStoredCountAsChanges)
 
 TEST(NewestFirst, NewestComesFirstAndOfEqualTimesTheLaterInTheList)
 {
-    const QDateTime t(QDate(2024, 3, 5), QTime(14, 0));
+    const ClockTime t(QDate(2024, 3, 5), QTime(14, 0));
+    const auto at = [&](int seconds, int microseconds = 0) {
+        const QDateTime moment = QDateTime(t.date, t.time).addSecs(seconds);
+        return AcquisitionTime{ClockTime(moment.date(), moment.time()), microseconds};
+    };
     const struct {
-        QList<QDateTime> times;
+        QList<AcquisitionTime> times;
         QList<qsizetype> expected;
     } cases[] = {
         {{}, {}},
-        {{t, t.addSecs(2), t.addSecs(1)}, {1, 2, 0}},
-        {{t, t, t.addSecs(-1)}, {1, 0, 2}},
-        {{t.addMSecs(1), t}, {0, 1}},
+        {{at(0), at(2), at(1)}, {1, 2, 0}},
+        {{at(0), at(0), at(-1)}, {1, 0, 2}},
+        {{at(0, 1), at(0)}, {0, 1}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(newest_first(c.times), c.expected);
+}
+
+// Measurements are placed in time by the clock reading their key is made of, to the microsecond:
+// a zone a text names moves nothing, and an hour the local clock skips or repeats keeps its order.
+TEST(AcquisitionTime, TheClockReadingAsWrittenToTheMicrosecond)
+{
+    const ClockTime second(QDate(2024, 3, 5), QTime(14, 7, 9));
+    const struct {
+        const char* stored;
+        AcquisitionTime expected;
+    } cases[] = {
+        {"2024-03-05T14:07:09", {second, 0}},
+        {"2024-03-05 14:07:09.123456", {second, 123456}},
+        {"2024-03-05T14:07:09.5+03:00", {second, 500000}},
+        {"2024-03-05T14:07:09Z", {second, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(acquisition_time(QString::fromLatin1(c.stored)), c.expected) << c.stored;
+    EXPECT_LT(acquisition_time(QStringLiteral("2024-03-05T12:30:00Z")),
+              acquisition_time(QStringLiteral("2024-03-05T14:00:00+03:00")));
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const bool skipped_hour_in_order = acquisition_time(QStringLiteral("2024-03-31T02:30:00")) <
+                                       acquisition_time(QStringLiteral("2024-03-31T03:10:00"));
+    qputenv("TZ", saved);
+    tzset();
+    EXPECT_TRUE(skipped_hour_in_order);
+    EXPECT_THROW(acquisition_time(QStringLiteral("yesterday")), Error);
 }
 
 TEST(DataTime, DisplayTextAndValue)
@@ -406,6 +441,208 @@ TEST_F(DataControl, TheAlertUpkeepAfterARerateReadsDatesOnlyWhereStatusesCompete
     control->change_spec_parameters(spec, wider);
     // The alert's own, then the newest warning's, which is newer.
     EXPECT_EQ(project->time_reads, 2);
+    EXPECT_EQ(spec->alert_status(), AlertStatus::WARNING);
+}
+
+// The full rule over what the project holds, read apart from the controller: the newest
+// measurement with valid parameters that is reliable, by its clock reading, of equal readings the
+// later key.
+AlertStatus newest_valid_reliable_status(const MemoryProject& project)
+{
+    std::optional<std::pair<AcquisitionTime, QString>> newest;
+    AlertStatus status = AlertStatus::DISABLED;
+    for (auto it = project.extra.begin(); it != project.extra.end(); ++it) {
+        if (!it->valid || !it->reliable)
+            continue;
+        const std::pair<AcquisitionTime, QString> taken{acquisition_time(it->datetime), it.key()};
+        if (!newest || *newest < taken) {
+            newest = taken;
+            status = it->alert;
+        }
+    }
+    return status;
+}
+
+// A measurement for the controller: first value `value` (levels 30/20/10, reliable up to 32 where
+// the fixture sets that limit), taken `second` seconds and `msec` milliseconds after a fixed time.
+NewMeasurement measurement_at(double value, int second, int msec, int id)
+{
+    NewMeasurement item;
+    item.scalar_data = ScalarValues{value, 1.0, 1.0, 1.0, 1.0, 1.0};
+    item.arguments.id = id;
+    const QDateTime taken = QDateTime(QDate(2024, 3, 5), QTime(14, 0)).addSecs(second).addMSecs(msec);
+    item.arguments.datetime = ClockTime(taken.date(), taken.time());
+    return item;
+}
+
+// Random edits, each followed by the upkeep it runs, against the full rule read apart: batches
+// stored older and newer than what is held, of equal seconds and within one second, some with
+// wrong parameters or not reliable; deletions of the newest, of others, of all at once.
+TEST_F(DataControl, TheAlertUpkeepAfterEveryEditGivesWhatTheFullRuleGives)
+{
+    spec->set_max_valid_enabled(true);
+    spec->set_max_valid_value(32.0f);
+    const double values[] = {5.0, 15.0, 25.0, 35.0, 40.0};
+    int id = 0;
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u}) {
+        SCOPED_TRACE(seed);
+        for (const QString& key : project->get_data_index_list(spec))
+            project->delete_data(spec, key);
+        control->update_spec_alert(spec);
+        std::mt19937 random(seed);
+        const auto below = [&](int n) { return int(random() % unsigned(n)); };
+        for (int step = 0; step < 80; ++step) {
+            SCOPED_TRACE(step);
+            const QStringList held = project->get_data_index_list(spec);
+            const int kind = held.isEmpty() ? 0 : below(4);
+            if (kind <= 1) {
+                QList<NewMeasurement> batch;
+                for (int n = below(4); n > 0; --n) {
+                    ++id;
+                    if (below(5) == 0)
+                        project->invalid_ids.insert(id);
+                    batch.append(measurement_at(values[below(5)], step / 2 + below(20), 250 * below(3), id));
+                }
+                if (batch.size() == 1 && below(2) == 0)
+                    control->create_data(spec, batch.first());
+                else
+                    control->create_multiple_data(spec, batch);
+            } else if (kind == 2) {
+                control->delete_data(spec, below(3) == 0 ? held.last() : held[below(int(held.size()))]);
+            } else {
+                QStringList doomed;
+                if (below(6) == 0)
+                    doomed = held;
+                else
+                    for (int n = 1 + below(3); n > 0; --n)
+                        if (const QString key = held[below(int(held.size()))]; !doomed.contains(key))
+                            doomed.append(key);
+                control->delete_multiple_data(spec, doomed);
+            }
+            ASSERT_EQ(spec->alert_status(), newest_valid_reliable_status(*project));
+        }
+    }
+}
+
+// A download brings one new measurement under a capture specification of a thousand, or none;
+// the user deletes one. Each reads a few measurements, whatever the capture specification holds.
+TEST_F(DataControl, TheAlertUpkeepReadsWhatTheEditTouchesNotWhatTheSpecificationHolds)
+{
+    spec->set_max_valid_enabled(true);
+    spec->set_max_valid_value(32.0f);
+    for (int i = 0; i < 1000; ++i)
+        add(i % 10 == 9 ? 35.0 : 15.0, i, i + 1);
+    control->update_spec_alert(spec);
+    ASSERT_EQ(spec->alert_status(), AlertStatus::ATTENTION);
+    const QString newest_held = project->get_data_index_list(spec).last();
+    const QString old = project->get_data_index_list(spec)[3];
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        int reads;      // at most
+        int listings;   // at most
+        AlertStatus status;
+    } cases[] = {
+        {"one newer of the status held", [&] { control->create_multiple_data(spec, {measurement_at(15.0, 2000, 0, 5001)}); },
+         1, 0, AlertStatus::ATTENTION},
+        {"nothing new", [&] { control->create_multiple_data(spec, {}); }, 0, 0, AlertStatus::ATTENTION},
+        {"one newer of another status", [&] { control->create_multiple_data(spec, {measurement_at(25.0, 2001, 0, 5002)}); },
+         2, 1, AlertStatus::WARNING},
+        {"one older of another status", [&] { control->create_multiple_data(spec, {measurement_at(5.0, 10, 500, 5003)}); },
+         2, 1, AlertStatus::WARNING},
+        {"one not reliable, newest", [&] { control->create_multiple_data(spec, {measurement_at(35.0, 2002, 0, 5004)}); },
+         1, 0, AlertStatus::WARNING},
+        {"an old one deleted", [&] { control->delete_data(spec, old); }, 3, 1,
+         AlertStatus::WARNING},
+        {"the deciding one deleted", [&] { control->delete_data(spec, make_data_key(measurement_at(0, 2001, 0, 0).arguments.datetime, 5002)); },
+         4, 1, AlertStatus::ATTENTION},
+        {"the newest held deleted", [&] { control->delete_multiple_data(spec, {newest_held}); }, 4, 1,
+         AlertStatus::ATTENTION},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        project->time_reads = 0;
+        project->listings = 0;
+        c.edit();
+        EXPECT_LE(project->time_reads, c.reads);
+        EXPECT_LE(project->listings, c.listings);
+        EXPECT_EQ(spec->alert_status(), c.status);
+        EXPECT_EQ(spec->alert_status(), newest_valid_reliable_status(*project));
+    }
+}
+
+// A file made otherwise may hold a measurement whose stored time is not the one its key names,
+// and a time of another century is sorted elsewhere by the key's two-digit year: where the walk
+// meets one, the full rule decides.
+TEST_F(DataControl, AKeyThatDoesNotNameItsTimeLeavesTheStatusToTheFullRule)
+{
+    const ClockTime last_key(QDate(2024, 3, 5), QTime(14, 0, 50));
+    const struct {
+        const char* what;
+        ClockTime key_time;  // of an alert, whose key sorts last
+        const char* stored;  // its stored time, where not its key's
+    } cases[] = {
+        {"older than its key", last_key, "2024-03-05T13:00:00"},
+        {"another day", last_key, "2024-03-04T14:00:50"},
+        {"the century before", ClockTime(QDate(1999, 3, 5), QTime(14, 0, 50)), nullptr},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& key : project->get_data_index_list(spec))
+            project->delete_data(spec, key);
+        const QString warning = add(25.0, 40, ++id);
+        DataOptions options;
+        options.id = ++id;
+        options.datetime = c.key_time;
+        const QString alert = *project->create_data(spec, ScalarValues{35.0, 1.0, 1.0, 1.0, 1.0, 1.0}, std::nullopt, options);
+        ASSERT_EQ(alert, project->get_data_index_list(spec).last());
+        if (c.stored)
+            project->extra[alert].datetime = QString::fromLatin1(c.stored);
+        control->update_spec_alert(spec);
+        ASSERT_EQ(spec->alert_status(), AlertStatus::WARNING);
+        // One older than both by its key and its time, of a third status: the walk meets the
+        // alert's key first.
+        control->create_multiple_data(spec, {measurement_at(15.0, 30, 0, ++id)});
+        EXPECT_EQ(spec->alert_status(), AlertStatus::WARNING);
+        control->delete_data(spec, warning);
+        EXPECT_EQ(spec->alert_status(), AlertStatus::ATTENTION);
+        EXPECT_EQ(spec->alert_status(), newest_valid_reliable_status(*project));
+    }
+}
+
+// Of measurements in an hour the local clock skips, and the hour after it, the later reading
+// decides: measurements are placed by their clock readings, as their keys are.
+TEST_F(DataControl, InAnHourTheLocalClockSkipsTheLaterReadingDecides)
+{
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto at = [](double value, QTime time, int id) {
+        NewMeasurement item = measurement_at(value, 0, 0, id);
+        item.arguments.datetime = ClockTime(QDate(2024, 3, 31), time);
+        return item;
+    };
+    control->create_multiple_data(spec, {at(25.0, QTime(2, 30), 1), at(15.0, QTime(3, 10), 2)});
+    const AlertStatus upkept = spec->alert_status();
+    control->update_spec_alert(spec);
+    const AlertStatus full = spec->alert_status();
+    qputenv("TZ", saved);
+    tzset();
+    EXPECT_EQ(upkept, AlertStatus::ATTENTION);
+    EXPECT_EQ(full, AlertStatus::ATTENTION);
+}
+
+// Fault: a deletion that failed part way left the capture specification the status of the
+// measurements it had deleted.
+TEST_F(DataControl, ADeletionThatFailsPartWayUpkeepsTheStatusOfWhatStaysFault)
+{
+    add(25.0, 0, 1);
+    const QString newest = add(35.0, 1, 2);
+    control->update_spec_alert(spec);
+    ASSERT_EQ(spec->alert_status(), AlertStatus::ALERT);
+    EXPECT_THROW(control->delete_multiple_data(spec, {newest, QStringLiteral("240305_140009_9")}), Error);
+    EXPECT_FALSE(project->extra.contains(newest));
     EXPECT_EQ(spec->alert_status(), AlertStatus::WARNING);
 }
 

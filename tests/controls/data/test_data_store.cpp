@@ -152,6 +152,48 @@ TEST_F(DataOnStore, ABatchOfMeasurementsReadsTheSettingsOnceNotForEveryMeasureme
     EXPECT_EQ(control().get_data_indices_list(spec).size(), 150);
 }
 
+// A download asks the project only for the keys of the collector's records, and its upkeep reads
+// the new measurement: what the capture specification holds before, 50 or 400, reads nothing more,
+// also after the project was opened again.
+TEST_F(DataOnStore, ADownloadsBatchLooksUpAndReadsWhatComesInNotWhatIsHeld)
+{
+    const auto few = add_branch();
+    const auto many = control().create_spec(few->parent(), {.name = QStringLiteral("many")});
+    const QStringList few_keys = add_measurements(project(), few, 50);
+    const QStringList many_keys = add_measurements(project(), many, 400);
+    control().update_spec_alert(few);
+    control().update_spec_alert(many);
+    reopen();
+    const auto specs = project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list();
+    const auto lookups_downloading = [&](const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& keys) {
+        QList<NewMeasurement> batch(1);
+        batch[0].scalar_data = ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+        batch[0].arguments.id = 9000;
+        batch[0].arguments.datetime = QDateTime(QDate(2024, 4, 1), QTime(9, 0));
+        const h5::Lookups before = h5::lookups();
+        const QStringList asked{keys.first(), keys.last(), QStringLiteral("240401_090000_9000")};
+        EXPECT_EQ(project().held_data_keys(spec, asked), (QStringList{keys.first(), keys.last()}));
+        control().create_multiple_data(spec, batch);
+        const h5::Lookups after = h5::lookups();
+        EXPECT_EQ(control().get_data_indices_list(spec).size(), keys.size() + 1);
+        return after.attributes - before.attributes + after.members - before.members;
+    };
+    ASSERT_EQ(specs.size(), 2);
+    EXPECT_EQ(lookups_downloading(specs[1], many_keys), lookups_downloading(specs[0], few_keys));
+}
+
+// Only keys the capture specification holds are handed back, in the order asked; a text that can
+// name no measurement is none.
+TEST_F(DataOnStore, HeldDataKeysAreThoseAskedThatTheParentHolds)
+{
+    const auto spec = add_branch();
+    const QStringList keys = add_measurements(project(), spec, 3);
+    const QStringList asked{keys[2], QStringLiteral("240305_140000_99"), QString(), QStringLiteral("."),
+                            QStringLiteral("DATA/") + keys[0], keys[0], keys[2]};
+    EXPECT_EQ(project().held_data_keys(spec, asked), (QStringList{keys[2], keys[0], keys[2]}));
+    EXPECT_EQ(project().BaseProject::held_data_keys(spec, asked), (QStringList{keys[2], keys[0], keys[2]}));
+}
+
 TEST_F(DataOnStore, SummariesShowWhatTheSingleQueriesShow)
 {
     const auto spec = control().create_spec(add_branch()->parent(), {.name = QStringLiteral("velocity"),

@@ -12,6 +12,7 @@
 #include "fixtures/pellix/volume.h"
 #include "h5/error.h"
 #include "h5/journal.h"
+#include "h5/object.h"
 #include "support/filesystems.h"
 #include "support/logcapture.h"
 #include "support/testing.h"
@@ -1680,6 +1681,24 @@ TEST_F(PellixDownloadTest, StoresNewMeasurementsOnceAndSkipsDuplicatesAndCorrupt
                            "Stored: 0, already in the project: 3, duplicate on the collector: 1, corrupted: 2"}));
     EXPECT_EQ(keys(0).size(), 2);
     EXPECT_EQ(keys(2).size(), 1);
+}
+
+// Fault: a download read every key each capture specification held, and its upkeep every
+// measurement's time, also where nothing came, so that it took longer the more the project held.
+// It looks up the keys of the collector's records, and reads what comes in.
+TEST_F(PellixDownloadTest, ADownloadListsNoKeyOfWhatTheProjectHoldsFault)
+{
+    add_measurements(*control().project(), specs[0], 300);
+    control().update_spec_alert(specs[0]);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const h5::Lookups before = h5::lookups();
+        const DownloadResult result = download();
+        const h5::Lookups after = h5::lookups();
+        EXPECT_EQ(result.stored + result.present, 3);
+        EXPECT_EQ(after.listed - before.listed, 0u);
+        EXPECT_EQ(keys(0).size(), 302);
+    }
 }
 
 TEST_F(PellixDownloadTest, CancelSavesTheBatchesStoredBeforeAndCountsTheRest)

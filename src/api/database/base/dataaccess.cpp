@@ -13,6 +13,7 @@
 #include "utils/error.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <cmath>
 
@@ -275,6 +276,18 @@ bool BaseProject::rate_stored_data(const std::shared_ptr<BaseCaptureSpecificatio
         rated->append(std::move(standing));
     }
     return changed;
+}
+
+QStringList BaseProject::held_data_keys(const std::shared_ptr<BaseObject>& parent_object,
+                                        const QStringList& indices) const
+{
+    const QStringList keys = get_data_index_list(parent_object);
+    const QSet<QString> held(keys.begin(), keys.end());
+    QStringList found;
+    for (const QString& index : indices)
+        if (held.contains(index))
+            found.append(index);
+    return found;
 }
 
 QList<DataStanding> BaseProject::get_data_standings(const std::shared_ptr<BaseCaptureSpecification>& spec,

@@ -159,6 +159,9 @@ public:
     virtual void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index) = 0;
     // The parent's data keys in ascending character order (the order of acquisition).
     virtual QStringList get_data_index_list(const std::shared_ptr<BaseObject>& parent_object) const = 0;
+    // Those of `indices` the parent holds, in their order: each looked up, the others not listed.
+    virtual QStringList held_data_keys(const std::shared_ptr<BaseObject>& parent_object,
+                                       const QStringList& indices) const;
     // Whether the measurement holds an array (also one of length 0).
     virtual bool data_exists(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const = 0;
     // The array as recorded, or nullopt for a measurement of scalar values only.

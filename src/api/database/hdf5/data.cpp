@@ -28,6 +28,17 @@ QStringList Project::get_data_index_list(const std::shared_ptr<BaseObject>& pare
     return keys;
 }
 
+QStringList Project::held_data_keys(const std::shared_ptr<BaseObject>& parent_object,
+                                    const QStringList& indices) const
+{
+    const h5::Group measurements = data_group(parent_object);
+    QStringList found;
+    for (const QString& index : indices)
+        if (detail::is_member_key(index) && measurements.contains(index))
+            found.append(index);
+    return found;
+}
+
 void Project::delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index)
 {
     // Stored references name capture specifications, never measurements, and the store opens a

@@ -145,6 +145,9 @@ public:
     void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index) override;
     // The member names of the parent's "DATA" group.
     QStringList get_data_index_list(const std::shared_ptr<BaseObject>& parent_object) const override;
+    // The "DATA" group opened once, each key looked for in it.
+    QStringList held_data_keys(const std::shared_ptr<BaseObject>& parent_object,
+                               const QStringList& indices) const override;
     // The number of values of the measurement's array (of one row of a complex array); none for a
     // measurement stored without an array.
     std::optional<std::size_t> data_array_size(const std::shared_ptr<BaseObject>& parent_object,
