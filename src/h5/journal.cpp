@@ -406,8 +406,15 @@ Records complete_records(std::string_view bytes, std::size_t at, std::uint64_t s
         if (length > bytes.size() - at - record_overhead)
             break;
         const std::size_t body = 16 + static_cast<std::size_t>(length);
-        if (get32(p + body) != crc32(seeded, p, body))
+        if (get32(p + body) != crc32(seeded, p, body)) {
+            // A note is only ever written over a note, which has its head: one torn at a sector hides
+            // none of the notes after it.
+            if (offset == note_offset && length == 8 + stamp_bytes) {
+                at += body + 4;
+                continue;
+            }
             break;
+        }
         if (offset != note_offset)
             records.undo.push_back({offset, p + 16, static_cast<std::size_t>(length)});
         else if (length == 8 + stamp_bytes)
@@ -766,27 +773,32 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
 
 void JournaledFile::roll_back()
 {
-    const int journal = ::open(journal_.c_str(), O_RDONLY | O_CLOEXEC);
+    const int journal = ::open(journal_.c_str(), O_RDWR | O_CLOEXEC);
     if (journal < 0) {
         if (errno == ENOENT)
             return;
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the journal \"%1\": %2"), journal_, errno);
     }
+    const struct Closing {
+        int fd;
+        ~Closing() { ::close(fd); }
+    } closing{journal};
     std::string bytes;
-    try {
-        char chunk[65536];
-        for (;;) {
-            const std::size_t got = read_some(journal, chunk, sizeof chunk, bytes.size(), journal_);
-            bytes.append(chunk, got);
-            if (got < sizeof chunk)
-                break;
-        }
-    } catch (...) {
-        ::close(journal);
-        throw;
+    char chunk[65536];
+    for (;;) {
+        const std::size_t got = read_some(journal, chunk, sizeof chunk, bytes.size(), journal_);
+        bytes.append(chunk, got);
+        if (got < sizeof chunk)
+            break;
     }
-    ::close(journal);
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    // The journal as read is in the system's memory, not known to be on disk: a sync of the program
+    // that wrote it may have failed, and written a later header there. On disk before the first
+    // write back, so that a way back stopped anywhere is one the next open finds again.
+    const auto journal_to_disk = [&] {
+        write_all(journal, bytes.data(), bytes.size(), 0, journal_);
+        sync_data(journal, journal_);
+    };
 
     const auto whole = [&](const char* form, std::size_t size) {
         return bytes.size() >= size && std::memcmp(data, form, sizeof magic) == 0 &&
@@ -845,8 +857,10 @@ void JournaledFile::roll_back()
         // Or a rollback whose sync failed: the file reads as rolled back from pages the disk may
         // not hold. Written again, they are synced before the journal goes; so is a cut whose sync
         // failed, which left the file at its size only as the system shows it.
-        if (!records.empty())
+        if (!records.empty()) {
+            journal_to_disk();
             write_back(fd_, records, stamp_at, path_);
+        }
         sync_data(fd_, path_);
         ::unlink(journal_.c_str());
         sync_folder(journal_);
@@ -913,6 +927,7 @@ void JournaledFile::roll_back()
     // The records on disk before the cut: a disk may keep the cut and lose the writes, which would
     // leave the file part rolled back and without either stamp.
     if (!records.empty()) {
+        journal_to_disk();
         write_back(fd_, records, stamp_at, path_);
         sync_data(fd_, path_);
     }
@@ -960,7 +975,7 @@ void JournaledFile::begin_interval(bool to_disk)
     size_ = cut_ = base_;
     stamps_.clear();
     if (stamped)
-        stamps_.emplace(stamp_at_, stamp_);
+        stamps_.emplace_back(stamp_at_, stamp_);
     salt_ = QRandomGenerator::global()->generate64();
     recorded_.clear();
     journal_copy_.clear();
@@ -1197,13 +1212,33 @@ void JournaledFile::journal_append(const std::string& bytes)
     journal_size_ += bytes.size();
 }
 
+void JournaledFile::journal_to_disk()
+{
+    if (header_on_disk_ || journal_fd_ < 0 || journal_copy_.empty())
+        return;
+    write_all(journal_fd_, journal_copy_.data(), journal_copy_.size(), 0, journal_);
+    sync_data(journal_fd_, journal_);
+    if (journal_created_)
+        sync_folder(journal_, true);
+    header_on_disk_ = true;
+    journal_created_ = false;
+}
+
+void JournaledFile::keep_stamp(std::uint64_t at, const std::string& stamp)
+{
+    if (std::none_of(stamps_.begin(), stamps_.end(),
+                     [&](const auto& kept) { return kept.first == at && kept.second == stamp; }))
+        stamps_.emplace_back(at, stamp);
+}
+
 void JournaledFile::drop_unneeded_notes()
 {
     const auto needed = [&](std::uint64_t at) {
         const auto* note = reinterpret_cast<const unsigned char*>(journal_copy_.data()) + at;
-        const auto kept = stamps_.find(get64(note + 16));
-        return kept != stamps_.end() &&
-               kept->second == journal_copy_.substr(static_cast<std::size_t>(at) + 24, stamp_bytes);
+        const std::uint64_t place = get64(note + 16);
+        const std::string_view stamp(journal_copy_.data() + at + 24, stamp_bytes);
+        return std::any_of(stamps_.begin(), stamps_.end(),
+                           [&](const auto& kept) { return kept.first == place && kept.second == stamp; });
     };
     // One at the end whose stamp is kept no more: the stamps kept are whole on disk without it (its
     // own never was synced, or a later one was), and the rollback knows the file by them. The next
@@ -1821,7 +1856,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     stamp_at_ = stamp.empty() ? end : place;
     stamps_.clear();
     if (!stamp.empty())
-        stamps_.emplace(place, stamp);
+        stamps_.emplace_back(place, stamp);
     salt_ = salt;
     recorded_.clear();
     journal_copy_ = head;
@@ -1855,6 +1890,12 @@ void JournaledFile::undo_in_place()
     drop_unsynced(0);
     bool synced = false;
     if (!restores_nothing(fd_, records, path_)) {
+        // The journal that undoes it on disk first: a failed sync of the next header may have put that
+        // one there, whose salt no record has. And the last commit's stamp is kept, as it goes back
+        // over the others: a way back that stops leaves either.
+        journal_to_disk();
+        if (!stamp_.empty())
+            keep_stamp(stamp_at_, stamp_);
         // On disk before the cut, as in a rollback.
         write_back(fd_, records, stamp_.empty() ? std::nullopt : std::optional(stamp_at_), path_);
         sync_data(fd_, path_);
@@ -1904,7 +1945,7 @@ void JournaledFile::discard()
         undo_in_place();
         stamps_.clear();
         if (!stamp_.empty())
-            stamps_.emplace(stamp_at_, stamp_);
+            stamps_.emplace_back(stamp_at_, stamp_);
     } catch (const std::exception& e) {
         // The journal stays: the next open undoes it.
         freeze(e.what());

@@ -164,7 +164,7 @@ public:
     // succeeds.
     std::uint64_t held_past_end() const { return held_past_end_; }
     // How many stamps that may be on disk it keeps from being written over: the last commit's, or the
-    // one a failed commit put on disk after it.
+    // one a failed commit put on disk after it; after a way back that failed, both.
     std::size_t stamps_kept() const { return stamps_.size(); }
 
     // Past the end the file reads as zeros. What memory holds (held writes, what was written at
@@ -283,6 +283,11 @@ private:
     void refuse_lost_changes() const;
     // Appends to this interval's journal, synced.
     void journal_append(const std::string& bytes);
+    // Puts this interval's journal, as it wrote it, on disk where it may not be (a failed sync of it
+    // may have written a later header over it): before a way back writes anything to the file.
+    void journal_to_disk();
+    // Keeps `stamp` at `at` among the stamps that may be on disk.
+    void keep_stamp(std::uint64_t at, const std::string& stamp);
     // Before an append: the notes the journal ends with whose stamps are kept no more are gone over
     // by it; a note still needed after such ones is copied over the first of them first, synced.
     void drop_unneeded_notes();
@@ -346,11 +351,12 @@ private:
     // The ranges below end_ whose old contents this interval's journal holds, synced: each is
     // recorded once, however many commits fail.
     Spans recorded_;
-    // Stamps that may be on disk, by offset: the last commit's, or the stamp of this interval's
-    // latest commit that failed after its stamp was synced (which may have gone over the others).
-    // None is written over before the next one is on disk; one whose sync failed is not kept: the
-    // ones before it are whole on disk still.
-    std::map<std::uint64_t, std::string> stamps_;
+    // Stamps that may be on disk, with their offsets: the last commit's, or the stamp of this
+    // interval's latest commit that failed after its stamp was synced (which may have gone over the
+    // others), and the last commit's again while a way back writes it back (over that one, maybe at
+    // its place). None is written over before the next one is on disk; one whose sync failed is not
+    // kept: the ones before it are whole on disk still.
+    std::vector<std::pair<std::uint64_t, std::string>> stamps_;
     Recovery recovery_;
     // Bytes by offset, never overlapping.
     using Pieces = std::map<std::uint64_t, std::vector<unsigned char>>;

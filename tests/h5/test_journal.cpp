@@ -67,6 +67,14 @@ std::string patterned(std::size_t size)
     return bytes;
 }
 
+// Eight bytes that tell save `n` from the others.
+std::string numbered(int n)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08d", n);
+    return text;
+}
+
 void put(const std::string& path, const std::string& bytes)
 {
     QFile f(QString::fromStdString(path));
@@ -1168,6 +1176,8 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         };
         JournaledFile::set_unsynced_limit(random() % 3 == 0 ? 0 : random() % 2 ? page : 4 * page);
         auto file = JournaledFile::open(path);
+        std::mt19937 revert_random(seed * 37 + unsigned(k));
+        bool stopped = false;  // by a revert that failed
         for (; step < 40 && faults.bad == bad_before; ++step) {
             const unsigned op = random() % 100;
             const bool saving = op >= 60 && op < 85;
@@ -1211,15 +1221,36 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                     // Reported failed: its version stays among the tried ones.
                 }
             } else {
+                // A revert meets a failing medium of its own draws, so that the sessions stay as they were.
                 disarm();
+                if (revert_random() % 100 < 30) {
+                    const std::string only = revert_random() % 4 != 0 ? path : std::string();
+                    const int nth = 1 + int(revert_random() % 4);
+                    if (kind.failing_writes && revert_random() % 2 == 0)
+                        disk.fail_write(nth, only);
+                    else
+                        disk.fail_sync(nth, only);
+                }
                 file->discard();
-                file->resume();
-                model = last;
-                tried.clear();
-                versions_changed();
+                disarm();
+                if (!file->frozen().empty()) {
+                    // Stopped: the file keeps its journal, which takes it back to the last save, or
+                    // leaves the save tried where the failed save's end may be on disk.
+                    stopped = true;
+                } else {
+                    file->resume();
+                    model = last;
+                    tried.clear();
+                    versions_changed();
+                }
             }
             disarm();
-            if (!file->frozen().empty())
+            if (file->lost() || file->overwritten_by_another())
+                faults.add(name + ", step " + std::to_string(step) + ": taken for another program's: " +
+                           file->frozen());
+            else if (stopped)
+                break;
+            else if (!file->frozen().empty())
                 faults.add(name + ", step " + std::to_string(step) + ": frozen: " + file->frozen());
             else if (const std::string differs = difference(logical(*file), model); !differs.empty())
                 faults.add(name + ", step " + std::to_string(step) + ": it reads " + differs);
@@ -1227,7 +1258,14 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         if (faults.bad == bad_before) {
             disk.crash_now();
         }
-        if (faults.bad == bad_before) {
+        if (faults.bad == bad_before && stopped) {
+            file->close();
+            disk.fail_sync(0);
+            auto again = JournaledFile::open(path);
+            if (const std::string found = logical(*again); found != last && tried.count(found) == 0)
+                faults.add(name + ": reopened after a revert that failed, it reads " + difference(found, last));
+            again->close();
+        } else if (faults.bad == bad_before) {
             tried.insert(model);
             versions_changed();
             try {
@@ -1388,6 +1426,159 @@ TEST_F(JournalTest, APowerCutDuringARollbackOrADiscardLeavesTheLastSaveOrAFileTh
         EXPECT_EQ(faults.bad, 0u) << faults.text();
         EXPECT_EQ(difference(as_read(disk.lasting_file()), before), "");
     }
+}
+
+// Fault: a save whose next header's sync failed was undone by writing its records back at once, over
+// a journal whose old header was written back but not synced; a failed sync may have written what it
+// was given, and a power cut inside the revert left the new header (whose salt no record has) over a
+// file undone in part, which the next open took as one with nothing to undo. Fault: a revert whose
+// own sync failed after it had written the last save's stamp back over the failed save's (at the same
+// place, or not) kept the failed save's alone, found none of them in the file, and took the file for
+// another program's copy. A save of writes in place and past the end failing at each of its syncs in
+// turn, once or twice, then a revert failing at each of its own in turn, on a disk where a failed
+// sync wrote any part of what it was given: every crash state opens as the last save or the save
+// tried, the save tried only until the revert is done, and the file is never taken for another's.
+TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirstAndKeepsEveryStampRevertFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before(20000, 'm');
+    const std::pair<std::uint64_t, std::string> save[] = {{0, std::string(20, 'N')},
+                                                          {7000, std::string(20, 'N')},
+                                                          {19990, std::string(20, 'N')},
+                                                          {20000, std::string(5000, 'G')}};
+    std::size_t checked = 0;
+    Faults faults;
+    for (const int saves : {1, 2})
+    for (int failing = 1;; ++failing) {
+        bool saved = false;
+        for (int reverting = 0;; ++reverting) {
+            const std::string name = std::to_string(saves) + " save(s) failing at sync " + std::to_string(failing) +
+                                     (reverting > 0 ? ", the revert's sync " + std::to_string(reverting) + " failing"
+                                                    : ", the revert");
+            SCOPED_TRACE(name);
+            QFile::remove(QString::fromStdString(scratch.journal));
+            put_stamped(path, before);
+            std::set<std::string> tried;  // while any may stand
+            CrashDisk disk(path, [&](const CrashDisk::State& state) {
+                const Reopened reopened = reopen(scratch.crashed, state);
+                if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                    faults.add(name + ": its own journal was set aside");
+                else if (reopened.found != before && tried.count(reopened.found) == 0)
+                    faults.add(name + ": " + difference(reopened.found, before));
+            });
+            auto file = JournaledFile::open(path);
+            std::string model;
+            for (int n = 0; n < saves; ++n) {
+                for (const auto& [at, bytes] : save)
+                    file->write(at, bytes.size(), bytes.data());
+                const std::string changed = numbered(n);
+                file->write(100, changed.size(), changed.data());
+                model = before;
+                for (const auto& [at, bytes] : save) {
+                    model.resize(std::max<std::size_t>(model.size(), at + bytes.size()));
+                    model.replace(at, bytes.size(), bytes);
+                }
+                model.replace(100, changed.size(), changed);
+                tried.insert(model);
+                disk.set_context(std::uint64_t(n) + 1);
+                disk.fail_sync(failing);
+                try {
+                    file->commit();
+                    saved = true;
+                } catch (const h5::Error&) {
+                }
+                disk.fail_sync(0);
+                if (saved)
+                    break;
+            }
+            if (saved)
+                break;
+            disk.fail_sync(reverting);
+            file->discard();
+            disk.fail_sync(0);
+            const bool stopped = !file->frozen().empty();
+            EXPECT_FALSE(file->lost()) << "taken for another program's";
+            EXPECT_FALSE(file->overwritten_by_another());
+            if (!stopped) {
+                EXPECT_EQ(difference(logical(*file), before), "");
+                tried.clear();
+                disk.set_context(100);
+            }
+            disk.crash_now();
+            checked += disk.checked();
+            file->close();
+            file.reset();
+            JournaledFile::set_fault({});
+            auto again = JournaledFile::open(path);
+            const std::string found = logical(*again);
+            EXPECT_TRUE(found == before || tried.count(found) != 0) << difference(found, before);
+            EXPECT_NE(again->recovery().kind, h5::Recovery::Kind::SET_ASIDE);
+            again->close();
+            if (reverting > 0 && !stopped)
+                break;
+            ASSERT_LT(reverting, 20) << "the revert never ends";
+        }
+        if (saved)
+            break;
+        ASSERT_LT(failing, 20) << "the save never ends";
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
+// Fault: a program killed after a save whose next header's sync failed left the old journal in the
+// system's memory only: the disk may hold the new header. The next open rolled the file back at
+// once, and a power cut inside the rollback left the new header over a file rolled back in part,
+// which the open after took as one with nothing to undo. The open puts the journal it applies on
+// disk before its first write back: every crash state of it opens as the last save or the save tried.
+TEST_F(JournalTest, AnOpenPutsTheJournalItAppliesOnDiskBeforeItsFirstWriteBackRollbackFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& journal = scratch.journal;
+    const std::string before(20000, 'm');
+    std::string tried = before;
+    tried.replace(7000, 20, std::string(20, 'N'));
+    tried += std::string(5000, 'G');
+    QFile::remove(QString::fromStdString(journal));
+    put_stamped(path, before);
+    const std::string on_disk = scratch.dir.filePath(QStringLiteral("on-disk")).toStdString();
+    in_killed_child([&] {
+        auto file = JournaledFile::open(path);
+        file->write(7000, 20, std::string(20, 'N').data());
+        file->write(before.size(), 5000, std::string(5000, 'G').data());
+        // The journal's syncs: its header, the records, the next header: the disk took that one.
+        int syncs = 0;
+        JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+            if (at != journal || io != JournaledFile::Io::SYNC || ++syncs != 2)
+                return 0;
+            put(on_disk, contents(journal));
+            return EIO;
+        });
+        try {
+            file->commit();
+            _exit(4);
+        } catch (const h5::Error&) {
+        }
+        if (file_as_read(path) != tried)
+            _exit(5);
+        return file;
+    });
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(on_disk)));
+    SavedOrTried versions{before, tried, true};
+    Faults faults;
+    CrashDisk disk(path, versions.check(scratch.crashed, "the open's rollback", faults));
+    disk.journal_on_disk(contents(on_disk));
+    auto file = JournaledFile::open(path);
+    EXPECT_EQ(file->recovery().kind, h5::Recovery::Kind::ROLLED_BACK);
+    EXPECT_EQ(difference(logical(*file), before), "");
+    file->close();
+    disk.crash_now();
+    std::printf("[          ] %zu crash states checked, %zu bad\n", disk.checked(), faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
 // Fault: on a failing medium two saves failed, the second after it had cut the file, and the way
@@ -2795,14 +2986,6 @@ constexpr FailingSave failing_saves[] = {
     {"the sync after the stamp's fails", JournaledFile::Io::SYNC, 2},
 };
 
-// Eight bytes that tell save `n` from the others.
-std::string numbered(int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%08d", n);
-    return text;
-}
-
 // Fault: each failed save kept its stamp from being written over and noted it in the journal,
 // however early it failed (at its first write), so that each save went over every stamp kept before
 // it and the journal grew by a note each time (2.75 MB after 2,500 failed saves). After the first
@@ -2850,6 +3033,70 @@ TEST_F(JournalTest, TheJournalAndTheStampsKeptDoNotGrowWithTheFailedSaves)
         file->close();
         EXPECT_EQ(difference(file_as_read(path), model), "");
     }
+}
+
+// Fault: a failed save's note that a kept stamp needs, lying after one no stamp needs any more, was
+// copied over that one before the next save's note went over it where it was; a power cut tore the
+// copy at a sector, the open stopped reading the journal at the torn note, never read the one after
+// it, took the file (which held only the stamp that note names) for another program's and set its
+// own journal aside, leaving the file as the save reported failed. Saves failing one after another
+// once their stamp is on disk, each over the bytes the first one recorded, the notes where the copy
+// goes over a sector's end: every crash state, any write torn at a sector, opens as the last save or
+// one tried since, never with its journal set aside.
+TEST_F(JournalTest, ANoteCopiedOverOneNoLongerNeededAndTornAtASectorHidesNoNoteAfterItTornNoteFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before(20000, 'm');
+    const std::size_t note = h5::journal::note(0, 0, h5::journal::stamp(0, "")).size();
+    std::size_t checked = 0;
+    Faults faults;
+    // The first save's records, of its bytes and of the last save's end, put its note at 176 + length:
+    // at 480, across a sector's end, and at 500, its head across it.
+    for (const std::size_t length : {304, 324}) {
+        const std::string name = "notes at " + std::to_string(176 + length);
+        SCOPED_TRACE(name);
+        QFile::remove(QString::fromStdString(scratch.journal));
+        put_stamped(path, before);
+        std::string last = before;
+        std::set<std::string> tried;
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(scratch.crashed, state);
+            if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                faults.add(name + ": its own journal was set aside");
+            else if (reopened.found != last && tried.count(reopened.found) == 0)
+                faults.add(name + ": " + difference(reopened.found, last));
+        });
+        auto file = JournaledFile::open(path);
+        std::string model = before;
+        for (int n = 0; n < 6; ++n) {
+            const std::string bytes(length, char('a' + n));
+            file->write(1000, bytes.size(), bytes.data());
+            model.replace(1000, bytes.size(), bytes);
+            tried.insert(model);
+            disk.set_context(std::uint64_t(n) + 1);
+            disk.fail_sync(2, path);  // the one after the stamp's
+            EXPECT_THROW(file->commit(), h5::Error) << "save " << n;
+            disk.fail_sync(0);
+            if (n == 0) {
+                const std::size_t at = std::size_t(QFileInfo(QString::fromStdString(scratch.journal)).size()) - note;
+                ASSERT_EQ(at, 176 + length);
+                ASSERT_GT(at % CrashDisk::sector + note, CrashDisk::sector) << "the note ends in the next sector";
+            }
+        }
+        EXPECT_EQ(file->stamps_kept(), 1u);
+        file->commit();
+        last = model;
+        tried.clear();
+        disk.set_context(100);
+        disk.crash_now();
+        checked += disk.checked();
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), model), "");
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
 // Many failed saves, of writes in place, past the end and cuts, then a save, a power cut or a
