@@ -816,7 +816,8 @@ void JournaledFile::roll_back()
     }
     if (header_end == 0) {
         // A journal cut short inside its header never reached the disk whole, nor then any write
-        // to the file; one with no room for a record past its header, no write in place. Any
+        // to the file; nor did one of zeros alone (its size reached the disk, none of its bytes);
+        // one with no room for a record past its header, no write in place. Any
         // other may hold the only copy of what a torn save wrote over (one of a later form, or
         // whose header was damaged): it is kept, and so is one whose file a save was writing past
         // its end (it does not end with a stamp), so that the notice that the file was left as it
@@ -825,7 +826,8 @@ void JournaledFile::roll_back()
             struct stat info {};
             return ::fstat(fd_, &info) == 0 && stamp_of(fd_, static_cast<std::uint64_t>(info.st_size), path_);
         };
-        if (bytes.size() < marked || (bytes.size() < marked + record_overhead + 1 && ends_stamped())) {
+        if (bytes.size() < marked || std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; }) ||
+            (bytes.size() < marked + record_overhead + 1 && ends_stamped())) {
             ::unlink(journal_.c_str());
             return;
         }
@@ -1069,6 +1071,8 @@ void JournaledFile::sync_file()
         sync_data(fd_, path_);
     } catch (...) {
         hold_unsynced();
+        if (zeroed_from_ != no_cut && zeroed_from_ % page_size() != 0)
+            unzeroed_from_ = std::min(unzeroed_from_, zeroed_from_);
         throw;
     }
     // On disk now, and in memory no more.
@@ -1082,6 +1086,29 @@ void JournaledFile::resize_file(std::uint64_t size)
     // Whether or not the change goes through.
     extent_ = std::min(extent_, size);
     resize(fd_, size, path_);
+}
+
+void JournaledFile::zero_cut_page(std::uint64_t eof, std::uint64_t to)
+{
+    if (unzeroed_from_ == no_cut || to <= eof)
+        return;
+    const std::uint64_t page = page_size();
+    const std::uint64_t page_end = (unzeroed_from_ + page - 1) / page * page;
+    const std::uint64_t from = std::max(eof, unzeroed_from_);
+    const std::uint64_t stop = std::min(to, page_end);
+    if (from < stop) {
+        write_all(fd_, zero_bytes(), static_cast<std::size_t>(stop - from), from, path_);
+        keep_unsynced(from, stop, zero_bytes());
+    }
+    unzeroed_from_ = to >= page_end ? no_cut : std::max(unzeroed_from_, to);
+}
+
+void JournaledFile::note_cut(std::uint64_t size)
+{
+    zeroed_from_ = std::min(zeroed_from_, size);
+    // Its own zeros go over the rest of that page, and past it the page is free.
+    if (size <= unzeroed_from_)
+        unzeroed_from_ = no_cut;
 }
 
 void JournaledFile::hold_unsynced()
@@ -1317,6 +1344,7 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
             if (end > end_) {
                 const std::uint64_t from = std::max(offset, end_);
                 const std::uint64_t was = physical_;
+                zero_cut_page(was, end);
                 write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_);
                 physical_ = std::max(physical_, end);
                 keep_unsynced(from, end, in + (from - offset));
@@ -1569,8 +1597,9 @@ void JournaledFile::truncate(std::uint64_t size)
                 resize_file(physical);
                 physical_ = physical;
                 if (physical < was) {
-                    zeroed_from_ = std::min(zeroed_from_, physical);
+                    note_cut(physical);
                 } else {
+                    zero_cut_page(was, physical);
                     // The zeros from the cut to the end of its page.
                     const std::uint64_t page = page_size();
                     keep_zeros(was, std::min(physical, (was + page - 1) / page * page));
@@ -1747,6 +1776,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         }
     };
     const auto put = [&](const unsigned char* data, std::uint64_t from, std::uint64_t to) {
+        zero_cut_page(eof, to);
         if (from > eof)
             grow_over_cut(from);
         write_all(fd_, data, static_cast<std::size_t>(to - from), from, path_);
@@ -1808,12 +1838,13 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     }
     const bool resized = std::max(on_disk, end) != end || (stamp.empty() && on_disk < end);
     if (resized) {
+        zero_cut_page(eof, end);
         if (end > eof)
             grow_over_cut(end);
         resize_file(end);
         if (end < eof) {
             // A cut, noted as one made at once is: the zeros it puts in the rest of its page.
-            zeroed_from_ = std::min(zeroed_from_, end);
+            note_cut(end);
             drop_unsynced(end);
         }
         eof = end;
@@ -1905,6 +1936,8 @@ void JournaledFile::undo_in_place()
     if (::fstat(fd_, &info) != 0)
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
     if (static_cast<std::uint64_t>(info.st_size) != end_) {
+        if (end_ < static_cast<std::uint64_t>(info.st_size))
+            note_cut(end_);
         resize_file(end_);
         sync_data(fd_, path_);
         synced = true;

@@ -242,6 +242,11 @@ private:
     void keep_zeros(std::uint64_t from, std::uint64_t to);
     // Sets the file's size, which may lower its extent.
     void resize_file(std::uint64_t size);
+    // Before the file grows from `eof` to `to`: what of the page of a cut a failed sync may have left
+    // as it was it grows over is written as zeros, kept as written at once.
+    void zero_cut_page(std::uint64_t eof, std::uint64_t to);
+    // A cut at `size` made at once, whose zeros reach the disk with its next sync.
+    void note_cut(std::uint64_t size);
     // The end of what is kept as written at once; 0 for nothing.
     std::uint64_t unsynced_end() const
     {
@@ -339,6 +344,11 @@ private:
     // The lowest size a cut made at once set since the file's last sync that succeeded; no_cut for none.
     static constexpr std::uint64_t no_cut = ~std::uint64_t(0);
     std::uint64_t zeroed_from_ = no_cut;
+    // The lowest size a cut set whose page a sync that failed may have left on disk as it was past
+    // the cut, for good (the system marks the page clean, with its zeros, so that no later sync
+    // writes it): once the file grows over it, the disk shows there what the cut took. No_cut for
+    // none. It ends where the file grows over that part of the page, or a cut frees or zeroes it.
+    std::uint64_t unzeroed_from_ = no_cut;
     std::uint64_t journal_size_ = 0;  // of this interval's journal, as last synced
     std::uint64_t header_bytes_ = 0;  // of this interval's journal; 0 until its header is written
     bool header_on_disk_ = false;     // this interval's header synced

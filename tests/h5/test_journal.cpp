@@ -1013,6 +1013,80 @@ TEST_F(JournalTest, TheCutASaveMakesKeepsItsZerosAsACutMadeAtOnceDoes)
 }
 
 
+// Fault: a save cut the file and its sync after the cut failed, which may leave the rest of the page
+// the cut ended in as the disk held it before (the system marks the page clean, zeros and all, and no
+// later sync writes it); a save went through, and the file grew again over that page: the disk
+// showed the bytes the cut took there, where the file reads zeros, and a save reported done was not
+// on disk as saved. Grown by a size set at once, by a write past its end at once, or by a save after
+// a failed one, the file is on disk as saved once the save is done, and every crash state opens as
+// the last save or the one tried.
+TEST_F(JournalTest, AFileGrownOverTheCutOfASyncThatFailedWritesTheCutsPageAgainUnzeroedPageFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before = patterned(20000);
+    const struct {
+        const char* name;
+        std::function<void(JournaledFile&, CrashDisk&, std::string&)> grow;
+    } cases[] = {
+        {"a size set at once",
+         [](JournaledFile& file, CrashDisk&, std::string& model) {
+             model.resize(19000, '\0');
+             file.truncate(model.size());
+         }},
+        {"a write past the end at once",
+         [](JournaledFile& file, CrashDisk&, std::string& model) {
+             const std::string added = patterned(300);
+             model.resize(17000, '\0');
+             model += added;
+             file.write(17000, added.size(), added.data());
+         }},
+        {"a save after a failed one",
+         [&](JournaledFile& file, CrashDisk& disk, std::string& model) {
+             file.write(10, 4, "held");
+             model.replace(10, 4, "held");
+             disk.fail_write(1, path);
+             EXPECT_THROW(file.commit(), h5::Error);
+             disk.fail_write(0);
+             model.resize(19000, '\0');
+             file.truncate(model.size());
+         }},
+    };
+    std::size_t checked = 0;
+    Faults faults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(scratch.journal));
+        put_stamped(path, before);
+        SavedOrTried versions{before, before};
+        CrashDisk disk(path, versions.check(scratch.crashed, c.name, faults));
+        auto file = JournaledFile::open(path);
+        std::string& model = versions.model;
+        versions.tried = true;
+        model.resize(15000);
+        file->truncate(model.size());
+        disk.fail_sync(2, path);  // the one after the cut
+        EXPECT_THROW(file->commit(), h5::Error);
+        disk.fail_sync(0);
+        file->commit();
+        versions.done();
+        disk.set_context(1);
+        versions.tried = true;
+        c.grow(*file, disk, model);
+        file->commit();
+        versions.done();
+        disk.set_context(2);
+        EXPECT_EQ(difference(disk.lasting_file(), contents(path)), "") << "the disk is the save";
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "");
+        disk.crash_now();
+        checked += disk.checked();
+        file->close();
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
 // Fault: a save that failed, the size set back into the last save with a little written there, a
 // second save whose sync right after its cut failed, then a revert: the revert wrote the records
 // back over the cut and synced them, but kept the note of that cut, so a write just past the end
@@ -1724,8 +1798,9 @@ std::uint32_t crc32_of(std::string_view bytes)
 // notice; so is one of a header alone that cannot be read beside a file that a save wrote past its
 // stamp (it had removed it without a word). One that provably holds nothing to undo is removed
 // without a word, and the file is not touched for it: one cut short inside its header, one with no
-// room for a record past it beside a file that ends as a save left it, and one with a whole header
-// and no record beside a file another program wrote since (the program was killed while idle).
+// room for a record past it beside a file that ends as a save left it, one of zeros alone (its size
+// reached the disk, none of its bytes), and one with a whole header and no record beside a file
+// another program wrote since (the program was killed while idle).
 TEST_F(JournalTest, AJournalTheOpenCannotUseIsSetAsideAndOneWithNothingToUndoIsRemovedUntouched)
 {
     put_stamped(path, contents(path));
@@ -1771,6 +1846,8 @@ TEST_F(JournalTest, AJournalTheOpenCannotUseIsSetAsideAndOneWithNothingToUndoIsR
         {"a bit flipped, nothing after, a file without a stamp", edited, flipped(header, 9), Kind::SET_ASIDE},
         {"a bit flipped, no room for a record", torn, flipped(header, 9) + records.substr(0, 20), Kind::NONE},
         {"empty", torn, std::string(), Kind::NONE},
+        // Its size on disk, none of its bytes: a header and a record long, the file grown.
+        {"zeros alone", grown, std::string(header.size() + 100, '\0'), Kind::NONE},
         {"no record, the file written by another program", edited, header, Kind::NONE},
         {"a torn record, the file written by another program", edited, header + records.substr(0, 20), Kind::NONE},
     };
