@@ -1508,29 +1508,36 @@ TEST_F(JournalTest, APowerCutDuringARollbackOrADiscardLeavesTheLastSaveOrAFileTh
 // file undone in part, which the next open took as one with nothing to undo. Fault: a revert whose
 // own sync failed after it had written the last save's stamp back over the failed save's (at the same
 // place, or not) kept the failed save's alone, found none of them in the file, and took the file for
-// another program's copy. A save of writes in place and past the end failing at each of its syncs in
-// turn, once or twice, then a revert failing at each of its own in turn, on a disk where a failed
-// sync wrote any part of what it was given: every crash state opens as the last save or the save
-// tried, the save tried only until the revert is done, and the file is never taken for another's.
+// another program's copy. A save of writes in place (and past the end, or not) failing at each of its
+// syncs in turn, once or twice, then a revert failing at each of its own syncs or writes in turn, on
+// a disk where a failed sync wrote any part of what it was given: every crash state opens as the
+// last save or a save tried, those only until the revert is done, and the file is never taken for
+// another program's.
 TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirstAndKeepsEveryStampRevertFault)
 {
     const CrashScratch scratch;
     ASSERT_TRUE(scratch.dir.isValid());
     const std::string& path = scratch.path;
     const std::string before(20000, 'm');
-    const std::pair<std::uint64_t, std::string> save[] = {{0, std::string(20, 'N')},
-                                                          {7000, std::string(20, 'N')},
-                                                          {19990, std::string(20, 'N')},
-                                                          {20000, std::string(5000, 'G')}};
     std::size_t checked = 0;
     Faults faults;
+    // A save that keeps the size puts its stamp in the other of the two places at the end, and the
+    // next one in the last save's own.
+    for (const bool growing : {true, false})
     for (const int saves : {1, 2})
     for (int failing = 1;; ++failing) {
+        std::vector<std::pair<std::uint64_t, std::string>> save{{0, std::string(20, 'N')},
+                                                               {7000, std::string(20, 'N')}};
+        if (growing)
+            save.insert(save.end(), {{19990, std::string(20, 'N')}, {20000, std::string(5000, 'G')}});
         bool saved = false;
-        for (int reverting = 0;; ++reverting) {
-            const std::string name = std::to_string(saves) + " save(s) failing at sync " + std::to_string(failing) +
-                                     (reverting > 0 ? ", the revert's sync " + std::to_string(reverting) + " failing"
-                                                    : ", the revert");
+        for (const bool writes : {false, true})
+        for (int reverting = writes ? 1 : 0;; ++reverting) {
+            const std::string name = std::string(growing ? "growing, " : "") + std::to_string(saves) +
+                                     " save(s) failing at sync " + std::to_string(failing) +
+                                     (reverting == 0 ? ", the revert"
+                                                     : ", the revert's " + std::string(writes ? "write " : "sync ") +
+                                                           std::to_string(reverting) + " failing");
             SCOPED_TRACE(name);
             QFile::remove(QString::fromStdString(scratch.journal));
             put_stamped(path, before);
@@ -1569,9 +1576,13 @@ TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirs
             }
             if (saved)
                 break;
-            disk.fail_sync(reverting);
+            if (writes)
+                disk.fail_write(reverting, path);
+            else
+                disk.fail_sync(reverting);
             file->discard();
             disk.fail_sync(0);
+            disk.fail_write(0);
             const bool stopped = !file->frozen().empty();
             EXPECT_FALSE(file->lost()) << "taken for another program's";
             EXPECT_FALSE(file->overwritten_by_another());
