@@ -1520,6 +1520,8 @@ TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirs
     const std::string& path = scratch.path;
     const std::string before(20000, 'm');
     std::size_t checked = 0;
+    std::size_t reverts = 0;
+    std::size_t stopped_reverts = 0;
     Faults faults;
     // A save that keeps the size puts its stamp in the other of the two places at the end, and the
     // next one in the last save's own.
@@ -1584,6 +1586,8 @@ TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirs
             disk.fail_sync(0);
             disk.fail_write(0);
             const bool stopped = !file->frozen().empty();
+            ++reverts;
+            stopped_reverts += stopped;
             EXPECT_FALSE(file->lost()) << "taken for another program's";
             EXPECT_FALSE(file->overwritten_by_another());
             if (!stopped) {
@@ -1609,7 +1613,8 @@ TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirs
             break;
         ASSERT_LT(failing, 20) << "the save never ends";
     }
-    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    std::printf("[          ] %zu reverts, %zu of them stopped; %zu crash states checked, %zu bad\n", reverts,
+                stopped_reverts, checked, faults.bad);
     EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
