@@ -1180,14 +1180,16 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         first = set.toUInt();
     // Each kind runs its first sessions, and those that once went wrong: a revert that kept its cut's
     // note (28, 205), a save with nothing to write before a pending cut (166), a close that took the
-    // file for one only opened (552), what cut writes left around a save's stamp (862, 1912), and a
-    // revert that left a cut whose sync failed off the disk (2107).
+    // file for one only opened (552), what cut writes left around a save's stamp (862, 1912) and what
+    // a failed save's writes, which its failed sync may have put on disk, left before one (96, 299), a
+    // file grown over the page of a cut whose sync failed (31, 47, 113), a journal of zeros alone
+    // (154, 197), and a revert that left a cut whose sync failed off the disk (2107).
     const struct {
         const char* name;
         bool evicting;
         bool failing_writes;
         std::vector<unsigned> once_wrong;
-    } kinds[] = {{"failing syncs", false, false, {28, 166, 205, 552, 862, 1912}},
+    } kinds[] = {{"failing syncs", false, false, {28, 31, 47, 96, 113, 154, 166, 197, 205, 299, 552, 862, 1912}},
                  {"failing syncs, their pages evicted", true, false, {2107}},
                  {"failing syncs and writes, pages evicted", true, true, {}}};
     constexpr std::uint64_t page = 4096;
