@@ -1020,6 +1020,11 @@ void JournaledFile::header_to_disk()
         write_header();
     else  // the journal as this interval wrote it, after a failure that may have lost some of it
         write_all(journal_fd_, journal_copy_.data(), journal_copy_.size(), 0, journal_);
+    sync_journal();
+}
+
+void JournaledFile::sync_journal()
+{
     sync_data(journal_fd_, journal_);
     if (journal_created_)
         sync_folder(journal_, true);
@@ -1244,11 +1249,7 @@ void JournaledFile::journal_to_disk()
     if (header_on_disk_ || journal_fd_ < 0 || journal_copy_.empty())
         return;
     write_all(journal_fd_, journal_copy_.data(), journal_copy_.size(), 0, journal_);
-    sync_data(journal_fd_, journal_);
-    if (journal_created_)
-        sync_folder(journal_, true);
-    header_on_disk_ = true;
-    journal_created_ = false;
+    sync_journal();
 }
 
 void JournaledFile::keep_stamp(std::uint64_t at, const std::string& stamp)
