@@ -1837,7 +1837,9 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         read(from, bytes.size(), bytes.data());
         put(bytes.data(), from, stop);
     }
-    const bool resized = std::max(on_disk, end) != end || (stamp.empty() && on_disk < end);
+    // To the end the next header names, also where the stamp goes in the first of the two places
+    // there over a file a failed save cut short.
+    const bool resized = on_disk > end || eof < end;
     if (resized) {
         zero_cut_page(eof, end);
         if (end > eof)
@@ -1881,7 +1883,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     holding_ = false;
     end_holding();
     // What it wrote is on disk only now.
-    extent_ = resized ? end : std::max(on_disk, stamp.empty() ? on_disk : place + stamp_bytes);
+    extent_ = resized ? end : std::max(on_disk, eof);
     base_ = cut_ = size_;
     end_ = physical_ = end;
     stamp_ = stamp;
@@ -1939,6 +1941,8 @@ void JournaledFile::undo_in_place()
     if (static_cast<std::uint64_t>(info.st_size) != end_) {
         if (end_ < static_cast<std::uint64_t>(info.st_size))
             note_cut(end_);
+        else
+            zero_cut_page(static_cast<std::uint64_t>(info.st_size), end_);
         resize_file(end_);
         sync_data(fd_, path_);
         synced = true;

@@ -1087,6 +1087,54 @@ TEST_F(JournalTest, AFileGrownOverTheCutOfASyncThatFailedWritesTheCutsPageAgainU
     EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
+// Fault: a save that failed once it had cut the file well below its last save's size, then a save of
+// a size close to that one again: its stamp went to the first of the two places at the last save's
+// end, and the file was left ending with it, a place short of the end the journal's next header
+// named. Every later save then failed ("shorter than at its last save") until the file was opened
+// again, and a revert grew the file over the cut's page, which the failed sync may have left as it
+// was. The file ends where the save says; the saves after it go through and are on disk as saved.
+TEST_F(JournalTest, ASaveAfterAFailedOneThatCutTheFileEndsItWhereItsHeaderSaysShortEndFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before = patterned(20000);
+    QFile::remove(QString::fromStdString(scratch.journal));
+    put_stamped(path, before);
+    SavedOrTried versions{before, before, true};
+    Faults faults;
+    CrashDisk disk(path, versions.check(scratch.crashed, "a save after one that cut the file", faults));
+    std::string& model = versions.model;
+    auto file = JournaledFile::open(path);
+    model.resize(10000);
+    file->truncate(model.size());
+    disk.fail_sync(2, path);  // the one after the cut
+    EXPECT_THROW(file->commit(), h5::Error);
+    disk.fail_sync(0);
+    model.resize(before.size() - 50, '\0');
+    file->truncate(model.size());
+    file->commit();
+    versions.done();
+    disk.set_context(1);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(path)).size(), qint64(before.size() + 2 * h5::journal::stamp_size));
+    for (int n = 0; n < 3; ++n) {
+        const std::string changed = numbered(n);
+        file->write(100, changed.size(), changed.data());
+        model.replace(100, changed.size(), changed);
+        versions.tried = true;
+        ASSERT_NO_THROW(file->commit()) << "save " << n;
+        versions.done();
+        disk.set_context(std::uint64_t(n) + 2);
+        EXPECT_EQ(difference(disk.lasting_file(), contents(path)), "") << "the disk is the save";
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "");
+    }
+    disk.crash_now();
+    file->close();
+    EXPECT_EQ(difference(file_as_read(path), model), "");
+    std::printf("[          ] %zu crash states checked, %zu bad\n", disk.checked(), faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
 // Fault: a save that failed, the size set back into the last save with a little written there, a
 // second save whose sync right after its cut failed, then a revert: the revert wrote the records
 // back over the cut and synced them, but kept the note of that cut, so a write just past the end
