@@ -1922,27 +1922,33 @@ void JournaledFile::undo_in_place()
         recorded() ? complete_records(journal_copy_, header_bytes_, salt_).undo : std::vector<Record>();
     // What a failed sync may have dropped goes away with the cut.
     drop_unsynced(0);
-    bool synced = false;
-    if (!restores_nothing(fd_, records, path_)) {
+    const auto size_now = [&] {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0)
+            fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
+        return static_cast<std::uint64_t>(info.st_size);
+    };
+    const bool restores = !restores_nothing(fd_, records, path_);
+    if (restores || size_now() != end_) {
         // The journal that undoes it on disk first: a failed sync of the next header may have put that
         // one there, whose salt no record has. And the last commit's stamp is kept, as it goes back
-        // over the others: a way back that stops leaves either.
+        // over the others (or the cut takes them): a way back that stops leaves either.
         journal_to_disk();
         if (!stamp_.empty())
             keep_stamp(stamp_at_, stamp_);
+    }
+    bool synced = false;
+    if (restores) {
         // On disk before the cut, as in a rollback.
         write_back(fd_, records, stamp_.empty() ? std::nullopt : std::optional(stamp_at_), path_);
         sync_data(fd_, path_);
         synced = true;
     }
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0)
-        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
-    if (static_cast<std::uint64_t>(info.st_size) != end_) {
-        if (end_ < static_cast<std::uint64_t>(info.st_size))
+    if (const std::uint64_t size = size_now(); size != end_) {
+        if (end_ < size)
             note_cut(end_);
         else
-            zero_cut_page(static_cast<std::uint64_t>(info.st_size), end_);
+            zero_cut_page(size, end_);
         resize_file(end_);
         sync_data(fd_, path_);
         synced = true;

@@ -1668,6 +1668,53 @@ TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirs
     EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
+// Fault: a save that wrote past the end only and failed once its stamp was on disk, before its
+// writes over the last save's stamp: a revert found nothing to write back, cut the file, which took
+// the failed save's stamp with it, and the cut's sync failed: the revert kept that stamp alone, found
+// it in the file no more and took the file for another program's copy. A save past the end failing
+// at each of its writes in turn, then a revert whose cut's sync fails: the file is never taken for
+// another program's, and the next open finds the last save.
+TEST_F(JournalTest, ARevertThatOnlyCutsTheFileKeepsTheLastSavesStampCutRevertFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before(20000, 'm');
+    int stopped = 0;
+    for (int failing = 1;; ++failing) {
+        SCOPED_TRACE("the save's write " + std::to_string(failing) + " fails");
+        QFile::remove(QString::fromStdString(scratch.journal));
+        put_stamped(path, before);
+        CrashDisk disk(path, [](const CrashDisk::State&) {});
+        auto file = JournaledFile::open(path);
+        file->write(before.size() + 100, 5000, std::string(5000, 'G').data());  // past its stamp
+        disk.fail_write(failing, path);
+        bool saved = true;
+        try {
+            file->commit();
+        } catch (const h5::Error&) {
+            saved = false;
+        }
+        disk.fail_write(0);
+        if (saved)
+            break;
+        disk.fail_sync(1, path);
+        file->discard();
+        disk.fail_sync(0);
+        stopped += !file->frozen().empty();
+        EXPECT_FALSE(file->lost()) << "taken for another program's";
+        EXPECT_FALSE(file->overwritten_by_another());
+        file->close();
+        file.reset();
+        JournaledFile::set_fault({});
+        auto again = JournaledFile::open(path);
+        EXPECT_EQ(difference(logical(*again), before), "");
+        again->close();
+        ASSERT_LT(failing, 20);
+    }
+    EXPECT_GT(stopped, 0);
+}
+
 // Fault: a program killed after a save whose next header's sync failed left the old journal in the
 // system's memory only: the disk may hold the new header. The next open rolled the file back at
 // once, and a power cut inside the rollback left the new header over a file rolled back in part,
