@@ -1231,15 +1231,16 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
     // file for one only opened (552), what cut writes left around a save's stamp (862, 1912) and what
     // a failed save's writes, which its failed sync may have put on disk, left before one (96, 299), a
     // file grown over the page of a cut whose sync failed (31, 47, 113), a journal of zeros alone
-    // (154, 197), and a revert that left a cut whose sync failed off the disk (2107).
+    // (154, 197), a save that left the file a place short of its end (961), a revert that only cut the
+    // file (946), and a revert that left a cut whose sync failed off the disk (2107).
     const struct {
         const char* name;
         bool evicting;
         bool failing_writes;
         std::vector<unsigned> once_wrong;
-    } kinds[] = {{"failing syncs", false, false, {28, 31, 47, 96, 113, 154, 166, 197, 205, 299, 552, 862, 1912}},
+    } kinds[] = {{"failing syncs", false, false, {28, 31, 47, 96, 113, 154, 166, 197, 205, 299, 552, 862, 961, 1912}},
                  {"failing syncs, their pages evicted", true, false, {2107}},
-                 {"failing syncs and writes, pages evicted", true, true, {}}};
+                 {"failing syncs and writes, pages evicted", true, true, {946}}};
     constexpr std::uint64_t page = 4096;
     std::size_t run = 0;
     std::size_t wrong = 0;
