@@ -319,13 +319,12 @@ void CrashDisk::sync_failed(Node& node, const std::string& path)
     node.settled.push_back(Op{true, node.size, {}});
     if (!evict_)
         return;
-    // Read back, what the disk holds is known: a choice of what the failed syncs wrote.
+    // Read back, what the disk holds is known: the failed syncs wrote none of it, which reads back
+    // furthest from what the program wrote.
     Image image = node.lasting;
     Spans touched;
     for (const Op& op : node.settled) {
         if (op.uncertain) {
-            const std::vector<Part> parts = parts_of(op, page, random_);
-            apply(image, op, parts[static_cast<std::size_t>(random_() % parts.size())]);
             add_span(touched, op.at, op.at + op.bytes.size());
         } else {
             apply(image, op, whole<Op, Part>(op));

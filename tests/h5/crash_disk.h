@@ -61,7 +61,7 @@ public:
     void fail_write(int nth, const std::string& only = {}, int error = EIO);
     // From now on a sync that fails also lets go of the pages it was writing, as a system may at
     // once or under memory pressure: reading them returns what the disk holds, which is then
-    // decided (a fixed-seed choice of what the failed sync wrote).
+    // decided: the failed syncs wrote none of them.
     void evict_failed_pages(bool evict) { evict_ = evict; }
     // States already checked are checked again once the context changes (as the versions a crash
     // may leave do).
