@@ -1947,8 +1947,6 @@ void JournaledFile::undo_in_place()
     if (const std::uint64_t size = size_now(); size != end_) {
         if (end_ < size)
             note_cut(end_);
-        else
-            zero_cut_page(size, end_);
         resize_file(end_);
         sync_data(fd_, path_);
         synced = true;
