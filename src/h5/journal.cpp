@@ -406,8 +406,15 @@ Records complete_records(std::string_view bytes, std::size_t at, std::uint64_t s
         if (length > bytes.size() - at - record_overhead)
             break;
         const std::size_t body = 16 + static_cast<std::size_t>(length);
-        if (get32(p + body) != crc32(seeded, p, body))
+        if (get32(p + body) != crc32(seeded, p, body)) {
+            // A note is only ever written over a note, which has its head: one torn at a sector hides
+            // none of the notes after it.
+            if (offset == note_offset && length == 8 + stamp_bytes) {
+                at += body + 4;
+                continue;
+            }
             break;
+        }
         if (offset != note_offset)
             records.undo.push_back({offset, p + 16, static_cast<std::size_t>(length)});
         else if (length == 8 + stamp_bytes)
@@ -766,27 +773,32 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
 
 void JournaledFile::roll_back()
 {
-    const int journal = ::open(journal_.c_str(), O_RDONLY | O_CLOEXEC);
+    const int journal = ::open(journal_.c_str(), O_RDWR | O_CLOEXEC);
     if (journal < 0) {
         if (errno == ENOENT)
             return;
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the journal \"%1\": %2"), journal_, errno);
     }
+    const struct Closing {
+        int fd;
+        ~Closing() { ::close(fd); }
+    } closing{journal};
     std::string bytes;
-    try {
-        char chunk[65536];
-        for (;;) {
-            const std::size_t got = read_some(journal, chunk, sizeof chunk, bytes.size(), journal_);
-            bytes.append(chunk, got);
-            if (got < sizeof chunk)
-                break;
-        }
-    } catch (...) {
-        ::close(journal);
-        throw;
+    char chunk[65536];
+    for (;;) {
+        const std::size_t got = read_some(journal, chunk, sizeof chunk, bytes.size(), journal_);
+        bytes.append(chunk, got);
+        if (got < sizeof chunk)
+            break;
     }
-    ::close(journal);
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    // The journal as read is in the system's memory, not known to be on disk: a sync of the program
+    // that wrote it may have failed, and written a later header there. On disk before the first
+    // write back, so that a way back stopped anywhere is one the next open finds again.
+    const auto journal_to_disk = [&] {
+        write_all(journal, bytes.data(), bytes.size(), 0, journal_);
+        sync_data(journal, journal_);
+    };
 
     const auto whole = [&](const char* form, std::size_t size) {
         return bytes.size() >= size && std::memcmp(data, form, sizeof magic) == 0 &&
@@ -804,7 +816,8 @@ void JournaledFile::roll_back()
     }
     if (header_end == 0) {
         // A journal cut short inside its header never reached the disk whole, nor then any write
-        // to the file; one with no room for a record past its header, no write in place. Any
+        // to the file; nor did one of zeros alone (its size reached the disk, none of its bytes);
+        // one with no room for a record past its header, no write in place. Any
         // other may hold the only copy of what a torn save wrote over (one of a later form, or
         // whose header was damaged): it is kept, and so is one whose file a save was writing past
         // its end (it does not end with a stamp), so that the notice that the file was left as it
@@ -813,7 +826,8 @@ void JournaledFile::roll_back()
             struct stat info {};
             return ::fstat(fd_, &info) == 0 && stamp_of(fd_, static_cast<std::uint64_t>(info.st_size), path_);
         };
-        if (bytes.size() < marked || (bytes.size() < marked + record_overhead + 1 && ends_stamped())) {
+        if (bytes.size() < marked || std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; }) ||
+            (bytes.size() < marked + record_overhead + 1 && ends_stamped())) {
             ::unlink(journal_.c_str());
             return;
         }
@@ -845,8 +859,10 @@ void JournaledFile::roll_back()
         // Or a rollback whose sync failed: the file reads as rolled back from pages the disk may
         // not hold. Written again, they are synced before the journal goes; so is a cut whose sync
         // failed, which left the file at its size only as the system shows it.
-        if (!records.empty())
+        if (!records.empty()) {
+            journal_to_disk();
             write_back(fd_, records, stamp_at, path_);
+        }
         sync_data(fd_, path_);
         ::unlink(journal_.c_str());
         sync_folder(journal_);
@@ -913,6 +929,7 @@ void JournaledFile::roll_back()
     // The records on disk before the cut: a disk may keep the cut and lose the writes, which would
     // leave the file part rolled back and without either stamp.
     if (!records.empty()) {
+        journal_to_disk();
         write_back(fd_, records, stamp_at, path_);
         sync_data(fd_, path_);
     }
@@ -960,7 +977,7 @@ void JournaledFile::begin_interval(bool to_disk)
     size_ = cut_ = base_;
     stamps_.clear();
     if (stamped)
-        stamps_.emplace(stamp_at_, stamp_);
+        stamps_.emplace_back(stamp_at_, stamp_);
     salt_ = QRandomGenerator::global()->generate64();
     recorded_.clear();
     journal_copy_.clear();
@@ -1003,6 +1020,11 @@ void JournaledFile::header_to_disk()
         write_header();
     else  // the journal as this interval wrote it, after a failure that may have lost some of it
         write_all(journal_fd_, journal_copy_.data(), journal_copy_.size(), 0, journal_);
+    sync_journal();
+}
+
+void JournaledFile::sync_journal()
+{
     sync_data(journal_fd_, journal_);
     if (journal_created_)
         sync_folder(journal_, true);
@@ -1054,6 +1076,8 @@ void JournaledFile::sync_file()
         sync_data(fd_, path_);
     } catch (...) {
         hold_unsynced();
+        if (zeroed_from_ != no_cut && zeroed_from_ % page_size() != 0)
+            unzeroed_from_ = std::min(unzeroed_from_, zeroed_from_);
         throw;
     }
     // On disk now, and in memory no more.
@@ -1067,6 +1091,29 @@ void JournaledFile::resize_file(std::uint64_t size)
     // Whether or not the change goes through.
     extent_ = std::min(extent_, size);
     resize(fd_, size, path_);
+}
+
+void JournaledFile::zero_cut_page(std::uint64_t eof, std::uint64_t to)
+{
+    if (unzeroed_from_ == no_cut || to <= eof)
+        return;
+    const std::uint64_t page = page_size();
+    const std::uint64_t page_end = (unzeroed_from_ + page - 1) / page * page;
+    const std::uint64_t from = std::max(eof, unzeroed_from_);
+    const std::uint64_t stop = std::min(to, page_end);
+    if (from < stop) {
+        write_all(fd_, zero_bytes(), static_cast<std::size_t>(stop - from), from, path_);
+        keep_unsynced(from, stop, zero_bytes());
+    }
+    unzeroed_from_ = to >= page_end ? no_cut : std::max(unzeroed_from_, to);
+}
+
+void JournaledFile::note_cut(std::uint64_t size)
+{
+    zeroed_from_ = std::min(zeroed_from_, size);
+    // Its own zeros go over the rest of that page, and past it the page is free.
+    if (size <= unzeroed_from_)
+        unzeroed_from_ = no_cut;
 }
 
 void JournaledFile::hold_unsynced()
@@ -1197,13 +1244,29 @@ void JournaledFile::journal_append(const std::string& bytes)
     journal_size_ += bytes.size();
 }
 
+void JournaledFile::journal_to_disk()
+{
+    if (header_on_disk_ || journal_fd_ < 0 || journal_copy_.empty())
+        return;
+    write_all(journal_fd_, journal_copy_.data(), journal_copy_.size(), 0, journal_);
+    sync_journal();
+}
+
+void JournaledFile::keep_stamp(std::uint64_t at, const std::string& stamp)
+{
+    if (std::none_of(stamps_.begin(), stamps_.end(),
+                     [&](const auto& kept) { return kept.first == at && kept.second == stamp; }))
+        stamps_.emplace_back(at, stamp);
+}
+
 void JournaledFile::drop_unneeded_notes()
 {
     const auto needed = [&](std::uint64_t at) {
         const auto* note = reinterpret_cast<const unsigned char*>(journal_copy_.data()) + at;
-        const auto kept = stamps_.find(get64(note + 16));
-        return kept != stamps_.end() &&
-               kept->second == journal_copy_.substr(static_cast<std::size_t>(at) + 24, stamp_bytes);
+        const std::uint64_t place = get64(note + 16);
+        const std::string_view stamp(journal_copy_.data() + at + 24, stamp_bytes);
+        return std::any_of(stamps_.begin(), stamps_.end(),
+                           [&](const auto& kept) { return kept.first == place && kept.second == stamp; });
     };
     // One at the end whose stamp is kept no more: the stamps kept are whole on disk without it (its
     // own never was synced, or a later one was), and the rollback knows the file by them. The next
@@ -1282,6 +1345,7 @@ void JournaledFile::write(std::uint64_t offset, std::size_t count, const void* b
             if (end > end_) {
                 const std::uint64_t from = std::max(offset, end_);
                 const std::uint64_t was = physical_;
+                zero_cut_page(was, end);
                 write_all(fd_, in + (from - offset), static_cast<std::size_t>(end - from), from, path_);
                 physical_ = std::max(physical_, end);
                 keep_unsynced(from, end, in + (from - offset));
@@ -1534,8 +1598,9 @@ void JournaledFile::truncate(std::uint64_t size)
                 resize_file(physical);
                 physical_ = physical;
                 if (physical < was) {
-                    zeroed_from_ = std::min(zeroed_from_, physical);
+                    note_cut(physical);
                 } else {
+                    zero_cut_page(was, physical);
                     // The zeros from the cut to the end of its page.
                     const std::uint64_t page = page_size();
                     keep_zeros(was, std::min(physical, (was + page - 1) / page * page));
@@ -1712,6 +1777,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         }
     };
     const auto put = [&](const unsigned char* data, std::uint64_t from, std::uint64_t to) {
+        zero_cut_page(eof, to);
         if (from > eof)
             grow_over_cut(from);
         write_all(fd_, data, static_cast<std::size_t>(to - from), from, path_);
@@ -1771,14 +1837,17 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         read(from, bytes.size(), bytes.data());
         put(bytes.data(), from, stop);
     }
-    const bool resized = std::max(on_disk, end) != end || (stamp.empty() && on_disk < end);
+    // To the end the next header names, also where the stamp goes in the first of the two places
+    // there over a file a failed save cut short.
+    const bool resized = on_disk > end || eof < end;
     if (resized) {
+        zero_cut_page(eof, end);
         if (end > eof)
             grow_over_cut(end);
         resize_file(end);
         if (end < eof) {
             // A cut, noted as one made at once is: the zeros it puts in the rest of its page.
-            zeroed_from_ = std::min(zeroed_from_, end);
+            note_cut(end);
             drop_unsynced(end);
         }
         eof = end;
@@ -1814,14 +1883,14 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     holding_ = false;
     end_holding();
     // What it wrote is on disk only now.
-    extent_ = resized ? end : std::max(on_disk, stamp.empty() ? on_disk : place + stamp_bytes);
+    extent_ = resized ? end : std::max(on_disk, eof);
     base_ = cut_ = size_;
     end_ = physical_ = end;
     stamp_ = stamp;
     stamp_at_ = stamp.empty() ? end : place;
     stamps_.clear();
     if (!stamp.empty())
-        stamps_.emplace(place, stamp);
+        stamps_.emplace_back(place, stamp);
     salt_ = salt;
     recorded_.clear();
     journal_copy_ = head;
@@ -1853,17 +1922,31 @@ void JournaledFile::undo_in_place()
         recorded() ? complete_records(journal_copy_, header_bytes_, salt_).undo : std::vector<Record>();
     // What a failed sync may have dropped goes away with the cut.
     drop_unsynced(0);
+    const auto size_now = [&] {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0)
+            fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
+        return static_cast<std::uint64_t>(info.st_size);
+    };
+    const bool restores = !restores_nothing(fd_, records, path_);
+    if (restores || size_now() != end_) {
+        // The journal that undoes it on disk first: a failed sync of the next header may have put that
+        // one there, whose salt no record has. And the last commit's stamp is kept, as it goes back
+        // over the others (or the cut takes them): a way back that stops leaves either.
+        journal_to_disk();
+        if (!stamp_.empty())
+            keep_stamp(stamp_at_, stamp_);
+    }
     bool synced = false;
-    if (!restores_nothing(fd_, records, path_)) {
+    if (restores) {
         // On disk before the cut, as in a rollback.
         write_back(fd_, records, stamp_.empty() ? std::nullopt : std::optional(stamp_at_), path_);
         sync_data(fd_, path_);
         synced = true;
     }
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0)
-        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
-    if (static_cast<std::uint64_t>(info.st_size) != end_) {
+    if (const std::uint64_t size = size_now(); size != end_) {
+        if (end_ < size)
+            note_cut(end_);
         resize_file(end_);
         sync_data(fd_, path_);
         synced = true;
@@ -1904,7 +1987,7 @@ void JournaledFile::discard()
         undo_in_place();
         stamps_.clear();
         if (!stamp_.empty())
-            stamps_.emplace(stamp_at_, stamp_);
+            stamps_.emplace_back(stamp_at_, stamp_);
     } catch (const std::exception& e) {
         // The journal stays: the next open undoes it.
         freeze(e.what());

@@ -1,55 +1,61 @@
 #pragma once
 
-// A file opened for writing through a rollback journal, so that it always holds the state of
-// its last commit or one that the journal beside it ("NAME-journal") repairs.
+// A file opened for writing through a rollback journal, so that it always holds the state of its
+// last commit or one that the journal beside it ("NAME-journal") repairs.
 //
-// Bytes past the size the file had at the last commit are written at once (a rollback cuts
-// them off); writes over older bytes, and a truncation below that size, are held in memory
-// until commit(). Once writing at once fails, every write and size change waits in memory for
-// the commit, which then tells whether the file can be written (and tries again next time). What
-// is written at once is kept in memory too, until a sync of the file succeeds, and read from there:
-// a sync that fails may have dropped those pages for good (the system marks them clean), and may
-// let them go, so that they read as the disk holds them. They are then held, so that the commit
-// that is next reported done has written them again; so are the zeros a cut made at once put in the
-// rest of its page, once written past (the disk may hold there what the cut took). When more than
-// unsynced_limit() bytes are kept so, the file is synced early, which lets them go. An open that
-// finds nothing to undo writes the records again before it removes the journal: a rollback whose
-// sync failed reads as rolled back from pages the disk may not hold.
-// A commit appends the old contents of everything it is about to overwrite to the journal (what
-// a failed commit of the interval recorded is not recorded again), syncs it, writes in place,
-// syncs the file and empties the journal, synced too: the commit stands from then on, and fails,
-// to be undone by the records, when anything before fails. The next interval's header is on disk
-// before anything is written to the file in that interval; the first interval's is written only
-// then, so that opening a file and reading it writes nothing.
+// Bytes past the size the file had at the last commit are written at once (a rollback cuts them
+// off); writes over older bytes, and a truncation below that size, are held in memory until
+// commit(). Once writing at once fails, every write and size change waits in memory for the commit,
+// which then tells whether the file can be written (and tries again next time). What is written at
+// once is kept in memory too, until a sync of the file succeeds, and read from there: a sync that
+// fails may have dropped those pages for good (the system marks them clean), and may let them go,
+// so that they read as the disk holds them. They are then held, so that the commit that is next
+// reported done has written them again; so are the zeros a cut made at once put in the rest of its
+// page, once written past (the disk may hold there what the cut took), and where a sync failed
+// after the cut, the file grown over that page later writes them itself (no later sync writes a
+// page the failed one left clean). When more than unsynced_limit() bytes are kept so, the file is
+// synced early, which lets them go. An open that finds nothing to undo writes the records again
+// before it removes the journal: a rollback whose sync failed reads as rolled back from pages the
+// disk may not hold.
+// A commit appends the old contents of everything it is about to overwrite to the journal (what a
+// failed commit of the interval recorded is not recorded again), syncs it, writes in place, syncs
+// the file and empties the journal, synced too: the commit stands from then on, and fails, to be
+// undone by the records, when anything before fails. The next interval's header is on disk before
+// anything is written to the file in that interval; the first interval's is written only then, so
+// that opening a file and reading it writes nothing.
 //
-// Every commit ends the file with a stamp of its own: a random identity and the size the file
-// reads with, in the bytes after it (HDF5 reads a file only up to the end its superblock names,
-// so other readers ignore them; a writer of theirs cuts them off). The stamp of the last commit is
-// never overwritten before the next one is on disk, so that a file torn by a commit holds one of
-// the two, and no other version of it holds either; a commit that failed once its stamp was on
-// disk leaves that one to the next commit instead (the journal notes it; a failed commit's note
-// that no stamp kept needs, the next one's goes over). A file without a stamp gets one, on disk,
-// before its first write. Opening a file that has a journal first writes back what the journal's
-// complete records restore, each byte as the first record of it holds it: the last commit's stamp
-// first, synced, so that a file stopped at any later write still holds a stamp its journal rolls
-// back from, then the rest, synced before it cuts the file to the recorded size (discard() too); a
-// torn last record was never acted upon. A journal is applied
-// only to a file that holds its interval's stamp or the one a commit of the interval was writing
-// (a copy at a new inode included); another one's journal, and one the open cannot read (of a
-// later form, or with a damaged header), is set aside beside it ("NAME-journal.stale", then
-// numbered), never applied nor deleted. Only a journal that provably holds nothing to undo is
-// removed: one cut short inside its header; one with no room for a record past it, beside a file
-// that ends with a stamp (a save that wrote past the end leaves other bytes there); and one without
-// a record beside a file another program wrote since, which is left as it is. A file only opened is
-// left as it is too: closing it cuts off nothing the library does not name.
+// Every commit ends the file with a stamp of its own: a random identity and the size the file reads
+// with, in the bytes after it (HDF5 reads a file only up to the end its superblock names, so other
+// readers ignore them; a writer of theirs cuts them off). The stamp of the last commit is never
+// overwritten before the next one is on disk, so that a file torn by a commit holds one of the two,
+// and no other version of it holds either; a commit that failed once its stamp was on disk leaves
+// that one to the next commit instead (the journal notes it; a failed commit's note that no stamp
+// kept needs, the next one's goes over, and a note only ever goes over a note, whose head it has:
+// one torn at a sector hides none of the notes after it). A way back that stops keeps every stamp
+// it may have left on disk. A file without a stamp gets one, on disk, before its first write.
+// Opening a file that has a journal first writes back what the journal's complete records restore,
+// each byte as the first record of it holds it: the journal itself first, written again and synced
+// (as read it is in the system's memory, where a failed sync may have left it, a later header on
+// disk; discard() does the same with its own), then the last commit's stamp, synced, so that a file
+// stopped at any later write still holds a stamp its journal rolls back from, then the rest, synced
+// before it cuts the file to the recorded size (discard() too); a torn last record was never acted
+// upon. A journal is applied only to a file that holds its interval's stamp or the one a commit of
+// the interval was writing (a copy at a new inode included); another one's journal, and one the
+// open cannot read (of a later form, or with a damaged header), is set aside beside it
+// ("NAME-journal.stale", then numbered), never applied nor deleted. Only a journal that provably
+// holds nothing to undo is removed: one cut short inside its header, or of zeros alone; one with no
+// room for a record past it, beside a file that ends with a stamp (a save that wrote past the end
+// leaves other bytes there); and one without a record beside a file another program wrote since,
+// which is left as it is. A file only opened is left as it is too: closing it cuts off nothing the
+// library does not name.
 //
-// A frozen file is written no more: what is written to it then is kept in memory, where reads
-// find it, every commit fails with the reason, and closing it keeps its journal. It is frozen when
-// its path no longer names it (it was removed or replaced while open; what a failed commit wrote in
+// A frozen file is written no more: what is written to it then is kept in memory, where reads find
+// it, every commit fails with the reason, and closing it keeps its journal. It is frozen when its
+// path no longer names it (it was removed or replaced while open; what a failed commit wrote in
 // place is then undone and its journal set aside at once), when another program wrote a file over
 // it (a copy put back: it is left as written, its journal to the next open; also a copy of the last
-// save, shorter than the program left the file, less what memory holds to write again), when what
-// a failed sync may have dropped cannot be held, or when a write fails while it closes.
+// save, shorter than the program left the file, less what memory holds to write again), when what a
+// failed sync may have dropped cannot be held, or when a write fails while it closes.
 
 #include "h5/arena.h"
 #include "h5/memory.h"
@@ -164,7 +170,7 @@ public:
     // succeeds.
     std::uint64_t held_past_end() const { return held_past_end_; }
     // How many stamps that may be on disk it keeps from being written over: the last commit's, or the
-    // one a failed commit put on disk after it.
+    // one a failed commit put on disk after it; after a way back that failed, both.
     std::size_t stamps_kept() const { return stamps_.size(); }
 
     // Past the end the file reads as zeros. What memory holds (held writes, what was written at
@@ -226,6 +232,8 @@ private:
     std::string interval_header(std::uint64_t salt, std::uint64_t end, const std::string& stamp) const;
     // Before the first write of an interval: the stamp, when the file has none, and the header.
     void header_to_disk();
+    // Syncs what was written to the journal, and its folder entry where it is new: its header is on disk.
+    void sync_journal();
     void stamp_file();
     // Syncs the file, which lets go of what was written at once. A failed sync may have dropped
     // what it was writing, for good: what was written at once since the last one that succeeded
@@ -242,6 +250,11 @@ private:
     void keep_zeros(std::uint64_t from, std::uint64_t to);
     // Sets the file's size, which may lower its extent.
     void resize_file(std::uint64_t size);
+    // Before the file grows from `eof` to `to`: what of the page of a cut a failed sync may have left
+    // as it was it grows over is written as zeros, kept as written at once.
+    void zero_cut_page(std::uint64_t eof, std::uint64_t to);
+    // A cut at `size` made at once, whose zeros reach the disk with its next sync.
+    void note_cut(std::uint64_t size);
     // The end of what is kept as written at once; 0 for nothing.
     std::uint64_t unsynced_end() const
     {
@@ -283,6 +296,11 @@ private:
     void refuse_lost_changes() const;
     // Appends to this interval's journal, synced.
     void journal_append(const std::string& bytes);
+    // Puts this interval's journal, as it wrote it, on disk where it may not be (a failed sync of it
+    // may have written a later header over it): before a way back writes anything to the file.
+    void journal_to_disk();
+    // Keeps `stamp` at `at` among the stamps that may be on disk.
+    void keep_stamp(std::uint64_t at, const std::string& stamp);
     // Before an append: the notes the journal ends with whose stamps are kept no more are gone over
     // by it; a note still needed after such ones is copied over the first of them first, synced.
     void drop_unneeded_notes();
@@ -334,6 +352,11 @@ private:
     // The lowest size a cut made at once set since the file's last sync that succeeded; no_cut for none.
     static constexpr std::uint64_t no_cut = ~std::uint64_t(0);
     std::uint64_t zeroed_from_ = no_cut;
+    // The lowest size a cut set whose page a sync that failed may have left on disk as it was past
+    // the cut, for good (the system marks the page clean, with its zeros, so that no later sync
+    // writes it): once the file grows over it, the disk shows there what the cut took. No_cut for
+    // none. It ends where the file grows over that part of the page, or a cut frees or zeroes it.
+    std::uint64_t unzeroed_from_ = no_cut;
     std::uint64_t journal_size_ = 0;  // of this interval's journal, as last synced
     std::uint64_t header_bytes_ = 0;  // of this interval's journal; 0 until its header is written
     bool header_on_disk_ = false;     // this interval's header synced
@@ -346,11 +369,12 @@ private:
     // The ranges below end_ whose old contents this interval's journal holds, synced: each is
     // recorded once, however many commits fail.
     Spans recorded_;
-    // Stamps that may be on disk, by offset: the last commit's, or the stamp of this interval's
-    // latest commit that failed after its stamp was synced (which may have gone over the others).
-    // None is written over before the next one is on disk; one whose sync failed is not kept: the
-    // ones before it are whole on disk still.
-    std::map<std::uint64_t, std::string> stamps_;
+    // Stamps that may be on disk, with their offsets: the last commit's, or the stamp of this
+    // interval's latest commit that failed after its stamp was synced (which may have gone over the
+    // others), and the last commit's again while a way back writes it back (over that one, maybe at
+    // its place). None is written over before the next one is on disk; one whose sync failed is not
+    // kept: the ones before it are whole on disk still.
+    std::vector<std::pair<std::uint64_t, std::string>> stamps_;
     Recovery recovery_;
     // Bytes by offset, never overlapping.
     using Pieces = std::map<std::uint64_t, std::vector<unsigned char>>;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -21,6 +22,11 @@ using h5::Spans;
 
 // The unit in which the system writes a file back and lets it go.
 constexpr std::uint64_t page = 4096;
+
+std::uint64_t page_end(std::uint64_t at)
+{
+    return (at + page - 1) / page * page;
+}
 
 std::string read_whole(const std::string& path)
 {
@@ -41,20 +47,55 @@ std::string read_whole(const std::string& path)
     return bytes;
 }
 
-void remove_span(Spans& spans, std::uint64_t from, std::uint64_t to)
+bool covers(const Spans& spans, std::uint64_t from, std::uint64_t to)
 {
-    Spans left;
-    for (const auto& [a, b] : spans) {
-        if (b <= from || a >= to) {
-            left.emplace(a, b);
-            continue;
+    auto it = spans.upper_bound(from);
+    if (it == spans.begin())
+        return false;
+    --it;
+    return it->first <= from && it->second >= to;
+}
+
+// The choices to check of options counted `counts`: every one while there are few, else none and
+// all of them, each alone and all but each, another option of each with the rest at their
+// second, and a sample.
+std::vector<std::vector<std::size_t>> choices_of(const std::vector<std::size_t>& counts, std::size_t every_up_to,
+                                                 std::mt19937_64& random)
+{
+    std::vector<std::vector<std::size_t>> all;
+    std::size_t total = 1;
+    for (const std::size_t count : counts)
+        total = total > every_up_to ? total : total * count;
+    if (total <= every_up_to) {
+        std::vector<std::size_t> choice(counts.size(), 0);
+        for (std::size_t n = 0; n < total; ++n) {
+            all.push_back(choice);
+            for (std::size_t i = 0; i < choice.size() && ++choice[i] == counts[i]; ++i)
+                choice[i] = 0;
         }
-        if (a < from)
-            left.emplace(a, from);
-        if (b > to)
-            left.emplace(to, b);
+        return all;
     }
-    spans = std::move(left);
+    const std::vector<std::size_t> none(counts.size(), 0);
+    const std::vector<std::size_t> whole(counts.size(), 1);
+    all.push_back(none);
+    all.push_back(whole);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        all.push_back(none);
+        all.back()[i] = 1;
+        all.push_back(whole);
+        all.back()[i] = 0;
+        if (counts[i] > 2) {
+            all.push_back(whole);
+            all.back()[i] = 2 + static_cast<std::size_t>(random() % (counts[i] - 2));
+        }
+    }
+    for (int k = 0; k < 64; ++k) {
+        std::vector<std::size_t> choice(counts.size());
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            choice[i] = static_cast<std::size_t>(random() % counts[i]);
+        all.push_back(std::move(choice));
+    }
+    return all;
 }
 
 }  // namespace
@@ -92,9 +133,120 @@ void CrashDisk::fail_write(int nth, const std::string& only, int error)
     failing_write_error_ = error;
 }
 
+void CrashDisk::journal_on_disk(const std::string& bytes)
+{
+    refresh(journal_);
+    if (!journal_.current)
+        return;
+    Node& node = *journal_.current;
+    const std::string now = read_whole(journal_.path);
+    node.lasting = {bytes, bytes.size()};
+    node.settled.clear();
+    node.pending = {Op{true, now.size(), {}}, Op{false, 0, now}};
+    node.size = now.size();
+}
+
+std::vector<CrashDisk::Part> CrashDisk::parts_of(const Op& op, std::uint64_t unit, std::mt19937_64& random)
+{
+    if (op.resize)
+        return {Part{0, 0}, Part{0, 1}};
+    const std::uint64_t from = op.at;
+    const std::uint64_t to = op.at + op.bytes.size();
+    std::vector<Part> parts{Part{from, from}, Part{from, to}};
+    std::vector<std::uint64_t> cuts;
+    for (std::uint64_t at = from / unit * unit + unit; at < to; at += unit)
+        cuts.push_back(at);
+    // Of many, the first, the last and one between.
+    if (cuts.size() > 3)
+        cuts = {cuts.front(), cuts[1 + random() % (cuts.size() - 2)], cuts.back()};
+    for (const std::uint64_t at : cuts) {
+        parts.push_back(Part{from, at});
+        parts.push_back(Part{at, to});
+    }
+    return parts;
+}
+
+void CrashDisk::apply(Image& image, const Op& op, const Part& part)
+{
+    if (op.resize) {
+        if (part.to == part.from)
+            return;
+        // Past the page it ends in a cut frees what the file held; the rest of that page stays as the
+        // disk holds it, until the page is written.
+        if (op.at < image.size)
+            image.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(image.bytes.size(), page_end(op.at))));
+        image.size = op.at;
+        return;
+    }
+    if (part.from >= part.to)
+        return;
+    if (image.bytes.size() < part.to)
+        image.bytes.resize(static_cast<std::size_t>(part.to), '\0');
+    image.bytes.replace(static_cast<std::size_t>(part.from), static_cast<std::size_t>(part.to - part.from), op.bytes,
+                        static_cast<std::size_t>(part.from - op.at), static_cast<std::size_t>(part.to - part.from));
+    image.size = std::max(image.size, part.to);
+}
+
+std::string CrashDisk::bytes_of(Image image)
+{
+    image.bytes.resize(static_cast<std::size_t>(image.size), '\0');
+    return std::move(image.bytes);
+}
+
+namespace {
+// All of an op that reaches the disk.
+template <class Op, class Part>
+Part whole(const Op& op)
+{
+    return op.resize ? Part{0, 1} : Part{op.at, op.at + op.bytes.size()};
+}
+}  // namespace
+
+std::string CrashDisk::state_of(const Node& node, const std::vector<std::vector<Part>>& parts, std::size_t first,
+                                const std::vector<std::size_t>& chosen, bool pending)
+{
+    Image image = node.lasting;
+    std::size_t k = first;
+    for (const Op& op : node.settled) {
+        if (op.uncertain) {
+            apply(image, op, parts[k][chosen[k]]);
+            ++k;
+        } else {
+            apply(image, op, whole<Op, Part>(op));
+        }
+    }
+    if (pending)
+        for (const Op& op : node.pending) {
+            apply(image, op, parts[k][chosen[k]]);
+            ++k;
+        }
+    return bytes_of(std::move(image));
+}
+
 std::string CrashDisk::lasting_file() const
 {
-    return file_.lasting ? file_.lasting->lasting : std::string();
+    const Node* node = file_.lasting.get();
+    if (!node)
+        return {};
+    // What a failed sync may have written or not, a page at a time.
+    std::mt19937_64 random(1);
+    std::vector<std::vector<Part>> parts;
+    std::vector<std::size_t> counts;
+    for (const Op& op : node->settled)
+        if (op.uncertain) {
+            parts.push_back(parts_of(op, page, random));
+            counts.push_back(parts.back().size());
+        }
+    const std::string now = read_whole(file_.path);
+    std::string first;
+    for (const std::vector<std::size_t>& choice : choices_of(counts, every_state_up_to, random)) {
+        std::string bytes = state_of(*node, parts, 0, choice, false);
+        if (bytes != now)
+            return bytes;
+        if (first.empty())
+            first = std::move(bytes);
+    }
+    return first;
 }
 
 CrashDisk::Name* CrashDisk::name_of(const std::string& path)
@@ -113,8 +265,74 @@ void CrashDisk::refresh(Name& name)
         return;
     // A file that appeared holds on disk what it holds now: empty, where it was just made.
     name.current = std::make_shared<Node>();
-    name.current->lasting = read_whole(name.path);
+    std::string bytes = read_whole(name.path);
+    name.current->size = bytes.size();
+    name.current->lasting = {std::move(bytes), name.current->size};
     name.inode = info.st_ino;
+}
+
+void CrashDisk::synced(Node& node, const std::string& path)
+{
+    for (Op& op : node.pending)
+        node.settled.push_back(std::move(op));
+    node.pending.clear();
+    const std::string now = read_whole(path);
+    Image shown = node.lasting;
+    for (const Op& op : node.settled)
+        apply(shown, op, whole<Op, Part>(op));
+    if (bytes_of(shown) != now) {
+        // Written by another hand than the program's, which the disk cannot follow: taken as on disk.
+        node.lasting = {now, now.size()};
+        node.settled.clear();
+        return;
+    }
+    // What a failed sync may have written, and no later write or cut that is on disk left a trace of.
+    Spans covered;
+    std::vector<Op> kept;
+    for (auto it = node.settled.rbegin(); it != node.settled.rend(); ++it) {
+        if (it->uncertain) {
+            if (!covers(covered, it->at, it->at + it->bytes.size()))
+                kept.push_back(std::move(*it));
+        } else {
+            if (it->resize)
+                add_span(covered, page_end(it->at), std::numeric_limits<std::uint64_t>::max());
+            else
+                add_span(covered, it->at, it->at + it->bytes.size());
+            kept.push_back(std::move(*it));
+        }
+    }
+    node.settled.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
+    if (std::none_of(node.settled.begin(), node.settled.end(), [](const Op& op) { return op.uncertain; })) {
+        node.lasting = std::move(shown);
+        node.settled.clear();
+    }
+}
+
+void CrashDisk::sync_failed(Node& node, const std::string& path)
+{
+    // Each page of its writes on disk or not; the sizes stay as set.
+    for (Op& op : node.pending) {
+        op.uncertain = !op.resize;
+        node.settled.push_back(std::move(op));
+    }
+    node.pending.clear();
+    node.settled.push_back(Op{true, node.size, {}});
+    if (!evict_)
+        return;
+    // Read back, what the disk holds is known: the failed syncs wrote none of it, which reads back
+    // furthest from what the program wrote.
+    Image image = node.lasting;
+    Spans touched;
+    for (const Op& op : node.settled) {
+        if (op.uncertain) {
+            add_span(touched, op.at, op.at + op.bytes.size());
+        } else {
+            apply(image, op, whole<Op, Part>(op));
+        }
+    }
+    node.lasting = std::move(image);
+    node.settled.clear();
+    evict(path, node.lasting, touched);
 }
 
 int CrashDisk::call(const std::string& path, Io io)
@@ -131,39 +349,11 @@ int CrashDisk::call(const std::string& path, Io io)
             if (!node)
                 return 0;
             if (failing_ > 0 && (failing_path_.empty() || failing_path_ == path) && --failing_ == 0) {
-                // The system marks the pages it failed to write clean: what they held never reaches the
-                // disk. The size stays what it was set to; the zeros a cut put in the rest of its page
-                // (a write of that page) are dropped too.
-                std::vector<Op> sizes;
-                Spans failed;
-                std::uint64_t size = node->lasting.size();
-                for (Op& op : node->pending) {
-                    if (op.resize) {
-                        const std::uint64_t tail = std::min((op.at + page - 1) / page * page, size);
-                        if (op.at < tail) {
-                            add_span(node->dropped, op.at, tail);
-                            add_span(failed, op.at, tail);
-                        }
-                        size = op.at;
-                        sizes.push_back(std::move(op));
-                    } else {
-                        add_span(node->dropped, op.at, op.at + op.bytes.size());
-                        add_span(failed, op.at, op.at + op.bytes.size());
-                        size = std::max<std::uint64_t>(size, op.at + op.bytes.size());
-                    }
-                }
-                node->pending = std::move(sizes);
                 ++failed_syncs_;
-                if (evict_)
-                    evict(path, *node, failed);
+                sync_failed(*node, path);
                 return EIO;
             }
-            std::string now = read_whole(path);
-            for (const auto& [from, to] : node->dropped)
-                for (std::uint64_t at = from; at < std::min<std::uint64_t>(to, now.size()); ++at)
-                    now[at] = at < node->lasting.size() ? node->lasting[at] : '\0';
-            node->lasting = std::move(now);
-            node->pending.clear();
+            synced(*node, path);
             return 0;
         }
         case Io::FOLDER:
@@ -203,22 +393,30 @@ void CrashDisk::observe(const std::string& path, Io io, std::uint64_t at, std::s
     Node* node = name->current.get();
     if (!node)
         return;
+    const auto cut = [&](std::uint64_t size) {
+        const std::uint64_t was = node->size;
+        node->pending.push_back(Op{true, size, {}});
+        // The rest of the page it ends in, zeroed: a write of that page.
+        if (size < was && size % page != 0)
+            node->pending.push_back(
+                Op{false, size, std::string(static_cast<std::size_t>(std::min(page_end(size), was) - size), '\0')});
+        node->size = size;
+    };
     switch (io) {
         case Io::OPEN: {
             // Opened with O_TRUNC over what it held.
             struct stat info {};
             if (name->current == before && name->size_at_open > 0 && ::stat(path.c_str(), &info) == 0 &&
                 info.st_size == 0)
-                node->pending.push_back(Op{true, 0, {}});
+                cut(0);
             break;
         }
         case Io::WRITE:
             node->pending.push_back(Op{false, at, std::string(bytes)});
-            remove_span(node->dropped, at, at + bytes.size());
+            node->size = std::max<std::uint64_t>(node->size, at + bytes.size());
             break;
         case Io::RESIZE:
-            node->pending.push_back(Op{true, at, {}});
-            remove_span(node->dropped, at, ~std::uint64_t(0));
+            cut(at);
             break;
         case Io::SYNC:
         case Io::FOLDER:
@@ -227,7 +425,7 @@ void CrashDisk::observe(const std::string& path, Io io, std::uint64_t at, std::s
     }
 }
 
-void CrashDisk::evict(const std::string& path, const Node& node, const Spans& spans)
+void CrashDisk::evict(const std::string& path, const Image& image, const Spans& spans)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
@@ -236,10 +434,10 @@ void CrashDisk::evict(const std::string& path, const Node& node, const Spans& sp
     const std::uint64_t size = ::fstat(fd, &info) == 0 ? std::uint64_t(info.st_size) : 0;
     for (const auto& [from, to] : spans) {
         const std::uint64_t start = from / page * page;
-        const std::uint64_t stop = std::min(size, (to + page - 1) / page * page);
+        const std::uint64_t stop = std::min(size, page_end(to));
         std::string disk(static_cast<std::size_t>(stop > start ? stop - start : 0), '\0');
-        for (std::uint64_t at = start; at < stop && at < node.lasting.size(); ++at)
-            disk[static_cast<std::size_t>(at - start)] = node.lasting[static_cast<std::size_t>(at)];
+        for (std::uint64_t at = start; at < stop && at < image.bytes.size(); ++at)
+            disk[static_cast<std::size_t>(at - start)] = image.bytes[static_cast<std::size_t>(at)];
         if (!disk.empty() && ::pwrite(fd, disk.data(), disk.size(), static_cast<off_t>(start)) < 0)
             break;
     }
@@ -252,17 +450,18 @@ void CrashDisk::crash_now()
         return;
     refresh(file_);
     refresh(journal_);
-    // Each name may hold its lasting entry or its current one, and each of those any subset of
-    // what waits for its sync: one bit for each choice.
-    struct Candidate {
+    // Each name may hold its lasting entry or its current one; of each, every write a failed sync
+    // was given may be on disk or not, a page at a time, and every op since the last sync may be,
+    // cut at a sector: one choice each.
+    struct Source {
         const Node* node;   // null: no file
-        std::size_t first;  // bit of its first waiting write
+        std::size_t first;  // its first choice
     };
     struct Choice {
-        std::vector<Candidate> candidates;
-        std::size_t entry_bit = 0;  // which candidate, where there are two
+        std::vector<Source> sources;
+        std::size_t entry = 0;  // which source, where there are two
     };
-    std::size_t bits = 0;
+    std::vector<std::vector<Part>> parts;
     Choice choices[2];
     const Name* names[2] = {&file_, &journal_};
     for (int i = 0; i < 2; ++i) {
@@ -270,62 +469,34 @@ void CrashDisk::crash_now()
         std::vector<const Node*> nodes{name.lasting.get()};
         if (name.current != name.lasting)
             nodes.push_back(name.current.get());
-        if (nodes.size() == 2)
-            choices[i].entry_bit = bits++;
+        if (nodes.size() == 2) {
+            choices[i].entry = parts.size();
+            parts.push_back({Part{0, 0}, Part{0, 1}});
+        }
         for (const Node* node : nodes) {
-            choices[i].candidates.push_back({node, bits});
-            if (node)
-                bits += node->pending.size();
-        }
-    }
-
-    std::vector<std::vector<bool>> masks;
-    if (bits <= every_subset_up_to) {
-        for (std::uint64_t mask = 0; mask < (std::uint64_t(1) << bits); ++mask) {
-            std::vector<bool> m(bits);
-            for (std::size_t b = 0; b < bits; ++b)
-                m[b] = (mask >> b) & 1;
-            masks.push_back(std::move(m));
-        }
-    } else {
-        // None, all, each one alone, all but each one, and a sample.
-        masks.emplace_back(bits, false);
-        masks.emplace_back(bits, true);
-        for (std::size_t b = 0; b < bits; ++b) {
-            masks.emplace_back(bits, false);
-            masks.back()[b] = true;
-            masks.emplace_back(bits, true);
-            masks.back()[b] = false;
-        }
-        for (int k = 0; k < 64; ++k) {
-            std::vector<bool> m(bits);
-            for (std::size_t b = 0; b < bits; ++b)
-                m[b] = (random_() & 1) != 0;
-            masks.push_back(std::move(m));
-        }
-    }
-
-    const auto state_of = [&](const Choice& choice, const std::vector<bool>& mask) -> std::optional<std::string> {
-        const Candidate& c = choice.candidates[choice.candidates.size() == 2 && mask[choice.entry_bit] ? 1 : 0];
-        if (!c.node)
-            return std::nullopt;
-        std::string bytes = c.node->lasting;
-        for (std::size_t k = 0; k < c.node->pending.size(); ++k) {
-            if (!mask[c.first + k])
+            choices[i].sources.push_back({node, parts.size()});
+            if (!node)
                 continue;
-            const Op& op = c.node->pending[k];
-            if (op.resize) {
-                bytes.resize(static_cast<std::size_t>(op.at), '\0');
-            } else {
-                if (bytes.size() < op.at + op.bytes.size())
-                    bytes.resize(static_cast<std::size_t>(op.at + op.bytes.size()), '\0');
-                bytes.replace(static_cast<std::size_t>(op.at), op.bytes.size(), op.bytes);
-            }
+            for (const Op& op : node->settled)
+                if (op.uncertain)
+                    parts.push_back(parts_of(op, page, random_));
+            for (const Op& op : node->pending)
+                parts.push_back(parts_of(op, sector, random_));
         }
-        return bytes;
+    }
+    std::vector<std::size_t> counts;
+    for (const auto& each : parts)
+        counts.push_back(each.size());
+
+    const auto chosen_state = [&](const Choice& choice,
+                              const std::vector<std::size_t>& chosen) -> std::optional<std::string> {
+        const Source& source = choice.sources[choice.sources.size() == 2 && chosen[choice.entry] == 1 ? 1 : 0];
+        if (!source.node)
+            return std::nullopt;
+        return state_of(*source.node, parts, source.first, chosen, true);
     };
-    for (const std::vector<bool>& mask : masks) {
-        State state{state_of(choices[0], mask).value_or(std::string()), state_of(choices[1], mask)};
+    for (const std::vector<std::size_t>& chosen : choices_of(counts, every_state_up_to, random_)) {
+        State state{chosen_state(choices[0], chosen).value_or(std::string()), chosen_state(choices[1], chosen)};
         const std::uint64_t key = std::hash<std::string_view>{}(state.file) * 0x9E3779B97F4A7C15ull ^
                                   (state.journal ? std::hash<std::string_view>{}(*state.journal) : 0x5bd1e995ull) ^
                                   (context_ * 0xC2B2AE3D27D4EB4Full);

@@ -25,13 +25,21 @@ namespace tervalis::testing {
 // Installed as the journal's fault seam and observer for its life, it follows a file and its
 // journal ("NAME-journal"): what each sync made lasting, the writes and size changes issued since,
 // and which of the journal's files its folder entry names on disk (one removed, one made since).
-// A crash keeps any subset of what was issued since the last sync of each file, in order, and
-// either folder entry. A sync that fails drops what it was writing (also the zeros a cut put in the
-// rest of its page): those bytes never reach the disk unless they are written again, though later
-// syncs succeed.
+//
+// What it takes a disk to do:
+// - A power cut keeps any subset of what was issued since the last sync of each file, in order, and
+//   either folder entry; a write it keeps may be cut at any 512-byte sector inside it, the part
+//   before the cut or the part after it on disk, the other not.
+// - A sync that fails may have written any subset of the pages of the writes it was given, or none:
+//   each stays on disk or not from then on, though later syncs succeed (the system marks those
+//   pages clean), until written over. The sizes it was given stay set.
+// - A cut frees what lies past the page it ends in, whatever a failed sync wrote there: grown again,
+//   the file holds a hole there. The rest of that page the system zeroes, a write of that page; where
+//   it never reached the disk, what the page held before shows once the file grows over it.
+// - A sync that succeeds puts on disk the size the file has.
 //
 // Before each call of the seam (and at crash_now()) every crash state not seen before is handed to
-// the check: all of them while a few writes wait, a fixed-seed sample beyond that.
+// the check: all of them while a few choices are open, a fixed-seed sample beyond that.
 class CrashDisk {
 public:
     struct State {
@@ -52,32 +60,46 @@ public:
     // none.
     void fail_write(int nth, const std::string& only = {}, int error = EIO);
     // From now on a sync that fails also lets go of the pages it was writing, as a system may at
-    // once or under memory pressure: reading them returns what the disk holds.
+    // once or under memory pressure: reading them returns what the disk holds, which is then
+    // decided: the failed syncs wrote none of them.
     void evict_failed_pages(bool evict) { evict_ = evict; }
     // States already checked are checked again once the context changes (as the versions a crash
     // may leave do).
     void set_context(std::uint64_t context) { context_ = context; }
+    // Takes `bytes` as what the disk holds of the journal, as a failed sync of another process may
+    // have left it: the journal as it reads now is not on disk until a sync puts it there.
+    void journal_on_disk(const std::string& bytes);
     // Checks the crash states of now.
     void crash_now();
-    // The file as its syncs left it on disk.
+    // The file as its syncs left it on disk. Where a failed sync may or may not have written, a
+    // version of it that is not the file as it reads now, where there is one.
     std::string lasting_file() const;
     // How many states were checked.
     std::size_t checked() const { return checked_; }
     // How many syncs it failed.
     int failed_syncs() const { return failed_syncs_; }
-    // Up to how many writes waiting for a sync every subset is checked.
-    static constexpr std::size_t every_subset_up_to = 10;
+    // Up to how many crash states every one is checked.
+    static constexpr std::size_t every_state_up_to = 256;
+    // A write cut at a sector keeps the part before or after one of these sectors.
+    static constexpr std::uint64_t sector = 512;
 
 private:
     struct Op {
         bool resize = false;
         std::uint64_t at = 0;  // where written; the size set
         std::string bytes;
+        bool uncertain = false;  // given to a sync that failed: each of its pages on disk or not
+    };
+    // What a disk holds of a file: its bytes, and past its size what the last page holds still.
+    struct Image {
+        std::string bytes;
+        std::uint64_t size = 0;
     };
     struct Node {
-        std::string lasting;                             // on disk
-        std::vector<Op> pending;                         // issued since its last sync
-        std::map<std::uint64_t, std::uint64_t> dropped;  // by a failed sync, and not written since
+        Image lasting;             // on disk
+        std::vector<Op> settled;   // given to syncs since, in order
+        std::vector<Op> pending;   // issued since its last sync
+        std::uint64_t size = 0;    // as the system shows it
     };
     struct Name {
         std::string path;
@@ -86,17 +108,33 @@ private:
         std::shared_ptr<Node> lasting;  // what the folder entry names on disk
         std::uint64_t size_at_open = 0;
     };
+    // What of an op reaches the disk: [from, to) of a write (nothing where equal); a size change, or not.
+    struct Part {
+        std::uint64_t from = 0;
+        std::uint64_t to = 0;
+    };
 
     int call(const std::string& path, h5::JournaledFile::Io io);
     void observe(const std::string& path, h5::JournaledFile::Io io, std::uint64_t at, std::string_view bytes);
     Name* name_of(const std::string& path);
     void refresh(Name& name);
+    void synced(Node& node, const std::string& path);
+    void sync_failed(Node& node, const std::string& path);
+    // The ways `op` may reach the disk: not at all and whole first, then cut at some of the `unit`
+    // boundaries inside it.
+    static std::vector<Part> parts_of(const Op& op, std::uint64_t unit, std::mt19937_64& random);
+    static void apply(Image& image, const Op& op, const Part& part);
+    // What `node` holds on disk where each of its ops open to choice (the first of them `first` in
+    // `parts` and `chosen`) reaches it as chosen; with `pending`, those issued since its last sync too.
+    static std::string state_of(const Node& node, const std::vector<std::vector<Part>>& parts, std::size_t first,
+                                const std::vector<std::size_t>& chosen, bool pending);
+    static std::string bytes_of(Image image);
+    // Makes `path` read as `image` holds it in every page a span of `spans` touches.
+    static void evict(const std::string& path, const Image& image, const h5::Spans& spans);
 
     Name file_;
     Name journal_;
     Check check_;
-    // Makes `path` read as `node`'s disk holds it in every page a span of `spans` touches.
-    static void evict(const std::string& path, const Node& node, const h5::Spans& spans);
 
     int failing_ = 0;
     std::string failing_path_;

@@ -957,6 +957,96 @@ TEST(File, ARevertThatCannotCutTheFileClosesItAndItsNextOpenRollsItBack)
     EXPECT_EQ(h5::File::open(open.path).root().member_names(), std::vector<std::string>{"saved"});
 }
 
+// What a crash state of a project holds, opened at `crashed`: its members, and the sum of each of its
+// datasets named in `datasets`.
+std::string contents_at_crash(const QString& crashed, const CrashDisk::State& state,
+                              const std::vector<std::string>& datasets)
+{
+    const auto put = [](const QString& at, const std::string& bytes) {
+        QFile out(at);
+        return out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               out.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    };
+    const QString journal = QString::fromStdString(h5::JournaledFile::journal_path(QFile::encodeName(crashed).toStdString()));
+    QFile::remove(journal);
+    if (!put(crashed, state.file) || (state.journal && !put(journal, *state.journal)))
+        return "cannot write the crash state";
+    try {
+        h5::File file = h5::File::open(crashed);
+        std::string found;
+        for (const std::string& name : file.root().member_names()) {
+            found += name;
+            if (std::find(datasets.begin(), datasets.end(), name) != datasets.end()) {
+                double sum = 0;
+                for (const double value : file.root().open_dataset(name).read<double>())
+                    sum += value;
+                found += "=" + std::to_string(sum);
+            }
+            found += " ";
+        }
+        file.close();
+        return found;
+    } catch (const std::exception& e) {
+        return std::string("the open failed: ") + e.what();
+    }
+}
+
+// Fault: a flush whose journal's next header failed to sync (a failed sync may have written it), then a
+// revert: the revert wrote the file back under the old journal written back but not synced, and a
+// power cut inside it left a file the next open took as one with nothing to undo, a dataset as tried
+// beside one as saved. A flush that fails at each of the journal's syncs in turn, then a revert: every
+// crash state opens as the last flush or the one tried, and only as the last flush once the revert is
+// done.
+TEST(File, ARevertAfterAFlushWhoseJournalFailedToSyncLeavesTheLastFlushOrTheOneTriedRevertFault)
+{
+    const QTemporaryDir scratch(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/revert-XXXXXX")
+                                                                                   : QString());
+    const QString crashed = QDir(scratch.path()).filePath(QStringLiteral("crashed.tvp"));
+    const std::vector<std::string> datasets{"a", "b"};
+    std::size_t checked = 0;
+    std::size_t bad = 0;
+    std::vector<std::string> first_bad;
+    for (int failing = 1;; ++failing) {
+        SCOPED_TRACE("the flush's journal sync " + std::to_string(failing) + " fails");
+        OpenFile open;
+        const std::string native = QFile::encodeName(open.path).toStdString();
+        open.file.root().create_dataset("a", h5::Type::FLOAT64, {40000}).write(std::vector<double>(40000, 1.5));
+        open.file.flush();
+        const std::string saved = "a=60000.000000 saved ";
+        const std::string tried = "a=100000.000000 b=140000.000000 saved ";
+        bool trying = true;
+        CrashDisk disk(native, [&](const CrashDisk::State& state) {
+            const std::string found = contents_at_crash(crashed, state, datasets);
+            if (found != saved && !(trying && found == tried) && ++bad <= 5)
+                first_bad.push_back("journal sync " + std::to_string(failing) + ": " + found.substr(0, 200));
+        });
+        open.file.root().open_dataset("a").write(std::vector<double>(40000, 2.5));
+        open.file.root().create_dataset("b", h5::Type::FLOAT64, {40000}).write(std::vector<double>(40000, 3.5));
+        disk.fail_sync(failing, open.journal());
+        bool flushed = true;
+        try {
+            open.file.flush();
+        } catch (const h5::Error&) {
+            flushed = false;
+        }
+        disk.fail_sync(0);
+        if (!flushed) {
+            open.file.revert();
+            EXPECT_EQ(open.file.root().member_names(), (std::vector<std::string>{"a", "saved"}));
+            trying = false;
+            disk.set_context(1);
+            disk.crash_now();
+        }
+        checked += disk.checked();
+        open.file.close();
+        if (flushed)
+            break;
+        ASSERT_LT(failing, 10);
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, bad);
+    EXPECT_EQ(bad, 0u) << ::testing::PrintToString(first_bad);
+}
+
 // Fault: on a failing medium, two saves failed (the second once it had cut the file) and the way
 // back wrote the later save's records first: over the only stamp left on disk before the last
 // save's own was back. Stopped at its second write, the revert left a file with no stamp its

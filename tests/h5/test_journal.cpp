@@ -67,6 +67,14 @@ std::string patterned(std::size_t size)
     return bytes;
 }
 
+// Eight bytes that tell save `n` from the others.
+std::string numbered(int n)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08d", n);
+    return text;
+}
+
 void put(const std::string& path, const std::string& bytes)
 {
     QFile f(QString::fromStdString(path));
@@ -1005,6 +1013,128 @@ TEST_F(JournalTest, TheCutASaveMakesKeepsItsZerosAsACutMadeAtOnceDoes)
 }
 
 
+// Fault: a save cut the file and its sync after the cut failed, which may leave the rest of the page
+// the cut ended in as the disk held it before (the system marks the page clean, zeros and all, and no
+// later sync writes it); a save went through, and the file grew again over that page: the disk
+// showed the bytes the cut took there, where the file reads zeros, and a save reported done was not
+// on disk as saved. Grown by a size set at once, by a write past its end at once, or by a save after
+// a failed one, the file is on disk as saved once the save is done, and every crash state opens as
+// the last save or the one tried.
+TEST_F(JournalTest, AFileGrownOverTheCutOfASyncThatFailedWritesTheCutsPageAgainUnzeroedPageFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before = patterned(20000);
+    const struct {
+        const char* name;
+        std::function<void(JournaledFile&, CrashDisk&, std::string&)> grow;
+    } cases[] = {
+        {"a size set at once",
+         [](JournaledFile& file, CrashDisk&, std::string& model) {
+             model.resize(19000, '\0');
+             file.truncate(model.size());
+         }},
+        {"a write past the end at once",
+         [](JournaledFile& file, CrashDisk&, std::string& model) {
+             const std::string added = patterned(300);
+             model.resize(17000, '\0');
+             model += added;
+             file.write(17000, added.size(), added.data());
+         }},
+        {"a save after a failed one",
+         [&](JournaledFile& file, CrashDisk& disk, std::string& model) {
+             file.write(10, 4, "held");
+             model.replace(10, 4, "held");
+             disk.fail_write(1, path);
+             EXPECT_THROW(file.commit(), h5::Error);
+             disk.fail_write(0);
+             model.resize(19000, '\0');
+             file.truncate(model.size());
+         }},
+    };
+    std::size_t checked = 0;
+    Faults faults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(scratch.journal));
+        put_stamped(path, before);
+        SavedOrTried versions{before, before};
+        CrashDisk disk(path, versions.check(scratch.crashed, c.name, faults));
+        auto file = JournaledFile::open(path);
+        std::string& model = versions.model;
+        versions.tried = true;
+        model.resize(15000);
+        file->truncate(model.size());
+        disk.fail_sync(2, path);  // the one after the cut
+        EXPECT_THROW(file->commit(), h5::Error);
+        disk.fail_sync(0);
+        file->commit();
+        versions.done();
+        disk.set_context(1);
+        versions.tried = true;
+        c.grow(*file, disk, model);
+        file->commit();
+        versions.done();
+        disk.set_context(2);
+        EXPECT_EQ(difference(disk.lasting_file(), contents(path)), "") << "the disk is the save";
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "");
+        disk.crash_now();
+        checked += disk.checked();
+        file->close();
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
+// Fault: a save that failed once it had cut the file well below its last save's size, then a save of
+// a size close to that one again: its stamp went to the first of the two places at the last save's
+// end, and the file was left ending with it, a place short of the end the journal's next header
+// named. Every later save then failed ("shorter than at its last save") until the file was opened
+// again, and a revert grew the file over the cut's page, which the failed sync may have left as it
+// was. The file ends where the save says; the saves after it go through and are on disk as saved.
+TEST_F(JournalTest, ASaveAfterAFailedOneThatCutTheFileEndsItWhereItsHeaderSaysShortEndFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before = patterned(20000);
+    QFile::remove(QString::fromStdString(scratch.journal));
+    put_stamped(path, before);
+    SavedOrTried versions{before, before, true};
+    Faults faults;
+    CrashDisk disk(path, versions.check(scratch.crashed, "a save after one that cut the file", faults));
+    std::string& model = versions.model;
+    auto file = JournaledFile::open(path);
+    model.resize(10000);
+    file->truncate(model.size());
+    disk.fail_sync(2, path);  // the one after the cut
+    EXPECT_THROW(file->commit(), h5::Error);
+    disk.fail_sync(0);
+    model.resize(before.size() - 50, '\0');
+    file->truncate(model.size());
+    file->commit();
+    versions.done();
+    disk.set_context(1);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(path)).size(), qint64(before.size() + 2 * h5::journal::stamp_size));
+    for (int n = 0; n < 3; ++n) {
+        const std::string changed = numbered(n);
+        file->write(100, changed.size(), changed.data());
+        model.replace(100, changed.size(), changed);
+        versions.tried = true;
+        ASSERT_NO_THROW(file->commit()) << "save " << n;
+        versions.done();
+        disk.set_context(std::uint64_t(n) + 2);
+        EXPECT_EQ(difference(disk.lasting_file(), contents(path)), "") << "the disk is the save";
+        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "");
+    }
+    disk.crash_now();
+    file->close();
+    EXPECT_EQ(difference(file_as_read(path), model), "");
+    std::printf("[          ] %zu crash states checked, %zu bad\n", disk.checked(), faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
 // Fault: a save that failed, the size set back into the last save with a little written there, a
 // second save whose sync right after its cut failed, then a revert: the revert wrote the records
 // back over the cut and synced them, but kept the note of that cut, so a write just past the end
@@ -1098,16 +1228,19 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         first = set.toUInt();
     // Each kind runs its first sessions, and those that once went wrong: a revert that kept its cut's
     // note (28, 205), a save with nothing to write before a pending cut (166), a close that took the
-    // file for one only opened (552), what cut writes left around a save's stamp (862, 1912), and a
-    // revert that left a cut whose sync failed off the disk (2107).
+    // file for one only opened (552), what cut writes left around a save's stamp (862, 1912) and what
+    // a failed save's writes, which its failed sync may have put on disk, left before one (96, 299), a
+    // file grown over the page of a cut whose sync failed (31, 47, 113), a journal of zeros alone
+    // (154, 197), a save that left the file a place short of its end (961), a revert that only cut the
+    // file (946), and a revert that left a cut whose sync failed off the disk (2107).
     const struct {
         const char* name;
         bool evicting;
         bool failing_writes;
         std::vector<unsigned> once_wrong;
-    } kinds[] = {{"failing syncs", false, false, {28, 166, 205, 552, 862, 1912}},
+    } kinds[] = {{"failing syncs", false, false, {28, 31, 47, 96, 113, 154, 166, 197, 205, 299, 552, 862, 961, 1912}},
                  {"failing syncs, their pages evicted", true, false, {2107}},
-                 {"failing syncs and writes, pages evicted", true, true, {}}};
+                 {"failing syncs and writes, pages evicted", true, true, {946}}};
     constexpr std::uint64_t page = 4096;
     std::size_t run = 0;
     std::size_t wrong = 0;
@@ -1168,6 +1301,8 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         };
         JournaledFile::set_unsynced_limit(random() % 3 == 0 ? 0 : random() % 2 ? page : 4 * page);
         auto file = JournaledFile::open(path);
+        std::mt19937 revert_random(seed * 37 + unsigned(k));
+        bool stopped = false;  // by a revert that failed
         for (; step < 40 && faults.bad == bad_before; ++step) {
             const unsigned op = random() % 100;
             const bool saving = op >= 60 && op < 85;
@@ -1211,15 +1346,36 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                     // Reported failed: its version stays among the tried ones.
                 }
             } else {
+                // A revert meets a failing medium of its own draws, so that the sessions stay as they were.
                 disarm();
+                if (revert_random() % 100 < 30) {
+                    const std::string only = revert_random() % 4 != 0 ? path : std::string();
+                    const int nth = 1 + int(revert_random() % 4);
+                    if (kind.failing_writes && revert_random() % 2 == 0)
+                        disk.fail_write(nth, only);
+                    else
+                        disk.fail_sync(nth, only);
+                }
                 file->discard();
-                file->resume();
-                model = last;
-                tried.clear();
-                versions_changed();
+                disarm();
+                if (!file->frozen().empty()) {
+                    // Stopped: the file keeps its journal, which takes it back to the last save, or
+                    // leaves the save tried where the failed save's end may be on disk.
+                    stopped = true;
+                } else {
+                    file->resume();
+                    model = last;
+                    tried.clear();
+                    versions_changed();
+                }
             }
             disarm();
-            if (!file->frozen().empty())
+            if (file->lost() || file->overwritten_by_another())
+                faults.add(name + ", step " + std::to_string(step) + ": taken for another program's: " +
+                           file->frozen());
+            else if (stopped)
+                break;
+            else if (!file->frozen().empty())
                 faults.add(name + ", step " + std::to_string(step) + ": frozen: " + file->frozen());
             else if (const std::string differs = difference(logical(*file), model); !differs.empty())
                 faults.add(name + ", step " + std::to_string(step) + ": it reads " + differs);
@@ -1227,7 +1383,14 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         if (faults.bad == bad_before) {
             disk.crash_now();
         }
-        if (faults.bad == bad_before) {
+        if (faults.bad == bad_before && stopped) {
+            file->close();
+            disk.fail_sync(0);
+            auto again = JournaledFile::open(path);
+            if (const std::string found = logical(*again); found != last && tried.count(found) == 0)
+                faults.add(name + ": reopened after a revert that failed, it reads " + difference(found, last));
+            again->close();
+        } else if (faults.bad == bad_before) {
             tried.insert(model);
             versions_changed();
             try {
@@ -1390,6 +1553,222 @@ TEST_F(JournalTest, APowerCutDuringARollbackOrADiscardLeavesTheLastSaveOrAFileTh
     }
 }
 
+// Fault: a save whose next header's sync failed was undone by writing its records back at once, over
+// a journal whose old header was written back but not synced; a failed sync may have written what it
+// was given, and a power cut inside the revert left the new header (whose salt no record has) over a
+// file undone in part, which the next open took as one with nothing to undo. Fault: a revert whose
+// own sync failed after it had written the last save's stamp back over the failed save's (at the same
+// place, or not) kept the failed save's alone, found none of them in the file, and took the file for
+// another program's copy. A save of writes in place (and past the end, or not) failing at each of its
+// syncs in turn, once or twice, then a revert failing at each of its own syncs or writes in turn, on
+// a disk where a failed sync wrote any part of what it was given: every crash state opens as the
+// last save or a save tried, those only until the revert is done, and the file is never taken for
+// another program's.
+TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirstAndKeepsEveryStampRevertFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before(20000, 'm');
+    std::size_t checked = 0;
+    std::size_t reverts = 0;
+    std::size_t stopped_reverts = 0;
+    Faults faults;
+    // A save that keeps the size puts its stamp in the other of the two places at the end, and the
+    // next one in the last save's own.
+    for (const bool growing : {true, false})
+    for (const int saves : {1, 2})
+    for (int failing = 1;; ++failing) {
+        std::vector<std::pair<std::uint64_t, std::string>> save{{0, std::string(20, 'N')},
+                                                               {7000, std::string(20, 'N')}};
+        if (growing)
+            save.insert(save.end(), {{19990, std::string(20, 'N')}, {20000, std::string(5000, 'G')}});
+        bool saved = false;
+        for (const bool writes : {false, true})
+        for (int reverting = writes ? 1 : 0;; ++reverting) {
+            const std::string name = std::string(growing ? "growing, " : "") + std::to_string(saves) +
+                                     " save(s) failing at sync " + std::to_string(failing) +
+                                     (reverting == 0 ? ", the revert"
+                                                     : ", the revert's " + std::string(writes ? "write " : "sync ") +
+                                                           std::to_string(reverting) + " failing");
+            SCOPED_TRACE(name);
+            QFile::remove(QString::fromStdString(scratch.journal));
+            put_stamped(path, before);
+            std::set<std::string> tried;  // while any may stand
+            CrashDisk disk(path, [&](const CrashDisk::State& state) {
+                const Reopened reopened = reopen(scratch.crashed, state);
+                if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                    faults.add(name + ": its own journal was set aside");
+                else if (reopened.found != before && tried.count(reopened.found) == 0)
+                    faults.add(name + ": " + difference(reopened.found, before));
+            });
+            auto file = JournaledFile::open(path);
+            std::string model;
+            for (int n = 0; n < saves; ++n) {
+                for (const auto& [at, bytes] : save)
+                    file->write(at, bytes.size(), bytes.data());
+                const std::string changed = numbered(n);
+                file->write(100, changed.size(), changed.data());
+                model = before;
+                for (const auto& [at, bytes] : save) {
+                    model.resize(std::max<std::size_t>(model.size(), at + bytes.size()));
+                    model.replace(at, bytes.size(), bytes);
+                }
+                model.replace(100, changed.size(), changed);
+                tried.insert(model);
+                disk.set_context(std::uint64_t(n) + 1);
+                disk.fail_sync(failing);
+                try {
+                    file->commit();
+                    saved = true;
+                } catch (const h5::Error&) {
+                }
+                disk.fail_sync(0);
+                if (saved)
+                    break;
+            }
+            if (saved)
+                break;
+            if (writes)
+                disk.fail_write(reverting, path);
+            else
+                disk.fail_sync(reverting);
+            file->discard();
+            disk.fail_sync(0);
+            disk.fail_write(0);
+            const bool stopped = !file->frozen().empty();
+            ++reverts;
+            stopped_reverts += stopped;
+            EXPECT_FALSE(file->lost()) << "taken for another program's";
+            EXPECT_FALSE(file->overwritten_by_another());
+            if (!stopped) {
+                EXPECT_EQ(difference(logical(*file), before), "");
+                tried.clear();
+                disk.set_context(100);
+            }
+            disk.crash_now();
+            checked += disk.checked();
+            file->close();
+            file.reset();
+            JournaledFile::set_fault({});
+            auto again = JournaledFile::open(path);
+            const std::string found = logical(*again);
+            EXPECT_TRUE(found == before || tried.count(found) != 0) << difference(found, before);
+            EXPECT_NE(again->recovery().kind, h5::Recovery::Kind::SET_ASIDE);
+            again->close();
+            if (reverting > 0 && !stopped)
+                break;
+            ASSERT_LT(reverting, 20) << "the revert never ends";
+        }
+        if (saved)
+            break;
+        ASSERT_LT(failing, 20) << "the save never ends";
+    }
+    std::printf("[          ] %zu reverts, %zu of them stopped; %zu crash states checked, %zu bad\n", reverts,
+                stopped_reverts, checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
+// Fault: a save that wrote past the end only and failed once its stamp was on disk, before its
+// writes over the last save's stamp: a revert found nothing to write back, cut the file, which took
+// the failed save's stamp with it, and the cut's sync failed: the revert kept that stamp alone, found
+// it in the file no more and took the file for another program's copy. A save past the end failing
+// at each of its writes in turn, then a revert whose cut's sync fails: the file is never taken for
+// another program's, and the next open finds the last save.
+TEST_F(JournalTest, ARevertThatOnlyCutsTheFileKeepsTheLastSavesStampCutRevertFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before(20000, 'm');
+    int stopped = 0;
+    for (int failing = 1;; ++failing) {
+        SCOPED_TRACE("the save's write " + std::to_string(failing) + " fails");
+        QFile::remove(QString::fromStdString(scratch.journal));
+        put_stamped(path, before);
+        CrashDisk disk(path, [](const CrashDisk::State&) {});
+        auto file = JournaledFile::open(path);
+        file->write(before.size() + 100, 5000, std::string(5000, 'G').data());  // past its stamp
+        disk.fail_write(failing, path);
+        bool saved = true;
+        try {
+            file->commit();
+        } catch (const h5::Error&) {
+            saved = false;
+        }
+        disk.fail_write(0);
+        if (saved)
+            break;
+        disk.fail_sync(1, path);
+        file->discard();
+        disk.fail_sync(0);
+        stopped += !file->frozen().empty();
+        EXPECT_FALSE(file->lost()) << "taken for another program's";
+        EXPECT_FALSE(file->overwritten_by_another());
+        file->close();
+        file.reset();
+        JournaledFile::set_fault({});
+        auto again = JournaledFile::open(path);
+        EXPECT_EQ(difference(logical(*again), before), "");
+        again->close();
+        ASSERT_LT(failing, 20);
+    }
+    EXPECT_GT(stopped, 0);
+}
+
+// Fault: a program killed after a save whose next header's sync failed left the old journal in the
+// system's memory only: the disk may hold the new header. The next open rolled the file back at
+// once, and a power cut inside the rollback left the new header over a file rolled back in part,
+// which the open after took as one with nothing to undo. The open puts the journal it applies on
+// disk before its first write back: every crash state of it opens as the last save or the save tried.
+TEST_F(JournalTest, AnOpenPutsTheJournalItAppliesOnDiskBeforeItsFirstWriteBackRollbackFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string& journal = scratch.journal;
+    const std::string before(20000, 'm');
+    std::string tried = before;
+    tried.replace(7000, 20, std::string(20, 'N'));
+    tried += std::string(5000, 'G');
+    QFile::remove(QString::fromStdString(journal));
+    put_stamped(path, before);
+    const std::string on_disk = scratch.dir.filePath(QStringLiteral("on-disk")).toStdString();
+    in_killed_child([&] {
+        auto file = JournaledFile::open(path);
+        file->write(7000, 20, std::string(20, 'N').data());
+        file->write(before.size(), 5000, std::string(5000, 'G').data());
+        // The journal's syncs: its header, the records, the next header: the disk took that one.
+        int syncs = 0;
+        JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+            if (at != journal || io != JournaledFile::Io::SYNC || ++syncs != 2)
+                return 0;
+            put(on_disk, contents(journal));
+            return EIO;
+        });
+        try {
+            file->commit();
+            _exit(4);
+        } catch (const h5::Error&) {
+        }
+        if (file_as_read(path) != tried)
+            _exit(5);
+        return file;
+    });
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(on_disk)));
+    SavedOrTried versions{before, tried, true};
+    Faults faults;
+    CrashDisk disk(path, versions.check(scratch.crashed, "the open's rollback", faults));
+    disk.journal_on_disk(contents(on_disk));
+    auto file = JournaledFile::open(path);
+    EXPECT_EQ(file->recovery().kind, h5::Recovery::Kind::ROLLED_BACK);
+    EXPECT_EQ(difference(logical(*file), before), "");
+    file->close();
+    disk.crash_now();
+    std::printf("[          ] %zu crash states checked, %zu bad\n", disk.checked(), faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
 // Fault: on a failing medium two saves failed, the second after it had cut the file, and the way
 // back (a discard, or the next open's rollback after a kill) wrote the later save's records first:
 // over its stamp, the only one left on disk, before the last save's own was back. Stopped at its
@@ -1533,8 +1912,9 @@ std::uint32_t crc32_of(std::string_view bytes)
 // notice; so is one of a header alone that cannot be read beside a file that a save wrote past its
 // stamp (it had removed it without a word). One that provably holds nothing to undo is removed
 // without a word, and the file is not touched for it: one cut short inside its header, one with no
-// room for a record past it beside a file that ends as a save left it, and one with a whole header
-// and no record beside a file another program wrote since (the program was killed while idle).
+// room for a record past it beside a file that ends as a save left it, one of zeros alone (its size
+// reached the disk, none of its bytes), and one with a whole header and no record beside a file
+// another program wrote since (the program was killed while idle).
 TEST_F(JournalTest, AJournalTheOpenCannotUseIsSetAsideAndOneWithNothingToUndoIsRemovedUntouched)
 {
     put_stamped(path, contents(path));
@@ -1580,6 +1960,8 @@ TEST_F(JournalTest, AJournalTheOpenCannotUseIsSetAsideAndOneWithNothingToUndoIsR
         {"a bit flipped, nothing after, a file without a stamp", edited, flipped(header, 9), Kind::SET_ASIDE},
         {"a bit flipped, no room for a record", torn, flipped(header, 9) + records.substr(0, 20), Kind::NONE},
         {"empty", torn, std::string(), Kind::NONE},
+        // Its size on disk, none of its bytes: a header and a record long, the file grown.
+        {"zeros alone", grown, std::string(header.size() + 100, '\0'), Kind::NONE},
         {"no record, the file written by another program", edited, header, Kind::NONE},
         {"a torn record, the file written by another program", edited, header + records.substr(0, 20), Kind::NONE},
     };
@@ -2795,14 +3177,6 @@ constexpr FailingSave failing_saves[] = {
     {"the sync after the stamp's fails", JournaledFile::Io::SYNC, 2},
 };
 
-// Eight bytes that tell save `n` from the others.
-std::string numbered(int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%08d", n);
-    return text;
-}
-
 // Fault: each failed save kept its stamp from being written over and noted it in the journal,
 // however early it failed (at its first write), so that each save went over every stamp kept before
 // it and the journal grew by a note each time (2.75 MB after 2,500 failed saves). After the first
@@ -2850,6 +3224,70 @@ TEST_F(JournalTest, TheJournalAndTheStampsKeptDoNotGrowWithTheFailedSaves)
         file->close();
         EXPECT_EQ(difference(file_as_read(path), model), "");
     }
+}
+
+// Fault: a failed save's note that a kept stamp needs, lying after one no stamp needs any more, was
+// copied over that one before the next save's note went over it where it was; a power cut tore the
+// copy at a sector, the open stopped reading the journal at the torn note, never read the one after
+// it, took the file (which held only the stamp that note names) for another program's and set its
+// own journal aside, leaving the file as the save reported failed. Saves failing one after another
+// once their stamp is on disk, each over the bytes the first one recorded, the notes where the copy
+// goes over a sector's end: every crash state, any write torn at a sector, opens as the last save or
+// one tried since, never with its journal set aside.
+TEST_F(JournalTest, ANoteCopiedOverOneNoLongerNeededAndTornAtASectorHidesNoNoteAfterItTornNoteFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before(20000, 'm');
+    const std::size_t note = h5::journal::note(0, 0, h5::journal::stamp(0, "")).size();
+    std::size_t checked = 0;
+    Faults faults;
+    // The first save's records, of its bytes and of the last save's end, put its note at 176 + length:
+    // at 480, across a sector's end, and at 500, its head across it.
+    for (const std::size_t length : {304, 324}) {
+        const std::string name = "notes at " + std::to_string(176 + length);
+        SCOPED_TRACE(name);
+        QFile::remove(QString::fromStdString(scratch.journal));
+        put_stamped(path, before);
+        std::string last = before;
+        std::set<std::string> tried;
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(scratch.crashed, state);
+            if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                faults.add(name + ": its own journal was set aside");
+            else if (reopened.found != last && tried.count(reopened.found) == 0)
+                faults.add(name + ": " + difference(reopened.found, last));
+        });
+        auto file = JournaledFile::open(path);
+        std::string model = before;
+        for (int n = 0; n < 6; ++n) {
+            const std::string bytes(length, char('a' + n));
+            file->write(1000, bytes.size(), bytes.data());
+            model.replace(1000, bytes.size(), bytes);
+            tried.insert(model);
+            disk.set_context(std::uint64_t(n) + 1);
+            disk.fail_sync(2, path);  // the one after the stamp's
+            EXPECT_THROW(file->commit(), h5::Error) << "save " << n;
+            disk.fail_sync(0);
+            if (n == 0) {
+                const std::size_t at = std::size_t(QFileInfo(QString::fromStdString(scratch.journal)).size()) - note;
+                ASSERT_EQ(at, 176 + length);
+                ASSERT_GT(at % CrashDisk::sector + note, CrashDisk::sector) << "the note ends in the next sector";
+            }
+        }
+        EXPECT_EQ(file->stamps_kept(), 1u);
+        file->commit();
+        last = model;
+        tried.clear();
+        disk.set_context(100);
+        disk.crash_now();
+        checked += disk.checked();
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), model), "");
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
 // Many failed saves, of writes in place, past the end and cuts, then a save, a power cut or a
