@@ -2679,6 +2679,18 @@
         <source>cannot keep the changes of &quot;%1&quot; since its last save: memory failed to hold one of them while the file could not take them; the file holds its last save</source>
         <translation>не удаётся сохранить изменения «%1» после его последнего сохранения: памяти не хватило, чтобы удержать одно из них, пока файл не мог их принять; файл хранит своё последнее сохранение</translation>
     </message>
+    <message>
+        <source>cannot close &quot;%1&quot;: its last changes were not saved, and its next open finds either its last save or the whole of a later save that failed: %2</source>
+        <translation>не удаётся закрыть «%1»: последние изменения не сохранены, и при следующем открытии в нём окажется либо его последнее сохранение, либо целиком более позднее неудавшееся сохранение: %2</translation>
+    </message>
+    <message>
+        <source>cannot undo the changes of &quot;%1&quot;: %2; it was closed, and its next open finds either its last save or the whole of a later save that failed</source>
+        <translation>не удаётся отменить изменения «%1»: %2; он закрыт, и при следующем открытии в нём окажется либо его последнее сохранение, либо целиком более позднее неудавшееся сохранение</translation>
+    </message>
+    <message>
+        <source>cannot keep the changes of &quot;%1&quot; since its last save: memory failed to hold one of them while the file could not take them; its next open finds either its last save or the whole of a later save that failed</source>
+        <translation>не удаётся сохранить изменения «%1» после его последнего сохранения: памяти не хватило, чтобы удержать одно из них, пока файл не мог их принять; при следующем открытии в нём окажется либо его последнее сохранение, либо целиком более позднее неудавшееся сохранение</translation>
+    </message>
 </context>
 <context>
     <name>TabToolBar</name>
