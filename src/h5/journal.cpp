@@ -1875,7 +1875,8 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         sync_data(journal_fd_, journal_);
     } catch (...) {
         // The records still undo the commit: they are put back, to reach the disk before the next write.
-        // A failed sync may have written the header over them, on a file as this commit wrote it.
+        // A failed sync may have written the header over them, on a file as this commit wrote it (a
+        // refused write of it wrote none: it is one short write at the journal's start).
         header_on_disk_ = false;
         failed_save_may_stand_ = header_written;
         try {

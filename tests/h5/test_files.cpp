@@ -1096,21 +1096,22 @@ TEST(File, ARevertStoppedAtAnyWriteAfterTwoFailedSavesLeavesTheLastSaveForTheNex
     }
 }
 
-// How many syncs of the journal a flush of what `change` writes makes, on a file as OpenFile has it.
-int journal_syncs_of_a_flush(const std::function<void(h5::File&)>& change)
+// How many writes or syncs (`io`) of the journal a flush of what `change` writes makes, on a file as
+// OpenFile has it: the last is of the next header.
+int journal_ios_of_a_flush(const std::function<void(h5::File&)>& change, h5::JournaledFile::Io io)
 {
     OpenFile open;
     const std::string journal = open.journal();
     change(open.file);
-    int syncs = 0;
-    h5::JournaledFile::set_fault([&](const std::string& at, h5::JournaledFile::Io io) {
-        syncs += at == journal && io == h5::JournaledFile::Io::SYNC;
+    int count = 0;
+    h5::JournaledFile::set_fault([&](const std::string& at, h5::JournaledFile::Io made) {
+        count += at == journal && made == io;
         return 0;
     });
     open.file.flush();
     h5::JournaledFile::set_fault({});
     open.file.close();
-    return syncs;
+    return count;
 }
 
 // Fault: a revert stopped before it had put its journal on disk said the file was closed "as it was
@@ -1123,7 +1124,7 @@ int journal_syncs_of_a_flush(const std::function<void(h5::File&)>& change)
 // the flush tried.
 TEST(File, ARevertOrACloseThatStopsSaysWhatEveryCrashStateOpensAsRevertWordsFault)
 {
-    enum class Save { NONE, NEXT_HEADER, FILE_SYNC, THEN_JOURNAL_WRITE, THEN_FILE_SYNC };
+    enum class Save { NONE, NEXT_HEADER, HEADER_WRITE, FILE_SYNC, THEN_JOURNAL_WRITE, THEN_FILE_SYNC };
     enum class Fault { JOURNAL_WRITE, JOURNAL_SYNC, NEXT_HEADER, FILE_WRITE, FILE_SYNC };
     const struct {
         const char* name;
@@ -1142,6 +1143,8 @@ TEST(File, ARevertOrACloseThatStopsSaysWhatEveryCrashStateOpensAsRevertWordsFaul
          Fault::FILE_SYNC, false},
         {"the file's second sync fails, then the revert's first write back", Save::FILE_SYNC, false, Fault::FILE_WRITE,
          false},
+        {"the next header's write fails, then the revert's journal write", Save::HEADER_WRITE, false,
+         Fault::JOURNAL_WRITE, false},
         {"the next header's sync fails, a second flush's journal write, then the revert's journal sync",
          Save::THEN_JOURNAL_WRITE, false, Fault::JOURNAL_SYNC, true},
         {"the next header's sync fails, a second flush's sync of the file, then the revert's first write back",
@@ -1164,10 +1167,12 @@ TEST(File, ARevertOrACloseThatStopsSaysWhatEveryCrashStateOpensAsRevertWordsFaul
         file.root().create_dataset("a", h5::Type::FLOAT64, {40000}).write(std::vector<double>(40000, 1.5));
         file.flush();
     };
-    const int header_sync = journal_syncs_of_a_flush([&](h5::File& file) {
+    const auto saved_and_changed = [&](h5::File& file) {
         saved_state(file);
         change(file);
-    });
+    };
+    const int header_write = journal_ios_of_a_flush(saved_and_changed, h5::JournaledFile::Io::WRITE);
+    const int header_sync = journal_ios_of_a_flush(saved_and_changed, h5::JournaledFile::Io::SYNC);
     const std::string saved = "a=60000.000000 saved ";
     const std::string tried = "a=100000.000000 b=140000.000000 saved ";
     for (const auto& c : cases) {
@@ -1186,11 +1191,14 @@ TEST(File, ARevertOrACloseThatStopsSaysWhatEveryCrashStateOpensAsRevertWordsFaul
         if (c.save != Save::NONE) {
             if (c.save == Save::FILE_SYNC)
                 disk.fail_sync(2, native);
+            else if (c.save == Save::HEADER_WRITE)
+                disk.fail_write(header_write, open.journal());
             else
                 disk.fail_sync(header_sync, open.journal());
             EXPECT_THROW(open.file.flush(), h5::Error);
+            disk.fail_write(0);
             disk.fail_sync(0);
-            EXPECT_EQ(open.file.failed_save_may_stand(), c.save != Save::FILE_SYNC);
+            EXPECT_EQ(open.file.failed_save_may_stand(), c.save != Save::FILE_SYNC && c.save != Save::HEADER_WRITE);
         }
         if (c.save == Save::THEN_JOURNAL_WRITE || c.save == Save::THEN_FILE_SYNC) {
             open.file.root().create_dataset("c", h5::Type::FLOAT64, {40000}).write(std::vector<double>(40000, 4.5));
