@@ -170,6 +170,13 @@
             <numerusform>The database %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload %1 before using the collector</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n measurement(s) in the project file with the whole download or not at all: its save failed and could not be taken back</source>
+        <translation>
+            <numerusform>%n measurement in the project file with the whole download or not at all: its save failed and could not be taken back</numerusform>
+            <numerusform>%n measurements in the project file with the whole download or not at all: its save failed and could not be taken back</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tervalis::SavedSetTabContent</name>

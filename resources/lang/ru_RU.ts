@@ -2679,6 +2679,18 @@
         <source>cannot keep the changes of &quot;%1&quot; since its last save: memory failed to hold one of them while the file could not take them; the file holds its last save</source>
         <translation>не удаётся сохранить изменения «%1» после его последнего сохранения: памяти не хватило, чтобы удержать одно из них, пока файл не мог их принять; файл хранит своё последнее сохранение</translation>
     </message>
+    <message>
+        <source>cannot close &quot;%1&quot;: its last changes were not saved, and its next open finds either its last save or the whole of a later save that failed: %2</source>
+        <translation>не удаётся закрыть «%1»: последние изменения не сохранены, и при следующем открытии в нём окажется либо его последнее сохранение, либо целиком более позднее неудавшееся сохранение: %2</translation>
+    </message>
+    <message>
+        <source>cannot undo the changes of &quot;%1&quot;: %2; it was closed, and its next open finds either its last save or the whole of a later save that failed</source>
+        <translation>не удаётся отменить изменения «%1»: %2; он закрыт, и при следующем открытии в нём окажется либо его последнее сохранение, либо целиком более позднее неудавшееся сохранение</translation>
+    </message>
+    <message>
+        <source>cannot keep the changes of &quot;%1&quot; since its last save: memory failed to hold one of them while the file could not take them; its next open finds either its last save or the whole of a later save that failed</source>
+        <translation>не удаётся сохранить изменения «%1» после его последнего сохранения: памяти не хватило, чтобы удержать одно из них, пока файл не мог их принять; при следующем открытии в нём окажется либо его последнее сохранение, либо целиком более позднее неудавшееся сохранение</translation>
+    </message>
 </context>
 <context>
     <name>TabToolBar</name>
@@ -3906,6 +3918,14 @@
         <source>Analytics</source>
         <translation>Аналитика</translation>
     </message>
+    <message>
+        <source>Its last changes were not saved. Its journal stays beside it: opened again with its journal, where it can be written, the project is either as at its last complete save or with the whole of a later save that failed.</source>
+        <translation>Последние изменения не сохранены. Рядом с файлом остаётся его журнал: если открыть проект снова вместе с журналом там, где в него можно писать, он окажется либо таким, как при последнем завершённом сохранении, либо целиком с более поздним неудавшимся сохранением.</translation>
+    </message>
+    <message>
+        <source>The changes made since its medium failed cannot be kept, nor saved to another file. The file opens either as the project was last saved or with the whole of a later save that failed.</source>
+        <translation>Изменения, сделанные с тех пор, как его носитель отказал, сохранить нельзя — ни в нём, ни в другом файле. Файл откроется либо с проектом таким, каким он был сохранён в последний раз, либо целиком с более поздним неудавшимся сохранением.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::MarkerEditDialog</name>
@@ -4606,6 +4626,22 @@
         <source>the collector&apos;s list of locks on its way to its name (%1)</source>
         <translation>список блокировок прибора, ещё не поставленный под своё имя (%1)</translation>
     </message>
+    <message>
+        <source>The project could not go back to its save before the download and was closed: its file opens either as it was before the download or with the whole download, and the measurements stay on the collector</source>
+        <translation>Проект не удалось вернуть к сохранению перед чтением данных, и он закрыт: его файл откроется либо таким, каким был до чтения данных, либо со всеми прочитанными данными, а измерения остаются в приборе</translation>
+    </message>
+    <message>
+        <source>Nothing of the download was saved: the project could not go back to its save before the download and was closed, its file opens as it was before the download, and the measurements stay on the collector for a later download</source>
+        <translation>Ничего из прочитанного не сохранено: проект не удалось вернуть к сохранению перед чтением данных, и он закрыт, его файл откроется таким, каким был до чтения данных, а измерения остаются в приборе и будут загружены при следующем чтении</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) in the project file with the whole download or not at all: its save failed and could not be taken back</source>
+        <translation>
+            <numerusform>%n измерение окажется в файле проекта вместе со всеми прочитанными данными или не окажется вовсе: сохранение не удалось, и его не удалось отменить</numerusform>
+            <numerusform>%n измерения окажутся в файле проекта вместе со всеми прочитанными данными или не окажутся вовсе: сохранение не удалось, и его не удалось отменить</numerusform>
+            <numerusform>%n измерений окажутся в файле проекта вместе со всеми прочитанными данными или не окажутся вовсе: сохранение не удалось, и его не удалось отменить</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tervalis::PlotStyleDialog</name>
@@ -4920,6 +4956,14 @@
     <message>
         <source>The project file %1 could not be written, and memory failed to hold the changes waiting for it: the changes since its medium failed cannot be kept, and the file holds its last save</source>
         <translation>Не удалось записать файл проекта %1, а памяти не хватило, чтобы удержать ожидающие записи изменения: изменения, сделанные с тех пор, как его носитель отказал, сохранить нельзя, а файл хранит своё последнее сохранение</translation>
+    </message>
+    <message>
+        <source>The project file %1 could not be written, and memory failed to hold the changes waiting for it: the changes since its medium failed cannot be kept, and the file opens either as last saved or with the whole of a later save that failed</source>
+        <translation>Не удалось записать файл проекта %1, а памяти не хватило, чтобы удержать ожидающие записи изменения: изменения, сделанные с тех пор, как его носитель отказал, сохранить нельзя, а файл откроется либо таким, каким был сохранён в последний раз, либо целиком с более поздним неудавшимся сохранением</translation>
+    </message>
+    <message>
+        <source>The project could not go back to its last save and was closed; it opens either as it was last saved or with the whole of the edit whose save failed</source>
+        <translation>Проект не удалось вернуть к последнему сохранению, и он закрыт; он откроется либо таким, каким был сохранён в последний раз, либо целиком с правкой, сохранение которой не удалось</translation>
     </message>
 </context>
 <context>

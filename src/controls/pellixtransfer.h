@@ -70,7 +70,7 @@ struct DownloadResult {
     int not_in_project = 0;          // under a database, unit, point or capture specification the project lacks
     int unreadable_parent = 0;       // under a unit, point or capture specification that cannot be read
     int no_parent = 0;               // under a unit, point or capture specification the collector lacks
-    int not_saved = 0;               // stored, then taken out again: the save failed
+    int not_saved = 0;               // stored, then taken out again: the save failed (see log_counts)
     int not_reached = 0;             // the download stopped before them
 
     int accounted() const;
@@ -143,8 +143,9 @@ private:
     // The first line of a failed download: a project file that cannot be written names the
     // system's reason; nothing of the library's details.
     QString failure_text(const std::exception& e) const;
-    // stop_left: whether the collector holds what a stopped upload left.
-    void log_counts(const DownloadResult& result, bool stop_left) const;
+    // stop_left: whether the collector holds what a stopped upload left; may_be_saved: whether the
+    // project file may hold the measurements not saved, all of them (NotUndoneError).
+    void log_counts(const DownloadResult& result, bool stop_left, bool may_be_saved) const;
     // Logs, as errors, the records of zero bytes only that the files' last read left out, which
     // the upload did not write back (uploaded) or the download did not take up.
     void log_zero_records(const QList<const pellix::RecordFile*>& files, bool uploaded) const;

@@ -323,24 +323,28 @@ void ProjectControl::check_unsaved_memory()
 std::optional<QString> ProjectControl::write_failure_text(const std::exception& e) const
 {
     return write_failure_text(e, project_ ? QDir::toNativeSeparators(project_->file_path()) : QString(),
-                              project_ && project_->file_overwritten());
+                              project_ && project_->file_overwritten(), project_ && project_->failed_save_may_stand());
 }
 
 std::optional<QString> ProjectControl::write_failure_text(const std::exception& e, const QString& path,
-                                                          bool overwritten)
+                                                          bool overwritten, bool failed_save_may_stand)
 {
     if (const auto* not_saved = dynamic_cast<const NotSavedError*>(&e)) {
         try {
             std::rethrow_exception(not_saved->cause());
         } catch (const std::exception& cause) {
-            return write_failure_text(cause, path, overwritten);
+            return write_failure_text(cause, path, overwritten, failed_save_may_stand);
         } catch (...) {
             return std::nullopt;
         }
     }
     if (dynamic_cast<const h5::ChangesLostError*>(&e))
-        return tr("The project file %1 could not be written, and memory failed to hold the changes waiting for "
-                  "it: the changes since its medium failed cannot be kept, and the file holds its last save")
+        return (failed_save_may_stand
+                    ? tr("The project file %1 could not be written, and memory failed to hold the changes waiting "
+                         "for it: the changes since its medium failed cannot be kept, and the file opens either as "
+                         "last saved or with the whole of a later save that failed")
+                    : tr("The project file %1 could not be written, and memory failed to hold the changes waiting for "
+                         "it: the changes since its medium failed cannot be kept, and the file holds its last save"))
             .arg(path);
     if (const auto* write = dynamic_cast<const h5::WriteError*>(&e)) {
         if (write->disk_full())

@@ -74,6 +74,23 @@ private:
     std::exception_ptr cause_;
 };
 
+// What in_one_save_or_none throws when the project could not go back to the save before its act:
+// it was closed. Its file opens as that save, or, where edit_may_be_saved(), either so or with the
+// whole of what act did (its save failed only at its last step, and going back could not put the
+// journal that undoes it on disk first).
+class NotUndoneError : public Error {
+public:
+    NotUndoneError(const QString& message, bool edit_may_be_saved)
+        : Error(message), edit_may_be_saved_(edit_may_be_saved)
+    {
+    }
+    QString kind() const override { return QStringLiteral("NotUndoneError"); }
+    bool edit_may_be_saved() const { return edit_may_be_saved_; }
+
+private:
+    bool edit_may_be_saved_;
+};
+
 // Route connections to make: the capture specification and the order number of each.
 using RouteSteps = QList<std::pair<std::shared_ptr<BaseCaptureSpecification>, std::optional<int>>>;
 
@@ -148,9 +165,9 @@ public:
     // when it found none.
     std::optional<QString> open_notice() const;
     // The same for the project file at `path`, as shown (`overwritten`: another program wrote over
-    // it while open).
+    // it while open; `failed_save_may_stand`: as BaseProject::failed_save_may_stand()).
     static std::optional<QString> write_failure_text(const std::exception& e, const QString& path,
-                                                     bool overwritten = false);
+                                                     bool overwritten = false, bool failed_save_may_stand = false);
     // Holds saves to one: runs `act` with every save of its edits (save_changes) held back to one
     // at its end, so that the file takes them all at once and a program killed on the way leaves
     // it as it was before. Inside another hold it only runs act, whose saves that one makes. When
@@ -170,7 +187,8 @@ public:
     // created again). The failing save then passes on as a NotSavedError, after the undo. When act
     // throws, what it did is undone the same way and its error passes on, after the undo. Returns
     // whether what act did was kept. Should the project fail to go back to its save, it is closed
-    // (it opens as last saved), nullptr is announced and that error passes on; a project that
+    // (it opens as last saved, or, after a save that may stand, either so or with the whole of what
+    // act did), nullptr is announced and a NotUndoneError says which; a project that
     // refuses to go back (act deleted databases, units, points, capture specifications, diagrams,
     // fields, routes or route connections) keeps what act did, unsaved, and the refusal passes
     // on. It runs inside no other hold of the saves.

@@ -228,14 +228,20 @@ void ProjectControl::go_back_to_save(const QList<Announced>& announced,
     } catch (const std::exception& e) {
         if (project.is_open())
             throw;
-        // What is left of it is its file as last saved.
+        // What is left of it is its file as last saved, or as the edit's save left it where that may
+        // stand.
+        const bool either = project.failed_save_may_stand();
         log::exception(e, QCoreApplication::translate("Logging", "ProjectControl"));
         project_.reset();
         generate_models();
         emit project_changed_signal(nullptr);
-        throw Error(tr("The project could not go back to its last save and was closed; it opens as it was last "
-                       "saved") +
-                    QLatin1Char('\n') + QString::fromUtf8(e.what()));
+        throw NotUndoneError((either ? tr("The project could not go back to its last save and was closed; it opens "
+                                          "either as it was last saved or with the whole of the edit whose save "
+                                          "failed")
+                                     : tr("The project could not go back to its last save and was closed; it opens as "
+                                          "it was last saved")) +
+                                 QLatin1Char('\n') + QString::fromUtf8(e.what()),
+                             either);
     }
     forget_names();
     // The project is its file's last save again: nothing is left to save.

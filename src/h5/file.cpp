@@ -353,8 +353,10 @@ void File::close()
     detail::forget_closed_members();
     if (status < 0) {
         const std::string stack = detail::take_error_stack();
-        if (journal)
+        if (journal) {
             let_go_unclosed(*journal);
+            failed_save_may_stand_ = journal->failed_save_may_stand();
+        }
         throw Error(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot close \"%1\""), path_) +
                     (stack.empty() ? "" : "\n" + stack));
     }
@@ -369,6 +371,7 @@ void File::close()
         log::exception(e);
     }
     journal->set_closing(false);
+    failed_save_may_stand_ = journal->failed_save_may_stand();
     if (journal->lost())
         throw FileGoneError(
             storage_text(QT_TRANSLATE_NOOP("Storage", "cannot close \"%1\": %2; its last changes were not saved"),
@@ -384,9 +387,20 @@ void File::close()
         throw Error(message);
     };
     if (!journal->frozen().empty())
-        fail_closing(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot close \"%1\": its last changes were not saved, "
-                                                               "the next open rolls it back to its last save: %2"),
-                                  path_, journal->frozen()));
+        fail_closing(failed_save_may_stand_
+                         ? storage_text(QT_TRANSLATE_NOOP("Storage", "cannot close \"%1\": its last changes were not "
+                                                                     "saved, and its next open finds either its last "
+                                                                     "save or the whole of a later save that failed: %2"),
+                                        path_, journal->frozen())
+                         : storage_text(QT_TRANSLATE_NOOP("Storage", "cannot close \"%1\": its last changes were not "
+                                                                     "saved, the next open rolls it back to its last "
+                                                                     "save: %2"),
+                                        path_, journal->frozen()));
+}
+
+bool File::failed_save_may_stand() const
+{
+    return journal_ ? journal_->failed_save_may_stand() : failed_save_may_stand_;
 }
 
 bool File::lost() const
@@ -473,9 +487,12 @@ void File::revert()
     const detail::PlistId fapl = access_properties();
     detail::check(H5Pset_driver(fapl.get(), detail::journal_driver(), nullptr),
                   QT_TRANSLATE_NOOP("Storage", "cannot set the file driver"));
-    // What is left of the file then is its last flush: written no more, and closed with its journal.
+    // What is left of the file then is written no more, and closed with its journal: its last flush,
+    // or, where a flush that failed may stand and the way back could not put its journal on disk
+    // first, either.
     const auto give_up = [&](const std::string& reason) {
         journal->freeze(storage_text(QT_TRANSLATE_NOOP("Storage", "its changes could not be undone: %1"), reason));
+        failed_save_may_stand_ = journal->failed_save_may_stand();
         // Closed once at most: a close the library failed is never tried again.
         if (id_.valid()) {
             const hid_t id = id_.get();
@@ -487,9 +504,15 @@ void File::revert()
         journal_.reset();
         detail::forget_closed_members();
         let_go_unclosed(*journal);
-        throw Error(storage_text(
-            QT_TRANSLATE_NOOP("Storage", "cannot undo the changes of \"%1\": %2; it was closed as it was last saved"),
-            path_, reason));
+        throw Error(
+            failed_save_may_stand_
+                ? storage_text(QT_TRANSLATE_NOOP("Storage", "cannot undo the changes of \"%1\": %2; it was closed, and "
+                                                            "its next open finds either its last save or the whole of "
+                                                            "a later save that failed"),
+                               path_, reason)
+                : storage_text(QT_TRANSLATE_NOOP("Storage",
+                                                 "cannot undo the changes of \"%1\": %2; it was closed as it was last saved"),
+                               path_, reason));
     };
     // A file that cannot be written back is frozen by discard(), its journal kept.
     const bool frozen_before = !journal->frozen().empty();

@@ -51,27 +51,33 @@ public:
     // written no more (the journal froze it) fails every flush too, with the reason it was frozen
     // for, until it goes on in another one (move_to).
     void flush();
-    // Closing a closed file does nothing. A file whose last writes fail is closed all the same,
-    // as its last flush left it (the next open rolls it back there), and then this fails (with
-    // WriteError where the system refused them); so it does, with FileGoneError, for a file that
-    // its path no longer names, which is closed as it is. Where the library fails to write out what
+    // Closing a closed file does nothing. A file whose last writes fail is closed all the same, as
+    // its last flush left it (the next open rolls it back there, or, where a flush that failed may
+    // stand, finds either: failed_save_may_stand()), and then this fails (with WriteError where the
+    // system refused them); so it does, with FileGoneError, for a file that its path no longer
+    // names, which is closed as it is. Where the library fails to write out what
     // it holds, or to close the file, nothing it wrote since the last flush is committed; a file it
     // failed to close is never closed again (nor by the library at exit) and is let go of with its
     // journal, for the next open.
     void close();
-    // Closes the file, undoing every change since the last flush.
+    // Closes the file, undoing every change since the last flush (where that fails, as close() says).
     void abandon();
     // Undoes every change since the last flush and goes on from there: the library drops what it
     // holds and opens the file anew through the same journal, so that it keeps its lock and stays
     // the same file also once its path names another one or none. Every group, dataset and
     // attribute open in it is closed. Fails, changing nothing, for a file another handle of this
-    // process shares. When the file cannot be opened again it is closed as its last flush left it
-    // (written no more, the next open rolls it back there), and this fails.
+    // process shares. When the changes cannot be undone, or the file cannot be opened again, it is
+    // closed, written no more, and this fails: its next open rolls it back to its last flush, or,
+    // where a flush that failed may stand and the way back could not put its journal on disk, finds
+    // that one or the last flush (failed_save_may_stand(); the error says which).
     void revert();
 
     // Whether the path no longer names the open file: it was removed, renamed or replaced by
     // another file while open. Such a file is written no more, and its journal stays.
     bool lost() const;
+    // Whether the disk may hold a flush that failed since the last one, whole, for the next open to
+    // find in place of it (JournaledFile::failed_save_may_stand()); for a closed file, as it was left.
+    bool failed_save_may_stand() const;
     // Whether another program wrote over the open file (lost() found so): move_to then fails,
     // since what the library does not hold in memory reads as that program wrote it.
     bool overwritten() const;
@@ -89,8 +95,8 @@ public:
     // the file stays valid and reads and writes the new file, which has a journal of its own and
     // holds the state of a flush. The old file is released as its last flush left it, without a
     // journal (where it cannot be written back, its journal stays and its next open rolls it
-    // back). Fails, changing nothing, for a file shared with another File of this process or a
-    // target that is this file.
+    // back, or finds a flush that failed and may stand). Fails, changing nothing, for a file shared
+    // with another File of this process or a target that is this file.
     void move_to(const QString& target);
 
     Object dereference(const Reference& ref) const;
@@ -130,6 +136,8 @@ private:
     QString path_;
     Held journal_;
     Recovery recovery_;
+    // What failed_save_may_stand() said as the file was let go.
+    bool failed_save_may_stand_ = false;
 };
 
 // A failed open after the journal beside the file was applied or set aside (recovery() says

@@ -1030,6 +1030,8 @@ void JournaledFile::sync_journal()
         sync_folder(journal_, true);
     header_on_disk_ = true;
     journal_created_ = false;
+    // Over a later header a failed commit's sync may have put there.
+    failed_save_may_stand_ = false;
 }
 
 std::string JournaledFile::interval_header(std::uint64_t salt, std::uint64_t end, const std::string& stamp) const
@@ -1547,13 +1549,20 @@ void JournaledFile::end_holding()
 
 void JournaledFile::refuse_lost_changes() const
 {
-    if (memory_full_)
-        throw ChangesLostError(
-            storage_text(QT_TRANSLATE_NOOP("Storage", "cannot keep the changes of \"%1\" since its last save: memory "
-                                                      "failed to hold one of them while the file could not take them; "
-                                                      "the file holds its last save"),
-                         path_),
-            ENOMEM);
+    if (!memory_full_)
+        return;
+    throw ChangesLostError(
+        failed_save_may_stand_
+            ? storage_text(QT_TRANSLATE_NOOP("Storage", "cannot keep the changes of \"%1\" since its last save: memory "
+                                                        "failed to hold one of them while the file could not take "
+                                                        "them; its next open finds either its last save or the whole "
+                                                        "of a later save that failed"),
+                           path_)
+            : storage_text(QT_TRANSLATE_NOOP("Storage", "cannot keep the changes of \"%1\" since its last save: memory "
+                                                        "failed to hold one of them while the file could not take "
+                                                        "them; the file holds its last save"),
+                           path_),
+        ENOMEM);
 }
 
 void JournaledFile::check_held_memory()
@@ -1859,12 +1868,17 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     // header goes over this one's.
     const std::uint64_t salt = QRandomGenerator::global()->generate64();
     const std::string head = interval_header(salt, end, stamp);
+    bool header_written = false;
     try {
         write_all(journal_fd_, head.data(), head.size(), 0, journal_);
+        header_written = true;
         sync_data(journal_fd_, journal_);
     } catch (...) {
         // The records still undo the commit: they are put back, to reach the disk before the next write.
+        // A failed sync may have written the header over them, on a file as this commit wrote it (a
+        // refused write of it wrote none: it is one short write at the journal's start).
         header_on_disk_ = false;
+        failed_save_may_stand_ = header_written;
         try {
             write_all(journal_fd_, journal_copy_.data(), journal_copy_.size(), 0, journal_);
         } catch (const std::exception& e) {

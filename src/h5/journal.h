@@ -20,9 +20,11 @@
 // A commit appends the old contents of everything it is about to overwrite to the journal (what a
 // failed commit of the interval recorded is not recorded again), syncs it, writes in place, syncs
 // the file and empties the journal, synced too: the commit stands from then on, and fails, to be
-// undone by the records, when anything before fails. The next interval's header is on disk before
-// anything is written to the file in that interval; the first interval's is written only then, so
-// that opening a file and reading it writes nothing.
+// undone by the records, when anything before fails. One whose last sync fails may stand all the
+// same (that sync may have written the header): until the records are on disk again, which the
+// next commit and a way back see to first, the next open finds either. The next interval's header
+// is on disk before anything is written to the file in that interval; the first interval's is
+// written only then, so that opening a file and reading it writes nothing.
 //
 // Every commit ends the file with a stamp of its own: a random identity and the size the file reads
 // with, in the bytes after it (HDF5 reads a file only up to the end its superblock names, so other
@@ -172,6 +174,12 @@ public:
     // How many stamps that may be on disk it keeps from being written over: the last commit's, or the
     // one a failed commit put on disk after it; after a way back that failed, both.
     std::size_t stamps_kept() const { return stamps_.size(); }
+    // Whether the disk may hold a commit that failed, whole, for the next open to find in place of
+    // the last one: it failed only at the sync of the next interval's header, which may have written
+    // that header over the records that undo it, and nothing has put this interval's journal on disk
+    // since (the next commit and a way back do so first). A way back that stops before then leaves
+    // the file to the next open as the last commit or that one, never a mix of them.
+    bool failed_save_may_stand() const { return failed_save_may_stand_; }
 
     // Past the end the file reads as zeros. What memory holds (held writes, what was written at
     // once and not synced since) is read from there, never from the file.
@@ -360,6 +368,7 @@ private:
     std::uint64_t journal_size_ = 0;  // of this interval's journal, as last synced
     std::uint64_t header_bytes_ = 0;  // of this interval's journal; 0 until its header is written
     bool header_on_disk_ = false;     // this interval's header synced
+    bool failed_save_may_stand_ = false;  // a failed commit's next header may be on disk instead
     bool written_ = false;            // something was to be written to the file since it was opened
     bool journal_created_ = false;    // and its folder entry still to be synced
     // This interval's journal as written (header, records, notes), for undoing without reading it.

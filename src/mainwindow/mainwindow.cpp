@@ -283,15 +283,22 @@ void MainWindow::close_project_telling()
         log::exception(e, QCoreApplication::translate("Logging", "Close project"));
         // A lost file's user has been asked already.
         if (!lost) {
-            const std::optional<QString> reason = ProjectControl::write_failure_text(e, path);
+            // As the file was left: a save that failed may stand there.
+            const bool either = project->failed_save_may_stand();
+            const std::optional<QString> reason = ProjectControl::write_failure_text(e, path, false, either);
             prompts().warning(
                 this, tr("Project file closing error"),
                 reason.value_or(tr("The project file \"%1\" could not be written as it was closed").arg(path)) +
                     QStringLiteral(".\n\n") +
-                    (unsaved ? tr("Its last changes were not saved. Its journal stays beside it: opened again with its "
-                                  "journal, where it can be written, the project returns to its last complete save.")
-                             : tr("Nothing was lost: the project held no change that its file did not, and the file "
-                                  "holds its last save.")),
+                    (unsaved && either
+                         ? tr("Its last changes were not saved. Its journal stays beside it: opened again with its "
+                              "journal, where it can be written, the project is either as at its last complete save "
+                              "or with the whole of a later save that failed.")
+                     : unsaved ? tr("Its last changes were not saved. Its journal stays beside it: opened again with "
+                                    "its journal, where it can be written, the project returns to its last complete "
+                                    "save.")
+                               : tr("Nothing was lost: the project held no change that its file did not, and the file "
+                                    "holds its last save.")),
                 reason ? QString() : failure_details(e));
         }
     }
@@ -359,8 +366,12 @@ bool MainWindow::rescue_project(bool closing)
         prompts().warning(this, tr("Project not saved"),
                           tr("Memory failed to hold the changes that the project file could not take:\n%1").arg(file) +
                               QStringLiteral("\n\n") +
-                              tr("The changes made since its medium failed cannot be kept, nor saved to another file. "
-                                 "The file holds the project as it was last saved."));
+                              (project->failed_save_may_stand()
+                                   ? tr("The changes made since its medium failed cannot be kept, nor saved to another "
+                                        "file. The file opens either as the project was last saved or with the whole "
+                                        "of a later save that failed.")
+                                   : tr("The changes made since its medium failed cannot be kept, nor saved to another "
+                                        "file. The file holds the project as it was last saved.")));
         return false;
     }
     const QString what = lost ? tr("The project file was removed or replaced while open:\n%1").arg(file)

@@ -348,6 +348,62 @@ TEST_F(AllOrNothing, AProjectThatCannotGoBackIsClosedAndOpensAsSaved)
     EXPECT_EQ(saved_points(path()), QStringList{"p:s"});
 }
 
+// Fault: a project that could not go back after its edit's save failed at the sync of its journal's
+// next header said it opens as last saved, while that sync may have written the header over the
+// journal that undoes the save, on a file as the save wrote it: the next open found the edit. Where
+// going back stops before that journal is on disk, the words say either may open, and the file
+// opens as one of them, never a mix; where it stops after, as last saved.
+TEST_F(AllOrNothing, AProjectThatCannotGoBackSaysWhetherItsFileMayOpenWithTheEditRevertWordsFault)
+{
+    const QString as_saved =
+        QStringLiteral("The project could not go back to its last save and was closed; it opens as it was last saved");
+    const QString either = QStringLiteral("The project could not go back to its last save and was closed; it opens "
+                                          "either as it was last saved or with the whole of the edit whose save "
+                                          "failed");
+    const struct {
+        const char* name;
+        bool at_file_sync;  // else at the journal's next header
+        RevertFault then;
+        bool may_be_saved;
+        bool opens_with_edit;  // without a crash: the journal's header as the failed sync left it
+    } cases[] = {
+        {"the next header's sync, then the revert's journal write", false, RevertFault::JOURNAL_WRITE, true, true},
+        {"the next header's sync, then the revert's journal sync", false, RevertFault::JOURNAL_SYNC, true, false},
+        {"the next header's sync, then the revert's write back", false, RevertFault::FILE_WRITE, false, false},
+        {"the file's sync, then the revert's write back", true, RevertFault::FILE_WRITE, false, false},
+    };
+    const auto points = [&] {
+        QStringList names;
+        for (const auto& each : control().project()->databases_list()[0]->units_list()[0]->points_list())
+            names.append(each->name());
+        return names;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!control().project())
+            control().load_project(path());
+        const QStringList before_edit = points();
+        const auto at = control().project()->databases_list()[0]->units_list()[0];
+        const QString made = QStringLiteral("edit %1").arg(&c - cases);
+        try {
+            control().in_one_save_or_none([&] {
+                control().create_point(at, {.name = made});
+                h5::JournaledFile::set_fault(failing_save_then_revert(path(), c.at_file_sync, c.then));
+                return true;
+            });
+            ADD_FAILURE() << "the edit went through";
+        } catch (const NotUndoneError& e) {
+            EXPECT_EQ(e.edit_may_be_saved(), c.may_be_saved);
+            EXPECT_EQ(e.message().section(QLatin1Char('\n'), 0, 0), c.may_be_saved ? either : as_saved)
+                << e.message().toStdString();
+        }
+        h5::JournaledFile::set_fault({});
+        ASSERT_EQ(control().project(), nullptr);
+        control().load_project(path());
+        EXPECT_EQ(points(), c.opens_with_edit ? before_edit + QStringList{made} : before_edit);
+    }
+}
+
 // Fault: a re-rating taken back was announced again with the standings the undone edit had read,
 // so a view that takes them showed the statuses of an edit that is no longer there.
 TEST_F(AllOrNothing, AReratingTakenBackAnnouncesNoStandingsOfTheUndoneEdit)

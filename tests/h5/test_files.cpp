@@ -26,6 +26,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -1091,6 +1093,175 @@ TEST(File, ARevertStoppedAtAnyWriteAfterTwoFailedSavesLeavesTheLastSaveForTheNex
         if (!stopped)
             break;
         ASSERT_LT(failing, 100) << "the revert never ends";
+    }
+}
+
+// How many writes or syncs (`io`) of the journal a flush of what `change` writes makes, on a file as
+// OpenFile has it: the last is of the next header.
+int journal_ios_of_a_flush(const std::function<void(h5::File&)>& change, h5::JournaledFile::Io io)
+{
+    OpenFile open;
+    const std::string journal = open.journal();
+    change(open.file);
+    int count = 0;
+    h5::JournaledFile::set_fault([&](const std::string& at, h5::JournaledFile::Io made) {
+        count += at == journal && made == io;
+        return 0;
+    });
+    open.file.flush();
+    h5::JournaledFile::set_fault({});
+    open.file.close();
+    return count;
+}
+
+// Fault: a revert stopped before it had put its journal on disk said the file was closed "as it was
+// last saved", after a flush that failed at the sync of its journal's next header: that sync may
+// have written the header, over a file as the flush wrote it, and the next open found the flush
+// tried. So did a close whose commit stopped so ("the next open rolls it back to its last save").
+// Where a revert or a close stops before the journal that undoes the flush is on disk, it says
+// either may open; where it stops after, the last save. Every crash state of the disk then opens
+// as the words say, and so does the next open; where they say either, some crash state opens as
+// the flush tried.
+TEST(File, ARevertOrACloseThatStopsSaysWhatEveryCrashStateOpensAsRevertWordsFault)
+{
+    enum class Save { NONE, NEXT_HEADER, HEADER_WRITE, FILE_SYNC, THEN_JOURNAL_WRITE, THEN_FILE_SYNC };
+    enum class Fault { JOURNAL_WRITE, JOURNAL_SYNC, NEXT_HEADER, FILE_WRITE, FILE_SYNC };
+    const struct {
+        const char* name;
+        Save save;
+        bool closing;  // else a revert
+        Fault fault;   // of the revert or the close
+        bool either;
+    } cases[] = {
+        {"the next header's sync fails, then the revert's journal write", Save::NEXT_HEADER, false,
+         Fault::JOURNAL_WRITE, true},
+        {"the next header's sync fails, then the revert's journal sync", Save::NEXT_HEADER, false, Fault::JOURNAL_SYNC,
+         true},
+        {"the next header's sync fails, then the revert's first write back", Save::NEXT_HEADER, false,
+         Fault::FILE_WRITE, false},
+        {"the next header's sync fails, then the revert's sync of the file", Save::NEXT_HEADER, false,
+         Fault::FILE_SYNC, false},
+        {"the file's second sync fails, then the revert's first write back", Save::FILE_SYNC, false, Fault::FILE_WRITE,
+         false},
+        {"the next header's write fails, then the revert's journal write", Save::HEADER_WRITE, false,
+         Fault::JOURNAL_WRITE, false},
+        {"the next header's sync fails, a second flush's journal write, then the revert's journal sync",
+         Save::THEN_JOURNAL_WRITE, false, Fault::JOURNAL_SYNC, true},
+        {"the next header's sync fails, a second flush's sync of the file, then the revert's first write back",
+         Save::THEN_FILE_SYNC, false, Fault::FILE_WRITE, false},
+        {"the next header's sync fails, then the close's journal write", Save::NEXT_HEADER, true, Fault::JOURNAL_WRITE,
+         true},
+        {"the next header's sync fails, then the close's first sync of the file", Save::NEXT_HEADER, true,
+         Fault::FILE_SYNC, false},
+        {"the close's next header's sync fails", Save::NONE, true, Fault::NEXT_HEADER, true},
+    };
+    const QTemporaryDir scratch(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/words-XXXXXX")
+                                                                                   : QString());
+    const QString crashed = QDir(scratch.path()).filePath(QStringLiteral("crashed.tvp"));
+    const std::vector<std::string> datasets{"a", "b", "c"};
+    const auto change = [](h5::File& file) {
+        file.root().open_dataset("a").write(std::vector<double>(40000, 2.5));
+        file.root().create_dataset("b", h5::Type::FLOAT64, {40000}).write(std::vector<double>(40000, 3.5));
+    };
+    const auto saved_state = [](h5::File& file) {
+        file.root().create_dataset("a", h5::Type::FLOAT64, {40000}).write(std::vector<double>(40000, 1.5));
+        file.flush();
+    };
+    const auto saved_and_changed = [&](h5::File& file) {
+        saved_state(file);
+        change(file);
+    };
+    const int header_write = journal_ios_of_a_flush(saved_and_changed, h5::JournaledFile::Io::WRITE);
+    const int header_sync = journal_ios_of_a_flush(saved_and_changed, h5::JournaledFile::Io::SYNC);
+    const std::string saved = "a=60000.000000 saved ";
+    const std::string tried = "a=100000.000000 b=140000.000000 saved ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFile open;
+        const std::string native = QFile::encodeName(open.path).toStdString();
+        saved_state(open.file);
+        bool armed = false;
+        std::set<std::string> found;
+        std::optional<CrashDisk> crash_disk;
+        CrashDisk& disk = crash_disk.emplace(native, [&](const CrashDisk::State& state) {
+            if (armed)
+                found.insert(contents_at_crash(crashed, state, datasets));
+        });
+        change(open.file);
+        if (c.save != Save::NONE) {
+            if (c.save == Save::FILE_SYNC)
+                disk.fail_sync(2, native);
+            else if (c.save == Save::HEADER_WRITE)
+                disk.fail_write(header_write, open.journal());
+            else
+                disk.fail_sync(header_sync, open.journal());
+            EXPECT_THROW(open.file.flush(), h5::Error);
+            disk.fail_write(0);
+            disk.fail_sync(0);
+            EXPECT_EQ(open.file.failed_save_may_stand(), c.save != Save::FILE_SYNC && c.save != Save::HEADER_WRITE);
+        }
+        if (c.save == Save::THEN_JOURNAL_WRITE || c.save == Save::THEN_FILE_SYNC) {
+            open.file.root().create_dataset("c", h5::Type::FLOAT64, {40000}).write(std::vector<double>(40000, 4.5));
+            if (c.save == Save::THEN_JOURNAL_WRITE)
+                disk.fail_write(1, open.journal());
+            else
+                disk.fail_sync(1, native);
+            EXPECT_THROW(open.file.flush(), h5::Error);
+            disk.fail_write(0);
+            disk.fail_sync(0);
+        }
+        switch (c.fault) {
+        case Fault::JOURNAL_WRITE:
+            disk.fail_write(1, open.journal());
+            break;
+        case Fault::JOURNAL_SYNC:
+            disk.fail_sync(1, open.journal());
+            break;
+        case Fault::NEXT_HEADER:
+            disk.fail_sync(header_sync, open.journal());
+            break;
+        case Fault::FILE_WRITE:
+            disk.fail_write(1, native);
+            break;
+        case Fault::FILE_SYNC:
+            disk.fail_sync(1, native);
+            break;
+        }
+        std::string words;
+        try {
+            if (c.closing)
+                open.file.close();
+            else
+                open.file.revert();
+        } catch (const h5::Error& e) {
+            words = e.what();
+        }
+        disk.fail_write(0);
+        disk.fail_sync(0);
+        ASSERT_FALSE(words.empty()) << "it did not stop";
+        EXPECT_FALSE(open.file.is_open());
+        const std::string either = "its next open finds either its last save or the whole of a later save that failed";
+        const std::string as_saved =
+            c.closing ? "the next open rolls it back to its last save" : "it was closed as it was last saved";
+        EXPECT_NE(words.find(c.either ? either : as_saved), std::string::npos) << words;
+        EXPECT_EQ(open.file.failed_save_may_stand(), c.either);
+        armed = true;
+        disk.set_context(1);
+        disk.crash_now();
+        const std::set<std::string> allowed = c.either ? std::set{saved, tried} : std::set{saved};
+        for (const std::string& state : found)
+            EXPECT_TRUE(allowed.count(state) != 0) << state;
+        EXPECT_TRUE(found.count(saved) != 0);
+        if (c.either) {
+            EXPECT_TRUE(found.count(tried) != 0) << "the words say the flush tried may open where none does";
+        }
+        crash_disk.reset();
+        h5::File again = h5::File::open(open.path);
+        std::string reopened;
+        for (const std::string& name : again.root().member_names())
+            reopened += name + " ";
+        again.close();
+        EXPECT_TRUE(reopened == "a saved " || (c.either && reopened == "a b saved ")) << reopened;
     }
 }
 

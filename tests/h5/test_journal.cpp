@@ -1563,7 +1563,9 @@ TEST_F(JournalTest, APowerCutDuringARollbackOrADiscardLeavesTheLastSaveOrAFileTh
 // syncs in turn, once or twice, then a revert failing at each of its own syncs or writes in turn, on
 // a disk where a failed sync wrote any part of what it was given: every crash state opens as the
 // last save or a save tried, those only until the revert is done, and the file is never taken for
-// another program's.
+// another program's. Fault: a revert stopped before its journal was on disk said the file was left
+// as last saved, while the disk could hold the save tried. After the failed save and after a revert
+// that stopped, the file says a failed save may stand exactly where some crash state opens as one.
 TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirstAndKeepsEveryStampRevertFault)
 {
     const CrashScratch scratch;
@@ -1595,13 +1597,23 @@ TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirs
             QFile::remove(QString::fromStdString(scratch.journal));
             put_stamped(path, before);
             std::set<std::string> tried;  // while any may stand
+            bool tried_found = false;
             CrashDisk disk(path, [&](const CrashDisk::State& state) {
                 const Reopened reopened = reopen(scratch.crashed, state);
                 if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
                     faults.add(name + ": its own journal was set aside");
                 else if (reopened.found != before && tried.count(reopened.found) == 0)
                     faults.add(name + ": " + difference(reopened.found, before));
+                tried_found = tried_found || (reopened.found != before && tried.count(reopened.found) != 0);
             });
+            // Whether a crash now may leave a failed save standing is what the file says of it.
+            std::uint64_t context = 1000;
+            const auto expect_may_stand_as_found = [&](const JournaledFile& open, const char* when) {
+                tried_found = false;
+                disk.set_context(++context);
+                disk.crash_now();
+                EXPECT_EQ(open.failed_save_may_stand(), tried_found) << when;
+            };
             auto file = JournaledFile::open(path);
             std::string model;
             for (int n = 0; n < saves; ++n) {
@@ -1629,8 +1641,9 @@ TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirs
             }
             if (saved)
                 break;
+            expect_may_stand_as_found(*file, "after the failed save");
             if (writes)
-                disk.fail_write(reverting, path);
+                disk.fail_write(reverting);
             else
                 disk.fail_sync(reverting);
             file->discard();
@@ -1643,10 +1656,16 @@ TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirs
             EXPECT_FALSE(file->overwritten_by_another());
             if (!stopped) {
                 EXPECT_EQ(difference(logical(*file), before), "");
+                EXPECT_FALSE(file->failed_save_may_stand());
                 tried.clear();
                 disk.set_context(100);
+                disk.crash_now();
+            } else {
+                // Stopped, it leaves the last save alone unless a failed one may stand.
+                if (!file->failed_save_may_stand())
+                    tried.clear();
+                expect_may_stand_as_found(*file, "after the revert stopped");
             }
-            disk.crash_now();
             checked += disk.checked();
             file->close();
             file.reset();
@@ -2839,20 +2858,35 @@ TEST_F(JournalTest, TheBoundIsReadAgainAsTheProcessGrowsThoughWhatIsHeldDoesNot)
 // dropped, what was held before stays whole (in memory, not only in the pages of the file: the save
 // failed at its first write, or at its sync), and the check says that the changes cannot be kept;
 // every save and copy fails so until the changes are discarded, and from there the file is saved.
+// Fault: where the save had failed at the sync of its journal's next header, which may stand, the
+// changes memory failed to hold said the file held its last save.
 TEST_F(JournalTest, AWriteMemoryFailsToHoldIsHeldInWhatWasKeptAsideOrTheChangesAreSaidLost)
 {
     const std::string before(9000, 'm');
+    enum class Failing { FILE_WRITE, FILE_SYNC, NEXT_HEADER };
     for (const bool keeps_failing : {false, true})
-    for (const JournaledFile::Io failing : {JournaledFile::Io::WRITE, JournaledFile::Io::SYNC}) {
+    for (const Failing failing : {Failing::FILE_WRITE, Failing::FILE_SYNC, Failing::NEXT_HEADER}) {
         SCOPED_TRACE(std::string(keeps_failing ? "memory keeps failing" : "memory fails once") + ", the save failed at " +
-                     (failing == JournaledFile::Io::WRITE ? "its first write" : "its sync"));
+                     (failing == Failing::FILE_WRITE  ? "its first write"
+                      : failing == Failing::FILE_SYNC ? "its sync"
+                                                      : "its next header's sync"));
         QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
         put_stamped(path, before);
         auto file = JournaledFile::open(path);
         file->write(100, 10, "held first");
-        fail({failing}, EIO);
+        if (failing == Failing::NEXT_HEADER) {
+            // The journal's sync once the file is written in place and synced, both times.
+            int file_syncs = 0;
+            JournaledFile::set_fault([&, file_path = path](const std::string& at, JournaledFile::Io io) {
+                file_syncs += at == file_path && io == JournaledFile::Io::SYNC;
+                return file_syncs >= 2 && at != file_path && io == JournaledFile::Io::SYNC ? EIO : 0;
+            });
+        } else {
+            fail({failing == Failing::FILE_WRITE ? JournaledFile::Io::WRITE : JournaledFile::Io::SYNC}, EIO);
+        }
         EXPECT_THROW(file->commit(), h5::Error);  // held from now on
         JournaledFile::set_fault({});
+        EXPECT_EQ(file->failed_save_may_stand(), failing == Failing::NEXT_HEADER);
         std::string wanted = before;
         wanted.replace(100, 10, "held first");
         int failures = 0;
@@ -2873,6 +2907,14 @@ TEST_F(JournalTest, AWriteMemoryFailsToHoldIsHeldInWhatWasKeptAsideOrTheChangesA
                                                                 : "the changes it has not taken fill the memory held for them"),
                       std::string::npos)
                 << e.what();
+            if (keeps_failing) {
+                EXPECT_NE(std::string(e.what()).find(failing == Failing::NEXT_HEADER
+                                                         ? "; its next open finds either its last save or the whole "
+                                                           "of a later save that failed"
+                                                         : "; the file holds its last save"),
+                          std::string::npos)
+                    << e.what();
+            }
         }
         const std::string copy = path + ".copy";
         const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

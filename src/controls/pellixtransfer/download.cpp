@@ -427,6 +427,9 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
     bool cancelled = false;
     bool walked = false;
     bool undone = false;
+    // The project could not go back and was closed; its file may hold the whole download.
+    bool closed = false;
+    bool may_be_saved = false;
     try {
         count_outside_the_trees(handler, result);
         // One save for all, and nothing kept when it fails: a download that stops on the way, or
@@ -447,6 +450,10 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
     } catch (const NotSavedError&) {
         save_failure = std::current_exception();
         undone = true;
+    } catch (const NotUndoneError& e) {
+        save_failure = std::current_exception();
+        closed = true;
+        may_be_saved = e.edit_may_be_saved();
     } catch (...) {
         save_failure = std::current_exception();
     }
@@ -483,6 +490,16 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
             log(tr("Nothing of the download was saved: the project and its file are as they were before it, and the "
                    "measurements stay on the collector for a later download"),
                 true);
+        else if (closed && may_be_saved)
+            log(tr("The project could not go back to its save before the download and was closed: its file opens "
+                   "either as it was before the download or with the whole download, and the measurements stay on "
+                   "the collector"),
+                true);
+        else if (closed)
+            log(tr("Nothing of the download was saved: the project could not go back to its save before the download "
+                   "and was closed, its file opens as it was before the download, and the measurements stay on the "
+                   "collector for a later download"),
+                true);
         else
             log(tr("Nothing of the download was saved: the project is as it was before it"), true);
         result.outcome = DownloadOutcome::FAILED;
@@ -497,7 +514,7 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
     if (result.not_reached != 0 && result.outcome == DownloadOutcome::COMPLETED)
         log::error(QCoreApplication::translate("Logging", "The download's counts miss %1 measurement records")
                        .arg(result.not_reached));
-    log_counts(result, handler.holds_stopped_write());
+    log_counts(result, handler.holds_stopped_write(), may_be_saved);
     log_zero_records({&handler.data_info, &handler.scalar_data, &handler.array_data}, false);
     return result;
 }
@@ -509,7 +526,7 @@ QString PellixTransfer::failure_text(const std::exception& e) const
     return tr("Data loading failed") + QLatin1Char(' ') + first_line(e);
 }
 
-void PellixTransfer::log_counts(const DownloadResult& r, bool stop_left) const
+void PellixTransfer::log_counts(const DownloadResult& r, bool stop_left, bool may_be_saved) const
 {
     log(tr("Measurement records on the collector: %1").arg(r.records));
     log(tr("Stored: %1, already in the project: %2, duplicate on the collector: %3, corrupted: %4")
@@ -543,7 +560,11 @@ void PellixTransfer::log_counts(const DownloadResult& r, bool stop_left) const
                         "hold",
                         nullptr, r.no_parent),
          true},
-        {r.not_saved, tr("%n measurement(s) not downloaded: the project could not be saved", nullptr, r.not_saved),
+        {r.not_saved,
+         may_be_saved ? tr("%n measurement(s) in the project file with the whole download or not at all: its save "
+                           "failed and could not be taken back",
+                           nullptr, r.not_saved)
+                      : tr("%n measurement(s) not downloaded: the project could not be saved", nullptr, r.not_saved),
          true},
         {r.not_reached, tr("%n measurement(s) not downloaded: the download stopped before them", nullptr, r.not_reached),
          true},

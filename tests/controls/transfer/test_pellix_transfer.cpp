@@ -2003,6 +2003,56 @@ TEST_F(PellixDownloadTest, AProjectThatCannotBeSavedBeforeTheDownloadGetsNothing
     EXPECT_EQ(download().stored, 3);
 }
 
+// Fault: a download whose save failed and whose project could not go back said nothing of the
+// file it was closed with (or that the project was as before it), though the save may have failed
+// at the sync of its journal's next header and going back stopped before the journal that undoes it
+// was on disk: then the file opens with the whole download. The log says which, and the file opens
+// so: as before the download, or, where it says either, with all of it (nothing synced the journal
+// after the header the failed sync left).
+TEST_F(PellixDownloadTest, ADownloadWhoseProjectCouldNotGoBackSaysHowItsFileOpensRevertWordsFault)
+{
+    const QString as_before = QStringLiteral(
+        "E Nothing of the download was saved: the project could not go back to its save before the download and was "
+        "closed, its file opens as it was before the download, and the measurements stay on the collector for a "
+        "later download");
+    const QString either = QStringLiteral(
+        "E The project could not go back to its save before the download and was closed: its file opens either as it "
+        "was before the download or with the whole download, and the measurements stay on the collector");
+    const QString not_downloaded = QStringLiteral("E 3 measurement(s) not downloaded: the project could not be saved");
+    const QString maybe = QStringLiteral("E 3 measurement(s) in the project file with the whole download or not at "
+                                         "all: its save failed and could not be taken back");
+    const struct {
+        const char* name;
+        bool at_file_sync;  // else at the journal's next header
+        RevertFault then;
+        bool either;
+        int opened;  // measurements the file opens with, without a crash
+    } cases[] = {
+        {"the file's sync, then the revert's write back", true, RevertFault::FILE_WRITE, false, 0},
+        {"the next header's sync, then the revert's write back", false, RevertFault::FILE_WRITE, false, 0},
+        {"the next header's sync, then the revert's journal sync", false, RevertFault::JOURNAL_SYNC, true, 0},
+        // Last: the next one would find the download in the project.
+        {"the next header's sync, then the revert's journal write", false, RevertFault::JOURNAL_WRITE, true, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h5::JournaledFile::set_fault(failing_save_then_revert(path(), c.at_file_sync, c.then));
+        const DownloadResult result = download();
+        h5::JournaledFile::set_fault({});
+        EXPECT_EQ(result.outcome, DownloadOutcome::FAILED);
+        EXPECT_EQ(result.stored, 0);
+        EXPECT_EQ(result.not_saved, 3);
+        EXPECT_TRUE(lines.contains(c.either ? either : as_before)) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains(c.either ? maybe : not_downloaded)) << lines.join('\n').toStdString();
+        EXPECT_FALSE(lines.contains(QString::fromLatin1(undone_line)));
+        expect_plain_lines();
+        ASSERT_EQ(control().project(), nullptr);
+        control().load_project(path());
+        find_specs();
+        EXPECT_EQ(keys(0).size() + keys(1).size() + keys(2).size(), c.opened);
+    }
+}
+
 TEST_F(PellixTransferTest, DownloadFromACollectorWithoutProjectDatabasesGoesFromZeroToHundred)
 {
     collector::write_settings(folder.path());

@@ -282,12 +282,18 @@ public:
     // Whether memory failed to hold a change its file could not take: the changes since the last
     // save can then be kept nowhere, not in another file either, until revert_to_saved().
     virtual bool unsaved_changes_lost() const { return false; }
+    // Whether the file may open as a save that failed since the last one, whole, in place of that
+    // one: the failed save was written whole and only the last step of its journal failed, and
+    // nothing has put the journal that undoes it on disk since (a save or a revert does so first).
+    // Answered also once the project was closed, for the file as it was left.
+    virtual bool failed_save_may_stand() const { return false; }
     // What opening the file found of an unfinished save.
     virtual OpenRecovery open_recovery() const { return {}; }
     // Writes the project as it is now, every change not yet saved included, to a new file at
     // `file` (replacing one there) and goes on there: the objects stay and their changes go to the
     // new file, whose path file_path() gives from then on. The old file is left as its last save
-    // left it. On failure the project goes on in its old file.
+    // left it (where a save that failed may stand there and going back fails, its next open finds
+    // either). On failure the project goes on in its old file.
     virtual void move_to(const QString& file)
     {
         throw Error(QCoreApplication::translate("Storage", "The project cannot be saved to \"%1\"").arg(file));
@@ -297,7 +303,8 @@ public:
     // objects made since, the outermost of them (a run of siblings at a time, a parent's runs before
     // its children's); they stay in their parents' lists, unusable, until drop_unsaved() takes them
     // out. Fails, changing nothing, when an object was deleted since the last save. When the project
-    // cannot go on from its saved file, it is closed (its file as last saved) and this fails.
+    // cannot go on from its saved file, it is closed and this fails: its file opens as last saved, or,
+    // where failed_save_may_stand() says so, either so or as the save that failed.
     virtual QList<UnsavedChildren> revert_to_saved()
     {
         throw Error(QCoreApplication::translate("Storage", "The project cannot go back to its last save"));

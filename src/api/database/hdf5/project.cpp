@@ -134,6 +134,11 @@ bool Project::file_overwritten() const
     return h5_file_.overwritten();
 }
 
+bool Project::failed_save_may_stand() const
+{
+    return h5_file_.failed_save_may_stand();
+}
+
 void Project::check_unsaved_memory() const
 {
     h5_file_.check_held_memory();

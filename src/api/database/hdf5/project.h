@@ -69,6 +69,7 @@ public:
     void save() override;
     bool file_lost() const override;
     bool file_overwritten() const override;
+    bool failed_save_may_stand() const override;
     void check_unsaved_memory() const override;
     bool unsaved_changes_lost() const override;
     OpenRecovery open_recovery() const override;
