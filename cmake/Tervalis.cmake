@@ -12,9 +12,12 @@ function(tervalis_add_test)
   endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPENDS} GTest::gtest GTest::gmock Qt6::Test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Listed when the tests run, not right after linking: a link's output may still be held open for
+  # writing by a process another build job forked, and running it then fails ("Text file busy").
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # tervalis_add_bench(NAME <name> DEPENDS <targets...> SOURCES <files...>)
