@@ -1135,6 +1135,23 @@ TEST_F(JournalTest, ASaveAfterAFailedOneThatCutTheFileEndsItWhereItsHeaderSaysSh
     EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
+// Saves the file, which is reported done, then checks its crash states (in a context of their own):
+// the disk is the save byte for byte, and the file closed reads as it. The crash states checked in all.
+std::size_t the_disk_is_the_save(CrashDisk& disk, JournaledFile& file, const std::string& path,
+                                 SavedOrTried& versions, std::uint64_t context)
+{
+    file.commit();
+    versions.done();
+    disk.set_context(context);
+    disk.crash_now();
+    EXPECT_EQ(difference(as_read(disk.lasting_file()), versions.last), "") << "on disk";
+    EXPECT_EQ(difference(disk.lasting_file(), contents(path)), "") << "the disk is the save";
+    const std::size_t checked = disk.checked();
+    file.close();
+    EXPECT_EQ(difference(file_as_read(path), versions.last), "");
+    return checked;
+}
+
 // Fault: a save that failed, the size set back into the last save with a little written there, a
 // second save whose sync right after its cut failed, then a revert: the revert wrote the records
 // back over the cut and synced them, but kept the note of that cut, so a write just past the end
@@ -1186,15 +1203,7 @@ TEST_F(JournalTest, ARevertAfterACutWhoseSyncFailedEndsTheCutsNoteAndKeepsTheLas
         EXPECT_EQ(difference(logical(*file), model), "") << "after the write past the end";
         versions.tried = true;
         disk.set_context(3);
-        file->commit();
-        versions.done();
-        disk.set_context(4);
-        disk.crash_now();
-        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
-        EXPECT_EQ(difference(disk.lasting_file(), contents(path)), "") << "the disk is the save";
-        checked += disk.checked();
-        file->close();
-        EXPECT_EQ(difference(file_as_read(path), model), "");
+        checked += the_disk_is_the_save(disk, *file, path, versions, 4);
     }
     std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
     EXPECT_EQ(faults.bad, 0u) << faults.text();
@@ -3238,15 +3247,7 @@ TEST_F(JournalTest, ASaveWritesOnlyWhatDiffersAndAfterAFailedOneAllItTriedAgain)
             EXPECT_EQ(difference(logical(*file), model), "") << "after the failed save";
             disk.set_context(2);
         }
-        file->commit();
-        versions.done();
-        disk.set_context(3);
-        disk.crash_now();
-        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
-        EXPECT_EQ(difference(disk.lasting_file(), contents(path)), "") << "the disk is the save";
-        checked += disk.checked();
-        file->close();
-        EXPECT_EQ(difference(file_as_read(path), model), "");
+        checked += the_disk_is_the_save(disk, *file, path, versions, 3);
     }
     std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
     EXPECT_EQ(faults.bad, 0u) << faults.text();
