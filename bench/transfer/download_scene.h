@@ -80,10 +80,18 @@ inline void take_measurements(const QString& folder, const BaseDatabase& databas
     testing::collector::add_measurements(folder, records);
 }
 
-// per_spec overall levels stored under each capture specification of the database, an hour apart
-// from 1 March 2021, as a project holds what earlier downloads brought; saved.
-inline void hold_measurements(const BaseDatabase& database, int per_spec)
+// per_spec measurements stored under each capture specification of the database, an hour apart
+// from 1 March 2021, as a project holds what earlier downloads brought: overall levels, or with
+// lines > 0 spectra of that many lines; saved.
+inline void hold_measurements(const BaseDatabase& database, int per_spec, int lines = 0)
 {
+    std::optional<DataArray> array;
+    if (lines > 0) {
+        array.emplace();
+        array->real.resize(std::size_t(lines));
+        for (int k = 0; k < lines; ++k)
+            array->real[std::size_t(k)] = 0.001 * (k % 97);
+    }
     BaseProject& project = *project_control().project();
     const QDateTime first(QDate(2021, 3, 1), QTime(8, 0));
     for (const auto& unit : database.units_list())
@@ -94,7 +102,7 @@ inline void hold_measurements(const BaseDatabase& database, int per_spec)
                     options.id = 10000 + m;
                     options.datetime = first.addSecs(qint64(m) * 3600);
                     options.capt_type = spec->capt_type();
-                    project.create_data(spec, ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0}, std::nullopt, options);
+                    project.create_data(spec, ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0}, array, options);
                 }
     project_control().save_changes();
 }

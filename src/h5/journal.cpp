@@ -157,6 +157,38 @@ void overlay(const Pieces& pieces, std::uint64_t offset, std::size_t count, unsi
     }
 }
 
+// Where `now` differs from `old`, of the same length: the runs [from, to) of offsets, each from its
+// first differing byte to its last; runs less than a block of equal bytes apart are one.
+std::vector<std::pair<std::size_t, std::size_t>> differing_runs(std::string_view old, const unsigned char* now)
+{
+    constexpr std::size_t block = 64;
+    const auto* was = reinterpret_cast<const unsigned char*>(old.data());
+    const std::size_t count = old.size();
+    const auto equal_block = [&](std::size_t at) {
+        return std::memcmp(was + at, now + at, std::min(block, count - at)) == 0;
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    std::size_t at = 0;
+    while (at < count) {
+        if (equal_block(at)) {
+            at += block;
+            continue;
+        }
+        std::size_t from = at;
+        while (was[from] == now[from])
+            ++from;
+        std::size_t stop = std::min(count, at + block);
+        while (stop < count && !equal_block(stop))
+            stop = std::min(count, stop + block);
+        std::size_t to = stop;
+        while (was[to - 1] == now[to - 1])
+            --to;
+        runs.emplace_back(from, to);
+        at = stop;
+    }
+    return runs;
+}
+
 // The unit in which the system caches a file, and lets go of it.
 std::uint64_t page_size()
 {
@@ -1699,29 +1731,55 @@ std::uint64_t JournaledFile::stamp_place() const
 void JournaledFile::commit_held()
 {
     header_to_disk();
+    figures_seen.largest_commit = std::max(figures_seen.largest_commit, held_bytes_ + (base_ - cut_));
+
     // The old contents of everything the commit changes below the last commit's end: the held
     // writes, and all from the lowest truncation on (what it cut, the stamp and what lies before it).
     // (Only those that begin below the cut: what is held past the end, however much, costs nothing here.)
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
-    for (auto it = held_.begin(); it != held_.end() && it->first < cut_; ++it)
-        ranges.emplace_back(it->first, std::min<std::uint64_t>(it->first + it->second.size(), cut_));
-    if (cut_ < end_)
-        ranges.emplace_back(cut_, end_);
-    figures_seen.largest_commit = std::max(figures_seen.largest_commit, held_bytes_ + (base_ - cut_));
-
     // Each range once an interval: where no attempt recorded it, nothing was written over it yet.
     std::string records;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> pieces;
     std::string old;
-    for (const auto& [offset, end] : ranges) {
+    const auto read_old = [&](std::uint64_t from, std::uint64_t to) {
+        old.resize(static_cast<std::size_t>(to - from));
+        if (read_some(fd_, old.data(), old.size(), from, path_) != old.size())
+            throw Error(storage_text(
+                QT_TRANSLATE_NOOP("Storage", "cannot read \"%1\": it is shorter than at its last save"), path_));
+    };
+    const auto record = [&](std::uint64_t from, std::uint64_t to, std::string_view bytes) {
+        records += journal::record(salt_, from, bytes);
+        pieces.emplace_back(from, to);
+    };
+    // Of a held write, only the runs that differ from the file are recorded and written in place
+    // where the disk holds what the file reads; the rest (`same`) it holds already. Below the last
+    // commit's end only a commit writes, and that one synced what it wrote. A failed attempt may have
+    // left its writes off the disk while the file reads them (a failed sync marks its pages clean),
+    // or on it in part: what it wrote is recorded, and written again whole; and once anything failed
+    // (holding_), every held byte is recorded and written.
+    const bool reads_as_on_disk = !holding_;
+    Spans same;
+    for (auto it = held_.begin(); it != held_.end() && it->first < cut_; ++it) {
+        const std::uint64_t offset = it->first;
+        const std::uint64_t end = std::min<std::uint64_t>(offset + it->second.size(), cut_);
         for (const auto& [from, to] : outside(recorded_, offset, end)) {
-            old.resize(static_cast<std::size_t>(to - from));
-            if (read_some(fd_, old.data(), old.size(), from, path_) != old.size())
-                throw Error(storage_text(
-                    QT_TRANSLATE_NOOP("Storage", "cannot read \"%1\": it is shorter than at its last save"),
-                    path_));
-            records += journal::record(salt_, from, old);
-            pieces.emplace_back(from, to);
+            read_old(from, to);
+            if (!reads_as_on_disk) {
+                record(from, to, old);
+                continue;
+            }
+            std::uint64_t at = from;
+            for (const auto& [a, b] : differing_runs(old, it->second.data() + (from - offset))) {
+                add_span(same, at, from + a);
+                record(from + a, from + b, std::string_view(old).substr(a, b - a));
+                at = from + b;
+            }
+            add_span(same, at, to);
+        }
+    }
+    if (cut_ < end_) {
+        for (const auto& [from, to] : outside(recorded_, cut_, end_)) {
+            read_old(from, to);
+            record(from, to, old);
         }
     }
     // And where this attempt's stamp goes, before anything is written in place.
@@ -1746,7 +1804,7 @@ void JournaledFile::commit_held()
 
     bool stamped = false;
     try {
-        write_in_place(place, stamp, stamped);
+        write_in_place(place, stamp, same, stamped);
     } catch (...) {
         // Written in place in part, maybe: nothing is written to the file until the next commit.
         // Until its stamp is on disk this attempt wrote over none of the stamps kept, and keeps
@@ -1759,7 +1817,8 @@ void JournaledFile::commit_held()
     }
 }
 
-void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp, bool& stamped)
+void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp, const Spans& same,
+                                   bool& stamped)
 {
     Spans kept;  // the stamps that may be on disk
     for (const auto& [at, bytes] : stamps_)
@@ -1803,7 +1862,8 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     for (const auto& [offset, bytes] : held_) {
         add_span(written, offset, offset + bytes.size());
         for (const auto& [from, to] : outside(kept, offset, offset + bytes.size()))
-            put(bytes.data() + (from - offset), from, to);
+            for (const auto& [a, b] : outside(same, from, to))
+                put(bytes.data() + (a - offset), a, b);
     }
     // What reads as zeros there: what a truncation cut and nothing wrote again, and the file's own
     // bytes past what it reads them to.

@@ -317,9 +317,10 @@ private:
     void commit_held();
     // Whether the held writes leave the file as it is.
     bool unchanged() const;
-    // Writes the held changes and the stamp at `place` in place, then makes the commit stand. Where
-    // it fails, `stamped` tells whether the stamp was synced by then.
-    void write_in_place(std::uint64_t place, const std::string& stamp, bool& stamped);
+    // Writes the held changes (but for `same`, which the file holds already) and the stamp at
+    // `place` in place, then makes the commit stand. Where it fails, `stamped` tells whether the
+    // stamp was synced by then.
+    void write_in_place(std::uint64_t place, const std::string& stamp, const Spans& same, bool& stamped);
     // Where a new stamp goes: the first place from the size the file reads with that leaves every
     // stamp that may be on disk whole.
     std::uint64_t stamp_place() const;

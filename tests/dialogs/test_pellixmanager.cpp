@@ -603,6 +603,7 @@ TEST_F(PellixManagerTransferTest, LocksTheProjectsFullDiskRefusesAreSaidOnceAndT
     ASSERT_TRUE(QFile::copy(path(), moved));
     control().load_project(moved);
     ASSERT_TRUE(disk.fill_until(0));
+    h5::JournaledFile::set_fault(collector::refused_for_room(moved));
     {
         const auto d = dialog(seams());
         const int before = d->log_list->count();
@@ -614,6 +615,7 @@ TEST_F(PellixManagerTransferTest, LocksTheProjectsFullDiskRefusesAreSaidOnceAndT
         EXPECT_EQ(d->device_handler->pending_locks().size(), 1);
     }
     ASSERT_TRUE(QFile::remove(QDir(disk.path()).filePath(QStringLiteral("filler"))));
+    h5::JournaledFile::set_fault({});
     {
         const auto d = dialog(seams());
         EXPECT_TRUE(log_of(*d).contains(

@@ -1135,6 +1135,23 @@ TEST_F(JournalTest, ASaveAfterAFailedOneThatCutTheFileEndsItWhereItsHeaderSaysSh
     EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
+// Saves the file, which is reported done, then checks its crash states (in a context of their own):
+// the disk is the save byte for byte, and the file closed reads as it. The crash states checked in all.
+std::size_t the_disk_is_the_save(CrashDisk& disk, JournaledFile& file, const std::string& path,
+                                 SavedOrTried& versions, std::uint64_t context)
+{
+    file.commit();
+    versions.done();
+    disk.set_context(context);
+    disk.crash_now();
+    EXPECT_EQ(difference(as_read(disk.lasting_file()), versions.last), "") << "on disk";
+    EXPECT_EQ(difference(disk.lasting_file(), contents(path)), "") << "the disk is the save";
+    const std::size_t checked = disk.checked();
+    file.close();
+    EXPECT_EQ(difference(file_as_read(path), versions.last), "");
+    return checked;
+}
+
 // Fault: a save that failed, the size set back into the last save with a little written there, a
 // second save whose sync right after its cut failed, then a revert: the revert wrote the records
 // back over the cut and synced them, but kept the note of that cut, so a write just past the end
@@ -1186,15 +1203,7 @@ TEST_F(JournalTest, ARevertAfterACutWhoseSyncFailedEndsTheCutsNoteAndKeepsTheLas
         EXPECT_EQ(difference(logical(*file), model), "") << "after the write past the end";
         versions.tried = true;
         disk.set_context(3);
-        file->commit();
-        versions.done();
-        disk.set_context(4);
-        disk.crash_now();
-        EXPECT_EQ(difference(as_read(disk.lasting_file()), model), "") << "on disk";
-        EXPECT_EQ(difference(disk.lasting_file(), contents(path)), "") << "the disk is the save";
-        checked += disk.checked();
-        file->close();
-        EXPECT_EQ(difference(file_as_read(path), model), "");
+        checked += the_disk_is_the_save(disk, *file, path, versions, 4);
     }
     std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
     EXPECT_EQ(faults.bad, 0u) << faults.text();
@@ -3203,6 +3212,87 @@ TEST_F(JournalTest, FailingCommitsRecordEachRangeOnceAnInterval)
         JournaledFile::open(path)->close();
         EXPECT_EQ(difference(file_as_read(path), wanted), "");
     }
+}
+
+// A save records and writes in place only the bytes of its held writes that differ from the file
+// where the disk holds what the file reads there; after a failed save, whose writes a failed sync
+// may have left off the disk though the file reads them, the next one writes them all again. The
+// held write changes three short runs of 12,000 bytes, over page and sector edges; the save fails
+// at the file's first sync (its pages kept, or let go), at its first write, or not at all, and is
+// then tried again: every crash leaves the last save or the one tried, and the disk after the save
+// reported done is that save.
+TEST_F(JournalTest, ASaveWritesOnlyWhatDiffersAndAfterAFailedOneAllItTriedAgain)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before = patterned(20000);
+    constexpr std::uint64_t from = 2000;
+    std::string held = before.substr(from, 12000);
+    const std::vector<std::pair<std::size_t, std::size_t>> changed = {{0, 3}, {8192 - 2 - from, 5}, {11990, 10}};
+    for (const auto& [at, length] : changed)
+        for (std::size_t i = at; i < at + length; ++i)
+            held[i] = char(held[i] ^ 0x5a);
+    const struct {
+        const char* name;
+        JournaledFile::Io fails;  // SYNC or WRITE; READ for none
+        bool evicting;
+    } cases[] = {{"a save", JournaledFile::Io::READ, false},
+                 {"a save after one whose sync failed", JournaledFile::Io::SYNC, false},
+                 {"a save after one whose sync failed and let its pages go", JournaledFile::Io::SYNC, true},
+                 {"a save after one whose write failed", JournaledFile::Io::WRITE, false}};
+    std::size_t checked = 0;
+    Faults faults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(scratch.journal));
+        put_stamped(path, before);
+        std::string model = before;
+        model.replace(from, held.size(), held);
+        SavedOrTried versions{before, model};
+        // The bytes written in place below the file's end and to its journal, by the first save.
+        std::uint64_t in_place = 0;
+        std::uint64_t journaled = 0;
+        {
+            auto file = JournaledFile::open(path);
+            JournaledFile::set_observer([&](const std::string& at, JournaledFile::Io io, std::uint64_t offset,
+                                            std::string_view bytes) {
+                if (io == JournaledFile::Io::WRITE && at == path && offset < before.size())
+                    in_place += std::min<std::uint64_t>(bytes.size(), before.size() - offset);
+                if (io == JournaledFile::Io::WRITE && at == scratch.journal)
+                    journaled += bytes.size();
+            });
+            file->write(from, held.size(), held.data());
+            file->commit();
+            JournaledFile::set_observer({});
+            file->close();
+        }
+        if (c.fails == JournaledFile::Io::READ) {
+            EXPECT_LE(in_place, 64u * changed.size()) << "written in place";
+            EXPECT_LT(journaled, 1000u) << "journaled";
+        }
+        put_stamped(path, before);
+        CrashDisk disk(path, versions.check(scratch.crashed, c.name, faults));
+        disk.evict_failed_pages(c.evicting);
+        auto file = JournaledFile::open(path);
+        file->write(from, held.size(), held.data());
+        versions.tried = true;
+        disk.set_context(1);
+        if (c.fails == JournaledFile::Io::SYNC)
+            disk.fail_sync(1, path);
+        else if (c.fails == JournaledFile::Io::WRITE)
+            disk.fail_write(1, path);
+        if (c.fails != JournaledFile::Io::READ) {
+            EXPECT_THROW(file->commit(), h5::Error);
+            disk.fail_sync(0);
+            disk.fail_write(0);
+            EXPECT_EQ(difference(logical(*file), model), "") << "after the failed save";
+            disk.set_context(2);
+        }
+        checked += the_disk_is_the_save(disk, *file, path, versions, 3);
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
 // How a medium fails each save while the journal beside the file can still be written: at the file's

@@ -1379,6 +1379,7 @@ TEST_F(PellixTransferTest, LocksTheFullProjectDiskRefusesStayWithTheCollectorAnd
         QTemporaryDir collector_folder;
         collector::write_settings(collector_folder.path());
         ASSERT_TRUE(volume.fill_until(0));
+        h5::JournaledFile::set_fault(collector::refused_for_room(moved));
 
         std::optional<RussianTranslation> translation;
         if (russian) {
@@ -1416,6 +1417,7 @@ TEST_F(PellixTransferTest, LocksTheFullProjectDiskRefusesStayWithTheCollectorAnd
 
         // With room again, the next reading locks them for good and the collector's list goes.
         ASSERT_TRUE(QFile::remove(QDir(volume.path()).filePath(QStringLiteral("filler"))));
+        h5::JournaledFile::set_fault({});
         PellixHandler again(collector_folder.path());
         again.load_database();
         QStringList said_again;
