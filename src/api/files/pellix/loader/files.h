@@ -70,11 +70,7 @@ struct KeptBytes {
 
 // The header ids of the record that kept bytes hold, read as the plain numbers they are,
 // whatever in the record failed to decode; none for a tail.
-struct KeptIds {
-    std::uint64_t glid = 0;
-    std::uint16_t id = 0;
-    std::array<std::uint16_t, 5> parentid{};
-};
+using KeptIds = RecordIds;
 std::optional<KeptIds> kept_ids(const KeptBytes& kept);
 
 // The databases (glids) of the records of record_bytes each that one of before and after holds

@@ -111,8 +111,10 @@ size_t qHash(const Place& place, size_t seed = 0)
     return size_t(h ^ (h >> 31));
 }
 
-// The place a record's first parent ids give, with its own id after them when own is set.
-Place place_of(const header_struct& header, std::size_t parents, bool own)
+// The place a record's first parent ids give, with its own id after them when own is set; of a
+// header or of the RecordIds of one.
+template <class Ids>
+Place place_of(const Ids& header, std::size_t parents, bool own)
 {
     Place place{header.glid, {}};
     std::copy_n(header.parentid.begin(), parents, place.ids.begin());
@@ -160,9 +162,22 @@ private:
     std::vector<std::optional<Place>> m_first_at;  // the place of each entry first linked there
 };
 
-bool same_parent_ids(const header_struct& a, const header_struct& b)
+bool same_parent_ids(const RecordIds& a, const RecordIds& b)
 {
-    return a.glid == b.glid && std::memcmp(a.parentid.data(), b.parentid.data(), sizeof a.parentid) == 0;
+    return a.glid == b.glid && a.parentid == b.parentid;
+}
+
+// The ids a child is linked by, as its header gives them, without decoding what its file left
+// undecoded.
+template <class C>
+RecordIds link_ids(const C& child)
+{
+    if constexpr (requires { child.record_ids(); }) {
+        return child.record_ids();
+    } else {
+        const header_struct& header = child.header();
+        return {header.glid, header.id, header.parentid};
+    }
 }
 
 // Links each child to the parent found at the place its parent ids give, appending it to the
@@ -176,13 +191,13 @@ void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P
     std::vector<qsizetype> parent_of(std::size_t(children.size()), -1);
     std::vector<qsizetype> count(std::size_t(parent_entries.size()));
     // Consecutive records mostly share their glid and parent ids, and so their parent.
-    const header_struct* last = nullptr;
+    std::optional<RecordIds> last;
     qsizetype parent = -1;
     for (qsizetype i = 0; i < children.size(); ++i) {
-        const header_struct& header = std::as_const(*children[i]).header();
-        if (!last || !same_parent_ids(header, *last))
-            parent = parents.find(place_of(header, depth, false), parent + 1);
-        last = &header;
+        const RecordIds ids = link_ids(std::as_const(*children[i]));
+        if (!last || !same_parent_ids(ids, *last))
+            parent = parents.find(place_of(ids, depth, false), parent + 1);
+        last = ids;
         if (parent >= 0) {
             parent_of[std::size_t(i)] = parent;
             ++count[std::size_t(parent)];
