@@ -43,15 +43,24 @@ std::optional<QFileInfo> find_file_info(const QString& folder, const QString& na
 
 namespace detail {
 
-FolderListing::FolderListing(const QString& folder) : m_files(listed_files(folder)) {}
+FolderListing::FolderListing(const QString& folder) : m_files(listed_files(folder))
+{
+    m_names.reserve(m_files.size());
+    for (const QFileInfo& file : m_files)
+        m_names.append(file.fileName());
+}
 
 std::optional<QFileInfo> FolderListing::find(const QString& name) const
 {
-    for (const QFileInfo& file : m_files) {
-        if (file.fileName() == name && file.isFile())
-            return file;
+    for (qsizetype i = 0; i < m_files.size(); ++i) {
+        if (m_names[i] == name && m_files[i].isFile())
+            return m_files[i];
     }
-    return first_ignoring_case(m_files, name);
+    for (qsizetype i = 0; i < m_files.size(); ++i) {
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return m_files[i];
+    }
+    return std::nullopt;
 }
 
 }  // namespace detail

@@ -50,9 +50,12 @@ class FolderListing {
 public:
     explicit FolderListing(const QString& folder);
     std::optional<QFileInfo> find(const QString& name) const;
+    // The names of the files, in the order listed.
+    const QStringList& names() const { return m_names; }
 
 private:
     QFileInfoList m_files;
+    QStringList m_names;
 };
 
 }  // namespace detail

@@ -1,5 +1,6 @@
 #include "api/files/pellix/loader/handler.h"
 
+#include "api/files/pellix/loader/locks.h"
 #include "api/files/pellix/loader/stoppedwrite.h"
 #include "utils/log.h"
 
@@ -268,6 +269,8 @@ void PellixHandler::load_database()
     m_marks_alone = false;
     m_pending_locks.clear();
     databases.clear();
+    // The folder is listed once for all its files.
+    std::optional<detail::FolderListing> listing(std::in_place, m_folder_path);
     if (m_identity) {
         // The files uploads replace; the records of all but the settings file name their database.
         const QList<const RecordFile*> uploaded = uploaded_files();
@@ -282,23 +285,28 @@ void PellixHandler::load_database()
                 };
             kinds.append(kind);
         }
-        const QStringList left = stopped_write_files();
+        const QStringList left = listed_leftovers(*listing);
         // Marks, and copies on their way back, beside whole files: no work was done.
         const bool marks_alone = std::any_of(left.begin(), left.end(), is_mark_name) &&
                                  std::all_of(left.begin(), left.end(), [](const QString& name) {
                                      return is_mark_name(name) || detail::is_back_name(name);
                                  });
-        try {
-            m_stopped_write_note = finish_stopped_write(m_folder_path, kinds, m_seams, m_database_names);
-            m_marks_alone = marks_alone && m_stopped_write_note && m_stopped_write_note->end == StoppedWriteEnd::FINISHED;
-        } catch (const FileError& e) {
-            log::warning(e.message());
-            m_stopped_write_note = StoppedWriteNote{};
-            m_stopped_write_note->line = e.message();
-            m_stopped_write_note->end = StoppedWriteEnd::INTERRUPTED;
+        // What finish_stopped_write ends changes the folder, which is then listed anew.
+        if (!left.isEmpty()) {
+            try {
+                m_stopped_write_note = finish_stopped_write(m_folder_path, kinds, m_seams, m_database_names);
+                m_marks_alone =
+                    marks_alone && m_stopped_write_note && m_stopped_write_note->end == StoppedWriteEnd::FINISHED;
+            } catch (const FileError& e) {
+                log::warning(e.message());
+                m_stopped_write_note = StoppedWriteNote{};
+                m_stopped_write_note->line = e.message();
+                m_stopped_write_note->end = StoppedWriteEnd::INTERRUPTED;
+            }
+            listing.emplace(m_folder_path);
         }
         try {
-            m_pending_locks = noted_locks(m_folder_path, m_seams);
+            m_pending_locks = detail::read_noted_locks(m_folder_path, *listing, m_seams);
         } catch (const FileError& e) {
             log::warning(e.message());
         }
@@ -310,10 +318,8 @@ void PellixHandler::load_database()
                 m_pending_locks.append(finished);
         }
     }
-    // The folder is listed once for all its files.
-    const detail::FolderListing listing(m_folder_path);
     for (RecordFile* file : files())
-        file->load_bytes(file->read_bytes(listing.find(file->file_name())));
+        file->load_bytes(file->read_bytes(listing->find(file->file_name())));
 
     // Measurements and what they hold are linked by place; the levels above them are indexed.
     detail::IndexFinder index(global_settings.record_count() + user_settings.record_count() + units.record_count() +
@@ -556,7 +562,12 @@ bool PellixHandler::holds_stopped_write() const
 
 QStringList PellixHandler::stopped_write_files() const
 {
-    return pellix::stopped_write_files(m_folder_path, record_names());
+    return listed_leftovers(detail::FolderListing(m_folder_path));
+}
+
+QStringList PellixHandler::listed_leftovers(const detail::FolderListing& listing) const
+{
+    return pellix::stopped_write_files(listing, record_names());
 }
 
 std::optional<QString> PellixHandler::save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written,
