@@ -1,7 +1,5 @@
 #include "api/files/pellix/loader/entries.h"
 
-#include <QtEndian>
-
 namespace tervalis::pellix {
 namespace {
 
@@ -15,18 +13,6 @@ QList<std::shared_ptr<Entry>> joined(const Lists&... lists)
 }
 
 }  // namespace
-
-RecordIds ids_in(QByteArrayView bytes)
-{
-    Q_ASSERT(bytes.size() >= detail::first_parent_offset + 10);
-    const auto* at = reinterpret_cast<const uchar*>(bytes.data());
-    RecordIds ids;
-    ids.id = qFromLittleEndian<std::uint16_t>(at + detail::id_offset);
-    ids.glid = qFromLittleEndian<std::uint64_t>(at + detail::glid_offset);
-    for (std::size_t i = 0; i < ids.parentid.size(); ++i)
-        ids.parentid[i] = qFromLittleEndian<std::uint16_t>(at + detail::first_parent_offset + 2 * qsizetype(i));
-    return ids;
-}
 
 std::optional<description::StatusInfo> Entry::status_info() const
 {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -37,8 +38,22 @@ inline constexpr qsizetype first_parent_offset = 24;
 }  // namespace detail
 
 // The ids of the record at the start of bytes, read as the plain numbers they are, as its header
-// decodes them. bytes hold at least the ids.
-RecordIds ids_in(QByteArrayView bytes);
+// decodes them, into ids. bytes hold at least the ids.
+inline void read_ids(QByteArrayView bytes, RecordIds& ids)
+{
+    Q_ASSERT(bytes.size() >= detail::first_parent_offset + 10);
+    const auto* at = reinterpret_cast<const uchar*>(bytes.data());
+    ids.id = qFromLittleEndian<std::uint16_t>(at + detail::id_offset);
+    ids.glid = qFromLittleEndian<std::uint64_t>(at + detail::glid_offset);
+    qFromLittleEndian<std::uint16_t>(at + detail::first_parent_offset, qsizetype(ids.parentid.size()),
+                                     ids.parentid.data());
+}
+inline RecordIds ids_in(QByteArrayView bytes)
+{
+    RecordIds ids;
+    read_ids(bytes, ids);
+    return ids;
+}
 
 // Made, the class of the entries the file itself makes, is E unless given.
 template <class E, class Made = E>
@@ -220,11 +235,11 @@ public:
 
     header_struct& header() override { return whole().header; }
     const header_struct& header() const override { return m_record ? m_record->header : head().header; }
-    // The ids header() gives, read from the record's bytes while nothing of it is decoded.
+    // The ids header() gives, as the record's bytes hold them while nothing of it is decoded.
     RecordIds record_ids() const
     {
         if (!is_decoded())
-            return ids_in(original());
+            return m_ids;
         const header_struct& h = header();
         return {h.glid, h.id, h.parentid};
     }
@@ -256,6 +271,8 @@ protected:
     void parse_record(QByteArrayView bytes) override
     {
         check_record<Head>(bytes);
+        // Taken while the bytes are at hand: linking the entries reads them again.
+        read_ids(bytes, m_ids);
         m_head.reset();
         m_record.reset();
     }
@@ -291,6 +308,7 @@ private:
 
     mutable std::unique_ptr<Head> m_head;
     mutable std::unique_ptr<R> m_record;
+    RecordIds m_ids;  // of the bytes read
 };
 
 // The heads of the records read in part: each layout's leading fields.

@@ -50,8 +50,6 @@ class FolderListing {
 public:
     explicit FolderListing(const QString& folder);
     std::optional<QFileInfo> find(const QString& name) const;
-    // The names of the files, in the order listed.
-    const QStringList& names() const { return m_names; }
 
 private:
     QFileInfoList m_files;
@@ -156,6 +154,7 @@ public:
     static constexpr bool names_database = !std::is_same_v<E, GlobalSettingsEntry>;
     using record_type = typename E::record_type;
     static constexpr qsizetype record_bytes = qsizetype(record_size<record_type>());
+    static constexpr qsizetype prefetch_distance = 8;
 
     // The file named file_name in folder_path, or default_name when file_name is empty.
     // Nothing is read.
@@ -214,6 +213,10 @@ protected:
         qsizetype offset = 0;
         for (; bytes->size() - offset >= record_bytes; offset += record_bytes) {
             const QByteArrayView record = QByteArrayView(*bytes).sliced(offset, record_bytes);
+            if (const qsizetype ahead = offset + prefetch_distance * record_bytes; ahead < bytes->size()) {
+                __builtin_prefetch(bytes->constData() + ahead);
+                __builtin_prefetch(bytes->constData() + std::min(ahead + 63, bytes->size() - 1));
+            }
             if (is_zeros(record)) {
                 ++zeros;
                 continue;

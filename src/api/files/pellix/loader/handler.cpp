@@ -163,10 +163,18 @@ private:
     std::vector<std::optional<Place>> m_first_at;  // the place of each entry first linked there
 };
 
-bool same_parent_ids(const RecordIds& a, const RecordIds& b)
-{
-    return a.glid == b.glid && a.parentid == b.parentid;
-}
+// A record's glid and parent ids as plain numbers, which the linking loop compares in registers.
+struct ParentKey {
+    std::uint64_t glid = 0;
+    std::uint64_t first = 0;  // the first four parent ids
+    std::uint16_t last = 0;
+
+    explicit ParentKey(const RecordIds& ids) : glid(ids.glid), last(ids.parentid[4])
+    {
+        std::memcpy(&first, ids.parentid.data(), sizeof first);
+    }
+    friend bool operator==(const ParentKey&, const ParentKey&) = default;
+};
 
 // The ids a child is linked by, as its header gives them, without decoding what its file left
 // undecoded.
@@ -181,6 +189,21 @@ RecordIds link_ids(const C& child)
     }
 }
 
+// How many entries ahead of its turn an entry is asked for.
+constexpr qsizetype entries_ahead = 8;
+
+// Asks for the memory of the entry at in list ahead of its use: the many entries of a large file
+// have left the caches by the time they are linked.
+template <class C>
+void fetch_ahead(const QList<std::shared_ptr<C>>& list, qsizetype at)
+{
+    if (at < list.size()) {
+        const char* entry = reinterpret_cast<const char*>(list[at].get());
+        __builtin_prefetch(entry);
+        __builtin_prefetch(entry + sizeof(C) - 1);
+    }
+}
+
 // Links each child to the parent found at the place its parent ids give, appending it to the
 // parent's list member; each list grows once, and the children are written into it in place.
 // The children linked are handed to linked.
@@ -192,13 +215,15 @@ void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P
     std::vector<qsizetype> parent_of(std::size_t(children.size()), -1);
     std::vector<qsizetype> count(std::size_t(parent_entries.size()));
     // Consecutive records mostly share their glid and parent ids, and so their parent.
-    std::optional<RecordIds> last;
+    std::optional<ParentKey> last;
     qsizetype parent = -1;
     for (qsizetype i = 0; i < children.size(); ++i) {
+        fetch_ahead(children, i + entries_ahead);
         const RecordIds ids = link_ids(std::as_const(*children[i]));
-        if (!last || !same_parent_ids(ids, *last))
+        const ParentKey key(ids);
+        if (!last || !(key == *last))
             parent = parents.find(place_of(ids, depth, false), parent + 1);
-        last = ids;
+        last = key;
         if (parent >= 0) {
             parent_of[std::size_t(i)] = parent;
             ++count[std::size_t(parent)];
@@ -217,6 +242,7 @@ void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P
         }
     }
     for (qsizetype i = 0; i < children.size(); ++i) {
+        fetch_ahead(children, i + entries_ahead);
         if (const qsizetype j = parent_of[std::size_t(i)]; j >= 0) {
             *next[std::size_t(j)]++ = children[i];
             children[i]->set_parent(parent_entries[j]);

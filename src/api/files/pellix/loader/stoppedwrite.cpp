@@ -1719,17 +1719,6 @@ bool is_back_name(const QString& name)
 Leftovers leftovers_of(const FolderListing& listing, const QStringList& record_names)
 {
     Leftovers left;
-    // Each name looked for below is one of the lists, or a record file's name with the extension
-    // of a staged file, a copy, a mark or a copy on its way back: a folder holding no such name
-    // holds nothing left.
-    const auto may_be_left = [](const QString& name) {
-        for (const QLatin1String& list : {new_locks_file, new_manifest_file, new_plan_file, manifest_file, plan_file})
-            if (name.compare(list, Qt::CaseInsensitive) == 0)
-                return true;
-        return is_staged_name(name) || is_replaced_name(name) || is_mark_name(name) || is_back_name(name);
-    };
-    if (std::none_of(listing.names().begin(), listing.names().end(), may_be_left))
-        return left;
     for (const QString& name : {QString(new_locks_file), QString(new_manifest_file), QString(new_plan_file)})
         if (const std::optional<QString> file = name_in(listing, name))
             left.strays.append(*file);
