@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,38 @@
 #include <vector>
 
 namespace tervalis::pellix {
+
+// The ids that place a record: its database, its own id and the ids of its parents.
+struct RecordIds {
+    std::uint64_t glid = 0;
+    std::uint16_t id = 0;
+    std::array<std::uint16_t, 5> parentid{};
+};
+
+namespace detail {
+// Where the header's ids lie in every record.
+inline constexpr qsizetype id_offset = 4;
+inline constexpr qsizetype glid_offset = 8;
+inline constexpr qsizetype first_parent_offset = 24;
+}  // namespace detail
+
+// The ids of the record at the start of bytes, read as the plain numbers they are, as its header
+// decodes them, into ids. bytes hold at least the ids.
+inline void read_ids(QByteArrayView bytes, RecordIds& ids)
+{
+    Q_ASSERT(bytes.size() >= detail::first_parent_offset + 10);
+    const auto* at = reinterpret_cast<const uchar*>(bytes.data());
+    ids.id = qFromLittleEndian<std::uint16_t>(at + detail::id_offset);
+    ids.glid = qFromLittleEndian<std::uint64_t>(at + detail::glid_offset);
+    qFromLittleEndian<std::uint16_t>(at + detail::first_parent_offset, qsizetype(ids.parentid.size()),
+                                     ids.parentid.data());
+}
+inline RecordIds ids_in(QByteArrayView bytes)
+{
+    RecordIds ids;
+    read_ids(bytes, ids);
+    return ids;
+}
 
 // Made, the class of the entries the file itself makes, is E unless given.
 template <class E, class Made = E>
@@ -166,9 +199,10 @@ protected:
 };
 
 // An entry that decodes only the head of its record, Head (the record's leading fields, among
-// them every field that can fail to decode), when its file is read. The bulk after it (array
-// samples, a diagram picture) stays in the file's bytes until the whole record is asked for:
-// through container(), the non-const header(), or a field beyond the head by name.
+// them every field that can fail to decode), and that only when it is asked for: reading its file
+// checks that the head decodes and keeps nothing of it. The bulk after it (array samples, a diagram
+// picture) stays in the file's bytes until the whole record is asked for: through container(), the
+// non-const header(), or a field beyond the head by name.
 template <Record R, Record Head>
 class PartlyReadEntry : public Entry {
 public:
@@ -182,15 +216,17 @@ public:
     const R& container() const { return whole(); }
     // Whether the whole record is decoded, or was made in the program.
     bool is_whole() const { return m_record != nullptr; }
+    // Whether the head or the whole record is decoded, or the record was made in the program.
+    bool is_decoded() const { return m_record || m_head; }
 
     Value value(std::string_view path) const override
     {
-        return !m_record && in_head(path) ? get_field(m_head, path) : get_field(whole(), path);
+        return !m_record && in_head(path) ? get_field(head(), path) : get_field(whole(), path);
     }
     void set_value(std::string_view path, const Value& value) override
     {
         if (!m_record && in_head(path))
-            set_field(m_head, path, value);
+            set_field(head(), path, value);
         else
             set_field(whole(), path, value);
     }
@@ -198,7 +234,15 @@ public:
     Value::Map items() const override { return to_map(whole()); }
 
     header_struct& header() override { return whole().header; }
-    const header_struct& header() const override { return m_record ? m_record->header : m_head.header; }
+    const header_struct& header() const override { return m_record ? m_record->header : head().header; }
+    // The ids header() gives, as the record's bytes hold them while nothing of it is decoded.
+    RecordIds record_ids() const
+    {
+        if (!is_decoded())
+            return m_ids;
+        const header_struct& h = header();
+        return {h.glid, h.id, h.parentid};
+    }
 
     std::size_t size() const override { return record_size<R>(); }
     bool unchanged() const override
@@ -206,7 +250,10 @@ public:
         const QByteArrayView original = this->original();
         if (original.isNull())
             return false;
-        return m_record ? same_record(*m_record, parse<R>(original)) : same_record(m_head, parse<Head>(original));
+        if (m_record)
+            return same_record(*m_record, parse<R>(original));
+        // Nothing decoded, nothing changed.
+        return !m_head || same_record(*m_head, parse<Head>(original));
     }
     void encode_into(std::span<std::uint8_t> out) const override
     {
@@ -216,14 +263,17 @@ public:
             build_into(*m_record, out);
         } else {
             std::memcpy(out.data(), original().data(), record_size<R>());
-            build_into(m_head, out);
+            build_into(*m_head, out);
         }
     }
 
 protected:
     void parse_record(QByteArrayView bytes) override
     {
-        parse_into(bytes, m_head);
+        check_record<Head>(bytes);
+        // Taken while the bytes are at hand: linking the entries reads them again.
+        read_ids(bytes, m_ids);
+        m_head.reset();
         m_record.reset();
     }
 
@@ -236,19 +286,29 @@ private:
         const std::vector<std::string_view> head = field_names<Head>();
         return std::find(head.begin(), head.end(), name) != head.end();
     }
+    // The head, decoded from the record's bytes when first asked for; it decodes, as reading the
+    // file checked.
+    Head& head() const
+    {
+        if (!m_head)
+            m_head = std::make_unique<Head>(parse<Head>(original()));
+        return *m_head;
+    }
     // The head as it stands, followed by the rest as it was read.
     R& whole() const
     {
         if (!m_record) {
             QByteArray bytes = original().toByteArray();
-            build_into(m_head, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), std::size_t(bytes.size())));
+            if (m_head)
+                build_into(*m_head, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), std::size_t(bytes.size())));
             m_record = std::make_unique<R>(parse<R>(bytes));
         }
         return *m_record;
     }
 
-    Head m_head;
+    mutable std::unique_ptr<Head> m_head;
     mutable std::unique_ptr<R> m_record;
+    RecordIds m_ids;  // of the bytes read
 };
 
 // The heads of the records read in part: each layout's leading fields.

@@ -43,15 +43,24 @@ std::optional<QFileInfo> find_file_info(const QString& folder, const QString& na
 
 namespace detail {
 
-FolderListing::FolderListing(const QString& folder) : m_files(listed_files(folder)) {}
+FolderListing::FolderListing(const QString& folder) : m_files(listed_files(folder))
+{
+    m_names.reserve(m_files.size());
+    for (const QFileInfo& file : m_files)
+        m_names.append(file.fileName());
+}
 
 std::optional<QFileInfo> FolderListing::find(const QString& name) const
 {
-    for (const QFileInfo& file : m_files) {
-        if (file.fileName() == name && file.isFile())
-            return file;
+    for (qsizetype i = 0; i < m_files.size(); ++i) {
+        if (m_names[i] == name && m_files[i].isFile())
+            return m_files[i];
     }
-    return first_ignoring_case(m_files, name);
+    for (qsizetype i = 0; i < m_files.size(); ++i) {
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return m_files[i];
+    }
+    return std::nullopt;
 }
 
 }  // namespace detail
@@ -245,26 +254,15 @@ KeptBytes RecordFile::kept_bytes(qsizetype offset, QByteArrayView bytes, const Q
     return {offset, bytes.toByteArray(), reason, tail};
 }
 
-namespace {
-
-// Where the header's ids lie in every record.
-constexpr qsizetype id_offset = 4;
-constexpr qsizetype glid_offset = 8;
-constexpr qsizetype first_parent_offset = 24;
-
-}  // namespace
+using detail::first_parent_offset;
+using detail::glid_offset;
+using detail::id_offset;
 
 std::optional<KeptIds> kept_ids(const KeptBytes& kept)
 {
     if (kept.tail || kept.bytes.size() < first_parent_offset + 10)
         return std::nullopt;
-    const auto* bytes = reinterpret_cast<const uchar*>(kept.bytes.constData());
-    KeptIds ids;
-    ids.id = qFromLittleEndian<std::uint16_t>(bytes + id_offset);
-    ids.glid = qFromLittleEndian<std::uint64_t>(bytes + glid_offset);
-    for (std::size_t i = 0; i < ids.parentid.size(); ++i)
-        ids.parentid[i] = qFromLittleEndian<std::uint16_t>(bytes + first_parent_offset + 2 * qsizetype(i));
-    return ids;
+    return ids_in(kept.bytes);
 }
 
 QSet<std::uint64_t> databases_changed(qsizetype record_bytes, const QByteArray& before, const QByteArray& after)

@@ -53,6 +53,7 @@ public:
 
 private:
     QFileInfoList m_files;
+    QStringList m_names;
 };
 
 }  // namespace detail
@@ -70,11 +71,7 @@ struct KeptBytes {
 
 // The header ids of the record that kept bytes hold, read as the plain numbers they are,
 // whatever in the record failed to decode; none for a tail.
-struct KeptIds {
-    std::uint64_t glid = 0;
-    std::uint16_t id = 0;
-    std::array<std::uint16_t, 5> parentid{};
-};
+using KeptIds = RecordIds;
 std::optional<KeptIds> kept_ids(const KeptBytes& kept);
 
 // The databases (glids) of the records of record_bytes each that one of before and after holds
@@ -157,6 +154,7 @@ public:
     static constexpr bool names_database = !std::is_same_v<E, GlobalSettingsEntry>;
     using record_type = typename E::record_type;
     static constexpr qsizetype record_bytes = qsizetype(record_size<record_type>());
+    static constexpr qsizetype prefetch_distance = 8;
 
     // The file named file_name in folder_path, or default_name when file_name is empty.
     // Nothing is read.
@@ -215,6 +213,10 @@ protected:
         qsizetype offset = 0;
         for (; bytes->size() - offset >= record_bytes; offset += record_bytes) {
             const QByteArrayView record = QByteArrayView(*bytes).sliced(offset, record_bytes);
+            if (const qsizetype ahead = offset + prefetch_distance * record_bytes; ahead < bytes->size()) {
+                __builtin_prefetch(bytes->constData() + ahead);
+                __builtin_prefetch(bytes->constData() + std::min(ahead + 63, bytes->size() - 1));
+            }
             if (is_zeros(record)) {
                 ++zeros;
                 continue;

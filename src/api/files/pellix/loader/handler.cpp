@@ -1,5 +1,6 @@
 #include "api/files/pellix/loader/handler.h"
 
+#include "api/files/pellix/loader/locks.h"
 #include "api/files/pellix/loader/stoppedwrite.h"
 #include "utils/log.h"
 
@@ -111,8 +112,10 @@ size_t qHash(const Place& place, size_t seed = 0)
     return size_t(h ^ (h >> 31));
 }
 
-// The place a record's first parent ids give, with its own id after them when own is set.
-Place place_of(const header_struct& header, std::size_t parents, bool own)
+// The place a record's first parent ids give, with its own id after them when own is set; of a
+// header or of the RecordIds of one.
+template <class Ids>
+Place place_of(const Ids& header, std::size_t parents, bool own)
 {
     Place place{header.glid, {}};
     std::copy_n(header.parentid.begin(), parents, place.ids.begin());
@@ -160,9 +163,45 @@ private:
     std::vector<std::optional<Place>> m_first_at;  // the place of each entry first linked there
 };
 
-bool same_parent_ids(const header_struct& a, const header_struct& b)
+// A record's glid and parent ids as plain numbers, which the linking loop compares in registers.
+struct ParentKey {
+    std::uint64_t glid = 0;
+    std::uint64_t first = 0;  // the first four parent ids
+    std::uint16_t last = 0;
+
+    explicit ParentKey(const RecordIds& ids) : glid(ids.glid), last(ids.parentid[4])
+    {
+        std::memcpy(&first, ids.parentid.data(), sizeof first);
+    }
+    friend bool operator==(const ParentKey&, const ParentKey&) = default;
+};
+
+// The ids a child is linked by, as its header gives them, without decoding what its file left
+// undecoded.
+template <class C>
+RecordIds link_ids(const C& child)
 {
-    return a.glid == b.glid && std::memcmp(a.parentid.data(), b.parentid.data(), sizeof a.parentid) == 0;
+    if constexpr (requires { child.record_ids(); }) {
+        return child.record_ids();
+    } else {
+        const header_struct& header = child.header();
+        return {header.glid, header.id, header.parentid};
+    }
+}
+
+// How many entries ahead of its turn an entry is asked for.
+constexpr qsizetype entries_ahead = 8;
+
+// Asks for the memory of the entry at in list ahead of its use: the many entries of a large file
+// have left the caches by the time they are linked.
+template <class C>
+void fetch_ahead(const QList<std::shared_ptr<C>>& list, qsizetype at)
+{
+    if (at < list.size()) {
+        const char* entry = reinterpret_cast<const char*>(list[at].get());
+        __builtin_prefetch(entry);
+        __builtin_prefetch(entry + sizeof(C) - 1);
+    }
 }
 
 // Links each child to the parent found at the place its parent ids give, appending it to the
@@ -176,13 +215,15 @@ void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P
     std::vector<qsizetype> parent_of(std::size_t(children.size()), -1);
     std::vector<qsizetype> count(std::size_t(parent_entries.size()));
     // Consecutive records mostly share their glid and parent ids, and so their parent.
-    const header_struct* last = nullptr;
+    std::optional<ParentKey> last;
     qsizetype parent = -1;
     for (qsizetype i = 0; i < children.size(); ++i) {
-        const header_struct& header = std::as_const(*children[i]).header();
-        if (!last || !same_parent_ids(header, *last))
-            parent = parents.find(place_of(header, depth, false), parent + 1);
-        last = &header;
+        fetch_ahead(children, i + entries_ahead);
+        const RecordIds ids = link_ids(std::as_const(*children[i]));
+        const ParentKey key(ids);
+        if (!last || !(key == *last))
+            parent = parents.find(place_of(ids, depth, false), parent + 1);
+        last = key;
         if (parent >= 0) {
             parent_of[std::size_t(i)] = parent;
             ++count[std::size_t(parent)];
@@ -201,6 +242,7 @@ void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P
         }
     }
     for (qsizetype i = 0; i < children.size(); ++i) {
+        fetch_ahead(children, i + entries_ahead);
         if (const qsizetype j = parent_of[std::size_t(i)]; j >= 0) {
             *next[std::size_t(j)]++ = children[i];
             children[i]->set_parent(parent_entries[j]);
@@ -253,6 +295,8 @@ void PellixHandler::load_database()
     m_marks_alone = false;
     m_pending_locks.clear();
     databases.clear();
+    // The folder is listed once for all its files.
+    std::optional<detail::FolderListing> listing(std::in_place, m_folder_path);
     if (m_identity) {
         // The files uploads replace; the records of all but the settings file name their database.
         const QList<const RecordFile*> uploaded = uploaded_files();
@@ -267,23 +311,28 @@ void PellixHandler::load_database()
                 };
             kinds.append(kind);
         }
-        const QStringList left = stopped_write_files();
+        const QStringList left = listed_leftovers(*listing);
         // Marks, and copies on their way back, beside whole files: no work was done.
         const bool marks_alone = std::any_of(left.begin(), left.end(), is_mark_name) &&
                                  std::all_of(left.begin(), left.end(), [](const QString& name) {
                                      return is_mark_name(name) || detail::is_back_name(name);
                                  });
-        try {
-            m_stopped_write_note = finish_stopped_write(m_folder_path, kinds, m_seams, m_database_names);
-            m_marks_alone = marks_alone && m_stopped_write_note && m_stopped_write_note->end == StoppedWriteEnd::FINISHED;
-        } catch (const FileError& e) {
-            log::warning(e.message());
-            m_stopped_write_note = StoppedWriteNote{};
-            m_stopped_write_note->line = e.message();
-            m_stopped_write_note->end = StoppedWriteEnd::INTERRUPTED;
+        // What finish_stopped_write ends changes the folder, which is then listed anew.
+        if (!left.isEmpty()) {
+            try {
+                m_stopped_write_note = finish_stopped_write(m_folder_path, kinds, m_seams, m_database_names);
+                m_marks_alone =
+                    marks_alone && m_stopped_write_note && m_stopped_write_note->end == StoppedWriteEnd::FINISHED;
+            } catch (const FileError& e) {
+                log::warning(e.message());
+                m_stopped_write_note = StoppedWriteNote{};
+                m_stopped_write_note->line = e.message();
+                m_stopped_write_note->end = StoppedWriteEnd::INTERRUPTED;
+            }
+            listing.emplace(m_folder_path);
         }
         try {
-            m_pending_locks = noted_locks(m_folder_path, m_seams);
+            m_pending_locks = detail::read_noted_locks(m_folder_path, *listing, m_seams);
         } catch (const FileError& e) {
             log::warning(e.message());
         }
@@ -295,10 +344,8 @@ void PellixHandler::load_database()
                 m_pending_locks.append(finished);
         }
     }
-    // The folder is listed once for all its files.
-    const detail::FolderListing listing(m_folder_path);
     for (RecordFile* file : files())
-        file->load_bytes(file->read_bytes(listing.find(file->file_name())));
+        file->load_bytes(file->read_bytes(listing->find(file->file_name())));
 
     // Measurements and what they hold are linked by place; the levels above them are indexed.
     detail::IndexFinder index(global_settings.record_count() + user_settings.record_count() + units.record_count() +
@@ -541,7 +588,12 @@ bool PellixHandler::holds_stopped_write() const
 
 QStringList PellixHandler::stopped_write_files() const
 {
-    return pellix::stopped_write_files(m_folder_path, record_names());
+    return listed_leftovers(detail::FolderListing(m_folder_path));
+}
+
+QStringList PellixHandler::listed_leftovers(const detail::FolderListing& listing) const
+{
+    return pellix::stopped_write_files(listing, record_names());
 }
 
 std::optional<QString> PellixHandler::save_files(const QList<RecordFile*>& files, const std::function<void(qsizetype written)>& written,

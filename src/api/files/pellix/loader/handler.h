@@ -168,6 +168,8 @@ private:
     detail::Lookups<detail::ListFinder> lookups() const;
     // The names of the record files, in the order they are read.
     QStringList record_names() const;
+    // stopped_write_files as the listing of the folder shows them.
+    QStringList listed_leftovers(const detail::FolderListing& listing) const;
 
     QString m_folder_path;
     WriteSeams m_seams;

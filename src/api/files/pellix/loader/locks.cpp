@@ -72,9 +72,10 @@ QByteArray locks_text(const QList<UploadLocks>& all)
     return framed(locks_head, text, lines);
 }
 
-QList<UploadLocks> read_noted_locks(const QString& folder, const WriteSeams& seams)
+namespace {
+
+QList<UploadLocks> noted_at(const std::optional<QString>& path, const WriteSeams& seams)
 {
-    const std::optional<QString> path = find_file(folder, locks_file);
     if (!path)
         return {};
     const std::optional<QByteArray> text = read_whole(*path, seams);
@@ -87,6 +88,19 @@ QList<UploadLocks> read_noted_locks(const QString& folder, const WriteSeams& sea
                                                         "locked")
                      .arg(*path));
     return {};
+}
+
+}  // namespace
+
+QList<UploadLocks> read_noted_locks(const QString& folder, const WriteSeams& seams)
+{
+    return noted_at(find_file(folder, locks_file), seams);
+}
+
+QList<UploadLocks> read_noted_locks(const QString& folder, const FolderListing& listing, const WriteSeams& seams)
+{
+    const std::optional<QString> name = name_in(listing, locks_file);
+    return noted_at(name ? std::optional(QDir(folder).filePath(*name)) : std::nullopt, seams);
 }
 
 void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, const WriteSeams& seams)

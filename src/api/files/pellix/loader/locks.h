@@ -12,6 +12,8 @@
 
 namespace tervalis::pellix::detail {
 
+class FolderListing;
+
 inline const QLatin1String locks_file("TVLOCK.TVM");
 // The list on its way to its name.
 inline const QLatin1String new_locks_file("TVLOCK.TVN");
@@ -21,6 +23,8 @@ QByteArray locks_text(const QList<UploadLocks>& all);
 // The folder's list; empty when there is none, or it is damaged (logged). Throws FileError when it
 // cannot be read.
 QList<UploadLocks> read_noted_locks(const QString& folder, const WriteSeams& seams);
+// The same, with the list found in the folder's listing.
+QList<UploadLocks> read_noted_locks(const QString& folder, const FolderListing& listing, const WriteSeams& seams);
 // Puts the list in place of the folder's: written beside it, synced and moved over it; an empty
 // list removes it. Throws FileError.
 void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, const WriteSeams& seams);

@@ -459,7 +459,12 @@ bool holds_stopped_write(const QString& folder, const QStringList& record_names)
 
 QStringList stopped_write_files(const QString& folder, const QStringList& record_names)
 {
-    const detail::Leftovers left = detail::leftovers_of(detail::FolderListing(folder), record_names);
+    return stopped_write_files(detail::FolderListing(folder), record_names);
+}
+
+QStringList stopped_write_files(const detail::FolderListing& listing, const QStringList& record_names)
+{
+    const detail::Leftovers left = detail::leftovers_of(listing, record_names);
     QStringList names = left.manifest ? QStringList{*left.manifest} + left.strays : left.strays;
     if (left.plan)
         names.append(*left.plan);

@@ -25,6 +25,10 @@
 
 namespace tervalis::pellix {
 
+namespace detail {
+class FolderListing;
+}  // namespace detail
+
 // The name of the manifest, a name the collector does not read.
 QString manifest_name();
 // The name of the folder's list of the locks of uploads put in place that no project took yet.
@@ -96,6 +100,8 @@ bool holds_stopped_write(const QString& folder, const QStringList& record_names)
 // The names of what a stopped replacement left in folder: its manifest first, then its staged and
 // replaced files and marks, a copy being put back and a list of locks being written.
 QStringList stopped_write_files(const QString& folder, const QStringList& record_names);
+// The same, as a listing of the folder shows them.
+QStringList stopped_write_files(const detail::FolderListing& listing, const QStringList& record_names);
 // What a file that stopped_write_files names is, by its name.
 enum class LeftFile {
     LIST,     // the upload list, or one on its way to its name

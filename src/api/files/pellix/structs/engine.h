@@ -478,6 +478,57 @@ inline constexpr bool is_sub = false;
 template <class R>
 inline constexpr bool is_sub<Sub<R>> = true;
 
+// Whether reading a field of the type can throw DecodeError: a number, a truth value, a labelled
+// byte and raw bytes always read.
+template <class Type>
+inline constexpr bool may_fail = true;
+template <class T>
+inline constexpr bool may_fail<Int<T>> = false;
+template <>
+inline constexpr bool may_fail<F32> = false;
+template <>
+inline constexpr bool may_fail<Bool> = false;
+template <class E, std::size_t N>
+inline constexpr bool may_fail<Enum<E, N>> = false;
+template <std::size_t N>
+inline constexpr bool may_fail<Bytes<N>> = false;
+template <class Elem, std::size_t N>
+inline constexpr bool may_fail<Array<Elem, N>> = may_fail<Elem>;
+
+template <class T>
+constexpr bool any_may_fail()
+{
+    bool any = false;
+    for_each_item(T::layout, [&](const auto& item) {
+        if constexpr (!is_pad<std::remove_cvref_t<decltype(item)>>)
+            any = any || may_fail<std::remove_cvref_t<decltype(item.type)>>;
+    });
+    return any;
+}
+template <class R>
+inline constexpr bool may_fail<Sub<R>> = any_may_fail<R>();
+
+// Reads, in layout order, only the fields whose reading can fail, and keeps nothing: throws what
+// read_fields throws, where it throws it.
+template <class T>
+void check_fields(const std::uint8_t* p)
+{
+    for_each_item(T::layout, [&](const auto& item) {
+        using Item = std::remove_cvref_t<decltype(item)>;
+        if constexpr (!is_pad<Item>) {
+            using Type = std::remove_cvref_t<decltype(item.type)>;
+            if constexpr (is_sub<Type>) {
+                if constexpr (may_fail<Type>)
+                    in_field(item.name, [&] { check_fields<typename Type::value_type>(p); });
+            } else if constexpr (may_fail<Type>) {
+                typename Type::value_type value{};
+                in_field(item.name, [&] { item.type.read(p, value); });
+            }
+        }
+        p += item_size(item);
+    });
+}
+
 inline std::pair<std::string_view, std::string_view> split_path(std::string_view path)
 {
     const std::size_t dot = path.find('.');
@@ -533,6 +584,21 @@ std::optional<FieldPlace> field_place(std::string_view path)
     return place;
 }
 
+namespace layout::detail {
+
+// Throws DecodeError when bytes hold fewer than record_size<T>() bytes.
+template <Record T>
+void need_record(QByteArrayView bytes)
+{
+    constexpr std::size_t size = record_size<T>();
+    if (std::size_t(bytes.size()) < size)
+        throw DecodeError(QString(), QCoreApplication::translate("Records", "a record needs %1 bytes, only %2 are left")
+                                         .arg(size)
+                                         .arg(bytes.size()));
+}
+
+}  // namespace layout::detail
+
 // Parses a record from the start of bytes; whatever follows the record is ignored. Throws
 // DecodeError when bytes hold fewer than record_size<T>() bytes or a field cannot be decoded.
 // parse_into overwrites every field of out, so a record can be parsed where it is kept; out
@@ -540,12 +606,17 @@ std::optional<FieldPlace> field_place(std::string_view path)
 template <Record T>
 void parse_into(QByteArrayView bytes, T& out)
 {
-    constexpr std::size_t size = record_size<T>();
-    if (std::size_t(bytes.size()) < size)
-        throw DecodeError(QString(), QCoreApplication::translate("Records", "a record needs %1 bytes, only %2 are left")
-                                         .arg(size)
-                                         .arg(bytes.size()));
+    layout::detail::need_record<T>(bytes);
     layout::detail::read_fields(reinterpret_cast<const std::uint8_t*>(bytes.data()), out);
+}
+
+// Whether a record parses from the start of bytes, without keeping what it holds: throws the
+// DecodeError that parse_into throws, and nothing where it throws nothing.
+template <Record T>
+void check_record(QByteArrayView bytes)
+{
+    layout::detail::need_record<T>(bytes);
+    layout::detail::check_fields<T>(reinterpret_cast<const std::uint8_t*>(bytes.data()));
 }
 
 template <Record T>

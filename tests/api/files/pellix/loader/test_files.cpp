@@ -103,6 +103,57 @@ TEST(RecordFiles, ReadWholeRecordsAndKeepTheRest)
     }
 }
 
+// Arrays and diagrams leave all but their head undecoded: reading their file still checks that
+// each head decodes, and keeps a record whose head does not (here a time stamp of 31 February) in
+// place, as it keeps any record that does not decode.
+TEST(RecordFiles, ARecordReadInPartWhoseHeadDoesNotDecodeIsKept)
+{
+    const auto with_ids = [](auto record, std::initializer_list<std::uint16_t> parents) {
+        std::vector<decltype(record)> records;
+        for (const std::uint16_t id : {1, 2, 3}) {
+            record.header = header(fixture::project_glid, id, parents);
+            records.push_back(record);
+        }
+        return fixture::file_of(records);
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"ARRAYS.DAT", with_ids(array_data_struct{}, {1, 1, 1, 1, 1})},
+        {"DIAGRAMM.DAT", with_ids([] {
+             diagram_struct diagram = default_diagram();
+             diagram.array = Picture(picture_values, 0);
+             return diagram;
+         }(),
+                                  {1})},
+    };
+    constexpr qsizetype timestamp_offset = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype length = c.bytes.size() / 3;
+        QByteArray bytes = c.bytes;
+        bytes[length + timestamp_offset] = 31;
+        bytes[length + timestamp_offset + 1] = 2;
+        Folder folder(std::nullopt);
+        fixture::write_file(folder.path(), QString::fromLatin1(c.name), bytes);
+        tervalis::testing::LogCapture log;
+        ArrayData arrays(folder.path());
+        Diagrams diagrams(folder.path());
+        RecordFile& file = c.name == QLatin1String("ARRAYS.DAT") ? static_cast<RecordFile&>(arrays) : diagrams;
+        file.load_file();
+        EXPECT_EQ(c.name == QLatin1String("ARRAYS.DAT") ? ids_of(arrays.entries()) : ids_of(diagrams.entries()),
+                  (std::vector<std::uint16_t>{1, 3}));
+        ASSERT_EQ(file.kept().size(), 1);
+        EXPECT_FALSE(file.kept().first().tail);
+        EXPECT_EQ(file.kept().first().offset, length);
+        EXPECT_EQ(file.kept().first().bytes, bytes.mid(length, length));
+        EXPECT_FALSE(file.reads_whole(bytes));
+        EXPECT_TRUE(file.reads_whole(c.bytes));
+        EXPECT_EQ(file.encode(), bytes);
+    }
+}
+
 // Fault: zeros where a file lost its data read as records, and were written back beside the new
 // ones; a copy holding them passed for whole records.
 TEST(RecordFiles, ZerosAreNoRecordsAndAreNotWrittenBack)
