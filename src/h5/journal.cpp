@@ -1012,6 +1012,7 @@ void JournaledFile::begin_interval(bool to_disk)
         stamps_.emplace_back(stamp_at_, stamp_);
     salt_ = QRandomGenerator::global()->generate64();
     recorded_.clear();
+    wrote_in_place_ = false;
     journal_copy_.clear();
     journal_size_ = header_bytes_ = 0;
     header_on_disk_ = false;
@@ -1849,6 +1850,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         if (from > eof)
             grow_over_cut(from);
         write_all(fd_, data, static_cast<std::size_t>(to - from), from, path_);
+        wrote_in_place_ = true;
         eof = std::max(eof, to);
         if (zeroed_from_ < eof) {
             const std::uint64_t page = page_size();
@@ -1967,6 +1969,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         stamps_.emplace_back(place, stamp);
     salt_ = salt;
     recorded_.clear();
+    wrote_in_place_ = false;
     journal_copy_ = head;
     tail_notes_.clear();
     journal_size_ = header_bytes_ = head.size();
@@ -2002,7 +2005,7 @@ void JournaledFile::undo_in_place()
             fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
         return static_cast<std::uint64_t>(info.st_size);
     };
-    const bool restores = !restores_nothing(fd_, records, path_);
+    const bool restores = (wrote_in_place_ && !records.empty()) || !restores_nothing(fd_, records, path_);
     if (restores || size_now() != end_) {
         // The journal that undoes it on disk first: a failed sync of the next header may have put that
         // one there, whose salt no record has. And the last commit's stamp is kept, as it goes back
@@ -2017,6 +2020,7 @@ void JournaledFile::undo_in_place()
         write_back(fd_, records, stamp_.empty() ? std::nullopt : std::optional(stamp_at_), path_);
         sync_data(fd_, path_);
         synced = true;
+        wrote_in_place_ = false;
     }
     if (const std::uint64_t size = size_now(); size != end_) {
         if (end_ < size)

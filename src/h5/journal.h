@@ -379,6 +379,10 @@ private:
     // The ranges below end_ whose old contents this interval's journal holds, synced: each is
     // recorded once, however many commits fail.
     Spans recorded_;
+    // Whether an attempt of this interval wrote in place: what the file reads there then
+    // need not be what its disk holds (a failed sync leaves its pages clean), so a way back writes
+    // the records again whatever the file reads.
+    bool wrote_in_place_ = false;
     // Stamps that may be on disk, with their offsets: the last commit's, or the stamp of this
     // interval's latest commit that failed after its stamp was synced (which may have gone over the
     // others), and the last commit's again while a way back writes it back (over that one, maybe at
