@@ -110,23 +110,6 @@ std::uint32_t get32(const unsigned char* p)
 }
 
 
-// The parts of [from, to) outside every span.
-std::vector<std::pair<std::uint64_t, std::uint64_t>> outside(const Spans& spans, std::uint64_t from, std::uint64_t to)
-{
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> parts;
-    auto it = spans.upper_bound(from);
-    if (it != spans.begin() && std::prev(it)->second > from)
-        --it;
-    for (; from < to && it != spans.end() && it->first < to; ++it) {
-        if (it->first > from)
-            parts.emplace_back(from, it->first);
-        from = std::max(from, it->second);
-    }
-    if (from < to)
-        parts.emplace_back(from, to);
-    return parts;
-}
-
 // The ranges of `pieces` (by offset, never overlapping) that reach into [from, to), whole.
 template <class Pieces>
 Spans spans_of(const Pieces& pieces, std::uint64_t from, std::uint64_t to)

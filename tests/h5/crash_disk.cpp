@@ -18,6 +18,7 @@ namespace {
 
 using Io = h5::JournaledFile::Io;
 using h5::add_span;
+using h5::outside;
 using h5::Spans;
 
 // The unit in which the system writes a file back and lets it go.
@@ -317,22 +318,38 @@ void CrashDisk::sync_failed(Node& node, const std::string& path)
     }
     node.pending.clear();
     node.settled.push_back(Op{true, node.size, {}});
-    if (!evict_)
+    if (!lets_go_)
         return;
-    // Read back, what the disk holds is known: the failed syncs wrote none of it, which reads back
-    // furthest from what the program wrote.
+    // Of the pages that hold what a failed sync may have written, those let go read back as the disk
+    // holds them, which is then known: the failed syncs wrote none of them, which reads back furthest
+    // from what the program wrote.
+    Spans gone;
+    for (const Op& op : node.settled)
+        if (op.uncertain)
+            for (std::uint64_t at = op.at / page * page; at < op.at + op.bytes.size(); at += page)
+                if (lets_go_(at))
+                    add_span(gone, at, at + page);
+    if (gone.empty())
+        return;
+    std::vector<Op> settled;
     Image image = node.lasting;
-    Spans touched;
-    for (const Op& op : node.settled) {
-        if (op.uncertain) {
-            add_span(touched, op.at, op.at + op.bytes.size());
-        } else {
+    for (Op& op : node.settled) {
+        if (!op.uncertain) {
             apply(image, op, whole<Op, Part>(op));
+            settled.push_back(std::move(op));
+            continue;
         }
+        for (const auto& [from, to] : outside(gone, op.at, op.at + op.bytes.size()))
+            settled.push_back(Op{false, from,
+                                 op.bytes.substr(static_cast<std::size_t>(from - op.at), static_cast<std::size_t>(to - from)),
+                                 true});
     }
-    node.lasting = std::move(image);
-    node.settled.clear();
-    evict(path, node.lasting, touched);
+    node.settled = std::move(settled);
+    if (std::none_of(node.settled.begin(), node.settled.end(), [](const Op& op) { return op.uncertain; })) {
+        node.lasting = image;
+        node.settled.clear();
+    }
+    evict(path, image, gone);
 }
 
 int CrashDisk::call(const std::string& path, Io io)

@@ -1697,6 +1697,81 @@ TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirs
     EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
+// Fault: a save failed after it had written in place, the bytes it changed were written again as the
+// last save holds them and a second save failed after it had written them too; the revert found the
+// file reading as its records, wrote nothing back and let the journal go, while the disk could hold
+// the first save's bytes. The file reads as its records where neither save's stamp reads any more:
+// each save stopped at the write of its stamp, or its sync failed and the system let go of the page
+// of its stamp (which reads as the disk holds it) and kept the one written in place (which reads as
+// written, though the disk may hold the first save's bytes there). Every crash state from the revert
+// on opens as the last save, and so does the file after it.
+TEST_F(JournalTest, ARevertAfterTwoFailedSavesWritesBackWhatTheyWroteInPlaceThoughItReadsAsBeforePutBackFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before = patterned(20000);
+    constexpr std::uint64_t at = 6000;
+    constexpr std::uint64_t page = 4096;
+    const std::string changed(300, 'X');
+    // How a save fails: at the write of its stamp, the one after its write in place; or at its
+    // sync, which lets go of the last page, where the stamps are.
+    enum class Fails { STAMP_WRITE, SYNC };
+    const struct {
+        const char* name;
+        Fails first;
+        Fails second;
+    } cases[] = {
+        {"both saves stop at their stamps' writes", Fails::STAMP_WRITE, Fails::STAMP_WRITE},
+        {"the first save's sync fails, the second stops at its stamp's write", Fails::SYNC, Fails::STAMP_WRITE},
+        {"both saves' syncs fail", Fails::SYNC, Fails::SYNC},
+    };
+    std::size_t checked = 0;
+    Faults faults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(scratch.journal));
+        put_stamped(path, before);
+        const std::string last = contents(path);
+        bool way_back = false;
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            if (!way_back)
+                return;
+            const Reopened reopened = reopen(scratch.crashed, state);
+            if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                faults.add(std::string(c.name) + ": its own journal was set aside");
+            else if (reopened.found != before)
+                faults.add(std::string(c.name) + ": " + difference(reopened.found, before));
+        });
+        disk.evict_failed_pages_where([&](std::uint64_t offset) { return offset >= before.size() / page * page; });
+        const auto failing_save = [&](JournaledFile& file, Fails fails, const char* bytes) {
+            file.write(at, changed.size(), bytes);
+            if (fails == Fails::SYNC)
+                disk.fail_sync(1, path);
+            else
+                disk.fail_write(2, path);
+            EXPECT_THROW(file.commit(), h5::Error);
+            disk.fail_sync(0);
+            disk.fail_write(0);
+        };
+        auto file = JournaledFile::open(path);
+        failing_save(*file, c.first, changed.data());
+        failing_save(*file, c.second, before.data() + at);
+        EXPECT_EQ(difference(contents(path), last), "") << "the file reads as its records";
+        way_back = true;
+        disk.set_context(1);
+        file->discard();
+        EXPECT_EQ(file->frozen(), "");
+        EXPECT_EQ(difference(logical(*file), before), "");
+        file->close();
+        disk.crash_now();
+        checked += disk.checked();
+        EXPECT_EQ(difference(file_as_read(path), before), "") << "closed";
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
 // Fault: a save that wrote past the end only and failed once its stamp was on disk, before its
 // writes over the last save's stamp: a revert found nothing to write back, cut the file, which took
 // the failed save's stamp with it, and the cut's sync failed: the revert kept that stamp alone, found
