@@ -1216,10 +1216,12 @@ TEST_F(JournalTest, ARevertAfterACutWhoseSyncFailedEndsTheCutsNoteAndKeepsTheLas
 // of a file cut since committed nothing. Fault: a save reported done left on disk, past the file's
 // size around its stamp, other bytes than the file read there. Fault: a revert after a cut made at
 // once whose sync had failed left that cut off the disk, and a write past the end later read on
-// disk what the cut had taken. Random sessions of writes
-// (in place, past the end, over page edges), cuts, grows, saves and reverts on a disk that keeps
-// any subset of what was not synced, where syncs and writes of the file or its journal fail now and
-// then (a failed sync drops its pages, a failed write writes nothing): every read is the model of
+// disk what the cut had taken. Fault: a revert after failed saves found the file reading as the last
+// save where a write had put its bytes back, and wrote nothing back over what the disk could hold of
+// a failed save. Random sessions of writes (in place, past the end, over page edges, some putting
+// back what the last save holds), cuts, grows, saves and reverts on a disk that keeps any subset of
+// what was not synced, where syncs and writes of the file or its journal fail now and then (a failed
+// sync drops its pages, and may let go of all or some of them; a failed write writes nothing): every read is the model of
 // the file as written, every crash reopens as the last save reported done or one tried since, the
 // disk after each save reported done is that save byte for byte, its length included, and the file
 // closed and reopened reads as the model. TERVALIS_JOURNAL_SESSIONS sets how many sessions of each
@@ -1242,14 +1244,16 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
     // file grown over the page of a cut whose sync failed (31, 47, 113), a journal of zeros alone
     // (154, 197), a save that left the file a place short of its end (961), a revert that only cut the
     // file (946), and a revert that left a cut whose sync failed off the disk (2107).
+    enum class Pages { KEPT, LET_GO, SOME_LET_GO };  // of a failed sync
     const struct {
         const char* name;
-        bool evicting;
+        Pages pages;
         bool failing_writes;
         std::vector<unsigned> once_wrong;
-    } kinds[] = {{"failing syncs", false, false, {28, 31, 47, 96, 113, 154, 166, 197, 205, 299, 552, 862, 961, 1912}},
-                 {"failing syncs, their pages evicted", true, false, {2107}},
-                 {"failing syncs and writes, pages evicted", true, true, {946}}};
+    } kinds[] = {{"failing syncs", Pages::KEPT, false, {28, 31, 47, 96, 113, 154, 166, 197, 205, 299, 552, 862, 961, 1912}},
+                 {"failing syncs, their pages evicted", Pages::LET_GO, false, {2107}},
+                 {"failing syncs and writes, pages evicted", Pages::LET_GO, true, {946}},
+                 {"failing syncs and writes, some pages evicted", Pages::SOME_LET_GO, true, {}}};
     constexpr std::uint64_t page = 4096;
     std::size_t run = 0;
     std::size_t wrong = 0;
@@ -1278,6 +1282,10 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         put_stamped(path, last);
         std::string model = last;
         std::set<std::string> tried;  // since the last save reported done
+        // Now and then a write puts back what the last save holds where an earlier one went, as a
+        // value changed and changed back does; of draws of its own, so that the sessions stay as they were.
+        std::mt19937 put_back_random(seed * 41 + unsigned(k));
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> writes;  // since the last save
         int step = 0;
         CrashDisk disk(path, [&](const CrashDisk::State& state) {
             if (faults.bad > bad_before)
@@ -1289,7 +1297,11 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                 faults.add(name + ", step " + std::to_string(step) + ": a crash leaves " +
                            difference(reopened.found, last));
         });
-        disk.evict_failed_pages(kind.evicting);
+        std::mt19937 pages_random(seed * 43 + unsigned(k));
+        if (kind.pages == Pages::SOME_LET_GO)
+            disk.evict_failed_pages_where([&](std::uint64_t) { return pages_random() % 2 == 0; });
+        else
+            disk.evict_failed_pages(kind.pages == Pages::LET_GO);
         std::uint64_t context = 0;
         const auto versions_changed = [&] { disk.set_context(++context); };
         const auto disarm = [&] {
@@ -1299,6 +1311,7 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         const auto saved = [&](const char* what) {
             last = model;
             tried.clear();
+            writes.clear();
             versions_changed();
             const std::string lasting = disk.lasting_file();
             if (const std::string differs = difference(lasting, contents(path)); !differs.empty())
@@ -1332,7 +1345,21 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                     case 2: at = (size / page + random() % 3) * page; at -= std::min<std::uint64_t>(at, random() % 50); break;
                     default: at = size > 0 ? random() % size : 0; break;
                 }
-                const std::string bytes = letters(1 + random() % (random() % 4 != 0 ? 300 : 6000));
+                std::string bytes = letters(1 + random() % (random() % 4 != 0 ? 300 : 6000));
+                if (!writes.empty() && put_back_random() % 4 == 0) {
+                    // Over one of them, or over all since the last save.
+                    auto [from, to] = writes[put_back_random() % writes.size()];
+                    if (put_back_random() % 2 == 0)
+                        for (const auto& [a, b] : writes) {
+                            from = std::min(from, a);
+                            to = std::max(to, b);
+                        }
+                    if (from < last.size()) {
+                        at = from;
+                        bytes = last.substr(from, to - from);
+                    }
+                }
+                writes.emplace_back(at, at + bytes.size());
                 file->write(at, bytes.size(), bytes.data());
                 model.resize(std::max<std::size_t>(model.size(), at + bytes.size()), '\0');
                 model.replace(at, bytes.size(), bytes);
@@ -1375,6 +1402,7 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                     file->resume();
                     model = last;
                     tried.clear();
+                    writes.clear();
                     versions_changed();
                 }
             }
