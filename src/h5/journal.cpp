@@ -788,7 +788,9 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
 
 void JournaledFile::roll_back()
 {
-    const int journal = ::open(journal_.c_str(), O_RDWR | O_CLOEXEC);
+    // Read only: a journal the program may not write (read-only, or another user's) is removed or set
+    // aside all the same, as its folder allows; only a way back writes it, opened for that.
+    const int journal = ::open(journal_.c_str(), O_RDONLY | O_CLOEXEC);
     if (journal < 0) {
         if (errno == ENOENT)
             return;
@@ -811,8 +813,13 @@ void JournaledFile::roll_back()
     // that wrote it may have failed, and written a later header there. On disk before the first
     // write back, so that a way back stopped anywhere is one the next open finds again.
     const auto journal_to_disk = [&] {
-        write_all(journal, bytes.data(), bytes.size(), 0, journal_);
-        sync_data(journal, journal_);
+        const int writable = open_path(journal_, O_RDWR | O_CLOEXEC);
+        if (writable < 0)
+            fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\" for reading and writing: %2"), journal_,
+                       errno);
+        const Closing closing_writable{writable};
+        write_all(writable, bytes.data(), bytes.size(), 0, journal_);
+        sync_data(writable, journal_);
     };
 
     const auto whole = [&](const char* form, std::size_t size) {

@@ -3160,6 +3160,89 @@ TEST_F(JournalTest, AFileThatCannotBeOpenedSaysWhetherReadingOrOnlyWritingIsRefu
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
 }
 
+// Fault: the open took a journal it may not write (read-only, or another user's) for one it cannot
+// read, and refused the file, where the journal held nothing to undo or was another file's. Such a
+// journal is read, then removed or set aside as its folder allows, and a way back that only cuts
+// the file needs no write to it either; a way back that writes records back puts the journal on
+// disk first, and where it may not write it the open fails and says so, the file and the journal as
+// they were, for an open that may to roll back. The journal is read-only and, where the tests run
+// as root (whom the system refuses no write), another user's: the open runs as nobody then.
+TEST_F(JournalTest, AJournalTheProgramMayNotWriteIsRefusedOnlyWhereTheWayBackMustWriteItReadOnlyJournalFault)
+{
+    put_stamped(path, contents(path));
+    const std::string committed = contents(path);
+    const std::string journal = JournaledFile::journal_path(path);
+    const std::uint64_t salt = 43;
+    const std::string header =
+        h5::journal::header(salt, committed.size(), committed.substr(8192, h5::journal::stamp_size));
+    std::string torn = committed;  // a save half done over the start
+    torn.replace(0, 4, "NEW1");
+    const std::string undo = h5::journal::record(salt, 0, committed.substr(0, 4));
+    using Kind = h5::Recovery::Kind;
+    const struct {
+        const char* name;
+        std::string file;
+        std::string journal;
+        std::optional<Kind> opened;  // none where the open is refused
+    } cases[] = {
+        {"nothing to undo", committed, header, Kind::NONE},
+        {"a save that wrote past the end only", committed + std::string(3000, 'g'), header, Kind::ROLLED_BACK},
+        {"another file's", committed,
+         h5::journal::header(salt, 5000, h5::journal::stamp(4000, "other")) + h5::journal::record(salt, 0, "OLD1"),
+         Kind::SET_ASIDE},
+        {"a torn save", torn, header + undo, std::nullopt},
+        // A way back whose sync failed: written again, its journal first.
+        {"a torn save the file reads as undone", committed, header + undo, std::nullopt},
+    };
+    const bool as_nobody = ::geteuid() == 0;
+    if (as_nobody) {
+        ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0777), 0);
+    }
+    const std::string refusal =
+        "cannot open \"" + journal + "\" for reading and writing: " + system_error_text(EACCES).toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(journal + ".stale"));
+        put(path, c.file);
+        put(journal, c.journal);
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(journal.c_str(), 0444), 0);
+        // The child says how the open went: 10 and the kind of recovery, or 20 for the refusal.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (as_nobody && ::setuid(65534) != 0)
+                _exit(2);
+            try {
+                auto file = JournaledFile::open(path);
+                const int kind = int(file->recovery().kind);
+                file->close();
+                _exit(10 + kind);
+            } catch (const h5::SystemError& e) {
+                _exit(e.code() == EACCES && e.what() == refusal ? 20 : 3);
+            } catch (...) {
+                _exit(4);
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.opened ? 10 + int(*c.opened) : 20);
+        if (c.opened) {
+            EXPECT_EQ(difference(file_as_read(path), as_read(committed)), "");
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal)));
+            EXPECT_EQ(contents(journal + ".stale"), c.opened == Kind::SET_ASIDE ? c.journal : std::string());
+        } else {
+            EXPECT_EQ(difference(contents(path), c.file), "");
+            EXPECT_EQ(contents(journal), c.journal);
+            // Where it may be written, the next open rolls the file back.
+            ASSERT_EQ(::chmod(journal.c_str(), 0644), 0);
+            JournaledFile::open(path)->close();
+            EXPECT_EQ(difference(file_as_read(path), as_read(committed)), "");
+        }
+    }
+}
+
 // Fault: the journal's refusals were English words of the program in the Russian interface.
 TEST_F(JournalTest, TheJournalsRefusalsAreInTheInterfacesLanguage)
 {
