@@ -335,24 +335,40 @@ void sync_folder(const std::string& path, bool required = false)
                    error);
 }
 
-void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset, const std::string& path)
+JournaledFile::WrittenPart& written_part()
 {
-    if (const int error = injected(path, JournaledFile::Io::WRITE); error && count > 0)
-        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": %2"), path, error);
+    static auto* installed = new JournaledFile::WrittenPart;
+    return *installed;
+}
+
+// Writes all `count` bytes, counting in `done` those that went through, also when it fails part way.
+void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset, const std::string& path,
+               std::size_t* done = nullptr)
+{
+    int error = injected(path, JournaledFile::Io::WRITE);
+    if (count == 0)
+        error = 0;
+    // A write the seam fails writes only what it lets through first.
+    const std::size_t through = error == 0 ? count : std::min(count, written_part() ? written_part()(path, count) : 0);
     const auto* bytes = static_cast<const unsigned char*>(data);
-    const std::string_view written(static_cast<const char*>(data), count);
     const std::uint64_t at = offset;
-    while (count > 0) {
-        const ssize_t done = ::pwrite(fd, bytes, count, static_cast<off_t>(offset));
-        if (done < 0 && errno == EINTR)
+    std::size_t written = 0;
+    while (written < through) {
+        const ssize_t n = ::pwrite(fd, bytes + written, through - written, static_cast<off_t>(offset + written));
+        if (n < 0 && errno == EINTR)
             continue;
-        if (done <= 0)
-            fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": %2"), path, done < 0 ? errno : EIO);
-        bytes += done;
-        count -= static_cast<std::size_t>(done);
-        offset += static_cast<std::uint64_t>(done);
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+        if (done)
+            *done += static_cast<std::size_t>(n);
     }
-    observed(path, JournaledFile::Io::WRITE, at, written);
+    if (written > 0 || error == 0)
+        observed(path, JournaledFile::Io::WRITE, at, std::string_view(static_cast<const char*>(data), written));
+    if (error != 0)
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": %2"), path, error);
 }
 
 // Reads up to `count` bytes; returns how many there were before the end of the file.
@@ -606,6 +622,11 @@ void JournaledFile::set_allocation_fault(AllocationFault hook)
 void JournaledFile::set_observer(Observer hook)
 {
     observer() = std::move(hook);
+}
+
+void JournaledFile::set_written_before_failure(WrittenPart hook)
+{
+    written_part() = std::move(hook);
 }
 
 namespace journal {
@@ -1920,17 +1941,18 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     // header goes over this one's.
     const std::uint64_t salt = QRandomGenerator::global()->generate64();
     const std::string head = interval_header(salt, end, stamp);
-    bool header_written = false;
+    std::size_t header_written = 0;
     try {
-        write_all(journal_fd_, head.data(), head.size(), 0, journal_);
-        header_written = true;
+        write_all(journal_fd_, head.data(), head.size(), 0, journal_, &header_written);
         sync_data(journal_fd_, journal_);
     } catch (...) {
         // The records still undo the commit: they are put back, to reach the disk before the next write.
-        // A failed sync may have written the header over them, on a file as this commit wrote it (a
-        // refused write of it wrote none: it is one short write at the journal's start).
+        // A failed sync may have written the header over them, on a file as this commit wrote it, and so
+        // may the part of it a write that failed wrote: a torn header is no header the open can read,
+        // which sets the journal aside and leaves the file as this commit wrote it. Where that part is
+        // what the journal holds there (the mark), the disk holds the old header still.
         header_on_disk_ = false;
-        failed_save_may_stand_ = header_written;
+        failed_save_may_stand_ = head.compare(0, header_written, journal_copy_, 0, header_written) != 0;
         try {
             write_all(journal_fd_, journal_copy_.data(), journal_copy_.size(), 0, journal_);
         } catch (const std::exception& e) {

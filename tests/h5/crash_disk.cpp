@@ -113,12 +113,16 @@ CrashDisk::CrashDisk(const std::string& file, Check check) : check_(std::move(ch
     h5::JournaledFile::set_observer([this](const std::string& path, Io io, std::uint64_t at, std::string_view bytes) {
         observe(path, io, at, bytes);
     });
+    h5::JournaledFile::set_written_before_failure([this](const std::string&, std::size_t count) {
+        return std::min(count, std::exchange(written_part_, 0));
+    });
 }
 
 CrashDisk::~CrashDisk()
 {
     h5::JournaledFile::set_fault({});
     h5::JournaledFile::set_observer({});
+    h5::JournaledFile::set_written_before_failure({});
 }
 
 void CrashDisk::fail_sync(int nth, const std::string& only)
@@ -127,11 +131,12 @@ void CrashDisk::fail_sync(int nth, const std::string& only)
     failing_path_ = only;
 }
 
-void CrashDisk::fail_write(int nth, const std::string& only, int error)
+void CrashDisk::fail_write(int nth, const std::string& only, int error, std::size_t written)
 {
     failing_write_ = nth;
     failing_write_path_ = only;
     failing_write_error_ = error;
+    failing_write_part_ = written;
 }
 
 void CrashDisk::journal_on_disk(const std::string& bytes)
@@ -387,10 +392,12 @@ int CrashDisk::call(const std::string& path, Io io)
             return 0;
         }
         case Io::WRITE:
-            return failing_write_ > 0 && (failing_write_path_.empty() || failing_write_path_ == path) &&
-                           --failing_write_ == 0
-                       ? failing_write_error_
-                       : 0;
+            if (failing_write_ > 0 && (failing_write_path_.empty() || failing_write_path_ == path) &&
+                --failing_write_ == 0) {
+                written_part_ = failing_write_part_;
+                return failing_write_error_;
+            }
+            return 0;
         case Io::RESIZE:
         case Io::READ:
             return 0;

@@ -38,6 +38,7 @@ namespace tervalis::testing {
 //   the file holds a hole there. The rest of that page the system zeroes, a write of that page; where
 //   it never reached the disk, what the page held before shows once the file grows over it.
 // - A sync that succeeds puts on disk the size the file has.
+// - A write that fails may have written its first bytes (as fail_write() says), issued as any write.
 //
 // Before each call of the seam (and at crash_now()) every crash state not seen before is handed to
 // the check: all of them while a few choices are open, a fixed-seed sample beyond that.
@@ -57,9 +58,9 @@ public:
 
     // The `nth` sync from now on (of `only`, where given) fails with EIO; 0 for none.
     void fail_sync(int nth, const std::string& only = {});
-    // The `nth` write from now on (of `only`, where given) fails with `error`, writing nothing; 0 for
-    // none.
-    void fail_write(int nth, const std::string& only = {}, int error = EIO);
+    // The `nth` write from now on (of `only`, where given) fails with `error`, having written its first
+    // `written` bytes (none by default); 0 for none.
+    void fail_write(int nth, const std::string& only = {}, int error = EIO, std::size_t written = 0);
     // From now on a sync that fails also lets go of the pages it was writing, as a system may at
     // once or under memory pressure: reading them returns what the disk holds, which is then
     // decided: the failed syncs wrote none of them.
@@ -148,6 +149,8 @@ private:
     int failing_write_ = 0;
     std::string failing_write_path_;
     int failing_write_error_ = 0;
+    std::size_t failing_write_part_ = 0;
+    std::size_t written_part_ = 0;  // of the write failing now
     int failed_syncs_ = 0;
     std::function<bool(std::uint64_t page)> lets_go_;
     std::uint64_t context_ = 0;
