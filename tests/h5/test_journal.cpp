@@ -1221,7 +1221,8 @@ TEST_F(JournalTest, ARevertAfterACutWhoseSyncFailedEndsTheCutsNoteAndKeepsTheLas
 // a failed save. Random sessions of writes (in place, past the end, over page edges, some putting
 // back what the last save holds), cuts, grows, saves and reverts on a disk that keeps any subset of
 // what was not synced, where syncs and writes of the file or its journal fail now and then (a failed
-// sync drops its pages, and may let go of all or some of them; a failed write writes nothing): every read is the model of
+// sync drops its pages, and may let go of all or some of them; a failed write writes nothing, or a
+// part of itself): every read is the model of
 // the file as written, every crash reopens as the last save reported done or one tried since, the
 // disk after each save reported done is that save byte for byte, its length included, and the file
 // closed and reopened reads as the model. TERVALIS_JOURNAL_SESSIONS sets how many sessions of each
@@ -1286,6 +1287,11 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         // value changed and changed back does; of draws of its own, so that the sessions stay as they were.
         std::mt19937 put_back_random(seed * 41 + unsigned(k));
         std::vector<std::pair<std::uint64_t, std::uint64_t>> writes;  // since the last save
+        // A failing write writes a part of itself first, now and then: of draws of its own too.
+        std::mt19937 part_random(seed * 47 + unsigned(k));
+        const auto written_first = [&]() -> std::size_t {
+            return part_random() % 3 == 0 ? 1 + part_random() % 5000 : 0;
+        };
         int step = 0;
         CrashDisk disk(path, [&](const CrashDisk::State& state) {
             if (faults.bad > bad_before)
@@ -1332,7 +1338,7 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                 const std::string only = random() % 4 != 0 ? path : std::string();
                 const int nth = 1 + int(random() % 4);
                 if (kind.failing_writes && random() % 2 == 0)
-                    disk.fail_write(nth, only);
+                    disk.fail_write(nth, only, EIO, written_first());
                 else
                     disk.fail_sync(nth, only);
             }
@@ -1388,7 +1394,7 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                     const std::string only = revert_random() % 4 != 0 ? path : std::string();
                     const int nth = 1 + int(revert_random() % 4);
                     if (kind.failing_writes && revert_random() % 2 == 0)
-                        disk.fail_write(nth, only);
+                        disk.fail_write(nth, only, EIO, written_first());
                     else
                         disk.fail_sync(nth, only);
                 }
