@@ -371,6 +371,20 @@ void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": %2"), path, error);
 }
 
+// What the system tells of the file open at `fd`.
+struct stat status_of(int fd, const std::string& path)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path, errno);
+    return info;
+}
+
+std::uint64_t size_of(int fd, const std::string& path)
+{
+    return static_cast<std::uint64_t>(status_of(fd, path).st_size);
+}
+
 // Reads up to `count` bytes; returns how many there were before the end of the file.
 std::size_t read_some(int fd, void* data, std::size_t count, std::uint64_t offset, const std::string& path)
 {
@@ -793,9 +807,7 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
         if (error != ENOSYS && error != ENOLCK && error != EOPNOTSUPP)
             fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot lock \"%1\": %2"), path, error);
     }
-    struct stat info {};
-    if (::fstat(file->fd_, &info) != 0)
-        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path, errno);
+    const struct stat info = status_of(file->fd_, path);
     if (!S_ISREG(info.st_mode))
         throw Error(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\": it is not a regular file"), path));
     file->device_ = info.st_dev;
@@ -881,10 +893,7 @@ void JournaledFile::roll_back()
     const std::uint64_t saved_size = get64(data + sizeof magic + 8);
     const Records found = complete_records(bytes, header_end, salt);
     const std::vector<Record>& records = found.undo;
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0)
-        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
-    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t size = size_of(fd_, path_);
 
     // Where the interval's version holds its stamp, of the two places at its end.
     std::optional<std::uint64_t> stamp_at;
@@ -1008,10 +1017,7 @@ void JournaledFile::set_aside(bool unreadable)
 
 void JournaledFile::begin_interval(bool to_disk)
 {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0)
-        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
-    end_ = physical_ = extent_ = static_cast<std::uint64_t>(info.st_size);
+    end_ = physical_ = extent_ = size_of(fd_, path_);
     zeroed_from_ = no_cut;
     const auto stamped = stamp_of(fd_, end_, path_);
     stamp_ = stamped ? stamped->second : std::string();
@@ -1683,7 +1689,9 @@ void JournaledFile::commit()
         throw Error(text);
     }
     refuse_lost_changes();
-    if (!holding_ && cut_ == base_ && size_ == base_ && unchanged()) {
+    // The held writes before the first one that changes the file are read once, here.
+    const std::uint64_t changed = !holding_ && cut_ == base_ && size_ == base_ ? first_changed() : 0;
+    if (changed == no_change) {
         // The library writes again what the file holds (its superblock at each open and close):
         // no commit. A cut made at once and not synced since (the file back at its last commit's
         // size) is on disk before the save is reported done: the disk is that save, its length too.
@@ -1693,7 +1701,7 @@ void JournaledFile::commit()
             or_freeze([&] { sync_file(); });
         return;
     }
-    or_freeze([&] { commit_held(); });
+    or_freeze([&] { commit_held(changed); });
 }
 
 bool JournaledFile::only_opened() const
@@ -1703,16 +1711,16 @@ bool JournaledFile::only_opened() const
     return !written_ && !holding_ && size_ <= base_ && unchanged();
 }
 
-bool JournaledFile::unchanged() const
+std::uint64_t JournaledFile::first_changed() const
 {
     std::vector<unsigned char> on_disk;
     for (const auto& [offset, bytes] : held_) {
         on_disk.resize(bytes.size());
         if (offset + bytes.size() > base_ ||
             read_some(fd_, on_disk.data(), on_disk.size(), offset, path_) != on_disk.size() || on_disk != bytes)
-            return false;
+            return offset;
     }
-    return true;
+    return no_change;
 }
 
 std::uint64_t JournaledFile::stamp_place() const
@@ -1740,7 +1748,7 @@ std::uint64_t JournaledFile::stamp_place() const
     return place;
 }
 
-void JournaledFile::commit_held()
+void JournaledFile::commit_held(std::uint64_t same_below)
 {
     header_to_disk();
     figures_seen.largest_commit = std::max(figures_seen.largest_commit, held_bytes_ + (base_ - cut_));
@@ -1774,6 +1782,10 @@ void JournaledFile::commit_held()
         const std::uint64_t offset = it->first;
         const std::uint64_t end = std::min<std::uint64_t>(offset + it->second.size(), cut_);
         for (const auto& [from, to] : outside(recorded_, offset, end)) {
+            if (reads_as_on_disk && offset < same_below) {
+                add_span(same, from, to);
+                continue;
+            }
             read_old(from, to);
             if (!reads_as_on_disk) {
                 record(from, to, old);
@@ -1835,10 +1847,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     Spans kept;  // the stamps that may be on disk
     for (const auto& [at, bytes] : stamps_)
         add_span(kept, at, at + stamp_bytes);
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0)
-        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
-    const auto on_disk = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t on_disk = size_of(fd_, path_);
 
     // Every write here, as one made at once: past a cut since the last sync that succeeded, the
     // zeros of the pages it goes to are kept until one does (a failed sync may drop them), and a
@@ -2011,12 +2020,7 @@ void JournaledFile::undo_in_place()
         recorded() ? complete_records(journal_copy_, header_bytes_, salt_).undo : std::vector<Record>();
     // What a failed sync may have dropped goes away with the cut.
     drop_unsynced(0);
-    const auto size_now = [&] {
-        struct stat info {};
-        if (::fstat(fd_, &info) != 0)
-            fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
-        return static_cast<std::uint64_t>(info.st_size);
-    };
+    const auto size_now = [&] { return size_of(fd_, path_); };
     const bool restores = (wrote_in_place_ && !records.empty()) || !restores_nothing(fd_, records, path_);
     if (restores || size_now() != end_) {
         // The journal that undoes it on disk first: a failed sync of the next header may have put that

@@ -321,9 +321,14 @@ private:
     void drop_unneeded_notes();
     // Whether a commit of this interval recorded old contents (and so may have written in place).
     bool recorded() const { return journal_fd_ >= 0 && !recorded_.empty(); }
-    void commit_held();
+    // Commits the held writes, those that begin below `same_below` known to read as the file holds
+    // them.
+    void commit_held(std::uint64_t same_below);
+    // Where the first held write begins that does not leave the file as it is; no_change for none.
+    static constexpr std::uint64_t no_change = ~std::uint64_t(0);
+    std::uint64_t first_changed() const;
     // Whether the held writes leave the file as it is.
-    bool unchanged() const;
+    bool unchanged() const { return first_changed() == no_change; }
     // Writes the held changes (but for `same`, which the file holds already) and the stamp at
     // `place` in place, then makes the commit stand. Where it fails, `stamped` tells whether the
     // stamp was synced by then.
