@@ -110,23 +110,6 @@ std::uint32_t get32(const unsigned char* p)
 }
 
 
-// The parts of [from, to) outside every span.
-std::vector<std::pair<std::uint64_t, std::uint64_t>> outside(const Spans& spans, std::uint64_t from, std::uint64_t to)
-{
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> parts;
-    auto it = spans.upper_bound(from);
-    if (it != spans.begin() && std::prev(it)->second > from)
-        --it;
-    for (; from < to && it != spans.end() && it->first < to; ++it) {
-        if (it->first > from)
-            parts.emplace_back(from, it->first);
-        from = std::max(from, it->second);
-    }
-    if (from < to)
-        parts.emplace_back(from, to);
-    return parts;
-}
-
 // The ranges of `pieces` (by offset, never overlapping) that reach into [from, to), whole.
 template <class Pieces>
 Spans spans_of(const Pieces& pieces, std::uint64_t from, std::uint64_t to)
@@ -352,24 +335,54 @@ void sync_folder(const std::string& path, bool required = false)
                    error);
 }
 
-void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset, const std::string& path)
+JournaledFile::WrittenPart& written_part()
 {
-    if (const int error = injected(path, JournaledFile::Io::WRITE); error && count > 0)
-        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": %2"), path, error);
+    static auto* installed = new JournaledFile::WrittenPart;
+    return *installed;
+}
+
+// Writes all `count` bytes, counting in `done` those that went through, also when it fails part way.
+void write_all(int fd, const void* data, std::size_t count, std::uint64_t offset, const std::string& path,
+               std::size_t* done = nullptr)
+{
+    int error = injected(path, JournaledFile::Io::WRITE);
+    if (count == 0)
+        error = 0;
+    // A write the seam fails writes only what it lets through first.
+    const std::size_t through = error == 0 ? count : std::min(count, written_part() ? written_part()(path, count) : 0);
     const auto* bytes = static_cast<const unsigned char*>(data);
-    const std::string_view written(static_cast<const char*>(data), count);
     const std::uint64_t at = offset;
-    while (count > 0) {
-        const ssize_t done = ::pwrite(fd, bytes, count, static_cast<off_t>(offset));
-        if (done < 0 && errno == EINTR)
+    std::size_t written = 0;
+    while (written < through) {
+        const ssize_t n = ::pwrite(fd, bytes + written, through - written, static_cast<off_t>(offset + written));
+        if (n < 0 && errno == EINTR)
             continue;
-        if (done <= 0)
-            fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": %2"), path, done < 0 ? errno : EIO);
-        bytes += done;
-        count -= static_cast<std::size_t>(done);
-        offset += static_cast<std::uint64_t>(done);
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+        if (done)
+            *done += static_cast<std::size_t>(n);
     }
-    observed(path, JournaledFile::Io::WRITE, at, written);
+    if (written > 0 || error == 0)
+        observed(path, JournaledFile::Io::WRITE, at, std::string_view(static_cast<const char*>(data), written));
+    if (error != 0)
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot write \"%1\": %2"), path, error);
+}
+
+// What the system tells of the file open at `fd`.
+struct stat status_of(int fd, const std::string& path)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path, errno);
+    return info;
+}
+
+std::uint64_t size_of(int fd, const std::string& path)
+{
+    return static_cast<std::uint64_t>(status_of(fd, path).st_size);
 }
 
 // Reads up to `count` bytes; returns how many there were before the end of the file.
@@ -625,6 +638,11 @@ void JournaledFile::set_observer(Observer hook)
     observer() = std::move(hook);
 }
 
+void JournaledFile::set_written_before_failure(WrittenPart hook)
+{
+    written_part() = std::move(hook);
+}
+
 namespace journal {
 
 std::string stamp(std::uint64_t size, std::string_view identity)
@@ -789,9 +807,7 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
         if (error != ENOSYS && error != ENOLCK && error != EOPNOTSUPP)
             fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot lock \"%1\": %2"), path, error);
     }
-    struct stat info {};
-    if (::fstat(file->fd_, &info) != 0)
-        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path, errno);
+    const struct stat info = status_of(file->fd_, path);
     if (!S_ISREG(info.st_mode))
         throw Error(storage_text(QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\": it is not a regular file"), path));
     file->device_ = info.st_dev;
@@ -805,7 +821,9 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
 
 void JournaledFile::roll_back()
 {
-    const int journal = ::open(journal_.c_str(), O_RDWR | O_CLOEXEC);
+    // Read only: a journal the program may not write (read-only, or another user's) is removed or set
+    // aside all the same, as its folder allows; only a way back writes it, opened for that.
+    const int journal = ::open(journal_.c_str(), O_RDONLY | O_CLOEXEC);
     if (journal < 0) {
         if (errno == ENOENT)
             return;
@@ -828,8 +846,13 @@ void JournaledFile::roll_back()
     // that wrote it may have failed, and written a later header there. On disk before the first
     // write back, so that a way back stopped anywhere is one the next open finds again.
     const auto journal_to_disk = [&] {
-        write_all(journal, bytes.data(), bytes.size(), 0, journal_);
-        sync_data(journal, journal_);
+        const int writable = open_path(journal_, O_RDWR | O_CLOEXEC);
+        if (writable < 0)
+            fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\" for reading and writing: %2"), journal_,
+                       errno);
+        const Closing closing_writable{writable};
+        write_all(writable, bytes.data(), bytes.size(), 0, journal_);
+        sync_data(writable, journal_);
     };
 
     const auto whole = [&](const char* form, std::size_t size) {
@@ -870,10 +893,7 @@ void JournaledFile::roll_back()
     const std::uint64_t saved_size = get64(data + sizeof magic + 8);
     const Records found = complete_records(bytes, header_end, salt);
     const std::vector<Record>& records = found.undo;
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0)
-        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
-    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t size = size_of(fd_, path_);
 
     // Where the interval's version holds its stamp, of the two places at its end.
     std::optional<std::uint64_t> stamp_at;
@@ -997,10 +1017,7 @@ void JournaledFile::set_aside(bool unreadable)
 
 void JournaledFile::begin_interval(bool to_disk)
 {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0)
-        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
-    end_ = physical_ = extent_ = static_cast<std::uint64_t>(info.st_size);
+    end_ = physical_ = extent_ = size_of(fd_, path_);
     zeroed_from_ = no_cut;
     const auto stamped = stamp_of(fd_, end_, path_);
     stamp_ = stamped ? stamped->second : std::string();
@@ -1672,7 +1689,9 @@ void JournaledFile::commit()
         throw Error(text);
     }
     refuse_lost_changes();
-    if (!holding_ && cut_ == base_ && size_ == base_ && unchanged()) {
+    // The held writes before the first one that changes the file are read once, here.
+    const std::uint64_t changed = !holding_ && cut_ == base_ && size_ == base_ ? first_changed() : 0;
+    if (changed == no_change) {
         // The library writes again what the file holds (its superblock at each open and close):
         // no commit. A cut made at once and not synced since (the file back at its last commit's
         // size) is on disk before the save is reported done: the disk is that save, its length too.
@@ -1682,7 +1701,7 @@ void JournaledFile::commit()
             or_freeze([&] { sync_file(); });
         return;
     }
-    or_freeze([&] { commit_held(); });
+    or_freeze([&] { commit_held(changed); });
 }
 
 bool JournaledFile::only_opened() const
@@ -1692,16 +1711,16 @@ bool JournaledFile::only_opened() const
     return !written_ && !holding_ && size_ <= base_ && unchanged();
 }
 
-bool JournaledFile::unchanged() const
+std::uint64_t JournaledFile::first_changed() const
 {
     std::vector<unsigned char> on_disk;
     for (const auto& [offset, bytes] : held_) {
         on_disk.resize(bytes.size());
         if (offset + bytes.size() > base_ ||
             read_some(fd_, on_disk.data(), on_disk.size(), offset, path_) != on_disk.size() || on_disk != bytes)
-            return false;
+            return offset;
     }
-    return true;
+    return no_change;
 }
 
 std::uint64_t JournaledFile::stamp_place() const
@@ -1729,7 +1748,7 @@ std::uint64_t JournaledFile::stamp_place() const
     return place;
 }
 
-void JournaledFile::commit_held()
+void JournaledFile::commit_held(std::uint64_t same_below)
 {
     header_to_disk();
     figures_seen.largest_commit = std::max(figures_seen.largest_commit, held_bytes_ + (base_ - cut_));
@@ -1763,6 +1782,10 @@ void JournaledFile::commit_held()
         const std::uint64_t offset = it->first;
         const std::uint64_t end = std::min<std::uint64_t>(offset + it->second.size(), cut_);
         for (const auto& [from, to] : outside(recorded_, offset, end)) {
+            if (reads_as_on_disk && offset < same_below) {
+                add_span(same, from, to);
+                continue;
+            }
             read_old(from, to);
             if (!reads_as_on_disk) {
                 record(from, to, old);
@@ -1824,10 +1847,7 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     Spans kept;  // the stamps that may be on disk
     for (const auto& [at, bytes] : stamps_)
         add_span(kept, at, at + stamp_bytes);
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0)
-        fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
-    const auto on_disk = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t on_disk = size_of(fd_, path_);
 
     // Every write here, as one made at once: past a cut since the last sync that succeeded, the
     // zeros of the pages it goes to are kept until one does (a failed sync may drop them), and a
@@ -1930,17 +1950,18 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     // header goes over this one's.
     const std::uint64_t salt = QRandomGenerator::global()->generate64();
     const std::string head = interval_header(salt, end, stamp);
-    bool header_written = false;
+    std::size_t header_written = 0;
     try {
-        write_all(journal_fd_, head.data(), head.size(), 0, journal_);
-        header_written = true;
+        write_all(journal_fd_, head.data(), head.size(), 0, journal_, &header_written);
         sync_data(journal_fd_, journal_);
     } catch (...) {
         // The records still undo the commit: they are put back, to reach the disk before the next write.
-        // A failed sync may have written the header over them, on a file as this commit wrote it (a
-        // refused write of it wrote none: it is one short write at the journal's start).
+        // A failed sync may have written the header over them, on a file as this commit wrote it, and so
+        // may the part of it a write that failed wrote: a torn header is no header the open can read,
+        // which sets the journal aside and leaves the file as this commit wrote it. Where that part is
+        // what the journal holds there (the mark), the disk holds the old header still.
         header_on_disk_ = false;
-        failed_save_may_stand_ = header_written;
+        failed_save_may_stand_ = head.compare(0, header_written, journal_copy_, 0, header_written) != 0;
         try {
             write_all(journal_fd_, journal_copy_.data(), journal_copy_.size(), 0, journal_);
         } catch (const std::exception& e) {
@@ -1999,12 +2020,7 @@ void JournaledFile::undo_in_place()
         recorded() ? complete_records(journal_copy_, header_bytes_, salt_).undo : std::vector<Record>();
     // What a failed sync may have dropped goes away with the cut.
     drop_unsynced(0);
-    const auto size_now = [&] {
-        struct stat info {};
-        if (::fstat(fd_, &info) != 0)
-            fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot read the size of \"%1\": %2"), path_, errno);
-        return static_cast<std::uint64_t>(info.st_size);
-    };
+    const auto size_now = [&] { return size_of(fd_, path_); };
     const bool restores = (wrote_in_place_ && !records.empty()) || !restores_nothing(fd_, records, path_);
     if (restores || size_now() != end_) {
         // The journal that undoes it on disk first: a failed sync of the next header may have put that

@@ -21,8 +21,10 @@
 // failed commit of the interval recorded is not recorded again), syncs it, writes in place, syncs
 // the file and empties the journal, synced too: the commit stands from then on, and fails, to be
 // undone by the records, when anything before fails. One whose last sync fails may stand all the
-// same (that sync may have written the header): until the records are on disk again, which the
-// next commit and a way back see to first, the next open finds either. The next interval's header
+// same (that sync may have written the header), and so may one whose header's write wrote a part of
+// it before it failed (a torn header is none the open reads: it leaves the file as it is): until
+// the records are on disk again, which the next commit and a way back see to first, the next open
+// finds either. The next interval's header
 // is on disk before anything is written to the file in that interval; the first interval's is
 // written only then, so that opening a file and reading it writes nothing.
 //
@@ -118,6 +120,10 @@ public:
     // bytes written at `at`, or for RESIZE the size set (`at`, no bytes).
     using Observer = std::function<void(const std::string& path, Io io, std::uint64_t at, std::string_view bytes)>;
     static void set_observer(Observer observer);
+    // Test seam: a write the fault seam fails writes, before it fails, as many of its first bytes as
+    // `part` gives of its `count` (none where unset), as a medium that fails inside a write does.
+    using WrittenPart = std::function<std::size_t(const std::string& path, std::size_t count)>;
+    static void set_written_before_failure(WrittenPart part);
     // How many bytes written at once are kept, unsynced, before the file is synced early; tests
     // set a smaller limit, 0 for the usual one.
     static constexpr std::uint64_t usual_unsynced_limit = std::uint64_t(64) << 20;
@@ -175,9 +181,10 @@ public:
     // one a failed commit put on disk after it; after a way back that failed, both.
     std::size_t stamps_kept() const { return stamps_.size(); }
     // Whether the disk may hold a commit that failed, whole, for the next open to find in place of
-    // the last one: it failed only at the sync of the next interval's header, which may have written
-    // that header over the records that undo it, and nothing has put this interval's journal on disk
-    // since (the next commit and a way back do so first). A way back that stops before then leaves
+    // the last one: it failed only at the next interval's header, at its sync, which may have written
+    // that header over the records that undo it, or at its write, having written a part of it that
+    // the open cannot read, and nothing has put this interval's journal on disk since (the next
+    // commit and a way back do so first). A way back that stops before then leaves
     // the file to the next open as the last commit or that one, never a mix of them.
     bool failed_save_may_stand() const { return failed_save_may_stand_; }
 
@@ -314,9 +321,14 @@ private:
     void drop_unneeded_notes();
     // Whether a commit of this interval recorded old contents (and so may have written in place).
     bool recorded() const { return journal_fd_ >= 0 && !recorded_.empty(); }
-    void commit_held();
+    // Commits the held writes, those that begin below `same_below` known to read as the file holds
+    // them.
+    void commit_held(std::uint64_t same_below);
+    // Where the first held write begins that does not leave the file as it is; no_change for none.
+    static constexpr std::uint64_t no_change = ~std::uint64_t(0);
+    std::uint64_t first_changed() const;
     // Whether the held writes leave the file as it is.
-    bool unchanged() const;
+    bool unchanged() const { return first_changed() == no_change; }
     // Writes the held changes (but for `same`, which the file holds already) and the stamp at
     // `place` in place, then makes the commit stand. Where it fails, `stamped` tells whether the
     // stamp was synced by then.

@@ -18,6 +18,7 @@ namespace {
 
 using Io = h5::JournaledFile::Io;
 using h5::add_span;
+using h5::outside;
 using h5::Spans;
 
 // The unit in which the system writes a file back and lets it go.
@@ -112,12 +113,16 @@ CrashDisk::CrashDisk(const std::string& file, Check check) : check_(std::move(ch
     h5::JournaledFile::set_observer([this](const std::string& path, Io io, std::uint64_t at, std::string_view bytes) {
         observe(path, io, at, bytes);
     });
+    h5::JournaledFile::set_written_before_failure([this](const std::string&, std::size_t count) {
+        return std::min(count, std::exchange(written_part_, 0));
+    });
 }
 
 CrashDisk::~CrashDisk()
 {
     h5::JournaledFile::set_fault({});
     h5::JournaledFile::set_observer({});
+    h5::JournaledFile::set_written_before_failure({});
 }
 
 void CrashDisk::fail_sync(int nth, const std::string& only)
@@ -126,11 +131,12 @@ void CrashDisk::fail_sync(int nth, const std::string& only)
     failing_path_ = only;
 }
 
-void CrashDisk::fail_write(int nth, const std::string& only, int error)
+void CrashDisk::fail_write(int nth, const std::string& only, int error, std::size_t written)
 {
     failing_write_ = nth;
     failing_write_path_ = only;
     failing_write_error_ = error;
+    failing_write_part_ = written;
 }
 
 void CrashDisk::journal_on_disk(const std::string& bytes)
@@ -317,22 +323,38 @@ void CrashDisk::sync_failed(Node& node, const std::string& path)
     }
     node.pending.clear();
     node.settled.push_back(Op{true, node.size, {}});
-    if (!evict_)
+    if (!lets_go_)
         return;
-    // Read back, what the disk holds is known: the failed syncs wrote none of it, which reads back
-    // furthest from what the program wrote.
+    // Of the pages that hold what a failed sync may have written, those let go read back as the disk
+    // holds them, which is then known: the failed syncs wrote none of them, which reads back furthest
+    // from what the program wrote.
+    Spans gone;
+    for (const Op& op : node.settled)
+        if (op.uncertain)
+            for (std::uint64_t at = op.at / page * page; at < op.at + op.bytes.size(); at += page)
+                if (lets_go_(at))
+                    add_span(gone, at, at + page);
+    if (gone.empty())
+        return;
+    std::vector<Op> settled;
     Image image = node.lasting;
-    Spans touched;
-    for (const Op& op : node.settled) {
-        if (op.uncertain) {
-            add_span(touched, op.at, op.at + op.bytes.size());
-        } else {
+    for (Op& op : node.settled) {
+        if (!op.uncertain) {
             apply(image, op, whole<Op, Part>(op));
+            settled.push_back(std::move(op));
+            continue;
         }
+        for (const auto& [from, to] : outside(gone, op.at, op.at + op.bytes.size()))
+            settled.push_back(Op{false, from,
+                                 op.bytes.substr(static_cast<std::size_t>(from - op.at), static_cast<std::size_t>(to - from)),
+                                 true});
     }
-    node.lasting = std::move(image);
-    node.settled.clear();
-    evict(path, node.lasting, touched);
+    node.settled = std::move(settled);
+    if (std::none_of(node.settled.begin(), node.settled.end(), [](const Op& op) { return op.uncertain; })) {
+        node.lasting = image;
+        node.settled.clear();
+    }
+    evict(path, image, gone);
 }
 
 int CrashDisk::call(const std::string& path, Io io)
@@ -370,10 +392,12 @@ int CrashDisk::call(const std::string& path, Io io)
             return 0;
         }
         case Io::WRITE:
-            return failing_write_ > 0 && (failing_write_path_.empty() || failing_write_path_ == path) &&
-                           --failing_write_ == 0
-                       ? failing_write_error_
-                       : 0;
+            if (failing_write_ > 0 && (failing_write_path_.empty() || failing_write_path_ == path) &&
+                --failing_write_ == 0) {
+                written_part_ = failing_write_part_;
+                return failing_write_error_;
+            }
+            return 0;
         case Io::RESIZE:
         case Io::READ:
             return 0;

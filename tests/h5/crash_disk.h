@@ -32,11 +32,13 @@ namespace tervalis::testing {
 //   before the cut or the part after it on disk, the other not.
 // - A sync that fails may have written any subset of the pages of the writes it was given, or none:
 //   each stays on disk or not from then on, though later syncs succeed (the system marks those
-//   pages clean), until written over. The sizes it was given stay set.
+//   pages clean), until written over. The sizes it was given stay set. The system may let go of some
+//   of those pages and keep others: one let go reads as the disk holds it, one kept as written.
 // - A cut frees what lies past the page it ends in, whatever a failed sync wrote there: grown again,
 //   the file holds a hole there. The rest of that page the system zeroes, a write of that page; where
 //   it never reached the disk, what the page held before shows once the file grows over it.
 // - A sync that succeeds puts on disk the size the file has.
+// - A write that fails may have written its first bytes (as fail_write() says), issued as any write.
 //
 // Before each call of the seam (and at crash_now()) every crash state not seen before is handed to
 // the check: all of them while a few choices are open, a fixed-seed sample beyond that.
@@ -56,13 +58,19 @@ public:
 
     // The `nth` sync from now on (of `only`, where given) fails with EIO; 0 for none.
     void fail_sync(int nth, const std::string& only = {});
-    // The `nth` write from now on (of `only`, where given) fails with `error`, writing nothing; 0 for
-    // none.
-    void fail_write(int nth, const std::string& only = {}, int error = EIO);
+    // The `nth` write from now on (of `only`, where given) fails with `error`, having written its first
+    // `written` bytes (none by default); 0 for none.
+    void fail_write(int nth, const std::string& only = {}, int error = EIO, std::size_t written = 0);
     // From now on a sync that fails also lets go of the pages it was writing, as a system may at
     // once or under memory pressure: reading them returns what the disk holds, which is then
     // decided: the failed syncs wrote none of them.
-    void evict_failed_pages(bool evict) { evict_ = evict; }
+    void evict_failed_pages(bool evict)
+    {
+        lets_go_ = evict ? [](std::uint64_t) { return true; } : std::function<bool(std::uint64_t)>();
+    }
+    // As evict_failed_pages(true), but only of the pages (by their offset) `lets_go` picks, each
+    // time a sync fails: the others a failed sync may have written read on as the program wrote them.
+    void evict_failed_pages_where(std::function<bool(std::uint64_t page)> lets_go) { lets_go_ = std::move(lets_go); }
     // States already checked are checked again once the context changes (as the versions a crash
     // may leave do).
     void set_context(std::uint64_t context) { context_ = context; }
@@ -141,8 +149,10 @@ private:
     int failing_write_ = 0;
     std::string failing_write_path_;
     int failing_write_error_ = 0;
+    std::size_t failing_write_part_ = 0;
+    std::size_t written_part_ = 0;  // of the write failing now
     int failed_syncs_ = 0;
-    bool evict_ = false;
+    std::function<bool(std::uint64_t page)> lets_go_;
     std::uint64_t context_ = 0;
     bool checking_ = false;
     std::size_t checked_ = 0;

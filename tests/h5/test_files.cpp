@@ -1118,13 +1118,17 @@ int journal_ios_of_a_flush(const std::function<void(h5::File&)>& change, h5::Jou
 // last saved", after a flush that failed at the sync of its journal's next header: that sync may
 // have written the header, over a file as the flush wrote it, and the next open found the flush
 // tried. So did a close whose commit stopped so ("the next open rolls it back to its last save").
-// Where a revert or a close stops before the journal that undoes the flush is on disk, it says
-// either may open; where it stops after, the last save. Every crash state of the disk then opens
+// Fault: a flush whose next header's write failed part way said the same, though the part written
+// tore the header, which the open sets aside, leaving the file as the flush wrote it. Where a revert
+// or a close stops before the journal that undoes the flush is on disk, it says either may open;
+// where it stops after, the last save. Every crash state of the disk then opens
 // as the words say, and so does the next open; where they say either, some crash state opens as
 // the flush tried.
 TEST(File, ARevertOrACloseThatStopsSaysWhatEveryCrashStateOpensAsRevertWordsFault)
 {
-    enum class Save { NONE, NEXT_HEADER, HEADER_WRITE, FILE_SYNC, THEN_JOURNAL_WRITE, THEN_FILE_SYNC };
+    // HEADER_WRITE writes none of the header; HEADER_MARK and HEADER_PART write its mark alone (as the
+    // journal holds it), or a part of it past the mark, before they fail.
+    enum class Save { NONE, NEXT_HEADER, HEADER_WRITE, HEADER_MARK, HEADER_PART, FILE_SYNC, THEN_JOURNAL_WRITE, THEN_FILE_SYNC };
     enum class Fault { JOURNAL_WRITE, JOURNAL_SYNC, NEXT_HEADER, FILE_WRITE, FILE_SYNC };
     const struct {
         const char* name;
@@ -1145,6 +1149,14 @@ TEST(File, ARevertOrACloseThatStopsSaysWhatEveryCrashStateOpensAsRevertWordsFaul
          false},
         {"the next header's write fails, then the revert's journal write", Save::HEADER_WRITE, false,
          Fault::JOURNAL_WRITE, false},
+        {"the next header's write fails after its mark, then the revert's journal write", Save::HEADER_MARK, false,
+         Fault::JOURNAL_WRITE, false},
+        {"the next header's write fails part way, then the revert's journal write", Save::HEADER_PART, false,
+         Fault::JOURNAL_WRITE, true},
+        {"the next header's write fails part way, then the revert's first write back", Save::HEADER_PART, false,
+         Fault::FILE_WRITE, false},
+        {"the next header's write fails part way, then the close's journal write", Save::HEADER_PART, true,
+         Fault::JOURNAL_WRITE, true},
         {"the next header's sync fails, a second flush's journal write, then the revert's journal sync",
          Save::THEN_JOURNAL_WRITE, false, Fault::JOURNAL_SYNC, true},
         {"the next header's sync fails, a second flush's sync of the file, then the revert's first write back",
@@ -1191,14 +1203,16 @@ TEST(File, ARevertOrACloseThatStopsSaysWhatEveryCrashStateOpensAsRevertWordsFaul
         if (c.save != Save::NONE) {
             if (c.save == Save::FILE_SYNC)
                 disk.fail_sync(2, native);
-            else if (c.save == Save::HEADER_WRITE)
-                disk.fail_write(header_write, open.journal());
+            else if (c.save == Save::HEADER_WRITE || c.save == Save::HEADER_MARK || c.save == Save::HEADER_PART)
+                disk.fail_write(header_write, open.journal(), EIO,
+                                c.save == Save::HEADER_PART ? 30 : c.save == Save::HEADER_MARK ? 8 : 0);
             else
                 disk.fail_sync(header_sync, open.journal());
             EXPECT_THROW(open.file.flush(), h5::Error);
             disk.fail_write(0);
             disk.fail_sync(0);
-            EXPECT_EQ(open.file.failed_save_may_stand(), c.save != Save::FILE_SYNC && c.save != Save::HEADER_WRITE);
+            EXPECT_EQ(open.file.failed_save_may_stand(),
+                      c.save != Save::FILE_SYNC && c.save != Save::HEADER_WRITE && c.save != Save::HEADER_MARK);
         }
         if (c.save == Save::THEN_JOURNAL_WRITE || c.save == Save::THEN_FILE_SYNC) {
             open.file.root().create_dataset("c", h5::Type::FLOAT64, {40000}).write(std::vector<double>(40000, 4.5));

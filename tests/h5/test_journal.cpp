@@ -1216,10 +1216,13 @@ TEST_F(JournalTest, ARevertAfterACutWhoseSyncFailedEndsTheCutsNoteAndKeepsTheLas
 // of a file cut since committed nothing. Fault: a save reported done left on disk, past the file's
 // size around its stamp, other bytes than the file read there. Fault: a revert after a cut made at
 // once whose sync had failed left that cut off the disk, and a write past the end later read on
-// disk what the cut had taken. Random sessions of writes
-// (in place, past the end, over page edges), cuts, grows, saves and reverts on a disk that keeps
-// any subset of what was not synced, where syncs and writes of the file or its journal fail now and
-// then (a failed sync drops its pages, a failed write writes nothing): every read is the model of
+// disk what the cut had taken. Fault: a revert after failed saves found the file reading as the last
+// save where a write had put its bytes back, and wrote nothing back over what the disk could hold of
+// a failed save. Random sessions of writes (in place, past the end, over page edges, some putting
+// back what the last save holds), cuts, grows, saves and reverts on a disk that keeps any subset of
+// what was not synced, where syncs and writes of the file or its journal fail now and then (a failed
+// sync drops its pages, and may let go of all or some of them; a failed write writes nothing, or a
+// part of itself): every read is the model of
 // the file as written, every crash reopens as the last save reported done or one tried since, the
 // disk after each save reported done is that save byte for byte, its length included, and the file
 // closed and reopened reads as the model. TERVALIS_JOURNAL_SESSIONS sets how many sessions of each
@@ -1242,14 +1245,16 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
     // file grown over the page of a cut whose sync failed (31, 47, 113), a journal of zeros alone
     // (154, 197), a save that left the file a place short of its end (961), a revert that only cut the
     // file (946), and a revert that left a cut whose sync failed off the disk (2107).
+    enum class Pages { KEPT, LET_GO, SOME_LET_GO };  // of a failed sync
     const struct {
         const char* name;
-        bool evicting;
+        Pages pages;
         bool failing_writes;
         std::vector<unsigned> once_wrong;
-    } kinds[] = {{"failing syncs", false, false, {28, 31, 47, 96, 113, 154, 166, 197, 205, 299, 552, 862, 961, 1912}},
-                 {"failing syncs, their pages evicted", true, false, {2107}},
-                 {"failing syncs and writes, pages evicted", true, true, {946}}};
+    } kinds[] = {{"failing syncs", Pages::KEPT, false, {28, 31, 47, 96, 113, 154, 166, 197, 205, 299, 552, 862, 961, 1912}},
+                 {"failing syncs, their pages evicted", Pages::LET_GO, false, {2107}},
+                 {"failing syncs and writes, pages evicted", Pages::LET_GO, true, {946}},
+                 {"failing syncs and writes, some pages evicted", Pages::SOME_LET_GO, true, {}}};
     constexpr std::uint64_t page = 4096;
     std::size_t run = 0;
     std::size_t wrong = 0;
@@ -1278,6 +1283,15 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         put_stamped(path, last);
         std::string model = last;
         std::set<std::string> tried;  // since the last save reported done
+        // Now and then a write puts back what the last save holds where an earlier one went, as a
+        // value changed and changed back does; of draws of its own, so that the sessions stay as they were.
+        std::mt19937 put_back_random(seed * 41 + unsigned(k));
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> writes;  // since the last save
+        // A failing write writes a part of itself first, now and then: of draws of its own too.
+        std::mt19937 part_random(seed * 47 + unsigned(k));
+        const auto written_first = [&]() -> std::size_t {
+            return part_random() % 3 == 0 ? 1 + part_random() % 5000 : 0;
+        };
         int step = 0;
         CrashDisk disk(path, [&](const CrashDisk::State& state) {
             if (faults.bad > bad_before)
@@ -1289,7 +1303,11 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                 faults.add(name + ", step " + std::to_string(step) + ": a crash leaves " +
                            difference(reopened.found, last));
         });
-        disk.evict_failed_pages(kind.evicting);
+        std::mt19937 pages_random(seed * 43 + unsigned(k));
+        if (kind.pages == Pages::SOME_LET_GO)
+            disk.evict_failed_pages_where([&](std::uint64_t) { return pages_random() % 2 == 0; });
+        else
+            disk.evict_failed_pages(kind.pages == Pages::LET_GO);
         std::uint64_t context = 0;
         const auto versions_changed = [&] { disk.set_context(++context); };
         const auto disarm = [&] {
@@ -1299,6 +1317,7 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         const auto saved = [&](const char* what) {
             last = model;
             tried.clear();
+            writes.clear();
             versions_changed();
             const std::string lasting = disk.lasting_file();
             if (const std::string differs = difference(lasting, contents(path)); !differs.empty())
@@ -1319,7 +1338,7 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                 const std::string only = random() % 4 != 0 ? path : std::string();
                 const int nth = 1 + int(random() % 4);
                 if (kind.failing_writes && random() % 2 == 0)
-                    disk.fail_write(nth, only);
+                    disk.fail_write(nth, only, EIO, written_first());
                 else
                     disk.fail_sync(nth, only);
             }
@@ -1332,7 +1351,21 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                     case 2: at = (size / page + random() % 3) * page; at -= std::min<std::uint64_t>(at, random() % 50); break;
                     default: at = size > 0 ? random() % size : 0; break;
                 }
-                const std::string bytes = letters(1 + random() % (random() % 4 != 0 ? 300 : 6000));
+                std::string bytes = letters(1 + random() % (random() % 4 != 0 ? 300 : 6000));
+                if (!writes.empty() && put_back_random() % 4 == 0) {
+                    // Over one of them, or over all since the last save.
+                    auto [from, to] = writes[put_back_random() % writes.size()];
+                    if (put_back_random() % 2 == 0)
+                        for (const auto& [a, b] : writes) {
+                            from = std::min(from, a);
+                            to = std::max(to, b);
+                        }
+                    if (from < last.size()) {
+                        at = from;
+                        bytes = last.substr(from, to - from);
+                    }
+                }
+                writes.emplace_back(at, at + bytes.size());
                 file->write(at, bytes.size(), bytes.data());
                 model.resize(std::max<std::size_t>(model.size(), at + bytes.size()), '\0');
                 model.replace(at, bytes.size(), bytes);
@@ -1361,7 +1394,7 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                     const std::string only = revert_random() % 4 != 0 ? path : std::string();
                     const int nth = 1 + int(revert_random() % 4);
                     if (kind.failing_writes && revert_random() % 2 == 0)
-                        disk.fail_write(nth, only);
+                        disk.fail_write(nth, only, EIO, written_first());
                     else
                         disk.fail_sync(nth, only);
                 }
@@ -1375,6 +1408,7 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                     file->resume();
                     model = last;
                     tried.clear();
+                    writes.clear();
                     versions_changed();
                 }
             }
@@ -1694,6 +1728,81 @@ TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirs
     }
     std::printf("[          ] %zu reverts, %zu of them stopped; %zu crash states checked, %zu bad\n", reverts,
                 stopped_reverts, checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
+// Fault: a save failed after it had written in place, the bytes it changed were written again as the
+// last save holds them and a second save failed after it had written them too; the revert found the
+// file reading as its records, wrote nothing back and let the journal go, while the disk could hold
+// the first save's bytes. The file reads as its records where neither save's stamp reads any more:
+// each save stopped at the write of its stamp, or its sync failed and the system let go of the page
+// of its stamp (which reads as the disk holds it) and kept the one written in place (which reads as
+// written, though the disk may hold the first save's bytes there). Every crash state from the revert
+// on opens as the last save, and so does the file after it.
+TEST_F(JournalTest, ARevertAfterTwoFailedSavesWritesBackWhatTheyWroteInPlaceThoughItReadsAsBeforePutBackFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    const std::string before = patterned(20000);
+    constexpr std::uint64_t at = 6000;
+    constexpr std::uint64_t page = 4096;
+    const std::string changed(300, 'X');
+    // How a save fails: at the write of its stamp, the one after its write in place; or at its
+    // sync, which lets go of the last page, where the stamps are.
+    enum class Fails { STAMP_WRITE, SYNC };
+    const struct {
+        const char* name;
+        Fails first;
+        Fails second;
+    } cases[] = {
+        {"both saves stop at their stamps' writes", Fails::STAMP_WRITE, Fails::STAMP_WRITE},
+        {"the first save's sync fails, the second stops at its stamp's write", Fails::SYNC, Fails::STAMP_WRITE},
+        {"both saves' syncs fail", Fails::SYNC, Fails::SYNC},
+    };
+    std::size_t checked = 0;
+    Faults faults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(scratch.journal));
+        put_stamped(path, before);
+        const std::string last = contents(path);
+        bool way_back = false;
+        CrashDisk disk(path, [&](const CrashDisk::State& state) {
+            if (!way_back)
+                return;
+            const Reopened reopened = reopen(scratch.crashed, state);
+            if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                faults.add(std::string(c.name) + ": its own journal was set aside");
+            else if (reopened.found != before)
+                faults.add(std::string(c.name) + ": " + difference(reopened.found, before));
+        });
+        disk.evict_failed_pages_where([&](std::uint64_t offset) { return offset >= before.size() / page * page; });
+        const auto failing_save = [&](JournaledFile& file, Fails fails, const char* bytes) {
+            file.write(at, changed.size(), bytes);
+            if (fails == Fails::SYNC)
+                disk.fail_sync(1, path);
+            else
+                disk.fail_write(2, path);
+            EXPECT_THROW(file.commit(), h5::Error);
+            disk.fail_sync(0);
+            disk.fail_write(0);
+        };
+        auto file = JournaledFile::open(path);
+        failing_save(*file, c.first, changed.data());
+        failing_save(*file, c.second, before.data() + at);
+        EXPECT_EQ(difference(contents(path), last), "") << "the file reads as its records";
+        way_back = true;
+        disk.set_context(1);
+        file->discard();
+        EXPECT_EQ(file->frozen(), "");
+        EXPECT_EQ(difference(logical(*file), before), "");
+        file->close();
+        disk.crash_now();
+        checked += disk.checked();
+        EXPECT_EQ(difference(file_as_read(path), before), "") << "closed";
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
     EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
@@ -3055,6 +3164,89 @@ TEST_F(JournalTest, AFileThatCannotBeOpenedSaysWhetherReadingOrOnlyWritingIsRefu
         }
     }
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(JournaledFile::journal_path(path))));
+}
+
+// Fault: the open took a journal it may not write (read-only, or another user's) for one it cannot
+// read, and refused the file, where the journal held nothing to undo or was another file's. Such a
+// journal is read, then removed or set aside as its folder allows, and a way back that only cuts
+// the file needs no write to it either; a way back that writes records back puts the journal on
+// disk first, and where it may not write it the open fails and says so, the file and the journal as
+// they were, for an open that may to roll back. The journal is read-only and, where the tests run
+// as root (whom the system refuses no write), another user's: the open runs as nobody then.
+TEST_F(JournalTest, AJournalTheProgramMayNotWriteIsRefusedOnlyWhereTheWayBackMustWriteItReadOnlyJournalFault)
+{
+    put_stamped(path, contents(path));
+    const std::string committed = contents(path);
+    const std::string journal = JournaledFile::journal_path(path);
+    const std::uint64_t salt = 43;
+    const std::string header =
+        h5::journal::header(salt, committed.size(), committed.substr(8192, h5::journal::stamp_size));
+    std::string torn = committed;  // a save half done over the start
+    torn.replace(0, 4, "NEW1");
+    const std::string undo = h5::journal::record(salt, 0, committed.substr(0, 4));
+    using Kind = h5::Recovery::Kind;
+    const struct {
+        const char* name;
+        std::string file;
+        std::string journal;
+        std::optional<Kind> opened;  // none where the open is refused
+    } cases[] = {
+        {"nothing to undo", committed, header, Kind::NONE},
+        {"a save that wrote past the end only", committed + std::string(3000, 'g'), header, Kind::ROLLED_BACK},
+        {"another file's", committed,
+         h5::journal::header(salt, 5000, h5::journal::stamp(4000, "other")) + h5::journal::record(salt, 0, "OLD1"),
+         Kind::SET_ASIDE},
+        {"a torn save", torn, header + undo, std::nullopt},
+        // A way back whose sync failed: written again, its journal first.
+        {"a torn save the file reads as undone", committed, header + undo, std::nullopt},
+    };
+    const bool as_nobody = ::geteuid() == 0;
+    if (as_nobody) {
+        ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0777), 0);
+    }
+    const std::string refusal =
+        "cannot open \"" + journal + "\" for reading and writing: " + system_error_text(EACCES).toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(journal + ".stale"));
+        put(path, c.file);
+        put(journal, c.journal);
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(journal.c_str(), 0444), 0);
+        // The child says how the open went: 10 and the kind of recovery, or 20 for the refusal.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (as_nobody && ::setuid(65534) != 0)
+                _exit(2);
+            try {
+                auto file = JournaledFile::open(path);
+                const int kind = int(file->recovery().kind);
+                file->close();
+                _exit(10 + kind);
+            } catch (const h5::SystemError& e) {
+                _exit(e.code() == EACCES && e.what() == refusal ? 20 : 3);
+            } catch (...) {
+                _exit(4);
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.opened ? 10 + int(*c.opened) : 20);
+        if (c.opened) {
+            EXPECT_EQ(difference(file_as_read(path), as_read(committed)), "");
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(journal)));
+            EXPECT_EQ(contents(journal + ".stale"), c.opened == Kind::SET_ASIDE ? c.journal : std::string());
+        } else {
+            EXPECT_EQ(difference(contents(path), c.file), "");
+            EXPECT_EQ(contents(journal), c.journal);
+            // Where it may be written, the next open rolls the file back.
+            ASSERT_EQ(::chmod(journal.c_str(), 0644), 0);
+            JournaledFile::open(path)->close();
+            EXPECT_EQ(difference(file_as_read(path), as_read(committed)), "");
+        }
+    }
 }
 
 // Fault: the journal's refusals were English words of the program in the Russian interface.
