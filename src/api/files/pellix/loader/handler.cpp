@@ -169,9 +169,13 @@ struct ParentKey {
     std::uint64_t first = 0;  // the first four parent ids
     std::uint16_t last = 0;
 
-    explicit ParentKey(const RecordIds& ids) : glid(ids.glid), last(ids.parentid[4])
+    // Put together id by id: a copy of the ids just stored is read back in the same pieces.
+    explicit ParentKey(const RecordIds& ids)
+        : glid(ids.glid),
+          first(std::uint64_t(ids.parentid[0]) | std::uint64_t(ids.parentid[1]) << 16 |
+                std::uint64_t(ids.parentid[2]) << 32 | std::uint64_t(ids.parentid[3]) << 48),
+          last(ids.parentid[4])
     {
-        std::memcpy(&first, ids.parentid.data(), sizeof first);
     }
     friend bool operator==(const ParentKey&, const ParentKey&) = default;
 };
@@ -345,7 +349,7 @@ void PellixHandler::load_database()
         }
     }
     for (RecordFile* file : files())
-        file->load_bytes(file->read_bytes(listing->find(file->file_name())));
+        file->read_file(listing->find(file->file_name()));
 
     // Measurements and what they hold are linked by place; the levels above them are indexed.
     detail::IndexFinder index(global_settings.record_count() + user_settings.record_count() + units.record_count() +
