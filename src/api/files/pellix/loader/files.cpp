@@ -14,36 +14,10 @@
 
 namespace tervalis::pellix {
 
-namespace {
-
-QFileInfoList listed_files(const QString& folder)
-{
-    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-std::optional<QFileInfo> first_ignoring_case(const QFileInfoList& files, const QString& name)
-{
-    for (const QFileInfo& file : files) {
-        if (file.fileName().compare(name, Qt::CaseInsensitive) == 0)
-            return file;
-    }
-    return std::nullopt;
-}
-
-// What find_file finds, with the file's kind as the lookup saw it.
-std::optional<QFileInfo> find_file_info(const QString& folder, const QString& name)
-{
-    // The exact name first: on a volume that ignores case it is the only lookup.
-    if (QFileInfo exact(QDir(folder).filePath(name)); exact.isFile())
-        return exact;
-    return first_ignoring_case(listed_files(folder), name);
-}
-
-}  // namespace
-
 namespace detail {
 
-FolderListing::FolderListing(const QString& folder) : m_files(listed_files(folder))
+FolderListing::FolderListing(const QString& folder)
+    : m_files(QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
 {
     m_names.reserve(m_files.size());
     for (const QFileInfo& file : m_files)
@@ -64,6 +38,19 @@ std::optional<QFileInfo> FolderListing::find(const QString& name) const
 }
 
 }  // namespace detail
+
+namespace {
+
+// What find_file finds, with the file's kind as the lookup saw it.
+std::optional<QFileInfo> find_file_info(const QString& folder, const QString& name)
+{
+    // The exact name first: on a volume that ignores case it is the only lookup.
+    if (QFileInfo exact(QDir(folder).filePath(name)); exact.isFile())
+        return exact;
+    return detail::FolderListing(folder).find(name);
+}
+
+}  // namespace
 
 std::optional<QString> find_file(const QString& folder, const QString& name)
 {

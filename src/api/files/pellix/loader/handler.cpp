@@ -324,7 +324,8 @@ void PellixHandler::load_database()
         // What finish_stopped_write ends changes the folder, which is then listed anew.
         if (!left.isEmpty()) {
             try {
-                m_stopped_write_note = finish_stopped_write(m_folder_path, kinds, m_seams, m_database_names);
+                m_stopped_write_note =
+                    finish_stopped_write(m_folder_path, kinds, m_seams, m_database_names, &*listing);
                 m_marks_alone =
                     marks_alone && m_stopped_write_note && m_stopped_write_note->end == StoppedWriteEnd::FINISHED;
             } catch (const FileError& e) {
@@ -359,7 +360,7 @@ void PellixHandler::load_database()
     const Find find(databases, index);
     // Links below a parent, indexed so that later records find it in constant time.
     const auto link = [&](auto& list, const auto& entry, const auto& parent) {
-        index.add(list, entry);
+        index.add(list, entry, link_ids(std::as_const(*entry)).id);
         entry->set_parent(parent);
     };
     // The parent lookup of one level, keeping its last answer.
@@ -422,8 +423,10 @@ void PellixHandler::load_database()
         else if (const auto normal = std::dynamic_pointer_cast<NormalUnitEntry>(unit))
             attach(normal->balancing_list, record, normal);
     }
+    // A diagram's head stays undecoded: its ids are those its bytes held.
     for (const auto& diagram : diagrams.entries()) {
-        if (const auto& unit = normal_unit_of(diagram->glid(), diagram->parent_ids()))
+        const RecordIds ids = link_ids(std::as_const(*diagram));
+        if (const auto& unit = normal_unit_of(ids.glid, ids.parentid))
             link(unit->diagrams, diagram, unit);
     }
     for (const auto& route : routes.entries()) {

@@ -105,8 +105,8 @@ TEST(RecordFiles, ReadWholeRecordsAndKeepTheRest)
 }
 
 // Arrays and diagrams leave all but their head undecoded: reading their file still checks that
-// each head decodes, and keeps a record whose head does not (here a time stamp of 31 February) in
-// place, as it keeps any record that does not decode.
+// each head decodes, and keeps a record whose head does not (a time stamp of 31 February, a text
+// with a byte cp1251 lacks) in place, as it keeps any record that does not decode.
 TEST(RecordFiles, ARecordReadInPartWhoseHeadDoesNotDecodeIsKept)
 {
     const auto with_ids = [](auto record, std::initializer_list<std::uint16_t> parents) {
@@ -117,25 +117,32 @@ TEST(RecordFiles, ARecordReadInPartWhoseHeadDoesNotDecodeIsKept)
         }
         return fixture::file_of(records);
     };
+    const QByteArray diagrams_file = with_ids(
+        [] {
+            diagram_struct diagram = default_diagram();
+            diagram.array = Picture(picture_values, 0);
+            return diagram;
+        }(),
+        {1});
+    constexpr qsizetype timestamp_offset = 40;
+    constexpr qsizetype diagram_ident_offset = 54;
+    constexpr qsizetype diagram_description_offset = 63;
     const struct {
         const char* name;
         QByteArray bytes;
+        qsizetype at;  // where in the second record the bytes that do not decode go
+        QByteArray bad;
     } cases[] = {
-        {"ARRAYS.DAT", with_ids(array_data_struct{}, {1, 1, 1, 1, 1})},
-        {"DIAGRAMM.DAT", with_ids([] {
-             diagram_struct diagram = default_diagram();
-             diagram.array = Picture(picture_values, 0);
-             return diagram;
-         }(),
-                                  {1})},
+        {"ARRAYS.DAT", with_ids(array_data_struct{}, {1, 1, 1, 1, 1}), timestamp_offset, "\x1f\x02"},
+        {"DIAGRAMM.DAT", diagrams_file, timestamp_offset, "\x1f\x02"},
+        {"DIAGRAMM.DAT", diagrams_file, diagram_ident_offset, "\x98"},
+        {"DIAGRAMM.DAT", diagrams_file, diagram_description_offset, "\x98"},
     };
-    constexpr qsizetype timestamp_offset = 40;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.at));
         const qsizetype length = c.bytes.size() / 3;
         QByteArray bytes = c.bytes;
-        bytes[length + timestamp_offset] = 31;
-        bytes[length + timestamp_offset + 1] = 2;
+        bytes.replace(length + c.at, c.bad.size(), c.bad);
         Folder folder(std::nullopt);
         fixture::write_file(folder.path(), QString::fromLatin1(c.name), bytes);
         tervalis::testing::LogCapture log;
