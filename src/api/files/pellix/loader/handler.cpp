@@ -210,7 +210,8 @@ void fetch_ahead(const QList<std::shared_ptr<C>>& list, qsizetype at)
 
 // Links each child to the parent found at the place its parent ids give, appending it to the
 // parent's list member; each list grows once, and the children are written into it in place.
-// The children linked are handed to linked.
+// The children linked are handed to linked, in their order. Each child is visited once, while
+// its parent is found: the lists are filled from the children's list alone.
 template <class C, class P, class Linked>
 void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P>& parents,
                    QList<std::shared_ptr<C>> P::*list, std::size_t depth, Linked linked)
@@ -231,6 +232,8 @@ void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P
         if (parent >= 0) {
             parent_of[std::size_t(i)] = parent;
             ++count[std::size_t(parent)];
+            children[i]->set_parent(parent_entries[parent]);
+            linked(children[i]);
         }
     }
     std::vector<std::shared_ptr<C>*> next(std::size_t(parent_entries.size()));
@@ -246,12 +249,8 @@ void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P
         }
     }
     for (qsizetype i = 0; i < children.size(); ++i) {
-        fetch_ahead(children, i + entries_ahead);
-        if (const qsizetype j = parent_of[std::size_t(i)]; j >= 0) {
+        if (const qsizetype j = parent_of[std::size_t(i)]; j >= 0)
             *next[std::size_t(j)]++ = children[i];
-            children[i]->set_parent(parent_entries[j]);
-            linked(children[i]);
-        }
     }
 }
 
