@@ -14,36 +14,10 @@
 
 namespace tervalis::pellix {
 
-namespace {
-
-QFileInfoList listed_files(const QString& folder)
-{
-    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-std::optional<QFileInfo> first_ignoring_case(const QFileInfoList& files, const QString& name)
-{
-    for (const QFileInfo& file : files) {
-        if (file.fileName().compare(name, Qt::CaseInsensitive) == 0)
-            return file;
-    }
-    return std::nullopt;
-}
-
-// What find_file finds, with the file's kind as the lookup saw it.
-std::optional<QFileInfo> find_file_info(const QString& folder, const QString& name)
-{
-    // The exact name first: on a volume that ignores case it is the only lookup.
-    if (QFileInfo exact(QDir(folder).filePath(name)); exact.isFile())
-        return exact;
-    return first_ignoring_case(listed_files(folder), name);
-}
-
-}  // namespace
-
 namespace detail {
 
-FolderListing::FolderListing(const QString& folder) : m_files(listed_files(folder))
+FolderListing::FolderListing(const QString& folder)
+    : m_files(QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
 {
     m_names.reserve(m_files.size());
     for (const QFileInfo& file : m_files)
@@ -64,6 +38,19 @@ std::optional<QFileInfo> FolderListing::find(const QString& name) const
 }
 
 }  // namespace detail
+
+namespace {
+
+// What find_file finds, with the file's kind as the lookup saw it.
+std::optional<QFileInfo> find_file_info(const QString& folder, const QString& name)
+{
+    // The exact name first: on a volume that ignores case it is the only lookup.
+    if (QFileInfo exact(QDir(folder).filePath(name)); exact.isFile())
+        return exact;
+    return detail::FolderListing(folder).find(name);
+}
+
+}  // namespace
 
 std::optional<QString> find_file(const QString& folder, const QString& name)
 {
@@ -178,20 +165,30 @@ void RecordFile::save_file()
 
 void RecordFile::load_file()
 {
-    load_bytes(read_bytes(find_file_info(m_folder_path, m_file_name)));
+    read_file(find_file_info(m_folder_path, m_file_name));
 }
 
-std::optional<QByteArray> RecordFile::read_bytes(const std::optional<QFileInfo>& found) const
+void RecordFile::load_bytes(const std::optional<QByteArray>& bytes)
+{
+    m_zeros_only = false;
+    if (!bytes)
+        return;
+    const std::unique_ptr<Decoding> decoded = decoding(*bytes);
+    decoded->decode(bytes->size());
+    decoded->take();
+}
+
+void RecordFile::read_file(const std::optional<QFileInfo>& found)
 {
     if (!found)
-        return std::nullopt;
+        return load_bytes(std::nullopt);
     const QString path = QDir(m_folder_path).filePath(found->fileName());
     // A pipe would never end and a device might not either: only a regular file (or a link to
     // one) holds records. The file is checked again once open, in case it was replaced.
     const auto not_regular = [&] {
         log::warning(QCoreApplication::translate("Logging", "%1 is not a regular file; it is taken as missing")
                          .arg(path));
-        return std::nullopt;
+        load_bytes(std::nullopt);
     };
     if (!found->isFile())
         return not_regular();
@@ -205,16 +202,27 @@ std::optional<QByteArray> RecordFile::read_bytes(const std::optional<QFileInfo>&
         throw unreadable(QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles", "%1 cannot be opened: %2"), *refused);
     if (file->isSequential())
         return not_regular();
-    // The size at opening is all that is read, however the file grows meanwhile.
+    // The size at opening is all that is read, however the file grows meanwhile. The bytes are
+    // read in pieces into one buffer, and each piece is decoded while it is still in the cache;
+    // the buffer is written through the address taken before anything shares it.
     const qint64 expected = file->size();
     QByteArray bytes(expected, Qt::Uninitialized);
-    // A file read in part would be written back without the rest.
-    if (const std::optional<SystemRefusal> refused = refusal_of(*file, [&] {
-            const qint64 read = expected == 0 ? 0 : file->read(bytes.data(), expected);
-            return file->error() == QFileDevice::NoError && read == expected;
-        }))
-        throw unreadable(QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles", "%1 cannot be read: %2"), *refused);
-    return bytes;
+    char* const into = bytes.data();
+    const std::unique_ptr<Decoding> decoded = decoding(bytes);
+    // A file read in part would be written back without the rest: what was decoded of it is
+    // dropped, and the records held stay.
+    for (qint64 done = 0; done < expected;) {
+        const qint64 piece = std::min(expected - done, read_piece);
+        if (const std::optional<SystemRefusal> refused = refusal_of(*file, [&] {
+                const qint64 read = file->read(into + done, piece);
+                return file->error() == QFileDevice::NoError && read == piece;
+            }))
+            throw unreadable(QT_TRANSLATE_NOOP("tervalis::pellix::CollectorFiles", "%1 cannot be read: %2"),
+                             *refused);
+        done += piece;
+        decoded->decode(done);
+    }
+    decoded->take();
 }
 
 bool is_zeros(QByteArrayView bytes)
@@ -222,12 +230,27 @@ bool is_zeros(QByteArrayView bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; });
 }
 
-void RecordFile::log_zeros(qsizetype records, qsizetype zero_tail) const
+void RecordFile::log_left(const QList<KeptBytes>& kept, qsizetype zero_records, qsizetype zero_tail) const
 {
-    if (records > 0)
+    for (const KeptBytes& k : kept) {
+        if (k.tail)
+            log::warning(QCoreApplication::translate("Logging",
+                                                     "%1: the last %2 bytes make no whole record; they are kept "
+                                                     "unchanged")
+                             .arg(m_file_name)
+                             .arg(k.bytes.size()));
+        else
+            log::warning(QCoreApplication::translate("Logging",
+                                                     "%1: the record at byte %2 cannot be read (%3); it is kept "
+                                                     "unchanged")
+                             .arg(m_file_name)
+                             .arg(k.offset)
+                             .arg(k.reason));
+    }
+    if (zero_records > 0)
         log::warning(QCoreApplication::translate("Logging",
                                                  "%1: %n record(s) of zero bytes only hold no data; they are left out",
-                                                 nullptr, int(records))
+                                                 nullptr, int(zero_records))
                          .arg(m_file_name));
     if (zero_tail > 0)
         log::warning(QCoreApplication::translate("Logging",
@@ -237,20 +260,8 @@ void RecordFile::log_zeros(qsizetype records, qsizetype zero_tail) const
                          .arg(zero_tail));
 }
 
-KeptBytes RecordFile::kept_bytes(qsizetype offset, QByteArrayView bytes, const QString& reason, bool tail) const
+KeptBytes RecordFile::kept_bytes(qsizetype offset, QByteArrayView bytes, const QString& reason, bool tail)
 {
-    if (tail) {
-        log::warning(QCoreApplication::translate("Logging",
-                                                 "%1: the last %2 bytes make no whole record; they are kept unchanged")
-                         .arg(m_file_name)
-                         .arg(bytes.size()));
-    } else {
-        log::warning(QCoreApplication::translate("Logging",
-                                                 "%1: the record at byte %2 cannot be read (%3); it is kept unchanged")
-                         .arg(m_file_name)
-                         .arg(offset)
-                         .arg(reason));
-    }
     return {offset, bytes.toByteArray(), reason, tail};
 }
 

@@ -121,14 +121,30 @@ public:
     bool zeros_only() const { return m_zeros_only; }
 
 protected:
-    // The bytes of the file found (none when there is none). Throws FileError.
-    std::optional<QByteArray> read_bytes(const std::optional<QFileInfo>& found) const;
+    // The records of a file's bytes, decoded as the bytes come in and taken in place of the
+    // records held once all of them are there. Nothing is logged or held before take().
+    class Decoding {
+    public:
+        virtual ~Decoding() = default;
+        // Decodes the whole records that lie before end, the bytes up to which are in.
+        virtual void decode(qsizetype end) = 0;
+        // Takes what was decoded, the tail shorter than a record included, in place of the
+        // records held, and logs what made no record.
+        virtual void take() = 0;
+    };
+    // The decoding of bytes, which are in up to the end that decode() is given; bytes stays
+    // alive until take().
+    virtual std::unique_ptr<Decoding> decoding(const QByteArray& bytes) = 0;
+
+    // Reads the file found, when there is one, in place of the records held, as load_file does.
+    void read_file(const std::optional<QFileInfo>& found);
     // Takes the file's bytes, none when it does not exist, in place of the records held.
-    virtual void load_bytes(const std::optional<QByteArray>& bytes) = 0;
-    // Keeps and logs the bytes at offset that make no record.
-    KeptBytes kept_bytes(qsizetype offset, QByteArrayView bytes, const QString& reason, bool tail) const;
-    // Logs the records, and the tail of zero_tail bytes, of zero bytes only that a read left out.
-    void log_zeros(qsizetype records, qsizetype zero_tail) const;
+    void load_bytes(const std::optional<QByteArray>& bytes);
+    // Keeps the bytes at offset that make no record.
+    static KeptBytes kept_bytes(qsizetype offset, QByteArrayView bytes, const QString& reason, bool tail);
+    // Logs the bytes kept, and the records and the tail of zero_tail bytes of zero bytes only
+    // that a read left out.
+    void log_left(const QList<KeptBytes>& kept, qsizetype zero_records, qsizetype zero_tail) const;
 
     QList<KeptBytes> m_kept;
     qsizetype m_zero_records = 0;
@@ -136,6 +152,9 @@ protected:
 
 private:
     friend class PellixHandler;
+
+    // The bytes read at a time: a piece stays in the core's cache until it is decoded.
+    static constexpr qint64 read_piece = qint64(256) << 10;
 
     QString m_folder_path;
     QString m_file_name;
@@ -199,58 +218,9 @@ public:
     }
 
 protected:
-    void load_bytes(const std::optional<QByteArray>& bytes) override
+    std::unique_ptr<RecordFile::Decoding> decoding(const QByteArray& bytes) override
     {
-        m_zeros_only = false;
-        if (!bytes)
-            return;
-        // Entries are written in place and the list cut to those decoded.
-        QList<std::shared_ptr<E>> entries(bytes->size() / record_bytes);
-        std::shared_ptr<E>* made = entries.data();
-        QList<KeptBytes> kept;
-        std::shared_ptr<EntryBlock> block;
-        qsizetype zeros = 0;
-        qsizetype offset = 0;
-        for (; bytes->size() - offset >= record_bytes; offset += record_bytes) {
-            const QByteArrayView record = QByteArrayView(*bytes).sliced(offset, record_bytes);
-            if (const qsizetype ahead = offset + prefetch_distance * record_bytes; ahead < bytes->size()) {
-                __builtin_prefetch(bytes->constData() + ahead);
-                __builtin_prefetch(bytes->constData() + std::min(ahead + 63, bytes->size() - 1));
-            }
-            if (is_zeros(record)) {
-                ++zeros;
-                continue;
-            }
-            std::shared_ptr<E> entry = new_entry(record);
-            const bool in_block = !entry;
-            if (in_block) {
-                if (!block)
-                    block = std::make_shared<EntryBlock>(std::size_t(bytes->size() / record_bytes), *bytes);
-                entry = std::shared_ptr<E>(block, block->next());
-            }
-            try {
-                if (in_block) {
-                    entry->decode_held(block->source(), offset);
-                    block->take();
-                } else {
-                    entry->decode(*bytes, offset);
-                }
-                *made++ = std::move(entry);
-            } catch (const DecodeError& e) {
-                kept.append(kept_bytes(offset, record, e.message(), false));
-            }
-        }
-        entries.resize(made - entries.constData());
-        const QByteArrayView tail = QByteArrayView(*bytes).sliced(offset);
-        const bool zero_tail = !tail.isEmpty() && is_zeros(tail);
-        if (!tail.isEmpty() && !zero_tail)
-            kept.append(kept_bytes(offset, tail, QStringLiteral("shorter than a record"), true));
-        log_zeros(zeros, zero_tail ? tail.size() : 0);
-        m_entries = std::move(entries);
-        m_kept = std::move(kept);
-        m_zero_records = zeros;
-        m_zeros_only = !bytes->isEmpty() && m_entries.isEmpty() && m_kept.isEmpty() &&
-                       (zero_tail || tail.isEmpty());
+        return std::make_unique<Decoding>(*this, bytes);
     }
 
 public:
@@ -330,6 +300,7 @@ protected:
     QList<std::shared_ptr<E>> m_entries;
 
 private:
+private:
     // The entries of class Made read from one file, made in one allocation together with the
     // file's bytes, which they read their original bytes from; each keeps the block alive. The
     // next entry is made before it is decoded and taken once it decoded.
@@ -368,6 +339,74 @@ private:
         QByteArray m_source;  // outlives the entries: they are destroyed first
         std::size_t m_made = 0;
         std::size_t m_taken = 0;
+    };
+
+    // Entries are written in place, in a list as long as the bytes hold records, and the list
+    // is cut to those decoded.
+    class Decoding final : public RecordFile::Decoding {
+    public:
+        Decoding(File& file, const QByteArray& bytes)
+            : m_file(file), m_bytes(bytes), m_entries(bytes.size() / record_bytes), m_made(m_entries.data())
+        {
+        }
+
+        void decode(qsizetype end) override
+        {
+            for (; end - m_offset >= record_bytes; m_offset += record_bytes) {
+                const QByteArrayView record = QByteArrayView(m_bytes).sliced(m_offset, record_bytes);
+                if (const qsizetype ahead = m_offset + prefetch_distance * record_bytes; ahead < end) {
+                    __builtin_prefetch(m_bytes.constData() + ahead);
+                    __builtin_prefetch(m_bytes.constData() + std::min(ahead + 63, end - 1));
+                }
+                if (is_zeros(record)) {
+                    ++m_zeros;
+                    continue;
+                }
+                std::shared_ptr<E> entry = m_file.new_entry(record);
+                const bool in_block = !entry;
+                if (in_block) {
+                    if (!m_block)
+                        m_block = std::make_shared<EntryBlock>(std::size_t(m_entries.size()), m_bytes);
+                    entry = std::shared_ptr<E>(m_block, m_block->next());
+                }
+                try {
+                    if (in_block) {
+                        entry->decode_held(m_block->source(), m_offset);
+                        m_block->take();
+                    } else {
+                        entry->decode(m_bytes, m_offset);
+                    }
+                    *m_made++ = std::move(entry);
+                } catch (const DecodeError& e) {
+                    m_kept.append(kept_bytes(m_offset, record, e.message(), false));
+                }
+            }
+        }
+
+        void take() override
+        {
+            m_entries.resize(m_made - m_entries.constData());
+            const QByteArrayView tail = QByteArrayView(m_bytes).sliced(m_offset);
+            const bool zero_tail = !tail.isEmpty() && is_zeros(tail);
+            if (!tail.isEmpty() && !zero_tail)
+                m_kept.append(kept_bytes(m_offset, tail, QStringLiteral("shorter than a record"), true));
+            m_file.log_left(m_kept, m_zeros, zero_tail ? tail.size() : 0);
+            m_file.m_zeros_only = !m_bytes.isEmpty() && m_entries.isEmpty() && m_kept.isEmpty() &&
+                                  (zero_tail || tail.isEmpty());
+            m_file.m_entries = std::move(m_entries);
+            m_file.m_kept = std::move(m_kept);
+            m_file.m_zero_records = m_zeros;
+        }
+
+    private:
+        File& m_file;
+        const QByteArray& m_bytes;
+        QList<std::shared_ptr<E>> m_entries;
+        std::shared_ptr<E>* m_made;
+        QList<KeptBytes> m_kept;
+        std::shared_ptr<EntryBlock> m_block;
+        qsizetype m_zeros = 0;
+        qsizetype m_offset = 0;
     };
 };
 

@@ -169,9 +169,13 @@ struct ParentKey {
     std::uint64_t first = 0;  // the first four parent ids
     std::uint16_t last = 0;
 
-    explicit ParentKey(const RecordIds& ids) : glid(ids.glid), last(ids.parentid[4])
+    // Put together id by id: a copy of the ids just stored is read back in the same pieces.
+    explicit ParentKey(const RecordIds& ids)
+        : glid(ids.glid),
+          first(std::uint64_t(ids.parentid[0]) | std::uint64_t(ids.parentid[1]) << 16 |
+                std::uint64_t(ids.parentid[2]) << 32 | std::uint64_t(ids.parentid[3]) << 48),
+          last(ids.parentid[4])
     {
-        std::memcpy(&first, ids.parentid.data(), sizeof first);
     }
     friend bool operator==(const ParentKey&, const ParentKey&) = default;
 };
@@ -206,7 +210,8 @@ void fetch_ahead(const QList<std::shared_ptr<C>>& list, qsizetype at)
 
 // Links each child to the parent found at the place its parent ids give, appending it to the
 // parent's list member; each list grows once, and the children are written into it in place.
-// The children linked are handed to linked.
+// The children linked are handed to linked, in their order. Each child is visited once, while
+// its parent is found: the lists are filled from the children's list alone.
 template <class C, class P, class Linked>
 void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P>& parents,
                    QList<std::shared_ptr<C>> P::*list, std::size_t depth, Linked linked)
@@ -227,6 +232,8 @@ void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P
         if (parent >= 0) {
             parent_of[std::size_t(i)] = parent;
             ++count[std::size_t(parent)];
+            children[i]->set_parent(parent_entries[parent]);
+            linked(children[i]);
         }
     }
     std::vector<std::shared_ptr<C>*> next(std::size_t(parent_entries.size()));
@@ -242,12 +249,8 @@ void link_by_place(const QList<std::shared_ptr<C>>& children, const PlaceIndex<P
         }
     }
     for (qsizetype i = 0; i < children.size(); ++i) {
-        fetch_ahead(children, i + entries_ahead);
-        if (const qsizetype j = parent_of[std::size_t(i)]; j >= 0) {
+        if (const qsizetype j = parent_of[std::size_t(i)]; j >= 0)
             *next[std::size_t(j)]++ = children[i];
-            children[i]->set_parent(parent_entries[j]);
-            linked(children[i]);
-        }
     }
 }
 
@@ -320,7 +323,8 @@ void PellixHandler::load_database()
         // What finish_stopped_write ends changes the folder, which is then listed anew.
         if (!left.isEmpty()) {
             try {
-                m_stopped_write_note = finish_stopped_write(m_folder_path, kinds, m_seams, m_database_names);
+                m_stopped_write_note =
+                    finish_stopped_write(m_folder_path, kinds, m_seams, m_database_names, &*listing);
                 m_marks_alone =
                     marks_alone && m_stopped_write_note && m_stopped_write_note->end == StoppedWriteEnd::FINISHED;
             } catch (const FileError& e) {
@@ -345,7 +349,7 @@ void PellixHandler::load_database()
         }
     }
     for (RecordFile* file : files())
-        file->load_bytes(file->read_bytes(listing->find(file->file_name())));
+        file->read_file(listing->find(file->file_name()));
 
     // Measurements and what they hold are linked by place; the levels above them are indexed.
     detail::IndexFinder index(global_settings.record_count() + user_settings.record_count() + units.record_count() +
@@ -355,7 +359,7 @@ void PellixHandler::load_database()
     const Find find(databases, index);
     // Links below a parent, indexed so that later records find it in constant time.
     const auto link = [&](auto& list, const auto& entry, const auto& parent) {
-        index.add(list, entry);
+        index.add(list, entry, link_ids(std::as_const(*entry)).id);
         entry->set_parent(parent);
     };
     // The parent lookup of one level, keeping its last answer.
@@ -418,8 +422,10 @@ void PellixHandler::load_database()
         else if (const auto normal = std::dynamic_pointer_cast<NormalUnitEntry>(unit))
             attach(normal->balancing_list, record, normal);
     }
+    // A diagram's head stays undecoded: its ids are those its bytes held.
     for (const auto& diagram : diagrams.entries()) {
-        if (const auto& unit = normal_unit_of(diagram->glid(), diagram->parent_ids()))
+        const RecordIds ids = link_ids(std::as_const(*diagram));
+        if (const auto& unit = normal_unit_of(ids.glid, ids.parentid))
             link(unit->diagrams, diagram, unit);
     }
     for (const auto& route : routes.entries()) {

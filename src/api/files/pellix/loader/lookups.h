@@ -80,11 +80,12 @@ public:
         if (auto& held = m_databases[database->glid()]; !held)
             held = database;
     }
+    // Appends entry, whose id is id, to list.
     template <class C>
-    void add(QList<std::shared_ptr<C>>& list, const std::shared_ptr<C>& entry)
+    void add(QList<std::shared_ptr<C>>& list, const std::shared_ptr<C>& entry, std::uint16_t id)
     {
         list.append(entry);
-        const Key key(&list, entry->id());
+        const Key key(&list, id);
         if (!m_positions.contains(key))
             m_positions.insert(key, list.size() - 1);
         if (Recent& recent = recent_of(&list); recent.list == &list)

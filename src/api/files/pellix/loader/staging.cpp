@@ -447,9 +447,10 @@ void drop_noted_locks(const QString& folder, std::uint64_t glid, const WriteSeam
 }
 
 std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QList<RecordKind>& records,
-                                                        const WriteSeams& seams, const DatabaseNames& names)
+                                                        const WriteSeams& seams, const DatabaseNames& names,
+                                                        const detail::FolderListing* listing)
 {
-    return detail::end_stopped_write(folder, records, seams, names);
+    return detail::end_stopped_write(folder, records, seams, names, listing);
 }
 
 bool holds_stopped_write(const QString& folder, const QStringList& record_names)

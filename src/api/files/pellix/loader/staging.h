@@ -90,10 +90,12 @@ void drop_noted_locks(const QString& folder, std::uint64_t glid, const WriteSeam
 // copy put back where the set is left keeps its bytes beside it. The moves reach the device in
 // their order, before anything is removed. records are the record files whose staged files are
 // looked for, in their order; names name the database of a stopped upload where its list does
-// not. Returns what it did, none when nothing was left. Throws FileError, its message saying the
-// next reading tries again, when the files cannot be read, moved or removed.
+// not; listing, when given, is the folder as listed just before, which is then not listed again
+// until something changes it. Returns what it did, none when nothing was left. Throws FileError,
+// its message saying the next reading tries again, when the files cannot be read, moved or removed.
 std::optional<StoppedWriteOutcome> finish_stopped_write(const QString& folder, const QList<RecordKind>& records,
-                                                        const WriteSeams& seams, const DatabaseNames& names = {});
+                                                        const WriteSeams& seams, const DatabaseNames& names = {},
+                                                        const detail::FolderListing* listing = nullptr);
 // Whether folder holds what a stopped replacement of the record_names leaves (its manifest, or
 // staged or replaced files).
 bool holds_stopped_write(const QString& folder, const QStringList& record_names);

@@ -66,15 +66,15 @@ class StoppedWrite {
 
 public:
     StoppedWrite(const QString& folder, const QList<RecordKind>& kinds, const WriteSeams& seams,
-                 const DatabaseNames& database_names)
+                 const DatabaseNames& database_names, const FolderListing* listing)
         : m_folder(folder), m_dir(folder), m_kinds(kinds), m_names(names_of(kinds)), m_seams(seams),
-          m_database_names(database_names)
+          m_database_names(database_names), m_listing(listing ? std::optional(*listing) : std::nullopt)
     {
     }
 
     std::optional<StoppedWriteOutcome> finish()
     {
-        const Leftovers left = leftovers_of(FolderListing(m_folder), m_names);
+        const Leftovers left = leftovers_of(listing(), m_names);
         if (!left.any())
             return std::nullopt;
         try {
@@ -105,6 +105,14 @@ private:
         std::optional<QByteArray> staged_bytes;
         std::optional<QByteArray> kept_bytes;
     };
+
+    // The folder as listed before anything here changed it; listed now where it was not.
+    const FolderListing& listing() const
+    {
+        if (!m_listing)
+            m_listing.emplace(m_folder);
+        return *m_listing;
+    }
 
     // The name of a record file's target in the folder: the file there, else as the list names it,
     // else its name in upper case.
@@ -227,14 +235,13 @@ private:
     {
         if (left.plan)
             return carry_on(left);
-        const FolderListing listing(m_folder);
         std::optional<Manifest> manifest;
         std::optional<QByteArray> list;
         if (left.manifest)
             if ((list = read_whole(m_dir.filePath(*left.manifest), m_seams)))
                 manifest = manifest_in(*list, m_names);
         QList<Found> found;
-        const FolderState state = state_of(listing, manifest, found);
+        const FolderState state = state_of(listing(), manifest, found);
         const Plan plan = stopped::plan_for(state);
 
         std::optional<std::uint64_t> database = database_of(plan, manifest, found);
@@ -918,8 +925,10 @@ private:
         std::optional<ReadingPlan> plan = text ? plan_in(*text) : std::nullopt;
         if (plan && written_over(*plan, found.manifest)) {
             // An upload was written over what the reading left: its list tells the set.
-            if (const std::optional<SystemRefusal> refused = remove_file(m_dir.filePath(name)))
-                throw not_removed(m_dir.filePath(name), *refused);
+            const std::optional<SystemRefusal> removal = remove_file(m_dir.filePath(name));
+            m_listing.reset();
+            if (removal)
+                throw not_removed(m_dir.filePath(name), *removal);
             if (const std::optional<SystemRefusal> refused = m_seams.sync(m_folder))
                 throw NotEndedNow(tr("The upload stopped on %1 could not be ended now, and is left for the next "
                                      "reading of the collector: its folder cannot be synced: %2")
@@ -1025,7 +1034,7 @@ private:
         std::optional<UploadLocks>& finished = plan.outcome.finished;
         if (!plan.locks_of_list || !finished || finished->every_spec)
             return;
-        if (const std::optional<QString> list = name_in(FolderListing(m_folder), manifest_file))
+        if (const std::optional<QString> list = name_in(listing(), manifest_file))
             if (const std::optional<QByteArray> text = read_whole(m_dir.filePath(*list), m_seams);
                 text && listed(text) == plan.words.list) {
                 if (const std::optional<UploadLocks>& locks = manifest_in(*text, m_names).locks)
@@ -1084,7 +1093,7 @@ private:
     // the lists a reading writes on their way to their names.
     QStringList not_in_plan(const ReadingPlan& plan) const
     {
-        const Leftovers left = leftovers_of(FolderListing(m_folder), m_names);
+        const Leftovers left = leftovers_of(listing(), m_names);
         QStringList names = left.strays;
         if (left.manifest)
             names.append(*left.manifest);
@@ -1236,7 +1245,7 @@ private:
     // take it: of the same kind, naming the same files, set and locks.
     bool list_as_found(const ReadingPlan& plan, const Manifest& words) const
     {
-        const std::optional<QString> name = name_in(FolderListing(m_folder), manifest_file);
+        const std::optional<QString> name = name_in(listing(), manifest_file);
         const std::optional<QByteArray> text = name ? read_whole(m_dir.filePath(*name), m_seams) : std::nullopt;
         if (!text || listed(text) != plan.words.list)
             return true;
@@ -1364,10 +1373,9 @@ private:
     // A free name beside the manifest to set it aside under.
     QString free_aside_name(const QString& manifest) const
     {
-        const FolderListing listing(m_folder);
         for (int n = 1; n <= 999; ++n) {
             const QString name = QStringLiteral("TVUPL%1.TVM").arg(n, 3, 10, QLatin1Char('0'));
-            if (!listing.find(name))
+            if (!listing().find(name))
                 return name;
         }
         throw FileError(tr("%1 cannot be set aside: every name it could take is taken").arg(manifest));
@@ -1707,6 +1715,7 @@ private:
     const DatabaseNames& m_database_names;
     // Whether the locks of the set the plan carried on finishes were noted before its list went.
     bool m_noted = false;
+    mutable std::optional<FolderListing> m_listing;
 };
 
 }  // namespace
@@ -1732,9 +1741,10 @@ Leftovers leftovers_of(const FolderListing& listing, const QStringList& record_n
 }
 
 std::optional<StoppedWriteOutcome> end_stopped_write(const QString& folder, const QList<RecordKind>& records,
-                                                     const WriteSeams& seams, const DatabaseNames& names)
+                                                     const WriteSeams& seams, const DatabaseNames& names,
+                                                     const FolderListing* listing)
 {
-    return StoppedWrite(folder, records, seams, names).finish();
+    return StoppedWrite(folder, records, seams, names, listing).finish();
 }
 
 }  // namespace tervalis::pellix::detail

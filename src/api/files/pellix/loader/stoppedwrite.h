@@ -31,6 +31,7 @@ bool is_back_name(const QString& name);
 
 // What finish_stopped_write does.
 std::optional<StoppedWriteOutcome> end_stopped_write(const QString& folder, const QList<RecordKind>& records,
-                                                     const WriteSeams& seams, const DatabaseNames& names);
+                                                     const WriteSeams& seams, const DatabaseNames& names,
+                                                     const FolderListing* listing);
 
 }  // namespace tervalis::pellix::detail

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <numeric>
 #include <typeinfo>
 
 namespace tervalis::pellix::testing {
@@ -104,8 +105,8 @@ TEST(RecordFiles, ReadWholeRecordsAndKeepTheRest)
 }
 
 // Arrays and diagrams leave all but their head undecoded: reading their file still checks that
-// each head decodes, and keeps a record whose head does not (here a time stamp of 31 February) in
-// place, as it keeps any record that does not decode.
+// each head decodes, and keeps a record whose head does not (a time stamp of 31 February, a text
+// with a byte cp1251 lacks) in place, as it keeps any record that does not decode.
 TEST(RecordFiles, ARecordReadInPartWhoseHeadDoesNotDecodeIsKept)
 {
     const auto with_ids = [](auto record, std::initializer_list<std::uint16_t> parents) {
@@ -116,25 +117,32 @@ TEST(RecordFiles, ARecordReadInPartWhoseHeadDoesNotDecodeIsKept)
         }
         return fixture::file_of(records);
     };
+    const QByteArray diagrams_file = with_ids(
+        [] {
+            diagram_struct diagram = default_diagram();
+            diagram.array = Picture(picture_values, 0);
+            return diagram;
+        }(),
+        {1});
+    constexpr qsizetype timestamp_offset = 40;
+    constexpr qsizetype diagram_ident_offset = 54;
+    constexpr qsizetype diagram_description_offset = 63;
     const struct {
         const char* name;
         QByteArray bytes;
+        qsizetype at;  // where in the second record the bytes that do not decode go
+        QByteArray bad;
     } cases[] = {
-        {"ARRAYS.DAT", with_ids(array_data_struct{}, {1, 1, 1, 1, 1})},
-        {"DIAGRAMM.DAT", with_ids([] {
-             diagram_struct diagram = default_diagram();
-             diagram.array = Picture(picture_values, 0);
-             return diagram;
-         }(),
-                                  {1})},
+        {"ARRAYS.DAT", with_ids(array_data_struct{}, {1, 1, 1, 1, 1}), timestamp_offset, "\x1f\x02"},
+        {"DIAGRAMM.DAT", diagrams_file, timestamp_offset, "\x1f\x02"},
+        {"DIAGRAMM.DAT", diagrams_file, diagram_ident_offset, "\x98"},
+        {"DIAGRAMM.DAT", diagrams_file, diagram_description_offset, "\x98"},
     };
-    constexpr qsizetype timestamp_offset = 40;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.at));
         const qsizetype length = c.bytes.size() / 3;
         QByteArray bytes = c.bytes;
-        bytes[length + timestamp_offset] = 31;
-        bytes[length + timestamp_offset + 1] = 2;
+        bytes.replace(length + c.at, c.bad.size(), c.bad);
         Folder folder(std::nullopt);
         fixture::write_file(folder.path(), QString::fromLatin1(c.name), bytes);
         tervalis::testing::LogCapture log;
@@ -304,22 +312,104 @@ TEST(RecordFiles, AFileCanBeGivenItsOwnName)
     EXPECT_STREQ(Points::default_name, "POINTS.DAT");
 }
 
+// A file that reads as the system reads it until `good` bytes were read; then the volume goes
+// (the next read fails) or the file is cut there (the next read finds its end).
+class FailsPartWay : public QFile {
+public:
+    enum class Then { FAILS, IS_CUT };
+    FailsPartWay(const QString& path, qint64 good, Then then) : QFile(path), m_good(good), m_then(then) {}
+
+protected:
+    qint64 readData(char* data, qint64 len) override
+    {
+        if (pos() + len <= m_good)
+            return QFile::readData(data, len);
+        if (m_then == Then::IS_CUT) {
+            QFile(fileName()).resize(m_good);
+            return QFile::readData(data, len);
+        }
+        setErrorString(QStringLiteral("Input/output error"));
+        errno = EIO;
+        return -1;
+    }
+
+private:
+    qint64 m_good;
+    Then m_then;
+};
+
+// A file is read in pieces and decoded as they come in: one that cannot be read to its end
+// leaves neither the records of the pieces read nor their warnings.
 TEST(RecordFiles, AFileThatCannotBeReadFailsAndKeepsItsRecords)
 {
-    Folder folder(std::nullopt);
-    fixture::write_file(folder.path(), QStringLiteral("POINTS.DAT"), points_file({1, 2}));
-    bool readable = true;
-    Points points(folder.path(), QString(), reading_fails([&](const QString&) { return !readable; }));
-    points.load_file();
-    readable = false;
-    try {
+    // More than one piece: a record that does not decode and zeros in the first.
+    std::vector<std::uint16_t> many(6000);
+    std::iota(many.begin(), many.end(), std::uint16_t(1));
+    QByteArray large = fixture::file_of([&] {
+        std::vector<point_struct> points;
+        for (const std::uint16_t id : many) {
+            point_struct p;
+            p.header = header(fixture::project_glid, id, {1});
+            points.push_back(p);
+        }
+        return points;
+    }());
+    large[Points::record_bytes + 54] = char(0x98);
+    large.replace(2 * Points::record_bytes, Points::record_bytes, QByteArray(Points::record_bytes, 0));
+    ASSERT_GT(large.size(), 600'000);
+    using Then = FailsPartWay::Then;
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<QFile>(const QString& path)> open;
+        QString said;
+        int code;
+    } cases[] = {
+        {"not opened", [](const QString& path) { return std::make_unique<UnreadableFile>(path); },
+         "cannot be opened: Permission denied", EACCES},
+        {"the volume fails after the first piece",
+         [](const QString& path) { return std::make_unique<FailsPartWay>(path, 300'000, Then::FAILS); },
+         "cannot be read: Input/output error", EIO},
+        {"cut after the first piece",
+         [](const QString& path) { return std::make_unique<FailsPartWay>(path, 300'000, Then::IS_CUT); },
+         "cannot be read: ", 0},
+        {"cut within the first piece",
+         [](const QString& path) { return std::make_unique<FailsPartWay>(path, 1'000, Then::IS_CUT); },
+         "cannot be read: ", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder(std::nullopt);
+        fixture::write_file(folder.path(), QStringLiteral("POINTS.DAT"), points_file({1, 2}));
+        bool readable = true;
+        WriteSeams seams;
+        seams.read = [&](const QString& path) { return readable ? std::make_unique<QFile>(path) : c.open(path); };
+        Points points(folder.path(), QString(), seams);
         points.load_file();
-        ADD_FAILURE() << "read";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.message(), points.file_path() + " cannot be opened: Permission denied");
-        EXPECT_EQ(e.code(), EACCES);
+        fixture::write_file(folder.path(), QStringLiteral("POINTS.DAT"), large);
+        readable = false;
+        tervalis::testing::LogCapture log;
+        try {
+            points.load_file();
+            ADD_FAILURE() << "read";
+        } catch (const FileError& e) {
+            EXPECT_TRUE(e.message().startsWith(points.file_path() + " " + c.said)) << e.message().toStdString();
+            EXPECT_EQ(e.code(), c.code);
+        }
+        EXPECT_EQ(ids_of(points.entries()), (std::vector<std::uint16_t>{1, 2}));
+        EXPECT_TRUE(points.kept().isEmpty());
+        EXPECT_EQ(points.zero_records(), 0);
+        EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING")), QStringList());
+        EXPECT_EQ(points.encode(), points_file({1, 2}));
+
+        // Read whole, the same file gives all it holds.
+        fixture::write_file(folder.path(), QStringLiteral("POINTS.DAT"), large);
+        readable = true;
+        points.load_file();
+        EXPECT_EQ(points.record_count(), qsizetype(many.size()) - 2);
+        EXPECT_EQ(points.kept().size(), 1);
+        EXPECT_EQ(points.zero_records(), 1);
+        EXPECT_EQ(points.encode(), large.left(2 * Points::record_bytes) + large.mid(3 * Points::record_bytes));
     }
-    EXPECT_EQ(ids_of(points.entries()), (std::vector<std::uint16_t>{1, 2}));
 }
 
 }  // namespace

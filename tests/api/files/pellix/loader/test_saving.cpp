@@ -121,6 +121,10 @@ TEST(Saving, PicturesAndSamplesAreDecodedOnlyWhenAskedFor)
     Folder folder;
     const auto before = folder.contents();
     const auto handler = loaded(folder.path());
+    // Loading, which links them, decodes no head.
+    const auto decoded = [](const auto& entry) { return entry->is_decoded(); };
+    EXPECT_TRUE(std::none_of(handler->diagrams.entries().begin(), handler->diagrams.entries().end(), decoded));
+    EXPECT_TRUE(std::none_of(handler->array_data.entries().begin(), handler->array_data.entries().end(), decoded));
     const auto diagram = handler->diagram_by_id(project_glid, Path{1, 1});
     const auto other = handler->diagrams.entries()[1];
     const auto array = handler->array_data_by_id(device_glid, Path{1, 1, 2, 1, 1, 1});
