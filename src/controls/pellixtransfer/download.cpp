@@ -204,6 +204,9 @@ public:
         }
         DownloadBar bar(m_progress, specs, records);
         m_bar = &bar;
+        // Each capture specification is met twice, its keys looked up, then its new measurements
+        // stored: what was read of it the first time is still at hand the second.
+        const std::unique_ptr<StructureHold> structure = project->hold_structure();
         QList<SpecWork> works;
         for (const auto& held : databases) {
             const Database& database = *held;
