@@ -4,6 +4,10 @@
 // writing and reading back included; (c) a download of one new overall level under each of 100
 // capture specifications that hold 1,000 measurements, against the same into capture
 // specifications that hold none (target: within twice that), and again with nothing new.
+//
+// --held-folder=DIR keeps (c)'s projects and collector folders in DIR, made there by the first run
+// that needs them and taken up as they are by later ones (each case's setup of 100,000 held
+// measurements takes a minute); the runs still download into copies under TMPDIR.
 
 #include "api/converters/dbpellix/dbpellix.h"
 #include "api/database/base/base.h"
@@ -23,6 +27,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 
 namespace tervalis {
@@ -31,32 +36,58 @@ namespace {
 using namespace bench;
 namespace collector = testing::collector;
 
-// A controller and its project in a temporary folder.
+// Where --held-folder keeps the download's scenes; empty without it.
+QString& held_folder()
+{
+    static QString folder;
+    return folder;
+}
+
+// A controller and its project in a temporary folder, or with `kept` a folder of held_folder()
+// that the project is kept in, made by the setup unless an earlier run kept it there.
 struct Setting {
-    Setting()
+    explicit Setting(const QString& kept = QString())
         : config(std::make_unique<Config>(dir.filePath("config"))),
           description(std::make_unique<PellixDescription>()),
-          control(std::make_unique<ProjectControl>())
+          control(std::make_unique<ProjectControl>()),
+          home(kept.isEmpty() || held_folder().isEmpty() ? dir.path() : QDir(held_folder()).filePath(kept))
     {
-        project_control().create_project(dir.filePath("project.tvp"));
+        QDir().mkpath(home.path());
+        if (!kept_before())
+            project_control().create_project(home.filePath("project.tvp"));
+    }
+    // Whether an earlier run kept the project and its collector folder.
+    bool kept_before() const { return home.exists("kept"); }
+    // The collector folder beside the project.
+    QString collector() const
+    {
+        const QString path = home.filePath("collector");
+        QDir().mkpath(path);
+        return path;
     }
     // Closes the project and keeps its file for the runs.
     void keep_project()
     {
+        if (kept_before())
+            return;
         project_control().close_project();
-        QFile::copy(dir.filePath("project.tvp"), dir.filePath("saved.tvp"));
+        QFile::remove(home.filePath("saved.tvp"));
+        QFile::copy(home.filePath("project.tvp"), home.filePath("saved.tvp"));
+        if (home.path() != dir.path())
+            QFile(home.filePath("kept")).open(QIODevice::WriteOnly);
     }
     // Opens a copy of the kept file (untimed).
     void open_copy()
     {
         QFile::remove(dir.filePath("run.tvp"));
-        QFile::copy(dir.filePath("saved.tvp"), dir.filePath("run.tvp"));
+        QFile::copy(home.filePath("saved.tvp"), dir.filePath("run.tvp"));
         project_control().load_project(dir.filePath("run.tvp"));
     }
     QTemporaryDir dir;
     ScopedInstance<Config> config;
     ScopedInstance<PellixDescription> description;
     ScopedInstance<ProjectControl> control;
+    QDir home;
 };
 
 double seconds_since(std::chrono::steady_clock::time_point start)
@@ -120,25 +151,27 @@ void BM_DownloadOneNewEach(benchmark::State& state)
 {
     const int held = int(state.range(0));
     const bool fresh = state.range(1) == 1;
-    Setting setting;
-    const auto database = make_database(10, 1, false);
-    QTemporaryDir folder;
-    collector::write_settings(folder.path());
-    upload(folder.path(), database);
-    take_measurements(folder.path(), *database, 1, false);
-    hold_measurements(*database, held);
-    if (!fresh) {
-        pellix::PellixHandler handler(folder.path());
-        handler.load_database();
-        QuietProgress progress;
-        PellixTransfer(project_control(), [](const QString&, bool) {}, progress).download(handler);
+    Setting setting(QStringLiteral("one_new_each_%1_%2").arg(held).arg(int(fresh)));
+    const QString folder = setting.collector();
+    if (!setting.kept_before()) {
+        const auto database = make_database(10, 1, false);
+        collector::write_settings(folder);
+        upload(folder, database);
+        take_measurements(folder, *database, 1, false);
+        hold_measurements(*database, held);
+        if (!fresh) {
+            pellix::PellixHandler handler(folder);
+            handler.load_database();
+            QuietProgress progress;
+            PellixTransfer(project_control(), [](const QString&, bool) {}, progress).download(handler);
+        }
     }
     setting.keep_project();
 
     for (auto _ : state) {
         setting.open_copy();
         const auto start = std::chrono::steady_clock::now();
-        pellix::PellixHandler handler(folder.path());
+        pellix::PellixHandler handler(folder);
         handler.load_database();
         QuietProgress progress;
         PellixTransfer transfer(project_control(), [](const QString&, bool) {}, progress);
@@ -190,6 +223,14 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
+    const QByteArray held_option("--held-folder=");
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith(held_option)) {
+            tervalis::held_folder() = QString::fromLocal8Bit(argv[i] + held_option.size());
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            --i;
+        }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

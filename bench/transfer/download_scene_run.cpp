@@ -1,8 +1,8 @@
 // Downloads of a scene download_scene_writer made, for timing or profiling them alone:
 //   build/bench/download_scene_run <project.tvp> <collector folder> [runs, 1 by default]
 // each run opens a copy of the project beside it (untimed), reads the folder, downloads, and
-// prints the counts, the time of the download and of the reading before it; then the median of
-// the downloads' times, and the process's peak memory.
+// prints the counts, the time of the download and of the reading before it, and the pages of
+// memory it was given anew; then the median of the downloads' times, and the process's peak memory.
 
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "config/config.h"
@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +31,14 @@ double cpu_ms()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The minor page faults of the process so far: each a page of memory first touched.
+long page_faults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 }  // namespace
@@ -59,6 +69,7 @@ int main(int argc, char** argv)
             project_control().load_project(copy);
             using clock = std::chrono::steady_clock;
             const double cpu_start = cpu_ms();
+            const long faults_start = page_faults();
             const auto start = clock::now();
             pellix::PellixHandler handler(QString::fromLocal8Bit(argv[2]));
             handler.load_database();
@@ -68,14 +79,15 @@ int main(int argc, char** argv)
                 PellixTransfer(project_control(), [](const QString&, bool) {}, progress).download(handler);
             const auto end = clock::now();
             const double cpu = cpu_ms() - cpu_start;
+            const long faults = page_faults() - faults_start;
             project_control().close_project();
             times.push_back(std::chrono::duration<double, std::milli>(end - read).count());
             cpus.push_back(cpu);
             completed = completed && result.outcome == DownloadOutcome::COMPLETED;
             std::printf("stored %d, present %d: reading %.1f ms, download %.1f ms (%.1f ms of processor time with the "
-                        "reading)\n",
+                        "reading, %ld page faults)\n",
                         result.stored, result.present, std::chrono::duration<double, std::milli>(read - start).count(),
-                        times.back(), cpu);
+                        times.back(), cpu, faults);
         }
         QFile::remove(copy);
         std::sort(times.begin(), times.end());

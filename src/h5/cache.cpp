@@ -9,8 +9,17 @@ namespace tervalis::h5 {
 
 RaisedMetadataCache::RaisedMetadataCache(const Object& object, std::size_t objects, std::size_t size)
 {
-    if (objects < few_objects)
-        return;
+    if (objects >= few_objects)
+        raise(object, size);
+}
+
+RaisedMetadataCache::RaisedMetadataCache(const Object& object, Uncounted, std::size_t size)
+{
+    raise(object, size);
+}
+
+void RaisedMetadataCache::raise(const Object& object, std::size_t size)
+{
     try {
         detail::FileId file(detail::check(H5Iget_file_id(object.id()),
                                           QT_TRANSLATE_NOOP("Storage", "cannot find the file of an object")));

@@ -24,11 +24,17 @@ public:
 
     // For a read over `objects` objects in the file of `object`.
     RaisedMetadataCache(const Object& object, std::size_t objects, std::size_t size = default_size);
+    // For a walk that comes back to objects whose count is not known beforehand (each of them may
+    // be large, as the name heap of a group of many members): raised whatever their number.
+    enum class Uncounted { WALK };
+    RaisedMetadataCache(const Object& object, Uncounted, std::size_t size = default_size);
     ~RaisedMetadataCache();
     RaisedMetadataCache(const RaisedMetadataCache&) = delete;
     RaisedMetadataCache& operator=(const RaisedMetadataCache&) = delete;
 
 private:
+    void raise(const Object& object, std::size_t size);
+
     detail::FileId file_;
     H5AC_cache_config_t previous_{};
     std::size_t current_size_ = 0;

@@ -1345,7 +1345,6 @@ void JournaledFile::drop_unneeded_notes()
 void JournaledFile::read(std::uint64_t offset, std::size_t count, void* buffer) const
 {
     auto* out = static_cast<unsigned char*>(buffer);
-    std::memset(out, 0, count);
     const std::uint64_t end = offset + count;
     // The file's own bytes only where nothing in memory stands for them, so that a medium that
     // fails to read (or reads what its disk holds of pages a failed sync let go) still reads all
@@ -1370,16 +1369,24 @@ void JournaledFile::read(std::uint64_t offset, std::size_t count, void* buffer) 
     keep_pieces(held_);
     std::sort(kept.begin(), kept.end());
     const std::uint64_t stop = std::min(end, physical_);
+    // Zeros wherever neither the file nor memory gives a byte: past the file's end, and what
+    // stands kept but no piece holds.
+    const auto zeros = [&](std::uint64_t from, std::uint64_t to) {
+        if (from < to)
+            std::memset(out + (from - offset), 0, static_cast<std::size_t>(to - from));
+    };
     const auto from_file = [&](std::uint64_t from, std::uint64_t to) {
         if (from < to)
-            read_some(fd_, out + (from - offset), static_cast<std::size_t>(to - from), from, path_);
+            zeros(from + read_some(fd_, out + (from - offset), static_cast<std::size_t>(to - from), from, path_), to);
     };
     std::uint64_t at = offset;
     for (const auto& [from, to] : kept) {
         from_file(at, std::min(from, stop));
+        zeros(from, to);
         at = std::max(at, to);
     }
     from_file(at, stop);
+    zeros(std::max(offset, stop), end);
     // What was written at once reads as written; what is held is later.
     overlay(unsynced_, offset, count, out);
     overlay(held_, offset, count, out);
@@ -1460,15 +1467,18 @@ void JournaledFile::hold(std::uint64_t offset, std::uint64_t held_end, const uns
     with_kept_aside([&] {
         if (allocation_fault() && allocation_fault()(size))
             throw std::bad_alloc();
-        one.emplace(start, std::vector<unsigned char>(size));
+        // Over nothing held: the write alone, copied once.
+        one.emplace(start, first == last ? std::vector<unsigned char>(in, in + length) : std::vector<unsigned char>(size));
     });
-    std::vector<unsigned char>& merged = one.begin()->second;
-    for (auto it = first; it != last; ++it) {
-        std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
-        held_past_end_ -= past_end(it->first, it->first + it->second.size());
-        held_bytes_ -= it->second.size();
+    if (first != last) {
+        std::vector<unsigned char>& merged = one.begin()->second;
+        for (auto it = first; it != last; ++it) {
+            std::memcpy(merged.data() + (it->first - start), it->second.data(), it->second.size());
+            held_past_end_ -= past_end(it->first, it->first + it->second.size());
+            held_bytes_ -= it->second.size();
+        }
+        std::memcpy(merged.data() + (offset - start), in, length);
     }
-    std::memcpy(merged.data() + (offset - start), in, length);
     held_.erase(first, last);
     held_.insert(one.extract(one.begin()));
     held_past_end_ += past_end(start, stop);

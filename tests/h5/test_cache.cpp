@@ -47,6 +47,12 @@ TEST_F(Cache, ItHoldsMoreWhileRaisedAndAsMuchAsBeforeAfter)
         EXPECT_EQ(cache_state(file).configured, before.configured);
     }
     {
+        // A walk whose objects are not counted is raised for all the same.
+        const h5::RaisedMetadataCache walk(root, h5::RaisedMetadataCache::Uncounted::WALK, raised_size);
+        EXPECT_EQ(cache_state(file).configured, raised_size);
+    }
+    EXPECT_EQ(cache_state(file).configured, before.configured);
+    {
         const h5::RaisedMetadataCache raised(root, many, raised_size);
         EXPECT_EQ(cache_state(file).configured, raised_size);
         EXPECT_EQ(cache_state(file).size, raised_size);

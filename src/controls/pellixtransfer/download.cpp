@@ -204,6 +204,11 @@ public:
         }
         DownloadBar bar(m_progress, specs, records);
         m_bar = &bar;
+        // Each capture specification is met twice, its keys looked up, then its new measurements
+        // stored: what was read of it the first time is still at hand the second. Not for more
+        // than the raised cache keeps: the first sorted out would be pushed out before they are
+        // stored all the same, and the cache would only take memory.
+        const std::unique_ptr<StructureHold> structure = specs <= specs_kept ? project->hold_structure() : nullptr;
         QList<SpecWork> works;
         for (const auto& held : databases) {
             const Database& database = *held;
@@ -237,6 +242,11 @@ public:
     }
 
 private:
+    // The capture specifications whose structure a download keeps between its two visits: the
+    // lookup reads a specification's name heap whole, some 45 bytes a measurement it holds, and
+    // those of 200 specifications of 1,000 take 9 MB of the raised cache's 16.
+    static constexpr qsizetype specs_kept = 200;
+
     // A capture specification's new records, as sorted out before anything is stored.
     struct SpecWork {
         std::shared_ptr<BaseCaptureSpecification> spec;

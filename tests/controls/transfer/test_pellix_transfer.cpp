@@ -3,6 +3,7 @@
 
 #include "api/converters/dbpellix/dbpellix.h"
 #include "api/database/base/glid.h"
+#include "api/database/hdf5/project.h"
 #include "api/files/pellix/loader/loader.h"
 #include "controls/pellixtransfer.h"
 #include "controls/project.h"
@@ -10,6 +11,7 @@
 #include "fixtures/pellix/collector.h"
 #include "fixtures/pellix/progress.h"
 #include "fixtures/pellix/volume.h"
+#include "h5/cache.h"
 #include "h5/error.h"
 #include "h5/journal.h"
 #include "h5/object.h"
@@ -19,6 +21,7 @@
 #include "utils/instance.h"
 
 #include <gtest/gtest.h>
+#include <hdf5.h>
 
 #include <QDir>
 #include <QFile>
@@ -1701,6 +1704,45 @@ TEST_F(PellixDownloadTest, ADownloadListsNoKeyOfWhatTheProjectHoldsFault)
         EXPECT_EQ(after.listed - before.listed, 0u);
         EXPECT_EQ(keys(0).size(), 302);
     }
+}
+
+// Fault: a download meets each capture specification twice, its keys looked up, then its new
+// measurements stored, and at the file's usual metadata cache the name heaps of a hundred
+// specifications holding 1,000 each (some 45 KB each) pushed each other out in between: each was
+// read again, and written back twice. The cache is raised while the download stores, and set
+// back after it, also after one cancelled.
+TEST_F(PellixDownloadTest, WhileADownloadStoresItKeepsWhatItReadOfEachCaptureSpecificationHeapFault)
+{
+    const auto ceiling = [&] {
+        H5AC_cache_config_t config{};
+        config.version = H5AC__CURR_CACHE_CONFIG_VERSION;
+        EXPECT_GE(H5Fget_mdc_config(dynamic_cast<hdf5::Project&>(project()).h5_file().id(), &config), 0);
+        return config.max_size;
+    };
+    const std::size_t usual = ceiling();
+    ASSERT_LT(usual, h5::RaisedMetadataCache::default_size);
+    const struct {
+        const char* name;
+        int cancel_at;
+        DownloadOutcome outcome;
+    } cases[] = {
+        // After S2's batch, S1's two stored.
+        {"cancelled", 7, DownloadOutcome::CANCELLED},
+        {"completed", 0, DownloadOutcome::COMPLETED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t at_store = 0;
+        const QMetaObject::Connection stored = QObject::connect(
+            &control(), &ProjectControl::object_created_signal, [&] { at_store = std::max(at_store, ceiling()); });
+        progress.cancel_at = c.cancel_at;
+        EXPECT_EQ(download().outcome, c.outcome);
+        QObject::disconnect(stored);
+        EXPECT_GE(at_store, h5::RaisedMetadataCache::default_size);
+        EXPECT_EQ(ceiling(), usual);
+    }
+    EXPECT_EQ(keys(0).size(), 2);
+    EXPECT_EQ(keys(2).size(), 1);
 }
 
 TEST_F(PellixDownloadTest, CancelSavesTheBatchesStoredBeforeAndCountsTheRest)

@@ -234,6 +234,11 @@ std::unique_ptr<RatingRulesHold> BaseProject::hold_rating_rules(const std::share
     return nullptr;
 }
 
+std::unique_ptr<StructureHold> BaseProject::hold_structure()
+{
+    return nullptr;
+}
+
 bool BaseProject::rate_stored_data(const std::shared_ptr<BaseCaptureSpecification>& spec, const RatingRules& rules,
                                    RatedPart part, QList<RatedStanding>* rated, std::optional<AlertStatus> undated)
 {

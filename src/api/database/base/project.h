@@ -34,6 +34,12 @@ public:
     virtual ~RatingRulesHold() = default;
 };
 
+// What hold_structure hands out: the structure read stays in memory for as long as it lives.
+class StructureHold {
+public:
+    virtual ~StructureHold() = default;
+};
+
 // What the table of measurements shows of one measurement, read together.
 struct DataStanding {
     bool reliable = true;
@@ -156,6 +162,11 @@ public:
     // settings of the capture specification or of its database. None where nothing is held; each is then
     // rated as above.
     virtual std::unique_ptr<RatingRulesHold> hold_rating_rules(const std::shared_ptr<BaseCaptureSpecification>& spec);
+    // While the hold lives, more of what is read of the stored structure stays in memory (up to
+    // a bound): for a walk that comes back to each of many capture specifications, as a download
+    // looks up its keys in each, then stores the new measurements under each. None where nothing
+    // more is kept.
+    virtual std::unique_ptr<StructureHold> hold_structure();
     virtual void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index) = 0;
     // The parent's data keys in ascending character order (the order of acquisition).
     virtual QStringList get_data_index_list(const std::shared_ptr<BaseObject>& parent_object) const = 0;

@@ -175,6 +175,17 @@ std::unique_ptr<RatingRulesHold> Project::hold_rating_rules(const std::shared_pt
     }
 }
 
+std::unique_ptr<StructureHold> Project::hold_structure()
+{
+    struct Raised final : StructureHold {
+        explicit Raised(const h5::Group& root) : cache(root, h5::RaisedMetadataCache::Uncounted::WALK) {}
+        const h5::RaisedMetadataCache cache;
+    };
+    if (!is_open())
+        return nullptr;
+    return std::make_unique<Raised>(h5_file().root());
+}
+
 h5::Group Project::measurement_group(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const
 {
     return data_group(parent_object).open_group(detail::member_key(index, data_key));

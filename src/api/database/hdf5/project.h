@@ -142,6 +142,11 @@ public:
                                        const ScalarValues& scalar_data, const std::optional<DataArray>& data,
                                        const DataOptions& options) override;
     std::unique_ptr<RatingRulesHold> hold_rating_rules(const std::shared_ptr<BaseCaptureSpecification>& spec) override;
+    // The file's metadata cache raised (h5::RaisedMetadataCache): a "DATA" group of many
+    // measurements is looked up by its name heap, which weighs some 45 bytes a member and is
+    // read whole; at the usual ceiling the heaps of a hundred such groups push each other out
+    // between two visits, and each is read, and written back, again.
+    std::unique_ptr<StructureHold> hold_structure() override;
     // Removes the measurement (with its markers) from the parent's "DATA"; fails when it has none.
     void delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index) override;
     // The member names of the parent's "DATA" group.
