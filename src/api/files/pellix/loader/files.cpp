@@ -168,27 +168,22 @@ void RecordFile::load_file()
     read_file(find_file_info(m_folder_path, m_file_name));
 }
 
-void RecordFile::load_bytes(const std::optional<QByteArray>& bytes)
+void RecordFile::load_missing()
 {
     m_zeros_only = false;
-    if (!bytes)
-        return;
-    const std::unique_ptr<Decoding> decoded = decoding(*bytes);
-    decoded->decode(bytes->size());
-    decoded->take();
 }
 
 void RecordFile::read_file(const std::optional<QFileInfo>& found)
 {
     if (!found)
-        return load_bytes(std::nullopt);
+        return load_missing();
     const QString path = QDir(m_folder_path).filePath(found->fileName());
     // A pipe would never end and a device might not either: only a regular file (or a link to
     // one) holds records. The file is checked again once open, in case it was replaced.
     const auto not_regular = [&] {
         log::warning(QCoreApplication::translate("Logging", "%1 is not a regular file; it is taken as missing")
                          .arg(path));
-        load_bytes(std::nullopt);
+        load_missing();
     };
     if (!found->isFile())
         return not_regular();

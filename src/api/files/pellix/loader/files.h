@@ -138,8 +138,8 @@ protected:
 
     // Reads the file found, when there is one, in place of the records held, as load_file does.
     void read_file(const std::optional<QFileInfo>& found);
-    // Takes the file's bytes, none when it does not exist, in place of the records held.
-    void load_bytes(const std::optional<QByteArray>& bytes);
+    // No file to read: the records held stay.
+    void load_missing();
     // Keeps the bytes at offset that make no record.
     static KeptBytes kept_bytes(qsizetype offset, QByteArrayView bytes, const QString& reason, bool tail);
     // Logs the bytes kept, and the records and the tail of zero_tail bytes of zero bytes only
@@ -299,7 +299,6 @@ protected:
 
     QList<std::shared_ptr<E>> m_entries;
 
-private:
 private:
     // The entries of class Made read from one file, made in one allocation together with the
     // file's bytes, which they read their original bytes from; each keeps the block alive. The
