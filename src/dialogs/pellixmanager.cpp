@@ -153,7 +153,14 @@ DeviceTreeWidget::DeviceTreeWidget(QWidget* parent) : QWidget(parent)
 class PellixManagerDialog::BusyScope {
 public:
     explicit BusyScope(PellixManagerDialog& dialog) : m_dialog(dialog) { m_dialog.set_busy(true); }
-    ~BusyScope() { m_dialog.set_busy(false); }
+    // A press or a key given while the work's last stretch took no input waits in the queue: it
+    // is taken while the buttons are still off, not as a click on the one under the progress
+    // window's Cancel once that is gone.
+    ~BusyScope()
+    {
+        QCoreApplication::processEvents();
+        m_dialog.set_busy(false);
+    }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 

@@ -28,7 +28,9 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -469,6 +471,46 @@ TEST_F(PellixManagerTransferTest, UploadAndDownloadTakeNoCommandsAndReadTheColle
     EXPECT_TRUE(d->button_box->isEnabled());
     d->reject();
     EXPECT_FALSE(d->isVisible());
+}
+
+// A press aimed at the progress window's Cancel in the work's last stretch, which takes no input,
+// waits in the queue until the work ends; the window is then gone, and the press falls on the
+// button under it. It is taken while the buttons are still off, and starts nothing.
+TEST_F(PellixManagerTransferTest, APressGivenInTheLastStretchStartsNoWorkOnceTheProgressWindowIsGoneClickThroughFault)
+{
+    const auto d = dialog(seams());
+    const struct {
+        const char* name;
+        QPushButton* button;
+        bool key;  // Space, else a click
+    } cases[] = {
+        {"a click on the download button", d->device_widget->load_data_button, false},
+        {"Space on the upload button", d->project_widget->upload_database_button, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype lines = log_of(*d).size();
+        progress.on_step = [&] {
+            const QPointF at = QRectF(c.button->rect()).center();
+            if (c.key) {
+                QCoreApplication::postEvent(c.button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+                QCoreApplication::postEvent(c.button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+                return;
+            }
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(c.button, new QMouseEvent(type, at, c.button->mapToGlobal(at), Qt::LeftButton,
+                                                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                                      Qt::NoModifier));
+        };
+        d->device_widget->load_data_button->click();
+        progress.on_step = nullptr;
+        QCoreApplication::processEvents();
+        const QStringList after = log_of(*d).mid(lines);
+        EXPECT_EQ(after.filter(QStringLiteral("Start loading data")).size(), 1) << after.join('\n').toStdString();
+        EXPECT_TRUE(after.filter(QStringLiteral("upload"), Qt::CaseInsensitive).isEmpty()) << after.join('\n').toStdString();
+        EXPECT_FALSE(d->is_busy());
+        EXPECT_TRUE(c.button->isEnabled());
+    }
 }
 
 TEST_F(PellixManagerTransferTest, ACollectorUnpluggedSinceItWasReadIsSaidAtDownloadAndTheListReadAgain)
