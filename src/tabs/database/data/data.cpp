@@ -1,5 +1,7 @@
 #include "tabs/database/data/data.h"
 
+#include "tabs/database/data/values.h"
+
 #include "api/database/base/base.h"
 #include "api/database/pellixdescription/capturecodes.h"
 #include "tabs/nodes/database/data.h"
@@ -56,6 +58,13 @@ DataTabContent::DataTabContent(std::shared_ptr<BaseNode> node, QWidget* parent)
     }
     main_splitter_->addWidget(container);
     main_splitter_->setStretchFactor(0, 2);
+    // A stored measurement without an array shows its values where the plot would be.
+    if (!exists && data.project() && data.spec() &&
+        !data.project()->held_data_keys(data.spec(), {data.data_index()}).isEmpty()) {
+        values_view_ = new ScalarValuesView(*data.project(), data.spec(), data.data_index(), this);
+        main_splitter_->addWidget(values_view_);
+        main_splitter_->setStretchFactor(1, 2);
+    }
     make_keys_actions();
 }
 

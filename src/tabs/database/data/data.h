@@ -2,7 +2,8 @@
 
 // The data tab: one stored measurement, a spectrum or a waveform, with cursors, the three
 // indicator sets and stored markers that the plot creates through the project controller. A
-// measurement that does not exist gives an empty tab that keeps its keys.
+// measurement of scalar values only shows them in place of the plot; a measurement the capture
+// specification does not hold gives an empty tab. Both keep the keys.
 
 #include "tabs/plot/plottab.h"
 
@@ -19,12 +20,15 @@ public:
     DataTabContent(std::shared_ptr<BaseNode> node, QWidget* parent = nullptr);
 
     QSplitter* main_splitter() const { return main_splitter_; }
+    // The values of a measurement without an array; null otherwise.
+    QWidget* values_view() const { return values_view_; }
 
     // A DataLink that names the tab's own measurement.
     bool deletion_affected(const ChangedObject& deleted_object) const override;
 
 private:
     QSplitter* main_splitter_ = nullptr;
+    QWidget* values_view_ = nullptr;
 };
 
 }  // namespace tervalis
