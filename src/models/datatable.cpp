@@ -45,7 +45,9 @@ QString data_date_time_text(const QDateTime& date_time, const QLocale& locale)
 }
 
 DataTableModel::DataTableModel(std::shared_ptr<BaseProject> project, QObject* parent)
-    : QAbstractTableModel(parent), project_(std::move(project)), header_labels_{column_title(ALERT_STATUS), column_title(DATETIME)}
+    : QAbstractTableModel(parent),
+      project_(std::move(project)),
+      header_labels_{column_title(ALERT_STATUS), column_title(DATETIME)}
 {
 }
 

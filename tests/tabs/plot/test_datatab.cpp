@@ -77,7 +77,7 @@ TEST_F(DataTab, TheMeasurementsStoredTypeDecidesThePlot)
 TEST_F(DataTab, AMissingMeasurementGivesTheEmptyTab)
 {
     testing::ScriptedPrompts& asked = prompts.get();
-    // An unknown key, and a measurement without an array.
+    // An unknown key gives the empty tab; a measurement without an array has no plot either.
     DataTabContent tab(std::make_shared<DataNode>(shared_project(), spectra, QStringLiteral("999")));
     DataTabContent scalar(std::make_shared<DataNode>(shared_project(), levels, level_key));
     EXPECT_EQ(scalar.plot(), nullptr);
@@ -153,6 +153,33 @@ TEST_F(DataTab, AMeasurementOfScalarValuesOnlyShowsThemWhereThePlotWouldBeBlankP
     DataTabContent wave(std::make_shared<DataNode>(shared_project(), waves, wave_key));
     EXPECT_NE(wave.plot(), nullptr);
     EXPECT_EQ(wave.values_view(), nullptr);
+}
+
+// The values and the status are those the settings give now, as the Data panel's are.
+TEST_F(DataTab, TheValuesOfAnOpenTabFollowTheirRatingAndTheirDatabasesRepresentation)
+{
+    control().change_spec_parameters(levels, {.capt_units_type = code(UnitsType::VELOCITY)});
+    central().show();
+    TabWidget* frame = tabs_control().open_tab(std::make_shared<DataNode>(shared_project(), levels, level_key),
+                                               &DataTabContent::kind);
+    ASSERT_NE(frame, nullptr);
+    auto* open = dynamic_cast<DataTabContent*>(frame->tab_content());
+    ASSERT_NE(open, nullptr);
+    const auto seen = [open] {
+        QCoreApplication::processEvents();
+        return seen_lines(*open);
+    };
+    EXPECT_TRUE(seen().contains(QStringLiteral("Status | Disabled")));
+    EXPECT_TRUE(seen().contains(QStringLiteral("Overall Level | 3.535534 | mm/s")));
+
+    // Rated again by a reliable range the value is below, and shown as peak values.
+    control().change_spec_parameters(levels, {.min_valid_value = 10.0f, .min_valid_enabled = true});
+    EXPECT_TRUE(seen().contains(QStringLiteral("Status | Not reliable")));
+    const auto database = levels->parent()->parent()->parent();
+    CollectorUnitsTypes representations = database->collector_units_types();
+    representations[code(UnitsType::VELOCITY)] = 1;
+    control().change_database_parameters(database, {.collector_units_types = representations});
+    EXPECT_TRUE(seen().contains(QStringLiteral("Overall Level | 5.0 | mm/s")));
 }
 
 TEST_F(DataTab, AFrequencyDynamicRequestNamesTheOwningProject)

@@ -26,7 +26,15 @@ public:
     // A DataLink that names the tab's own measurement.
     bool deletion_affected(const ChangedObject& deleted_object) const override;
 
+    // The values are read again where the capture specification or its database changed, or its
+    // measurements were rated again: they are shown and rated by their settings.
+    void object_changed(const std::shared_ptr<BaseProject>& project, const ChangedObject& db_object) override;
+    void object_event(const std::shared_ptr<BaseProject>& project, const std::shared_ptr<BaseObject>& db_object,
+                      const ObjectEventPtr& event) override;
+
 private:
+    void refresh_values();
+
     QSplitter* main_splitter_ = nullptr;
     QWidget* values_view_ = nullptr;
 };

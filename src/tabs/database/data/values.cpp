@@ -37,12 +37,11 @@ QString value_units(const ScalarData& name, int units_type, const PellixDescript
     return {};
 }
 
-QLabel* add_label(QGridLayout* grid, const QString& text, int row, int column, Qt::Alignment alignment = {})
+void add_label(QGridLayout* grid, const QString& text, int row, int column, Qt::Alignment alignment = {})
 {
     auto* label = new QLabel(text);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(label, row, column, alignment | Qt::AlignVCenter);
-    return label;
 }
 
 }  // namespace
