@@ -5258,6 +5258,13 @@
     </message>
 </context>
 <context>
+    <name>tervalis::ScalarValuesView</name>
+    <message>
+        <source>This measurement holds scalar values only: it has no waveform or spectrum. Its history is shown by its trend: &quot;Dynamic&quot; in the menu of its capture specification in the Database panel.</source>
+        <translation>В этом измерении только скалярные значения: временного сигнала или спектра в нём нет. Как они менялись со временем, показывает «Динамика» в меню его задания на измерение на панели «База данных».</translation>
+    </message>
+</context>
+<context>
     <name>tervalis::SelectedCursor</name>
     <message>
         <source>Cursor</source>

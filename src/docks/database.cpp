@@ -239,8 +239,8 @@ void DatabaseDock::set_model(ProjectTreeModel* model)
     if (old_selection)
         disconnect(old_selection, nullptr, this, nullptr);
     // With no project the commands on an object of its tree are grey; expanding and collapsing the
-    // whole tree stay, and say that there is none, and the filter and the link switch are kept for
-    // the next project.
+    // whole tree and the filter stay, and say that there is none; the filter's settings and the
+    // link switch are kept for the next project.
     if (!model) {
         structure_view_->setModel(nullptr);
         structure_view_->setEnabled(false);
@@ -437,6 +437,10 @@ void DatabaseDock::link_selection_toggled(bool enabled)
 
 void DatabaseDock::filter_pressed()
 {
+    if (!model_) {
+        tell_no_project(tr("Filter"));
+        return;
+    }
     ProjectFilterDialog dialog(filter_settings_, this);
     dialog.exec();
     if (dialog.reset())
