@@ -5,12 +5,15 @@
 // and reliability flag, stores the flag flipped as the store does (the attribute made anew) and
 // flushes the file to disk. 500, 2,000 and 8,000 measurements; target: the change at most twice
 // the bare loop, growing linearly. The same at 2,000 and 8,000 for measurements of mixed alert
-// statuses, whose upkeep places some of them in time. On a shared machine run with
+// statuses, whose upkeep places some of them in time. And the deletion of one measurement, the
+// middle one by time, as the Data dock deletes it, at 2,000, 8,001 and 20,020: it should not grow
+// with the measurements held. On a shared machine run with
 // --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true and take the least.
 
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "controls/project.h"
 #include "fixtures/controller.h"
+#include "utils/error.h"
 #include "utils/instance.h"
 
 #include "barehdf5.h"
@@ -22,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -200,6 +204,34 @@ void BM_UpdateSpecAlert(benchmark::State& state)
     state.SetComplexityN(count);
 }
 
+// Deletes the middle measurement of a copy of the file opened anew (both untimed).
+void BM_DeleteOneMeasurement(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
+    const QString path = project_file(count);
+    QTemporaryDir dir;
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("copy.tvp"));
+    try {
+        for (auto _ : state) {
+            state.PauseTiming();
+            QFile::remove(copy);
+            if (!QFile::copy(path, copy))
+                throw Error(QStringLiteral("The project cannot be copied"));
+            auto open = std::make_unique<Open>(copy);
+            const QStringList keys = open->control.get_data_indices_list(open->spec);
+            state.ResumeTiming();
+            open->control.delete_multiple_data(open->spec, {keys.at(keys.size() / 2)});
+            state.PauseTiming();
+            open.reset();
+            state.ResumeTiming();
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+    state.SetComplexityN(count);
+}
+
 void sizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(4);
@@ -220,5 +252,12 @@ BENCHMARK(BM_ChangeSpecParameters)->Apply(sizes);
 BENCHMARK(BM_UpdateSpecAlert)->Apply(sizes);
 BENCHMARK(BM_BareReRateLoopMixedStatuses)->Apply(mixed_sizes);
 BENCHMARK(BM_ChangeSpecParametersMixedStatuses)->Apply(mixed_sizes);
+BENCHMARK(BM_DeleteOneMeasurement)
+    ->Arg(2000)
+    ->Arg(8001)
+    ->Arg(20020)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 }  // namespace

@@ -182,6 +182,37 @@ TEST_F(DataOnStore, ADownloadsBatchLooksUpAndReadsWhatComesInNotWhatIsHeld)
     EXPECT_EQ(lookups_downloading(specs[1], many_keys), lookups_downloading(specs[0], few_keys));
 }
 
+// Fault: deleting one measurement listed every key of its capture specification for the alert
+// upkeep, 0.76 s at 20,020 (WholeListingFault). A deletion names only the newest keys, whatever
+// the capture specification holds: of 100 or of 700, the oldest, one in the middle or the newest.
+TEST_F(DataOnStore, DeletingOneMeasurementNamesTheNewestKeysAloneWhateverTheSpecificationHoldsWholeListingFault)
+{
+    const auto few = add_branch();
+    const auto many = control().create_spec(few->parent(), {.name = QStringLiteral("many")});
+    const QStringList few_keys = add_measurements(project(), few, 100);
+    const QStringList many_keys = add_measurements(project(), many, 700);
+    control().update_spec_alert(few);
+    control().update_spec_alert(many);
+    reopen();
+    const auto specs = project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list();
+    ASSERT_EQ(specs.size(), 2);
+    for (const qsizetype at : {0, 1, 2}) {
+        SCOPED_TRACE(at);
+        const auto names_deleting = [&](const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& keys) {
+            const QString doomed = at == 0 ? keys.first() : at == 1 ? keys[keys.size() / 2] : keys.last();
+            const h5::Lookups before = h5::lookups();
+            control().delete_multiple_data(spec, {doomed});
+            const h5::Lookups after = h5::lookups();
+            EXPECT_FALSE(control().get_data_indices_list(spec).contains(doomed));
+            EXPECT_EQ(spec->alert_status(), AlertStatus::DISABLED);
+            return after.listed - before.listed;
+        };
+        const std::uint64_t named = names_deleting(specs[1], many_keys);
+        EXPECT_EQ(named, names_deleting(specs[0], few_keys));
+        EXPECT_LE(named, 64u);
+    }
+}
+
 // Only keys the capture specification holds are handed back, in the order asked; a text that can
 // name no measurement is none.
 TEST_F(DataOnStore, HeldDataKeysAreThoseAskedThatTheParentHolds)
