@@ -652,12 +652,12 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent, bool
     }
     if (!whole) {
         log::info(QCoreApplication::translate("Logging", "The paste was stopped by the user: nothing of it was kept"));
-        // The file was saved as the paste began, which may have changed its bytes and time (the
-        // library marks the file it holds open for writing in it at its first save) but not what it
-        // holds.
+        // A paste stopped in its steps saved the file as they began, which may have changed its
+        // bytes and time (the library marks the file it holds open for writing in it at its first
+        // save) but not what it holds; one stopped while the clipboard was fetched saved nothing.
         prompts().information(this, tr("Pasting"),
                               tr("The paste was stopped: nothing of it was kept. The project is as it was before the "
-                                 "paste, and its file holds it as it was saved when the paste began."));
+                                 "paste, and its file holds it as it was last saved."));
     } else if (too_late) {
         tell_stop_too_late(this, tr("Pasting"),
                            tr("The paste could no longer be stopped: the objects from the clipboard are pasted."));
