@@ -65,8 +65,10 @@ void WorkProgressDialog::set_cancel_allowed(bool allowed)
 
 void WorkProgressDialog::set_past_stopping(const QString& text)
 {
-    if (past_stopping_)
+    if (past_stopping_) {
+        set_label(text);
         return;
+    }
     past_stopping_ = true;
     cancel_allowed_ = false;
     setCancelButtonText(cancel_text_);
