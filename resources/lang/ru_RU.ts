@@ -4670,6 +4670,10 @@
         <source>The upload could no longer be stopped when Cancel was pressed: it had run to its end. Written to the collector: %1</source>
         <translation>Загрузку уже нельзя было остановить, когда была нажата «Отмена»: она дошла до конца. Записано в прибор: %1</translation>
     </message>
+    <message>
+        <source>The download could no longer be stopped when Cancel was pressed: it went on until it failed</source>
+        <translation>Чтение данных уже нельзя было остановить, когда была нажата «Отмена»: оно продолжалось до сбоя</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::PlotStyleDialog</name>

@@ -154,8 +154,9 @@ public:
     // and the counts are logged. A record that cannot make a measurement, a measurement with a
     // record that cannot be read, or one whose key came already, is skipped and logged. Cancelling
     // drops the batch being gathered and saves the batches stored; a cancel asked once it could no
-    // longer be stopped, while it saves, is said to have come too late. Another error ends it as
-    // FAILED: its cause is logged first, then what was saved.
+    // longer be stopped, while it saves, is said to have come too late, after what was stored or
+    // what its failure left. Another error ends it as FAILED: its cause is logged first, then what
+    // was saved.
     DownloadResult download(const pellix::PellixHandler& handler);
     // The files the last upload wrote whole that held records of zero bytes only before it: their
     // data are lost, and no reading after it can tell.

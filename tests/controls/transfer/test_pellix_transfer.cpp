@@ -1870,6 +1870,39 @@ TEST_F(PellixDownloadTest, ACancelOnceTheDownloadCouldNoLongerBeStoppedIsSaidToH
     EXPECT_TRUE(lines.filter(QStringLiteral("could no longer be stopped")).isEmpty()) << lines.join('\n').toStdString();
 }
 
+// Fault: a Cancel pressed while the download saved, once it could no longer be stopped, was taken
+// as nothing where the save then failed: the lines said what the failure left and nothing of the
+// Cancel. It is said to have come too late after them; in either language (TooLateFault).
+TEST_F(PellixDownloadTest, ACancelOnceAFailingDownloadCouldNoLongerBeStoppedIsSaidToHaveComeTooLateTooLateFault)
+{
+    const struct {
+        bool russian;
+        const char* undone;
+        const char* too_late;
+    } languages[] = {
+        {false, undone_line, "The download could no longer be stopped when Cancel was pressed: it went on until it failed"},
+        {true,
+         "E Ничего из прочитанного не сохранено: проект и его файл остались такими, какими были до чтения данных, а "
+         "измерения остаются в приборе и будут загружены при следующем чтении",
+         "Чтение данных уже нельзя было остановить, когда была нажата «Отмена»: оно продолжалось до сбоя"},
+    };
+    const QByteArray before = file_bytes(path());
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.russian ? "ru" : "en");
+        const auto translation = translation_for(language.russian);
+        progress.too_late = true;
+        DownloadResult result;
+        {
+            const FileSizeLimit limit(std::uint64_t(before.size()) + 2048);
+            result = download();
+        }
+        EXPECT_EQ(result.outcome, DownloadOutcome::FAILED);
+        const qsizetype undone = lines.indexOf(QString::fromUtf8(language.undone));
+        ASSERT_GE(undone, 0) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.value(undone + 1), QString::fromUtf8(language.too_late)) << lines.join('\n').toStdString();
+    }
+}
+
 TEST_F(PellixDownloadTest, CancelSavesTheBatchesStoredBeforeAndCountsTheRest)
 {
     // One question after each capture specification's records are sorted out (three), then one
