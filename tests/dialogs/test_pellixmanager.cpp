@@ -61,6 +61,17 @@ global_settings_struct settings_record(std::uint64_t glid, int device, int versi
     return g;
 }
 
+// Posts a left click on the middle of the button, taken once the event loop runs.
+void post_click(QWidget* button)
+{
+    const QPointF at = QRectF(button->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(button, new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                             : Qt::NoButton,
+                                                            Qt::NoModifier));
+}
+
 class PellixManagerTest : public ControllerTest {
 protected:
     PellixManagerSeams seams()
@@ -491,16 +502,12 @@ TEST_F(PellixManagerTransferTest, APressGivenInTheLastStretchStartsNoWorkOnceThe
         SCOPED_TRACE(c.name);
         const qsizetype lines = log_of(*d).size();
         progress.on_step = [&] {
-            const QPointF at = QRectF(c.button->rect()).center();
             if (c.key) {
                 QCoreApplication::postEvent(c.button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
                 QCoreApplication::postEvent(c.button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
                 return;
             }
-            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-                QCoreApplication::postEvent(c.button, new QMouseEvent(type, at, c.button->mapToGlobal(at), Qt::LeftButton,
-                                                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                                      Qt::NoModifier));
+            post_click(c.button);
         };
         d->device_widget->load_data_button->click();
         progress.on_step = nullptr;
@@ -1265,12 +1272,7 @@ TEST_F(PellixManagerTransferTest, ACancelInTheStretchesOfAnUploadThatCannotBeSto
                 auto* cancel = window->findChild<QPushButton*>();
                 ASSERT_TRUE(cancel) << "no Cancel while " << c.stretch;
                 EXPECT_FALSE(cancel->isEnabled());
-                const QPointF at = QRectF(cancel->rect()).center();
-                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-                    QCoreApplication::postEvent(cancel, new QMouseEvent(type, at, cancel->mapToGlobal(at), Qt::LeftButton,
-                                                                        type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                                                         : Qt::NoButton,
-                                                                        Qt::NoModifier));
+                post_click(cancel);
             };
             s.writes.move = [&](const QString& from, const QString& to) {
                 press();
@@ -1371,14 +1373,8 @@ TEST_F(PellixManagerTest, ThePressOnTheProgressWindowsCancelOncePastStoppingIsTo
         ASSERT_TRUE(cancel);
         EXPECT_TRUE(cancel->isVisible());
         EXPECT_FALSE(cancel->isEnabled());
-        if (pressed) {
-            const QPointF at = QRectF(cancel->rect()).center();
-            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-                QCoreApplication::postEvent(cancel, new QMouseEvent(type, at, cancel->mapToGlobal(at), Qt::LeftButton,
-                                                                    type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                                                     : Qt::NoButton,
-                                                                    Qt::NoModifier));
-        }
+        if (pressed)
+            post_click(cancel);
         EXPECT_EQ(window->stop_came_too_late(), pressed);
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
