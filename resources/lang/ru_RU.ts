@@ -4658,6 +4658,22 @@
         <source>Measurements not downloaded: %1</source>
         <translation>Не загружено измерений: %1</translation>
     </message>
+    <message>
+        <source>The upload could no longer be stopped when Cancel was pressed: it went on until it failed</source>
+        <translation>Загрузку уже нельзя было остановить, когда была нажата «Отмена»: она продолжалась до сбоя</translation>
+    </message>
+    <message>
+        <source>The upload could no longer be stopped when Cancel was pressed: it had run to its end, and nothing on the collector needed changing</source>
+        <translation>Загрузку уже нельзя было остановить, когда была нажата «Отмена»: она дошла до конца, и менять в приборе ничего не понадобилось</translation>
+    </message>
+    <message>
+        <source>The upload could no longer be stopped when Cancel was pressed: it had run to its end. Written to the collector: %1</source>
+        <translation>Загрузку уже нельзя было остановить, когда была нажата «Отмена»: она дошла до конца. Записано в прибор: %1</translation>
+    </message>
+    <message>
+        <source>The download could no longer be stopped when Cancel was pressed: it went on until it failed</source>
+        <translation>Чтение данных уже нельзя было остановить, когда была нажата «Отмена»: оно продолжалось до сбоя</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::PlotStyleDialog</name>

@@ -134,9 +134,16 @@ public:
     // the cause and what was prepared: the caller's reading of the collector then ends it, and
     // where it cannot, the caller tells to connect the collector again before using it. After
     // anything but NOTHING_DONE the caller reads the collector again.
-    // The bar follows the work: building the records, writing the files, locking.
+    // The bar follows the work: building the records, writing the files, locking. From the writing
+    // of the files on it can no longer be stopped: a cancel asked from then on is said to have come
+    // too late, after the lines of its end (say_late_cancel).
     UploadOutcome upload(pellix::PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
                          const QString& device_text, const OverStoppedUpload& over_stopped = {});
+    // Says, once for the last upload that was not stopped, that a cancel asked once it could no
+    // longer be stopped came too late, and how the upload ended: what it wrote, or that it failed.
+    // The upload asks at its end; its caller asks again once the work that ends it, reading the
+    // collector again with the progress past stopping, is done.
+    void say_late_cancel();
 
     // Stores the measurements of the handler's project-made databases that the project lacks, one
     // batch per capture specification, and saves the project once at the end: a download killed on
@@ -147,14 +154,17 @@ public:
     // and the counts are logged. A record that cannot make a measurement, a measurement with a
     // record that cannot be read, or one whose key came already, is skipped and logged. Cancelling
     // drops the batch being gathered and saves the batches stored; a cancel asked once it could no
-    // longer be stopped, while it saves, is said to have come too late. Another error ends it as
-    // FAILED: its cause is logged first, then what was saved.
+    // longer be stopped, while it saves, is said to have come too late, after what was stored or
+    // what its failure left. Another error ends it as FAILED: its cause is logged first, then what
+    // was saved.
     DownloadResult download(const pellix::PellixHandler& handler);
     // The files the last upload wrote whole that held records of zero bytes only before it: their
     // data are lost, and no reading after it can tell.
     const QStringList& lost_files() const { return m_lost_files; }
 
 private:
+    UploadOutcome run_upload(pellix::PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
+                             const QString& device_text, const OverStoppedUpload& over_stopped);
     void log(const QString& message, bool error = false) const { m_log(message, error); }
     // The first line of a failed download: a project file that cannot be written names the
     // system's reason; nothing of the library's details.
@@ -175,6 +185,12 @@ private:
     TransferLog m_log;
     TransferProgress& m_progress;
     QStringList m_lost_files;
+    // How the last upload ended, until a late cancel of it is said; none for one that was stopped
+    // or did nothing. What its walk prepared, as "1 unit(s), 2 point(s)".
+    std::optional<UploadOutcome> m_went_on;
+    QString m_prepared;
+    // Whether the last upload went past stopping.
+    bool m_past_stopping = false;
 };
 
 }  // namespace tervalis

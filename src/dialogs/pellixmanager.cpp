@@ -499,7 +499,8 @@ void PellixManagerDialog::upload_database()
             if (const auto& note = device_handler->stopped_write_note(); note && held_stopped_upload)
                 show_stopped_upload_end(note->end, note->plan_left);
         } else {
-            progress.set_label(tr("Reading the collector again"));
+            // The reading cannot be stopped: a cancel asked meanwhile came too late for the upload.
+            progress.set_past_stopping(tr("Reading the collector again"));
             const bool removed = !device_handler->is_folder_as_read();
             device_handler.reset();
             if (removed) {
@@ -514,6 +515,7 @@ void PellixManagerDialog::upload_database()
                 const QScopedValueRollback lost_data(m_upload_lost_data, !transfer.lost_files().isEmpty());
                 device_changed(device_widget->device_combobox->currentIndex());
             }
+            transfer.say_late_cancel();
             // Moves the reading finished or undid need no word more; a collector left part old, part
             // new must come back before it is used: one removed is connected again, one still
             // connected read again.

@@ -5,9 +5,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace tervalis {
 
@@ -65,8 +68,10 @@ void WorkProgressDialog::set_cancel_allowed(bool allowed)
 
 void WorkProgressDialog::set_past_stopping(const QString& text)
 {
-    if (past_stopping_)
+    if (past_stopping_) {
+        set_label(text);
         return;
+    }
     past_stopping_ = true;
     cancel_allowed_ = false;
     setCancelButtonText(cancel_text_);
@@ -155,10 +160,29 @@ void WorkProgressDialog::closeEvent(QCloseEvent* event)
     reject();
 }
 
+void WorkProgressDialog::mousePressEvent(QMouseEvent* event)
+{
+    // A press made while the work took no input may come only once a longer label has widened
+    // the window and moved Cancel: one where Cancel was shown is one on it.
+    const QPoint at = event->position().toPoint();
+    if (past_stopping_ &&
+        std::any_of(shown_cancel_.begin(), shown_cancel_.end(), [&](const QRect& shown) { return shown.contains(at); })) {
+        too_late_ = true;
+        event->accept();
+        return;
+    }
+    QProgressDialog::mousePressEvent(event);
+}
+
 bool WorkProgressDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (past_stopping_ && event->type() == QEvent::MouseButtonPress && watched == findChild<QPushButton*>())
-        too_late_ = true;
+    if (past_stopping_ && watched == findChild<QPushButton*>()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            too_late_ = true;
+        else if (const QRect shown = static_cast<QWidget*>(watched)->geometry();
+                 event->type() == QEvent::Paint && !shown_cancel_.contains(shown))
+            shown_cancel_.append(shown);
+    }
     return QProgressDialog::eventFilter(watched, event);
 }
 

@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <chrono>
@@ -37,9 +39,10 @@ public:
     void set_cancel_allowed(bool allowed);
     bool cancel_allowed() const { return cancel_allowed_; }
     // From now on the work can no longer be stopped: the label says `text`, Cancel stays but is
-    // disabled, and a click on it, a key that would press it, Escape or closing the window only
+    // disabled, and a click on it (or where it was shown), a key that would press it, Escape or
+    // closing the window only
     // note that the user asked too late (stop_came_too_late). For good: cancelling is not allowed
-    // again.
+    // again, and a later call only says its text.
     void set_past_stopping(const QString& text);
     bool past_stopping() const { return past_stopping_; }
     bool stop_came_too_late() const { return too_late_; }
@@ -59,6 +62,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -73,6 +77,8 @@ private:
     bool cancel_allowed_ = true;
     bool past_stopping_ = false;
     bool too_late_ = false;
+    // Each place the disabled Cancel was painted at, in the window.
+    QList<QRect> shown_cancel_;
 };
 
 }  // namespace tervalis

@@ -61,6 +61,17 @@ global_settings_struct settings_record(std::uint64_t glid, int device, int versi
     return g;
 }
 
+// Posts a left click on the middle of the button, taken once the event loop runs.
+void post_click(QWidget* button)
+{
+    const QPointF at = QRectF(button->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(button, new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                             : Qt::NoButton,
+                                                            Qt::NoModifier));
+}
+
 class PellixManagerTest : public ControllerTest {
 protected:
     PellixManagerSeams seams()
@@ -491,16 +502,12 @@ TEST_F(PellixManagerTransferTest, APressGivenInTheLastStretchStartsNoWorkOnceThe
         SCOPED_TRACE(c.name);
         const qsizetype lines = log_of(*d).size();
         progress.on_step = [&] {
-            const QPointF at = QRectF(c.button->rect()).center();
             if (c.key) {
                 QCoreApplication::postEvent(c.button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
                 QCoreApplication::postEvent(c.button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
                 return;
             }
-            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-                QCoreApplication::postEvent(c.button, new QMouseEvent(type, at, c.button->mapToGlobal(at), Qt::LeftButton,
-                                                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                                      Qt::NoModifier));
+            post_click(c.button);
         };
         d->device_widget->load_data_button->click();
         progress.on_step = nullptr;
@@ -1197,6 +1204,101 @@ TEST_F(PellixManagerTransferTest, ARefusedUploadDoesNotRepeatTheReadingsLineRepe
                           ") refused: files an earlier upload left on the collector are still there"});
 }
 
+// Fault: a Cancel pressed in an upload's stretch that could no longer be stopped was taken as
+// nothing: while the collector's files were written the window showed no Cancel and took Escape
+// as nothing, and a press while the collector was read again after an upload that failed went to
+// a window already done with. Past stopping, the window keeps its Cancel grey, and the log says
+// the Cancel came too late once the stretch it came in is over, with what the upload did, the bar
+// as the upload left it; in either language (TooLateFault).
+TEST_F(PellixManagerTransferTest, ACancelInTheStretchesOfAnUploadThatCannotBeStoppedIsToldAsTooLateTooLateFault)
+{
+    const auto translated = [](const char* source) {
+        return QCoreApplication::translate("tervalis::PellixManagerDialog", source);
+    };
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "ru" : "en");
+        const auto translation = translation_for(russian);
+        const auto words = [russian](const char* english, const char* in_russian) {
+            return QString::fromUtf8(russian ? in_russian : english);
+        };
+        const QString completed = words("Database upload completed", "Загрузка базы данных завершена");
+        const QString loaded = words("Device loaded Pellix2 (", "Прибор загружен Pellix2 (") + root + ")";
+        const QString written =
+            words("The upload could no longer be stopped when Cancel was pressed: it had run to its end. Written to "
+                  "the collector: 1 unit(s), 1 point(s), 1 capture specification(s)",
+                  "Загрузку уже нельзя было остановить, когда была нажата «Отмена»: она дошла до конца. Записано в "
+                  "прибор: 1 агрегат, 1 точка, 1 задание на измерение");
+        const QString failed =
+            words("The upload could no longer be stopped when Cancel was pressed: it went on until it failed",
+                  "Загрузку уже нельзя было остановить, когда была нажата «Отмена»: она продолжалась до сбоя");
+        const struct {
+            const char* name;
+            const char* stretch;      // the label the Cancel is pressed under
+            bool escape;              // Escape rather than a click on Cancel
+            bool unencodable;         // a point whose name the collector cannot store fails the walk
+            QStringList end;          // the last lines
+            QString bar;
+        } cases[] = {
+            {"writing", "Writing the collector's files", false, false, {completed, written, loaded}, "100%"},
+            {"reading again", "Reading the collector again", true, false, {completed, loaded, written}, "100%"},
+            {"reading again after a failure", "Reading the collector again", true, true,
+             {words("Database upload failed: the collector's files are as they were",
+                    "Ошибка загрузки базы данных: файлы прибора остались прежними"),
+              loaded, failed},
+             words("Upload failed: nothing of it was written to the collector",
+                   "Загрузка не удалась: в прибор из неё ничего не записано")},
+            {"not pressed", nullptr, false, false, {completed, loaded}, "100%"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+            collector::write_settings(root);
+            const auto bad = c.unencodable ? control().create_point(spec->parent()->parent(), {.name = QStringLiteral("P漢")})
+                                           : nullptr;
+            PellixManagerSeams s = seams();
+            s.progress = PellixManagerSeams::system().progress;
+            PellixManagerDialog* shown_dialog = nullptr;
+            bool pressed = false;
+            // Presses once the window says the stretch, where the next file is opened or moved.
+            const auto press = [&] {
+                WorkProgressDialog* window = shown_dialog ? shown_dialog->findChild<WorkProgressDialog*>() : nullptr;
+                if (!c.stretch || pressed || !window || window->labelText() != translated(c.stretch))
+                    return;
+                pressed = true;
+                if (c.escape) {
+                    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                    return;
+                }
+                auto* cancel = window->findChild<QPushButton*>();
+                ASSERT_TRUE(cancel) << "no Cancel while " << c.stretch;
+                EXPECT_FALSE(cancel->isEnabled());
+                post_click(cancel);
+            };
+            s.writes.move = [&](const QString& from, const QString& to) {
+                press();
+                return pellix::default_move_file()(from, to);
+            };
+            s.writes.read = [&](const QString& path) {
+                press();
+                return pellix::default_open_for_read()(path);
+            };
+            const auto d = dialog(s);
+            shown_dialog = d.get();
+            d->upload_database();
+            EXPECT_EQ(pressed, c.stretch != nullptr);
+            const QStringList lines = log_of(*d);
+            QStringList end;
+            for (const QString& line : lines.mid(lines.size() - c.end.size()))
+                end.append(line.mid(QStringLiteral("09:05:03: ").size()));
+            EXPECT_EQ(end, c.end) << lines.join('\n').toStdString();
+            EXPECT_EQ(d->progress_bar->text(), c.bar);
+            if (bad)
+                control().delete_point(bad);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
 // Fault: the progress window was narrower than its title, which its frame cut to "Загрузк... прибор".
 TEST_F(PellixManagerTest, TheProgressWindowIsWideEnoughForItsTitleInEitherLanguage)
 {
@@ -1271,14 +1373,8 @@ TEST_F(PellixManagerTest, ThePressOnTheProgressWindowsCancelOncePastStoppingIsTo
         ASSERT_TRUE(cancel);
         EXPECT_TRUE(cancel->isVisible());
         EXPECT_FALSE(cancel->isEnabled());
-        if (pressed) {
-            const QPointF at = QRectF(cancel->rect()).center();
-            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-                QCoreApplication::postEvent(cancel, new QMouseEvent(type, at, cancel->mapToGlobal(at), Qt::LeftButton,
-                                                                    type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                                                     : Qt::NoButton,
-                                                                    Qt::NoModifier));
-        }
+        if (pressed)
+            post_click(cancel);
         EXPECT_EQ(window->stop_came_too_late(), pressed);
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

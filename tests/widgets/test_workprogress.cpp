@@ -171,5 +171,33 @@ TEST(WorkProgressDialog, ANewLabelAndACancelThatGoesArePaintedWhileNoEventsGoThr
     EXPECT_EQ(cancel_button(dialog), nullptr);
 }
 
+// Fault: a click on the grey Cancel while the work took no input waited, and came once the next,
+// longer label had widened the window and moved Cancel: it fell beside it and was taken as
+// nothing. A press where Cancel was shown is too late; one on the bar is not (TooLateFault).
+TEST(WorkProgressDialog, APressWhereTheGreyCancelWasShownBeforeALongerLabelMovedItIsTooLateTooLateFault)
+{
+    const struct {
+        const char* name;
+        bool on_cancel;
+    } cases[] = {{"where Cancel was shown", true}, {"on the bar", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        WorkProgressDialog dialog(&parent, QStringLiteral("Devices"), Qt::WindowModal, 100, milliseconds(0));
+        dialog.show_when_due();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.set_past_stopping(QStringLiteral("Saving"));
+        QCoreApplication::processEvents();
+        QPushButton* cancel = cancel_button(dialog);
+        ASSERT_NE(cancel, nullptr);
+        const QPoint shown = cancel->geometry().center();
+        const QPoint bar = dialog.findChild<QProgressBar*>()->geometry().center();
+        dialog.set_past_stopping(QStringLiteral("Reading the collector again, with every file it holds, one by one"));
+        ASSERT_FALSE(cancel->geometry().contains(shown));
+        QTest::mousePress(dialog.windowHandle(), Qt::LeftButton, {}, c.on_cancel ? shown : bar);
+        EXPECT_EQ(dialog.stop_came_too_late(), c.on_cancel);
+    }
+}
+
 }  // namespace
 }  // namespace tervalis

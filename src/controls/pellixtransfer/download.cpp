@@ -511,6 +511,8 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
                 true);
         else
             log(tr("Nothing of the download was saved: the project is as it was before it"), true);
+        if (m_progress.stop_came_too_late())
+            log(tr("The download could no longer be stopped when Cancel was pressed: it went on until it failed"));
         result.outcome = DownloadOutcome::FAILED;
     } else if (cancelled) {
         result.outcome = DownloadOutcome::CANCELLED;

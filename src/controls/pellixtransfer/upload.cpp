@@ -559,13 +559,45 @@ void PellixTransfer::say_data_lost(const PellixHandler& handler, const BaseDatab
 UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
                                      const QString& device_text, const OverStoppedUpload& over_stopped)
 {
+    m_went_on.reset();
+    m_past_stopping = false;
+    const UploadOutcome outcome = run_upload(handler, database, device_text, over_stopped);
+    if (outcome != UploadOutcome::NOTHING_DONE && outcome != UploadOutcome::CANCELLED)
+        m_went_on = outcome;
+    // Before the writing a cancel waiting among the events would still stop it, and be taken as
+    // nothing: it waits for the caller's reading, past stopping.
+    if (m_past_stopping)
+        say_late_cancel();
+    return outcome;
+}
+
+void PellixTransfer::say_late_cancel()
+{
+    if (!m_went_on || !m_progress.stop_came_too_late())
+        return;
+    if (*m_went_on != UploadOutcome::COMPLETED)
+        log(tr("The upload could no longer be stopped when Cancel was pressed: it went on until it failed"));
+    else if (m_prepared.isEmpty())
+        log(tr("The upload could no longer be stopped when Cancel was pressed: it had run to its end, and nothing on "
+               "the collector needed changing"));
+    else
+        log(tr("The upload could no longer be stopped when Cancel was pressed: it had run to its end. Written to the "
+               "collector: %1")
+                .arg(m_prepared));
+    m_went_on.reset();
+}
+
+UploadOutcome PellixTransfer::run_upload(PellixHandler& handler, const std::shared_ptr<BaseDatabase>& database,
+                                         const QString& device_text, const OverStoppedUpload& over_stopped)
+{
     m_lost_files.clear();
     m_progress.set_cancel_allowed(true);
     m_progress.set_label(tr("Uploading database"));
     m_progress.set_value(0);
     UploadOutcome changed = UploadOutcome::NOTHING_DONE;
     // The changes the walk made in memory, by kind; said as done only once the files are in place.
-    QString prepared;
+    QString& prepared = m_prepared;
+    prepared.clear();
     // A collector removed between the old and the new files must come back before it is used: that
     // first. Otherwise the cause first, then what the collector holds; one still there is read
     // again by the caller, which says how that ended the upload.
@@ -758,8 +790,8 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
 
         if (m_progress.cancel_asked())
             throw Cancelled{};
-        m_progress.set_cancel_allowed(false);
-        m_progress.set_label(tr("Writing the collector's files"));
+        m_progress.set_past_stopping(tr("Writing the collector's files"));
+        m_past_stopping = true;
         changed = UploadOutcome::FAILED;
         // A folder whose files went since they were read is no longer the collector's.
         if (!find_file(handler.folder_path(), handler.global_settings.file_name()) && handler.is_folder_as_read())

@@ -353,6 +353,86 @@ TEST_F(PellixTransferTest, CancelBeforeWritingLeavesTheFolderAsItWas)
     }
 }
 
+// Fault: a Cancel pressed once the upload could no longer be stopped, while it wrote the
+// collector's files or locked what it uploaded, was taken as nothing: the upload ended as if none
+// had been pressed. It says the Cancel came too late, after the lines of its end, with what it
+// wrote or that it failed; a Cancel before the writing still stops it, and nothing of that is
+// said; in either language (TooLateFault).
+TEST_F(PellixTransferTest, ACancelOnceTheUploadCouldNoLongerBeStoppedIsSaidToHaveComeTooLateTooLateFault)
+{
+    make_project();
+    const struct {
+        bool russian;
+        const char* completed;
+        const char* not_written;
+        const char* cancelled;
+        const char* failed;
+        const char* written;    // after an upload that made the tree
+        const char* unchanged;  // after one that had nothing to change
+    } languages[] = {
+        {false, "Database upload completed",
+         "Prepared and not written to the collector: 1 unit(s), 2 point(s), 3 capture specification(s), 1 diagram(s), "
+         "1 route(s)",
+         "Database upload cancelled",
+         "The upload could no longer be stopped when Cancel was pressed: it went on until it failed",
+         "The upload could no longer be stopped when Cancel was pressed: it had run to its end. Written to the "
+         "collector: 1 unit(s), 2 point(s), 3 capture specification(s), 1 diagram(s), 1 route(s)",
+         "The upload could no longer be stopped when Cancel was pressed: it had run to its end, and nothing on the "
+         "collector needed changing"},
+        {true, "Загрузка базы данных завершена",
+         "Подготовлено и не записано в прибор: 1 агрегат, 2 точки, 3 задания на измерение, 1 схема, 1 маршрут",
+         "Загрузка базы данных отменена",
+         "Загрузку уже нельзя было остановить, когда была нажата «Отмена»: она продолжалась до сбоя",
+         "Загрузку уже нельзя было остановить, когда была нажата «Отмена»: она дошла до конца. Записано в прибор: "
+         "1 агрегат, 2 точки, 3 задания на измерение, 1 схема, 1 маршрут",
+         "Загрузку уже нельзя было остановить, когда была нажата «Отмена»: она дошла до конца, и менять в приборе "
+         "ничего не понадобилось"},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.completed);
+        const auto translation = translation_for(language.russian);
+        ASSERT_TRUE(QDir(folder.path()).removeRecursively() && QDir().mkpath(folder.path()));
+        collector::write_settings(folder.path());
+        progress.too_late = true;
+        // On a collector without the tree: the first fails writing it, the next makes it, the last
+        // finds nothing to change.
+        const struct {
+            const char* name;
+            pellix::WriteSeams seams;
+            UploadOutcome outcome;
+            const char* end;  // the line before the one said of the Cancel
+            const char* too_late;
+        } cases[] = {
+            {"failed", failing_at(1, folder.path()), UploadOutcome::NOT_WRITTEN, language.not_written, language.failed},
+            {"made", {}, UploadOutcome::COMPLETED, language.completed, language.written},
+            {"unchanged", {}, UploadOutcome::COMPLETED, language.completed, language.unchanged},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            progress.past_stopping = false;
+            progress.labels.clear();
+            EXPECT_EQ(upload(c.seams), c.outcome);
+            EXPECT_TRUE(progress.past_stopping);
+            EXPECT_TRUE(progress.labels.contains(
+                QCoreApplication::translate("tervalis::PellixManagerDialog", "Writing the collector's files")));
+            ASSERT_GE(lines.size(), 2);
+            EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QString::fromUtf8(c.end), QString::fromUtf8(c.too_late)}))
+                << lines.join('\n').toStdString();
+        }
+        // Before the writing a Cancel stops the upload as it did.
+        progress.past_stopping = false;
+        progress.cancel_at = 1;
+        EXPECT_EQ(upload(), UploadOutcome::CANCELLED);
+        progress.cancel_at = 0;
+        EXPECT_FALSE(progress.past_stopping);
+        EXPECT_EQ(lines.last(), QString::fromUtf8(language.cancelled)) << lines.join('\n').toStdString();
+    }
+    // Without a Cancel, nothing of it is said.
+    progress.too_late = false;
+    EXPECT_EQ(upload(), UploadOutcome::COMPLETED);
+    EXPECT_EQ(lines.last(), QStringLiteral("Database upload completed"));
+}
+
 TEST_F(PellixTransferTest, AVolumeUnpluggedSinceItWasReadFailsTheUploadAndGetsNoFiles)
 {
     // The mount point is gone, or left empty.
@@ -1788,6 +1868,39 @@ TEST_F(PellixDownloadTest, ACancelOnceTheDownloadCouldNoLongerBeStoppedIsSaidToH
     progress.too_late = false;
     EXPECT_EQ(download().stored, 2);
     EXPECT_TRUE(lines.filter(QStringLiteral("could no longer be stopped")).isEmpty()) << lines.join('\n').toStdString();
+}
+
+// Fault: a Cancel pressed while the download saved, once it could no longer be stopped, was taken
+// as nothing where the save then failed: the lines said what the failure left and nothing of the
+// Cancel. It is said to have come too late after them; in either language (TooLateFault).
+TEST_F(PellixDownloadTest, ACancelOnceAFailingDownloadCouldNoLongerBeStoppedIsSaidToHaveComeTooLateTooLateFault)
+{
+    const struct {
+        bool russian;
+        const char* undone;
+        const char* too_late;
+    } languages[] = {
+        {false, undone_line, "The download could no longer be stopped when Cancel was pressed: it went on until it failed"},
+        {true,
+         "E Ничего из прочитанного не сохранено: проект и его файл остались такими, какими были до чтения данных, а "
+         "измерения остаются в приборе и будут загружены при следующем чтении",
+         "Чтение данных уже нельзя было остановить, когда была нажата «Отмена»: оно продолжалось до сбоя"},
+    };
+    const QByteArray before = file_bytes(path());
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.russian ? "ru" : "en");
+        const auto translation = translation_for(language.russian);
+        progress.too_late = true;
+        DownloadResult result;
+        {
+            const FileSizeLimit limit(std::uint64_t(before.size()) + 2048);
+            result = download();
+        }
+        EXPECT_EQ(result.outcome, DownloadOutcome::FAILED);
+        const qsizetype undone = lines.indexOf(QString::fromUtf8(language.undone));
+        ASSERT_GE(undone, 0) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.value(undone + 1), QString::fromUtf8(language.too_late)) << lines.join('\n').toStdString();
+    }
 }
 
 TEST_F(PellixDownloadTest, CancelSavesTheBatchesStoredBeforeAndCountsTheRest)
