@@ -56,6 +56,34 @@ const std::vector<UploadStop>& upload_stops()
     return stops;
 }
 
+// The record file of that name, as a handler of no folder has it.
+const RecordFile& record_file(const QString& name)
+{
+    static const PellixHandler handler(QDir::tempPath());
+    for (const RecordFile* file : handler.files())
+        if (file->file_name() == name)
+            return *file;
+    ADD_FAILURE() << name.toStdString();
+    return *handler.files().first();
+}
+
+// A reading of a folder holding files: it leaves them as they are, said in red; what it said.
+StoppedWriteOutcome left_as_it_is(const Contents& files)
+{
+    const auto folder = folder_of(files);
+    tervalis::testing::LogCapture log;
+    const auto again = loaded(folder->path());
+    if (!again->stopped_write_note()) {
+        ADD_FAILURE() << "nothing said";
+        return {};
+    }
+    const StoppedWriteOutcome note = *again->stopped_write_note();
+    EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+    EXPECT_TRUE(note.kept);
+    EXPECT_EQ(differing(folder->contents(), files), QStringList()) << note.line.toStdString();
+    return note;
+}
+
 // What a person or another program makes of an upload's file: cut by its last record, or made
 // another database's file of as many records.
 struct PersonsMake {
@@ -67,14 +95,7 @@ const QList<PersonsMake>& persons_makes()
 {
     static const QList<PersonsMake> makes{
         {"cut by its last record",
-         [](const QString& file, const QByteArray& bytes) {
-             PellixHandler handler(QDir::tempPath());
-             for (const RecordFile* record : std::as_const(handler).files())
-                 if (record->file_name() == file)
-                     return bytes.chopped(record->record_length());
-             ADD_FAILURE() << file.toStdString();
-             return bytes;
-         }},
+         [](const QString& file, const QByteArray& bytes) { return bytes.chopped(record_file(file).record_length()); }},
         {"made another database's file of as many records",
          [](const QString& file, const QByteArray&) {
              static const Contents other = between::another_databases_upload();
@@ -103,14 +124,7 @@ TEST(StoppedReading, AFirstReadingKeepsAsTheCollectorsWriteOnlyWhatItCouldHaveMa
                                                   << " " << make.name);
                 Contents files = stop.stopped;
                 files[name] = make.make(name, files.at(name));
-                const auto folder = folder_of(files);
-                tervalis::testing::LogCapture log;
-                const auto again = loaded(folder->path());
-                ASSERT_TRUE(again->stopped_write_note());
-                const StoppedWriteOutcome& note = *again->stopped_write_note();
-                EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
-                EXPECT_TRUE(note.kept);
-                EXPECT_EQ(differing(folder->contents(), files), QStringList()) << note.line.toStdString();
+                const StoppedWriteOutcome note = left_as_it_is(files);
                 EXPECT_TRUE(note.line.contains(name)) << note.line.toStdString();
                 ++cases;
             }
@@ -272,27 +286,15 @@ TEST(StoppedReading, PastItsMovesAFieldTheCollectorNeverWritesChangedInPlaceEnds
         Contents files = stop.left;
         const QString name = QLatin1String(field.file);
         // The first record of the project database in the file.
-        const RecordFile* kind = nullptr;
-        PellixHandler handler(QDir::tempPath());
-        for (const RecordFile* file : std::as_const(handler).files())
-            if (file->file_name() == name)
-                kind = file;
-        ASSERT_TRUE(kind);
+        const qsizetype length = record_file(name).record_length();
         QByteArray& bytes = files[name];
         qsizetype at = -1;
-        for (qsizetype record = 0; record + kind->record_length() <= bytes.size() && at < 0;
-             record += kind->record_length())
-            if (between::glid_of(QByteArrayView(bytes).sliced(record, kind->record_length())) == fixture::project_glid)
+        for (qsizetype record = 0; record + length <= bytes.size() && at < 0; record += length)
+            if (between::glid_of(QByteArrayView(bytes).sliced(record, length)) == fixture::project_glid)
                 at = record + field.offset;
         ASSERT_GE(at, 0);
         bytes[at] = char(bytes[at] ^ 0x01);
-        const auto folder = folder_of(files);
-        tervalis::testing::LogCapture log;
-        const auto again = loaded(folder->path());
-        ASSERT_TRUE(again->stopped_write_note());
-        const StoppedWriteOutcome& note = *again->stopped_write_note();
-        EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
-        EXPECT_EQ(differing(folder->contents(), files), QStringList());
+        const StoppedWriteOutcome note = left_as_it_is(files);
         EXPECT_TRUE(note.line.contains(name + " changed in fields the collector does not write"))
             << note.line.toStdString();
     }

@@ -465,29 +465,29 @@ TEST(Staging, AMissingFileWhoseCopyIsBesideItComesBackFromItWithoutAManifest)
     expect_usable(folder.away, folder.before, upload.done);
 }
 
-// The status of a file's first record changed, as the collector writes it.
-void status_changed(const QString& path)
+// Changes the byte at `at` of a file.
+void flip(const QString& path, qsizetype at)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();
     ASSERT_GT(bytes.size(), 100);
-    bytes[1] = char(bytes[1] ^ 1);
+    bytes[at] = char(bytes[at] ^ 1);
     ASSERT_TRUE(file.seek(0));
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The status of a file's first record changed, as the collector writes it.
+void status_changed(const QString& path)
+{
+    flip(path, 1);
 }
 
 // Changes one byte of a file: in a record file of points or capture specifications, in the
 // description of its first record, which the collector never writes.
 void spoil(const QString& path)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    ASSERT_GT(bytes.size(), 100);
-    bytes[100] = char(bytes[100] ^ 1);
-    ASSERT_TRUE(file.seek(0));
-    ASSERT_EQ(file.write(bytes), bytes.size());
+    flip(path, 100);
 }
 
 // Fault: a set partly moved whose other files no longer checked out was left half new (the
