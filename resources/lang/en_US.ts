@@ -232,5 +232,12 @@
             <numerusform>The upload stopped on %1 was finished: its %n files are in place</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n measurements that the collector wrote since into %1 stand under a unit, point or capture specification that it does not hold: they are kept as it wrote them, and no download takes them</source>
+        <translation>
+            <numerusform>%n measurement that the collector wrote since into %1 stands under a unit, point or capture specification that it does not hold: it is kept as it wrote it, and no download takes it</numerusform>
+            <numerusform>%n measurements that the collector wrote since into %1 stand under a unit, point or capture specification that it does not hold: they are kept as it wrote them, and no download takes them</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

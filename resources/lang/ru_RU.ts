@@ -6199,10 +6199,6 @@
         <translation>%1 не начинается с того, что в нём оставило чтение, а прибор к нему только дописывает записи</translation>
     </message>
     <message>
-        <source>the count of records in %1 is %2 where the reading left %3: the collector keeps it</source>
-        <translation>число записей в %1 — %2, а чтение оставило %3: прибор его не меняет</translation>
-    </message>
-    <message>
         <source>%1 holds other records than the reading left in it: of another database or collector, or in other places</source>
         <translation>%1 содержит не те записи, что оставило в нём чтение: другой базы данных или другого прибора либо на других местах</translation>
     </message>
@@ -6237,6 +6233,74 @@
     <message>
         <source>Files an upload left on %1 are removed; beside the files is still the list of an upload set aside as %2, which cannot be acted upon and goes with the next upload</source>
         <translation>Файлы, оставленные загрузкой на %1, удалены; рядом с файлами ещё лежит список загрузки, отложенный как %2: по нему нельзя действовать, и он удаляется следующей загрузкой</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurements that the collector wrote since into %1 stand under a unit, point or capture specification that it does not hold: they are kept as it wrote them, and no download takes them</source>
+        <translation>
+            <numerusform>%n измерение, которое прибор с тех пор записал в %1, относится к агрегату, точке или заданию на измерение, которых на приборе нет: оно сохранено в том виде, в каком прибор его записал, но выгрузка его не возьмёт</numerusform>
+            <numerusform>%n измерения, которые прибор с тех пор записал в %1, относятся к агрегату, точке или заданию на измерение, которых на приборе нет: они сохранены в том виде, в каком прибор их записал, но выгрузка их не возьмёт</numerusform>
+            <numerusform>%n измерений, которые прибор с тех пор записал в %1, относятся к агрегату, точке или заданию на измерение, которых на приборе нет: они сохранены в том виде, в каком прибор их записал, но выгрузка их не возьмёт</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The plan %2 that a reading left on %1 is not of what the stopped upload left there: %3 is neither as that reading found it nor as it leaves it, and only an upload or a reading writes it: the plan, the files and what the upload left beside them are left as they are</source>
+        <translation>План %2, оставленный чтением на %1, не относится к тому, что там оставила прерванная загрузка: %3 не такой, каким его нашло то чтение, и не такой, каким оно его оставляет, а записывают его только загрузка и чтение: план, файлы и то, что загрузка оставила рядом с ними, оставлены как есть</translation>
+    </message>
+    <message>
+        <source>The plan %2 that a reading left on %1 is not of this folder: none of the record files it names (%3) holds what that reading found or leaves in it, what its upload read or put in place, or what the collector could have made of them: the plan and the files are left as they are</source>
+        <translation>План %2, оставленный чтением на %1, относится не к этой папке: ни в одном из названных в нём файлов записей (%3) нет ни того, что то чтение в нём нашло или оставляет, ни того, что его загрузка прочитала или записала, ни того, что мог бы из этого сделать прибор: план и файлы оставлены как есть</translation>
+    </message>
+    <message>
+        <source>the count of records in %1 is %2 where the reading left %3: the collector removes none</source>
+        <translation>число записей в %1 — %2, а чтение оставило %3: прибор записей не удаляет</translation>
+    </message>
+    <message>
+        <source>the count of records in %1 is %2 where the upload put %3 in place: the collector removes none</source>
+        <translation>число записей в %1 — %2, а загрузка записала %3: прибор записей не удаляет</translation>
+    </message>
+    <message>
+        <source>the count of records in %1 is %2 where the upload read %3: the collector removes none</source>
+        <translation>число записей в %1 — %2, а загрузка прочитала %3: прибор записей не удаляет</translation>
+    </message>
+    <message>
+        <source>%1 does not begin with what the upload put in its place, to which the collector only appends records</source>
+        <translation>%1 не начинается с того, что на его место записала загрузка, а прибор к нему только дописывает записи</translation>
+    </message>
+    <message>
+        <source>%1 does not begin with what the upload read, to which the collector only appends records</source>
+        <translation>%1 не начинается с того, что прочитала загрузка, а прибор к нему только дописывает записи</translation>
+    </message>
+    <message>
+        <source>%1 holds other records than the upload put in its place: of another database or collector, or in other places</source>
+        <translation>%1 содержит не те записи, что записала на его место загрузка: другой базы данных или другого прибора либо на других местах</translation>
+    </message>
+    <message>
+        <source>%1 holds other records than the upload read: of another database or collector, or in other places</source>
+        <translation>%1 содержит не те записи, что прочитала загрузка: другой базы данных или другого прибора либо на других местах</translation>
+    </message>
+    <message>
+        <source>%1 holds records after those the reading left in it that the collector does not add: it adds only records of the databases made on it and holders of free measurements</source>
+        <translation>в %1 после записей, оставленных в нём чтением, есть такие, которых прибор не добавляет: он добавляет только записи созданных на нём баз данных и владельцев свободных измерений</translation>
+    </message>
+    <message>
+        <source>%1 holds records after those the upload put in its place that the collector does not add: it adds only records of the databases made on it and holders of free measurements</source>
+        <translation>в %1 после записей, которые записала на его место загрузка, есть такие, которых прибор не добавляет: он добавляет только записи созданных на нём баз данных и владельцев свободных измерений</translation>
+    </message>
+    <message>
+        <source>%1 holds records after those the upload read that the collector does not add: it adds only records of the databases made on it and holders of free measurements</source>
+        <translation>в %1 после записей, которые прочитала загрузка, есть такие, которых прибор не добавляет: он добавляет только записи созданных на нём баз данных и владельцев свободных измерений</translation>
+    </message>
+    <message>
+        <source>%1 cannot be checked against what the reading left in it: neither the reading&apos;s plan nor a copy beside it tells what the collector keeps of it</source>
+        <translation>%1 нельзя сверить с тем, что в нём оставило чтение: ни план чтения, ни копия рядом с ним не говорят, что прибор в нём сохраняет</translation>
+    </message>
+    <message>
+        <source>%1 cannot be checked against what the upload put in its place: its list does not tell what the collector keeps of it</source>
+        <translation>%1 нельзя сверить с тем, что на его место записала загрузка: её список не говорит, что прибор в нём сохраняет</translation>
+    </message>
+    <message>
+        <source>%1 cannot be checked against what the upload read: no copy beside it tells what the collector keeps of it</source>
+        <translation>%1 нельзя сверить с тем, что прочитала загрузка: рядом с ним нет копии, по которой видно, что прибор в нём сохраняет</translation>
     </message>
 </context>
 </TS>

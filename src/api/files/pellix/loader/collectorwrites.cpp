@@ -3,7 +3,11 @@
 #include "api/files/pellix/loader/files.h"
 
 #include <QCryptographicHash>
+#include <QSet>
+#include <QtEndian>
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <string_view>
 
@@ -63,6 +67,41 @@ CollectorWrites never()
     return {How::NONE, qsizetype(record_size<R>()), {}};
 }
 
+// The places of a record's keys: every record begins with its header.
+const std::array<FieldPlace, 3>& key_places()
+{
+    static const std::array<FieldPlace, 3> places = [] {
+        std::array<FieldPlace, 3> found{};
+        for (std::size_t i = 0; i < found.size(); ++i)
+            found[i] = field_place<header_struct>(keys[i].substr(keys[i].find('.') + 1)).value();
+        return found;
+    }();
+    return places;
+}
+
+// A record's keys, their bytes back to back, and of them its database and its id.
+struct RecordKeys {
+    QByteArray bytes;
+    std::uint64_t glid = 0;
+    std::uint16_t id = 0;
+};
+
+RecordKeys keys_of(const char* record)
+{
+    const std::array<FieldPlace, 3>& places = key_places();
+    RecordKeys keys;
+    for (const FieldPlace& place : places)
+        keys.bytes.append(record + place.offset, qsizetype(place.size));
+    keys.id = qFromLittleEndian<std::uint16_t>(record + places[0].offset);
+    keys.glid = qFromLittleEndian<std::uint64_t>(record + places[1].offset);
+    return keys;
+}
+
+// The id of the unit that holds a database's free measurements; the glids of the databases made
+// on the collector begin at own_glids.
+constexpr std::uint16_t holder_id = 65534;
+constexpr std::uint64_t own_glids = std::uint64_t(1) << 63;
+
 template <class File>
 bool is(const QString& name)
 {
@@ -86,12 +125,16 @@ CollectorWrites collector_writes(const QString& name)
         return all_but_keys<capture_spec_template_struct>();
     if (is<Balancing>(name))
         return all_but_keys<balancing_struct>();
-    if (is<Units>(name))
-        return fields<unit_struct>({"nopl",     "noad",     "stationid", "modelid",   "manufacturerid", "nobl",
-                                    "noky",     "nopr",     "keyid",     "keydescr",  "keygrade",       "nodad",
-                                    "factor",   "keytstamp", "keynom",   "rpm",       "keynotes",       "prid",
-                                    "prdescr",  "units",    "prgrade",   "prtstamp",  "prnom",          "prvalue",
-                                    "prnotes"});
+    if (is<Units>(name)) {
+        CollectorWrites writes =
+            fields<unit_struct>({"nopl",     "noad",      "stationid", "modelid",  "manufacturerid", "nobl",
+                                 "noky",     "nopr",      "keyid",     "keydescr", "keygrade",       "nodad",
+                                 "factor",   "keytstamp", "keynom",    "rpm",      "keynotes",       "prid",
+                                 "prdescr",  "units",     "prgrade",   "prtstamp", "prnom",          "prvalue",
+                                 "prnotes"});
+        writes.holders = true;
+        return writes;
+    }
     if (is<Points>(name))
         return fields<point_struct>({});
     if (is<Routes>(name))
@@ -119,25 +162,76 @@ std::optional<HeldByCollector> held_by_collector(const CollectorWrites& writes, 
     const qsizetype length = writes.record_length;
     if (writes.how != How::FIELDS || length <= 0 || bytes.size() % length != 0)
         return std::nullopt;
-    // Every record begins with its header.
-    static const std::array<FieldPlace, 3> key_places = [] {
-        std::array<FieldPlace, 3> places{};
-        for (std::size_t i = 0; i < places.size(); ++i)
-            places[i] = field_place<header_struct>(keys[i].substr(keys[i].find('.') + 1)).value();
-        return places;
-    }();
     QCryptographicHash keys_sum(QCryptographicHash::Sha256);
     QCryptographicHash fixed_sum(QCryptographicHash::Sha256);
     QByteArray fixed(length, Qt::Uninitialized);
     for (qsizetype offset = 0; offset < bytes.size(); offset += length) {
         const char* record = bytes.constData() + offset;
-        for (const FieldPlace& place : key_places)
+        for (const FieldPlace& place : key_places())
             keys_sum.addData(QByteArrayView(record + place.offset, qsizetype(place.size)));
         for (qsizetype i = 0; i < length; ++i)
             fixed[i] = char(record[i] & ~writes.fields[i]);
         fixed_sum.addData(fixed);
     }
     return HeldByCollector{keys_sum.result().toHex(), fixed_sum.result().toHex()};
+}
+
+GivenVersion given_version(const CollectorWrites& writes, const QByteArray& bytes)
+{
+    return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(),
+            held_by_collector(writes, bytes)};
+}
+
+std::optional<NotMade> not_made_by_collector(const CollectorWrites& writes,
+                                             const std::function<bool(const QByteArray& bytes)>& reads_whole,
+                                             const GivenVersion& given, const QByteArray& bytes)
+{
+    const qsizetype length = std::max<qsizetype>(writes.record_length, 1);
+    const auto not_made = [&](NotMade::Why why) {
+        return NotMade{why, bytes.size() / length, qsizetype(given.size / length)};
+    };
+    const auto prefix_is_given = [&] {
+        return bytes.size() >= given.size &&
+               QCryptographicHash::hash(QByteArrayView(bytes).first(given.size), QCryptographicHash::Sha256).toHex() ==
+                   given.sum;
+    };
+    if (bytes.size() == given.size && prefix_is_given())
+        return std::nullopt;
+    if (writes.how == How::NONE)
+        return not_made(NotMade::Why::NEVER);
+    if (is_zeros(bytes))
+        return not_made(NotMade::Why::ZEROS);
+    if (!reads_whole || !reads_whole(bytes))
+        return not_made(NotMade::Why::NOT_WHOLE);
+    if (writes.how == How::APPENDS)
+        return prefix_is_given() ? std::nullopt : std::optional(not_made(NotMade::Why::PREFIX));
+    if (bytes.size() < given.size)
+        return not_made(NotMade::Why::FEWER);
+    if (!given.held)
+        return not_made(NotMade::Why::UNTOLD);
+    const std::optional<HeldByCollector> held = held_by_collector(writes, bytes.first(given.size));
+    if (!held || held->keys != given.held->keys)
+        return not_made(NotMade::Why::KEYS);
+    if (held->fixed != given.held->fixed)
+        return not_made(NotMade::Why::FIXED);
+    if (bytes.size() == given.size)
+        return std::nullopt;
+    // What it appends is its own: records of the databases made on it, each in a place no record
+    // holds, and holders of free measurements where a database has none.
+    QSet<QByteArray> keys;
+    QSet<std::uint64_t> holding;
+    for (qsizetype offset = 0; offset + length <= bytes.size(); offset += length) {
+        const char* record = bytes.constData() + offset;
+        const RecordKeys of = keys_of(record);
+        const bool appended = offset >= given.size;
+        const bool holder = writes.holders && of.id == holder_id;
+        if (appended && (keys.contains(of.bytes) || (of.glid < own_glids && !(holder && !holding.contains(of.glid)))))
+            return not_made(NotMade::Why::ADDED);
+        keys.insert(of.bytes);
+        if (holder)
+            holding.insert(of.glid);
+    }
+    return std::nullopt;
 }
 
 }  // namespace tervalis::pellix

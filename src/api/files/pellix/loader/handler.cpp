@@ -487,8 +487,35 @@ void PellixHandler::load_database()
             connection->set_spec_link(spec);
         }
     }
+    say_unheld_measurements();
     say_others_lost();
     say_lost_records();
+}
+
+void PellixHandler::say_unheld_measurements()
+{
+    if (!m_stopped_write_note)
+        return;
+    StoppedWriteNote& note = *m_stopped_write_note;
+    for (auto written = note.written_since.cbegin(); written != note.written_since.cend(); ++written) {
+        if (written.key().compare(data_info.file_name(), Qt::CaseInsensitive) != 0)
+            continue;
+        const auto& all = data_info.entries();
+        const int unheld = int(std::count_if(all.begin(), all.end(), [&](const auto& info) {
+            return info->source_offset() >= written.value() && !info->parent();
+        }));
+        if (unheld == 0)
+            continue;
+        const QString text = QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                         "%n measurements that the collector wrote since into %1 "
+                                                         "stand under a unit, point or capture specification that it "
+                                                         "does not hold: they are kept as it wrote them, and no "
+                                                         "download takes them",
+                                                         nullptr, unheld)
+                                 .arg(written.key());
+        log::warning(text);
+        note.line += QStringLiteral(". ") + text;
+    }
 }
 
 QList<const RecordFile*> PellixHandler::uploaded_files() const

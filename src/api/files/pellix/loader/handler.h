@@ -163,6 +163,9 @@ private:
     void say_others_lost();
     // Notes the files an upload writes that lost their data (lost_records_note).
     void say_lost_records();
+    // Adds to the note of a stopped upload that kept what the collector wrote since the
+    // measurements it appended that stand below nothing the collector holds: no download takes them.
+    void say_unheld_measurements();
     // The record files an upload writes.
     QList<const RecordFile*> uploaded_files() const;
     detail::Lookups<detail::ListFinder> lookups() const;

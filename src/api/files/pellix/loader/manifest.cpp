@@ -16,7 +16,8 @@ namespace {
 // stop before it left part new. The sixth and seventh are the fourth and fifth with a line after
 // the head that names every file of the set, so that a list cut short still tells which files it
 // does not check. The eighth and ninth are the sixth and seventh with a checksum of the whole text
-// in the end line.
+// in the end line. The tenth and eleventh are the eighth and ninth with a line of what the collector
+// keeps of the new contents of each file whose fields it writes.
 const QByteArray manifest_head_1("TERVALIS STAGED FILES 1");
 const QByteArray manifest_head_2("TERVALIS STAGED FILES 2");
 const QByteArray manifest_head_3("TERVALIS STAGED FILES 3");
@@ -26,10 +27,13 @@ const QByteArray manifest_head_named("TERVALIS STAGED FILES 6");
 const QByteArray manifest_head_over_named("TERVALIS STAGED FILES 7");
 const QByteArray manifest_head_checked("TERVALIS STAGED FILES 8");
 const QByteArray manifest_head_over_checked("TERVALIS STAGED FILES 9");
+const QByteArray manifest_head_kept("TERVALIS STAGED FILES 10");
+const QByteArray manifest_head_over_kept("TERVALIS STAGED FILES 11");
 const QByteArray set_tag("SET");
 const QByteArray lock_tag("LOCK");
 const QByteArray lock_all_tag("LOCKALL");
 const QByteArray spec_tag("SPEC");
+const QByteArray keeps_tag("KEEPS");
 
 // The names a set line gives; none when the line is not one.
 std::optional<QStringList> set_of(const QByteArray& line, const QStringList& record_names)
@@ -51,13 +55,36 @@ std::optional<QStringList> set_of(const QByteArray& line, const QStringList& rec
 // set after it.
 bool is_over_head(const QByteArray& head)
 {
-    return head == manifest_head_over || head == manifest_head_over_named || head == manifest_head_over_checked;
+    return head == manifest_head_over || head == manifest_head_over_named || head == manifest_head_over_checked ||
+           head == manifest_head_over_kept;
 }
 
 bool is_named_head(const QByteArray& head)
 {
     return head == manifest_head_named || head == manifest_head_over_named || head == manifest_head_checked ||
-           head == manifest_head_over_checked;
+           head == manifest_head_over_checked || head == manifest_head_kept || head == manifest_head_over_kept;
+}
+
+// Whether a list's head is of the form that says what the collector keeps of each file.
+bool is_kept_head(const QByteArray& head)
+{
+    return head == manifest_head_kept || head == manifest_head_over_kept;
+}
+
+// A checksum as a list writes one: 64 hexadecimal digits in lower case.
+bool is_sum(const QByteArray& sum)
+{
+    return sum.size() == 64 &&
+           std::all_of(sum.begin(), sum.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// What a line of what the collector keeps says, of which file; none where it is not one.
+std::optional<std::pair<QString, HeldByCollector>> kept_of(const QByteArray& line)
+{
+    const QList<QByteArray> fields = line.split('\t');
+    if (fields.size() != 4 || fields[0] != keeps_tag || !is_sum(fields[2]) || !is_sum(fields[3]))
+        return std::nullopt;
+    return std::pair{QString::fromUtf8(fields[1]), HeldByCollector{fields[2], fields[3]}};
 }
 
 bool is_lock_line(const QByteArray& line)
@@ -110,7 +137,7 @@ std::optional<Manifest> whole_manifest(const QByteArray& text, const QStringList
         body_of(text,
                 {manifest_head_named, manifest_head_over_named, manifest_head, manifest_head_over, manifest_head_3,
                  manifest_head_2, manifest_head_1},
-                {manifest_head_checked, manifest_head_over_checked});
+                {manifest_head_checked, manifest_head_over_checked, manifest_head_kept, manifest_head_over_kept});
     if (!lines)
         return std::nullopt;
     const QByteArray head = text.left(text.indexOf('\n'));
@@ -125,14 +152,29 @@ std::optional<Manifest> whole_manifest(const QByteArray& text, const QStringList
         manifest.set = *set;
     }
     QList<QByteArray> lock_lines;
+    bool kept = false;
     for (const QByteArray& line : std::as_const(*lines)) {
         if (with_locks && is_lock_line(line)) {
             lock_lines.append(line);
             continue;
         }
+        // The capture specifications follow the files and what the collector keeps of them, which
+        // follows the files.
+        const bool after_specs = !lock_lines.isEmpty() && lock_lines.last().startsWith(spec_tag);
+        if (is_kept_head(head) && line.startsWith(keeps_tag + '\t')) {
+            const std::optional<std::pair<QString, HeldByCollector>> held = kept_of(line);
+            Staged* file = nullptr;
+            for (Staged& staged : manifest.files)
+                if (held && staged.target == held->first)
+                    file = &staged;
+            if (!file || file->held || after_specs)
+                return std::nullopt;
+            file->held = held->second;
+            kept = true;
+            continue;
+        }
         const std::optional<Staged> file = staged_of(line, record_names);
-        // The capture specifications follow the files.
-        if (!file || (!lock_lines.isEmpty() && lock_lines.last().startsWith(spec_tag)) || manifest.file(file->target))
+        if (!file || after_specs || kept || manifest.file(file->target))
             return std::nullopt;
         manifest.files.append(*file);
     }
@@ -160,8 +202,12 @@ Manifest damaged_manifest(const QByteArray& text, const QStringList& record_name
         if (const std::optional<QStringList> set = set_of(lines.first(), record_names))
             manifest.set = *set;
     QStringList twice;
+    QList<std::pair<QString, HeldByCollector>> kept;
     for (const QByteArray& line : std::as_const(lines)) {
-        if (line.startsWith(lock_tag + '\t')) {
+        if (is_kept_head(head) && line.startsWith(keeps_tag + '\t')) {
+            if (const std::optional<std::pair<QString, HeldByCollector>> held = kept_of(line))
+                kept.append(*held);
+        } else if (line.startsWith(lock_tag + '\t')) {
             if (const std::optional<QList<UploadLocks>> locks = parse_locks({line}))
                 manifest.database = locks->first();
         } else if (const std::optional<Staged> file = staged_of(line, record_names)) {
@@ -172,6 +218,12 @@ Manifest damaged_manifest(const QByteArray& text, const QStringList& record_name
         }
     }
     manifest.files.removeIf([&](const Staged& file) { return twice.contains(file.target, Qt::CaseInsensitive); });
+    // What the collector keeps of a file, where one whole line alone says it.
+    for (Staged& file : manifest.files) {
+        const auto of_file = [&](const std::pair<QString, HeldByCollector>& held) { return held.first == file.target; };
+        if (std::count_if(kept.begin(), kept.end(), of_file) == 1)
+            file.held = std::find_if(kept.begin(), kept.end(), of_file)->second;
+    }
     return manifest;
 }
 
@@ -259,9 +311,17 @@ QByteArray manifest_of(const QList<Staged>& files, const std::optional<UploadLoc
         for (const Staged& file : files)
             if ((file.before.size < 0) == made_new)
                 text += file_line(file);
+    qsizetype kept = 0;
+    for (const bool made_new : {true, false})
+        for (const Staged& file : files)
+            if ((file.before.size < 0) == made_new && file.held) {
+                text += keeps_tag + '\t' + file.target.toUtf8() + '\t' + file.held->keys + '\t' + file.held->fixed +
+                        '\n';
+                ++kept;
+            }
     text += specs;
-    const qsizetype lines = 1 + files.size() + (locks ? line_count(*locks) : 0);
-    return framed(over_part_new ? manifest_head_over_checked : manifest_head_checked, text, lines);
+    const qsizetype lines = 1 + files.size() + kept + (locks ? line_count(*locks) : 0);
+    return framed(over_part_new ? manifest_head_over_kept : manifest_head_kept, text, lines);
 }
 
 QByteArray framed(const QByteArray& head, const QByteArray& lines, qsizetype count)

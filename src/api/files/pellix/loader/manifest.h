@@ -2,7 +2,8 @@
 
 // The list of a staged set (the manifest): a head, a line naming every file of the set, the line
 // of the upload's database, a line per file (its staged and target names, the size and checksum of
-// its new contents and of those they replace), the capture specifications to lock, and an end line
+// its new contents and of those they replace), a line of what the collector keeps of the new
+// contents of each file whose fields it writes, the capture specifications to lock, and an end line
 // that counts the lines between. The folder's list of locks is written in its lock lines.
 
 #include "api/files/pellix/loader/stagingtypes.h"
@@ -36,13 +37,16 @@ struct Listed {
 Listed listed(const std::optional<QByteArray>& bytes);
 std::optional<stopped::Contents> contents_of(const Listed& listed);
 
-// A file of the staged set as the manifest lists it: its new contents and those it replaces.
-// The file it replaces is kept under its replaced name until the whole set is in place.
+// A file of the staged set as the manifest lists it: its new contents and those it replaces, and,
+// of a file whose fields the collector writes, what it keeps of the new contents (none in lists of
+// the forms before it). The file it replaces is kept under its replaced name until the whole set is
+// in place.
 struct Staged {
     QString staged;
     QString target;
     Listed now;
     Listed before;
+    std::optional<HeldByCollector> held = std::nullopt;
 
     QString replaced() const { return replaced_name(target); }
 };

@@ -15,10 +15,12 @@ namespace {
 // size and checksum, holds of it what its words take, and ends with a checksum of its whole text;
 // one of the third also holds what the collector keeps of each record file as it leaves it, and of
 // the locks of a set it finishes only their database, their capture specifications being the
-// list's.
+// list's; one of the fourth also holds, of each file it found, why the collector could not have
+// made its target of the new contents or of what the upload read.
 const QByteArray plan_head_1("TERVALIS READING PLAN 1");
 const QByteArray plan_head_2("TERVALIS READING PLAN 2");
-const QByteArray plan_head("TERVALIS READING PLAN 3");
+const QByteArray plan_head_3("TERVALIS READING PLAN 3");
+const QByteArray plan_head("TERVALIS READING PLAN 4");
 const QByteArray list_tag("LIST");
 const QByteArray listed_tag("LISTED");
 const QByteArray list_set_tag("LISTSET");
@@ -160,10 +162,43 @@ QByteArray flag(bool on)
     return on ? "1" : "0";
 }
 
-// A file's line of what the reading found; none when it is not one.
-std::optional<stopped::FileState> found_of(const QList<QByteArray>& fields)
+constexpr NotMade::Why whys[] = {NotMade::Why::NEVER, NotMade::Why::ZEROS,  NotMade::Why::NOT_WHOLE,
+                                 NotMade::Why::FEWER, NotMade::Why::PREFIX, NotMade::Why::KEYS,
+                                 NotMade::Why::FIXED, NotMade::Why::ADDED,  NotMade::Why::UNTOLD};
+
+// Why the collector could not have made a target, as a plan holds it: "-" where it could have.
+QByteArray not_made_field(const std::optional<NotMade>& not_made)
 {
-    if (fields.size() != 17)
+    if (!not_made)
+        return "-";
+    return number_of(whys, not_made->why) + ':' + QByteArray::number(not_made->records) + ':' +
+           QByteArray::number(not_made->given);
+}
+
+bool not_made_of(const QByteArray& field, std::optional<NotMade>& not_made)
+{
+    if (field == "-")
+        return true;
+    const QList<QByteArray> parts = field.split(':');
+    if (parts.size() != 3)
+        return false;
+    const std::optional<NotMade::Why> why = nth(whys, parts[0]);
+    bool counted = false;
+    bool given = false;
+    const qsizetype records = parts[1].toLongLong(&counted);
+    const qsizetype of = parts[2].toLongLong(&given);
+    if (!why || parts[0] != number_of(whys, *why) || !counted || !given || records < 0 || of < 0 ||
+        parts[1] != QByteArray::number(records) || parts[2] != QByteArray::number(of))
+        return false;
+    not_made = NotMade{*why, records, of};
+    return true;
+}
+
+// A file's line of what the reading found, of a plan whose lines say why the collector could not
+// have made a target where judged; none when it is not one.
+std::optional<stopped::FileState> found_of(const QList<QByteArray>& fields, bool judged)
+{
+    if (fields.size() != (judged ? 19 : 17))
         return std::nullopt;
     stopped::FileState file;
     file.name = decoded(fields[1]);
@@ -174,6 +209,8 @@ std::optional<stopped::FileState> found_of(const QList<QByteArray>& fields)
     bool has_line = false;
     if (!flag_of(fields[12], file.marked) || !flag_of(fields[13], file.target_reads) ||
         !flag_of(fields[14], file.target_blank) || !flag_of(fields[15], file.kept_reads) || !flag_of(fields[16], has_line))
+        return std::nullopt;
+    if (judged && (!not_made_of(fields[17], file.not_from_new) || !not_made_of(fields[18], file.not_from_read)))
         return std::nullopt;
     file.target = contents_of(*parts[0]);
     file.staged = contents_of(*parts[1]);
@@ -233,7 +270,8 @@ QByteArray plan_text(const ReadingPlan& plan)
              contents_fields(file.line ? std::optional(file.line->now) : std::nullopt) + '\t' +
              contents_fields(file.line ? file.line->before : std::nullopt) + '\t' + flag(file.marked) + '\t' +
              flag(file.target_reads) + '\t' + flag(file.target_blank) + '\t' + flag(file.kept_reads) + '\t' +
-             flag(file.line.has_value()));
+             flag(file.line.has_value()) + '\t' + not_made_field(file.not_from_new) + '\t' +
+             not_made_field(file.not_from_read));
     // Of the list, its size and checksum and what the words take of it.
     line(list_tag + '\t' + (words.list ? listed_fields(*words.list) : QByteArray("-")));
     const Manifest none;
@@ -261,12 +299,13 @@ QByteArray plan_text(const ReadingPlan& plan)
 
 std::optional<ReadingPlan> plan_in(const QByteArray& text)
 {
-    const std::optional<QList<QByteArray>> lines = body_of(text, {plan_head_1}, {plan_head_2, plan_head});
+    const std::optional<QList<QByteArray>> lines = body_of(text, {plan_head_1}, {plan_head_2, plan_head_3, plan_head});
     if (!lines)
         return std::nullopt;
     ReadingPlan plan;
     plan.checked = !text.startsWith(plan_head_1 + '\n');
-    plan.locks_of_list = text.startsWith(plan_head + '\n');
+    const bool judged = text.startsWith(plan_head + '\n');
+    plan.locks_of_list = judged || text.startsWith(plan_head_3 + '\n');
     QList<QByteArray> lock_lines;
     QList<std::pair<QString, HeldByCollector>> kept;
     QSet<QByteArray> said;
@@ -306,7 +345,7 @@ std::optional<ReadingPlan> plan_in(const QByteArray& text)
                 return std::nullopt;
             plan.words.state.list = stopped::FolderState::List(list);
         } else if (fields[0] == found_tag) {
-            const std::optional<stopped::FileState> file = found_of(fields);
+            const std::optional<stopped::FileState> file = found_of(fields, judged);
             if (!file)
                 return std::nullopt;
             plan.words.state.files.append(*file);
@@ -439,7 +478,8 @@ qint64 plan_size_bound(qsizetype record_count, qint64 database_line)
     constexpr qint64 name = 12;
     constexpr qint64 contents = 20 + 1 + 64 + 1;
     constexpr qint64 sum = 64 + 1;
-    constexpr qint64 found_line = 16 + name + 5 * contents + 12;
+    constexpr qint64 not_made = 2 + 2 * 21;
+    constexpr qint64 found_line = 16 + name + 5 * contents + 12 + 2 * not_made;
     constexpr qint64 listed_line = 16 + 2 * name + 2 * contents;
     constexpr qint64 keeps_line = 16 + name + 2 * sum;
     constexpr qint64 file_line = 16 + name + 2 * contents;
@@ -608,6 +648,14 @@ bool holds_together(const ReadingPlan& plan, const QStringList& record_names)
             return qsizetype(-1);
         }();
         if (at <= order || (file.target_blank && !file.target) || (file.target_blank && file.target_reads))
+            return false;
+        // Why the collector could not have made a target is said only of one that reads as whole
+        // records and holds neither its line's new contents nor what the upload read; of the new
+        // contents, only where a line tells them.
+        const bool judged = file.target_reads && !(file.line && file.target == file.line->now) &&
+                            !(file.kept && file.target == file.kept) &&
+                            !(file.line && file.line->before && file.target == *file.line->before);
+        if (((file.not_from_new || file.not_from_read) && !judged) || (file.not_from_new && !file.line))
             return false;
         order = at;
         found.append(file.name);

@@ -129,7 +129,8 @@ private:
             std::optional<QByteArray> current = read_whole(path(file.name), m_seams);
             if (m_over || current != file.bytes) {
                 changed.append(file);
-                set.append({staged_name(file.name), file.name, listed(file.bytes), listed(current)});
+                set.append({staged_name(file.name), file.name, listed(file.bytes), listed(current),
+                            held_by_collector(collector_writes(file.name), file.bytes)});
                 currents.append(std::move(current));
             }
         }
@@ -421,7 +422,11 @@ std::optional<UploadRoom> room_for_upload(const QString& folder, const QList<Pla
         const detail::Listed before = target && QFileInfo(*target).isFile()
                                           ? detail::Listed{QFileInfo(*target).size(), sum}
                                           : detail::Listed{};
-        set.append({staged_name(file.name), file.name, {file.size, sum}, before});
+        // What the collector keeps of it takes two checksums.
+        const std::optional<HeldByCollector> held =
+            collector_writes(file.name).how == CollectorWrites::How::FIELDS ? std::optional(HeldByCollector{sum, sum})
+                                                                            : std::nullopt;
+        set.append({staged_name(file.name), file.name, {file.size, sum}, before, held});
     }
     return UploadRoom{detail::room_needed(folder, space->block, set, locks, detail::left_by_stop(folder, over_stop_of)),
                       space->available};

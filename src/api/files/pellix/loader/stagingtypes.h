@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -157,6 +158,10 @@ struct StoppedWriteOutcome {
     // Whether the reading's plan stays on the collector though the reading ended (its removal
     // refused): the next reading removes it.
     bool plan_left = false;
+    // The record files the collector wrote since past the moves of the reading carried on, kept as
+    // it wrote them, by their names in the folder: the size the reading left of each, after which
+    // the records are those the collector appended.
+    QMap<QString, qint64> written_since;
 
     // Whether the reading did not end it: what it left is still there.
     bool failed() const { return end == StoppedWriteEnd::LEFT || end == StoppedWriteEnd::INTERRUPTED; }

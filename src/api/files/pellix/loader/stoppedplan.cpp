@@ -70,6 +70,7 @@ public:
         case FileLeft::UNMOVED_CHANGED: return compared() ? Why::CHANGED_SINCE_READ : Why::READ_UNCHECKED;
         case FileLeft::STAGED_LOST: return Why::STAGED_MISSING;
         case FileLeft::MOVED_LOST: return m_f->target ? Why::DATA_LOST : Why::STAGED_MISSING;
+        case FileLeft::MOVED_OTHER: return Why::NOT_MADE_SINCE_MOVE;
         case FileLeft::MOVED_DAMAGED: break;
         }
         return Why::DAMAGED;
@@ -83,6 +84,10 @@ public:
             // A blank file where the collector had none goes.
             return made_new() && m_f->target ? Step::REMOVE_TARGET : Step::NONE;
         case FileLeft::UNMOVED_CHANGED:
+            // Left as it is, it is the collector's change of what the upload read, or nothing tells.
+            if (m_f->not_from_read)
+                return Why::NOT_MADE_SINCE_READ;
+            return Step::NONE;
         case FileLeft::STAGED_LOST: return Step::NONE;
         case FileLeft::MOVED:
             if (made_new())
@@ -96,6 +101,7 @@ public:
             // cannot end the set puts it back too.
             return copy_usable() ? std::variant<Step, Why>(Step::PUT_BACK) : Why::COPY_UNMATCHED;
         case FileLeft::MOVED_CHANGED: return m_line ? Why::CHANGED_SINCE_MOVE : Why::MOVED_UNCHECKED;
+        case FileLeft::MOVED_OTHER: return Why::CHANGED_SINCE_MOVE;
         case FileLeft::MOVED_DAMAGED: break;
         }
         return Why::DAMAGED;
@@ -109,11 +115,13 @@ public:
     }
 
     // Whether its copy (or mark) may go, its target staying: the target holds the copy's bytes or
-    // what the upload read, or reads as whole records.
+    // what the upload read, or reads as whole records that are not what the collector could not
+    // have made of what the upload read.
     bool kept_needless() const
     {
         return holds_copy() || (m_line && holds(m_f->target, m_f->line->before)) ||
-               (m_f->target_reads && !m_f->target_blank);
+               (m_f->target_reads && !m_f->target_blank &&
+                !(m_left == FileLeft::UNMOVED_CHANGED && m_f->not_from_read));
     }
 
     // Whether a copy back costs nothing: its target is missing or lost its data.
@@ -167,7 +175,8 @@ public:
             if (m_line)
                 return holds(m_f->target, m_f->line->before);
             return holds(m_f->target, m_f->kept) && m_f->kept_reads;
-        case FileLeft::UNMOVED_CHANGED: return m_f->target_reads && !holds(m_f->target, m_f->staged);
+        case FileLeft::UNMOVED_CHANGED:
+            return m_f->target_reads && !holds(m_f->target, m_f->staged) && !m_f->not_from_read;
         case FileLeft::MISSING:
         case FileLeft::MOVED_LOST: return made_new() && !m_f->target;
         default: return false;
@@ -185,7 +194,8 @@ public:
 
     bool changed_since() const
     {
-        return (m_left == FileLeft::UNMOVED_CHANGED && compared()) || (m_left == FileLeft::MOVED_CHANGED && m_line);
+        return (m_left == FileLeft::UNMOVED_CHANGED && compared()) || (m_left == FileLeft::MOVED_CHANGED && m_line) ||
+               m_left == FileLeft::MOVED_OTHER;
     }
     bool unchecked() const
     {
@@ -236,7 +246,10 @@ private:
     {
         if (missing(*m_f))
             return FileLeft::MOVED_LOST;
-        return m_f->target_reads ? FileLeft::MOVED_CHANGED : FileLeft::MOVED_DAMAGED;
+        if (!m_f->target_reads)
+            return FileLeft::MOVED_DAMAGED;
+        // Its line tells what moved in, of which the collector's change is only what it could make.
+        return m_line && m_f->not_from_new ? FileLeft::MOVED_OTHER : FileLeft::MOVED_CHANGED;
     }
 
     const FileState* m_f;

@@ -18,8 +18,11 @@
 // new contents (or the collector's change of them), undone where each holds its old ones (a copy
 // put back counts only where it matches its line, or, without one, reads as whole records of its
 // kind and is not all zeros); otherwise the set is left as it is, and each file that holds neither
-// is named.
+// is named. The collector's change of a file is only what it could have made of the version it was
+// given (collectorwrites.h): of the new contents the list names, where the file moved in; of what
+// the upload read, as the copy beside it holds it, where it did not.
 
+#include "api/files/pellix/loader/collectorwrites.h"
 #include "api/files/pellix/loader/stagingtypes.h"
 
 #include <QByteArray>
@@ -60,6 +63,12 @@ struct FileState {
     // The copy is empty, or whole records of its kind that are not all zeros.
     bool kept_reads = false;
     std::optional<Line> line;   // the upload list's whole line of it
+    // Of a target that reads as whole records and holds neither its line's new contents nor what
+    // the upload read: why the collector could not have made it of its line's new contents, and of
+    // what the upload read (its copy, else its line's old contents, else no file where the upload
+    // makes one); none where it could have, or nothing tells.
+    std::optional<NotMade> not_from_new;
+    std::optional<NotMade> not_from_read;
 };
 
 // The folder as the reading finds it.
@@ -85,11 +94,14 @@ enum class FileLeft {
     MISSING,          // its staged file not moved in, its target missing or empty (moved aside, or lost)
     STAGED_LOST,      // its staged file gone, its target as the upload read it
     MOVED,            // moved in: its target holds the upload's new contents
-    // Moved in, and changed since by the collector (without its line: moved in, and perhaps
-    // changed since): its target reads as whole records
+    // Moved in, and changed since by the collector as it could have changed what moved in (without
+    // its line: moved in, and perhaps changed since): its target reads as whole records
     MOVED_CHANGED,
     MOVED_LOST,     // moved in, and its target missing, empty or only zeros since
     MOVED_DAMAGED,  // moved in, and its target no longer reads as whole records
+    // Moved in, and since it holds whole records the collector could not have made of what moved
+    // in, as its line tells it
+    MOVED_OTHER,
 };
 
 // Why a set cannot go one way, of which file.
@@ -107,6 +119,10 @@ struct Reason {
         READ_UNCHECKED,      // neither a copy nor a line is left to check the target against what the upload read
         HOLDS_NEITHER,       // a file would hold neither its new contents nor its old
         BEFORE_PART_NEW,     // the files it replaced were left part new by an upload stopped before it
+        // the target holds what the collector could not have made of what was put in place, or of
+        // what the upload read
+        NOT_MADE_SINCE_MOVE,
+        NOT_MADE_SINCE_READ,
     };
     Why why;
     QString file;

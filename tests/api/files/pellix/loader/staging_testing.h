@@ -29,6 +29,15 @@ protected:
     }
 };
 
+// The folder of files, written into a new temporary folder.
+inline std::unique_ptr<Folder> folder_of(const Contents& files)
+{
+    auto folder = std::make_unique<Folder>(std::nullopt, Folder::Where::MEMORY);
+    for (const auto& [name, bytes] : files)
+        fixture::write_file(folder->path(), name, bytes);
+    return folder;
+}
+
 // The files a stopped save leaves.
 inline QStringList leftovers(const QString& folder)
 {
@@ -184,6 +193,43 @@ inline QStringList records_differing(const Contents& now, const Contents& versio
             differ.append(name);
     return differ;
 }
+
+// Stops the moves once `files` of the `set` staged files are in place: the folder goes away at the
+// next move, or after the last one once it is in place. Before every move each of `targets` is
+// checked to be in the folder.
+inline WriteSeams moves_stopped_after(int files, const RemovableFolder& folder, const QStringList& targets = {}, int set = 8)
+{
+    auto moved = std::make_shared<int>(0);
+    WriteSeams seams;
+    seams.move = [=, &folder](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+        for (const QString& name : targets)
+            EXPECT_TRUE(QFileInfo::exists(QDir(folder.mount).filePath(name))) << "no " << name.toStdString();
+        const bool staged = from.endsWith(QLatin1String(".TVS"));
+        if (*moved == files) {
+            folder.remove();
+            return SystemRefusal(ENOENT);
+        }
+        const std::optional<SystemRefusal> failed = default_move_file()(from, to);
+        if (staged && ++*moved == files && files == set)
+            folder.remove();
+        return failed;
+    };
+    return seams;
+}
+
+// A changed database's upload to `folder`, stopped once `moved` of its staged files are in place.
+struct StoppedUpload {
+    explicit StoppedUpload(const RemovableFolder& folder, int moved = 3, bool diagram = true)
+        : handler(loaded(folder.mount, moves_stopped_after(moved, folder, {}, diagram ? 8 : 7)))
+    {
+        change(*handler, 0, diagram);
+        done = saved(folder.before, *handler);
+        EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
+    }
+
+    std::unique_ptr<PellixHandler> handler;
+    Contents done;  // the folder once the upload is finished
+};
 
 // A set left part new and kept by its reading: an upload pulled after four of its seven moves
 // (FIELDS.DAT, ROUTES.DAT, ROUTEMES.DAT and MEASURES.DAT new), its list gone, the moved

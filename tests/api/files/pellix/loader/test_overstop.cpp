@@ -8,6 +8,8 @@
 #include "api/files/pellix/loader/readingplan.h"
 #include "api/files/pellix/loader/stoppedplan.h"
 
+#include "support/logcapture.h"
+
 #include <cerrno>
 
 namespace tervalis::pellix::testing {
@@ -271,6 +273,56 @@ TEST(StoppedPlan, TheCopiesOfAStopAnUploadWasWrittenOverGoOnlyWithAWholeSetOverS
         EXPECT_EQ(plan.list, c.list_step);
         EXPECT_EQ(steps_of(plan), c.steps);
     }
+}
+
+// A reading that finds beside an upload over a kept stop the plan of another stop, which names
+// none of that upload's list, removes the plan and ends the upload from its list: where it
+// finishes it, it locks what the list names, as a reading of the upload alone does.
+TEST(Staging, AReadingThatRemovesAnotherStopsPlanAndFinishesFromTheListLocksWhatTheListNames)
+{
+    // Another upload's stop, its reading pulled past its moves, its plan left.
+    QByteArray plan;
+    for (int n = 1; plan.isEmpty(); ++n) {
+        const RemovableFolder folder;
+        const StoppedUpload upload(folder);
+        ASSERT_TRUE(read_pulled_at(n, folder).pulled);
+        const QString path = QDir(folder.away).filePath(QStringLiteral("TVPLAN.TVM"));
+        if (QFileInfo::exists(path))
+            plan = read_file(path);
+    }
+    const KeptStop kept;
+    const UploadLocks locks{fixture::project_glid, QStringLiteral("North plant"), QStringLiteral("/home/u/North.tvp"),
+                            {{1, 1, 1}, {1, 1, 2}, {1, 2, 3}}};
+    int finished = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(::testing::Message() << "pulled at step " << n);
+        const RemovableFolder folder;
+        auto steps = std::make_shared<int>(0);
+        kept.lay_out(folder);
+        const auto handler = loaded(folder.mount, pulled_at_step(n, folder, steps));
+        *steps = 0;
+        change(*handler, 1, false);
+        try {
+            handler->save_files(upload_files(*handler), {}, locks, true);
+        } catch (const CollectorWriteError&) {
+        }
+        if (*steps < n)
+            break;
+        if (!QFileInfo::exists(QDir(folder.away).filePath(manifest_name())))
+            continue;
+        fixture::write_file(folder.away, QStringLiteral("TVPLAN.TVM"), plan);
+        tervalis::testing::LogCapture log;
+        const auto again = loaded(folder.away);
+        ASSERT_TRUE(again->stopped_write_note());
+        const StoppedWriteOutcome& note = *again->stopped_write_note();
+        if (note.end != StoppedWriteEnd::FINISHED)
+            continue;
+        ++finished;
+        EXPECT_EQ(note.finished, locks) << note.line.toStdString();
+        EXPECT_EQ(again->pending_locks(), QList<UploadLocks>{locks}) << note.line.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder.away).filePath(QStringLiteral("TVPLAN.TVM"))));
+    }
+    EXPECT_GE(finished, 10);
 }
 
 }  // namespace

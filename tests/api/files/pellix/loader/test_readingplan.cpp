@@ -65,15 +65,6 @@ Contents stop_upload(const RemovableFolder& folder, int moved, bool list = true,
     return done;
 }
 
-// A folder holding the files given.
-std::unique_ptr<Folder> folder_of(const Contents& files)
-{
-    auto folder = std::make_unique<Folder>(std::nullopt);
-    for (const auto& [name, bytes] : files)
-        fixture::write_file(folder->path(), name, bytes);
-    return folder;
-}
-
 // What a reading of a folder ended with: what it said, and the folder it left.
 struct Read {
     std::optional<StoppedWriteOutcome> note;
@@ -203,6 +194,7 @@ TEST(ReadingPlan, APlanChangedInAnyOfItsFieldsIsDamagedAndNothingIsRemovedDamage
     const QByteArray kept_line = stopped.plan.mid(kept_at, stopped.plan.indexOf('\n', kept_at) + 1 - kept_at);
     QByteArray kept_changed = kept_line;
     kept_changed[kept_changed.size() - 2] = kept_line[kept_line.size() - 2] == '0' ? '1' : '0';
+    const QByteArray list_size = QByteArray::number(stopped.left.at(manifest_name()).size());
     const Change changes[] = {
         {"the state says a whole list where there was none", &unlisted, "STATE\t0\t", "STATE\t1\t"},
         {"the state says a damaged list", &stopped, "STATE\t1\t", "STATE\t2\t"},
@@ -222,8 +214,10 @@ TEST(ReadingPlan, APlanChangedInAnyOfItsFieldsIsDamagedAndNothingIsRemovedDamage
         {"a file's checksum as found", &stopped, "FILE\tGLOBALS.DAT\t168\t1", "FILE\tGLOBALS.DAT\t168\t0"},
         {"a file found said to be another", &stopped, "FOUND\tGLOBALS.DAT\t", "FOUND\tGLOBALR.DAT\t"},
         {"a file found's checksum", &stopped, "FOUND\tGLOBALS.DAT\t168\t1", "FOUND\tGLOBALS.DAT\t168\t0"},
-        {"a target found said not to read", &stopped, "\t0\t1\t0\t1\t1\n", "\t0\t0\t0\t1\t1\n"},
-        {"the list's checksum", &stopped, "LIST\t1593\t", "LIST\t1592\t"},
+        {"a target found said not to read", &stopped, "\t0\t1\t0\t1\t1\t-\t-\n", "\t0\t0\t0\t1\t1\t-\t-\n"},
+        {"a target found as moved in said not the collector's", &stopped, "\t0\t1\t0\t1\t1\t-\t-\n",
+         "\t0\t1\t0\t1\t1\t5:2:2\t-\n"},
+        {"the list's checksum", &stopped, "LIST\t" + list_size + '\t', "LIST\t" + QByteArray::number(list_size.toLongLong() - 1) + '\t'},
         {"a file the list names", &stopped, "LISTED\tGLOBALS.TVS\tGLOBALS.DAT\t168\tb", "LISTED\tGLOBALS.TVS\tGLOBALS.DAT\t168\tc"},
         {"the database", &stopped, "LISTLOCKS\t", "LISTLOCKS\t1"},
         {"the set of the list", &stopped, "LISTSET\t", "LISTSET\tTRAINS.DAT,"},
@@ -283,13 +277,28 @@ QByteArray unchecked(const QByteArray& text, const QByteArray& head)
     return lines.join('\n') + "\nEND " + QByteArray::number(lines.size() - 1) + '\n';
 }
 
+// The plan in the third form, written before plans held why the collector could not have made a
+// target they found: its lines of what was found without those two fields.
+QByteArray of_third_form(const QByteArray& plan)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray& line : plan.split('\n')) {
+        QList<QByteArray> fields = line.split('\t');
+        if (fields.first() == "FOUND")
+            fields = fields.mid(0, fields.size() - 2);
+        lines << fields.join('\t');
+    }
+    lines[0] = "TERVALIS READING PLAN 3";
+    return resealed(lines.join('\n'));
+}
+
 // The plan in the second form, written before plans held what the collector keeps of each file:
 // without those lines, and with the capture specifications of the locks it finishes after their
 // database.
 QByteArray of_second_form(const QByteArray& plan, const QList<std::array<std::uint16_t, 3>>& specs)
 {
     QList<QByteArray> lines;
-    for (const QByteArray& line : plan.split('\n')) {
+    for (const QByteArray& line : of_third_form(plan).split('\n')) {
         if (line.startsWith("KEEPS\t"))
             continue;
         lines << line;
@@ -322,6 +331,14 @@ QByteArray of_first_form(const QByteArray& second, const QByteArray& list)
 TEST(ReadingPlan, TheFormsWrittenBeforeTheChecksumAreStillRead)
 {
     const StoppedReading stopped(3);
+    const QByteArray third = of_third_form(stopped.plan);
+    const std::optional<ReadingPlan> of_third = detail::plan_in(third);
+    ASSERT_TRUE(of_third);
+    EXPECT_TRUE(of_third->locks_of_list);
+    const Read read_third = read_through(stopped.with_plan(third));
+    ASSERT_TRUE(read_third.note);
+    EXPECT_EQ(read_third.note->line, stopped.whole.note->line);
+    EXPECT_EQ(differing(read_third.files, stopped.whole.files), QStringList());
     const QByteArray second = of_second_form(stopped.plan, north_plant().specs);
     const std::optional<ReadingPlan> of_second = detail::plan_in(second);
     ASSERT_TRUE(of_second);
@@ -344,7 +361,10 @@ TEST(ReadingPlan, TheFormsWrittenBeforeTheChecksumAreStillRead)
     EXPECT_EQ(differing(read.files, stopped.whole.files), QStringList());
     const QStringList records = upload_names(*loaded(Folder().path()));
     const QByteArray list = stopped.left.at(manifest_name());
-    const detail::Manifest named = detail::manifest_in(unchecked(list, "TERVALIS STAGED FILES 6"), records);
+    QList<QByteArray> without_kept = list.split('\n');
+    without_kept.removeIf([](const QByteArray& line) { return line.startsWith("KEEPS\t"); });
+    const detail::Manifest named =
+        detail::manifest_in(unchecked(without_kept.join('\n'), "TERVALIS STAGED FILES 6"), records);
     EXPECT_EQ(named.kind, stopped::FolderState::List::WHOLE);
     EXPECT_EQ(named.files.size(), detail::manifest_in(list, records).files.size());
     EXPECT_EQ(named.locks, north_plant());
@@ -457,7 +477,10 @@ TEST(ReadingPlan, EachFieldChangedEachLineOutOrTheTextCutIsRefusedOrEndsAsItsRea
 
 // Fault: a plan left by another stop whose files happened to match was carried on, its end said
 // of a folder that still held this stop's list and copies. The plan names the list it found and
-// every file it found; another folder's plan is not carried on.
+// every file it found; another folder's plan is not carried on. Fault too: where another stop's
+// staged file stood beside the files, the words said that the staged file "is neither as the
+// reading found it nor as it leaves it", as though the folder had changed: what does not belong is
+// the plan, and the words say so.
 TEST(ReadingPlan, AnotherStopsPlanIsNotCarriedOnForeignPlanFault)
 {
     // Nothing moved: with its list, and with its list lost; three moved, of two uploads.
@@ -465,21 +488,51 @@ TEST(ReadingPlan, AnotherStopsPlanIsNotCarriedOnForeignPlanFault)
     const StoppedReading unlisted(0, false);
     const StoppedReading moved(3);
     const StoppedReading other(3, true, 1);
-    for (const auto& [plan_of, folder] : {std::pair{&unlisted, &listed}, std::pair{&listed, &unlisted},
-                                          std::pair{&moved, &other}, std::pair{&other, &moved}}) {
-        const Contents files = folder->with_plan(plan_of->plan);
+    const QString foreign = QStringLiteral("The plan TVPLAN.TVM that a reading left on <folder> is not of what the stopped "
+                                           "upload left there: ");
+    struct Case {
+        const StoppedReading* plan_of;
+        const StoppedReading* folder;
+        QString said;
+    };
+    const Case cases[] = {
+        {&unlisted, &listed, foreign + "it does not name TVUPLOAD.TVM, which the stop left beside the files"},
+        // Its staged files gone, none moved in: the folder shows no step of that plan.
+        {&listed, &unlisted, QStringLiteral("as neither that reading nor the collector changes them: MEASURES.DAT is as "
+                                            "it was before the upload")},
+        {&moved, &other, foreign + "GLOBALS.TVS is neither as that reading found it nor as it leaves it, and only an "
+                                   "upload or a reading writes it"},
+        {&other, &moved, foreign + "it does not name "},
+    };
+    for (const Case& c : cases) {
+        const Contents files = c.folder->with_plan(c.plan_of->plan);
         const Read read = read_through(files);
         expect_refused(files, read);
-        // What does not belong is the plan, not the stop's own files beside it.
         ASSERT_TRUE(read.note);
         const QString& line = read.note->line;
-        EXPECT_TRUE(line.contains(QStringLiteral("The plan TVPLAN.TVM that a reading left on <folder> is not of what the "
-                                                 "stopped upload left there: it does not name ")) ||
-                    line.contains(QStringLiteral("as neither that reading nor the collector changes them: ")))
-            << line.toStdString();
+        EXPECT_TRUE(line.contains(c.said)) << line.toStdString();
         EXPECT_FALSE(line.contains(QStringLiteral("(TVPLAN.TVM)"))) << line.toStdString();
         EXPECT_FALSE(line.contains(QStringLiteral("other than by that reading ("))) << line.toStdString();
     }
+}
+
+// Fault: a stray plan beside a clean, whole set (no copy, no list) ended red and named six record
+// files as changed ("the count of records in ROUTEMES.DAT is 5014 where the reading left 14"),
+// though nothing of the collector changed: the words say the plan is not of this folder, and
+// nothing is removed.
+TEST(ReadingPlan, AStrayPlanBesideAWholeSetIsSaidNotToBeOfTheFolderStrayPlanFault)
+{
+    const StoppedReading stopped(3);
+    Contents files = between::another_databases_upload();
+    files[plan_name] = stopped.plan;
+    const Read read = read_through(files);
+    expect_refused(files, read);
+    ASSERT_TRUE(read.note);
+    EXPECT_TRUE(read.note->line.startsWith(
+        QStringLiteral("The plan TVPLAN.TVM that a reading left on <folder> is not of this folder: none of the record "
+                       "files it names (")))
+        << read.note->line.toStdString();
+    EXPECT_FALSE(read.note->line.contains(QStringLiteral("the count of records"))) << read.note->line.toStdString();
 }
 
 // The folder of the stop that make leaves, once a reading of it stopped when it had removed
@@ -508,14 +561,11 @@ Contents stop_undone(const RemovableFolder& folder)
     return done;
 }
 
-// Nothing of the upload moved, then the settings changed: it is undone, the files left as found.
+// Nothing of the upload moved, then the collector measured: it is undone, the files left as found.
 Contents stop_changed_since(const RemovableFolder& folder)
 {
     const Contents done = stop_upload(folder, 0);
-    GlobalSettings settings(folder.away);
-    settings.load_file();
-    settings.entries()[0]->container().no_tl = 42;
-    fixture::write_file(folder.away, QStringLiteral("GLOBALS.DAT"), settings.encode());
+    fixture::measure(folder.away, {QStringLiteral("GLOBALS.DAT")});
     return done;
 }
 
@@ -554,6 +604,102 @@ TEST(ReadingPlan, AnotherStopsPlanInAFolderCleanedToThePlanAloneIsNotCarriedOnFo
         EXPECT_FALSE(read.note->finished);
         EXPECT_TRUE(read.note->line.contains(QStringLiteral("as neither that reading nor the collector changes them")))
             << read.note->line.toStdString();
+    }
+}
+
+// The collector measured in the folder's files: the files as it wrote them.
+Contents measured_in(const Contents& files, const QString& name)
+{
+    const auto folder = folder_of(files);
+    fixture::measure(folder->path(), {name});
+    return folder->contents();
+}
+
+// Fault: a plan of the form written before plans held what the collector keeps of each file took
+// another database's file of as many records as the collector's write: "undone ... What the
+// collector wrote since into MEASURES.DAT is kept as it wrote it", MEASURES.TVR and MEASURES.TVS
+// removed. Where the plan cannot say what the collector keeps, the copy still beside the file
+// does; where none is left, the reading ends red.
+TEST(ReadingPlan, APlanOfTheSecondFormTakesWhatTheCollectorKeepsFromTheCopyBesideItOrEndsRedSecondFormFault)
+{
+    const StoppedReading undone(stop_changed_since);
+    ASSERT_EQ(undone.whole.note->end, StoppedWriteEnd::UNDONE) << undone.whole.note->line.toStdString();
+    const QString measures = QStringLiteral("MEASURES.DAT");
+    const QString copy = QStringLiteral("MEASURES.TVR");
+    const Contents second = undone.with_plan(of_second_form(undone.plan, {}));
+    ASSERT_TRUE(second.count(copy));
+    struct Case {
+        const char* name;
+        Contents files;
+        bool collectors;
+        QString said;
+    };
+    Contents other = second;
+    other[measures] = between::another_databases_upload().at(measures);
+    const Contents measured = measured_in(second, measures);
+    Contents other_alone = other;
+    other_alone.erase(copy);
+    Contents measured_alone = measured;
+    measured_alone.erase(copy);
+    const QString untold = QStringLiteral("MEASURES.DAT cannot be checked against what the reading left in it");
+    const Case cases[] = {
+        {"another database's file of as many records", other, false,
+         QStringLiteral("MEASURES.DAT holds other records than the reading left in it")},
+        {"the collector's measurement", measured, true, QStringLiteral("What the collector wrote since into ")},
+        {"another database's file of as many records, its copy gone", other_alone, false, untold},
+        {"the collector's measurement, its copy gone", measured_alone, false, untold},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read read = read_through(c.files);
+        ASSERT_TRUE(read.note);
+        EXPECT_TRUE(read.note->line.contains(c.said)) << read.note->line.toStdString();
+        EXPECT_EQ(read.files.at(measures), c.files.at(measures));
+        if (c.collectors) {
+            EXPECT_EQ(read.note->end, StoppedWriteEnd::UNDONE) << read.note->line.toStdString();
+        } else {
+            expect_refused(c.files, read);
+        }
+    }
+}
+
+// Fault: a plan whose line of what the collector keeps of MEASURES.DAT was damaged and sealed
+// again, beside the collector's own measurement, said "MEASURES.DAT changed in fields the
+// collector does not write" (without the measurement, "TVPLAN.TVM is damaged"). What the plan says
+// the collector keeps of a file's new contents is checked against the list beside it too: the
+// words name the plan as damaged either way.
+TEST(ReadingPlan, WhatThePlanSaysTheCollectorKeepsIsTheListsOrThePlanIsDamagedKeepsDamagedFault)
+{
+    // Past the moves, before the copies go.
+    Contents left;
+    for (int n = 1; left.empty(); ++n) {
+        const RemovableFolder folder;
+        stop_upload(folder, 3);
+        ASSERT_TRUE(read_pulled_at(n, folder).pulled);
+        const Contents now = Folder::contents_of(folder.away);
+        if (now.count(plan_name) && !now.count(QStringLiteral("MEASURES.TVS")) && now.count(QStringLiteral("MEASURES.TVR")) &&
+            !now.count(QStringLiteral("GLOBALS.TVS")))
+            left = now;
+    }
+    const QString measures = QStringLiteral("MEASURES.DAT");
+    const QByteArray plan = left.at(plan_name);
+    const qsizetype kept_at = plan.indexOf("KEEPS\tMEASURES.DAT\t");
+    ASSERT_GE(kept_at, 0);
+    for (const int field : {2, 3}) {
+        SCOPED_TRACE(field == 2 ? "its keys" : "the bytes the collector does not write");
+        QList<QByteArray> fields = plan.mid(kept_at, plan.indexOf('\n', kept_at) - kept_at).split('\t');
+        fields[field][0] = fields[field][0] == '0' ? '1' : '0';
+        Contents files = left;
+        files[plan_name] = resealed(replaced_once(plan, plan.mid(kept_at, plan.indexOf('\n', kept_at) - kept_at),
+                                                  fields.join('\t')));
+        const Read damaged = read_through(files);
+        expect_refused(files, damaged);
+        EXPECT_TRUE(damaged.note->line.contains(QStringLiteral("(TVPLAN.TVM is damaged)")))
+            << damaged.note->line.toStdString();
+        const Contents measured = measured_in(files, measures);
+        const Read read = read_through(measured);
+        expect_refused(measured, read);
+        EXPECT_TRUE(read.note->line.contains(QStringLiteral("(TVPLAN.TVM is damaged)"))) << read.note->line.toStdString();
     }
 }
 
@@ -672,9 +818,13 @@ TEST(ReadingPlan, ALockNoteRefusedStopsTheReadingBeforeItsListGoesLocksNoteFault
 
 // A plan takes the capture specifications of the locks it finishes from its list: carried on once
 // the list went, it finishes the list's locks all the same, as the locks noted before it went
-// hold them.
-TEST(ReadingPlan, APlanCarriedOnAfterItsListWentFinishesTheListsLocks)
+// hold them, and not another database's noted after them (TakenLocksFault).
+TEST(ReadingPlan, APlanCarriedOnAfterItsListWentFinishesTheListsLocksTakenLocksFault)
 {
+    UploadLocks south = north_plant();
+    south.glid = fixture::project_glid + 1;
+    south.database = QStringLiteral("South plant");
+    south.specs = {{9, 9, 9}};
     int tried = 0;
     for (int n = 1;; ++n) {
         SCOPED_TRACE(::testing::Message() << "pulled at step " << n);
@@ -686,11 +836,14 @@ TEST(ReadingPlan, APlanCarriedOnAfterItsListWentFinishesTheListsLocks)
         if (!QFileInfo::exists(dir.filePath(plan_name)) || QFileInfo::exists(dir.filePath(manifest_name())))
             continue;
         ++tried;
+        QList<UploadLocks> noted = noted_locks(folder.away, {});
+        noted.append(south);
+        detail::write_noted_locks(folder.away, noted, {});
         tervalis::testing::LogCapture log;
         const auto again = loaded(folder.away);
         ASSERT_TRUE(again->stopped_write_note());
         EXPECT_EQ(again->stopped_write_note()->finished, north_plant());
-        EXPECT_EQ(again->pending_locks(), QList<UploadLocks>{north_plant()});
+        EXPECT_EQ(again->pending_locks(), (QList<UploadLocks>{north_plant(), south}));
     }
     EXPECT_GT(tried, 0);
 }
@@ -921,11 +1074,7 @@ TEST(ReadingPlan, TheCollectorsWriteBetweenAStoppedReadingAndTheNextIsKeptFolder
             moved_over = step.to;
     ASSERT_FALSE(moved_over.isEmpty());
     Folder other;
-    const auto handler = loaded(other.path());
-    handler->global_settings.entries()[0]->container().no_tl = 42;
-    handler->units.entries()[0]->container().nopt = 42;
-    const QByteArray collectors = moved_over == QLatin1String("GLOBALS.DAT") ? handler->global_settings.encode()
-                                                                              : handler->units.encode();
+    const QByteArray collectors = fixture::measure(other.path(), {moved_over}).files.at(moved_over);
     Contents files = stopped.left;
     files[moved_over] = collectors;
     const Read read = read_through(files);
@@ -1005,10 +1154,7 @@ TEST(ReadingPlan, AnUndoneSetsStagedFilesGoBeforeItsCopiesRemovalOrderFault)
     {
         const RemovableFolder folder;
         stop_upload(folder, 0);
-        Folder other;
-        const auto handler = loaded(other.path());
-        handler->global_settings.entries()[0]->container().no_tl = 42;
-        fixture::write_file(folder.away, QStringLiteral("GLOBALS.DAT"), handler->global_settings.encode());
+        fixture::measure(folder.away, {QStringLiteral("GLOBALS.DAT")});
         EXPECT_TRUE(read_pulled_at(4, folder).pulled);
         files = Folder::contents_of(folder.away);
     }
@@ -1078,6 +1224,7 @@ TEST(ReadingPlan, TheLargestPlanAFolderCanGiveIsWithinItsBoundPlanBoundFault)
             names.append(file->file_name());
         return names;
     }();
+    int planned = 0;
     for (const UploadLocks& locks : {north_plant(), long_names}) {
         UploadLocks database = locks;
         database.specs.clear();
@@ -1096,22 +1243,35 @@ TEST(ReadingPlan, TheLargestPlanAFolderCanGiveIsWithinItsBoundPlanBoundFault)
                         const QByteArray list = read_file(dir.filePath(manifest_name()));
                         fixture::write_file(folder.away, manifest_name(), list.left(list.size() * 2 / 3));
                     }
-                    // Beside every record file, what a stop and a reading may leave: a copy of another
-                    // record file's bytes where there is none.
+                    // Beside every record file, what a stop and a reading may leave: a staged file of
+                    // another record file's bytes where there is none, and a copy of its own bytes; but
+                    // beside a file moved in, whose copy holds other bytes, no staged file, which would
+                    // leave everything as it is.
                     const QByteArray other = read_file(dir.filePath(QStringLiteral("TRAINS.DAT")));
-                    for (const QString& name : records)
+                    for (const QString& name : records) {
+                        const QByteArray own = read_file(dir.filePath(name));
+                        const QString copy = dir.filePath(replaced_name(name));
+                        const bool moved = QFileInfo::exists(copy) && read_file(copy) != own;
                         for (const QString& beside :
                              {staged_name(name), replaced_name(name), mark_name(name), detail::back_name(name)})
-                            if (!QFileInfo::exists(dir.filePath(beside)))
-                                fixture::write_file(folder.away, beside, is_mark_name(beside) ? QByteArray() : other);
+                            if (!QFileInfo::exists(dir.filePath(beside)) && !(moved && is_staged_name(beside)))
+                                fixture::write_file(folder.away, beside,
+                                                    is_mark_name(beside)       ? QByteArray()
+                                                    : is_replaced_name(beside) ? own
+                                                                               : other);
+                    }
                     for (const char* stray : {"TVLOCK.TVN", "TVUPLOAD.TVN", "TVPLAN.TVN"})
                         fixture::write_file(folder.away, QLatin1String(stray), QByteArray(40, 'x'));
-                    ASSERT_TRUE(read_pulled_at(4, folder).pulled);
+                    // A set left as it is takes no step, and writes no plan.
+                    if (!read_pulled_at(4, folder).pulled)
+                        continue;
                     const QByteArray plan = read_file(dir.filePath(plan_name));
                     ASSERT_TRUE(detail::plan_in(plan));
                     EXPECT_LE(plan.size(), detail::plan_size_bound(records.size(), database_line));
+                    ++planned;
                 }
     }
+    EXPECT_GE(planned, 20);
 }
 
 // Where the plan cannot be written for want of room, the words say how much is needed and to free

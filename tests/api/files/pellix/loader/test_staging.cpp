@@ -213,43 +213,6 @@ TEST(Staging, ACollectorRemovedWhileStagingGetsNothingMoreAndNothingLandsInItsPl
     }
 }
 
-// Stops the moves once `files` of the `set` staged files are in place: the folder goes away at the
-// next move, or after the last one once it is in place. Before every move each of `targets` is
-// checked to be in the folder.
-WriteSeams moves_stopped_after(int files, const RemovableFolder& folder, const QStringList& targets = {}, int set = 8)
-{
-    auto moved = std::make_shared<int>(0);
-    WriteSeams seams;
-    seams.move = [=, &folder](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
-        for (const QString& name : targets)
-            EXPECT_TRUE(QFileInfo::exists(QDir(folder.mount).filePath(name))) << "no " << name.toStdString();
-        const bool staged = from.endsWith(QLatin1String(".TVS"));
-        if (*moved == files) {
-            folder.remove();
-            return SystemRefusal(ENOENT);
-        }
-        const std::optional<SystemRefusal> failed = default_move_file()(from, to);
-        if (staged && ++*moved == files && files == set)
-            folder.remove();
-        return failed;
-    };
-    return seams;
-}
-
-// A changed database's upload to `folder`, stopped once `moved` of its staged files are in place.
-struct StoppedUpload {
-    explicit StoppedUpload(const RemovableFolder& folder, int moved = 3, bool diagram = true)
-        : handler(loaded(folder.mount, moves_stopped_after(moved, folder, {}, diagram ? 8 : 7)))
-    {
-        change(*handler, 0, diagram);
-        done = saved(folder.before, *handler);
-        EXPECT_THROW(handler->save_files(upload_files(*handler)), CollectorWriteError);
-    }
-
-    std::unique_ptr<PellixHandler> handler;
-    Contents done;  // the folder once the upload is finished
-};
-
 // Closes as a file does, then takes the collector's folder away: the volume pulled just after
 // the file was synced.
 class RemovedOnClose : public QFile {
@@ -502,22 +465,37 @@ TEST(Staging, AMissingFileWhoseCopyIsBesideItComesBackFromItWithoutAManifest)
     expect_usable(folder.away, folder.before, upload.done);
 }
 
-// Changes one byte of a file.
-void spoil(const QString& path)
+// Changes the byte at `at` of a file.
+void flip(const QString& path, qsizetype at)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();
     ASSERT_GT(bytes.size(), 100);
-    bytes[100] = char(bytes[100] ^ 1);
+    bytes[at] = char(bytes[at] ^ 1);
     ASSERT_TRUE(file.seek(0));
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The status of a file's first record changed, as the collector writes it.
+void status_changed(const QString& path)
+{
+    flip(path, 1);
+}
+
+// Changes one byte of a file: in a record file of points or capture specifications, in the
+// description of its first record, which the collector never writes.
+void spoil(const QString& path)
+{
+    flip(path, 100);
 }
 
 // Fault: a set partly moved whose other files no longer checked out was left half new (the
 // moved files new, the rest old) with its staged files removed. Now it goes back to the old
 // whole set, or, where that would lose a change the collector made since, on to the new one;
-// where both would, everything is left as it is.
+// where both would, everything is left as it is. Fault too: a file changed in a field the
+// collector never writes was taken as its change, the set undone or finished over it and its
+// copy removed; now everything is left as it is (FirstReadingFault).
 TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
 {
     enum class Way { BACK, ON, LEFT };
@@ -530,11 +508,14 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
         QStringList changed;  // the files of the folder as it was before that the collector changed
     };
     const auto at = [](const QString& folder, const char* name) { return QDir(folder).filePath(name); };
-    const auto unmoved_changed = [&](const QString& f) { spoil(at(f, "points.dat")); };
+    const auto unmoved_changed = [&](const QString& f) { status_changed(at(f, "points.dat")); };
     const auto staged_damaged = [&](const QString& f) { spoil(at(f, "POINTS.TVS")); };
     const auto staged_missing = [&](const QString& f) { ASSERT_TRUE(QFile::remove(at(f, "TRAINS.TVS"))); };
-    const auto moved_changed = [&](const QString& f) { spoil(at(f, "measures.dat")); };
+    const auto moved_changed = [&](const QString& f) { status_changed(at(f, "measures.dat")); };
+    const auto unmoved_spoiled = [&](const QString& f) { spoil(at(f, "points.dat")); };
+    const auto moved_spoiled = [&](const QString& f) { spoil(at(f, "measures.dat")); };
     const QString points_changed = QStringLiteral("points.dat does not match what the upload read");
+    const QString points_spoiled = QStringLiteral("points.dat changed in fields the collector does not write");
     const QString damaged = QStringLiteral("the staged POINTS.TVS does not match the upload list");
     const QString missing = QStringLiteral("the staged TRAINS.TVS is missing");
     const Case cases[] = {
@@ -552,6 +533,15 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
              unmoved_changed(f);
          },
          Way::LEFT, points_changed + ") nor undone (measures.dat does not match what the upload put in place", {}},
+        // A person's change: neither way keeps it, and nothing of the stop goes.
+        {"nothing moved, a field the collector does not write changed", 0, unmoved_spoiled, Way::LEFT,
+         points_changed + ") nor undone (" + points_spoiled, {}},
+        {"3 moved, an unmoved file's field the collector does not write changed", 3, unmoved_spoiled, Way::LEFT,
+         points_changed + ") nor undone (" + points_spoiled, {}},
+        {"3 moved, a moved file's field the collector does not write changed", 3, moved_spoiled, Way::LEFT,
+         "measures.dat changed in fields the collector does not write) nor undone (measures.dat does not match "
+         "what the upload put in place",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -618,7 +608,7 @@ TEST(Staging, AManifestCutWhileWrittenLeavesTheTargetsAndWhatTheCollectorWroteSi
         ASSERT_TRUE(leftovers(c.away).contains(QStringLiteral("MEASURES.TVR")));
         // The collector used in the field: it rewrote its measurements.
         const QString measures = QDir(c.away).filePath(QStringLiteral("MEASURES.DAT"));
-        spoil(measures);
+        measure(c.away, {QStringLiteral("MEASURES.DAT")});
         const QByteArray measured = read_file(measures);
         ASSERT_NE(measured, c.before.at(QStringLiteral("MEASURES.DAT")));
         if (moved_aside) {
@@ -651,15 +641,6 @@ TEST(Staging, AManifestCutWhileWrittenLeavesTheTargetsAndWhatTheCollectorWroteSi
         EXPECT_EQ(log.lines_starting_with(QStringLiteral("WARNING:root:")).size(), 1);
         EXPECT_FALSE(loaded(c.away)->stopped_write_note());
     }
-}
-
-// The folder of files, written into a new temporary folder.
-std::unique_ptr<Folder> folder_of(const Contents& files)
-{
-    auto folder = std::make_unique<Folder>(std::nullopt, Folder::Where::MEMORY);
-    for (const auto& [name, bytes] : files)
-        fixture::write_file(folder->path(), name, bytes);
-    return folder;
 }
 
 // The manifest with the first digit of a checksum changed: the new contents' (field 3) or the old
@@ -1262,6 +1243,7 @@ TEST(Staging, AFileTheUploadMadeNewCountsAsMovedInMadeNewFault)
     ASSERT_EQ(now.at(QStringLiteral("MEASURES.DAT")), upload.done.at(QStringLiteral("MEASURES.DAT")));
     const QByteArray list = now.at(manifest_name());
     ASSERT_TRUE(list.split('\n').value(2).startsWith("MEASURES.TVS\tMEASURES.DAT\t")) << "listed first";
+    ASSERT_TRUE(list.mid(list.indexOf("\nKEEPS\t")).startsWith("\nKEEPS\tMEASURES.DAT\t")) << "kept first";
     std::set<qsizetype> cuts = cuts_of(list);
     // -1: the list lost.
     cuts.insert(-1);
@@ -1279,9 +1261,12 @@ TEST(Staging, AFileTheUploadMadeNewCountsAsMovedInMadeNewFault)
             ASSERT_TRUE(again->stopped_write_note());
             const StoppedWriteOutcome& note = *again->stopped_write_note();
             const Contents after = away->contents();
-            // Its line follows the head and the line of the set's names.
+            // Its line follows the head and the line of the set's names; the lines of what the
+            // collector keeps of each file follow the files' lines, its own first.
             const bool line_whole = cut > list.indexOf('\n', list.indexOf('\n', list.indexOf('\n') + 1) + 1);
-            const bool all_lines = cut > list.lastIndexOf('\n', list.size() - 2);
+            const qsizetype keeps = list.indexOf("\nKEEPS\t");
+            const bool all_lines = cut > keeps;
+            const bool kept_whole = cut > list.indexOf('\n', keeps + 1);
             if (!line_whole) {
                 // Its mark tells it as moved in; nothing checks it: everything stays for the next upload.
                 EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
@@ -1289,9 +1274,10 @@ TEST(Staging, AFileTheUploadMadeNewCountsAsMovedInMadeNewFault)
                 left.removeAll(manifest_name());
                 EXPECT_EQ(not_set_aside(leftovers(away->path())), left);
                 EXPECT_TRUE(after.count(QStringLiteral("MEASURES.DAT")));
-            } else if (all_lines) {
+            } else if (all_lines && (!measured_since || kept_whole)) {
                 EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
             } else if (measured_since) {
+                // Without what the collector keeps of it, nothing tells a change of it as its own.
                 EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
                 EXPECT_TRUE(again->holds_stopped_write());
             } else {
@@ -1721,11 +1707,13 @@ TEST(Staging, AManifestOfTheFirstKindIsStillFinished)
     QFile manifest(QDir(folder.away).filePath(manifest_name()));
     ASSERT_TRUE(manifest.open(QIODevice::ReadWrite));
     QByteArray text = manifest.readAll();
-    ASSERT_TRUE(text.startsWith("TERVALIS STAGED FILES 8\nSET\t"));
-    // The first kind has neither the line of the set's names nor its count.
+    ASSERT_TRUE(text.startsWith("TERVALIS STAGED FILES 10\nSET\t"));
+    // The first kind has neither the line of the set's names nor its count, nor what the collector
+    // keeps of each file.
     QList<QByteArray> lines = text.split('\n');
     lines[0] = "TERVALIS STAGED FILES 1";
     lines.removeAt(1);
+    lines.removeIf([](const QByteArray& line) { return line.startsWith("KEEPS\t"); });
     lines[lines.size() - 2] = "END " + QByteArray::number(lines.size() - 3);
     text = lines.join('\n');
     ASSERT_TRUE(manifest.resize(0));
@@ -1974,9 +1962,7 @@ struct StopCase {
 QByteArray collectors_settings()
 {
     Folder other;
-    const auto handler = loaded(other.path());
-    handler->global_settings.entries()[0]->container().no_tl = 42;
-    return handler->global_settings.encode();
+    return fixture::measure(other.path(), {QStringLiteral("GLOBALS.DAT")}).files.at(QStringLiteral("GLOBALS.DAT"));
 }
 
 // The mark of a record file no upload writes, beside the collector's files.
@@ -2343,10 +2329,20 @@ TEST(StoppedReading, WhatOnlyAPersonOrAnotherProgramCouldHaveWrittenEndsRedWithE
                 EXPECT_EQ(note->end, StoppedWriteEnd::LEFT) << note->line.toStdString();
                 EXPECT_TRUE(note->kept);
                 EXPECT_EQ(differing(changed->contents(), made), QStringList());
-                EXPECT_TRUE(note->line.contains(QStringLiteral("as neither that reading nor the collector changes them")))
-                    << note->line.toStdString();
                 for (const QString& name : differ)
                     EXPECT_TRUE(note->line.contains(name)) << name.toStdString() << ": " << note->line.toStdString();
+                // Only with nothing of the stop left but the plan, a folder none of whose record files
+                // the plan knows is said not to be its folder.
+                if (note->line.contains(QStringLiteral(" is not of this folder"))) {
+                    QStringList beside = leftovers(changed->path());
+                    beside.removeAll(locks_name());
+                    EXPECT_EQ(beside, QStringList{QStringLiteral("TVPLAN.TVM")});
+                    EXPECT_EQ(differ.size(), 8);
+                    ++tried;
+                    continue;
+                }
+                EXPECT_TRUE(note->line.contains(QStringLiteral("as neither that reading nor the collector changes them")))
+                    << note->line.toStdString();
                 if (whole.note->end == StoppedWriteEnd::FINISHED) {
                     EXPECT_TRUE(note->line.contains(QLatin1String(change.why))) << note->line.toStdString();
                 }
@@ -2362,7 +2358,9 @@ TEST(StoppedReading, WhatOnlyAPersonOrAnotherProgramCouldHaveWrittenEndsRedWithE
 
 // A measurement file a stop left something beside, once the reading was stopped past its moves:
 // the measurements the collector appended to it since are its write, kept; the file cut, or with a
-// record changed, is not, and ends red.
+// record changed, is not, and ends red. Fault too: measurements appended under a capture
+// specification or a database that no file holds were kept without a word, and the download then
+// refused them: the reading that keeps them says so (UnheldMeasurementsFault).
 TEST(StoppedReading, AMeasurementFileIsTheCollectorsWriteOnlyWithRecordsAppendedAppendedFault)
 {
     const StopCase marked{"three files moved, a mark beside DATA.DAT", [](const RemovableFolder& folder) {
@@ -2381,6 +2379,16 @@ TEST(StoppedReading, AMeasurementFileIsTheCollectorsWriteOnlyWithRecordsAppended
         const char* name;
         std::function<void(const QString& folder)> change;
         bool collectors;
+        const char* said = "";
+    };
+    const auto appended_under = [](std::uint64_t glid, std::array<std::uint16_t, 3> path) {
+        return [glid, path](const QString& at) {
+            fixture::MeasurementRecord measured;
+            measured.glid = glid;
+            measured.spec_path = path;
+            measured.id = 9;
+            fixture::add_measurements(at, {measured, measured});
+        };
     };
     const auto rewritten = [&](const QString& at, const std::function<void(QByteArray&)>& how) {
         QByteArray bytes = stopped.at(data);
@@ -2400,6 +2408,12 @@ TEST(StoppedReading, AMeasurementFileIsTheCollectorsWriteOnlyWithRecordsAppended
          [&](const QString& at) { rewritten(at, [](QByteArray& b) { b.chop(DataInfo::record_bytes); }); }, false},
         {"a record changed", [&](const QString& at) { rewritten(at, [](QByteArray& b) { b[60] = char(b[60] ^ 1); }); },
          false},
+        {"measurements appended under a capture specification the collector does not hold",
+         appended_under(fixture::project_glid, {1, 1, 9}), true,
+         "2 measurements that the collector wrote since into DATA.DAT stand under a unit, point or capture "
+         "specification that it does not hold: they are kept as it wrote them, and no download takes them"},
+        {"measurements appended under a database no file holds", appended_under(0x0000'5e1f'0000'0999, {1, 1, 1}),
+         true, "2 measurements that the collector wrote since into DATA.DAT stand under a unit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2412,6 +2426,9 @@ TEST(StoppedReading, AMeasurementFileIsTheCollectorsWriteOnlyWithRecordsAppended
         if (c.collectors) {
             EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
             EXPECT_TRUE(note.line.contains(QStringLiteral("What the collector wrote since into DATA.DAT")))
+                << note.line.toStdString();
+            EXPECT_TRUE(note.line.contains(QLatin1String(c.said))) << note.line.toStdString();
+            EXPECT_EQ(note.line.contains(QStringLiteral("no download takes them")), std::strlen(c.said) > 0)
                 << note.line.toStdString();
         } else {
             EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
@@ -2542,7 +2559,7 @@ TEST(StoppedReading, APlanReadsBackWholeAndADamagedOrStrangeOneIsNotCarriedOn)
         EXPECT_FALSE(detail::plan_in(text.left(size))) << size;
     for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char*>>{
              {"STEP\t0", "STEP\t99"}, {"SAY\tEND\t1", "SAY\tEND\t9"}, {"SAY\tKEPT\t0", "SAY\tKEPT\tx"},
-             {"SAY\tDATABASE\t", "SAY\tDATABASES\t"}, {"READING PLAN 3", "READING PLAN 4"}}) {
+             {"SAY\tDATABASE\t", "SAY\tDATABASES\t"}, {"READING PLAN 4", "READING PLAN 5"}}) {
         QByteArray changed = text;
         ASSERT_TRUE(changed.contains(from)) << from;
         changed.replace(from, to);

@@ -23,8 +23,9 @@ using Step = FilePlan::Step;
 using Why = Reason::Why;
 
 // Contents by letter: O as the upload read it, N the upload's new contents, M the collector's
-// change of either (whole records), D bytes that do not read as whole records, Z only zeros, E
-// empty, F another folder's; '-' for no file.
+// change of either (whole records), P a person's change of either (whole records the collector
+// could not have made of them), D bytes that do not read as whole records, Z only zeros, E empty,
+// F another folder's; '-' for no file.
 std::optional<Contents> contents(char letter)
 {
     if (letter == '-')
@@ -37,12 +38,17 @@ char letter_of(const Contents& contents)
     return contents.sum.at(0);
 }
 
-// Sets what a target's bytes read as from its letter.
+// Sets what a target's bytes read as from its letter, and why the collector could not have made
+// a person's change of either version.
 void weigh_target(FileState& state)
 {
     const char letter = state.target ? letter_of(*state.target) : '-';
-    state.target_reads = QByteArray("ONMF").contains(letter);
+    state.target_reads = QByteArray("ONMFP").contains(letter);
     state.target_blank = letter == 'Z' || letter == 'E';
+    const std::optional<NotMade> persons =
+        letter == 'P' ? std::optional(NotMade{NotMade::Why::FIXED, 1, 1}) : std::nullopt;
+    state.not_from_new = state.line ? persons : std::nullopt;
+    state.not_from_read = persons;
 }
 
 // A record file: its target, staged file and copy by letter ('A' for the mark of a file the
@@ -65,9 +71,9 @@ FileState state_of(const File& f)
     state.marked = f.kept == 'A';
     state.kept = state.marked ? std::nullopt : contents(f.kept);
     state.kept_reads = QByteArray("ONMFE").contains(f.kept);
-    weigh_target(state);
     if (std::strlen(f.line) == 2)
         state.line = Line{*contents(f.line[0]), contents(f.line[1])};
+    weigh_target(state);
     return state;
 }
 
@@ -124,8 +130,9 @@ void expect_end_shown(const FolderState& folder, const Plan& plan)
             after = letter_of(f.kept);
         if (p.step == Step::REMOVE_TARGET)
             after = '-';
-        // Whole records, not zeros, a cut copy or nothing; a copy put back as its line holds it.
-        const QByteArray reads("ONMF");
+        // Whole records, not zeros, a cut copy or nothing; a copy put back as its line holds it. A
+        // person's change is none where a line tells what moved in; without one, nothing tells it.
+        const QByteArray reads(line ? "ONMF" : "ONMFP");
         if (finished) {
             EXPECT_TRUE(reads.contains(after)) << "finished, holding " << after;
             if (line && after == letter_of(line->before)) {
@@ -263,6 +270,19 @@ TEST(StoppedPlan, EachStateOfAFolderEndsOneWayOrIsLeftWhole)
         {"a moved file changed since", whole,
          {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'M', '-', 'O', "NO"}},
          End::FINISHED, ListStep::REMOVE, {"mk", ".k"}},
+        // A person's change is not the collector's: neither way goes over it, nothing goes.
+        {"a moved file changed since by a person", whole,
+         {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'P', '-', 'O', "NO"}},
+         End::LEFT, ListStep::KEEP, {".", ".?"}, Why::NOT_MADE_SINCE_MOVE, Why::CHANGED_SINCE_MOVE},
+        {"an unmoved file changed since by a person", whole,
+         {{"TRAINS.DAT", 'P', 'N', 'O', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
+         End::LEFT, ListStep::KEEP, {".?", "."}, Why::CHANGED_SINCE_READ, Why::NOT_MADE_SINCE_READ},
+        {"nothing moved, a file changed since by a person", whole,
+         {{"TRAINS.DAT", 'O', 'N', 'O', "NO"}, {"MEASURES.DAT", 'P', 'N', 'O', "NO"}},
+         End::LEFT, ListStep::KEEP, {".", ".?"}, Why::CHANGED_SINCE_READ, Why::NOT_MADE_SINCE_READ},
+        {"all moved, their copies gone, one changed since by a person", whole,
+         {{"TRAINS.DAT", 'N', '-', '-', "NO"}, {"MEASURES.DAT", 'P', '-', '-', "NO"}},
+         End::LEFT, ListStep::KEEP, {".", ".?"}, Why::NOT_MADE_SINCE_MOVE, Why::COPY_UNMATCHED},
         {"an unmoved file changed since", whole,
          {{"TRAINS.DAT", 'M', 'N', 'O', "NO"}, {"MEASURES.DAT", 'N', '-', 'O', "NO"}},
          End::UNDONE, ListStep::REMOVE, {".sk", "bk"}, Why::CHANGED_SINCE_READ},
@@ -526,7 +546,7 @@ bool new_after(const FolderState& folder, const Plan& plan, qsizetype i)
 // every combination of two files' letters.
 TEST(StoppedPlan, NoStateMovesInUncheckedBytesOrLosesTheOnlyGoodVersion)
 {
-    const char targets[] = {'-', 'O', 'N', 'M', 'D', 'Z'};
+    const char targets[] = {'-', 'O', 'N', 'M', 'P', 'D', 'Z'};
     const char staged[] = {'-', 'N', 'D'};
     const char kept[] = {'-', 'O', 'D', 'A'};
     const char* const lines[] = {"", "NO", "N-", "XO", "NX"};
@@ -585,8 +605,11 @@ TEST(StoppedPlan, NoStateMovesInUncheckedBytesOrLosesTheOnlyGoodVersion)
                         // The target keeps a whole version: the copy's bytes, the new contents
                         // moved in, or whole records.
                         const bool moved_in = p.step == Step::MOVE_IN;
+                        // Never over a person's change that its line tells.
+                        const bool persons = f.target && letter_of(*f.target) == 'P' && f.line && plan.by_list;
                         EXPECT_TRUE(moved_in || (f.kept ? f.target && (*f.target == *f.kept || f.target_reads)
                                                         : !f.target || f.target_reads));
+                        EXPECT_FALSE(persons && !moved_in) << "a copy goes beside a person's change";
                         copy_removed = true;
                     }
                     if (plan.end == End::LEFT) {

@@ -1,0 +1,37 @@
+#pragma once
+
+// What to do: the plan a reading makes of what a stopped upload left, from what it found and what
+// stopped::plan_for decides of it: its write steps in their order, each file as found and as the
+// steps leave it, the end it says and the words it says it in.
+
+#include "api/files/pellix/loader/manifest.h"
+#include "api/files/pellix/loader/readingplan.h"
+#include "api/files/pellix/loader/stoppedplan.h"
+#include "api/files/pellix/loader/stoppedsnapshot.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace tervalis::pellix::detail {
+
+struct Said;
+
+// The plan of the first reading of what a stop left, which finds no plan of a reading before it.
+ReadingPlan first_reading_plan(const StoppedFolder& folder, const Leftovers& left);
+
+// What the reading plans from the folder as found: its steps, what it says and its words, all but
+// the files it changes.
+ReadingPlan plan_of(const StoppedFolder& folder, const stopped::Plan& plan, const stopped::FolderState& state,
+                    const std::optional<Manifest>& manifest, const QList<Found>& found, const Leftovers& left,
+                    const std::optional<Listed>& list, const QString& aside,
+                    const std::optional<std::uint64_t>& database, const std::optional<UploadLocks>& locks);
+
+// What the steps remove that is neither a record file, nor a staged file, copy or mark of one, nor
+// the list: a copy on its way back, a list or a plan being written.
+QStringList others_removed(const StoppedFolder& folder, const QList<PlanStep>& steps);
+
+}  // namespace tervalis::pellix::detail

@@ -1,0 +1,304 @@
+// What a reading of what a stopped upload left keeps as the collector's write: only what the
+// collector could have made of the file it was given, at the first reading and at every reading
+// that carries a plan on; everything else ends red, every copy kept.
+
+#include "staging_testing.h"
+
+#include "api/files/pellix/loader/readingplan.h"
+
+#include "support/logcapture.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
+
+namespace tervalis::pellix::testing {
+namespace {
+
+// An upload of the changed database stopped at one of its write steps with its list on the
+// device: the folder as the stop left it, as it was before, and as the whole upload leaves it.
+struct UploadStop {
+    int step;
+    Contents stopped;
+    Contents before;
+    Contents done;
+};
+
+// The upload stopped at each of its write steps after which its list stands on the device and
+// the folder differs from every stop before (pulled_at_step counts them).
+const std::vector<UploadStop>& upload_stops()
+{
+    static const std::vector<UploadStop> stops = [] {
+        std::vector<UploadStop> found;
+        std::set<Contents> seen;
+        for (int n = 1;; ++n) {
+            const RemovableFolder folder;
+            auto steps = std::make_shared<int>(0);
+            Contents done;
+            {
+                const auto handler = loaded(folder.mount, pulled_at_step(n, folder, steps));
+                change(*handler);
+                done = saved(folder.before, *handler);
+                try {
+                    handler->save_files(upload_files(*handler));
+                } catch (const CollectorWriteError&) {
+                }
+            }
+            if (*steps < n)
+                break;
+            const Contents stopped = Folder::contents_of(folder.away);
+            if (stopped.count(manifest_name()) && seen.insert(stopped).second)
+                found.push_back({n, stopped, folder.before, done});
+        }
+        return found;
+    }();
+    return stops;
+}
+
+// The record file of that name, as a handler of no folder has it.
+const RecordFile& record_file(const QString& name)
+{
+    static const PellixHandler handler(QDir::tempPath());
+    for (const RecordFile* file : handler.files())
+        if (file->file_name() == name)
+            return *file;
+    ADD_FAILURE() << name.toStdString();
+    return *handler.files().first();
+}
+
+// A reading of a folder holding files: it leaves them as they are, said in red; what it said.
+StoppedWriteOutcome left_as_it_is(const Contents& files)
+{
+    const auto folder = folder_of(files);
+    tervalis::testing::LogCapture log;
+    const auto again = loaded(folder->path());
+    if (!again->stopped_write_note()) {
+        ADD_FAILURE() << "nothing said";
+        return {};
+    }
+    const StoppedWriteOutcome note = *again->stopped_write_note();
+    EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+    EXPECT_TRUE(note.kept);
+    EXPECT_EQ(differing(folder->contents(), files), QStringList()) << note.line.toStdString();
+    return note;
+}
+
+// What a person or another program makes of an upload's file: cut by its last record, or made
+// another database's file of as many records.
+struct PersonsMake {
+    const char* name;
+    std::function<QByteArray(const QString& file, const QByteArray& bytes)> make;
+};
+
+const QList<PersonsMake>& persons_makes()
+{
+    static const QList<PersonsMake> makes{
+        {"cut by its last record",
+         [](const QString& file, const QByteArray& bytes) { return bytes.chopped(record_file(file).record_length()); }},
+        {"made another database's file of as many records",
+         [](const QString& file, const QByteArray&) {
+             static const Contents other = between::another_databases_upload();
+             return other.at(file);
+         }},
+    };
+    return makes;
+}
+
+// Fault: the first reading of a stopped upload took a file that reads as whole records and is
+// neither the list's new contents nor what the upload read as the collector's change: with an
+// upload file cut by its last record or made another database's, it finished the upload over it
+// (moved in) or undid it (not moved), and removed its copy, the last good version of the file.
+// Now the first reading asks what the collector could have made of the version it was given:
+// stopped at any point, with any of its files so changed, the reading leaves everything as it is
+// and names the file.
+TEST(StoppedReading, AFirstReadingKeepsAsTheCollectorsWriteOnlyWhatItCouldHaveMadeFirstReadingFault)
+{
+    const std::vector<UploadStop>& stops = upload_stops();
+    ASSERT_GE(stops.size(), 10U);
+    int cases = 0;
+    for (const UploadStop& stop : stops) {
+        for (const QString& name : upload_names(*loaded(Folder().path()))) {
+            for (const PersonsMake& make : persons_makes()) {
+                SCOPED_TRACE(::testing::Message() << "stopped at step " << stop.step << ", " << name.toStdString()
+                                                  << " " << make.name);
+                Contents files = stop.stopped;
+                files[name] = make.make(name, files.at(name));
+                const StoppedWriteOutcome note = left_as_it_is(files);
+                EXPECT_TRUE(note.line.contains(name)) << note.line.toStdString();
+                ++cases;
+            }
+        }
+    }
+    std::cout << "first readings over a person's change: " << stops.size() << " stops, " << cases << " cases\n";
+}
+
+// The collector's own uses after a stop: what it wrote is kept as it wrote it; the reading ends
+// blue wherever that keeps every file it wrote, all on the side of the stop moved in (finished)
+// or all on the side not moved (undone), and red with everything kept where it wrote on both.
+TEST(StoppedReading, AFirstReadingKeepsTheCollectorsOwnWritesAndEndsBlueWhereItCanOwnRecordsFault)
+{
+    const fixture::Use uses[] = {fixture::Use::MEASURE, fixture::Use::SURVEY, fixture::Use::FREE_MEASUREMENT,
+                                 fixture::Use::OWN_DATABASE};
+    const char* const use_names[] = {"a measurement", "a route walked", "a free measurement", "a database of its own"};
+    const QStringList uploaded = upload_names(*loaded(Folder().path()));
+    int blue = 0;
+    int cases = 0;
+    for (const UploadStop& stop : upload_stops()) {
+        for (const fixture::Use use : uses) {
+            SCOPED_TRACE(::testing::Message() << "stopped at step " << stop.step << ", " << use_names[int(use)]);
+            const auto folder = folder_of(stop.stopped);
+            const fixture::Measured used = fixture::use_collector(folder->path(), use);
+            // Of the files the upload writes, those the collector wrote on each side of the stop.
+            bool on_moved = false;
+            bool on_unmoved = false;
+            for (const auto& [name, bytes] : used.files)
+                if (uploaded.contains(name))
+                    (stop.stopped.at(name) == stop.done.at(name) ? on_moved : on_unmoved) = true;
+            tervalis::testing::LogCapture log;
+            const auto again = loaded(folder->path());
+            ASSERT_TRUE(again->stopped_write_note());
+            const StoppedWriteOutcome& note = *again->stopped_write_note();
+            const Contents now = folder->contents();
+            for (const auto& [name, bytes] : used.files)
+                EXPECT_EQ(now.at(name), bytes) << name.toStdString() << " as the collector wrote it";
+            if (on_moved && on_unmoved) {
+                EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+            } else {
+                EXPECT_EQ(note.end, on_moved ? StoppedWriteEnd::FINISHED : StoppedWriteEnd::UNDONE)
+                    << note.line.toStdString();
+                for (const QString& name : uploaded)
+                    if (!used.files.count(name)) {
+                        EXPECT_EQ(now.at(name), (on_moved ? stop.done : stop.before).at(name)) << name.toStdString();
+                    }
+                ++blue;
+            }
+            ++cases;
+        }
+    }
+    std::cout << "first readings over the collector's writes: " << cases << " cases, " << blue << " blue\n";
+    EXPECT_GT(blue, 0);
+}
+
+// A stop the next reading is pulled from past its last move, its plan left: the folder then, and
+// the end a reading that goes through says.
+struct PastTheMoves {
+    Contents left;
+    StoppedWriteOutcome whole;
+};
+
+// Three of the upload's files moved: a reading of the stop pulled at each of its steps past its
+// last move that leave its plan, and the end of one that goes through.
+const std::vector<PastTheMoves>& past_the_moves()
+{
+    static const std::vector<PastTheMoves> all = [] {
+        std::vector<PastTheMoves> found;
+        StoppedWriteOutcome whole;
+        {
+            const RemovableFolder folder;
+            const StoppedUpload upload(folder);
+            tervalis::testing::LogCapture log;
+            whole = *loaded(folder.away)->stopped_write_note();
+            whole.line.replace(folder.away, QStringLiteral("<folder>"));
+        }
+        bool moved = false;
+        for (int n = 1;; ++n) {
+            const RemovableFolder folder;
+            const StoppedUpload upload(folder);
+            const PulledReading pulled = read_pulled_at(n, folder);
+            if (!pulled.pulled)
+                break;
+            const Contents left = Folder::contents_of(folder.away);
+            // Past its moves: no staged file left, every copy still beside its file or gone.
+            const bool staged = std::any_of(left.begin(), left.end(),
+                                            [](const auto& file) { return is_staged_name(file.first); });
+            moved = moved || !staged;
+            if (moved && left.count(QStringLiteral("TVPLAN.TVM")))
+                found.push_back({left, whole});
+        }
+        return found;
+    }();
+    return all;
+}
+
+// Fault: past a reading's last move, the collector's own records were not its write: a free
+// measurement (its holder appended to TRAINS.DAT), a database made on the collector (records
+// appended to GLOBALS.DAT, TRAINS.DAT, POINTS.DAT, MEASURES.DAT) ended red, "the count of records
+// in TRAINS.DAT is 5 where the reading left 4: the collector keeps it", asking for an upload over
+// a set that is whole. The collector keeps the records the reading left and may append its own:
+// each use of it is kept as it wrote it, and the reading ends as planned, in blue.
+TEST(StoppedReading, PastItsMovesAReadingKeepsEachUseOfTheCollectorAsItsWriteOwnRecordsFault)
+{
+    const fixture::Use uses[] = {fixture::Use::MEASURE, fixture::Use::SURVEY, fixture::Use::FREE_MEASUREMENT,
+                                 fixture::Use::OWN_DATABASE};
+    ASSERT_FALSE(past_the_moves().empty());
+    int cases = 0;
+    for (const PastTheMoves& stop : past_the_moves()) {
+        for (const fixture::Use use : uses) {
+            SCOPED_TRACE(::testing::Message() << "stop " << &stop - &past_the_moves()[0] << ", use " << int(use));
+            const auto folder = folder_of(stop.left);
+            const fixture::Measured used = fixture::use_collector(folder->path(), use);
+            tervalis::testing::LogCapture log;
+            const auto again = loaded(folder->path());
+            ASSERT_TRUE(again->stopped_write_note());
+            const StoppedWriteOutcome& note = *again->stopped_write_note();
+            EXPECT_EQ(note.end, stop.whole.end) << note.line.toStdString();
+            EXPECT_TRUE(note.line.contains(QStringLiteral("is kept as it wrote it")) ||
+                        note.line.contains(QStringLiteral("The plan TVPLAN.TVM that an earlier reading left")))
+                << note.line.toStdString();
+            const Contents now = folder->contents();
+            for (const auto& [name, bytes] : used.files)
+                EXPECT_EQ(now.at(name), bytes) << name.toStdString() << " as the collector wrote it";
+            EXPECT_FALSE(again->holds_stopped_write());
+            ++cases;
+        }
+    }
+    std::cout << "readings past their moves over the collector's writes: " << cases << " cases\n";
+}
+
+// A record file's field that the collector never writes, changed in place: the byte at offset
+// of its first record of the project database.
+struct NeverWritten {
+    const char* file;
+    qsizetype offset;
+};
+
+// Fault: nothing changed a field the collector never writes in place in TRAINS.DAT, POINTS.DAT,
+// ROUTES.DAT, ROUTEMES.DAT or MEASURES.DAT, so that what the collector writes of them could be
+// taken for every field but the keys and no test failed. Past the moves, each such change ends
+// red, every file and copy kept, and says the fields changed.
+TEST(StoppedReading, PastItsMovesAFieldTheCollectorNeverWritesChangedInPlaceEndsRedFieldMaskFault)
+{
+    const NeverWritten fields[] = {
+        {"TRAINS.DAT", qsizetype(field_place<unit_struct>("ident")->offset)},
+        {"TRAINS.DAT", qsizetype(field_place<unit_struct>("stattime")->offset)},
+        {"POINTS.DAT", qsizetype(field_place<point_struct>("ident")->offset)},
+        {"POINTS.DAT", qsizetype(field_place<point_struct>("mtype")->offset)},
+        {"ROUTES.DAT", qsizetype(field_place<route_struct>("description")->offset)},
+        {"ROUTEMES.DAT", qsizetype(field_place<spec_route_link_struct>("measureid")->offset)},
+        {"ROUTEMES.DAT", qsizetype(field_place<spec_route_link_struct>("header.timestamp")->offset)},
+        {"MEASURES.DAT", qsizetype(field_place<capture_spec_struct>("level2")->offset)},
+        {"MEASURES.DAT", qsizetype(field_place<capture_spec_struct>("capt.res")->offset)},
+    };
+    const PastTheMoves& stop = past_the_moves().back();
+    for (const NeverWritten& field : fields) {
+        SCOPED_TRACE(::testing::Message() << field.file << " at " << field.offset);
+        Contents files = stop.left;
+        const QString name = QLatin1String(field.file);
+        // The first record of the project database in the file.
+        const qsizetype length = record_file(name).record_length();
+        QByteArray& bytes = files[name];
+        qsizetype at = -1;
+        for (qsizetype record = 0; record + length <= bytes.size() && at < 0; record += length)
+            if (between::glid_of(QByteArrayView(bytes).sliced(record, length)) == fixture::project_glid)
+                at = record + field.offset;
+        ASSERT_GE(at, 0);
+        bytes[at] = char(bytes[at] ^ 0x01);
+        const StoppedWriteOutcome note = left_as_it_is(files);
+        EXPECT_TRUE(note.line.contains(name + " changed in fields the collector does not write"))
+            << note.line.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace tervalis::pellix::testing
