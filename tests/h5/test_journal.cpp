@@ -1319,7 +1319,11 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
     // a failed save's writes, which its failed sync may have put on disk, left before one (96, 299), a
     // file grown over the page of a cut whose sync failed (31, 47, 113), a journal of zeros alone
     // (154, 197), a save that left the file a place short of its end (961), a revert that only cut the
-    // file (946), and a revert that left a cut whose sync failed off the disk (2107).
+    // file (946), and a revert that left a cut whose sync failed off the disk (2107); of those that
+    // reopen, a way back that wrote the last save's stamp over the only one the journal knew (2213, 2485,
+    // 60, 2408, 2997), an open that forgot its last page (258, 284), a cut back into that page (537), a
+    // zero write that failed once the size was set (260, 1578), and a revert after saves whose writes in
+    // place failed part way (241, 2857).
     // The kinds that close and reopen the file now and then, on a medium whose reads fail too, run
     // longer sessions.
     enum class Pages { KEPT, LET_GO, SOME_LET_GO };  // of a failed sync
@@ -1336,10 +1340,12 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         {"failing syncs, their pages evicted", Pages::LET_GO, false, false, 40, 0, {2107}},
         {"failing syncs and writes, pages evicted", Pages::LET_GO, true, false, 40, 0, {946}},
         {"failing syncs and writes, some pages evicted", Pages::SOME_LET_GO, true, false, 40, 0, {}},
-        {"failing syncs, writes and reads, closed and reopened", Pages::KEPT, true, true, 120, 15, {}},
+        {"failing syncs, writes and reads, closed and reopened", Pages::KEPT, true, true, 120, 15,
+         {258, 284, 537, 2213, 2485}},
         {"failing syncs, writes and reads, some pages evicted, closed and reopened", Pages::SOME_LET_GO, true, true, 120,
-         15, {}},
-        {"often failing syncs, writes and reads, closed and reopened", Pages::KEPT, true, true, 120, 40, {}}};
+         15, {60, 2408, 2997}},
+        {"often failing syncs, writes and reads, closed and reopened", Pages::KEPT, true, true, 120, 40,
+         {241, 260, 1578, 2857}}};
     constexpr std::uint64_t page = 4096;
     std::size_t run = 0;
     std::string wrong_ones;
