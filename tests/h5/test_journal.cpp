@@ -126,6 +126,20 @@ void in_killed_child(Body body)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
 }
 
+// Runs `saves` on the file at `path`, opened on a crash disk of its own, in a child that ends after it
+// as a killed program does; `saves` tells whether they went as meant.
+template <class Saves>
+void killed_after(const std::string& path, Saves&& saves)
+{
+    in_killed_child([&] {
+        CrashDisk disk(path, [](const CrashDisk::State&) {});
+        auto file = JournaledFile::open(path);
+        if (!saves(*file, disk))
+            _exit(4);
+        return file;
+    });
+}
+
 // Commits what `writes` writes to the file at `path` in a child killed at the file's second sync of
 // that commit: written in place, the last save's stamp written over.
 template <class Writes>
@@ -2212,13 +2226,7 @@ TEST_F(JournalTest, AWayBackStoppedAtAnyWriteOrByAPowerCutAfterTwoFailedSavesLea
                 disk.crash_now();
                 checked += disk.checked();
             } else {
-                in_killed_child([&] {
-                    CrashDisk disk(path, [](const CrashDisk::State&) {});
-                    auto file = JournaledFile::open(path);
-                    if (!two_failed_saves(*file, disk))
-                        _exit(4);
-                    return file;
-                });
+                killed_after(path, two_failed_saves);
                 int writes = 0;
                 JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
                     return at == path && io == JournaledFile::Io::WRITE && ++writes == failing ? EIO : 0;
@@ -2238,13 +2246,7 @@ TEST_F(JournalTest, AWayBackStoppedAtAnyWriteOrByAPowerCutAfterTwoFailedSavesLea
         if (!discarding) {
             QFile::remove(QString::fromStdString(journal));
             put_stamped(path, before);
-            in_killed_child([&] {
-                CrashDisk disk(path, [](const CrashDisk::State&) {});
-                auto file = JournaledFile::open(path);
-                if (!two_failed_saves(*file, disk))
-                    _exit(4);
-                return file;
-            });
+            killed_after(path, two_failed_saves);
             CrashDisk disk(path, crash_check("a power cut during the open's rollback"));
             JournaledFile::open(path)->close();
             disk.crash_now();
@@ -2329,13 +2331,7 @@ TEST_F(JournalTest, AWayBackAfterTwoFailedSavesWritesTheLastStampBackOverNoStamp
             disk.crash_now();
             checked += disk.checked();
         } else {
-            in_killed_child([&] {
-                CrashDisk disk(path, [](const CrashDisk::State&) {});
-                auto file = JournaledFile::open(path);
-                if (!two_failed_saves(*file, disk))
-                    _exit(4);
-                return file;
-            });
+            killed_after(path, two_failed_saves);
             CrashDisk disk(path, crash_check(name));
             auto file = JournaledFile::open(path);
             EXPECT_EQ(file->recovery().kind, h5::Recovery::Kind::ROLLED_BACK);
