@@ -5,12 +5,15 @@
 // and reliability flag, stores the flag flipped as the store does (the attribute made anew) and
 // flushes the file to disk. 500, 2,000 and 8,000 measurements; target: the change at most twice
 // the bare loop, growing linearly. The same at 2,000 and 8,000 for measurements of mixed alert
-// statuses, whose upkeep places some of them in time. On a shared machine run with
+// statuses, whose upkeep places some of them in time. And the deletion of one measurement, the
+// middle one by time, as the Data dock deletes it, at 2,000, 8,001 and 20,020: it should not grow
+// with the measurements held. On a shared machine run with
 // --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true and take the least.
 
 #include "api/database/pellixdescription/pellixdescription.h"
 #include "controls/project.h"
 #include "fixtures/controller.h"
+#include "utils/error.h"
 #include "utils/instance.h"
 
 #include "barehdf5.h"
@@ -22,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -143,30 +147,39 @@ void BM_BareReRateLoopMixedStatuses(benchmark::State& state)
     bare_re_rate_loop(state, Statuses::MIXED);
 }
 
-void change_spec_parameters(benchmark::State& state, Statuses statuses)
+// Times `act` on the project that `open` opens anew for each run (untimed), closed after it
+// (untimed).
+template <class OpenProject, class Act>
+void time_on_open(benchmark::State& state, const OpenProject& open, const Act& act)
 {
-    const int count = int(state.range(0));
-    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
-    const QString path = project_file(count, statuses);
-    bool enabled = false;
     try {
         for (auto _ : state) {
             state.PauseTiming();
-            auto open = std::make_unique<Open>(path);
+            std::unique_ptr<Open> opened = open();
             state.ResumeTiming();
-            enabled = !enabled;
-            CaptureSpecChange change;
-            change.min_valid_enabled = enabled;
-            change.min_valid_value = 2.0f;
-            open->control.change_spec_parameters(open->spec, change);
+            act(*opened);
             state.PauseTiming();
-            open.reset();
+            opened.reset();
             state.ResumeTiming();
         }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
-    state.SetComplexityN(count);
+    state.SetComplexityN(state.range(0));
+}
+
+void change_spec_parameters(benchmark::State& state, Statuses statuses)
+{
+    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
+    const QString path = project_file(int(state.range(0)), statuses);
+    bool enabled = false;
+    time_on_open(state, [&] { return std::make_unique<Open>(path); }, [&](Open& open) {
+        enabled = !enabled;
+        CaptureSpecChange change;
+        change.min_valid_enabled = enabled;
+        change.min_valid_value = 2.0f;
+        open.control.change_spec_parameters(open.spec, change);
+    });
 }
 
 void BM_ChangeSpecParameters(benchmark::State& state)
@@ -181,23 +194,30 @@ void BM_ChangeSpecParametersMixedStatuses(benchmark::State& state)
 
 void BM_UpdateSpecAlert(benchmark::State& state)
 {
-    const int count = int(state.range(0));
     ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
-    const QString path = project_file(count);
-    try {
-        for (auto _ : state) {
-            state.PauseTiming();
-            auto open = std::make_unique<Open>(path);
-            state.ResumeTiming();
-            open->control.update_spec_alert(open->spec);
-            state.PauseTiming();
-            open.reset();
-            state.ResumeTiming();
-        }
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-    }
-    state.SetComplexityN(count);
+    const QString path = project_file(int(state.range(0)));
+    time_on_open(state, [&] { return std::make_unique<Open>(path); },
+                 [](Open& open) { open.control.update_spec_alert(open.spec); });
+}
+
+// Deletes the middle measurement of a copy of the file opened anew (both untimed).
+void BM_DeleteOneMeasurement(benchmark::State& state)
+{
+    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
+    const QString path = project_file(int(state.range(0)));
+    QTemporaryDir dir;
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("copy.tvp"));
+    QString middle;
+    const auto open_copy = [&] {
+        QFile::remove(copy);
+        if (!QFile::copy(path, copy))
+            throw Error(QStringLiteral("The project cannot be copied"));
+        auto open = std::make_unique<Open>(copy);
+        const QStringList keys = open->control.get_data_indices_list(open->spec);
+        middle = keys.at(keys.size() / 2);
+        return open;
+    };
+    time_on_open(state, open_copy, [&](Open& open) { open.control.delete_multiple_data(open.spec, {middle}); });
 }
 
 void sizes(benchmark::internal::Benchmark* benchmark)
@@ -220,5 +240,12 @@ BENCHMARK(BM_ChangeSpecParameters)->Apply(sizes);
 BENCHMARK(BM_UpdateSpecAlert)->Apply(sizes);
 BENCHMARK(BM_BareReRateLoopMixedStatuses)->Apply(mixed_sizes);
 BENCHMARK(BM_ChangeSpecParametersMixedStatuses)->Apply(mixed_sizes);
+BENCHMARK(BM_DeleteOneMeasurement)
+    ->Arg(2000)
+    ->Arg(8001)
+    ->Arg(20020)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 }  // namespace

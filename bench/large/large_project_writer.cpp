@@ -1,7 +1,8 @@
 // Writes a large project for trying the main window by hand: 3 databases, 50 units, about 1,000
 // points and 7,600 capture specifications with a measurement each (the first unit's 5,000 on one
-// route), one capture specification with 8,000 measurements in shuffled time order, one with 30
-// spectra, and 300 saved sets.
+// route), one capture specification with 8,000 measurements more (or as many as the second
+// argument says) in shuffled time order, one with 30 spectra, and 300 saved sets.
+//   large_project_writer <project.tvp> [measurements more]
 
 #include "api/database/pellixdescription/capturecodes.h"
 #include "api/database/pellixdescription/pellixdescription.h"
@@ -46,8 +47,9 @@ void add_scalar(BaseProject& project, const std::shared_ptr<BaseCaptureSpecifica
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: large_project_writer <project.tvp>\n");
+    const int more = argc == 3 ? QString::fromLocal8Bit(argv[2]).toInt() : 8000;
+    if ((argc != 2 && argc != 3) || more <= 0 || more % 4999 == 0) {
+        std::fprintf(stderr, "usage: large_project_writer <project.tvp> [measurements more, 8000 by default]\n");
         return 2;
     }
     try {
@@ -102,9 +104,9 @@ int main(int argc, char** argv)
             control.save_changes();
             std::fprintf(stderr, "database %d: %lld ms\n", d + 1, clock.elapsed());
         }
-        // 8,000 more measurements, a few hours apart in a shuffled order of keys.
-        for (int i = 0; i < 8000; ++i) {
-            const int slot = int((qint64(i) * 4999) % 8000);
+        // The measurements more, a few hours apart in a shuffled order of keys (4,999 is prime).
+        for (int i = 0; i < more; ++i) {
+            const int slot = int((qint64(i) * 4999) % more);
             add_scalar(project, big_spec, i + 2, start.addSecs(qint64(slot) * 3 * 3600),
                        1.0 + 0.5 * std::sin(slot / 300.0) + 0.001 * (i % 50));
         }

@@ -2994,6 +2994,10 @@
         <source>The program that holds the clipboard did not answer: it may be busy or hung. Try again once it answers.</source>
         <translation>Программа, которой принадлежит буфер обмена, не ответила: возможно, она занята или зависла. Повторите, когда она ответит.</translation>
     </message>
+    <message>
+        <source>The program that held the clipboard ended or let the clipboard go before it had given all of it. Copy again, then paste.</source>
+        <translation>Программа, которой принадлежал буфер обмена, завершилась или освободила его, не передав содержимое целиком. Скопируйте заново и повторите вставку.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::DataDock</name>
@@ -3358,12 +3362,12 @@
         <translation>Удаление уже нельзя было остановить: выбранные объекты удалены.</translation>
     </message>
     <message>
-        <source>The paste was stopped: nothing of it was kept. The project is as it was before the paste, and its file holds it as it was saved when the paste began.</source>
-        <translation>Вставка остановлена: ничего из неё не сохранено. Проект остался таким, каким был до вставки, а его файл хранит его таким, каким он был сохранён в начале вставки.</translation>
-    </message>
-    <message>
         <source>No project is open: the tree of its structure is shown here once a project is opened.</source>
         <translation>Проект не открыт: дерево его структуры появится здесь, когда проект будет открыт.</translation>
+    </message>
+    <message>
+        <source>The paste was stopped: nothing of it was kept. The project is as it was before the paste, and its file holds it as it was last saved.</source>
+        <translation>Вставка остановлена: ничего из неё не сохранено. Проект остался таким, каким был до вставки, а его файл хранит его таким, каким он был сохранён в последний раз.</translation>
     </message>
 </context>
 <context>
@@ -4642,6 +4646,18 @@
             <numerusform>%n измерений окажутся в файле проекта вместе со всеми прочитанными данными или не окажутся вовсе: сохранение не удалось, и его не удалось отменить</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The download could no longer be stopped when Cancel was pressed: it had run to its end. Measurements stored: %1</source>
+        <translation>Чтение данных уже нельзя было остановить, когда была нажата «Отмена»: оно дошло до конца. Сохранено измерений: %1</translation>
+    </message>
+    <message>
+        <source>Upload failed: nothing of it was written to the collector</source>
+        <translation>Загрузка не удалась: в прибор из неё ничего не записано</translation>
+    </message>
+    <message>
+        <source>Measurements not downloaded: %1</source>
+        <translation>Не загружено измерений: %1</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::PlotStyleDialog</name>
@@ -5255,6 +5271,13 @@
     <message>
         <source>Time</source>
         <translation>Время</translation>
+    </message>
+</context>
+<context>
+    <name>tervalis::ScalarValuesView</name>
+    <message>
+        <source>This measurement holds scalar values only: it has no waveform or spectrum. Its history is shown by its trend: &quot;Dynamic&quot; in the menu of its capture specification in the Database panel.</source>
+        <translation>В этом измерении только скалярные значения: временного сигнала или спектра в нём нет. Как они менялись со временем, показывает «Динамика» в меню его задания на измерение на панели «База данных».</translation>
     </message>
 </context>
 <context>

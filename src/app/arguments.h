@@ -8,7 +8,8 @@
 
 namespace tervalis {
 
-// The project named on the command line: the first argument after the program's own path,
+// The project named on the command line, from the arguments the application leaves once it has
+// taken out its own options: the first argument after the program's own path,
 // resolved against start_dir, when something exists there and its extension is ".tvp" in any
 // letter case. Returns the absolute, cleaned path, or nothing.
 std::optional<QString> project_argument(const QStringList& args, const QDir& start_dir);

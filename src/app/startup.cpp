@@ -79,7 +79,7 @@ void register_resources()
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
-int run_application(QApplication& app, const QStringList& args)
+int run_application(QApplication& app, const CommandLine& line)
 {
     set_identity();
     open_log();
@@ -103,8 +103,8 @@ int run_application(QApplication& app, const QStringList& args)
     ScopedInstance<DefaultTabs> default_tabs_instance(make_default_tabs());
     ScopedInstance<TabsControl> tabs_control_instance(std::make_unique<TabsControl>());
 
-    log::info(format_arguments(args));
-    MainWindow window(project_argument(args, QDir::current()));
+    log::info(format_arguments(line.given));
+    MainWindow window(line.project);
     restore_window_state(window, config().get_window_state());
     window.show();
     return app.exec();
@@ -166,15 +166,22 @@ void restore_window_state(QWidget& window, const WindowState& state)
 
 int run(int argc, char* argv[])
 {
+    return run(argc, argv, run_application);
+}
+
+int run(int argc, char* argv[], const std::function<int(QApplication&, const CommandLine&)>& body)
+{
     qInstallMessageHandler(qt_message_handler);
-    QStringList args;
+    CommandLine line;
     for (int i = 0; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+        line.given.append(QString::fromLocal8Bit(argv[i]));
 
     int code = 1;
     try {
         QApplication app(argc, argv);
-        code = run_application(app, args);
+        // Qt's own options are out of its arguments now: "-display :1 plant.tvp" names plant.tvp.
+        line.project = project_argument(QCoreApplication::arguments(), QDir::current());
+        code = body(app, line);
     } catch (const std::exception& e) {
         log::exception(e, QCoreApplication::translate("Logging", "Start-up error"));
     }

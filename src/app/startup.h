@@ -3,8 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
+class QApplication;
 class QCoreApplication;
 class QTranslator;
 class QWidget;
@@ -13,9 +16,18 @@ namespace tervalis {
 
 struct WindowState;
 
+// The command line: every argument as given, for the log, and the project named among those the
+// application leaves once it has taken out its own options (-display, -platform, -style...).
+struct CommandLine {
+    QStringList given;
+    std::optional<QString> project;
+};
+
 // Start-up routine: builds the application and the main window, runs the event loop
 // and returns its exit code. Never lets an exception escape.
 int run(int argc, char* argv[]);
+// The same with `body` in place of what follows the application's construction.
+int run(int argc, char* argv[], const std::function<int(QApplication&, const CommandLine&)>& body);
 
 // Steps of the start-up routine, open to tests.
 

@@ -1073,11 +1073,20 @@ ClipboardNoAnswer::ClipboardNoAnswer()
 {
 }
 
+ClipboardGone::ClipboardGone()
+    : Error(QCoreApplication::translate("tervalis::ClipboardControl",
+                                        "The program that held the clipboard ended or let the clipboard go before it "
+                                        "had given all of it. Copy again, then paste."))
+{
+}
+
 ClipboardControl::ClipboardControl()
 {
     // A change of the clipboard, by this program or another, is read anew at the next look; a
     // fetch of what it held is given up.
     connect(clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (awaiting_ && fetch_)
+            cut_short_ = true;
         outline_.reset();
         fetched_.reset();
         fetch_.reset();
@@ -1144,9 +1153,14 @@ std::unique_ptr<ClipboardFetch> ClipboardControl::start_fetch() const
 
 ClipboardFetch::State ClipboardControl::settle(std::chrono::milliseconds most) const
 {
-    const ClipboardFetch::State state = fetch_->wait(most);
+    ClipboardFetch::State state = fetch_->wait(most);
     if (state == ClipboardFetch::State::RUNNING)
         return state;
+    // A clipboard held by no one holds no document, unless it went to no one during the fetch
+    // before.
+    if (state == ClipboardFetch::State::UNHELD)
+        state = std::exchange(cut_short_, false) ? ClipboardFetch::State::GONE : ClipboardFetch::State::FETCHED;
+    cut_short_ = false;
     if (state == ClipboardFetch::State::FETCHED) {
         fetched_ = fetch_->take();
         if (!outline_)
@@ -1159,6 +1173,7 @@ ClipboardFetch::State ClipboardControl::settle(std::chrono::milliseconds most) c
 bool ClipboardControl::await(const std::function<bool()>& go_on, bool bytes) const
 {
     const QScopedValueRollback awaiting(awaiting_, true);
+    const QScopedValueRollback cut_short(cut_short_, false);
     // A change of the clipboard while go_on lets events through gives the fetch up: the next one
     // fetches what it holds then.
     while (bytes ? !fetched_ : !outline_) {
@@ -1172,7 +1187,9 @@ bool ClipboardControl::await(const std::function<bool()>& go_on, bool bytes) con
             }
             break;
         case ClipboardFetch::State::NO_ANSWER: throw ClipboardNoAnswer();
-        case ClipboardFetch::State::FETCHED: break;
+        case ClipboardFetch::State::GONE: throw ClipboardGone();
+        case ClipboardFetch::State::FETCHED:
+        case ClipboardFetch::State::UNHELD: break;
         }
     }
     return true;

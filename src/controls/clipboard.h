@@ -59,6 +59,13 @@ public:
     QString kind() const override { return QStringLiteral("ClipboardNoAnswer"); }
 };
 
+// The program that held the clipboard went away before it had given all of its document.
+class ClipboardGone : public Error {
+public:
+    ClipboardGone();
+    QString kind() const override { return QStringLiteral("ClipboardGone"); }
+};
+
 // A structure document as read and checked: every option is in range for the store, every name
 // and description fits the collector, every cross-reference names a record of its unit.
 struct SpecRecord {
@@ -146,7 +153,8 @@ public:
     // What a look (paste_fit) fetched last is handed over, once, unless the clipboard changed
     // since: a look and the paste that follows fetch another program's document once. Throws
     // ClipboardNoAnswer when the program that holds the clipboard did not answer; the next call
-    // asks it again.
+    // asks it again. Throws ClipboardGone when that program went away before it had given all of
+    // it, also where the clipboard changed on the way and no one holds it since.
     std::optional<QByteArray> structure_bytes() const;
     // The same, asking the runner whether to go on (StepRunner::go_on) while another program's
     // document does not come: `stopped` when it said to stop, and the fetch is given up.
@@ -239,7 +247,7 @@ private:
     ClipboardFetch::State settle(std::chrono::milliseconds most) const;
     // Waits until the outline, or with `bytes` what a paste takes, is here, fetching anew as need
     // be and asking `go_on` while another program's document does not come; false when it said to
-    // stop, and the fetch is given up. Throws ClipboardNoAnswer.
+    // stop, and the fetch is given up. Throws ClipboardNoAnswer and ClipboardGone.
     bool await(const std::function<bool()>& go_on, bool bytes) const;
 
     // Read once after each change of the clipboard: from another program its text comes through
@@ -252,6 +260,9 @@ private:
     // Looks every so often at a fetch left running, while no one waits for it.
     mutable QTimer watch_;
     mutable bool awaiting_ = false;
+    // While waiting: the clipboard changed during a fetch, which was given up. Where no one holds
+    // it since, the program that held it went away on the way.
+    mutable bool cut_short_ = false;
     // The data this program put on the clipboard last; null once another's replaced it.
     mutable QPointer<const QMimeData> own_;
     std::chrono::milliseconds answer_within_{5000};

@@ -79,7 +79,8 @@ Reply<T> reply(T* answer)
 // write). Large data comes
 // in parts: the owner first writes a property of type INCR, and then one part each time the last
 // is deleted, until a part of no bytes. An owner that is stopped or busy says nothing; nor does
-// one that dies on the way. The fetch runs on a thread of its own with its own connection, which
+// one that dies on the way, but the server then gives the clipboard to no one, which the fetch
+// looks at while it waits. The fetch runs on a thread of its own with its own connection, which
 // only that thread uses while it runs.
 class X11Fetch final : public ClipboardFetch {
 public:
@@ -131,13 +132,18 @@ private:
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-        const xcb_atom_t clipboard = atom("CLIPBOARD");
+        clipboard_ = atom("CLIPBOARD");
         const xcb_atom_t target = atom(format_);
         const xcb_atom_t incr = atom("INCR");
         const xcb_atom_t into = atom("TERVALIS_CLIPBOARD");
-        if (!clipboard || !target || !incr || !into)
+        if (!clipboard_ || !target || !incr || !into)
             return {};
-        xcb_convert_selection(connection_, window, clipboard, target, into, XCB_CURRENT_TIME);
+        const std::optional<bool> held_at_first = held();
+        if (!held_at_first)
+            return {};
+        if (!*held_at_first)
+            return {State::UNHELD, std::nullopt};
+        xcb_convert_selection(connection_, window, clipboard_, target, into, XCB_CURRENT_TIME);
         xcb_flush(connection_);
 
         const Event notified = next_event([window](const xcb_generic_event_t& event) {
@@ -145,13 +151,13 @@ private:
                    reinterpret_cast<const xcb_selection_notify_event_t&>(event).requestor == window;
         });
         if (!notified)
-            return {};
+            return silent();
         const xcb_atom_t property = reinterpret_cast<const xcb_selection_notify_event_t&>(*notified).property;
         if (property == XCB_NONE)
             return {State::FETCHED, std::nullopt};
         std::optional<Property> first = read(window, property);
         if (!first)
-            return {};
+            return silent();
         // Qt's owner names its property also where it wrote none, for a format it does not hold.
         if (first->type == XCB_NONE)
             return {State::FETCHED, std::nullopt};
@@ -173,10 +179,10 @@ private:
                 return change.window == window && change.atom == property && change.state == XCB_PROPERTY_NEW_VALUE;
             });
             if (!written)
-                return {};
+                return silent();
             std::optional<Property> part = read(window, property);
             if (!part)
-                return {};
+                return silent();
             if (part->bytes.isEmpty())
                 return {State::FETCHED, std::move(bytes)};
             bytes.append(part->bytes);
@@ -190,21 +196,45 @@ private:
         return answer ? answer->atom : XCB_NONE;
     }
 
-    // The next event that `wanted` takes, within `answer_within_`; none when it did not come, or
-    // when the fetch was given up or the connection broke.
+    // Whether a program holds the clipboard; none when the connection broke.
+    std::optional<bool> held()
+    {
+        const auto answer = reply(
+            xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
+        if (!answer)
+            return std::nullopt;
+        return answer->owner != XCB_NONE;
+    }
+
+    // How a fetch ends that got no more from the program: it went away, or it did not answer.
+    Outcome silent() const { return {gone_ ? State::GONE : State::NO_ANSWER, std::nullopt}; }
+
+    // The next event that `wanted` takes, within `answer_within_`; none when it did not come, when
+    // no one holds the clipboard any more (gone_), or when the fetch was given up or the
+    // connection broke.
     template <class Wanted>
     Event next_event(const Wanted& wanted)
     {
         const Clock::time_point deadline = Clock::now() + answer_within_;
+        Clock::time_point next_look = Clock::now() + look_every;
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
                 Event held(event, &std::free);
                 if (wanted(*held))
                     return held;
             }
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            const Clock::time_point now = Clock::now();
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
             if (given_up_ || xcb_connection_has_error(connection_) || left.count() <= 0)
                 return Event(nullptr, &std::free);
+            // What the program gave before it went is taken above, before this look.
+            if (now >= next_look) {
+                next_look = now + look_every;
+                if (held() == false) {
+                    gone_ = true;
+                    return Event(nullptr, &std::free);
+                }
+            }
             pollfd ready{xcb_get_file_descriptor(connection_), POLLIN, 0};
             poll(&ready, 1, int(std::min(left, look_every).count()));
         }
@@ -242,6 +272,9 @@ private:
     xcb_connection_t* const connection_;
     const QByteArray format_;
     const std::chrono::milliseconds answer_within_;
+    // Used by the worker alone.
+    xcb_atom_t clipboard_ = XCB_NONE;
+    bool gone_ = false;
     std::atomic<bool> given_up_{false};
     std::mutex mutex_;
     std::condition_variable ended_;

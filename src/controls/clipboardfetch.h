@@ -28,6 +28,11 @@ public:
         FETCHED,
         // It did not answer in time.
         NO_ANSWER,
+        // No program held the clipboard as the fetch began (fetch_beside alone tells it).
+        UNHELD,
+        // The program that held the clipboard went away before it had given all of it: it ended,
+        // its connection to the window system broke, or it let the clipboard go.
+        GONE,
     };
 
     virtual ~ClipboardFetch() = default;
@@ -44,7 +49,8 @@ std::unique_ptr<ClipboardFetch> fetch_at_once(const QClipboard& clipboard, const
 
 // Fetches another program's clipboard beside the GUI thread; none where the window system offers
 // no way to (not X11, or no connection to its server). A program silent for `answer_within` at any
-// moment of the transfer did not answer.
+// moment of the transfer did not answer; one whose clipboard is held by no one from some moment of
+// the transfer on went away.
 std::unique_ptr<ClipboardFetch> fetch_beside(const QString& format, std::chrono::milliseconds answer_within);
 
 }  // namespace tervalis

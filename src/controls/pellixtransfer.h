@@ -36,6 +36,16 @@ public:
     virtual void set_cancel_allowed(bool allowed) = 0;
     // Whether the user asked to cancel; while cancel is allowed it may let waiting events through.
     virtual bool cancel_asked() = 0;
+    // From now on the work can no longer be stopped: the label says `text`, and a cancel asked from
+    // then on is noted as too late.
+    virtual void set_past_stopping(const QString& text)
+    {
+        set_cancel_allowed(false);
+        set_label(text);
+    }
+    // Whether the user asked to cancel once the work could no longer be stopped, what they did
+    // meanwhile having had its say: it may let waiting events through, never while a file is written.
+    virtual bool stop_came_too_late() { return false; }
     // Takes the progress off the screen until the work next moves it: a question is asked meanwhile.
     virtual void keep_hidden() {}
 };
@@ -46,7 +56,9 @@ using TransferLog = std::function<void(const QString& message, bool error)>;
 enum class UploadOutcome {
     NOTHING_DONE,  // a check refused the upload; the collector's records are as they were read
     CANCELLED,     // stopped before writing; the records in memory are changed
-    FAILED,        // an error, logged; the records in memory are changed, the files as they were or new
+    // an error before anything of the upload was written, logged; the records in memory are changed
+    NOT_WRITTEN,
+    FAILED,        // another error, logged; the records in memory are changed, the files as they were or new
     // an error in the moves, logged, with the collector still there: its files part old, part new
     // until its next reading ends the upload
     UNFINISHED,
@@ -74,6 +86,8 @@ struct DownloadResult {
     int not_reached = 0;             // the download stopped before them
 
     int accounted() const;
+    // The records a download that ran to its end could not store, which its lines name in red.
+    int refused() const { return corrupted + duplicate + not_in_project + unreadable_parent + no_parent; }
 };
 
 // Locks in the open project the capture specifications of the uploads put in place on the
@@ -115,7 +129,8 @@ public:
     // is taken up, never written twice. Errors end the
     // upload as FAILED with two error lines, the cause and what the collector holds (a collector
     // removed while its files were replaced is first told to be connected again), then a line of
-    // what was prepared; moves that fail with the collector still there end it as UNFINISHED, with
+    // what was prepared; as NOT_WRITTEN where nothing of it reached the collector's files; moves
+    // that fail with the collector still there end it as UNFINISHED, with
     // the cause and what was prepared: the caller's reading of the collector then ends it, and
     // where it cannot, the caller tells to connect the collector again before using it. After
     // anything but NOTHING_DONE the caller reads the collector again.
@@ -131,8 +146,9 @@ public:
     // takes. Every measurement record of the collector is counted, stored or left with its reason,
     // and the counts are logged. A record that cannot make a measurement, a measurement with a
     // record that cannot be read, or one whose key came already, is skipped and logged. Cancelling
-    // drops the batch being gathered and saves the batches stored. Another error ends it as FAILED:
-    // its cause is logged first, then what was saved.
+    // drops the batch being gathered and saves the batches stored; a cancel asked once it could no
+    // longer be stopped, while it saves, is said to have come too late. Another error ends it as
+    // FAILED: its cause is logged first, then what was saved.
     DownloadResult download(const pellix::PellixHandler& handler);
     // The files the last upload wrote whole that held records of zero bytes only before it: their
     // data are lost, and no reading after it can tell.

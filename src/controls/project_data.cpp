@@ -242,6 +242,9 @@ std::optional<AlertStatus> newest_rated_status(const BaseProject& project,
 // The length of a data key's time part: "yyMMdd_HHmmss".
 constexpr qsizetype key_time_length = 13;
 
+// How many of the newest keys the alert upkeep after a change walks before it lists them all.
+constexpr qsizetype keys_looked_at_first = 64;
+
 // Whether `key` is a data key as the store makes it: the time part, "_" and the decimal id.
 bool is_data_key(const QString& key)
 {
@@ -328,24 +331,30 @@ bool valid_and_reliable(const DataStanding& standing)
     return standing.parameters_valid && standing.reliable;
 }
 
+// What a walk over the last keys alone leaves open: the status is decided by keys older than
+// those it was given.
+struct OlderKeys {};
+
 // The alert status of a capture specification after a change of its measurements (`keys`: what
-// it holds now, in key order, deleted ones still there), from the status it held before
-// (`before`, in step with what it held then; none where it may not be). The newest valid and
-// reliable measurement decides, as the full rule has it (newest_first): the walk goes back from
-// the last key and stops at the first that decides. A measurement left as it was that is older
-// than every changed one had its say in `before`: once the walk passed the oldest changed one
-// without meeting a valid and reliable one, nothing below changes and `before` stands. A deleted
-// measurement counts only as the one that decided before, for which the walk goes on. None where
-// the walk cannot decide, for the full rule.
-std::optional<AlertStatus> status_after_change(const BaseProject& project,
-                                               const std::shared_ptr<BaseCaptureSpecification>& spec,
-                                               const QStringList& keys, const DataKeysChange& change,
-                                               std::optional<AlertStatus> before)
+// it holds now, in key order, deleted ones still there, or with `all` false its last ones, from
+// the start of a time part), from the status it held before (`before`, in step with what it held
+// then; none where it may not be). The newest valid and reliable measurement decides, as the full
+// rule has it (newest_first): the walk goes back from the last key and stops at the first that
+// decides. A measurement left as it was that is older than every changed one had its say in
+// `before`: once the walk passed the oldest changed one without meeting a valid and reliable one,
+// nothing below changes and `before` stands. A deleted measurement counts only as the one that
+// decided before, for which the walk goes on. None where the walk cannot decide, for the full
+// rule; OlderKeys where it would go on past the last keys it was given.
+std::variant<std::optional<AlertStatus>, OlderKeys> status_after_change(
+    const BaseProject& project, const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& keys,
+    bool all, const DataKeysChange& change, std::optional<AlertStatus> before)
 {
-    qsizetype changed_left = 0;
-    for (const QString& key : keys)
-        if (change.added.contains(key) || change.deleted.contains(key))
-            ++changed_left;
+    // Of the last keys, every changed one counts as held: those not among them are older.
+    qsizetype changed_left = all ? 0 : change.added.size() + change.deleted.size();
+    if (all)
+        for (const QString& key : keys)
+            if (change.added.contains(key) || change.deleted.contains(key))
+                ++changed_left;
     // A deleted measurement was valid and reliable: the one that decided before went.
     bool decider_deleted = false;
     TimeWalk walk(project, spec, keys);
@@ -355,6 +364,8 @@ std::optional<AlertStatus> status_after_change(const BaseProject& project,
         const std::optional<QStringList> part = walk.next();
         if (!part)
             return std::nullopt;
+        if (part->isEmpty() && !all)
+            return OlderKeys{};
         if (part->isEmpty())
             return AlertStatus::DISABLED;
         QStringList read;
@@ -449,7 +460,19 @@ std::optional<AlertStatus> ProjectControl::status_after(const std::shared_ptr<Ba
         if (std::get<Undecided>(by_added) == Undecided::FULL_RULE)
             return std::nullopt;
     }
-    return status_after_change(project, spec, project.get_data_index_list(spec), change, before);
+    // Most changes are decided among the newest keys: the others are listed only where they are not.
+    BaseProject::LastDataKeys last = project.last_data_keys(spec, keys_looked_at_first);
+    if (!last.all) {
+        // From the start of a time part: the first may have lost keys of its own.
+        const QStringView first = QStringView(last.keys.first()).left(key_time_length);
+        while (!last.keys.isEmpty() && QStringView(last.keys.first()).startsWith(first))
+            last.keys.removeFirst();
+        const auto found = status_after_change(project, spec, last.keys, false, change, before);
+        if (const auto* status = std::get_if<std::optional<AlertStatus>>(&found))
+            return *status;
+        last.keys = project.get_data_index_list(spec);
+    }
+    return std::get<std::optional<AlertStatus>>(status_after_change(project, spec, last.keys, true, change, before));
 }
 
 void ProjectControl::set_spec_alert(const std::shared_ptr<BaseCaptureSpecification>& spec, AlertStatus status)

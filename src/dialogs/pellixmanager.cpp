@@ -71,6 +71,13 @@ public:
     void set_label(const QString& text) override { m_dialog->set_label(text); }
     void set_cancel_allowed(bool allowed) override { m_dialog->set_cancel_allowed(allowed); }
     bool cancel_asked() override { return m_dialog->cancel_asked(); }
+    void set_past_stopping(const QString& text) override { m_dialog->set_past_stopping(text); }
+    bool stop_came_too_late() override
+    {
+        // A press in the last stretch, which took no input, waits in the queue.
+        QCoreApplication::processEvents();
+        return m_dialog->stop_came_too_late();
+    }
     void keep_hidden() override
     {
         // Hidden first: the reset paints the bar empty at once, and the window leaves the screen
@@ -189,6 +196,8 @@ public:
     void set_label(const QString& text) override { m_window->set_label(text); }
     void set_cancel_allowed(bool allowed) override { m_window->set_cancel_allowed(allowed); }
     bool cancel_asked() override { return m_window->cancel_asked(); }
+    void set_past_stopping(const QString& text) override { m_window->set_past_stopping(text); }
+    bool stop_came_too_late() override { return m_window->stop_came_too_late(); }
     void keep_hidden() override { m_window->keep_hidden(); }
 
 private:
@@ -479,8 +488,9 @@ void PellixManagerDialog::upload_database()
             project_control(), [this](const QString& line, bool error) { add_log_message(line, error); }, progress);
         const UploadOutcome outcome =
             transfer.upload(*device_handler, database, device_widget->device_combobox->currentText(), over_stopped);
-        show_bar_end(outcome == UploadOutcome::FAILED || outcome == UploadOutcome::UNFINISHED ? BarEnd::FAILED
-                                                                                               : BarEnd::WORKING);
+        show_bar_end(outcome == UploadOutcome::NOT_WRITTEN ? BarEnd::NOT_WRITTEN
+                     : outcome == UploadOutcome::FAILED || outcome == UploadOutcome::UNFINISHED ? BarEnd::FAILED
+                                                                                                : BarEnd::WORKING);
         // The records in memory are no longer those of the files: read them again, or look for
         // the collectors again when this one was removed. A refused upload may have read them
         // again itself.
@@ -545,7 +555,8 @@ void PellixManagerDialog::load_data()
         BarProgress progress(*this, tr("Download from the collector"));
         PellixTransfer transfer(
             project_control(), [this](const QString& line, bool error) { add_log_message(line, error); }, progress);
-        const DownloadOutcome outcome = transfer.download(*device_handler).outcome;
+        const DownloadResult result = transfer.download(*device_handler);
+        const DownloadOutcome outcome = result.outcome;
         const bool failed = outcome == DownloadOutcome::FAILED;
         // The measurements are in the project: an upload may go over what a stopped one left.
         m_downloaded = m_downloaded || outcome == DownloadOutcome::COMPLETED;
@@ -554,6 +565,8 @@ void PellixManagerDialog::load_data()
         if (!failed && (stopped == BarEnd::STOPPED || stopped == BarEnd::NOT_ENDED || stopped == BarEnd::READ_AGAIN) &&
             device_handler->holds_stopped_write())
             show_bar_end(stopped);
+        else if (outcome == DownloadOutcome::COMPLETED && result.refused() > 0)
+            show_bar_end(BarEnd::LEFT_OUT, result.refused());
         else
             show_bar_end(failed ? BarEnd::FAILED : BarEnd::WORKING);
         // Records of zeros the download named: the bar ends as the reading's did.
@@ -601,14 +614,17 @@ void PellixManagerDialog::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void PellixManagerDialog::show_bar_end(BarEnd end)
+void PellixManagerDialog::show_bar_end(BarEnd end, int left_out)
 {
-    // A failed work's bar stays where it stopped; a stopped upload's end fills it.
+    // A failed work's bar stays where it stopped; a stopped upload's end fills it, and so does a
+    // work that wrote nothing or left out what it names.
     m_bar_end = end;
     switch (end) {
     case BarEnd::WORKING:
     case BarEnd::COMPLETED: progress_bar->setFormat(QStringLiteral("%p%")); break;
     case BarEnd::FAILED: progress_bar->setFormat(tr("Failed at %p%")); break;
+    case BarEnd::NOT_WRITTEN: progress_bar->setFormat(tr("Upload failed: nothing of it was written to the collector")); break;
+    case BarEnd::LEFT_OUT: progress_bar->setFormat(tr("Measurements not downloaded: %1").arg(left_out)); break;
     case BarEnd::UNDONE: progress_bar->setFormat(tr("Upload undone")); break;
     case BarEnd::STOPPED: progress_bar->setFormat(tr("Upload stopped: neither finished nor undone")); break;
     case BarEnd::NOT_ENDED: progress_bar->setFormat(tr("Upload stopped: not ended by the reading")); break;
@@ -651,7 +667,7 @@ void PellixManagerDialog::show_lost_data()
 {
     // A stopped upload's failed end tells more of what is left.
     if (m_bar_end == BarEnd::WORKING || m_bar_end == BarEnd::COMPLETED || m_bar_end == BarEnd::LOST ||
-        m_bar_end == BarEnd::NOT_READ)
+        m_bar_end == BarEnd::NOT_READ || m_bar_end == BarEnd::LEFT_OUT)
         show_bar_end(BarEnd::LOST);
 }
 

@@ -125,6 +125,8 @@ private:
         WORKING,    // the bar as the work left it
         COMPLETED,  // full
         FAILED,     // where the work stopped, failed
+        NOT_WRITTEN,  // full, failed: an upload that wrote nothing to the collector
+        LEFT_OUT,     // full, failed: a download that left measurements it could not store
         UNDONE,     // full, failed: a stopped upload undone
         STOPPED,    // full, failed: a stopped upload neither finished nor undone
         NOT_ENDED,  // full, failed: a stopped upload the reading could not end
@@ -134,7 +136,8 @@ private:
     };
 
     void set_busy(bool busy);
-    void show_bar_end(BarEnd end);
+    // `left_out`: of LEFT_OUT, the measurements not downloaded.
+    void show_bar_end(BarEnd end, int left_out = 0);
     // Tells on the bar how the reading of the collector ended an upload that stopped, and where
     // plan_left that its plan stays on the collector.
     void show_stopped_upload_end(pellix::StoppedWriteEnd end, bool plan_left = false);

@@ -45,7 +45,7 @@ const QString filter_on_icon = QStringLiteral("icon:filter_alt.svg");
 // The log's name of the dock's errors.
 QString log_name() { return QCoreApplication::translate("Logging", "Data dock"); }
 
-// Acquisition times to the second in every language (a locale's short form may leave the seconds out).
+// Acquisition times as the table shows them.
 class DateTimeDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -54,9 +54,7 @@ public:
     {
         if (value.typeId() != QMetaType::QDateTime)
             return QStyledItemDelegate::displayText(value, locale);
-        const QDateTime date_time = value.toDateTime();
-        return locale.toString(date_time.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-               date_time.time().toString(QStringLiteral("HH:mm:ss"));
+        return data_date_time_text(value.toDateTime(), locale);
     }
 };
 

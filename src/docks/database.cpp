@@ -239,8 +239,8 @@ void DatabaseDock::set_model(ProjectTreeModel* model)
     if (old_selection)
         disconnect(old_selection, nullptr, this, nullptr);
     // With no project the commands on an object of its tree are grey; expanding and collapsing the
-    // whole tree stay, and say that there is none, and the filter and the link switch are kept for
-    // the next project.
+    // whole tree and the filter stay, and say that there is none; the filter's settings and the
+    // link switch are kept for the next project.
     if (!model) {
         structure_view_->setModel(nullptr);
         structure_view_->setEnabled(false);
@@ -437,6 +437,10 @@ void DatabaseDock::link_selection_toggled(bool enabled)
 
 void DatabaseDock::filter_pressed()
 {
+    if (!model_) {
+        tell_no_project(tr("Filter"));
+        return;
+    }
     ProjectFilterDialog dialog(filter_settings_, this);
     dialog.exec();
     if (dialog.reset())
@@ -648,12 +652,12 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent, bool
     }
     if (!whole) {
         log::info(QCoreApplication::translate("Logging", "The paste was stopped by the user: nothing of it was kept"));
-        // The file was saved as the paste began, which may have changed its bytes and time (the
-        // library marks the file it holds open for writing in it at its first save) but not what it
-        // holds.
+        // A paste stopped in its steps saved the file as they began, which may have changed its
+        // bytes and time (the library marks the file it holds open for writing in it at its first
+        // save) but not what it holds; one stopped while the clipboard was fetched saved nothing.
         prompts().information(this, tr("Pasting"),
                               tr("The paste was stopped: nothing of it was kept. The project is as it was before the "
-                                 "paste, and its file holds it as it was saved when the paste began."));
+                                 "paste, and its file holds it as it was last saved."));
     } else if (too_late) {
         tell_stop_too_late(this, tr("Pasting"),
                            tr("The paste could no longer be stopped: the objects from the clipboard are pasted."));

@@ -93,10 +93,10 @@ herr_t visit_link(hid_t, const char* name, const H5L_info_t*, void* data)
 }
 }  // namespace
 
-void iterate_links(hid_t group, LinkVisitor visitor, void* context)
+void iterate_links(hid_t group, LinkVisitor visitor, void* context, hsize_t first)
 {
     LinkWalk walk{visitor, context};
-    hsize_t index = 0;
+    hsize_t index = first;
 #if H5_VERSION_GE(1, 12, 0)
     const herr_t status = H5Literate2(group, H5_INDEX_NAME, H5_ITER_INC, &index, visit_link, &walk);
 #else

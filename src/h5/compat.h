@@ -18,9 +18,10 @@ hid_t dereference(hid_t location, const Reference& ref);
 hid_t open_without_path(hid_t object);
 std::optional<std::string> reference_path(hid_t location, const Reference& ref);
 
-// Walks the links of a group in ascending byte order of their names.
+// Walks the links of a group in ascending byte order of their names, from the one at `first` in
+// that order.
 using LinkVisitor = bool (*)(void* context, const char* name);
-void iterate_links(hid_t group, LinkVisitor visitor, void* context);
+void iterate_links(hid_t group, LinkVisitor visitor, void* context, hsize_t first = 0);
 
 // Frees what a read of variable-length strings allocated.
 void reclaim_strings(hid_t memory_type, hid_t space, void* buffer);

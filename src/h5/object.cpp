@@ -448,7 +448,7 @@ std::vector<std::string> Group::member_names() const
     return names;
 }
 
-void Group::iterate(Visitor visitor, void* context) const
+void Group::iterate(Visitor visitor, void* context, std::size_t first) const
 {
     struct Counted {
         Visitor visitor;
@@ -461,7 +461,7 @@ void Group::iterate(Visitor visitor, void* context) const
             const auto* c = static_cast<const Counted*>(raw);
             return c->visitor(c->context, name);
         },
-        &counted);
+        &counted, hsize_t(first));
 }
 
 Object Group::open(const Name& name) const

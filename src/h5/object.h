@@ -172,10 +172,12 @@ public:
     std::size_t member_count() const;
     // Member names in ascending byte order ("10" before "2").
     std::vector<std::string> member_names() const;
-    // Calls `visit(const char* name)` for every member in ascending byte order. The group
-    // must not change during the walk; an exception from `visit` ends it and passes on.
+    // Calls `visit(const char* name)` for every member in ascending byte order, or for those from
+    // the one at `first` in that order on: the ones before are counted by the library, not made
+    // names of. The group must not change during the walk; an exception from `visit` ends it and
+    // passes on.
     template <typename F>
-    void for_each_member(F&& visit) const;
+    void for_each_member(F&& visit, std::size_t first = 0) const;
 
     // Opening a missing member throws NotFoundError.
     Object open(const Name& name) const;
@@ -205,7 +207,7 @@ public:
 private:
     // Returns false to stop the walk.
     using Visitor = bool (*)(void* context, const char* name);
-    void iterate(Visitor visitor, void* context) const;
+    void iterate(Visitor visitor, void* context, std::size_t first) const;
 };
 
 // An open dataset.
@@ -245,7 +247,7 @@ private:
 };
 
 template <typename F>
-void Group::for_each_member(F&& visit) const
+void Group::for_each_member(F&& visit, std::size_t first) const
 {
     struct Context {
         F* visit;
@@ -262,7 +264,7 @@ void Group::for_each_member(F&& visit) const
                 return false;
             }
         },
-        &context);
+        &context, first);
     if (context.error)
         std::rethrow_exception(context.error);
 }

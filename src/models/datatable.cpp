@@ -23,17 +23,31 @@ QString logged_name(const std::shared_ptr<BaseCaptureSpecification>& spec)
     }
 }
 
-int status_of(const DataStanding& standing)
+}  // namespace
+
+int data_status(const DataStanding& standing)
 {
     return !standing.reliable           ? unreliable_status
            : !standing.parameters_valid ? wrong_parameters_status
                                         : static_cast<int>(standing.alert_status);
 }
 
-}  // namespace
+QDateTime data_date_time(const DataStanding& standing)
+{
+    const QString* text = std::get_if<QString>(&standing.datetime);
+    return text ? stored_clock_time(*text).whole_second().local_time() : QDateTime();
+}
+
+QString data_date_time_text(const QDateTime& date_time, const QLocale& locale)
+{
+    return locale.toString(date_time.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           date_time.time().toString(QStringLiteral("HH:mm:ss"));
+}
 
 DataTableModel::DataTableModel(std::shared_ptr<BaseProject> project, QObject* parent)
-    : QAbstractTableModel(parent), project_(std::move(project)), header_labels_{tr("Status"), tr("Date/Time")}
+    : QAbstractTableModel(parent),
+      project_(std::move(project)),
+      header_labels_{column_title(ALERT_STATUS), column_title(DATETIME)}
 {
 }
 
@@ -228,7 +242,7 @@ std::optional<QList<int>> rated_statuses(const QStringList& keys, const QList<Ra
                 standing.alert_status = *r.alert_status;
             }
         }
-        statuses.append(status_of(standing));
+        statuses.append(data_status(standing));
     }
     return statuses;
 }
@@ -247,14 +261,13 @@ void DataTableModel::reload_statuses(const QList<RatedStanding>* rated)
     }
     const std::optional<QList<DataStanding>> standings = read_standings(data_index_list_);
     for (int i = 0; i < rows_.size(); ++i)
-        rows_[i].status = standings ? status_of(standings->at(i)) : read_status(data_index_list_.at(i));
+        rows_[i].status = standings ? data_status(standings->at(i)) : read_status(data_index_list_.at(i));
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 DataTableModel::Row DataTableModel::row_of(const DataStanding& standing)
 {
-    const QString* text = std::get_if<QString>(&standing.datetime);
-    return {status_of(standing), text ? stored_clock_time(*text).whole_second().local_time() : QDateTime()};
+    return {data_status(standing), data_date_time(standing)};
 }
 
 DataTableModel::Row DataTableModel::read_row(const QString& key) const
@@ -316,6 +329,11 @@ Qt::ItemFlags DataTableModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+QString DataTableModel::column_title(int column)
+{
+    return column == ALERT_STATUS ? tr("Status") : column == DATETIME ? tr("Date/Time") : QString();
 }
 
 QString DataTableModel::status_text(int status)

@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QDateTime>
+#include <QLocale>
 #include <QStringList>
 #include <QVector>
 
@@ -28,6 +29,15 @@ enum Columns : int {
 // -1: not reliable; -2: reliable with wrong parameters; else the alert status 0..4.
 constexpr int unreliable_status = -1;
 constexpr int wrong_parameters_status = -2;
+
+// The status code of a measurement's standing.
+int data_status(const DataStanding& standing);
+// The acquisition time of a standing as the table holds it: local, to the whole second; invalid
+// where the standing holds no stored time.
+QDateTime data_date_time(const DataStanding& standing);
+// An acquisition time as the table shows it: the locale's short date and the time to the second
+// in every language (a locale's short form may leave the seconds out).
+QString data_date_time_text(const QDateTime& date_time, const QLocale& locale = QLocale());
 
 class DataTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -64,6 +74,8 @@ public:
 
     // The status text of a status code (an unknown alert status reads "Disabled").
     static QString status_text(int status);
+    // The title of a column (Columns).
+    static QString column_title(int column);
 
 private:
     struct Row {

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -40,14 +41,19 @@ ProgressSteps::~ProgressSteps()
     delete early_.data();
 }
 
-WorkProgressDialog* ProgressSteps::open_window()
+WorkProgressDialog* ProgressSteps::open_window(bool stoppable)
 {
     // Deleted by the runner, or with its parent should that go first.
     auto* dialog =
         new WorkProgressDialog(parent_, title_, Qt::ApplicationModal, bar_steps, std::chrono::milliseconds(0));
+    // A work that cannot be stopped at all offers no Cancel, and says so from the first.
+    if (!stoppable)
+        dialog->set_cancel_allowed(false);
     // Wide enough from the start for all it may say, so that Cancel stays where the user saw it.
     size_ = QSize();
-    for (const QString& text : {lasting_label_, stopping_label_, label_}) {
+    const QStringList texts =
+        stoppable ? QStringList{lasting_label_, stopping_label_, label_} : QStringList{lasting_label_};
+    for (const QString& text : texts) {
         dialog->set_label(text);
         size_ = size_.expandedTo(dialog->sizeHint());
     }
@@ -90,15 +96,26 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
     using Clock = std::chrono::steady_clock;
     lasting = std::clamp(lasting, qsizetype(0), count);
     qsizetype done = 0;
+    QPointer<WorkProgressDialog> dialog;
+    const auto show_done = [&] {
+        if (dialog)
+            dialog->set_value(int(qint64(bar_steps) * done / count));
+    };
     // At least one step, then more until the span (none: no end) is used up or step(to - 1) ran;
-    // then the checkpoint.
+    // then the checkpoint. Without a span the bar is painted every slice, with no event let
+    // through.
     const auto run_for = [&](std::optional<std::chrono::milliseconds> span, qsizetype to) {
         const Clock::time_point end = Clock::now() + span.value_or(std::chrono::milliseconds(0));
+        Clock::time_point paint = Clock::now() + slice_;
         while (done < to) {
             step(done);
             ++done;
             if (span && Clock::now() >= end)
                 break;
+            if (!span && Clock::now() >= paint) {
+                show_done();
+                paint = Clock::now() + slice_;
+            }
         }
         checkpoint();
     };
@@ -115,18 +132,25 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
 
     // Shown at once, painted before the next slice: the first slice took its time already. One
     // shown before the run takes what the user did meanwhile before the first step.
-    QPointer<WorkProgressDialog> dialog = early_ ? early_.data() : open_window();
+    const bool never_stoppable = !early_ && lasting == 0;
+    dialog = early_ ? early_.data() : open_window(!never_stoppable);
     early_ = nullptr;
-    const auto show_done = [&] {
-        if (dialog)
-            dialog->set_value(int(qint64(bar_steps) * done / count));
-    };
     show_done();
 
     QEventLoop loop;
     std::exception_ptr error;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        if (never_stoppable) {
+            try {
+                run_for(std::nullopt, count);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            show_done();
+            loop.quit();
+            return;
+        }
         if (dialog && done >= lasting && !dialog->past_stopping()) {
             // The last say, unless the steps that cannot be stopped began before the window came:
             // a Cancel waiting among the events still stops the edit.
@@ -158,7 +182,7 @@ qsizetype ProgressSteps::run(qsizetype count, const std::function<void(qsizetype
     timer.start(0);
     loop.exec();
     timer.stop();
-    if (dialog && dialog->past_stopping()) {
+    if (dialog && (dialog->past_stopping() || never_stoppable)) {
         // A failing step may leave work to do about those that ran.
         if (error && !stopping_label_.isEmpty())
             dialog->set_label(stopping_label_);

@@ -15,7 +15,9 @@
 // once the events that came meanwhile were handled and no Cancel was among them. From then on the
 // window says `lasting_label`, its Cancel disabled, and stays until close() or until the runner
 // goes; a stop asked from then on (Cancel, Escape, closing the window) is noted, and close()
-// tells of it.
+// tells of it. They run to the end without letting events through, the bar painted as they go. A
+// run none of whose steps can be stopped, in a window of its own, offers no Cancel at all: its
+// window says `lasting_label` from the first, and stays as that of steps past stopping does.
 //
 // An edit that is stopped, by Cancel or a failing step, may still have work to do about the steps
 // that ran (taking them back): from the stop on, the window says `stopping_label` without Cancel
@@ -61,8 +63,9 @@ public:
     bool close();
 
 private:
-    // The window, shown and painted, wide enough from the start for all it may say.
-    WorkProgressDialog* open_window();
+    // The window, shown and painted, wide enough from the start for all it may say; without
+    // Cancel for a work that cannot be stopped.
+    WorkProgressDialog* open_window(bool stoppable = true);
 
     QPointer<QWidget> parent_;
     QString title_;

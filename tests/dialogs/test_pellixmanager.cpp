@@ -1052,7 +1052,7 @@ TEST_F(PellixManagerTransferTest, AnUploadThatReplacedNothingGivesNoAdviceToConn
     EXPECT_TRUE(lines.contains(QStringLiteral("09:05:03: Database upload failed: the collector's files are as they were")))
         << lines.join('\n').toStdString();
     EXPECT_EQ(lines.last(), "09:05:03: Device loaded Pellix2 (" + root + ")");
-    EXPECT_EQ(d->progress_bar->text().left(9), QStringLiteral("Failed at"));
+    EXPECT_EQ(d->progress_bar->text(), QStringLiteral("Upload failed: nothing of it was written to the collector"));
     EXPECT_EQ(QDir(root).entryList(QDir::Files), before) << "no file of the upload is left";
     EXPECT_FALSE(spec->is_locked());
 }
@@ -1248,6 +1248,41 @@ TEST_F(PellixManagerTest, TheProgressWindowKeptHiddenDoesNotShowOverAQuestionHid
     QTest::qWait(600);
     window->set_value(10);
     EXPECT_TRUE(shown->isVisible());
+}
+
+// Fault: a Cancel pressed once the work could no longer be stopped, which waited in the queue while
+// the work's last stretch took no input, fell on a button without Cancel's say and was taken as
+// nothing. Past stopping, the window keeps its Cancel grey, and a press on it is told as too late
+// once what waits in the queue has had its say (TooLateFault).
+TEST_F(PellixManagerTest, ThePressOnTheProgressWindowsCancelOncePastStoppingIsToldAsTooLateTooLateFault)
+{
+    const auto d = dialog(seams());
+    for (const bool pressed : {false, true}) {
+        SCOPED_TRACE(pressed ? "pressed" : "not pressed");
+        std::unique_ptr<TransferProgress> window = PellixManagerSeams::system().progress(*d, QStringLiteral("Work"));
+        auto* shown = d->findChild<WorkProgressDialog*>();
+        ASSERT_TRUE(shown);
+        QTest::qWait(600);
+        window->set_value(40);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        window->set_past_stopping(QStringLiteral("Saving the project"));
+        EXPECT_EQ(shown->labelText(), QStringLiteral("Saving the project"));
+        auto* cancel = shown->findChild<QPushButton*>();
+        ASSERT_TRUE(cancel);
+        EXPECT_TRUE(cancel->isVisible());
+        EXPECT_FALSE(cancel->isEnabled());
+        if (pressed) {
+            const QPointF at = QRectF(cancel->rect()).center();
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(cancel, new QMouseEvent(type, at, cancel->mapToGlobal(at), Qt::LeftButton,
+                                                                    type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                                     : Qt::NoButton,
+                                                                    Qt::NoModifier));
+        }
+        EXPECT_EQ(window->stop_came_too_late(), pressed);
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(PellixManagerTest, TheProgressWindowLeavesWithoutShowingAnEmptyBar)

@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 #include <memory>
 #include <vector>
 
@@ -248,6 +250,64 @@ TEST_F(LostDataTest, ARecordOfZerosInAMeasurementFileIsNamedByEveryReadingAndEnd
                                                             "data is lost, and no measurement is taken up from them")))
             << lines.join('\n').toStdString();
         EXPECT_EQ(d->progress_bar->text(), lost_bar) << lines.join('\n').toStdString();
+    }
+}
+
+// Fault: an upload that wrote nothing ended red "Failed at 66%" under lines saying the collector's
+// files were as they were, as though a part was written; a download that stored nothing and
+// refused five measurements in red lines ended blue at 100 %. Each bar says what its lines say:
+// nothing written, and how many measurements the download left, in red (WorkBarFault).
+TEST_F(LostDataTest, ABarSaysWhatItsLinesSayAnUploadThatWroteNothingAndADownloadThatLeftMeasurementsWorkBarFault)
+{
+    const QColor red(QStringLiteral("#b01c1c"));
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "ru" : "en");
+        const auto translation = translation_for(russian);
+        ASSERT_TRUE(!translation || translation->loaded());
+        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+        collector::write_settings(root);
+        {
+            PellixManagerSeams s = seams();
+            s.writes.move = [](const QString&, const QString&) -> std::optional<SystemRefusal> {
+                return SystemRefusal(EIO);
+            };
+            auto d = std::make_unique<PellixManagerDialog>(nullptr, std::move(s));
+            d->show();
+            upload(*d, 0);
+            const QStringList lines = lines_of(*d);
+            EXPECT_TRUE(lines.contains(russian ? QStringLiteral("E Ошибка загрузки базы данных: файлы прибора остались прежними")
+                                               : QStringLiteral("E Database upload failed: the collector's files are as they were")))
+                << lines.join('\n').toStdString();
+            EXPECT_EQ(d->progress_bar->text(), russian ? QStringLiteral("Загрузка не удалась: в прибор из неё ничего не записано")
+                                                       : QStringLiteral("Upload failed: nothing of it was written to the collector"));
+            EXPECT_EQ(d->progress_bar->value(), 100);
+            EXPECT_EQ(d->progress_bar->palette().color(QPalette::Highlight), red);
+        }
+        const auto d = dialog();
+        upload(*d, 0);
+        ASSERT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
+        // Five measurements under a unit the collector does not hold.
+        std::vector<collector::MeasurementRecord> records;
+        for (std::uint16_t id = 1; id <= 5; ++id) {
+            collector::MeasurementRecord record;
+            record.glid = project().databases_list()[0]->glid();
+            record.spec_path = {99, 1, 1};
+            record.id = id;
+            records.push_back(record);
+        }
+        collector::add_measurements(root, records);
+        d->reload_usb_list();
+        const int before = d->log_list->count();
+        d->load_data();
+        const QStringList lines = lines_of(*d, before);
+        EXPECT_TRUE(lines.contains(russian ? QStringLiteral("E 5 измерений в агрегате, точке или задании на измерение, которых нет на приборе")
+                                           : QStringLiteral("E 5 measurement(s) under a unit, point or capture specification that the collector does not hold")))
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(d->progress_bar->text(), russian ? QStringLiteral("Не загружено измерений: 5")
+                                                   : QStringLiteral("Measurements not downloaded: 5"))
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(d->progress_bar->value(), 100);
+        EXPECT_EQ(d->progress_bar->palette().color(QPalette::Highlight), red);
     }
 }
 

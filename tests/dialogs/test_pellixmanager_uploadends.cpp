@@ -219,7 +219,8 @@ TEST_F(UploadEndsTest, AnUploadWhoseEveryMoveIsRefusedSaysTheFilesAreAsTheyWereA
                 EXPECT_EQ(bar, words("Upload stopped: neither finished nor undone",
                                      "Загрузка прервана: не завершена и не отменена"));
             } else {
-                EXPECT_TRUE(bar.startsWith(words("Failed at ", "Сбой на "))) << bar.toStdString();
+                EXPECT_EQ(bar, words("Upload failed: nothing of it was written to the collector",
+                                     "Загрузка не удалась: в прибор из неё ничего не записано"));
             }
             EXPECT_EQ(d->progress_bar->palette().color(QPalette::Highlight), QColor(QStringLiteral("#b01c1c")));
             EXPECT_FALSE(spec->is_locked());

@@ -1079,7 +1079,7 @@ TEST_F(DatabaseDockTest, AStoppedPasteSaysAtOnceThatItIsTakenBackThenThatNothing
     EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
     EXPECT_EQ(prompts->asked.back().text,
               QStringLiteral("The paste was stopped: nothing of it was kept. The project is as it was before the "
-                             "paste, and its file holds it as it was saved when the paste began."));
+                             "paste, and its file holds it as it was last saved."));
     // Saved before the paste, the file is left byte for byte as it was.
     EXPECT_EQ(contents(path()), bytes);
     EXPECT_EQ(QFileInfo(path()).lastModified(), modified);
@@ -1313,8 +1313,10 @@ void put_from_another_program(HeldClipboard& held, const QByteArray& document)
 // Fault: while the program that holds the clipboard did not answer, Ctrl+V showed "Pasting..."
 // standing still, and a Cancel was taken only once the fetch gave up on that program, five seconds
 // in. Now the window answers while the fetch waits: Cancel stops the paste at any moment of the
-// fetch, which is given up, and nothing changes.
-TEST_F(DatabaseDockTest, ACancelStopsAPasteWhoseClipboardDoesNotAnswerAtAnyMomentOfTheFetchNoAnswerFault)
+// fetch, which is given up, and nothing changes. Fault: the words then said the file held the
+// project as saved when the paste began, a save the paste never made (StoppedWordsFault); they
+// say it is as it was last saved, in either language.
+TEST_F(DatabaseDockTest, ACancelStopsAPasteWhoseClipboardDoesNotAnswerAtAnyMomentOfTheFetchNoAnswerStoppedWordsFault)
 {
     clipboard.get().copy_structure_objects({unit});
     const QByteArray units = QApplication::clipboard()->mimeData()->data(structure_format);
@@ -1327,8 +1329,13 @@ TEST_F(DatabaseDockTest, ACancelStopsAPasteWhoseClipboardDoesNotAnswerAtAnyMomen
     control().save_changes();
     const QByteArray bytes = contents(path());
     dock.structure_view()->setCurrentIndex(view_index(database));
-    for (const int after_ms : {0, 300, 1500}) {
+    const struct {
+        int after_ms;
+        bool russian;
+    } cancels[] = {{0, false}, {300, true}, {1500, false}};
+    for (const auto& [after_ms, russian] : cancels) {
         SCOPED_TRACE(after_ms);
+        const auto translation = translation_for(russian);
         prompts->asked.clear();
         const int begun = held.begun;
         const AtProgressWindowShow at_show([&](QProgressDialog& window) {
@@ -1342,6 +1349,12 @@ TEST_F(DatabaseDockTest, ACancelStopsAPasteWhoseClipboardDoesNotAnswerAtAnyMomen
         EXPECT_EQ(held.alive, 0) << "the fetch is not given up";
         ASSERT_EQ(prompts->asked.size(), 1u);
         EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
+        EXPECT_EQ(prompts->asked.back().text,
+                  russian ? QStringLiteral("Вставка остановлена: ничего из неё не сохранено. Проект остался таким, "
+                                           "каким был до вставки, а его файл хранит его таким, каким он был сохранён "
+                                           "в последний раз.")
+                          : QStringLiteral("The paste was stopped: nothing of it was kept. The project is as it was "
+                                           "before the paste, and its file holds it as it was last saved."));
         EXPECT_EQ(database->units_list(), QList<std::shared_ptr<BaseUnit>>{unit});
         EXPECT_EQ(contents(path()), bytes);
         EXPECT_EQ(progress_window(), nullptr);

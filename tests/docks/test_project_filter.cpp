@@ -11,6 +11,7 @@
 #include "h5/object.h"
 #include "models/project.h"
 #include "models/projectfilter.h"
+#include "support/scriptedprompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,8 +161,53 @@ protected:
     QString icon() const { return dock.filter_action()->property("icon_resource").toString(); }
 
     ScopedInstance<SelectionControl> selection{std::make_unique<SelectionControl>()};
+    ScopedPrompts prompts;
     DatabaseDock dock;
 };
+
+// Fault: with no project the Filter opened its dialog over a tree that is not there. It says that
+// there is none, as expanding and collapsing do, and the settings stay for the next project.
+TEST_F(FilterCommandTest, WithoutAProjectTheFilterSaysThereIsNoTreeAndOpensNoDialogNoProjectFault)
+{
+    DatabaseDock fresh;
+    dock.set_model(control().project_model());
+    answer(QStringLiteral("Pump"), QDialogButtonBox::Apply);
+    dock.filter_action()->trigger();
+    dock.set_model(nullptr);
+    // A dialog that opens is counted and closed, so that a fault fails the test rather than holds it.
+    int dialogs = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<ProjectFilterDialog*>(widget); dialog && dialog->isVisible()) {
+                ++dialogs;
+                dialog->reject();
+            }
+    });
+    closer.start(10);
+    for (DatabaseDock* without : {&fresh, &dock}) {
+        SCOPED_TRACE(without == &fresh ? "never a project" : "its project closed");
+        EXPECT_TRUE(without->filter_action()->isEnabled());
+        prompts->asked.clear();
+        without->filter_action()->trigger();
+        EXPECT_EQ(dialogs, 0);
+        ASSERT_EQ(prompts->asked.size(), 1U);
+        EXPECT_EQ(prompts->asked[0].kind, ScriptedPrompts::Kind::INFORMATION);
+        EXPECT_EQ(prompts->asked[0].title, QStringLiteral("Filter"));
+        EXPECT_EQ(prompts->asked[0].text, QStringLiteral("No project is open: the tree of its structure is shown "
+                                                         "here once a project is opened."));
+    }
+    EXPECT_EQ(dock.filter_settings().name, QStringLiteral("Pump"));
+    // A project again: the filter opens its dialog and says nothing.
+    dock.set_model(control().project_model());
+    EXPECT_EQ(dock.proxy_model()->filter_settings().name, QStringLiteral("Pump"));
+    prompts->asked.clear();
+    dock.filter_action()->trigger();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(prompts->asked.empty());
+    dock.set_model(nullptr);
+    drop_deferred();
+}
 
 TEST_F(FilterCommandTest, ApplyResetAndCancelDriveTheSettingsAndTheIcon)
 {

@@ -1,7 +1,7 @@
 // Another program's clipboard on a real X server, held by clipboard_owner: fetched whole, in one
 // property and in parts; from a program that does not answer (stopped with SIGSTOP), given up at
-// once and told; and through the Database dock, whose paste stops at Cancel and whose menu does
-// not wait for that program. Prints the times it measured. Runs on a virtual X server of its own
+// once and told; from one that ends on the way, told; and through the Database dock, whose paste
+// stops at Cancel and says why it pasted nothing, and whose menu does not wait for that program. Prints the times it measured. Runs on a virtual X server of its own
 // (on_xvfb.sh).
 
 #include "api/database/base/database.h"
@@ -10,12 +10,14 @@
 #include "controls/clipboardfetch.h"
 #include "fixtures/controller.h"
 #include "support/databasedock.h"
+#include "support/logcapture.h"
 #include "support/testing.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -42,10 +44,10 @@ using State = ClipboardFetch::State;
 const QString structure_format = QString::fromLatin1(database_structure_mime_str);
 
 // A program that holds the clipboard: `bytes` under `format`, on the X server of this program or
-// on `display`. It can be stopped and let go on.
+// on `display`, given `options` (clipboard_owner's). It can be stopped and let go on.
 class Owner {
 public:
-    Owner(const QString& format, const QByteArray& bytes, const QString& display = {})
+    Owner(const QString& format, const QByteArray& bytes, const QString& display = {}, const QStringList& options = {})
     {
         if (!file_.open() || file_.write(bytes) != bytes.size() || !file_.flush())
             return;
@@ -54,7 +56,7 @@ public:
             environment.insert(QStringLiteral("DISPLAY"), display);
             process_.setProcessEnvironment(environment);
         }
-        process_.start(QStringLiteral(TERVALIS_CLIPBOARD_OWNER), {format, file_.fileName()});
+        process_.start(QStringLiteral(TERVALIS_CLIPBOARD_OWNER), QStringList{format, file_.fileName()} + options);
         holding_ = process_.waitForReadyRead(60000) && process_.readLine().trimmed() == "holding";
         // This program learns of the change.
         QTest::qWait(100);
@@ -76,6 +78,14 @@ public:
         process_.kill();
         process_.waitForFinished();
     }
+    // Whether it ended by itself, as its options say, within `most`.
+    bool ended_itself(std::chrono::milliseconds most)
+    {
+        if (process_.state() != QProcess::NotRunning)
+            process_.waitForFinished(int(most.count()));
+        return process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::NormalExit &&
+               process_.exitCode() == 3;
+    }
 
 private:
     QTemporaryFile file_;
@@ -89,6 +99,12 @@ QByteArray pattern(qsizetype size)
     for (qsizetype i = 0; i < size; ++i)
         bytes[i] = char('a' + (i * 7 + i / 4093) % 26);
     return bytes;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 double seconds(const QElapsedTimer& timer)
@@ -130,8 +146,46 @@ TEST(X11Clipboard, AnotherProgramsDocumentComesWholeInOnePropertyAndInParts)
         EXPECT_EQ(fetch->take(), std::nullopt);
     }
     const std::unique_ptr<ClipboardFetch> fetch = fetch_beside(structure_format, 10s);
-    ASSERT_EQ(ended(*fetch, 20s), State::FETCHED);
+    ASSERT_EQ(ended(*fetch, 20s), State::UNHELD);
     EXPECT_EQ(fetch->take(), std::nullopt);
+}
+
+// The options of a program that ends as one that crashes does, on the way of a transfer in parts.
+QStringList dying_after_parts(int parts)
+{
+    return {QStringLiteral("--die-after-parts"), QString::number(parts)};
+}
+
+// Fault: a program that ended on the way of a transfer in parts, or after it announced one and
+// before its first part, was waited for as long as one that does not answer; through the paste,
+// whose fetch began anew at the change, it was a paste of nothing. The fetch tells that it went,
+// at once; so also for a program that ends while it does not answer, before its first answer.
+TEST(X11Clipboard, AProgramThatEndsOnTheWayOfATransferIsToldAsGoneAtOnceOwnerGoneFault)
+{
+    // Six parts.
+    const QByteArray bytes = pattern(qsizetype(96) << 20);
+    for (const int parts : {0, 2}) {
+        SCOPED_TRACE(parts);
+        Owner owner(structure_format, bytes, {}, dying_after_parts(parts));
+        ASSERT_TRUE(owner.holding());
+        QElapsedTimer taken;
+        taken.start();
+        const std::unique_ptr<ClipboardFetch> fetch = fetch_beside(structure_format, 60s);
+        EXPECT_EQ(ended(*fetch, 20s), State::GONE);
+        std::printf("a program ending after %d part(s) told as gone in %.3f s\n", parts, seconds(taken));
+        EXPECT_TRUE(owner.ended_itself(10s)) << "it did not end where it was to";
+        EXPECT_EQ(fetch->take(), std::nullopt);
+    }
+    Owner owner(structure_format, pattern(5000));
+    ASSERT_TRUE(owner.holding());
+    owner.stop();
+    const std::unique_ptr<ClipboardFetch> fetch = fetch_beside(structure_format, 60s);
+    EXPECT_EQ(ended(*fetch, 300ms), State::RUNNING);
+    owner.end();
+    QElapsedTimer taken;
+    taken.start();
+    EXPECT_EQ(ended(*fetch, 20s), State::GONE);
+    std::printf("a stopped program that ended told as gone in %.3f s\n", seconds(taken));
 }
 
 // Fault: the fetch asked the X server that DISPLAY names, which is not the one the windows are on
@@ -354,18 +408,71 @@ TEST_F(X11PasteTest, APasteFromAStoppedProgramStopsAtCancelIsToldAndPastesOnceIt
     EXPECT_EQ(database->units_list().size(), 2);
     EXPECT_TRUE(paste_entry(*menu_on_the_database())->isEnabled());
 
-    // A program that ends while it does not answer leaves the clipboard empty: the paste that
-    // waited for it ends with nothing to paste.
-    owner.stop();
+}
+
+// Fault: where the program that held the clipboard ended during the paste's transfer, after it
+// announced a transfer in parts and before its first part, or while it did not answer, the paste's
+// window showed and went and nothing was said or logged: the fetch began anew at the change and
+// found a clipboard no one holds, a paste of nothing. The paste says that program went away
+// before it had given all of it and that nothing was pasted, and logs it; in either language.
+TEST_F(X11PasteTest, APasteWhoseProgramEndsOnTheWaySaysItWentAndNothingWasPastedOwnerGoneFault)
+{
+    const QByteArray large = pattern(qsizetype(40) << 20);
     clipboard.get().set_answer_within(60s);
-    QTimer::singleShot(500, [&owner] { owner.end(); });
-    QElapsedTimer taken;
-    taken.start();
-    paste_from_the_keys();
-    std::printf("the paste ended %.3f s after Ctrl+V, its program ending at 0.5 s\n", seconds(taken));
-    EXPECT_LT(taken.elapsed(), 30000) << "the paste waited for the program";
-    EXPECT_TRUE(prompts->asked.empty());
-    EXPECT_EQ(database->units_list().size(), 2);
+    const struct {
+        const char* name;
+        QStringList options;
+        // Ends the stopped owner once the paste waits for it.
+        bool stopped;
+    } ways[] = {
+        {"before its first part", dying_after_parts(0), false},
+        {"after its first part", dying_after_parts(1), false},
+        {"while it does not answer", {}, true},
+    };
+    const struct {
+        bool russian;
+        const char* title;
+        const char* text;
+    } languages[] = {
+        {false, "Paste error",
+         "The program that held the clipboard ended or let the clipboard go before it had given all of it. Copy "
+         "again, then paste.\n\nNothing was pasted: the project and its file are as they were before the paste."},
+        {true, "Ошибка вставки",
+         "Программа, которой принадлежал буфер обмена, завершилась или освободила его, не передав содержимое "
+         "целиком. Скопируйте заново и повторите вставку.\n\nНичего не вставлено: проект и его файл остались "
+         "такими, какими были до вставки."},
+    };
+    control().save_changes();
+    const QByteArray saved = contents(path());
+    for (const auto& way : ways) {
+        for (const auto& language : languages) {
+            SCOPED_TRACE(::testing::Message() << way.name << ", " << language.title);
+            const auto translation = translation_for(language.russian);
+            Owner owner(structure_format, way.stopped ? units : large, {}, way.options);
+            ASSERT_TRUE(owner.holding());
+            if (way.stopped) {
+                owner.stop();
+                QTimer::singleShot(500, [&owner] { owner.end(); });
+            }
+            const LogCapture log;
+            prompts->asked.clear();
+            QElapsedTimer taken;
+            taken.start();
+            paste_from_the_keys();
+            std::printf("%s: said after %.3f s\n", way.name, seconds(taken));
+            EXPECT_LT(taken.elapsed(), 30000) << "the paste waited for the program";
+            ASSERT_EQ(prompts->asked.size(), 1u);
+            EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::WARNING);
+            EXPECT_EQ(prompts->asked.back().title, QString::fromUtf8(language.title));
+            EXPECT_EQ(prompts->asked.back().text, QString::fromUtf8(language.text));
+            EXPECT_EQ(log.lines().filter(QStringLiteral("(ClipboardGone)")).size(), 1) << log.lines().join('\n').toStdString();
+            EXPECT_EQ(database->units_list().size(), 1);
+            EXPECT_EQ(contents(path()), saved);
+            if (!way.stopped) {
+                EXPECT_TRUE(owner.ended_itself(10s)) << "it did not end where it was to";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -306,6 +306,60 @@ TEST(ProgressSteps, TheWindowIsOnTheScreenPaintedBeforeTheNextSliceBegins)
     EXPECT_TRUE(on_screen == drawn) << "the window on the screen is not what it draws";
 }
 
+// Fault: a deletion none of whose steps can be stopped showed its bar at 0 % and a grey Cancel
+// for seconds, then 100 %: the steps that cannot be stopped ran in one stretch that painted
+// nothing. Now the bar moves as they go, painted on the screen with no event let through, and a
+// run that cannot be stopped at all offers no Cancel: it says from the first that it cannot be
+// stopped, and Escape or closing its window changes nothing (NeverLiveCancelFault).
+TEST(ProgressSteps, TheStepsThatCannotBeStoppedMoveTheBarAndARunThatCannotBeStoppedAtAllOffersNoCancelNeverLiveCancelFault)
+{
+    const QString lasting = QStringLiteral("Deleting: this cannot be stopped...");
+    for (const qsizetype stoppable : {0, 2}) {
+        SCOPED_TRACE(stoppable);
+        QWidget parent;
+        ProgressSteps steps(&parent, QStringLiteral("Delete"), QStringLiteral("Deleting..."), lasting, QString(),
+                            milliseconds(0), milliseconds(10));
+        constexpr qsizetype count = 20;
+        QList<int> bar;
+        QStringList labels;
+        QList<bool> cancel_shown;
+        bool painted = false;
+        const qsizetype done = steps.run(
+            count,
+            [&](qsizetype i) {
+                QTest::qSleep(15);
+                QProgressDialog* dialog = progress_window();
+                if (!dialog || i <= stoppable)
+                    return;
+                bar.append(dialog->findChild<QProgressBar*>()->value());
+                labels.append(dialog->labelText());
+                const QPushButton* cancel = dialog->findChild<QPushButton*>();
+                cancel_shown.append(cancel && cancel->isVisible());
+                if (i == count / 2) {
+                    const QImage on_screen = dialog->screen()->grabWindow(dialog->winId()).toImage();
+                    painted = on_screen == dialog->grab().toImage().convertToFormat(on_screen.format());
+                    // Nothing it takes stops the work.
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                    dialog->close();
+                }
+            },
+            [] {}, stoppable);
+        EXPECT_EQ(done, count);
+        ASSERT_EQ(bar.size(), count - 1 - stoppable);
+        // Painted after each step of 15 ms, one slice.
+        for (qsizetype k = 0; k < bar.size(); ++k)
+            EXPECT_EQ(bar[k], 1000 * (stoppable + 1 + k) / count) << "at step " << stoppable + 1 + k;
+        EXPECT_TRUE(painted) << "the bar on the screen is not the one it draws";
+        EXPECT_EQ(labels, QStringList(bar.size(), lasting));
+        // Shown disabled once past stopping where it was live, and the stop told as too late;
+        // never shown where it was never live.
+        EXPECT_EQ(cancel_shown, QList<bool>(bar.size(), stoppable > 0));
+        EXPECT_NE(progress_window(), nullptr) << "it goes before what the caller does after the steps";
+        EXPECT_EQ(steps.close(), stoppable > 0);
+        EXPECT_EQ(progress_window(), nullptr);
+    }
+}
+
 // Fault: a stopped edit's window came back narrower than it was and centred anew, the width its
 // longest words had given it lost while Cancel hid it; then, kept as wide, a stopped paste's came
 // back shorter and lower, away from the pointer. Now it keeps its size and place across whatever

@@ -453,8 +453,7 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
             } catch (...) {
                 failure = std::current_exception();
             }
-            m_progress.set_cancel_allowed(false);
-            m_progress.set_label(tr("Saving the project"));
+            m_progress.set_past_stopping(tr("Saving the project"));
             return true;
         });
     } catch (const NotSavedError&) {
@@ -518,6 +517,10 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
     } else {
         m_progress.set_value(100);
         log(tr("End of data loading"));
+        if (m_progress.stop_came_too_late())
+            log(tr("The download could no longer be stopped when Cancel was pressed: it had run to its end. "
+                   "Measurements stored: %1")
+                    .arg(result.stored));
     }
     // What the walk did not reach when it stopped.
     result.not_reached = result.records - result.accounted();

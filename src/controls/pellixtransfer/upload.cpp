@@ -579,7 +579,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
             log(tr("Database upload failed: the collector's files are as they were"), true);
             if (!prepared.isEmpty())
                 log(tr("Prepared and not written to the collector: %1").arg(prepared));
-            return UploadOutcome::FAILED;
+            return UploadOutcome::NOT_WRITTEN;
         }
         if (folder_gone)
             log(tr("Connect the collector to this computer again before using it: the upload stopped while its files "
@@ -617,7 +617,7 @@ UploadOutcome PellixTransfer::upload(PellixHandler& handler, const std::shared_p
                 log(tr("Database upload failed: reading the collector again failed, and nothing of this upload was "
                        "written to it"),
                     true);
-                return UploadOutcome::FAILED;
+                return UploadOutcome::NOT_WRITTEN;
             }
             say_note();
             lock_uploaded_specs(m_control, handler, m_log);

@@ -10,9 +10,12 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace tervalis::testing {
 namespace {
@@ -485,6 +488,105 @@ TEST_F(Clipboard, TextOnTheClipboardPastesNothing)
     }
     EXPECT_EQ(unit.d->units_list().size(), before);
     EXPECT_EQ(unit.u->points_list().size(), 2);
+}
+
+// Another program's clipboard as fetches of it end: the first runs until given up, the next end
+// at once as `next` says, bringing `bytes`. Counts the fetches begun.
+struct ScriptedFetches {
+    ClipboardFetch::State next = ClipboardFetch::State::FETCHED;
+    std::optional<QByteArray> bytes;
+    int begun = 0;
+
+    class Fetch final : public ClipboardFetch {
+    public:
+        Fetch(std::optional<State> end, std::optional<QByteArray> bytes) : end_(end), bytes_(std::move(bytes)) {}
+        State wait(std::chrono::milliseconds) override { return end_.value_or(State::RUNNING); }
+        std::optional<QByteArray> take() override { return std::exchange(bytes_, std::nullopt); }
+
+    private:
+        std::optional<State> end_;
+        std::optional<QByteArray> bytes_;
+    };
+
+    ClipboardControl::Fetcher fetcher()
+    {
+        return [this]() -> std::unique_ptr<ClipboardFetch> {
+            return std::make_unique<Fetch>(begun++ == 0 ? std::nullopt : std::optional(next), bytes);
+        };
+    }
+};
+
+// Runs the steps at once; the first time it is asked whether to go on, does `meanwhile`.
+class GoOnAfter final : public StepRunner {
+public:
+    explicit GoOnAfter(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {}
+    qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step, const std::function<void()>& checkpoint,
+                  qsizetype lasting) override
+    {
+        return ImmediateSteps().run(count, step, checkpoint, lasting);
+    }
+    bool go_on() override
+    {
+        if (meanwhile_)
+            std::exchange(meanwhile_, {})();
+        return true;
+    }
+
+private:
+    std::function<void()> meanwhile_;
+};
+
+// Fault: where the program that held the clipboard went away during the fetch, the change of the
+// clipboard gave the fetch up and the next one found a clipboard no one holds: a paste of nothing,
+// said nowhere. It is told as gone; a clipboard that changed to another document on the way gives
+// that one, and one no one held from the first holds nothing.
+TEST_F(Clipboard, AProgramThatWentAwayDuringTheFetchIsToldThoughTheFetchBeganAnewOwnerGoneFault)
+{
+    const Unit unit(control());
+    clipboard().copy_structure_objects({unit.u});
+    const QByteArray document = clipboard_bytes();
+    using State = ClipboardFetch::State;
+    const struct {
+        const char* name;
+        // Done while the first fetch runs; none: that fetch ends as `next` says.
+        std::function<void()> meanwhile;
+        State next;
+        bool gone;
+        std::optional<QByteArray> bytes;
+    } cases[] = {
+        {"the clipboard went to no one on the way", [] { QGuiApplication::clipboard()->clear(); }, State::UNHELD, true,
+         std::nullopt},
+        {"another document came on the way", [&] { put(QString::fromLatin1(database_structure_mime_str), "{}"); },
+         State::FETCHED, false, document},
+        {"the fetch saw it go", {}, State::GONE, true, std::nullopt},
+        {"no one held it", {}, State::UNHELD, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(QString::fromLatin1(database_structure_mime_str), document);
+        ScriptedFetches fetches;
+        fetches.next = c.next;
+        fetches.bytes = c.bytes;
+        // Without a change on the way, the first fetch is the one that ends.
+        if (!c.meanwhile)
+            fetches.begun = 1;
+        clipboard().set_fetcher(fetches.fetcher());
+        GoOnAfter runner(c.meanwhile);
+        if (c.gone) {
+            EXPECT_THROW(clipboard().structure_bytes(runner), ClipboardGone);
+            // Nothing is kept of it: the next paste asks again.
+            const int begun = fetches.begun;
+            fetches.next = State::FETCHED;
+            fetches.bytes = document;
+            EXPECT_EQ(clipboard().structure_bytes(), document);
+            EXPECT_EQ(fetches.begun, begun + 1);
+        } else {
+            const ClipboardControl::Fetched fetched = clipboard().structure_bytes(runner);
+            EXPECT_FALSE(fetched.stopped);
+            EXPECT_EQ(fetched.bytes, c.bytes);
+        }
+        clipboard().set_fetcher({});
+    }
 }
 
 TEST_F(Clipboard, CoordinateText)

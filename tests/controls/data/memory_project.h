@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <algorithm>
+
 namespace tervalis::testing {
 
 class MemoryProject final : public FakeProject {
@@ -41,8 +43,9 @@ public:
     std::optional<qint64> refused_id;
     // Measurements of these ids are stored with wrong parameters.
     QSet<qint64> invalid_ids;
-    // Listings of a parent's data keys.
+    // Listings of a parent's data keys, whole or of the last ones.
     mutable int listings = 0;
+    mutable int last_keys_listings = 0;
 
     void save() override { ++saves; }
 
@@ -73,6 +76,12 @@ public:
     {
         ++listings;
         return FakeProject::get_data_index_list(parent);
+    }
+    LastDataKeys last_data_keys(const std::shared_ptr<BaseObject>& parent, qsizetype count) const override
+    {
+        ++last_keys_listings;
+        const QStringList keys = FakeProject::get_data_index_list(parent);
+        return {keys.mid(std::max(qsizetype(0), keys.size() - count)), keys.size() <= count};
     }
     void delete_data(const std::shared_ptr<BaseObject>&, const QString& index) override
     {

@@ -525,7 +525,9 @@ TEST_F(DataControl, TheAlertUpkeepAfterEveryEditGivesWhatTheFullRuleGives)
 }
 
 // A download brings one new measurement under a capture specification of a thousand, or none;
-// the user deletes one. Each reads a few measurements, whatever the capture specification holds.
+// the user deletes one. Each reads a few measurements, whatever the capture specification holds,
+// and lists no more than its newest keys (WholeListingFault: each deletion and each download of
+// another status listed every key the specification holds).
 TEST_F(DataControl, TheAlertUpkeepReadsWhatTheEditTouchesNotWhatTheSpecificationHolds)
 {
     spec->set_max_valid_enabled(true);
@@ -540,7 +542,7 @@ TEST_F(DataControl, TheAlertUpkeepReadsWhatTheEditTouchesNotWhatTheSpecification
         const char* what;
         std::function<void()> edit;
         int reads;      // at most
-        int listings;   // at most
+        int listings;   // of the last keys, at most; of them all, none
         AlertStatus status;
     } cases[] = {
         {"one newer of the status held", [&] { control->create_multiple_data(spec, {measurement_at(15.0, 2000, 0, 5001)}); },
@@ -563,12 +565,34 @@ TEST_F(DataControl, TheAlertUpkeepReadsWhatTheEditTouchesNotWhatTheSpecification
         SCOPED_TRACE(c.what);
         project->time_reads = 0;
         project->listings = 0;
+        project->last_keys_listings = 0;
         c.edit();
         EXPECT_LE(project->time_reads, c.reads);
-        EXPECT_LE(project->listings, c.listings);
+        EXPECT_EQ(project->listings, 0);
+        EXPECT_LE(project->last_keys_listings, c.listings);
         EXPECT_EQ(spec->alert_status(), c.status);
         EXPECT_EQ(spec->alert_status(), newest_valid_reliable_status(*project));
     }
+}
+
+// Where the newest keys hold no valid and reliable measurement but the one deleted, the walk goes
+// on past them over every key, and finds what the full rule finds.
+TEST_F(DataControl, ADeletionWhoseStatusLiesPastTheNewestKeysWalksThemAll)
+{
+    spec->set_max_valid_enabled(true);
+    spec->set_max_valid_value(32.0f);
+    // A warning, an attention that decides, then a hundred not reliable.
+    add(25.0, 0, 1);
+    const QString deciding = add(15.0, 1, 2);
+    for (int i = 0; i < 100; ++i)
+        add(35.0, 2 + i, 3 + i);
+    control->update_spec_alert(spec);
+    ASSERT_EQ(spec->alert_status(), AlertStatus::ATTENTION);
+    project->listings = 0;
+    control->delete_data(spec, deciding);
+    EXPECT_EQ(spec->alert_status(), AlertStatus::WARNING);
+    EXPECT_EQ(spec->alert_status(), newest_valid_reliable_status(*project));
+    EXPECT_EQ(project->listings, 1);
 }
 
 // A file made otherwise may hold a measurement whose stored time is not the one its key names,

@@ -13,7 +13,31 @@
 namespace tervalis::testing {
 namespace {
 
-using DataOnStore = ControllerTest;
+class DataOnStore : public ControllerTest {
+protected:
+    // Two capture specifications of one point holding `few` and `many` measurements, their
+    // statuses upkept, as the project opened again holds them, with their keys.
+    struct FewAndMany {
+        std::shared_ptr<BaseCaptureSpecification> few;
+        std::shared_ptr<BaseCaptureSpecification> many;
+        QStringList few_keys;
+        QStringList many_keys;
+    };
+    FewAndMany few_and_many(int few, int many)
+    {
+        const auto first = add_branch();
+        const auto second = control().create_spec(first->parent(), {.name = QStringLiteral("many")});
+        FewAndMany made{nullptr, nullptr, add_measurements(project(), first, few), add_measurements(project(), second, many)};
+        control().update_spec_alert(first);
+        control().update_spec_alert(second);
+        reopen();
+        const auto specs = project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list();
+        EXPECT_EQ(specs.size(), 2);
+        made.few = specs.value(0);
+        made.many = specs.value(1);
+        return made;
+    }
+};
 
 TEST_F(DataOnStore, MeasurementsMarkersAndSetsReachTheFile)
 {
@@ -157,14 +181,7 @@ TEST_F(DataOnStore, ABatchOfMeasurementsReadsTheSettingsOnceNotForEveryMeasureme
 // also after the project was opened again.
 TEST_F(DataOnStore, ADownloadsBatchLooksUpAndReadsWhatComesInNotWhatIsHeld)
 {
-    const auto few = add_branch();
-    const auto many = control().create_spec(few->parent(), {.name = QStringLiteral("many")});
-    const QStringList few_keys = add_measurements(project(), few, 50);
-    const QStringList many_keys = add_measurements(project(), many, 400);
-    control().update_spec_alert(few);
-    control().update_spec_alert(many);
-    reopen();
-    const auto specs = project().databases_list()[0]->units_list()[0]->points_list()[0]->capture_specifications_list();
+    const FewAndMany specs = few_and_many(50, 400);
     const auto lookups_downloading = [&](const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& keys) {
         QList<NewMeasurement> batch(1);
         batch[0].scalar_data = ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
@@ -178,8 +195,32 @@ TEST_F(DataOnStore, ADownloadsBatchLooksUpAndReadsWhatComesInNotWhatIsHeld)
         EXPECT_EQ(control().get_data_indices_list(spec).size(), keys.size() + 1);
         return after.attributes - before.attributes + after.members - before.members;
     };
-    ASSERT_EQ(specs.size(), 2);
-    EXPECT_EQ(lookups_downloading(specs[1], many_keys), lookups_downloading(specs[0], few_keys));
+    ASSERT_TRUE(specs.few && specs.many);
+    EXPECT_EQ(lookups_downloading(specs.many, specs.many_keys), lookups_downloading(specs.few, specs.few_keys));
+}
+
+// Fault: deleting one measurement listed every key of its capture specification for the alert
+// upkeep, 0.76 s at 20,020 (WholeListingFault). A deletion names only the newest keys, whatever
+// the capture specification holds: of 100 or of 700, the oldest, one in the middle or the newest.
+TEST_F(DataOnStore, DeletingOneMeasurementNamesTheNewestKeysAloneWhateverTheSpecificationHoldsWholeListingFault)
+{
+    const FewAndMany specs = few_and_many(100, 700);
+    ASSERT_TRUE(specs.few && specs.many);
+    for (const qsizetype at : {0, 1, 2}) {
+        SCOPED_TRACE(at);
+        const auto names_deleting = [&](const std::shared_ptr<BaseCaptureSpecification>& spec, const QStringList& keys) {
+            const QString doomed = at == 0 ? keys.first() : at == 1 ? keys[keys.size() / 2] : keys.last();
+            const h5::Lookups before = h5::lookups();
+            control().delete_multiple_data(spec, {doomed});
+            const h5::Lookups after = h5::lookups();
+            EXPECT_FALSE(control().get_data_indices_list(spec).contains(doomed));
+            EXPECT_EQ(spec->alert_status(), AlertStatus::DISABLED);
+            return after.listed - before.listed;
+        };
+        const std::uint64_t named = names_deleting(specs.many, specs.many_keys);
+        EXPECT_EQ(named, names_deleting(specs.few, specs.few_keys));
+        EXPECT_LE(named, 64u);
+    }
 }
 
 // Only keys the capture specification holds are handed back, in the order asked; a text that can

@@ -321,7 +321,7 @@ TEST_F(PellixTransferTest, WriteFailureAtTheFourthFileLeavesTheCollectorAsItWasN
     collector::write_folder(folder.path());
     const QHash<QString, QByteArray> before = snapshot(folder.path());
 
-    EXPECT_EQ(upload(failing_at(7, folder.path())), UploadOutcome::FAILED);
+    EXPECT_EQ(upload(failing_at(7, folder.path())), UploadOutcome::NOT_WRITTEN);
     EXPECT_EQ(lines, (QStringList{"Creating Pellix2 database Plant",
                                   "E DIAGRAMM.DAT cannot be written to the collector: No such file or directory",
                                   as_it_was, not_written}))
@@ -371,7 +371,7 @@ TEST_F(PellixTransferTest, AVolumeUnpluggedSinceItWasReadFailsTheUploadAndGetsNo
         unplug(folder.path());
         const QStringList left = QDir(folder.path()).entryList(QDir::Files);
         lines.clear();
-        EXPECT_EQ(transfer.upload(*handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
+        EXPECT_EQ(transfer.upload(*handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::NOT_WRITTEN);
         const QString cause = QDir(folder.path()).exists()
                                   ? "E The collector's files are no longer in " + folder.path()
                                   : "E The collector was removed during the upload (" + folder.path() + ")";
@@ -422,7 +422,8 @@ TEST_F(PellixTransferTest, ACollectorRemovedPartWayThroughTheUploadGetsNothingMo
         PellixHandler handler(mount, seams);
         handler.load_database();
         lines.clear();
-        EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
+        EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")),
+                  c.while_staging ? UploadOutcome::NOT_WRITTEN : UploadOutcome::FAILED);
         // Left between the old and the new files, the collector must come back first: said first.
         QStringList failure{removed, as_it_was, not_written};
         if (!c.while_staging)
@@ -840,7 +841,7 @@ TEST_F(PellixTransferVolumeTest, ATooFullVolumeSaysHowMuchRoomIsNeededAndKeepsTh
     filler.close();
     before = snapshot(volume->path());
 
-    EXPECT_EQ(upload_to_volume(), UploadOutcome::FAILED);
+    EXPECT_EQ(upload_to_volume(), UploadOutcome::NOT_WRITTEN);
     ASSERT_GE(lines.size(), 3);
     const QString cause = lines[lines.size() - 3];
     EXPECT_TRUE(cause.startsWith("E Not enough free space on " + volume->path() + ": ")) << cause.toStdString();
@@ -860,7 +861,7 @@ TEST_F(PellixTransferVolumeTest, AFileThatCannotBeReplacedKeepsTheCollectorAsItW
     if (const std::optional<QString> failed = volume->set_immutable(measures, true))
         GTEST_SKIP() << volume->type().toStdString() << " cannot make a file immutable: " << failed->toStdString();
 
-    EXPECT_EQ(upload_to_volume(), UploadOutcome::FAILED);
+    EXPECT_EQ(upload_to_volume(), UploadOutcome::NOT_WRITTEN);
     expect_failed_as_it_was(QStringLiteral("MEASURES.DAT on the collector cannot be replaced: Operation not permitted"));
     EXPECT_EQ(snapshot(volume->path()), before);
     EXPECT_FALSE(volume->set_immutable(measures, false));
@@ -921,7 +922,7 @@ TEST_F(PellixTransferVolumeTest, AVolumeFilledAfterYesOverAKeptStopKeepsWhatTheS
                                      return true;
                                  }};
     lines.clear();
-    EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), over), UploadOutcome::FAILED);
+    EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), over), UploadOutcome::NOT_WRITTEN);
     ASSERT_GE(lines.size(), 3);
     const QString cause = lines[lines.size() - 3];
     EXPECT_TRUE(cause.startsWith("E Not enough free space on " + volume->path() + ": ")) << cause.toStdString();
@@ -940,7 +941,7 @@ TEST_F(PellixTransferVolumeTest, AReadOnlyVolumeIsCalledReadOnly)
     if (IsSkipped())
         return;
     ASSERT_FALSE(volume->remount_read_only());
-    EXPECT_EQ(upload_to_volume(), UploadOutcome::FAILED);
+    EXPECT_EQ(upload_to_volume(), UploadOutcome::NOT_WRITTEN);
     expect_failed_as_it_was("The collector's volume " + volume->path() + " is read-only");
     EXPECT_EQ(snapshot(volume->path()), before);
 }
@@ -978,7 +979,8 @@ TEST_F(PellixTransferVolumeTest, AVolumeUnmountedDuringTheUploadIsAsItWasOrWholl
         PellixHandler handler(volume->path(), seams);
         handler.load_database();
         lines.clear();
-        EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
+        EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")),
+                  while_staging ? UploadOutcome::NOT_WRITTEN : UploadOutcome::FAILED);
         ASSERT_GE(lines.size(), 3);
         const QString removed = "E The collector was removed during the upload (" + volume->path() + ")";
         QStringList failure{removed, as_it_was};
@@ -1347,7 +1349,7 @@ TEST_F(PellixTransferTest, AReadingBeforeTheUploadThatFailsAfterEndingAStoppedUp
     *refused = false;
     *unreadable = true;
     lines.clear();
-    EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::FAILED);
+    EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::NOT_WRITTEN);
     EXPECT_EQ(lines, (QStringList{"The upload stopped on " + c.away + " was finished: its 8 files are in place",
                                   "E " + user + " cannot be opened: Permission denied",
                                   "E Database upload failed: reading the collector again failed, and nothing of "
@@ -1743,6 +1745,49 @@ TEST_F(PellixDownloadTest, WhileADownloadStoresItKeepsWhatItReadOfEachCaptureSpe
     }
     EXPECT_EQ(keys(0).size(), 2);
     EXPECT_EQ(keys(2).size(), 1);
+}
+
+// Fault: a Cancel pressed in the download's last stretch, once it could no longer be stopped, was
+// taken as nothing: the download ended "End of data loading" with what it stored and no word that
+// the Cancel came too late. It says so, with what was stored; in either language.
+TEST_F(PellixDownloadTest, ACancelOnceTheDownloadCouldNoLongerBeStoppedIsSaidToHaveComeTooLateTooLateFault)
+{
+    const struct {
+        bool russian;
+        const char* end;
+        const char* too_late;
+    } languages[] = {
+        {false, "End of data loading",
+         "The download could no longer be stopped when Cancel was pressed: it had run to its end. Measurements "
+         "stored: 3"},
+        {true, "Чтение данных завершено",
+         "Чтение данных уже нельзя было остановить, когда была нажата «Отмена»: оно дошло до конца. Сохранено "
+         "измерений: 3"},
+    };
+    // What the download before stored, taken out again.
+    const auto take_out = [&](int spec) {
+        if (!keys(spec).isEmpty())
+            control().delete_multiple_data(specs[spec], keys(spec));
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.end);
+        const auto translation = translation_for(language.russian);
+        take_out(0);
+        take_out(2);
+        progress.too_late = true;
+        const DownloadResult result = download();
+        EXPECT_EQ(result.outcome, DownloadOutcome::COMPLETED);
+        EXPECT_EQ(result.stored, 3);
+        EXPECT_TRUE(progress.past_stopping);
+        const qsizetype end = lines.indexOf(QString::fromUtf8(language.end));
+        ASSERT_GE(end, 0) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.value(end + 1), QString::fromUtf8(language.too_late)) << lines.join('\n').toStdString();
+    }
+    // Without a Cancel, nothing of it is said.
+    take_out(0);
+    progress.too_late = false;
+    EXPECT_EQ(download().stored, 2);
+    EXPECT_TRUE(lines.filter(QStringLiteral("could no longer be stopped")).isEmpty()) << lines.join('\n').toStdString();
 }
 
 TEST_F(PellixDownloadTest, CancelSavesTheBatchesStoredBeforeAndCountsTheRest)

@@ -122,7 +122,7 @@ TEST_F(UploadFullTest, AVolumeFullWhileStagingSaysWhatWasPreparedAsNotWritten)
         QString full;  // the file whose staged write found the volume full
         UploadOutcome outcome;
     };
-    const Case cases[] = {{"plain", false, "MEASURES.DAT", UploadOutcome::FAILED},
+    const Case cases[] = {{"plain", false, "MEASURES.DAT", UploadOutcome::NOT_WRITTEN},
                           {"over a kept stop", true, "DIAGRAMM.DAT", UploadOutcome::UNFINISHED}};
     const QString not_written =
         QStringLiteral("Prepared and not written to the collector: 1 unit(s), 1 point(s), 1 capture specification(s)");

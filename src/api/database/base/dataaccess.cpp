@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -293,6 +294,14 @@ QStringList BaseProject::held_data_keys(const std::shared_ptr<BaseObject>& paren
         if (held.contains(index))
             found.append(index);
     return found;
+}
+
+BaseProject::LastDataKeys BaseProject::last_data_keys(const std::shared_ptr<BaseObject>& parent_object,
+                                                      qsizetype count) const
+{
+    const QStringList keys = get_data_index_list(parent_object);
+    const qsizetype from = std::max(qsizetype(0), keys.size() - std::max(qsizetype(0), count));
+    return {keys.mid(from), from == 0};
 }
 
 QList<DataStanding> BaseProject::get_data_standings(const std::shared_ptr<BaseCaptureSpecification>& spec,

@@ -173,6 +173,13 @@ public:
     // Those of `indices` the parent holds, in their order: each looked up, the others not listed.
     virtual QStringList held_data_keys(const std::shared_ptr<BaseObject>& parent_object,
                                        const QStringList& indices) const;
+    // The parent's last `count` data keys in ascending character order (the newest), and whether
+    // they are all it holds.
+    struct LastDataKeys {
+        QStringList keys;
+        bool all = true;
+    };
+    virtual LastDataKeys last_data_keys(const std::shared_ptr<BaseObject>& parent_object, qsizetype count) const;
     // Whether the measurement holds an array (also one of length 0).
     virtual bool data_exists(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const = 0;
     // The array as recorded, or nullopt for a measurement of scalar values only.

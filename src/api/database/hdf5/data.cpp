@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace tervalis::hdf5 {
 
 h5::Group Project::data_group(const std::shared_ptr<BaseObject>& parent_object) const
@@ -37,6 +39,21 @@ QStringList Project::held_data_keys(const std::shared_ptr<BaseObject>& parent_ob
         if (detail::is_member_key(index) && measurements.contains(index))
             found.append(index);
     return found;
+}
+
+BaseProject::LastDataKeys Project::last_data_keys(const std::shared_ptr<BaseObject>& parent_object,
+                                                  qsizetype count) const
+{
+    const h5::Group measurements = data_group(parent_object);
+    const std::size_t held = measurements.member_count();
+    const std::size_t first = held - std::min(held, std::size_t(std::max(qsizetype(0), count)));
+    LastDataKeys last;
+    last.all = first == 0;
+    last.keys.reserve(qsizetype(held - first));
+    // The library takes no start at the end.
+    if (first < held)
+        measurements.for_each_member([&](const char* name) { last.keys.append(QString::fromUtf8(name)); }, first);
+    return last;
 }
 
 void Project::delete_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index)

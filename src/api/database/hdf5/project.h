@@ -154,6 +154,8 @@ public:
     // The "DATA" group opened once, each key looked for in it.
     QStringList held_data_keys(const std::shared_ptr<BaseObject>& parent_object,
                                const QStringList& indices) const override;
+    // The members counted, then the names of the last `count` of them alone.
+    LastDataKeys last_data_keys(const std::shared_ptr<BaseObject>& parent_object, qsizetype count) const override;
     // The number of values of the measurement's array (of one row of a complex array); none for a
     // measurement stored without an array.
     std::optional<std::size_t> data_array_size(const std::shared_ptr<BaseObject>& parent_object,

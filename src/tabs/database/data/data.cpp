@@ -2,6 +2,7 @@
 
 #include "api/database/base/base.h"
 #include "api/database/pellixdescription/capturecodes.h"
+#include "tabs/database/data/values.h"
 #include "tabs/nodes/database/data.h"
 #include "utils/error.h"
 #include "widgets/plot/datasource.h"
@@ -56,7 +57,46 @@ DataTabContent::DataTabContent(std::shared_ptr<BaseNode> node, QWidget* parent)
     }
     main_splitter_->addWidget(container);
     main_splitter_->setStretchFactor(0, 2);
+    // A stored measurement without an array shows its values where the plot would be.
+    if (!exists && data.project() && data.spec() &&
+        !data.project()->held_data_keys(data.spec(), {data.data_index()}).isEmpty()) {
+        values_view_ = new ScalarValuesView(*data.project(), data.spec(), data.data_index(), this);
+        main_splitter_->addWidget(values_view_);
+        main_splitter_->setStretchFactor(1, 2);
+    }
     make_keys_actions();
+}
+
+void DataTabContent::object_changed(const std::shared_ptr<BaseProject>& project, const ChangedObject& db_object)
+{
+    PlotTabContent::object_changed(project, db_object);
+    if (!values_view_)
+        return;
+    const std::shared_ptr<BaseCaptureSpecification>& spec = data_node(node()).spec();
+    const std::shared_ptr<BasePoint> point = spec->parent();
+    const std::shared_ptr<BaseUnit> unit = point ? point->parent() : nullptr;
+    const std::shared_ptr<BaseDatabase> database = unit ? unit->parent() : nullptr;
+    if (is_announced_object(db_object, object_address(spec.get())) ||
+        (database && is_announced_object(db_object, object_address(database.get()))))
+        refresh_values();
+}
+
+void DataTabContent::object_event(const std::shared_ptr<BaseProject>&, const std::shared_ptr<BaseObject>& db_object,
+                                  const ObjectEventPtr& event)
+{
+    if (values_view_ && object_address(db_object.get()) == object_address(data_node(node()).spec().get()) &&
+        dynamic_cast<const AlertSettingsChangedEvent*>(event.get()))
+        refresh_values();
+}
+
+void DataTabContent::refresh_values()
+{
+    run_announcement("changed values", [&] {
+        const DataNode& data = data_node(node());
+        auto* fresh = new ScalarValuesView(*data.project(), data.spec(), data.data_index(), this);
+        delete main_splitter_->replaceWidget(main_splitter_->indexOf(values_view_), fresh);
+        values_view_ = fresh;
+    });
 }
 
 bool DataTabContent::deletion_affected(const ChangedObject& deleted_object) const

@@ -49,6 +49,20 @@ TEST_F(Measurements, KeysNameTheAcquisitionAndListInCharacterOrder)
                                "240501_123456_17"};
     EXPECT_EQ(project().get_data_index_list(spec()), order);
     EXPECT_EQ(fixture.reopen().get_data_index_list(spec()), order);
+    // The last of them, in that order, and whether they are all; the base class lists them all.
+    const struct {
+        qsizetype count;
+        qsizetype from;
+    } lasts[] = {{0, 5}, {2, 3}, {5, 0}, {9, 0}};
+    for (const auto& last : lasts) {
+        SCOPED_TRACE(last.count);
+        for (const bool base : {false, true}) {
+            const BaseProject::LastDataKeys keys = base ? project().BaseProject::last_data_keys(spec(), last.count)
+                                                        : project().last_data_keys(spec(), last.count);
+            EXPECT_EQ(keys.keys, order.mid(last.from));
+            EXPECT_EQ(keys.all, last.from == 0);
+        }
+    }
 }
 
 TEST_F(Measurements, ASecondMeasurementOfOneKeyIsNotStored)
