@@ -967,6 +967,7 @@ TEST_F(JournalTest, AClosingAfterACutAndAGrowthSinceTheOpenSavesTheZerosBetweenC
         {"cut, then grown back below the last save's size", {5000, 7000}, before.substr(0, 5000) + std::string(2000, '\0')},
         {"cut, then grown back to the last save's size", {5000, 9000}, before.substr(0, 5000) + std::string(4000, '\0')},
         {"cut twice, then grown back a little", {5000, 3000, 4000}, before.substr(0, 3000) + std::string(1000, '\0')},
+        {"cut, then grown back by a byte", {5000, 5001}, before.substr(0, 5000) + std::string(1, '\0')},
         {"only cut, as the library's close cuts it", {5000}, before},
     };
     for (const auto& c : cases) {
