@@ -1894,9 +1894,15 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         zero_cut_page(eof, to);
         if (from > eof)
             grow_over_cut(from);
-        // Before it: a write that fails may have written a part of itself.
+        // A write that fails may have written a part of itself first.
+        std::size_t done = 0;
+        try {
+            write_all(fd_, data, static_cast<std::size_t>(to - from), from, path_, &done);
+        } catch (...) {
+            wrote_in_place_ = wrote_in_place_ || done > 0;
+            throw;
+        }
         wrote_in_place_ = true;
-        write_all(fd_, data, static_cast<std::size_t>(to - from), from, path_);
         eof = std::max(eof, to);
         if (zeroed_from_ < eof) {
             const std::uint64_t page = page_size();

@@ -2047,6 +2047,28 @@ TEST_F(JournalTest, ARevertAfterTwoFailedSavesWritesBackWhatTheyWroteInPlaceThou
     EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
+// Fault: a save whose write in place failed having written nothing counted as one that wrote in
+// place, and its revert, on a disk still full, tried to write the last save back, failed, and froze
+// the file. It reads as its last save after the revert, and on disk too.
+TEST_F(JournalTest, ARevertAfterASaveWhoseWriteInPlaceWroteNothingWritesNothingBackNothingWrittenFault)
+{
+    using Io = JournaledFile::Io;
+    const std::string before = patterned(9000);
+    put_stamped(path, before);
+    auto file = JournaledFile::open(path);
+    file->write(100, 6, "edited");
+    // The disk is full from the save on.
+    fail({Io::WRITE, Io::RESIZE, Io::SYNC}, ENOSPC);
+    EXPECT_THROW(file->commit(), h5::Error);
+    file->discard();
+    EXPECT_EQ(file->frozen(), "");
+    JournaledFile::set_fault({});
+    file->resume();
+    EXPECT_EQ(difference(logical(*file), before), "");
+    file->close();
+    EXPECT_EQ(difference(file_as_read(path), before), "");
+}
+
 // Fault: a save that wrote past the end only and failed once its stamp was on disk, before its
 // writes over the last save's stamp: a revert found nothing to write back, cut the file, which took
 // the failed save's stamp with it, and the cut's sync failed: the revert kept that stamp alone, found
