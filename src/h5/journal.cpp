@@ -1019,6 +1019,8 @@ void JournaledFile::begin_interval(bool to_disk)
 {
     end_ = physical_ = extent_ = size_of(fd_, path_);
     zeroed_from_ = no_cut;
+    // Past the end, the last page may hold what an earlier opening's failed sync left there.
+    unzeroed_from_ = end_ % page_size() != 0 ? end_ : no_cut;
     const auto stamped = stamp_of(fd_, end_, path_);
     stamp_ = stamped ? stamped->second : std::string();
     stamp_at_ = stamped ? stamped->first : end_;
@@ -1163,8 +1165,10 @@ void JournaledFile::zero_cut_page(std::uint64_t eof, std::uint64_t to)
 void JournaledFile::note_cut(std::uint64_t size)
 {
     zeroed_from_ = std::min(zeroed_from_, size);
-    // Its own zeros go over the rest of that page, and past it the page is free.
-    if (size <= unzeroed_from_)
+    // Past the page it ends in the file is free. Its own zeros in that page reach only as far as the
+    // file did: what lay past that, a failed sync may still have left as it was.
+    const std::uint64_t page = page_size();
+    if (unzeroed_from_ != no_cut && (size + page - 1) / page * page <= unzeroed_from_ / page * page)
         unzeroed_from_ = no_cut;
 }
 
@@ -1665,11 +1669,14 @@ void JournaledFile::truncate(std::uint64_t size)
                 const std::uint64_t physical = std::max(size, end_);
                 const std::uint64_t was = physical_;
                 resize_file(physical);
-                physical_ = physical;
                 if (physical < was) {
+                    physical_ = physical;
                     note_cut(physical);
                 } else {
+                    // Its own bytes past what was only once the zeros are written: where their write
+                    // fails, what it did not write is the commit's to write.
                     zero_cut_page(was, physical);
+                    physical_ = physical;
                     // The zeros from the cut to the end of its page.
                     const std::uint64_t page = page_size();
                     keep_zeros(was, std::min(physical, (was + page - 1) / page * page));
@@ -1718,7 +1725,8 @@ bool JournaledFile::only_opened() const
 {
     // Each write to the file puts the interval's header on disk first, but a failed sync of the
     // journal takes it off again: whether the file was written is kept apart.
-    return !written_ && !holding_ && size_ <= base_ && unchanged();
+    // A cut below the size it ends at leaves zeros between: a change.
+    return !written_ && !holding_ && size_ <= base_ && size_ <= cut_ && unchanged();
 }
 
 std::uint64_t JournaledFile::first_changed() const
@@ -1735,10 +1743,17 @@ std::uint64_t JournaledFile::first_changed() const
 
 std::uint64_t JournaledFile::stamp_place() const
 {
+    // Clear of the stamps that may be on disk, and of the last commit's place even where a failed
+    // commit's stamp stands for it: a way back writes that stamp there first, over what is there, and
+    // a write torn there must leave whole a stamp the journal knows.
+    std::vector<std::uint64_t> taken;
+    for (const auto& [at, stamp] : stamps_)
+        taken.push_back(at);
+    if (!stamp_.empty())
+        taken.push_back(stamp_at_);
     const auto free = [&](std::uint64_t place) {
-        return std::none_of(stamps_.begin(), stamps_.end(), [&](const auto& kept) {
-            return place < kept.first + stamp_bytes && kept.first < place + stamp_bytes;
-        });
+        return std::none_of(taken.begin(), taken.end(),
+                            [&](std::uint64_t at) { return place < at + stamp_bytes && at < place + stamp_bytes; });
     };
     // The file keeps its size where the commit keeps the size it reads with (or changes it little):
     // the new stamp takes the other of the two places at its end.
@@ -1749,7 +1764,7 @@ std::uint64_t JournaledFile::stamp_place() const
     std::uint64_t place = size_;
     for (bool moved = true; moved;) {
         moved = false;
-        for (const auto& [at, stamp] : stamps_)
+        for (const std::uint64_t at : taken)
             if (place < at + stamp_bytes && at < place + stamp_bytes) {
                 place = at + stamp_bytes;
                 moved = true;
@@ -1879,7 +1894,14 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
         zero_cut_page(eof, to);
         if (from > eof)
             grow_over_cut(from);
-        write_all(fd_, data, static_cast<std::size_t>(to - from), from, path_);
+        // A write that fails may have written a part of itself first.
+        std::size_t done = 0;
+        try {
+            write_all(fd_, data, static_cast<std::size_t>(to - from), from, path_, &done);
+        } catch (...) {
+            wrote_in_place_ = wrote_in_place_ || done > 0;
+            throw;
+        }
         wrote_in_place_ = true;
         eof = std::max(eof, to);
         if (zeroed_from_ < eof) {

@@ -13,7 +13,9 @@
 // reported done has written them again; so are the zeros a cut made at once put in the rest of its
 // page, once written past (the disk may hold there what the cut took), and where a sync failed
 // after the cut, the file grown over that page later writes them itself (no later sync writes a
-// page the failed one left clean). When more than unsynced_limit() bytes are kept so, the file is
+// page the failed one left clean); an opening takes what lies past the file's end in its last page so
+// (an earlier one's failed sync may have left it), and a zero write that fails leaves what it did not
+// write so. When more than unsynced_limit() bytes are kept so, the file is
 // synced early, which lets them go. An open that finds nothing to undo writes the records again
 // before it removes the journal: a rollback whose sync failed reads as rolled back from pages the
 // disk may not hold.
@@ -35,8 +37,10 @@
 // and no other version of it holds either; a commit that failed once its stamp was on disk leaves
 // that one to the next commit instead (the journal notes it; a failed commit's note that no stamp
 // kept needs, the next one's goes over, and a note only ever goes over a note, whose head it has:
-// one torn at a sector hides none of the notes after it). A way back that stops keeps every stamp
-// it may have left on disk. A file without a stamp gets one, on disk, before its first write.
+// one torn at a sector hides none of the notes after it). No commit's stamp goes where the last
+// commit's is: a way back writes that one back first, and a write torn at a sector there must leave
+// the stamp on disk its journal knows whole. A way back that stops keeps every stamp it may have
+// left on disk. A file without a stamp gets one, on disk, before its first write.
 // Opening a file that has a journal first writes back what the journal's complete records restore,
 // each byte as the first record of it holds it: the journal itself first, written again and synced
 // (as read it is in the system's memory, where a failed sync may have left it, a later header on
@@ -286,7 +290,8 @@ private:
     // once found so, it is frozen.
     bool written_over();
     // Whether nothing was written to the file since it was opened, and the held changes leave every
-    // byte as it is or cut the file (the library's close cuts off what it does not name).
+    // byte as it is or only cut the file at its end (the library's close cuts off what it does not
+    // name).
     bool only_opened() const;
     void roll_back();
     void set_aside(bool unreadable);
@@ -334,7 +339,7 @@ private:
     // stamp was synced by then.
     void write_in_place(std::uint64_t place, const std::string& stamp, const Spans& same, bool& stamped);
     // Where a new stamp goes: the first place from the size the file reads with that leaves every
-    // stamp that may be on disk whole.
+    // stamp that may be on disk whole, and the last commit's place.
     std::uint64_t stamp_place() const;
     // Runs `act`; while closing, its failure freezes the file instead. False when it failed.
     template <class Act>
@@ -375,8 +380,9 @@ private:
     std::uint64_t zeroed_from_ = no_cut;
     // The lowest size a cut set whose page a sync that failed may have left on disk as it was past
     // the cut, for good (the system marks the page clean, with its zeros, so that no later sync
-    // writes it): once the file grows over it, the disk shows there what the cut took. No_cut for
-    // none. It ends where the file grows over that part of the page, or a cut frees or zeroes it.
+    // writes it): once the file grows over it, the disk shows there what the cut took; so is the end
+    // the file opened with, and where a zero write over that part failed. No_cut for none. It ends
+    // where the file grows over that part of the page, or a cut frees that page.
     std::uint64_t unzeroed_from_ = no_cut;
     std::uint64_t journal_size_ = 0;  // of this interval's journal, as last synced
     std::uint64_t header_bytes_ = 0;  // of this interval's journal; 0 until its header is written

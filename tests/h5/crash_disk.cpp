@@ -123,6 +123,8 @@ CrashDisk::~CrashDisk()
     h5::JournaledFile::set_fault({});
     h5::JournaledFile::set_observer({});
     h5::JournaledFile::set_written_before_failure({});
+    if (reads_failing_)
+        h5::JournaledFile::set_read_fault({});
 }
 
 void CrashDisk::fail_sync(int nth, const std::string& only)
@@ -137,6 +139,17 @@ void CrashDisk::fail_write(int nth, const std::string& only, int error, std::siz
     failing_write_path_ = only;
     failing_write_error_ = error;
     failing_write_part_ = written;
+}
+
+void CrashDisk::fail_read(int nth, const std::string& only)
+{
+    failing_read_ = nth;
+    failing_read_path_ = only;
+    // A seam of its own, taken only where asked: a test may fail the reads its own way.
+    if (nth > 0 && !reads_failing_) {
+        h5::JournaledFile::set_read_fault([this](const std::string& path, Io) { return read_call(path); });
+        reads_failing_ = true;
+    }
 }
 
 void CrashDisk::journal_on_disk(const std::string& bytes)
@@ -367,6 +380,7 @@ int CrashDisk::call(const std::string& path, Io io)
         return 0;
     switch (io) {
         case Io::SYNC: {
+            journal_syncs_ += name == &journal_;
             Node* node = name->current.get();
             if (!node)
                 return 0;
@@ -403,6 +417,15 @@ int CrashDisk::call(const std::string& path, Io io)
             return 0;
     }
     return 0;
+}
+
+int CrashDisk::read_call(const std::string& path)
+{
+    if (checking_ || !name_of(path))
+        return 0;
+    return failing_read_ > 0 && (failing_read_path_.empty() || failing_read_path_ == path) && --failing_read_ == 0
+               ? EIO
+               : 0;
 }
 
 void CrashDisk::observe(const std::string& path, Io io, std::uint64_t at, std::string_view bytes)

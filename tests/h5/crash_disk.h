@@ -39,6 +39,7 @@ namespace tervalis::testing {
 //   it never reached the disk, what the page held before shows once the file grows over it.
 // - A sync that succeeds puts on disk the size the file has.
 // - A write that fails may have written its first bytes (as fail_write() says), issued as any write.
+// - A read may fail (as fail_read() says).
 //
 // Before each call of the seam (and at crash_now()) every crash state not seen before is handed to
 // the check: all of them while a few choices are open, a fixed-seed sample beyond that.
@@ -61,6 +62,9 @@ public:
     // The `nth` write from now on (of `only`, where given) fails with `error`, having written its first
     // `written` bytes (none by default); 0 for none.
     void fail_write(int nth, const std::string& only = {}, int error = EIO, std::size_t written = 0);
+    // The `nth` read from now on (of `only`, where given) fails with EIO; 0 for none. From the first
+    // call on it is the journal's read fault seam too, for its life.
+    void fail_read(int nth, const std::string& only = {});
     // From now on a sync that fails also lets go of the pages it was writing, as a system may at
     // once or under memory pressure: reading them returns what the disk holds, which is then
     // decided: the failed syncs wrote none of them.
@@ -86,6 +90,8 @@ public:
     std::size_t checked() const { return checked_; }
     // How many syncs it failed.
     int failed_syncs() const { return failed_syncs_; }
+    // How many syncs of the journal were asked for, failed ones included.
+    int journal_syncs() const { return journal_syncs_; }
     // Up to how many crash states every one is checked.
     static constexpr std::size_t every_state_up_to = 256;
     // A write cut at a sector keeps the part before or after one of these sectors.
@@ -123,6 +129,7 @@ private:
     };
 
     int call(const std::string& path, h5::JournaledFile::Io io);
+    int read_call(const std::string& path);
     void observe(const std::string& path, h5::JournaledFile::Io io, std::uint64_t at, std::string_view bytes);
     Name* name_of(const std::string& path);
     void refresh(Name& name);
@@ -151,7 +158,11 @@ private:
     int failing_write_error_ = 0;
     std::size_t failing_write_part_ = 0;
     std::size_t written_part_ = 0;  // of the write failing now
+    int failing_read_ = 0;
+    std::string failing_read_path_;
+    bool reads_failing_ = false;  // the read fault seam is its own
     int failed_syncs_ = 0;
+    int journal_syncs_ = 0;
     std::function<bool(std::uint64_t page)> lets_go_;
     std::uint64_t context_ = 0;
     bool checking_ = false;

@@ -126,6 +126,20 @@ void in_killed_child(Body body)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
 }
 
+// Runs `saves` on the file at `path`, opened on a crash disk of its own, in a child that ends after it
+// as a killed program does; `saves` tells whether they went as meant.
+template <class Saves>
+void killed_after(const std::string& path, Saves&& saves)
+{
+    in_killed_child([&] {
+        CrashDisk disk(path, [](const CrashDisk::State&) {});
+        auto file = JournaledFile::open(path);
+        if (!saves(*file, disk))
+            _exit(4);
+        return file;
+    });
+}
+
 // Commits what `writes` writes to the file at `path` in a child killed at the file's second sync of
 // that commit: written in place, the last save's stamp written over.
 template <class Writes>
@@ -156,10 +170,15 @@ protected:
     }
     void TearDown() override
     {
+        // Every seam, so that no later test meets one whose captures a failed test left behind.
         JournaledFile::set_fault({});
+        JournaledFile::set_read_fault({});
+        JournaledFile::set_observer({});
+        JournaledFile::set_written_before_failure({});
         JournaledFile::set_allocation_fault({});
         JournaledFile::set_memory_limits({});
         JournaledFile::set_held_limit(0);
+        JournaledFile::set_unsynced_limit(0);
     }
 
     // From now on the file's calls of these kinds fail with `error`.
@@ -370,6 +389,7 @@ TEST_F(JournalTest, RandomWritesAndTruncationsMatchAModel)
 struct Reopened {
     std::string found;
     h5::Recovery::Kind kind = h5::Recovery::Kind::NONE;
+    bool unreadable = false;  // set aside for a header it could not read
 };
 
 // Opens the crash state at `crashed`, with its journal beside it where the disk kept one; a
@@ -384,7 +404,7 @@ Reopened reopen(const std::string& crashed, const CrashDisk::State& state)
     Reopened reopened;
     try {
         auto file = JournaledFile::open(crashed);
-        reopened = {logical(*file), file->recovery().kind};
+        reopened = {logical(*file), file->recovery().kind, file->recovery().unreadable};
         if (!file->recovery().set_aside.empty())
             QFile::remove(QString::fromStdString(file->recovery().set_aside));
         file->close();
@@ -932,6 +952,36 @@ TEST_F(JournalTest, ACutMadeAtOnceIsOnDiskBeforeASaveIsDoneAndBeforeTheJournalGo
     EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
+// Fault: a file cut since it was opened and grown back, still within its last save's size and
+// written nowhere, was taken for one only opened: the close committed nothing, and the file read
+// again as its last save where it had read zeros. A file only cut at its end, as the library's own
+// close cuts it, is left as it is.
+TEST_F(JournalTest, AClosingAfterACutAndAGrowthSinceTheOpenSavesTheZerosBetweenCutThenGrowFault)
+{
+    const std::string before = patterned(9000);
+    const struct {
+        const char* name;
+        std::vector<std::uint64_t> sizes;
+        std::string closed;
+    } cases[] = {
+        {"cut, then grown back below the last save's size", {5000, 7000}, before.substr(0, 5000) + std::string(2000, '\0')},
+        {"cut, then grown back to the last save's size", {5000, 9000}, before.substr(0, 5000) + std::string(4000, '\0')},
+        {"cut twice, then grown back a little", {5000, 3000, 4000}, before.substr(0, 3000) + std::string(1000, '\0')},
+        {"cut, then grown back by a byte", {5000, 5001}, before.substr(0, 5000) + std::string(1, '\0')},
+        {"only cut, as the library's close cuts it", {5000}, before},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(JournaledFile::journal_path(path)));
+        put_stamped(path, before);
+        auto file = JournaledFile::open(path);
+        for (const std::uint64_t size : c.sizes)
+            file->truncate(size);
+        file->close();
+        EXPECT_EQ(difference(file_as_read(path), c.closed), "");
+    }
+}
+
 // Fault: a save whose journal failed to take the next interval's header, a revert, then a cut: the
 // close took the file for one only opened (its header was not on disk), committed nothing and
 // reported done, and the file opened again at its size before the cut. A file written since it was
@@ -1017,8 +1067,12 @@ TEST_F(JournalTest, TheCutASaveMakesKeepsItsZerosAsACutMadeAtOnceDoes)
 // the cut ended in as the disk held it before (the system marks the page clean, zeros and all, and no
 // later sync writes it); a save went through, and the file grew again over that page: the disk
 // showed the bytes the cut took there, where the file reads zeros, and a save reported done was not
-// on disk as saved. Grown by a size set at once, by a write past its end at once, or by a save after
-// a failed one, the file is on disk as saved once the save is done, and every crash state opens as
+// on disk as saved. Fault: the file closed and opened again in between forgot that page. Fault: the
+// write of those zeros failed once the size was set, and the next save wrote its zeros from the new
+// end on. Fault: set into that page, then cut back a little, the file took the cut's zeros for the
+// whole rest of the page, though they reach only as far as the file did. Grown by a size set at
+// once, by a write past its end at once, or by a save after a failed one, in the same opening or
+// after a reopen, the file is on disk as saved once the save is done, and every crash state opens as
 // the last save or the one tried.
 TEST_F(JournalTest, AFileGrownOverTheCutOfASyncThatFailedWritesTheCutsPageAgainUnzeroedPageFault)
 {
@@ -1026,6 +1080,8 @@ TEST_F(JournalTest, AFileGrownOverTheCutOfASyncThatFailedWritesTheCutsPageAgainU
     ASSERT_TRUE(scratch.dir.isValid());
     const std::string& path = scratch.path;
     const std::string before = patterned(20000);
+    const std::string added = patterned(300);
+    // The failed save cuts the file to 15,000 bytes, in the page from 12,288 to 16,384.
     const struct {
         const char* name;
         std::function<void(JournaledFile&, CrashDisk&, std::string&)> grow;
@@ -1036,8 +1092,7 @@ TEST_F(JournalTest, AFileGrownOverTheCutOfASyncThatFailedWritesTheCutsPageAgainU
              file.truncate(model.size());
          }},
         {"a write past the end at once",
-         [](JournaledFile& file, CrashDisk&, std::string& model) {
-             const std::string added = patterned(300);
+         [&](JournaledFile& file, CrashDisk&, std::string& model) {
              model.resize(17000, '\0');
              model += added;
              file.write(17000, added.size(), added.data());
@@ -1052,15 +1107,32 @@ TEST_F(JournalTest, AFileGrownOverTheCutOfASyncThatFailedWritesTheCutsPageAgainU
              model.resize(19000, '\0');
              file.truncate(model.size());
          }},
+        {"a size set at once whose zeros fail to be written",
+         [&](JournaledFile& file, CrashDisk& disk, std::string& model) {
+             model.resize(19000, '\0');
+             disk.fail_write(1, path);
+             file.truncate(model.size());
+             disk.fail_write(0);
+         }},
+        {"a size set into that page, cut back a little, then a write past the page",
+         [&](JournaledFile& file, CrashDisk&, std::string& model) {
+             file.truncate(15500);
+             file.truncate(15300);
+             model.resize(17000, '\0');
+             model += added;
+             file.write(17000, added.size(), added.data());
+         }},
     };
     std::size_t checked = 0;
     Faults faults;
+    for (const bool reopened : {false, true})
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        const std::string name = std::string(c.name) + (reopened ? ", after a close and an open" : "");
+        SCOPED_TRACE(name);
         QFile::remove(QString::fromStdString(scratch.journal));
         put_stamped(path, before);
         SavedOrTried versions{before, before};
-        CrashDisk disk(path, versions.check(scratch.crashed, c.name, faults));
+        CrashDisk disk(path, versions.check(scratch.crashed, name, faults));
         auto file = JournaledFile::open(path);
         std::string& model = versions.model;
         versions.tried = true;
@@ -1072,6 +1144,10 @@ TEST_F(JournalTest, AFileGrownOverTheCutOfASyncThatFailedWritesTheCutsPageAgainU
         file->commit();
         versions.done();
         disk.set_context(1);
+        if (reopened) {
+            file->close();
+            file = JournaledFile::open(path);
+        }
         versions.tried = true;
         c.grow(*file, disk, model);
         file->commit();
@@ -1218,17 +1294,28 @@ TEST_F(JournalTest, ARevertAfterACutWhoseSyncFailedEndsTheCutsNoteAndKeepsTheLas
 // once whose sync had failed left that cut off the disk, and a write past the end later read on
 // disk what the cut had taken. Fault: a revert after failed saves found the file reading as the last
 // save where a write had put its bytes back, and wrote nothing back over what the disk could hold of
-// a failed save. Random sessions of writes (in place, past the end, over page edges, some putting
-// back what the last save holds), cuts, grows, saves and reverts on a disk that keeps any subset of
-// what was not synced, where syncs and writes of the file or its journal fail now and then (a failed
-// sync drops its pages, and may let go of all or some of them; a failed write writes nothing, or a
-// part of itself): every read is the model of
-// the file as written, every crash reopens as the last save reported done or one tried since, the
-// disk after each save reported done is that save byte for byte, its length included, and the file
-// closed and reopened reads as the model. TERVALIS_JOURNAL_SESSIONS sets how many sessions of each
-// kind run and TERVALIS_JOURNAL_FIRST_SESSION the first seed (more by hand).
+// a failed save. Fault: two saves failed once their stamps were on disk, the second where the last
+// save's stamp was, and the way back wrote that stamp back over the only one the journal knew, which a
+// power cut tore at a sector. Fault: a close and an open forgot what a failed sync may have left past
+// the end in the last page, and a zero write that failed once the size was set was never done again;
+// a cut back into that page took its zeros for the rest of it. Fault: a file cut and grown back since
+// it was opened was closed as if only opened. Random sessions of writes (in place, past the end, over
+// page edges, some putting back what the last save holds), cuts, grows, saves and reverts on a disk
+// that keeps any subset of what was not synced and tears a write at any sector, where syncs and
+// writes of the file or its journal fail now and then (a failed sync drops its pages, and may let go
+// of all or some of them; a failed write writes nothing, or a part of itself); in the longer kinds
+// reads fail too, a medium that failed a save may fail the next one so, an edit whose save failed
+// after others may be undone at once, and the file is closed and opened again now and then, under
+// failures as well: every read is the model of the file as written, every crash reopens as the last
+// save reported done or one tried since, with its own journal (but for a next header a write failing
+// part way tore, which no open reads: the save tried stays whole), every open finds that too and the
+// disk as the file, the disk after each save reported done is that save byte for byte, its length
+// included, and the file closed and reopened reads as the model. TERVALIS_JOURNAL_SESSIONS sets how
+// many sessions of each kind run, TERVALIS_JOURNAL_FIRST_SESSION the first seed and
+// TERVALIS_JOURNAL_KIND the one kind to run (more by hand).
 TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsTheirModel)
 {
+    using Io = JournaledFile::Io;
     const CrashScratch scratch;
     ASSERT_TRUE(scratch.dir.isValid());
     const std::string& path = scratch.path;
@@ -1238,30 +1325,51 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
     unsigned first = 1;
     if (const QByteArray set = qgetenv("TERVALIS_JOURNAL_FIRST_SESSION"); !set.isEmpty())
         first = set.toUInt();
+    std::optional<std::size_t> only_kind;
+    if (const QByteArray set = qgetenv("TERVALIS_JOURNAL_KIND"); !set.isEmpty())
+        only_kind = set.toUInt();
     // Each kind runs its first sessions, and those that once went wrong: a revert that kept its cut's
     // note (28, 205), a save with nothing to write before a pending cut (166), a close that took the
     // file for one only opened (552), what cut writes left around a save's stamp (862, 1912) and what
     // a failed save's writes, which its failed sync may have put on disk, left before one (96, 299), a
     // file grown over the page of a cut whose sync failed (31, 47, 113), a journal of zeros alone
     // (154, 197), a save that left the file a place short of its end (961), a revert that only cut the
-    // file (946), and a revert that left a cut whose sync failed off the disk (2107).
+    // file (946), and a revert that left a cut whose sync failed off the disk (2107); of those that
+    // reopen, a way back that wrote the last save's stamp over the only one the journal knew (2213, 2485,
+    // 60, 2408, 2997), an open that forgot its last page (258, 284), a cut back into that page (537), a
+    // zero write that failed once the size was set (260, 1578), and a revert after saves whose writes in
+    // place failed part way (241, 2857).
+    // The kinds that close and reopen the file now and then, on a medium whose reads fail too, run
+    // longer sessions.
     enum class Pages { KEPT, LET_GO, SOME_LET_GO };  // of a failed sync
     const struct {
         const char* name;
         Pages pages;
         bool failing_writes;
+        bool reopening;
+        int steps;
+        unsigned failing;  // of the steps but saves and reverts, in percent, where the kind reopens
         std::vector<unsigned> once_wrong;
-    } kinds[] = {{"failing syncs", Pages::KEPT, false, {28, 31, 47, 96, 113, 154, 166, 197, 205, 299, 552, 862, 961, 1912}},
-                 {"failing syncs, their pages evicted", Pages::LET_GO, false, {2107}},
-                 {"failing syncs and writes, pages evicted", Pages::LET_GO, true, {946}},
-                 {"failing syncs and writes, some pages evicted", Pages::SOME_LET_GO, true, {}}};
+    } kinds[] = {
+        {"failing syncs", Pages::KEPT, false, false, 40, 0, {28, 31, 47, 96, 113, 154, 166, 197, 205, 299, 552, 862, 961, 1912}},
+        {"failing syncs, their pages evicted", Pages::LET_GO, false, false, 40, 0, {2107}},
+        {"failing syncs and writes, pages evicted", Pages::LET_GO, true, false, 40, 0, {946}},
+        {"failing syncs and writes, some pages evicted", Pages::SOME_LET_GO, true, false, 40, 0, {}},
+        {"failing syncs, writes and reads, closed and reopened", Pages::KEPT, true, true, 120, 15,
+         {258, 284, 537, 2213, 2485}},
+        {"failing syncs, writes and reads, some pages evicted, closed and reopened", Pages::SOME_LET_GO, true, true, 120,
+         15, {60, 2408, 2997}},
+        {"often failing syncs, writes and reads, closed and reopened", Pages::KEPT, true, true, 120, 40,
+         {241, 260, 1578, 2857}}};
     constexpr std::uint64_t page = 4096;
     std::size_t run = 0;
-    std::size_t wrong = 0;
+    std::string wrong_ones;
     std::size_t checked = 0;
     Faults faults;
     std::vector<std::pair<std::size_t, unsigned>> seeded;  // kind, seed
     for (std::size_t k = 0; k < std::size(kinds); ++k) {
+        if (only_kind && *only_kind != k)
+            continue;
         for (const unsigned seed : kinds[k].once_wrong)
             seeded.emplace_back(k, seed);
         for (unsigned seed = first; seed < first + sessions; ++seed)
@@ -1297,7 +1405,9 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
             if (faults.bad > bad_before)
                 return;  // one fault a session
             const Reopened reopened = reopen(scratch.crashed, state);
-            if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+            // But for a next header that a write failing part way tore, which no open can read: the
+            // file is left as the save tried wrote it, whole.
+            if (reopened.kind == h5::Recovery::Kind::SET_ASIDE && !(reopened.unreadable && tried.count(reopened.found)))
                 faults.add(name + ", step " + std::to_string(step) + ": its own journal was set aside");
             else if (reopened.found != last && tried.count(reopened.found) == 0)
                 faults.add(name + ", step " + std::to_string(step) + ": a crash leaves " +
@@ -1313,6 +1423,7 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         const auto disarm = [&] {
             disk.fail_sync(0);
             disk.fail_write(0);
+            disk.fail_read(0);
         };
         const auto saved = [&](const char* what) {
             last = model;
@@ -1327,14 +1438,124 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                 faults.add(name + ", step " + std::to_string(step) + ": the disk after " + what +
                            " reported done is not the save: " + differs);
         };
+        // A close saves what was written, but for a file only cut since it was opened, and written to
+        // nowhere (every write puts its journal's header on disk first): that cut the library's own close
+        // makes, which leaves the file as it is.
+        int journal_syncs_at_open = 0;
+        const auto closed_done = [&](const char* what, int journal_syncs) {
+            if (journal_syncs == journal_syncs_at_open && last.compare(0, model.size(), model) == 0 &&
+                as_read(disk.lasting_file()) == last)
+                model = last;
+            saved(what);
+        };
         JournaledFile::set_unsynced_limit(random() % 3 == 0 ? 0 : random() % 2 ? page : 4 * page);
         auto file = JournaledFile::open(path);
+        journal_syncs_at_open = disk.journal_syncs();
         std::mt19937 revert_random(seed * 37 + unsigned(k));
         bool stopped = false;  // by a revert that failed
-        for (; step < 40 && faults.bad == bad_before; ++step) {
-            const unsigned op = random() % 100;
+        // The closes and opens, and the faults of the kinds that reopen, of draws of their own too.
+        std::mt19937 reopen_random(seed * 53 + unsigned(k));
+        std::mt19937 fault_random(seed * 59 + unsigned(k));
+        // Now and then the medium fails a read, a write or a sync of the file or its journal: one of
+        // the first `calls` from then on.
+        struct Failing {
+            Io io = Io::SYNC;
+            int nth = 0;  // none
+            std::string only;
+            std::size_t written = 0;
+        };
+        const auto arm = [&](const Failing& failing) {
+            if (failing.io == Io::READ)
+                disk.fail_read(failing.nth, failing.only);
+            else if (failing.io == Io::WRITE)
+                disk.fail_write(failing.nth, failing.only, EIO, failing.written);
+            else
+                disk.fail_sync(failing.nth, failing.only);
+        };
+        const auto fail_some = [&](std::mt19937& draws, unsigned percent, int calls) {
+            Failing failing;
+            if (draws() % 100 >= percent)
+                return failing;
+            failing.only = draws() % 4 == 0 ? std::string() : draws() % 4 == 0 ? scratch.journal : path;
+            failing.nth = 1 + int(draws() % unsigned(calls));
+            const unsigned io = draws() % 3;
+            failing.io = io == 0 ? Io::READ : io == 1 ? Io::WRITE : Io::SYNC;
+            failing.written = failing.io == Io::WRITE ? written_first() : 0;
+            arm(failing);
+            return failing;
+        };
+        // A medium that failed a save fails the next one so as well, now and then.
+        Failing failed_save;
+        // Where a save fails after others that failed, the edit it held may be undone at once, as the
+        // program undoes an edit kept as a whole.
+        bool undo_next = false;
+        int failed_in_a_row = 0;
+        // Closed and opened again, on a medium that may fail under both: the open finds the last save,
+        // or one tried since whose end may be on disk, and where an open fails, the next one does.
+        const auto close_and_reopen = [&] {
+            if (!stopped) {
+                tried.insert(model);
+                versions_changed();
+            }
+            fail_some(reopen_random, 30, 6);
+            bool closed = !stopped;
+            const int journal_syncs = disk.journal_syncs();
+            try {
+                file->close();
+            } catch (const h5::Error&) {
+                closed = false;  // its journal stays
+            }
+            disarm();
+            if (closed)
+                closed_done("a close", journal_syncs);
+            if (faults.bad > bad_before)
+                return false;
+            file.reset();
+            for (int attempt = 0; !file; ++attempt) {
+                if (attempt == 0)
+                    fail_some(reopen_random, 30, 6);
+                try {
+                    file = JournaledFile::open(path);
+                } catch (const h5::Error& e) {
+                    if (attempt == 2) {
+                        disarm();
+                        faults.add(name + ", step " + std::to_string(step) + ": the open failed: " + e.what());
+                        return false;
+                    }
+                }
+                disarm();
+            }
+            const std::string found = logical(*file);
+            if (file->recovery().kind == h5::Recovery::Kind::SET_ASIDE &&
+                !(file->recovery().unreadable && tried.count(found)))
+                faults.add(name + ", step " + std::to_string(step) + ": its own journal was set aside as it opened");
+            else if (found != last && tried.count(found) == 0)
+                faults.add(name + ", step " + std::to_string(step) + ": reopened, it reads " + difference(found, last));
+            else if (const std::string differs = difference(disk.lasting_file(), contents(path)); !differs.empty())
+                faults.add(name + ", step " + std::to_string(step) + ": the disk once opened is not the file: " +
+                           differs);
+            last = model = found;
+            tried.clear();
+            writes.clear();
+            stopped = false;
+            failed_in_a_row = 0;
+            journal_syncs_at_open = disk.journal_syncs();
+            versions_changed();
+            return faults.bad == bad_before;
+        };
+        for (; step < kind.steps && faults.bad == bad_before; ++step) {
+            unsigned op = random() % 100;
+            if (std::exchange(undo_next, false))
+                op = 85;
             const bool saving = op >= 60 && op < 85;
-            if (op < 85 && random() % 100 < (saving ? 40u : 10u)) {
+            if (kind.reopening) {
+                if (!saving && op < 85)
+                    fail_some(fault_random, kind.failing, kind.failing > 15 ? 3 : 6);
+                else if (saving && failed_save.nth > 0 && fault_random() % 2 == 0)
+                    arm(failed_save);
+                else if (saving)
+                    failed_save = fail_some(fault_random, 50, 6);
+            } else if (op < 85 && random() % 100 < (saving ? 40u : 10u)) {
                 const std::string only = random() % 4 != 0 ? path : std::string();
                 const int nth = 1 + int(random() % 4);
                 if (kind.failing_writes && random() % 2 == 0)
@@ -1384,13 +1605,18 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                     file->commit();
                     disarm();
                     saved("a save");
+                    failed_save = {};
+                    failed_in_a_row = 0;
                 } catch (const h5::Error&) {
                     // Reported failed: its version stays among the tried ones.
+                    undo_next = kind.reopening && ++failed_in_a_row >= 2 && fault_random() % 2 == 0;
                 }
             } else {
                 // A revert meets a failing medium of its own draws, so that the sessions stay as they were.
                 disarm();
-                if (revert_random() % 100 < 30) {
+                if (kind.reopening) {
+                    fail_some(revert_random, 30, 6);
+                } else if (revert_random() % 100 < 30) {
                     const std::string only = revert_random() % 4 != 0 ? path : std::string();
                     const int nth = 1 + int(revert_random() % 4);
                     if (kind.failing_writes && revert_random() % 2 == 0)
@@ -1409,6 +1635,7 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
                     model = last;
                     tried.clear();
                     writes.clear();
+                    failed_in_a_row = 0;
                     versions_changed();
                 }
             }
@@ -1416,11 +1643,14 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
             if (file->lost() || file->overwritten_by_another())
                 faults.add(name + ", step " + std::to_string(step) + ": taken for another program's: " +
                            file->frozen());
-            else if (stopped)
-                break;
-            else if (!file->frozen().empty())
+            else if (!stopped && !file->frozen().empty())
                 faults.add(name + ", step " + std::to_string(step) + ": frozen: " + file->frozen());
-            else if (const std::string differs = difference(logical(*file), model); !differs.empty())
+            else if (stopped && !kind.reopening)
+                break;
+            else if (stopped || (kind.reopening && reopen_random() % 100 < 8)) {
+                if (!close_and_reopen())
+                    break;
+            } else if (const std::string differs = difference(logical(*file), model); !differs.empty())
                 faults.add(name + ", step " + std::to_string(step) + ": it reads " + differs);
         }
         if (faults.bad == bad_before) {
@@ -1436,9 +1666,10 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         } else if (faults.bad == bad_before) {
             tried.insert(model);
             versions_changed();
+            const int journal_syncs = disk.journal_syncs();
             try {
                 file->close();
-                saved("the close");
+                closed_done("the close", journal_syncs);
             } catch (const h5::Error& e) {
                 faults.add(name + ": the close failed: " + e.what());
             }
@@ -1452,9 +1683,11 @@ TEST_F(JournalTest, RandomSessionsWithFailingSyncsAndRevertsReadReopenAndSaveAsT
         file.reset();
         JournaledFile::set_unsynced_limit(0);
         ++run;
-        wrong += faults.bad > bad_before;
+        if (faults.bad > bad_before)
+            wrong_ones += " " + std::to_string(k) + "/" + std::to_string(seed);
     }
-    std::printf("[          ] %zu sessions, %zu of them wrong, %zu crash states checked\n", run, wrong, checked);
+    std::printf("[          ] %zu sessions, %zu crash states checked, wrong (kind/seed):%s\n", run, checked,
+                wrong_ones.empty() ? " none" : wrong_ones.c_str());
     EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 // What was written at once stays kept while a failed commit holds every later write: a later write
@@ -1737,8 +1970,10 @@ TEST_F(JournalTest, ARevertAfterASaveThatFailedAtAnySyncPutsItsJournalOnDiskFirs
 // the first save's bytes. The file reads as its records where neither save's stamp reads any more:
 // each save stopped at the write of its stamp, or its sync failed and the system let go of the page
 // of its stamp (which reads as the disk holds it) and kept the one written in place (which reads as
-// written, though the disk may hold the first save's bytes there). Every crash state from the revert
-// on opens as the last save, and so does the file after it.
+// written, though the disk may hold the first save's bytes there). Fault: where each save's write in
+// place failed having written all of itself, or a part, the revert took it for one that wrote
+// nothing in place, and did the same. Every crash state from the revert on opens as the last save,
+// and so does the file after it.
 TEST_F(JournalTest, ARevertAfterTwoFailedSavesWritesBackWhatTheyWroteInPlaceThoughItReadsAsBeforePutBackFault)
 {
     const CrashScratch scratch;
@@ -1748,9 +1983,10 @@ TEST_F(JournalTest, ARevertAfterTwoFailedSavesWritesBackWhatTheyWroteInPlaceThou
     constexpr std::uint64_t at = 6000;
     constexpr std::uint64_t page = 4096;
     const std::string changed(300, 'X');
-    // How a save fails: at the write of its stamp, the one after its write in place; or at its
-    // sync, which lets go of the last page, where the stamps are.
-    enum class Fails { STAMP_WRITE, SYNC };
+    // How a save fails: at the write of its stamp, the one after its write in place; at its sync,
+    // which lets go of the last page, where the stamps are; or inside its write in place, having
+    // written all of it or a part.
+    enum class Fails { STAMP_WRITE, SYNC, IN_PLACE_WHOLE, IN_PLACE_PART };
     const struct {
         const char* name;
         Fails first;
@@ -1759,6 +1995,9 @@ TEST_F(JournalTest, ARevertAfterTwoFailedSavesWritesBackWhatTheyWroteInPlaceThou
         {"both saves stop at their stamps' writes", Fails::STAMP_WRITE, Fails::STAMP_WRITE},
         {"the first save's sync fails, the second stops at its stamp's write", Fails::SYNC, Fails::STAMP_WRITE},
         {"both saves' syncs fail", Fails::SYNC, Fails::SYNC},
+        {"both saves' writes in place fail, having written all of themselves", Fails::IN_PLACE_WHOLE,
+         Fails::IN_PLACE_WHOLE},
+        {"both saves' writes in place fail, having written a part", Fails::IN_PLACE_PART, Fails::IN_PLACE_PART},
     };
     std::size_t checked = 0;
     Faults faults;
@@ -1782,8 +2021,10 @@ TEST_F(JournalTest, ARevertAfterTwoFailedSavesWritesBackWhatTheyWroteInPlaceThou
             file.write(at, changed.size(), bytes);
             if (fails == Fails::SYNC)
                 disk.fail_sync(1, path);
-            else
+            else if (fails == Fails::STAMP_WRITE)
                 disk.fail_write(2, path);
+            else
+                disk.fail_write(1, path, EIO, fails == Fails::IN_PLACE_WHOLE ? changed.size() : 100);
             EXPECT_THROW(file.commit(), h5::Error);
             disk.fail_sync(0);
             disk.fail_write(0);
@@ -1804,6 +2045,28 @@ TEST_F(JournalTest, ARevertAfterTwoFailedSavesWritesBackWhatTheyWroteInPlaceThou
     }
     std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
     EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
+// Fault: a save whose write in place failed having written nothing counted as one that wrote in
+// place, and its revert, on a disk still full, tried to write the last save back, failed, and froze
+// the file. It reads as its last save after the revert, and on disk too.
+TEST_F(JournalTest, ARevertAfterASaveWhoseWriteInPlaceWroteNothingWritesNothingBackNothingWrittenFault)
+{
+    using Io = JournaledFile::Io;
+    const std::string before = patterned(9000);
+    put_stamped(path, before);
+    auto file = JournaledFile::open(path);
+    file->write(100, 6, "edited");
+    // The disk is full from the save on.
+    fail({Io::WRITE, Io::RESIZE, Io::SYNC}, ENOSPC);
+    EXPECT_THROW(file->commit(), h5::Error);
+    file->discard();
+    EXPECT_EQ(file->frozen(), "");
+    JournaledFile::set_fault({});
+    file->resume();
+    EXPECT_EQ(difference(logical(*file), before), "");
+    file->close();
+    EXPECT_EQ(difference(file_as_read(path), before), "");
 }
 
 // Fault: a save that wrote past the end only and failed once its stamp was on disk, before its
@@ -1986,13 +2249,7 @@ TEST_F(JournalTest, AWayBackStoppedAtAnyWriteOrByAPowerCutAfterTwoFailedSavesLea
                 disk.crash_now();
                 checked += disk.checked();
             } else {
-                in_killed_child([&] {
-                    CrashDisk disk(path, [](const CrashDisk::State&) {});
-                    auto file = JournaledFile::open(path);
-                    if (!two_failed_saves(*file, disk))
-                        _exit(4);
-                    return file;
-                });
+                killed_after(path, two_failed_saves);
                 int writes = 0;
                 JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
                     return at == path && io == JournaledFile::Io::WRITE && ++writes == failing ? EIO : 0;
@@ -2012,13 +2269,7 @@ TEST_F(JournalTest, AWayBackStoppedAtAnyWriteOrByAPowerCutAfterTwoFailedSavesLea
         if (!discarding) {
             QFile::remove(QString::fromStdString(journal));
             put_stamped(path, before);
-            in_killed_child([&] {
-                CrashDisk disk(path, [](const CrashDisk::State&) {});
-                auto file = JournaledFile::open(path);
-                if (!two_failed_saves(*file, disk))
-                    _exit(4);
-                return file;
-            });
+            killed_after(path, two_failed_saves);
             CrashDisk disk(path, crash_check("a power cut during the open's rollback"));
             JournaledFile::open(path)->close();
             disk.crash_now();
@@ -2029,6 +2280,96 @@ TEST_F(JournalTest, AWayBackStoppedAtAnyWriteOrByAPowerCutAfterTwoFailedSavesLea
     std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
     EXPECT_EQ(faults.bad, 0u) << faults.text();
     EXPECT_GT(checked, 5u);
+}
+
+// Fault: a save failed once its stamp was on disk, and a second one put its own stamp where the last
+// save's was, synced it and failed at its next header; the way back (a revert, or the next open's
+// rollback after a kill) then wrote the last save's stamp back there first, over the only stamp on
+// disk that its journal knew. Those 36 bytes cross a sector: a power cut inside that write left the
+// first part of one stamp and the rest of the other, no stamp the journal knew, and the next open
+// set the journal aside and opened the file, as the save that failed, for another program's. The
+// last save ends with the place after its stamp, or with its stamp alone; every crash state of the
+// saves and of the way back opens as the last save or a save tried, with its own journal, and the
+// file is the last save once the way back is done.
+TEST_F(JournalTest, AWayBackAfterTwoFailedSavesWritesTheLastStampBackOverNoStampTheJournalKnowsTornStampFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    // The last save's stamp from 20 bytes before a sector's end to 16 bytes past it.
+    const std::string before = patterned(13 * CrashDisk::sector - 20);
+    std::string tried_first = before;
+    tried_first.replace(100, 6, "first.");
+    std::string tried_second = tried_first;
+    tried_second.replace(200, 7, "second.");
+    // Each fails at the sync of its next header (its fifth): after its stamp was synced.
+    const auto two_failed_saves = [&](JournaledFile& file, CrashDisk& disk) {
+        bool failed = true;
+        for (const auto& [at, bytes] : {std::pair{100, "first."}, std::pair{200, "second."}}) {
+            file.write(at, std::strlen(bytes), bytes);
+            disk.fail_sync(5);
+            try {
+                file.commit();
+                failed = false;
+            } catch (const h5::Error&) {
+            }
+            failed = failed && file.failed_save_may_stand() && file.stamps_kept() == 1;
+        }
+        disk.fail_sync(0);
+        return failed && disk.failed_syncs() == 2;
+    };
+    std::size_t checked = 0;
+    Faults faults;
+    const auto crash_check = [&](const std::string& name) {
+        return [&, name](const CrashDisk::State& state) {
+            const Reopened reopened = reopen(scratch.crashed, state);
+            if (reopened.kind == h5::Recovery::Kind::SET_ASIDE)
+                faults.add(name + ": its own journal was set aside");
+            else if (reopened.found != before && reopened.found != tried_first && reopened.found != tried_second)
+                faults.add(name + ": " + difference(reopened.found, before));
+        };
+    };
+    for (const bool alone : {false, true})
+    for (const bool reverting : {true, false}) {
+        const std::string name = std::string(reverting ? "a revert" : "the next open's rollback") +
+                                 (alone ? ", the last save ending with its stamp alone"
+                                        : ", the last save ending with the place after its stamp");
+        SCOPED_TRACE(name);
+        QFile::remove(QString::fromStdString(scratch.journal));
+        if (alone)
+            put(path, before + h5::journal::stamp(before.size(), "the last save"));
+        else
+            put_stamped(path, before);
+        if (reverting) {
+            CrashDisk disk(path, crash_check(name));
+            auto file = JournaledFile::open(path);
+            ASSERT_TRUE(two_failed_saves(*file, disk));
+            disk.set_context(1);
+            file->discard();
+            EXPECT_EQ(file->frozen(), "");
+            EXPECT_FALSE(file->lost()) << "taken for another program's";
+            file->resume();
+            EXPECT_EQ(difference(logical(*file), before), "");
+            file->close();
+            disk.crash_now();
+            checked += disk.checked();
+        } else {
+            killed_after(path, two_failed_saves);
+            CrashDisk disk(path, crash_check(name));
+            auto file = JournaledFile::open(path);
+            EXPECT_EQ(file->recovery().kind, h5::Recovery::Kind::ROLLED_BACK);
+            file->close();
+            disk.crash_now();
+            checked += disk.checked();
+        }
+        auto again = JournaledFile::open(path);
+        EXPECT_EQ(again->recovery().kind, h5::Recovery::Kind::NONE);
+        EXPECT_EQ(difference(logical(*again), before), "");
+        again->close();
+    }
+    std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+    EXPECT_GT(checked, 20u);
 }
 
 // The CRC-32 the journal's headers end with, for journals of other forms built by hand.
@@ -2992,9 +3333,9 @@ TEST_F(JournalTest, AWriteMemoryFailsToHoldIsHeldInWhatWasKeptAsideOrTheChangesA
         put_stamped(path, before);
         auto file = JournaledFile::open(path);
         file->write(100, 10, "held first");
+        int file_syncs = 0;  // of the fault below, alive as long as it is set
         if (failing == Failing::NEXT_HEADER) {
             // The journal's sync once the file is written in place and synced, both times.
-            int file_syncs = 0;
             JournaledFile::set_fault([&, file_path = path](const std::string& at, JournaledFile::Io io) {
                 file_syncs += at == file_path && io == JournaledFile::Io::SYNC;
                 return file_syncs >= 2 && at != file_path && io == JournaledFile::Io::SYNC ? EIO : 0;
