@@ -6302,5 +6302,9 @@
         <source>%1 cannot be checked against what the upload read: no copy beside it tells what the collector keeps of it</source>
         <translation>%1 нельзя сверить с тем, что прочитала загрузка: рядом с ним нет копии, по которой видно, что прибор в нём сохраняет</translation>
     </message>
+    <message>
+        <source>The plan %2 that a reading left on %1 is not of this folder: nothing it names beside the record files is left, as only a reading past its moves leaves it, and none of the record files it names (%3) holds what that reading leaves in it or what the collector could have made of that: the plan and the files are left as they are</source>
+        <translation>План %2, оставленный чтением на %1, относится не к этой папке: из названного в нём, кроме файлов записей, ничего не осталось, а так бывает только после того, как чтение заменило файлы, но ни в одном из названных в нём файлов записей (%3) нет ни того, что это чтение в нём оставляет, ни того, что мог бы из этого сделать прибор: план и файлы оставлены как есть</translation>
+    </message>
 </context>
 </TS>

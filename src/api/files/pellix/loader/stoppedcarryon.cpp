@@ -52,12 +52,21 @@ public:
     // nor as it leaves it is another stop's, and one that is ties the plan to the folder. So does a
     // record file that holds what the plan found or leaves, what its list says the upload read or put
     // in place, or what the collector could have made of what the plan leaves; where nothing does,
-    // the plan is not of the folder.
+    // the plan is not of the folder. Where none of the program's own files it names is left, its
+    // reading had passed its moves: a record file as it found it, or as its upload read or put it,
+    // then ties it only where every record file holds a version it knows (a set put back), not
+    // beside files it knows nothing of (one alike in every folder, as a GLOBALS.DAT of the
+    // collector's record alone).
     std::optional<QString> not_of_this_folder(const ReadingPlan& plan, const QString& name,
                                               const FolderContents& now) const
     {
+        const bool own_gone = std::none_of(plan.files.begin(), plan.files.end(), [&](const ChangedFile& file) {
+            return !m_folder.is_record(file.name) && now.value(file.name).size >= 0;
+        });
         QStringList records;
         bool tied = false;
+        bool found_or_listed = false;
+        bool each_known = true;
         for (const ChangedFile& file : plan.files) {
             const Listed held = now.value(file.name);
             if (!m_folder.is_record(file.name)) {
@@ -67,16 +76,20 @@ public:
                 continue;
             }
             records.append(file.name);
-            bool known = held == file.before || held == file.after;
+            bool known = held == file.before;
             for (const stopped::FileState& found : plan.words.state.files)
                 if (found.name.compare(file.name, Qt::CaseInsensitive) == 0 && found.line)
                     known = known || held == Listed{found.line->now.size, found.line->now.sum} ||
                             (found.line->before && held == Listed{found.line->before->size, found.line->before->sum});
-            tied = tied || known || !not_collectors(plan, file);
+            const bool left = held == file.after || !not_collectors(plan, file);
+            tied = tied || left;
+            found_or_listed = found_or_listed || known;
+            each_known = each_known && (known || left);
         }
+        tied = tied || (found_or_listed && (!own_gone || each_known));
         if (tied || records.isEmpty())
             return std::nullopt;
-        return m_words.plan_not_of_folder(name, records);
+        return m_words.plan_not_of_folder(name, records, own_gone);
     }
 
     // What the collector keeps of a record file as a plan that does not say it leaves it: as a copy

@@ -526,8 +526,14 @@ QString StoppedWords::plan_foreign_file(const QString& plan, const QString& file
         .arg(m_folder.path(), plan, file);
 }
 
-QString StoppedWords::plan_not_of_folder(const QString& plan, const QStringList& records) const
+QString StoppedWords::plan_not_of_folder(const QString& plan, const QStringList& records, bool own_gone) const
 {
+    if (own_gone)
+        return tr("The plan %2 that a reading left on %1 is not of this folder: nothing it names beside the record "
+                  "files is left, as only a reading past its moves leaves it, and none of the record files it names "
+                  "(%3) holds what that reading leaves in it or what the collector could have made of that: the "
+                  "plan and the files are left as they are")
+            .arg(m_folder.path(), plan, records.join(QStringLiteral(", ")));
     return tr("The plan %2 that a reading left on %1 is not of this folder: none of the record files it names (%3) "
               "holds what that reading found or leaves in it, what its upload read or put in place, or what the "
               "collector could have made of them: the plan and the files are left as they are")

@@ -99,7 +99,7 @@ public:
     QString plan_damaged(const QString& plan) const;
     QString plan_foreign(const QString& plan, const QStringList& unnamed) const;
     QString plan_foreign_file(const QString& plan, const QString& file) const;
-    QString plan_not_of_folder(const QString& plan, const QStringList& records) const;
+    QString plan_not_of_folder(const QString& plan, const QStringList& records, bool own_gone) const;
     QString changed_since_plan(const QStringList& why) const;
     QString steps_lead_elsewhere(const QString& plan) const;
     // Why a record file a plan names is neither as the plan found it nor as it leaves it, nor a

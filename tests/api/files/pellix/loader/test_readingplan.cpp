@@ -519,20 +519,35 @@ TEST(ReadingPlan, AnotherStopsPlanIsNotCarriedOnForeignPlanFault)
 // Fault: a stray plan beside a clean, whole set (no copy, no list) ended red and named six record
 // files as changed ("the count of records in ROUTEMES.DAT is 5014 where the reading left 14"),
 // though nothing of the collector changed: the words say the plan is not of this folder, and
-// nothing is removed.
+// nothing is removed. So they do where a record file of the set is as the plan found it, as a
+// GLOBALS.DAT holding the collector's record alone is in every folder (StrayPlanFault).
 TEST(ReadingPlan, AStrayPlanBesideAWholeSetIsSaidNotToBeOfTheFolderStrayPlanFault)
 {
     const StoppedReading stopped(3);
-    Contents files = between::another_databases_upload();
-    files[plan_name] = stopped.plan;
-    const Read read = read_through(files);
-    expect_refused(files, read);
-    ASSERT_TRUE(read.note);
-    EXPECT_TRUE(read.note->line.startsWith(
-        QStringLiteral("The plan TVPLAN.TVM that a reading left on <folder> is not of this folder: none of the record "
-                       "files it names (")))
-        << read.note->line.toStdString();
-    EXPECT_FALSE(read.note->line.contains(QStringLiteral("the count of records"))) << read.note->line.toStdString();
+    Contents whole = between::another_databases_upload();
+    whole[plan_name] = stopped.plan;
+    std::vector<std::pair<QString, Contents>> cases{{QStringLiteral("another database's whole set"), whole}};
+    const std::optional<ReadingPlan> plan = detail::plan_in(stopped.plan);
+    ASSERT_TRUE(plan);
+    for (const ChangedFile& file : plan->files)
+        if (file.name.endsWith(QStringLiteral(".DAT")) && file.before != file.after && whole.count(file.name) &&
+            stopped.left.count(file.name) && stopped.left.at(file.name) != whole.at(file.name)) {
+            Contents alike = whole;
+            alike[file.name] = stopped.left.at(file.name);
+            cases.emplace_back(file.name + QStringLiteral(" as the plan found it"), alike);
+        }
+    ASSERT_GT(cases.size(), 1u);
+    for (const auto& [name, files] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        const Read read = read_through(files);
+        expect_refused(files, read);
+        ASSERT_TRUE(read.note);
+        EXPECT_TRUE(read.note->line.startsWith(
+            QStringLiteral("The plan TVPLAN.TVM that a reading left on <folder> is not of this folder: nothing it "
+                           "names beside the record files is left")))
+            << read.note->line.toStdString();
+        EXPECT_FALSE(read.note->line.contains(QStringLiteral("the count of records"))) << read.note->line.toStdString();
+    }
 }
 
 // The folder of the stop that make leaves, once a reading of it stopped when it had removed
