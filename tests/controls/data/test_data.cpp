@@ -527,8 +527,8 @@ TEST_F(DataControl, TheAlertUpkeepAfterEveryEditGivesWhatTheFullRuleGives)
 // A download brings one new measurement under a capture specification of a thousand, or none;
 // the user deletes one. Each reads a few measurements, whatever the capture specification holds,
 // and lists no more than its newest keys (WholeListingFault: each deletion and each download of
-// another status listed every key the specification holds).
-TEST_F(DataControl, TheAlertUpkeepReadsWhatTheEditTouchesNotWhatTheSpecificationHolds)
+// another status listed every key the capture specification holds).
+TEST_F(DataControl, TheAlertUpkeepReadsWhatTheEditTouchesNotWhatTheCaptureSpecHolds)
 {
     spec->set_max_valid_enabled(true);
     spec->set_max_valid_value(32.0f);

@@ -202,7 +202,7 @@ TEST_F(DataOnStore, ADownloadsBatchLooksUpAndReadsWhatComesInNotWhatIsHeld)
 // Fault: deleting one measurement listed every key of its capture specification for the alert
 // upkeep, 0.76 s at 20,020 (WholeListingFault). A deletion names only the newest keys, whatever
 // the capture specification holds: of 100 or of 700, the oldest, one in the middle or the newest.
-TEST_F(DataOnStore, DeletingOneMeasurementNamesTheNewestKeysAloneWhateverTheSpecificationHoldsWholeListingFault)
+TEST_F(DataOnStore, DeletingOneMeasurementNamesTheNewestKeysAloneWhateverTheCaptureSpecHoldsWholeListingFault)
 {
     const FewAndMany specs = few_and_many(100, 700);
     ASSERT_TRUE(specs.few && specs.many);
