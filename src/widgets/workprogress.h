@@ -40,9 +40,8 @@ public:
     bool cancel_allowed() const { return cancel_allowed_; }
     // From now on the work can no longer be stopped: the label says `text`, Cancel stays but is
     // disabled, and a click on it (or where it was shown), a key that would press it, Escape or
-    // closing the window only
-    // note that the user asked too late (stop_came_too_late). For good: cancelling is not allowed
-    // again, and a later call only says its text.
+    // closing the window only note that the user asked too late (stop_came_too_late). For good:
+    // cancelling is not allowed again, and a later call only says its text.
     void set_past_stopping(const QString& text);
     bool past_stopping() const { return past_stopping_; }
     bool stop_came_too_late() const { return too_late_; }

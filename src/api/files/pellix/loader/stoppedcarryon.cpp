@@ -81,7 +81,8 @@ public:
                 if (found.name.compare(file.name, Qt::CaseInsensitive) == 0 && found.line)
                     known = known || held == Listed{found.line->now.size, found.line->now.sum} ||
                             (found.line->before && held == Listed{found.line->before->size, found.line->before->sum});
-            const bool left = held == file.after || !not_collectors(plan, file);
+            // Once tied, no file need be read for it.
+            const bool left = !tied && (held == file.after || !not_collectors(plan, file));
             tied = tied || left;
             found_or_listed = found_or_listed || known;
             each_known = each_known && (known || left);
