@@ -18,6 +18,7 @@ WorkProgressDialog::WorkProgressDialog(QWidget* parent, const QString& title, Qt
                                        int maximum, std::chrono::milliseconds show_after, const QString& cancel_text)
     : QProgressDialog(parent),
       bar_(new QProgressBar),
+      maximum_(maximum),
       cancel_text_(cancel_text.isEmpty() ? QCoreApplication::translate("tervalis::WorkProgressDialog", "Cancel")
                                          : cancel_text),
       show_after_(show_after)
@@ -38,10 +39,21 @@ WorkProgressDialog::WorkProgressDialog(QWidget* parent, const QString& title, Qt
 
 void WorkProgressDialog::set_value(int value)
 {
-    if (bar_->value() == value)
+    if (bar_->maximum() != maximum_)
+        bar_->setRange(0, maximum_);
+    else if (bar_->value() == value)
         return;
     bar_->setValue(value);
     show_when_due();
+    if (isVisible())
+        bar_->repaint();
+}
+
+void WorkProgressDialog::set_busy()
+{
+    if (bar_->maximum() == 0)
+        return;
+    bar_->setRange(0, 0);
     if (isVisible())
         bar_->repaint();
 }
