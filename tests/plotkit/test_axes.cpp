@@ -116,6 +116,7 @@ struct DateCase {
     const char* first_label;
     const char* english_label;
     const char* first_local_time;  // the first tick, ISO local time
+    double english_step = 0;       // where English labels need another step
 };
 
 // 1700000000 is 2023-11-15 01:13:20 in Moscow (UTC+3), the tests' time zone.
@@ -127,7 +128,9 @@ TEST(DateAxisItemTest, LabelsLocalTimeFromYearsToSeconds)
         {"decades", t0 - 20 * 365 * 86400.0, t0, 1000, 2 * 365 * 86400.0, "2004", "2004", "2004-01-01T00:00:00"},
         {"years", t0 - 15 * 365 * 86400.0, t0, 1000, 365 * 86400.0, "2009", "2009", "2009-01-01T00:00:00"},
         {"months", t0 - 400 * 86400.0, t0, 1000, 28 * 86400.0, "11.2022", "2022-11", "2022-11-01T00:00:00"},
-        {"fortnights", t0 - 200 * 86400.0, t0, 1000, 14 * 86400.0, "01.05.23", "2023-05-01", "2023-05-01T00:00:00"},
+        // The English form is wider: its labels would touch at two weeks.
+        {"fortnights", t0 - 200 * 86400.0, t0, 1000, 14 * 86400.0, "01.05.23", "2023-05", "2023-05-01T00:00:00",
+         28 * 86400.0},
         {"days", t0 - 10 * 86400.0, t0, 1000, 86400, "06.11.23", "2023-11-06", "2023-11-06T00:00:00"},
         {"hours", t0 - 12 * 3600.0, t0, 1000, 3600.0, "14.11 14:00", "11-14 14:00", "2023-11-14T14:00:00"},
         {"minutes", t0 - 600, t0, 1000, 60, "01:04", "01:04", "2023-11-15T01:04:00"},
@@ -143,7 +146,7 @@ TEST(DateAxisItemTest, LabelsLocalTimeFromYearsToSeconds)
             SCOPED_TRACE(std::string(c.name) + (language == QLocale::Russian ? ", Russian" : ", English"));
             QLocale::setDefault(QLocale(language));
             const Ticks ticks = axis.tickValues(c.min, c.max, c.pixels);
-            EXPECT_DOUBLE_EQ(ticks.spacing, c.step);
+            EXPECT_DOUBLE_EQ(ticks.spacing, language == QLocale::English && c.english_step > 0 ? c.english_step : c.step);
             ASSERT_FALSE(ticks.values.empty());
             const QStringList labels = axis.tickStrings(ticks.values, ticks.spacing);
             EXPECT_EQ(labels.front(), language == QLocale::Russian ? c.first_label : c.english_label);
