@@ -97,6 +97,17 @@ QStringList entries(const QMenu& menu)
     return out;
 }
 
+// A history of its own for one launch, whose last project is `last` (none where empty).
+struct History {
+    explicit History(const QString& last) : config(std::make_unique<Config>(dir.path()))
+    {
+        if (!last.isEmpty())
+            tervalis::config().project_opened(last);
+    }
+    QTemporaryDir dir;
+    ScopedInstance<Config> config;
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest()
@@ -480,10 +491,7 @@ TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir case_dir;
-        ScopedInstance<Config> case_config(std::make_unique<Config>(case_dir.path()));
-        if (!c.last.isEmpty())
-            config().project_opened(c.last);
+        const History history(c.last);
         LogCapture log;
         prompts->asked.clear();
         MainWindow window(c.argument);
@@ -539,10 +547,7 @@ TEST_F(MainWindowTest, AProjectNamedAndNotOpenedIsToldWithWhatIsOpenInsteadUntol
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir case_dir;
-        ScopedInstance<Config> case_config(std::make_unique<Config>(case_dir.path()));
-        if (!c.last.isEmpty())
-            config().project_opened(c.last);
+        const History history(c.last);
         LogCapture log;
         prompts->asked.clear();
         MainWindow window;
