@@ -11,6 +11,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <utility>
 
 namespace tervalis {
 
@@ -18,7 +19,6 @@ WorkProgressDialog::WorkProgressDialog(QWidget* parent, const QString& title, Qt
                                        int maximum, std::chrono::milliseconds show_after, const QString& cancel_text)
     : QProgressDialog(parent),
       bar_(new QProgressBar),
-      maximum_(maximum),
       cancel_text_(cancel_text.isEmpty() ? QCoreApplication::translate("tervalis::WorkProgressDialog", "Cancel")
                                          : cancel_text),
       show_after_(show_after)
@@ -39,8 +39,8 @@ WorkProgressDialog::WorkProgressDialog(QWidget* parent, const QString& title, Qt
 
 void WorkProgressDialog::set_value(int value)
 {
-    if (bar_->maximum() != maximum_)
-        bar_->setRange(0, maximum_);
+    if (busy_maximum_)
+        bar_->setRange(0, *std::exchange(busy_maximum_, std::nullopt));
     else if (bar_->value() == value)
         return;
     bar_->setValue(value);
@@ -51,8 +51,9 @@ void WorkProgressDialog::set_value(int value)
 
 void WorkProgressDialog::set_busy()
 {
-    if (bar_->maximum() == 0)
+    if (busy_maximum_)
         return;
+    busy_maximum_ = bar_->maximum();
     bar_->setRange(0, 0);
     if (isVisible())
         bar_->repaint();

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 class QProgressBar;
 
@@ -72,7 +73,8 @@ private:
     void cancel_pressed();
 
     QProgressBar* bar_;
-    int maximum_;
+    // The bar's maximum while it shows busy.
+    std::optional<int> busy_maximum_;
     QString cancel_text_;
     std::chrono::milliseconds show_after_;
     QElapsedTimer made_;
