@@ -871,6 +871,10 @@
         <source>%1 is damaged</source>
         <translation>%1 повреждён</translation>
     </message>
+    <message>
+        <source>The project named on the command line is not opened: %1</source>
+        <translation>Проект, указанный в командной строке, не открыт: %1</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -3006,6 +3010,10 @@
         <source>The program that held the clipboard ended or let the clipboard go before it had given all of it. Copy again, then paste.</source>
         <translation>Программа, которой принадлежал буфер обмена, завершилась или освободила его, не передав содержимое целиком. Скопируйте заново и повторите вставку.</translation>
     </message>
+    <message>
+        <source>The program that held the clipboard ended or let the clipboard go before the paste asked for what it held: the clipboard holds nothing. Copy again, then paste.</source>
+        <translation>Программа, которой принадлежал буфер обмена, завершилась или освободила его до того, как вставка запросила его содержимое: буфер обмена пуст. Скопируйте заново и повторите вставку.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::DataDock</name>
@@ -3056,6 +3064,10 @@
     <message>
         <source>Deleting the selected measurements...</source>
         <translation>Удаление выбранных измерений...</translation>
+    </message>
+    <message>
+        <source>No project is open: the filter chosen here holds for the measurements of the next project opened.</source>
+        <translation>Проект не открыт: выбранный здесь фильтр будет действовать для измерений проекта, который будет открыт следующим.</translation>
     </message>
 </context>
 <context>
@@ -3937,6 +3949,30 @@
     <message>
         <source>The changes made since its medium failed cannot be kept, nor saved to another file. The file opens either as the project was last saved or with the whole of a later save that failed.</source>
         <translation>Изменения, сделанные с тех пор, как его носитель отказал, сохранить нельзя — ни в нём, ни в другом файле. Файл откроется либо с проектом таким, каким он был сохранён в последний раз, либо целиком с более поздним неудавшимся сохранением.</translation>
+    </message>
+    <message>
+        <source>No project is open: there is none to close.</source>
+        <translation>Открытого проекта нет: закрывать нечего.</translation>
+    </message>
+    <message>
+        <source>The project named on the command line was not opened: only a file whose name ends in .tvp is opened as a project:</source>
+        <translation>Проект, указанный в командной строке, не открыт: проектом открывается только файл, имя которого оканчивается на .tvp:</translation>
+    </message>
+    <message>
+        <source>The project named on the command line was not opened: there is no file of that name:</source>
+        <translation>Проект, указанный в командной строке, не открыт: файла с таким именем нет:</translation>
+    </message>
+    <message>
+        <source>The last project was opened instead:</source>
+        <translation>Вместо него открыт последний проект:</translation>
+    </message>
+    <message>
+        <source>No project is open.</source>
+        <translation>Открытого проекта нет.</translation>
+    </message>
+    <message>
+        <source>Project not opened</source>
+        <translation>Проект не открыт</translation>
     </message>
 </context>
 <context>
