@@ -4474,6 +4474,10 @@
         <source>The upload is written over what the upload stopped on %1 left</source>
         <translation>Загрузка записывается поверх того, что оставила прерванная загрузка на %1</translation>
     </message>
+    <message>
+        <source>%1 is not a file the collector could have made: the upload builds on its copy %2, the last version of it that the collector held</source>
+        <translation>%1 — не тот файл, который мог записать прибор: загрузка строится на его копии %2 — последней версии этого файла, которая была в приборе</translation>
+    </message>
     <message numerus="yes">
         <source>%n measurement(s) under a capture specification that a stopped upload left below nothing: they stay on the collector, and a download after an upload of their database stores them</source>
         <translation>
@@ -6305,6 +6309,18 @@
     <message>
         <source>The plan %2 that a reading left on %1 is not of this folder: nothing it names beside the record files is left, as only a reading past its moves leaves it, and none of the record files it names (%3) holds what that reading leaves in it or what the collector could have made of that: the plan and the files are left as they are</source>
         <translation>План %2, оставленный чтением на %1, относится не к этой папке: из названного в нём, кроме файлов записей, ничего не осталось, а так бывает только после того, как чтение заменило файлы, но ни в одном из названных в нём файлов записей (%3) нет ни того, что это чтение в нём оставляет, ни того, что мог бы из этого сделать прибор: план и файлы оставлены как есть</translation>
+    </message>
+    <message>
+        <source>%1 is not a file the collector could have made, and no copy of it as the collector held it is left beside it</source>
+        <translation>%1 — не тот файл, который мог записать прибор, а копии этого файла в том виде, в каком он был в приборе, рядом с ним не осталось</translation>
+    </message>
+    <message>
+        <source>%1 is taken as the upload put it in place, though no line of the list is left to check it: its copy is removed</source>
+        <translation>%1 принят таким, каким его записала загрузка, хотя строки списка, по которой его можно проверить, не осталось: его копия удалена</translation>
+    </message>
+    <message>
+        <source>%1 are taken as the upload put them in place, though no line of the list is left to check them: their copies are removed</source>
+        <translation>%1 приняты такими, какими их записала загрузка, хотя строк списка, по которым их можно проверить, не осталось: их копии удалены</translation>
     </message>
 </context>
 </TS>

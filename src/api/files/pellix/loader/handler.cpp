@@ -297,7 +297,6 @@ void PellixHandler::load_database()
     m_lost_records_note.reset();
     m_marks_alone = false;
     m_pending_locks.clear();
-    databases.clear();
     // The folder is listed once for all its files.
     std::optional<detail::FolderListing> listing(std::in_place, m_folder_path);
     if (m_identity) {
@@ -348,8 +347,34 @@ void PellixHandler::load_database()
                 m_pending_locks.append(finished);
         }
     }
+    read_records(*listing, {});
+    say_unheld_measurements();
+    say_others_lost();
+    say_lost_records();
+}
+
+void PellixHandler::read_as_collector_holds()
+{
+    if (!m_stopped_write_note || m_stopped_write_note->not_made.isEmpty())
+        return;
+    const QMap<QString, std::optional<QString>>& not_made = m_stopped_write_note->not_made;
+    QMap<QString, QString> from;
+    for (auto file = not_made.cbegin(); file != not_made.cend(); ++file) {
+        if (!file.value())
+            throw FileError(QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                        "%1 is not a file the collector could have made, and no copy "
+                                                        "of it as the collector held it is left beside it")
+                                .arg(file.key()));
+        from.insert(file.key().toUpper(), *file.value());
+    }
+    read_records(detail::FolderListing(m_folder_path), from);
+}
+
+void PellixHandler::read_records(const detail::FolderListing& listing, const QMap<QString, QString>& from)
+{
+    databases.clear();
     for (RecordFile* file : files())
-        file->read_file(listing->find(file->file_name()));
+        file->read_file(listing.find(from.value(file->file_name().toUpper(), file->file_name())));
 
     // Measurements and what they hold are linked by place; the levels above them are indexed.
     detail::IndexFinder index(global_settings.record_count() + user_settings.record_count() + units.record_count() +
@@ -487,9 +512,6 @@ void PellixHandler::load_database()
             connection->set_spec_link(spec);
         }
     }
-    say_unheld_measurements();
-    say_others_lost();
-    say_lost_records();
 }
 
 void PellixHandler::say_unheld_measurements()
