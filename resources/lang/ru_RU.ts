@@ -4510,6 +4510,10 @@
         <source>The upload is written over what the upload stopped on %1 left</source>
         <translation>Загрузка записывается поверх того, что оставила прерванная загрузка на %1</translation>
     </message>
+    <message>
+        <source>%1 is not a file the collector could have made: the upload builds on its copy %2, the last version of it that the collector held</source>
+        <translation>%1 — не тот файл, который мог записать прибор: загрузка строится на его копии %2 — последней версии этого файла, которая была в приборе</translation>
+    </message>
     <message numerus="yes">
         <source>%n measurement(s) under a capture specification that a stopped upload left below nothing: they stay on the collector, and a download after an upload of their database stores them</source>
         <translation>
@@ -6369,6 +6373,18 @@
     <message>
         <source>the database with the id %1</source>
         <translation>базу данных с номером %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a file the collector could have made, and no copy of it as the collector held it is left beside it</source>
+        <translation>%1 — не тот файл, который мог записать прибор, а копии этого файла в том виде, в каком он был в приборе, рядом с ним не осталось</translation>
+    </message>
+    <message>
+        <source>%1 is taken as the upload put it in place, though no line of the list is left to check it: its copy is removed</source>
+        <translation>%1 принят таким, каким его записала загрузка, хотя строки списка, по которой его можно проверить, не осталось: его копия удалена</translation>
+    </message>
+    <message>
+        <source>%1 are taken as the upload put them in place, though no line of the list is left to check them: their copies are removed</source>
+        <translation>%1 приняты такими, какими их записала загрузка, хотя строк списка, по которым их можно проверить, не осталось: их копии удалены</translation>
     </message>
 </context>
 </TS>

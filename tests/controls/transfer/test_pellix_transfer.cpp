@@ -1135,6 +1135,68 @@ TEST_F(PellixTransferTest, AnUploadOntoAStoppedUploadFirstPutsItBackAndKeepsEver
     EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
 }
 
+// Fault: an upload written over a kept stop built on a file the collector could not have made: a
+// stop after the first move, MEASURES.DAT then made another database's file, and the upload over
+// it kept that database's capture specifications beside the project's and removed MEASURES.TVR,
+// the only file that still held those of the collector's own database. Now it builds on the copy
+// and says so; where no copy is left, it writes nothing and names the file.
+TEST_F(PellixTransferTest, AnUploadOverAKeptStopBuildsOnTheCopyOfAFileTheCollectorCouldNotHaveMadeOverStopBaseFault)
+{
+    make_project();
+    QTemporaryDir other;
+    collector::write_folder(other.path(), {.glid = 0x0000'5e1f'0000'0777});
+    const QByteArray foreign = snapshot(other.path()).value(QStringLiteral("MEASURES.DAT"));
+    constexpr qsizetype spec_record = 236;
+    // A clean upload of the database onto the folder as it was.
+    qsizetype clean = 0;
+    {
+        MovedAway c;
+        PellixHandler handler(c.mount);
+        handler.load_database();
+        ASSERT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::COMPLETED);
+        clean = records_in(c.mount, "MEASURES.DAT", spec_record);
+    }
+    for (const bool copy_left : {true, false}) {
+        SCOPED_TRACE(copy_left ? "its copy left" : "its copy gone");
+        MovedAway c;
+        c.stopped_upload(transfer, database, 1);
+        collector::write_file(c.away, QStringLiteral("MEASURES.DAT"), foreign);
+        if (!copy_left)
+            ASSERT_TRUE(QFile::remove(QDir(c.away).filePath(QStringLiteral("MEASURES.TVR"))));
+        PellixHandler handler(c.away);
+        handler.load_database();
+        ASSERT_TRUE(handler.stopped_write_note());
+        ASSERT_EQ(handler.stopped_write_note()->end, pellix::StoppedWriteEnd::LEFT);
+        const QHash<QString, QByteArray> left = snapshot(c.away);
+        lines.clear();
+        const UploadOutcome outcome =
+            transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), {true, nullptr});
+        if (!copy_left) {
+            EXPECT_EQ(outcome, UploadOutcome::NOT_WRITTEN);
+            EXPECT_EQ(lines, (QStringList{"E MEASURES.DAT is not a file the collector could have made, and no copy of "
+                                          "it as the collector held it is left beside it",
+                                          "E Database upload failed: the collector's files are as they were"}));
+            EXPECT_EQ(snapshot(c.away), left);
+            continue;
+        }
+        EXPECT_EQ(outcome, UploadOutcome::COMPLETED);
+        EXPECT_EQ(lines.value(0), "The upload is written over what the upload stopped on " + c.away + " left");
+        EXPECT_EQ(lines.value(1), QStringLiteral("MEASURES.DAT is not a file the collector could have made: the "
+                                                 "upload builds on its copy MEASURES.TVR, the last version of it "
+                                                 "that the collector held"));
+        EXPECT_EQ(lines.last(), QStringLiteral("Database upload completed"));
+        EXPECT_EQ(records_in(c.away, "MEASURES.DAT", spec_record), clean);
+        PellixHandler after(c.away);
+        after.load_database();
+        EXPECT_FALSE(after.stopped_write_note());
+        for (const auto& spec : after.capture_specs.entries())
+            EXPECT_NE(spec->glid(), 0x0000'5e1f'0000'0777ULL) << "no record of the other database";
+        ASSERT_TRUE(after.database_by_glid(collector::device_glid));
+        EXPECT_EQ(after.database_by_glid(collector::device_glid)->normal_units[0]->points[0]->capture_specs.size(), 3)
+            << "the collector's own capture specifications are kept";
+    }
+}
+
 // The units of the databases made in projects that the handler holds.
 std::uint16_t project_units(const PellixHandler& handler)
 {

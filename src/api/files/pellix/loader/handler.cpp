@@ -301,7 +301,6 @@ void PellixHandler::load_database()
     m_part_new.clear();
     m_part_new_damaged = false;
     m_part_new_note.reset();
-    databases.clear();
     // The folder is listed once for all its files.
     std::optional<detail::FolderListing> listing(std::in_place, m_folder_path);
     if (m_identity) {
@@ -353,8 +352,35 @@ void PellixHandler::load_database()
         }
         read_part_new(*listing);
     }
+    read_records(*listing, {});
+    say_unheld_measurements();
+    say_others_lost();
+    say_lost_records();
+    say_part_new();
+}
+
+void PellixHandler::read_as_collector_holds()
+{
+    if (!m_stopped_write_note || m_stopped_write_note->not_made.isEmpty())
+        return;
+    const QMap<QString, std::optional<QString>>& not_made = m_stopped_write_note->not_made;
+    QMap<QString, QString> from;
+    for (auto file = not_made.cbegin(); file != not_made.cend(); ++file) {
+        if (!file.value())
+            throw FileError(QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                        "%1 is not a file the collector could have made, and no copy "
+                                                        "of it as the collector held it is left beside it")
+                                .arg(file.key()));
+        from.insert(file.key().toUpper(), *file.value());
+    }
+    read_records(detail::FolderListing(m_folder_path), from);
+}
+
+void PellixHandler::read_records(const detail::FolderListing& listing, const QMap<QString, QString>& from)
+{
+    databases.clear();
     for (RecordFile* file : files())
-        file->read_file(listing->find(file->file_name()));
+        file->read_file(listing.find(from.value(file->file_name().toUpper(), file->file_name())));
 
     // Measurements and what they hold are linked by place; the levels above them are indexed.
     detail::IndexFinder index(global_settings.record_count() + user_settings.record_count() + units.record_count() +
@@ -492,10 +518,6 @@ void PellixHandler::load_database()
             connection->set_spec_link(spec);
         }
     }
-    say_unheld_measurements();
-    say_others_lost();
-    say_lost_records();
-    say_part_new();
 }
 
 void PellixHandler::read_part_new(const detail::FolderListing& listing)

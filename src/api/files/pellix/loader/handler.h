@@ -10,6 +10,7 @@
 #include "api/files/pellix/loader/staging.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,11 @@ public:
     // stopped save_files left in the folder (finish_stopped_write), and keeps the folder's
     // identity.
     void load_database();
+    // Over a set a stopped upload left as it is, reads the record files again as the collector
+    // holds them, for an upload written over the stop: each file the collector could not have made
+    // (stopped_write_note's not_made) from the copy kept beside it. Throws FileError naming a file
+    // of which no such copy is left, and for a file that cannot be read.
+    void read_as_collector_holds();
     // What a stopped save left in the folder became at the last load_database: finished, undone
     // or removed, or (failed) left as it was, neither way possible, or not ended, the reading
     // refused by the system; with the line logged; none when nothing was left.
@@ -192,6 +198,9 @@ private:
     // Adds to the note of a stopped upload that kept what the collector wrote since the
     // measurements it appended that stand below nothing the collector holds: no download takes them.
     void say_unheld_measurements();
+    // Reads every record file as listing finds it, or, of a record file named in from (by its
+    // name in upper case), the file named there, and links their entries into the databases.
+    void read_records(const detail::FolderListing& listing, const QMap<QString, QString>& from);
     // The record files an upload writes.
     QList<const RecordFile*> uploaded_files() const;
     // Reads the folder's note of databases left part new.
