@@ -274,13 +274,15 @@ public:
             left.line = foreign.value_or(m_words.changed_since_plan(why)) + QStringLiteral(". ") + advice;
             return left;
         }
-        // Where nothing names what the set it finishes locks, the words say how to lock it.
-        if (!take_specs_of_list(*plan))
-            plan->outcome.line += QStringLiteral("; ") + m_words.locked_by_upload_again();
+        const bool specs_named = take_specs_of_list(*plan);
         const bool only_plan = std::all_of(plan->files.begin(), plan->files.end(), [&](const ChangedFile& file) {
             return now.value(file.name) == file.after || written->contains(file.name) ||
                    (file.any_between && now.value(file.name).size < 0);
         });
+        // A plan with steps left had not ended its reading, so no project took its locks: where
+        // nothing names them, the words say how they are locked. Of one that had, a project may have.
+        if (!specs_named && !only_plan)
+            plan->outcome.line += QStringLiteral("; ") + m_words.locked_by_upload_again();
         return detail::carry_out(m_folder, *plan, false, *written + appended, only_plan, m_noted);
     }
 
