@@ -5827,6 +5827,10 @@
         <translation>Прерванную загрузку на %1 не удалось завершить (%2): она отменена, заменённые ею файлы такие же, как до неё</translation>
     </message>
     <message>
+        <source>The upload stopped on %1 could not be finished (%2): it was undone: the files it had replaced are as they were before it but for what the collector wrote since into %3, which is kept as it wrote it</source>
+        <translation>Прерванную загрузку на %1 не удалось завершить (%2): она отменена, заменённые ею файлы такие же, как до неё, кроме того, что прибор с тех пор записал в %3: это сохранено в том виде, в каком он это записал</translation>
+    </message>
+    <message>
         <source>the staged %1 does not match the upload list</source>
         <translation>подготовленный файл %1 не совпадает со списком загрузки</translation>
     </message>
@@ -5947,6 +5951,10 @@
         <translation>Прерванную загрузку на %1 (список её файлов повреждён) не удалось завершить (%2): она отменена, заменённые ею файлы такие же, как до неё</translation>
     </message>
     <message>
+        <source>The upload stopped on %1 could not be finished (%2), its list of files being damaged: it was undone: the files it had replaced are as they were before it but for what the collector wrote since into %3, which is kept as it wrote it</source>
+        <translation>Прерванную загрузку на %1 (список её файлов повреждён) не удалось завершить (%2): она отменена, заменённые ею файлы такие же, как до неё, кроме того, что прибор с тех пор записал в %3: это сохранено в том виде, в каком он это записал</translation>
+    </message>
+    <message>
         <source>The upload stopped on %1 can be neither finished (%2) nor undone (%3) without its list of files: its files and the copies kept beside them are left as they are</source>
         <translation>Прерванную загрузку на %1 без списка её файлов нельзя ни завершить (%2), ни отменить (%3): её файлы и копии, сохранённые рядом с ними, оставлены как есть</translation>
     </message>
@@ -5977,6 +5985,14 @@
     <message>
         <source>%1 does not match what the upload put in place</source>
         <translation>%1 не совпадает с тем, что загрузка поставила на место</translation>
+    </message>
+    <message>
+        <source>the collector wrote into %1 since the upload read it</source>
+        <translation>прибор записал в %1 после того, как загрузка его прочитала</translation>
+    </message>
+    <message>
+        <source>the collector wrote into %1 since it was put in place</source>
+        <translation>прибор записал в %1 после того, как загрузка поставила его на место</translation>
     </message>
     <message>
         <source>The upload list on %1 names %2, but nothing else of an upload is there and none of the files it names is as it lists them: it cannot be acted upon and is set aside as %3</source>
@@ -6249,6 +6265,10 @@
     <message>
         <source>%1 changed in fields the collector does not write</source>
         <translation>в %1 изменились поля, которые прибор не записывает</translation>
+    </message>
+    <message>
+        <source>%1 changed in fields the collector does not write, or the upload list&apos;s line of what the collector keeps of it is damaged: nothing else left tells which</source>
+        <translation>%1 изменён в полях, которые прибор не записывает, или повреждена строка списка загрузки о том, что прибор в нём сохраняет: ничто другое из оставшегося не показывает, что из этого верно</translation>
     </message>
     <message>
         <source>%1 is as it was before the upload</source>

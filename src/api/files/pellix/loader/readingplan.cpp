@@ -689,6 +689,15 @@ bool holds_together(const ReadingPlan& plan, const QStringList& record_names)
     return true;
 }
 
+bool untouched(const ReadingPlan& plan, const ChangedFile& file)
+{
+    return file.before == file.after && !file.any_between &&
+           std::none_of(plan.steps.begin(), plan.steps.end(), [&](const PlanStep& step) {
+               return same_name(step.name, file.name) || same_name(step.to, file.name) ||
+                      same_name(step.back, file.name);
+           });
+}
+
 bool carries_on_from(const ReadingPlan& plan, FolderContents now)
 {
     for (const ChangedFile& file : plan.files) {

@@ -122,6 +122,10 @@ bool holds_together(const ReadingPlan& plan, const QStringList& record_names);
 // The files of a folder by name, as far as a plan knows them: a size of -1 for a file not there.
 using FolderContents = QMap<QString, Listed>;
 
+// Whether the plan leaves a file as it found it and no step of it names the file: a file it only
+// watches, as a measurement file, to which the collector may append at any time.
+bool untouched(const ReadingPlan& plan, const ChangedFile& file);
+
 // Whether the plan's steps, from a folder holding now (each planned file as found or as left, or
 // between), lead to every file as the plan leaves it, each step either taken already or possible.
 bool carries_on_from(const ReadingPlan& plan, FolderContents now);

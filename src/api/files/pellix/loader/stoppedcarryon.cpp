@@ -70,6 +70,9 @@ public:
         bool each_known = true;
         for (const ChangedFile& file : plan.files) {
             const Listed held = now.value(file.name);
+            // A measurement file is much alike in every folder, and tells none.
+            if (watched(plan, file))
+                continue;
             if (!m_folder.is_record(file.name)) {
                 if (!file.any_between && held.size >= 0 && held != file.before && held != file.after)
                     return m_words.plan_foreign_file(name, file.name);
@@ -92,6 +95,14 @@ public:
         if (tied || records.isEmpty())
             return std::nullopt;
         return m_words.plan_not_of_folder(name, records, own_gone);
+    }
+
+    // Whether the plan only watches the file: one the collector only appends to, which no step
+    // touches.
+    bool watched(const ReadingPlan& plan, const ChangedFile& file) const
+    {
+        const RecordKind* kind = m_folder.kind_of(file.name);
+        return kind && kind->written.how == CollectorWrites::How::APPENDS && untouched(plan, file);
     }
 
     // What the collector keeps of a record file as a plan that does not say it leaves it: as a copy
@@ -240,8 +251,16 @@ public:
             return left;
         }
         FolderContents now;
-        for (const ChangedFile& file : std::as_const(plan->files))
+        // A file the plan only watches that the collector appended to is its write, whether or not
+        // the steps were taken: nothing moves over it.
+        QStringList appended;
+        for (const ChangedFile& file : std::as_const(plan->files)) {
             now[file.name] = listed(m_folder.read(file.name));
+            if (now[file.name] != file.after && watched(*plan, file) && !not_collectors(*plan, file)) {
+                appended.append(file.name);
+                now[file.name] = file.after;
+            }
+        }
         // Past its moves and put-backs, what the collector wrote since is kept.
         QStringList why;
         const std::optional<QStringList> written =
@@ -256,12 +275,16 @@ public:
             left.line = foreign.value_or(m_words.changed_since_plan(why)) + QStringLiteral(". ") + advice;
             return left;
         }
-        take_specs_of_list(*plan);
+        const bool specs_named = take_specs_of_list(*plan);
         const bool only_plan = std::all_of(plan->files.begin(), plan->files.end(), [&](const ChangedFile& file) {
             return now.value(file.name) == file.after || written->contains(file.name) ||
                    (file.any_between && now.value(file.name).size < 0);
         });
-        return detail::carry_out(m_folder, *plan, false, *written, only_plan, m_noted);
+        // A plan with steps left had not ended its reading, so no project took its locks: where
+        // nothing names them, the words say how they are locked. Of one that had, a project may have.
+        if (!specs_named && !only_plan)
+            plan->outcome.line += QStringLiteral("; ") + m_words.locked_by_upload_again();
+        return detail::carry_out(m_folder, *plan, false, *written + appended, only_plan, m_noted);
     }
 
     // Whether what a plan says the collector keeps of each record file as it leaves it is so of
@@ -301,26 +324,30 @@ public:
     // Of a plan that takes the capture specifications of the locks it finishes from its list: the
     // list's, where the folder holds it as found; else the list is gone, and its locks were noted
     // before it went: as the folder's list of locks holds them, where no project took them since.
-    void take_specs_of_list(ReadingPlan& plan)
+    // False where neither holds them.
+    bool take_specs_of_list(ReadingPlan& plan)
     {
         std::optional<UploadLocks>& finished = plan.outcome.finished;
         if (!plan.locks_of_list || !finished || finished->every_spec)
-            return;
+            return true;
         if (const std::optional<QString> list = name_in(m_folder.listing(), manifest_file))
             if (const std::optional<QByteArray> text = m_folder.read(*list);
                 text && listed(text) == plan.words.list) {
                 if (const std::optional<UploadLocks>& locks = manifest_in(*text, m_folder.names()).locks)
                     finished->specs = locks->specs;
-                return;
+                return true;
             }
         m_noted = true;
         try {
             for (const UploadLocks& noted : read_noted_locks(m_folder.path(), m_folder.seams()))
-                if (noted.glid == finished->glid)
+                if (noted.glid == finished->glid) {
                     finished->specs = noted.specs;
+                    return true;
+                }
         } catch (const FileError& e) {
             log::warning(e.message());
         }
+        return false;
     }
 
     // The words of a plan, made again from what its reading found, in this reading's language.

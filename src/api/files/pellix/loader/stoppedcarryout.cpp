@@ -101,11 +101,11 @@ void copy_back(const StoppedFolder& folder, const PlanStep& step, const QString&
 }
 
 // Each target read again against what the plan put there: a step the volume took back, or bytes it
-// did not keep, leave everything for the next reading.
-void check_carried_out(const StoppedFolder& folder, const ReadingPlan& plan)
+// did not keep, leave everything for the next reading. What the collector wrote since is its own.
+void check_carried_out(const StoppedFolder& folder, const ReadingPlan& plan, const QStringList& written)
 {
     for (const ChangedFile& file : plan.files) {
-        if (file.any_between || !folder.is_record(file.name))
+        if (file.any_between || !folder.is_record(file.name) || written.contains(file.name))
             continue;
         if (listed(folder.read(file.name)) != file.after)
             throw StoppedWords(folder).not_as_put(file.name);
@@ -130,8 +130,12 @@ StoppedWriteOutcome carry_out(const StoppedFolder& folder, const ReadingPlan& pl
     std::optional<SystemRefusal> unsynced;
     // Whether a step changed the folder: a new plan whose first step fails leaves nothing.
     bool changed = false;
-    // The moves, put-backs and their check, taken already where the collector wrote since.
-    bool past = !written.isEmpty() && std::any_of(plan.steps.begin(), plan.steps.end(), [](const PlanStep& step) {
+    // The moves, put-backs and their check, taken already where the collector wrote since into a
+    // file they touch or leave; appends to a file no step touches tell nothing of them.
+    const bool written_over_steps = std::any_of(plan.files.begin(), plan.files.end(), [&](const ChangedFile& file) {
+        return written.contains(file.name) && !untouched(plan, file);
+    });
+    bool past = written_over_steps && std::any_of(plan.steps.begin(), plan.steps.end(), [](const PlanStep& step) {
         return step.kind == Kind::CHECK;
     });
     try {
@@ -199,7 +203,7 @@ StoppedWriteOutcome carry_out(const StoppedFolder& folder, const ReadingPlan& pl
                 if (std::optional<SystemRefusal> refused = sync_logged(folder.path(), seams); refused && !unsynced)
                     unsynced = std::move(refused);
                 break;
-            case Kind::CHECK: check_carried_out(folder, plan); break;
+            case Kind::CHECK: check_carried_out(folder, plan, written); break;
             case Kind::NOTE_LOCKS:
                 if (plan.outcome.finished && !locks_noted)
                     note_finished(folder, *plan.outcome.finished);

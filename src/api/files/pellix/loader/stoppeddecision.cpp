@@ -162,7 +162,8 @@ QList<PlanStep> steps_of(const Plan& plan, const FolderState& state, const QList
     return steps;
 }
 
-// Each file found and each the steps touch, as found and as the steps leave it.
+// Each file found, each the steps touch and each measurement file, as found and as the steps leave
+// it.
 QList<ChangedFile> files_of(const StoppedFolder& folder, const QList<PlanStep>& steps, const QList<Found>& found,
                             const std::optional<QString>& manifest)
 {
@@ -197,6 +198,12 @@ QList<ChangedFile> files_of(const StoppedFolder& folder, const QList<PlanStep>& 
     }
     if (manifest && !names.contains(*manifest))
         add(*manifest, folder.read(*manifest));
+    // The files the collector only appends to, which no upload writes, as found: a reading that
+    // carries the plan on tells the collector's measurements since from another's change of them.
+    for (const RecordKind& kind : folder.kinds())
+        if (kind.written.how == CollectorWrites::How::APPENDS)
+            if (const std::optional<QString> name = name_in(folder.listing(), kind.name))
+                add(*name, folder.read(*name));
     FolderContents after = now;
     for (const PlanStep& step : steps) {
         switch (step.kind) {
@@ -289,8 +296,11 @@ ReadingPlan plan_of(const StoppedFolder& folder, const Plan& plan, const FolderS
     // Where the files no longer tell a red end (lines lost, and nothing else of their files
     // left), the plan stays to tell it every reading until an upload writes over it.
     steps.keep = !unchecked_lines(said).isEmpty();
-    // What stays to tell it is written over by an upload.
+    // What stays to tell it is written over by an upload; the set may be part new, however far it
+    // was undone.
     outcome.kept = outcome.kept || steps.keep;
+    if (steps.keep)
+        outcome.end = StoppedWriteEnd::LEFT;
     // Of the list, what the words take: no capture specification.
     std::optional<Manifest> words_of_list = manifest;
     if (words_of_list && words_of_list->locks)

@@ -17,6 +17,20 @@ using Step = stopped::FilePlan::Step;
 
 using stopped::not_made_of;
 
+namespace {
+
+// Whether the file of that name, as found, is what the collector could have made of what was put in
+// its place (moved) or of what the upload read, as the one rule tells where a line or a copy is left.
+bool collectors_write(const stopped::FolderState& state, const QString& name, bool moved)
+{
+    return std::any_of(state.files.begin(), state.files.end(), [&](const stopped::FileState& f) {
+        const bool checked = moved ? f.line.has_value() : (f.line || f.kept || f.marked);
+        return f.name == name && f.target_reads && checked && !(moved ? f.not_from_new : f.not_from_read);
+    });
+}
+
+}  // namespace
+
 bool only_marks(const stopped::Plan& plan, const stopped::FolderState& state)
 {
     return !plan.by_list &&
@@ -63,12 +77,20 @@ QString StoppedWords::line_of(const Said& said) const
             neither.append(file.name);
         may_have_written |= file.changed_since || file.unchecked;
     }
+    // What the collector wrote since into the files of a set ended one way, kept as it wrote it.
+    QStringList written;
+    if (plan.end != StoppedWriteEnd::LEFT)
+        for (const stopped::FilePlan& file : plan.files)
+            if (file.changed_since)
+                written.append(file.name);
     const bool marks_alone = only_marks(plan, said.state);
     const QString not_finished = reason_text(plan.not_finished, said.state);
     const QString not_undone = reason_text(plan.not_undone, said.state);
     QStringList parts;
-    // Whether the line says the set is as it was before the upload, copies back and all.
+    // Whether the line says the set is as it was before the upload, copies back and all, and whether
+    // it names what the collector wrote since.
     bool as_before = false;
+    bool written_said = false;
     if (plan.list == stopped::Plan::ListStep::SET_ASIDE) {
         QStringList named;
         for (const Staged& file : list.files)
@@ -154,7 +176,12 @@ QString StoppedWords::line_of(const Said& said) const
                              .arg(m_folder.path(), lists_set_aside().join(QStringLiteral(", "))));
         else if (!plan.by_list)
             parts.append(tr("Files left on %1 by a failed upload are removed").arg(m_folder.path()));
-        else if ((as_before = whole))
+        else if ((as_before = whole) && (written_said = !written.isEmpty()))
+            parts.append(tr("The upload stopped on %1 could not be finished (%2): it was undone: the files it had "
+                            "replaced are as they were before it but for what the collector wrote since into %3, "
+                            "which is kept as it wrote it")
+                             .arg(m_folder.path(), not_finished, joined(written)));
+        else if (as_before)
             parts.append(tr("The upload stopped on %1 could not be finished (%2): it was undone: the files it had "
                             "replaced are as they were before it")
                              .arg(m_folder.path(), not_finished));
@@ -178,7 +205,12 @@ QString StoppedWords::line_of(const Said& said) const
                 parts.append(tr("Files left on %1 by a failed upload are removed: its list of files is damaged, "
                                 "and none of the files it names (%2) had been put in place, %3")
                                  .arg(m_folder.path(), joined(named), cannot));
-        } else if ((as_before = undone))
+        } else if ((as_before = undone) && (written_said = !written.isEmpty()))
+            parts.append(tr("The upload stopped on %1 could not be finished (%2), its list of files being "
+                            "damaged: it was undone: the files it had replaced are as they were before it but for "
+                            "what the collector wrote since into %3, which is kept as it wrote it")
+                             .arg(m_folder.path(), not_finished, joined(written)));
+        else if (as_before)
             parts.append(tr("The upload stopped on %1 could not be finished (%2), its list of files being "
                             "damaged: it was undone: the files it had replaced are as they were before it")
                              .arg(m_folder.path(), not_finished));
@@ -260,13 +292,15 @@ QString StoppedWords::line_of(const Said& said) const
     const bool finished_set = std::any_of(said.state.files.begin(), said.state.files.end(),
                                           [](const stopped::FileState& f) { return f.staged || f.kept || f.marked; });
     if (plan.end == StoppedWriteEnd::FINISHED && finished_set && !marks_alone && !locked_by_list && !said.database)
-        parts.append(tr("what it wrote is locked in the project only by uploading its database again"));
+        parts.append(locked_by_upload_again());
     QString line = parts.mid(0, sentence_at).join(QStringLiteral("; "));
     if (const QString end = parts.mid(sentence_at).join(QStringLiteral("; ")); !end.isEmpty())
         line = line.isEmpty() ? end : line + QStringLiteral(". ") + end;
     // A line that begins with a clause begins a sentence all the same.
     if (!line.isEmpty())
         line[0] = line[0].toUpper();
+    if (!written.isEmpty() && !written_said)
+        line += QStringLiteral(". ") + written_since(written);
     if (plan.end == StoppedWriteEnd::LEFT)
         line += QStringLiteral(". ") + left_advice(may_have_written, database, said.database, lost);
     else if (!unchecked_lines(said).isEmpty())
@@ -285,8 +319,14 @@ QString StoppedWords::reason_text(const std::optional<stopped::Reason>& reason,
     case Why::STAGED_MISSING: return tr("the staged %1 is missing").arg(staged_name(file));
     case Why::STAGED_UNMATCHED: return tr("the staged %1 does not match the upload list").arg(staged_name(file));
     case Why::STAGED_UNCHECKED: return tr("the staged %1 cannot be checked").arg(staged_name(file));
-    case Why::CHANGED_SINCE_READ: return tr("%1 does not match what the upload read").arg(file);
-    case Why::CHANGED_SINCE_MOVE: return tr("%1 does not match what the upload put in place").arg(file);
+    case Why::CHANGED_SINCE_READ:
+        if (collectors_write(state, file, false))
+            return tr("the collector wrote into %1 since the upload read it").arg(file);
+        return tr("%1 does not match what the upload read").arg(file);
+    case Why::CHANGED_SINCE_MOVE:
+        if (collectors_write(state, file, true))
+            return tr("the collector wrote into %1 since it was put in place").arg(file);
+        return tr("%1 does not match what the upload put in place").arg(file);
     case Why::MOVED_UNCHECKED: return tr("%1 had been put in place and cannot be checked").arg(file);
     case Why::COPY_UNMATCHED:
         return tr("the copy of %1 kept beside it is missing or does not match the upload list").arg(file);
@@ -484,6 +524,11 @@ QString StoppedWords::written_since(const QStringList& files) const
     return tr("What the collector wrote since into %1 is kept as it wrote it").arg(files.join(QStringLiteral(", ")));
 }
 
+QString StoppedWords::locked_by_upload_again() const
+{
+    return tr("what it wrote is locked in the project only by uploading its database again");
+}
+
 QString StoppedWords::plan_not_synced(const SystemRefusal& refused, const QString& plan) const
 {
     return tr("The collector's folder cannot be synced: %1; the reading's plan %2 stays on it, and reading the "
@@ -578,7 +623,13 @@ QString StoppedWords::not_made(const QString& name, const NotMade& why, Given gi
     case Why::NEVER: return tr("%1 is not a file the collector writes, and it changed").arg(name);
     case Why::ZEROS: return tr("%1 holds zero bytes only").arg(name);
     case Why::NOT_WHOLE: return tr("%1 does not read as whole records").arg(name);
-    case Why::FIXED: return tr("%1 changed in fields the collector does not write").arg(name);
+    case Why::FIXED:
+        // Of what moved in, only the list's line tells what the collector keeps.
+        if (given == Given::PUT)
+            return tr("%1 changed in fields the collector does not write, or the upload list's line of what the "
+                      "collector keeps of it is damaged: nothing else left tells which")
+                .arg(name);
+        return tr("%1 changed in fields the collector does not write").arg(name);
     case Why::FEWER:
         return (given == Given::LEFT
                     ? tr("the count of records in %1 is %2 where the reading left %3: the collector removes none")

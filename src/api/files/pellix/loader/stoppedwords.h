@@ -91,6 +91,8 @@ public:
     // What a carried-out reading adds to its line.
     QString completed_not_removed(const QString& name, const SystemRefusal& refused) const;
     QString written_since(const QStringList& files) const;
+    // Of a set finished whose locks nothing left names.
+    QString locked_by_upload_again() const;
     QString plan_not_synced(const SystemRefusal& refused, const QString& plan) const;
     QString plan_not_removed(const QString& plan, const SystemRefusal& refused) const;
     QString plan_removed(const QString& plan, const QStringList& beside) const;

@@ -718,6 +718,33 @@ TEST(ReadingPlan, WhatThePlanSaysTheCollectorKeepsIsTheListsOrThePlanIsDamagedKe
     }
 }
 
+// Fault: an upload stopped after its first move, the line of its list of what the collector keeps
+// of MEASURES.DAT damaged and the list sealed again, then the collector measured: the reading ended
+// red saying only "MEASURES.DAT changed in fields the collector does not write", though it held the
+// collector's write alone. Of a file moved in, nothing but that line tells what the collector keeps:
+// the words name the list as what may be damaged (ListKeepsDamagedFault).
+TEST(StoppedReading, WhereOnlyTheListTellsWhatTheCollectorKeepsTheWordsNameItListKeepsDamagedFault)
+{
+    const RemovableFolder folder;
+    stop_upload(folder, 1);
+    const QByteArray list = read_file(QDir(folder.away).filePath(manifest_name()));
+    const qsizetype at = list.indexOf("KEEPS\tMEASURES.DAT\t");
+    ASSERT_GE(at, 0);
+    const qsizetype end = list.indexOf('\n', at);
+    QByteArray line = list.mid(at, end - at);
+    const qsizetype fixed = line.lastIndexOf('\t') + 1;
+    line[fixed] = line[fixed] == '0' ? '1' : '0';
+    fixture::write_file(folder.away, manifest_name(), resealed(list.left(at) + line + list.mid(end)));
+    fixture::use_collector(folder.away, fixture::Use::MEASURE);
+    const Contents files = Folder::contents_of(folder.away);
+    const Read read = read_through(files);
+    expect_refused(files, read);
+    EXPECT_TRUE(read.note->line.contains(
+        QStringLiteral("MEASURES.DAT changed in fields the collector does not write, or the upload list's line of what "
+                       "the collector keeps of it is damaged: nothing else left tells which")))
+        << read.note->line.toStdString();
+}
+
 // Fault: an upload killed while it wrote its locks note left TVLOCK.TVN; its list cut, the
 // reading that finished it was stopped at its own rename of TVLOCK.TVN or the sync after it, and
 // the next reading said in red that the files changed other than by that reading (TVLOCK.TVN),
@@ -1056,7 +1083,11 @@ TEST(ReadingPlan, NoStepWritesAFileThePlanDoesNotNameMisnamedStepFault)
     const StoppedReading stopped(3);
     const std::optional<ReadingPlan> plan = detail::plan_in(stopped.plan);
     ASSERT_TRUE(plan);
-    const QStringList records = upload_names(*loaded(Folder().path()));
+    const Folder fresh;
+    const auto handler = loaded(fresh.path());
+    QStringList records;
+    for (const RecordFile* file : std::as_const(*handler).files())
+        records.append(file->file_name());
     EXPECT_TRUE(detail::holds_together(*plan, records));
     for (const bool listed : {false, true}) {
         ReadingPlan misnamed = *plan;
@@ -1328,5 +1359,77 @@ TEST(ReadingPlan, APlanWithoutRoomSaysTheRoomNeededNoRoomFault)
     EXPECT_EQ(differing(folder->contents(), left), QStringList());
 }
 
+// Fault: the first reading over a stopped upload after the collector measured said "GLOBALS.DAT
+// does not match what the upload read", as though that were a fault, and of the set it undid that
+// its files "are as they were before it", though they hold the collector's measurement; over a set
+// every file of which had moved in it said nothing of the collector's writes. The words say what
+// the collector wrote since, and that it is kept as it wrote it (WrittenWordsFault).
+TEST(StoppedReading, AFirstReadingSaysWhatTheCollectorWroteSinceAndThatItIsKeptWrittenWordsFault)
+{
+    struct Case {
+        const char* name;
+        int moved;
+        StoppedWriteEnd end;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"nothing moved", 0, StoppedWriteEnd::UNDONE,
+         "could not be finished (the collector wrote into GLOBALS.DAT since the upload read it): it was undone: the "
+         "files it had replaced are as they were before it but for what the collector wrote since into "},
+        {"every file moved", 8, StoppedWriteEnd::FINISHED,
+         "was finished: its 8 files are in place. What the collector wrote since into "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RemovableFolder folder;
+        const StoppedUpload upload(folder, c.moved);
+        const Contents used = Folder::contents_of(folder.away);
+        const fixture::Measured measured = fixture::use_collector(folder.away, fixture::Use::MEASURE);
+        tervalis::testing::LogCapture log;
+        const auto read = loaded(folder.away);
+        ASSERT_TRUE(read->stopped_write_note());
+        const StoppedWriteOutcome& note = *read->stopped_write_note();
+        EXPECT_EQ(note.end, c.end) << note.line.toStdString();
+        const qsizetype at = note.line.indexOf(QLatin1String(c.said));
+        ASSERT_GE(at, 0) << note.line.toStdString();
+        EXPECT_FALSE(note.line.contains(QStringLiteral("does not match what the upload"))) << note.line.toStdString();
+        const QString written = note.line.mid(at + qsizetype(std::strlen(c.said)));
+        const Contents after = Folder::contents_of(folder.away);
+        const QStringList uploaded = upload_names(*read);
+        for (const auto& [name, bytes] : measured.files) {
+            EXPECT_EQ(after.at(name), bytes) << name.toStdString();
+            if (uploaded.contains(name) && bytes != used.at(name)) {
+                EXPECT_TRUE(written.contains(name)) << name.toStdString() << ": " << note.line.toStdString();
+            }
+        }
+    }
+}
+
+// Fault: a reading stopped once its plan was on the device, then the upload list gone, so that
+// neither the list nor the collector's list of locks named the capture specifications the set
+// locks: the next reading carried the plan on to "finished: its 8 files are in place", locked
+// nothing and said nothing of it. It says how they are locked (UntoldLocksFault).
+TEST(StoppedReading, AReadingThatCannotTellWhatToLockSaysHowToLockItUntoldLocksFault)
+{
+    const RemovableFolder folder;
+    stop_upload(folder, 3);
+    ASSERT_TRUE(read_pulled_at(4, folder).pulled);
+    const QDir away(folder.away);
+    ASSERT_TRUE(QFileInfo::exists(away.filePath(plan_name)));
+    ASSERT_TRUE(QFile::remove(away.filePath(manifest_name())));
+    ASSERT_FALSE(QFileInfo::exists(away.filePath(locks_name())));
+    tervalis::testing::LogCapture log;
+    const auto read = loaded(folder.away);
+    ASSERT_TRUE(read->stopped_write_note());
+    const StoppedWriteOutcome& note = *read->stopped_write_note();
+    EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
+    ASSERT_TRUE(note.finished);
+    EXPECT_TRUE(note.finished->specs.isEmpty());
+    EXPECT_TRUE(note.line.contains(
+        QStringLiteral("its 8 files are in place; what it wrote is locked in the project only by uploading its "
+                       "database again")))
+        << note.line.toStdString();
+}
 }  // namespace
 }  // namespace tervalis::pellix::testing
+

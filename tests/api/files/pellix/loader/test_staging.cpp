@@ -515,14 +515,15 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
     const auto unmoved_spoiled = [&](const QString& f) { spoil(at(f, "points.dat")); };
     const auto moved_spoiled = [&](const QString& f) { spoil(at(f, "measures.dat")); };
     const QString points_changed = QStringLiteral("points.dat does not match what the upload read");
+    const QString points_written = QStringLiteral("the collector wrote into points.dat since the upload read it");
     const QString points_spoiled = QStringLiteral("points.dat changed in fields the collector does not write");
     const QString damaged = QStringLiteral("the staged POINTS.TVS does not match the upload list");
     const QString missing = QStringLiteral("the staged TRAINS.TVS is missing");
     const Case cases[] = {
-        {"nothing moved, a target changed", 0, unmoved_changed, Way::BACK, points_changed, {"points.dat"}},
+        {"nothing moved, a target changed", 0, unmoved_changed, Way::BACK, points_written, {"points.dat"}},
         {"nothing moved, a staged file damaged", 0, staged_damaged, Way::BACK, damaged, {}},
         {"nothing moved, a staged file missing", 0, staged_missing, Way::BACK, missing, {}},
-        {"3 moved, an unmoved target changed", 3, unmoved_changed, Way::BACK, points_changed, {"points.dat"}},
+        {"3 moved, an unmoved target changed", 3, unmoved_changed, Way::BACK, points_written, {"points.dat"}},
         {"3 moved, a staged file damaged", 3, staged_damaged, Way::BACK, damaged, {}},
         {"3 moved, a staged file missing", 3, staged_missing, Way::BACK, missing, {}},
         // The collector used: undoing would lose what it wrote into a file already in place.
@@ -532,14 +533,16 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
              moved_changed(f);
              unmoved_changed(f);
          },
-         Way::LEFT, points_changed + ") nor undone (measures.dat does not match what the upload put in place", {}},
+         Way::LEFT, points_written + ") nor undone (the collector wrote into measures.dat since it was put in place",
+         {}},
         // A person's change: neither way keeps it, and nothing of the stop goes.
         {"nothing moved, a field the collector does not write changed", 0, unmoved_spoiled, Way::LEFT,
          points_changed + ") nor undone (" + points_spoiled, {}},
         {"3 moved, an unmoved file's field the collector does not write changed", 3, unmoved_spoiled, Way::LEFT,
          points_changed + ") nor undone (" + points_spoiled, {}},
         {"3 moved, a moved file's field the collector does not write changed", 3, moved_spoiled, Way::LEFT,
-         "measures.dat changed in fields the collector does not write) nor undone (measures.dat does not match "
+         "measures.dat changed in fields the collector does not write, or the upload list's line of what the "
+         "collector keeps of it is damaged: nothing else left tells which) nor undone (measures.dat does not match "
          "what the upload put in place",
          {}},
     };
@@ -561,13 +564,18 @@ TEST(Staging, AStoppedSetThatCannotBeFinishedGoesBackToTheOldWholeSet)
         const Contents now = Folder::contents_of(away);
         switch (c.way) {
         case Way::BACK:
+            // What the collector wrote since is said kept.
             EXPECT_EQ(line, "The upload stopped on " + away + " could not be finished (" + c.why +
-                                "): it was undone: the files it had replaced are as they were before it");
+                                "): it was undone: the files it had replaced are as they were before it" +
+                                (c.changed.isEmpty() ? QString()
+                                                     : " but for what the collector wrote since into " +
+                                                           c.changed.join(", ") + ", which is kept as it wrote it"));
             EXPECT_FALSE(again->stopped_write_note()->failed());
             EXPECT_EQ(differing(now, folder.before), c.changed);
             break;
         case Way::ON:
-            EXPECT_EQ(line, "The upload stopped on " + away + " was finished: its 8 files are in place");
+            EXPECT_EQ(line, "The upload stopped on " + away + " was finished: its 8 files are in place. What the "
+                            "collector wrote since into " + c.changed.join(", ") + " is kept as it wrote it");
             EXPECT_EQ(differing(now, done), c.changed);
             break;
         case Way::LEFT:
@@ -629,12 +637,14 @@ TEST(Staging, AManifestCutWhileWrittenLeavesTheTargetsAndWhatTheCollectorWroteSi
             EXPECT_EQ(note.line, "Files left on " + c.away +
                                      " by a failed upload are removed: its list of files is damaged, and none of the "
                                      "files it was replacing had been put in place; POINTS.DAT was missing and is put back from the "
-                                     "copy kept beside it");
+                                     "copy kept beside it. What the collector wrote since into MEASURES.DAT is "
+                                     "kept as it wrote it");
             EXPECT_EQ(note.end, StoppedWriteEnd::UNDONE);
         } else {
             EXPECT_EQ(note.line, "Files left on " + c.away +
                                      " by a failed upload are removed: its list of files is damaged, and none of the "
-                                     "files it was replacing had been put in place");
+                                     "files it was replacing had been put in place. What the collector wrote since "
+                                     "into MEASURES.DAT is kept as it wrote it");
             EXPECT_EQ(note.end, StoppedWriteEnd::REMOVED);
         }
         EXPECT_FALSE(note.failed());
@@ -2364,30 +2374,26 @@ TEST(StoppedReading, WhatOnlyAPersonOrAnotherProgramCouldHaveWrittenEndsRedWithE
     }
 }
 
-// A measurement file a stop left something beside, once the reading was stopped past its moves:
-// the measurements the collector appended to it since are its write, kept; the file cut, or with a
-// record changed, is not, and ends red. Fault too: measurements appended under a capture
-// specification or a database that no file holds were kept without a word, and the download then
-// refused them: the reading that keeps them says so (UnheldMeasurementsFault).
-TEST(StoppedReading, AMeasurementFileIsTheCollectorsWriteOnlyWithRecordsAppendedAppendedFault)
+// A reading stopped before or past its moves, then the measurement files changed: the measurements
+// the collector appended since are its write, kept, and those under nothing are said; a measurement
+// file cut, or with a record changed, is not, and ends red. Fault: no upload leaves anything beside a
+// measurement file, so a reading's plan did not hold them, and every such change ended blue, "its 8
+// files are in place", with nothing said (MeasurementFilesFault).
+TEST(StoppedReading, AMeasurementFileIsTheCollectorsWriteOnlyWithRecordsAppendedMeasurementFilesFault)
 {
-    const StopCase marked{"three files moved, a mark beside DATA.DAT", [](const RemovableFolder& folder) {
-                              const StoppedUpload upload(folder);
-                              fixture::write_file(folder.away, mark_name(QStringLiteral("DATA.DAT")), {});
-                          }};
+    const StopCase& stop = stop_cases()[2];
     const RemovableFolder counted;
-    const int last = last_move_step(marked, counted);
-    const RemovableFolder folder;
-    marked.make(folder);
-    ASSERT_TRUE(read_pulled_at(last + 1, folder).pulled);
-    ASSERT_TRUE(QFileInfo::exists(QDir(folder.away).filePath(QStringLiteral("TVPLAN.TVM"))));
-    const Contents stopped = Folder::contents_of(folder.away);
-    const QString data = QStringLiteral("DATA.DAT");
+    const int last = last_move_step(stop, counted);
+    ASSERT_GT(last, 4);
     struct Case {
         const char* name;
+        QString file;
         std::function<void(const QString& folder)> change;
         bool collectors;
         const char* said = "";
+        // Whether it is made before the reading's moves too: the collector's write of a file a move
+        // takes is kept only past them.
+        bool before_moves = true;
     };
     const auto appended_under = [](std::uint64_t glid, std::array<std::uint16_t, 3> path) {
         return [glid, path](const QString& at) {
@@ -2398,13 +2404,18 @@ TEST(StoppedReading, AMeasurementFileIsTheCollectorsWriteOnlyWithRecordsAppended
             fixture::add_measurements(at, {measured, measured});
         };
     };
-    const auto rewritten = [&](const QString& at, const std::function<void(QByteArray&)>& how) {
-        QByteArray bytes = stopped.at(data);
-        how(bytes);
-        fixture::write_file(at, data, bytes);
+    const auto rewritten = [](const QString& name, const std::function<void(QByteArray&)>& how) {
+        return [=](const QString& at) {
+            QByteArray bytes = read_file(QDir(at).filePath(name));
+            how(bytes);
+            fixture::write_file(at, name, bytes);
+        };
     };
+    const QString data = QStringLiteral("DATA.DAT");
+    const QString scalars = QStringLiteral("SCALARS.DAT");
+    const QString arrays = QStringLiteral("ARRAYS.DAT");
     const Case cases[] = {
-        {"a measurement appended",
+        {"a measurement appended", data,
          [](const QString& at) {
              fixture::MeasurementRecord measured;
              measured.spec_path = {1, 1, 1};
@@ -2412,36 +2423,67 @@ TEST(StoppedReading, AMeasurementFileIsTheCollectorsWriteOnlyWithRecordsAppended
              fixture::add_measurements(at, {measured});
          },
          true},
-        {"cut by a record",
-         [&](const QString& at) { rewritten(at, [](QByteArray& b) { b.chop(DataInfo::record_bytes); }); }, false},
-        {"a record changed", [&](const QString& at) { rewritten(at, [](QByteArray& b) { b[60] = char(b[60] ^ 1); }); },
+        {"the collector measured", data, [](const QString& at) { fixture::use_collector(at, fixture::Use::MEASURE); },
+         true, "", false},
+        {"DATA.DAT cut by a record", data, rewritten(data, [](QByteArray& b) { b.chop(DataInfo::record_bytes); }),
          false},
-        {"measurements appended under a capture specification the collector does not hold",
+        {"a record of DATA.DAT changed", data, rewritten(data, [](QByteArray& b) { b[60] = char(b[60] ^ 1); }), false},
+        {"SCALARS.DAT cut by a record", scalars,
+         rewritten(scalars, [](QByteArray& b) { b.chop(ScalarData::record_bytes); }), false},
+        {"a record of ARRAYS.DAT changed", arrays, rewritten(arrays, [](QByteArray& b) { b[40] = char(b[40] ^ 1); }),
+         false},
+        {"measurements appended under a capture specification the collector does not hold", data,
          appended_under(fixture::project_glid, {1, 1, 9}), true,
          "2 measurements that the collector wrote since into DATA.DAT stand under a unit, point or capture "
          "specification that it does not hold: they are kept as it wrote them, and no download takes them"},
-        {"measurements appended under a database no file holds", appended_under(0x0000'5e1f'0000'0999, {1, 1, 1}),
-         true, "2 measurements that the collector wrote since into DATA.DAT stand under a unit"},
+        {"another collector's measurements appended", data, appended_under(0x0000'5e1f'0000'0999, {1, 1, 1}), true,
+         "2 measurements that the collector wrote since into DATA.DAT stand under a unit"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto changed = folder_of(stopped);
-        c.change(changed->path());
-        tervalis::testing::LogCapture log;
-        const auto again = loaded(changed->path());
-        ASSERT_TRUE(again->stopped_write_note());
-        const StoppedWriteOutcome& note = *again->stopped_write_note();
-        if (c.collectors) {
-            EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
-            EXPECT_TRUE(note.line.contains(QStringLiteral("What the collector wrote since into DATA.DAT")))
-                << note.line.toStdString();
-            EXPECT_TRUE(note.line.contains(QLatin1String(c.said))) << note.line.toStdString();
-            EXPECT_EQ(note.line.contains(QStringLiteral("no download takes them")), std::strlen(c.said) > 0)
-                << note.line.toStdString();
-        } else {
-            EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
-            EXPECT_TRUE(note.line.contains(QStringLiteral("DATA.DAT does not begin with what the reading left in it")))
-                << note.line.toStdString();
+    for (const int pulled : {4, last + 1}) {
+        const RemovableFolder folder;
+        stop.make(folder);
+        ASSERT_TRUE(read_pulled_at(pulled, folder).pulled);
+        const Contents stopped = Folder::contents_of(folder.away);
+        ASSERT_TRUE(stopped.count(QStringLiteral("TVPLAN.TVM")));
+        QStringList beside = leftovers(folder.away);
+        beside.removeAll(QStringLiteral("TVPLAN.TVM"));
+        // Nothing of the stop beside the measurement files.
+        for (const QString& name : std::as_const(beside))
+            ASSERT_FALSE(name.startsWith(QStringLiteral("DATA.")) || name.startsWith(QStringLiteral("SCALARS.")) ||
+                         name.startsWith(QStringLiteral("ARRAYS.")))
+                << name.toStdString();
+        for (const Case& c : cases) {
+            if (pulled == 4 && !c.before_moves)
+                continue;
+            SCOPED_TRACE(::testing::Message() << c.name << (pulled == 4 ? ", before its moves" : ", past its moves"));
+            const auto changed = folder_of(stopped);
+            c.change(changed->path());
+            const Contents made = changed->contents();
+            tervalis::testing::LogCapture log;
+            const auto again = loaded(changed->path());
+            ASSERT_TRUE(again->stopped_write_note());
+            const StoppedWriteOutcome& note = *again->stopped_write_note();
+            const Contents after = changed->contents();
+            for (const QString& name : {data, scalars, arrays})
+                EXPECT_EQ(after.at(name), made.at(name)) << name.toStdString();
+            if (c.collectors) {
+                EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
+                EXPECT_TRUE(note.line.contains(QStringLiteral("What the collector wrote since into ")) &&
+                            note.line.contains(c.file))
+                    << note.line.toStdString();
+                EXPECT_TRUE(note.line.contains(QLatin1String(c.said))) << note.line.toStdString();
+                EXPECT_EQ(note.line.contains(QStringLiteral("no download takes them")), std::strlen(c.said) > 0)
+                    << note.line.toStdString();
+                EXPECT_TRUE(note.line.contains(QStringLiteral("was finished: its 8 files are in place")))
+                    << note.line.toStdString();
+                EXPECT_TRUE(leftovers(changed->path()).isEmpty()) << leftovers(changed->path()).join(' ').toStdString();
+            } else {
+                EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+                EXPECT_EQ(differing(after, made), QStringList());
+                EXPECT_TRUE(
+                    note.line.contains(c.file + QStringLiteral(" does not begin with what the reading left in it")))
+                    << note.line.toStdString();
+            }
         }
     }
 }
@@ -2579,39 +2621,83 @@ TEST(StoppedReading, APlanReadsBackWholeAndADamagedOrStrangeOneIsNotCarriedOn)
 // gone and the list cut before MEASURES.DAT's line: the reading undid the set and said the files
 // it had replaced were as before it, while MEASURES.DAT held the new contents. The list names its
 // set after its head: undone is said only of the files its lines name, the others are said
-// unchecked with the advice to upload again, and every later reading says so until then.
-TEST(StoppedReading, UnderADamagedListUndoneIsSaidOnlyOfTheFilesItNamesDamagedListFault)
+// unchecked with the advice to upload again, and every later reading says so until then. Fault
+// too: the same with a byte of the staged TRAINS.TVS changed in place of ROUTEMES.DAT's data lost
+// ended blue as an undo, MEASURES.DAT new, and the reading's plan was left beside that end. A set
+// that may be left part new ends red however far it was undone, and the upload its words tell
+// leaves nothing of it (PartNewFault).
+TEST(StoppedReading, UnderADamagedListASetThatMayBeLeftPartNewEndsRedHoweverFarItWasUndonePartNewFault)
 {
     const Stopped stopped(5);
-    Contents files = stopped.now;
     const qsizetype measures = stopped.list.indexOf("MEASURES.TVS\t");
     ASSERT_GT(measures, 0);
-    files[manifest_name()] = stopped.list.left(measures);
-    files.erase(QStringLiteral("MEASURES.TVR"));
-    files[QStringLiteral("ROUTEMES.DAT")] = QByteArray(files.at(QStringLiteral("ROUTEMES.DAT")).size(), 0);
-    const auto folder = folder_of(files);
-    for (int reading = 0; reading < 3; ++reading) {
-        SCOPED_TRACE(::testing::Message() << "reading " << reading);
+    struct Case {
+        const char* name;
+        QString file;
+        std::function<QByteArray(const QByteArray&)> change;
+        const char* not_finished;
+    };
+    const Case cases[] = {
+        {"ROUTEMES.DAT lost its data", QStringLiteral("ROUTEMES.DAT"),
+         [](const QByteArray& bytes) { return QByteArray(bytes.size(), 0); },
+         "ROUTEMES.DAT lost its data after it was put in place"},
+        {"a byte of the staged TRAINS.TVS changed", QStringLiteral("TRAINS.TVS"),
+         [](const QByteArray& bytes) {
+             QByteArray changed = bytes;
+             changed[100] = char(changed[100] ^ 1);
+             return changed;
+         },
+         "the staged TRAINS.TVS does not match the upload list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Contents files = stopped.now;
+        files[manifest_name()] = stopped.list.left(measures);
+        files.erase(QStringLiteral("MEASURES.TVR"));
+        files[c.file] = c.change(files.at(c.file));
+        const auto folder = folder_of(files);
+        for (int reading = 0; reading < 3; ++reading) {
+            SCOPED_TRACE(::testing::Message() << "reading " << reading);
+            tervalis::testing::LogCapture log;
+            const auto again = loaded(folder->path());
+            ASSERT_TRUE(again->stopped_write_note());
+            const StoppedWriteOutcome& note = *again->stopped_write_note();
+            EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+            EXPECT_TRUE(note.kept);
+            EXPECT_TRUE(note.line.contains(QStringLiteral("could not be finished (") + c.not_finished +
+                                           "), its list of files being damaged: it was undone as far as its list "
+                                           "tells: GLOBALS.DAT, TRAINS.DAT, POINTS.DAT, FIELDS.DAT, ROUTES.DAT, "
+                                           "ROUTEMES.DAT are as they were before it, but MEASURES.DAT cannot be "
+                                           "checked: its line of the list is lost, and nothing else of it is "
+                                           "left. Upload the database with the id 103487236997186 again from the "
+                                           "project that made it before using the collector"))
+                << note.line.toStdString();
+            EXPECT_FALSE(note.line.contains("the files it had replaced are as they were before it"));
+            const Contents now = folder->contents();
+            for (const QString& name : stopped.names)
+                if (name != QLatin1String("MEASURES.DAT")) {
+                    EXPECT_EQ(now.at(name), stopped.before.at(name)) << name.toStdString();
+                }
+            EXPECT_EQ(now.at(QStringLiteral("MEASURES.DAT")), stopped.done.at(QStringLiteral("MEASURES.DAT")));
+            // The plan stays beside the red end it tells.
+            EXPECT_TRUE(now.count(QStringLiteral("TVPLAN.TVM")));
+        }
+        // The way out its words tell: an upload writes a whole set over it, and nothing is left of it.
+        const auto handler = loaded(folder->path());
+        change(*handler, 1);
+        const Contents done = saved(folder->contents(), *handler);
+        handler->save_files(upload_files(*handler), {}, {}, true);
         tervalis::testing::LogCapture log;
-        const auto again = loaded(folder->path());
-        ASSERT_TRUE(again->stopped_write_note());
-        const StoppedWriteOutcome& note = *again->stopped_write_note();
-        EXPECT_EQ(note.end, StoppedWriteEnd::UNDONE) << note.line.toStdString();
-        EXPECT_TRUE(note.is_failure());
-        EXPECT_TRUE(note.kept);
-        EXPECT_TRUE(note.line.contains(
-            "it was undone as far as its list tells: GLOBALS.DAT, TRAINS.DAT, POINTS.DAT, FIELDS.DAT, ROUTES.DAT, "
-            "ROUTEMES.DAT are as they were before it, but MEASURES.DAT cannot be checked: its line of the list is "
-            "lost, and nothing else of it is left. Upload the database with the id 103487236997186 again from the "
-            "project that made it before using the collector"))
-            << note.line.toStdString();
-        EXPECT_FALSE(note.line.contains("the files it had replaced are as they were before it"));
+        const auto after = loaded(folder->path());
+        if (const auto& note = after->stopped_write_note()) {
+            EXPECT_FALSE(note->failed()) << note->line.toStdString();
+        }
+        QStringList left = leftovers(folder->path());
+        left.removeAll(locks_name());
+        EXPECT_EQ(left, QStringList());
         const Contents now = folder->contents();
         for (const QString& name : stopped.names)
-            if (name != QLatin1String("MEASURES.DAT")) {
-                EXPECT_EQ(now.at(name), stopped.before.at(name)) << name.toStdString();
-            }
-        EXPECT_EQ(now.at(QStringLiteral("MEASURES.DAT")), stopped.done.at(QStringLiteral("MEASURES.DAT")));
+            EXPECT_EQ(now.at(name), done.at(name)) << name.toStdString();
     }
 }
 
