@@ -493,7 +493,8 @@ TEST_F(Reports, AMeasurementTakenInOtherUnitsThanTheSettingsNameCarriesItsOwnTak
     // Acceleration is shown as peak: as taken, under the units the settings table names.
     EXPECT_EQ(results(), shown({"", "", "", "", "", ""}));
 
-    // Displacement would be shown peak to peak: the values stay as taken and name their units.
+    // Displacement is shown peak to peak: the values stay as taken and name their units.
+    f.database()->set_collector_units_types({1, 1, 2, 1, 1, 1, 1});
     spec->set_capt_units_type(2);
     EXPECT_EQ(results(), shown({" m/s²", "", "", "", " m/s²", " °C"}));
     EXPECT_TRUE(settings_cell(f.write(&BasicWordReportGenerator::generate_report), 0)

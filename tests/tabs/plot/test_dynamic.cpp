@@ -67,7 +67,7 @@ TEST_F(Trend, ADropMakesOneCurveOverItsKeys)
 
 // What the values page says of a capture specification whose menu offers no trend: its
 // measurements dropped on a trend tab are drawn, under the unit they were taken in.
-TEST_F(Trend, MeasurementsOfASpecificationNowOfAnotherTypeDropToATrendInTheirOwnUnits)
+TEST_F(Trend, MeasurementsOfASpecificationNowOfAnotherTypeDropToATrendInTheirOwnUnitsTakenUnitsFault)
 {
     const QString later = add(levels, CaptureType::OVERALL_LEVEL, 5);
     control().change_spec_parameters(levels, {.capt_type = code(CaptureType::TEMPERATURE),
