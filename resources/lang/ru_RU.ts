@@ -5300,8 +5300,8 @@
         <translation>В этом измерении только скалярные значения: временного сигнала или спектра в нём нет. Для измерений типа «%1» динамика не строится: значения каждого измерения показаны на его собственной странице, которая открывается с панели «Данные».</translation>
     </message>
     <message>
-        <source>This measurement holds scalar values only: it has no waveform or spectrum. Its capture specification is of the type &quot;%1&quot;, and its menu in the Database panel offers no &quot;Dynamic&quot;. The history of its measurements is shown by a trend all the same: open a trend tab with View › Open New Dynamic Tab and drag the measurements there from the Data panel.</source>
-        <translation>В этом измерении только скалярные значения: временного сигнала или спектра в нём нет. Его задание на измерение имеет тип «%1», и в меню задания на панели «База данных» нет пункта «Динамика». Динамику измерений этого задания всё же можно построить: откройте вкладку динамики (Вид › Открыть новую вкладку динамики) и перетащите в неё измерения с панели «Данные».</translation>
+        <source>This measurement holds scalar values only: it has no waveform or spectrum. Its capture specification is of the type &quot;%1&quot;, and its menu in the Database panel offers no &quot;Dynamic&quot;. The history of its measurements is shown by a trend all the same: open a trend tab with View › Open New Dynamic Tab and drag the measurements from the Data panel onto the list at its left.</source>
+        <translation>В этом измерении только скалярные значения: временного сигнала или спектра в нём нет. Его задание на измерение имеет тип «%1», и в меню задания на панели «База данных» нет пункта «Динамика». Динамику измерений этого задания всё же можно построить: откройте вкладку динамики (Вид › Открыть новую вкладку динамики) и перетащите измерения с панели «Данные» в список в левой части вкладки.</translation>
     </message>
 </context>
 <context>

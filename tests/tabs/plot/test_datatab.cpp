@@ -207,7 +207,7 @@ TEST_F(DataTab, ThePagePointsToTheTrendOnlyWhereTheMenuOffersItAndElseSaysWhatCa
         "This measurement holds scalar values only: it has no waveform or spectrum. Its capture specification is of "
         "the type \"Temperature\", and its menu in the Database panel offers no \"Dynamic\". The history of its "
         "measurements is shown by a trend all the same: open a trend tab with View › Open New Dynamic Tab and drag "
-        "the measurements there from the Data panel.");
+        "the measurements from the Data panel onto the list at its left.");
     const QString none_drawn = QStringLiteral(
         "This measurement holds scalar values only: it has no waveform or spectrum. No trend is drawn of "
         "measurements of the type \"Temperature\": the values of each are shown on its own page, opened from the "
@@ -227,8 +227,8 @@ TEST_F(DataTab, ThePagePointsToTheTrendOnlyWhereTheMenuOffersItAndElseSaysWhatCa
          QStringLiteral("В этом измерении только скалярные значения: временного сигнала или спектра в нём нет. "
                         "Его задание на измерение имеет тип «Температура», и в меню задания на панели «База данных» "
                         "нет пункта «Динамика». Динамику измерений этого задания всё же можно построить: откройте "
-                        "вкладку динамики (Вид › Открыть новую вкладку динамики) и перетащите в неё измерения с "
-                        "панели «Данные».")},
+                        "вкладку динамики (Вид › Открыть новую вкладку динамики) и перетащите измерения с панели "
+                        "«Данные» в список в левой части вкладки.")},
         {"a temperature", temperatures, temperature, to_temperature, false, none_drawn},
         {"a temperature under an overall level", temperatures, temperature, to_level, false, none_drawn},
         {"a temperature in Russian", temperatures, temperature, to_temperature, true,

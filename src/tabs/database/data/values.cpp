@@ -49,8 +49,8 @@ QString history_note(const BaseCaptureSpecification& spec, const DataInfo& info,
                                            "spectrum. Its capture specification is of the type \"%1\", and its "
                                            "menu in the Database panel offers no \"Dynamic\". The history of its "
                                            "measurements is shown by a trend all the same: open a trend tab with "
-                                           "View › Open New Dynamic Tab and drag the measurements there from the "
-                                           "Data panel.")
+                                           "View › Open New Dynamic Tab and drag the measurements from the Data "
+                                           "panel onto the list at its left.")
             .arg(capture_type_name(spec.capt_type(), description));
     return QCoreApplication::translate("tervalis::ScalarValuesView",
                                        "This measurement holds scalar values only: it has no waveform or spectrum. "
