@@ -142,7 +142,7 @@ void add_measurement_results(docx::Document& document, const BaseProject& projec
         const RangeEntry& range = own_range ? *own_range : spec_range;
         const bool own_units = info.capt_units_type != spec->capt_units_type();
         const ScalarValues scalars =
-            named_scalar_values(range, project.get_scalar_data(spec, key).value_or(ScalarValues{}));
+            named_scalar_values(range, project.get_scalar_data(spec, key, info).value_or(ScalarValues{}));
         for (std::size_t i = 0; i < scalars.size(); ++i) {
             const std::optional<double>& value = scalars[i];
             const std::optional<ScalarData>& name = range.values_names[i];

@@ -338,11 +338,18 @@ QList<DataSummary> BaseProject::get_data_summaries(const std::shared_ptr<BaseObj
 std::optional<ScalarValues> BaseProject::get_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
                                                          const QString& index) const
 {
+    if (!std::dynamic_pointer_cast<BaseCaptureSpecification>(parent_object))
+        return std::nullopt;
+    return get_scalar_data(parent_object, index, get_data_info(parent_object, index));
+}
+
+std::optional<ScalarValues> BaseProject::get_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
+                                                         const QString& index, const DataInfo& info) const
+{
     const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(parent_object);
     if (!spec)
         return std::nullopt;
     ScalarValues recorded = get_raw_scalar_data(parent_object, index);
-    const DataInfo info = get_data_info(parent_object, index);
     return presented_scalar_values(
         measurement_presentation_rules(*spec, info.capt_type, info.capt_range_type, info.capt_units_type),
         std::move(recorded));

@@ -198,6 +198,9 @@ public:
     // measurement was taken in; nullopt when the parent is not a capture specification.
     std::optional<ScalarValues> get_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
                                                 const QString& index) const;
+    // The same for a measurement whose description `info` the caller has read.
+    std::optional<ScalarValues> get_scalar_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index,
+                                                const DataInfo& info) const;
     // One stored value by its parameter name (data_parameter_names); another name fails.
     virtual ParameterValue get_data_parameter(const std::shared_ptr<BaseObject>& parent_object, const QString& index,
                                               const QString& parameter) const = 0;

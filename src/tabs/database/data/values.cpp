@@ -74,7 +74,7 @@ ScalarValuesView::ScalarValuesView(const BaseProject& project, const std::shared
     const PellixDescription& description = pellix_description();
     const DataStanding standing = project.get_data_standing(spec, data_index);
     const DataInfo info = project.get_data_info(spec, data_index);
-    const ScalarValues presented = project.get_scalar_data(spec, data_index).value_or(ScalarValues{});
+    const ScalarValues presented = project.get_scalar_data(spec, data_index, info).value_or(ScalarValues{});
     const RangeEntry* range = range_of(info, description);
 
     auto* layout = new QVBoxLayout(this);
