@@ -5339,6 +5339,14 @@
         <source>This measurement holds scalar values only: it has no waveform or spectrum. Its history is shown by its trend: &quot;Dynamic&quot; in the menu of its capture specification in the Database panel.</source>
         <translation>В этом измерении только скалярные значения: временного сигнала или спектра в нём нет. Как они менялись со временем, показывает «Динамика» в меню его задания на измерение на панели «База данных».</translation>
     </message>
+    <message>
+        <source>This measurement holds scalar values only: it has no waveform or spectrum. No trend is drawn of measurements of the type &quot;%1&quot;: the values of each are shown on its own page, opened from the Data panel.</source>
+        <translation>В этом измерении только скалярные значения: временного сигнала или спектра в нём нет. Для измерений типа «%1» динамика не строится: значения каждого измерения показаны на его собственной странице, которая открывается с панели «Данные».</translation>
+    </message>
+    <message>
+        <source>This measurement holds scalar values only: it has no waveform or spectrum. Its capture specification is of the type &quot;%1&quot;, and its menu in the Database panel offers no &quot;Dynamic&quot;. The history of its measurements is shown by a trend all the same: open a trend tab with View › Open New Dynamic Tab and drag the measurements from the Data panel onto the list at its left.</source>
+        <translation>В этом измерении только скалярные значения: временного сигнала или спектра в нём нет. Его задание на измерение имеет тип «%1», и в меню задания на панели «База данных» нет пункта «Динамика». Динамику измерений этого задания всё же можно построить: откройте вкладку динамики (Вид › Открыть новую вкладку динамики) и перетащите измерения с панели «Данные» в список в левой части вкладки.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::SelectedCursor</name>

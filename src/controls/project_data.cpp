@@ -16,6 +16,7 @@
 #include "utils/log.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <numeric>
@@ -667,12 +668,14 @@ QList<ShownSummary> ProjectControl::get_data_summaries(const std::shared_ptr<Bas
                                                        const QStringList& data_indices,
                                                        const DataSummaryParts& parts) const
 {
-    const QList<DataSummary> stored = open_project().get_data_summaries(data_parent, data_indices, parts);
-    // The capture specification's settings are read once for all of them.
     const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(data_parent);
+    const bool shown_values = parts.scalar_data && spec;
+    // Values are shown by the codes each measurement was taken with.
+    const QList<DataSummary> stored = open_project().get_data_summaries(
+        data_parent, data_indices, {.codes = parts.codes || shown_values, .scalar_data = parts.scalar_data});
+    // The rules are read once for each run of measurements taken alike.
     std::optional<RatingRules> presentation;
-    if (parts.scalar_data && spec && !stored.isEmpty())
-        presentation = presentation_rules(*spec);
+    std::array<int, 3> presented_codes{};
     QList<ShownSummary> summaries;
     summaries.reserve(stored.size());
     const DayOffsets offsets;
@@ -682,8 +685,15 @@ QList<ShownSummary> ProjectControl::get_data_summaries(const std::shared_ptr<Bas
             data_time_value(text_of(summary.datetime, QT_TRANSLATE_NOOP("tervalis::ProjectControl", "date and time")));
         shown.capt_type = summary.capt_type;
         shown.capt_range_type = summary.capt_range_type;
-        if (presentation)
+        shown.capt_units_type = summary.capt_units_type;
+        if (shown_values) {
+            const std::array<int, 3> codes{summary.capt_type, summary.capt_range_type, summary.capt_units_type};
+            if (!presentation || codes != presented_codes) {
+                presentation = measurement_presentation_rules(*spec, codes[0], codes[1], codes[2]);
+                presented_codes = codes;
+            }
             shown.scalar_data = presented_scalar_values(*presentation, summary.raw_scalar_data);
+        }
         summaries.append(std::move(shown));
     }
     return summaries;

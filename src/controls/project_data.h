@@ -44,6 +44,7 @@ struct ShownSummary {
     QDateTime date_time{};
     int capt_type = 0;
     int capt_range_type = 0;
+    int capt_units_type = 0;
     std::optional<ScalarValues> scalar_data{};
 };
 

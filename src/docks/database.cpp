@@ -115,16 +115,11 @@ void tell_stop_too_late(QWidget* parent, const QString& title, const QString& te
     prompts().information(parent, title, text);
 }
 
-// The name of the capture specification's first scalar value; empty when it is not described.
-QString first_scalar_name(const BaseCaptureSpecification& spec)
+// The name of the value a trend of the capture specification draws; empty where none is drawn.
+QString trend_value_name(const BaseCaptureSpecification& spec)
 {
-    const auto* capture = pellix_description().parameters_dict.find(spec.capt_type());
-    if (!capture)
-        return {};
-    const auto* range = capture->range_types.find(spec.capt_range_type());
-    if (!range || !range->values_names[0])
-        return {};
-    return range->values_names[0]->name;
+    const ScalarData* value = pellix_description().trend_value(spec.capt_type(), spec.capt_range_type());
+    return value ? value->name : QString();
 }
 
 // The capture specifications the objects hold, each counted once per object that holds it.
@@ -298,7 +293,7 @@ QMenu* DatabaseDock::build_menu(const QPoint& point)
     const auto& object = under.object;
 
     if (const auto spec = as<BaseCaptureSpecification>(object)) {
-        const QString scalar = first_scalar_name(*spec);
+        const QString scalar = trend_value_name(*spec);
         if (!scalar.isEmpty()) {
             QMenu* dynamic = menu->addMenu(tr("Dynamic") + QStringLiteral(" (") + scalar + QStringLiteral(")"));
             connect(dynamic->addAction(tr("New Tab")), &QAction::triggered, this, [this, spec] { open_dynamic(spec); });

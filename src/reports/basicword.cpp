@@ -90,8 +90,8 @@ void fill_alerts(docx::Paragraph& paragraph, const BaseCaptureSpecification& spe
 
 }  // namespace
 
-const RangeEntry& add_settings_table(docx::Document& document, const BaseCaptureSpecification& spec,
-                                     const PellixDescription& description)
+void add_settings_table(docx::Document& document, const BaseCaptureSpecification& spec,
+                        const PellixDescription& description)
 {
     docx::Table& table = document.add_table(4, 2);
     table.set_rows_kept_whole();
@@ -116,16 +116,19 @@ const RangeEntry& add_settings_table(docx::Document& document, const BaseCapture
         QStringLiteral("Тип сигнализации: ") +
         checked_entry(description.alert_type_names, spec.alert_type(), "alert_type", spec));
     fill_alerts(alerts, spec, description);
-    return range;
 }
 
 void add_measurement_results(docx::Document& document, const BaseProject& project,
-                             const std::shared_ptr<BaseCaptureSpecification>& spec, const RangeEntry& range,
-                             const ReportSelection& selection, ReportPictures& pictures)
+                             const std::shared_ptr<BaseCaptureSpecification>& spec,
+                             const PellixDescription& description, const ReportSelection& selection,
+                             ReportPictures& pictures)
 {
     const QStringList keys = selection.accepted_data(spec);
     if (keys.isEmpty())
         return;
+    // Names a measurement of a capture or range type the tables lack.
+    const RangeEntry& spec_range =
+        description.parameters_dict.at(spec->capt_type()).range_types.at(spec->capt_range_type());
     docx::Paragraph& heading = document.add_paragraph({}, QStringLiteral("Custom Title"));
     heading.add_run(QStringLiteral("Результаты измерений:")).set_bold();
     heading.set_alignment(docx::Alignment::CENTER);
@@ -133,13 +136,21 @@ void add_measurement_results(docx::Document& document, const BaseProject& projec
     for (const QString& key : keys) {
         docx::Paragraph& values =
             document.add_paragraph(measurement_time_text(measurement_time(project, spec, key)));
+        const DataInfo info = project.get_data_info(spec, key);
+        const CaptureTypeEntry* capture = description.parameters_dict.find(info.capt_type);
+        const RangeEntry* own_range = capture ? capture->range_types.find(info.capt_range_type) : nullptr;
+        const RangeEntry& range = own_range ? *own_range : spec_range;
+        const bool own_units = info.capt_units_type != spec->capt_units_type();
         const ScalarValues scalars =
-            named_scalar_values(range, project.get_scalar_data(spec, key).value_or(ScalarValues{}));
+            named_scalar_values(range, project.get_scalar_data(spec, key, info).value_or(ScalarValues{}));
         for (std::size_t i = 0; i < scalars.size(); ++i) {
             const std::optional<double>& value = scalars[i];
-            if (!value || std::isnan(*value) || !range.values_names[i])
+            const std::optional<ScalarData>& name = range.values_names[i];
+            if (!value || std::isnan(*value) || !name)
                 continue;
-            values.add_run(u'\n' + range.values_names[i]->name + QStringLiteral(": ") + result_value_text(*value));
+            const QString units = own_units ? description.value_units(*name, info.capt_units_type) : QString();
+            values.add_run(u'\n' + name->name + QStringLiteral(": ") + result_value_text(*value) +
+                           (units.isEmpty() ? QString() : u' ' + units));
         }
         values.add_run(QStringLiteral("\nСигнализация: "));
         values.add_run(result_alarm_word(project, spec, key));
@@ -171,9 +182,10 @@ void write_basic_content(docx::Document& document, const ReportRequest& request,
                 if (!selection.accepts(spec))
                     continue;
                 add_heading(document, QStringLiteral("Замер: ") + spec->name(), docx::cm(1.89), spec->description());
-                const RangeEntry& range = add_settings_table(document, *spec, *request.pellix_description);
+                add_settings_table(document, *spec, *request.pellix_description);
                 selection.step();
-                add_measurement_results(document, *request.project, spec, range, selection, *request.pictures);
+                add_measurement_results(document, *request.project, spec, *request.pellix_description, selection,
+                                        *request.pictures);
             }
         }
     }

@@ -470,6 +470,37 @@ TEST_F(Reports, ATemperatureIsTheValueItsStatusWasJudgedOnInEveryKind)
     }
 }
 
+// Fault: with its capture specification's units changed, a measurement printed its values
+// converted by the new units' representation, under the settings table's new units.
+TEST_F(Reports, AMeasurementTakenInOtherUnitsThanTheSettingsNameCarriesItsOwnTakenUnitsFault)
+{
+    const auto point = f.add_point(f.add_unit(QStringLiteral("U")), QStringLiteral("P"));
+    const auto spec = f.add_spec(point, QStringLiteral("S1"), spec_options(1, 0));
+    f.add_measurement(spec, {at(7, 9), 1, {1.5, 2.0, 3.0, 4.0, 0.5, 6.0}, false});
+    const auto& names = description().parameters_dict.at(1).range_types.at(0).values_names;
+    const auto results = [&] {
+        const QStringList outline = f.write(&BasicWordReportGenerator::generate_report).outline();
+        const qsizetype at = outline.indexOf(QStringLiteral("Результаты измерений:"));
+        return at >= 0 ? outline.value(at + 1) : QString();
+    };
+    const auto shown = [&](const QStringList& units) {
+        QString text = QStringLiteral("07.03.25 09:00:00");
+        const QStringList values{"1.50", "2.00", "3.00", "4.00", "0.50", "6.00"};
+        for (int i = 0; i < 6; ++i)
+            text += u'\n' + names[std::size_t(i)]->name + QStringLiteral(": ") + values[i] + units[i];
+        return text + QStringLiteral("\nСигнализация: нет информации");
+    };
+    // Acceleration is shown as peak: as taken, under the units the settings table names.
+    EXPECT_EQ(results(), shown({"", "", "", "", "", ""}));
+
+    // Displacement is shown peak to peak: the values stay as taken and name their units.
+    f.database()->set_collector_units_types({1, 1, 2, 1, 1, 1, 1});
+    spec->set_capt_units_type(2);
+    EXPECT_EQ(results(), shown({" m/s²", "", "", "", " m/s²", " °C"}));
+    EXPECT_TRUE(settings_cell(f.write(&BasicWordReportGenerator::generate_report), 0)
+                    .contains(QStringLiteral("Единицы измерений: µm")));
+}
+
 TEST_F(Reports, TableReportMergesPointsAndUnitsOverRowsThatContinueAcrossUnits)
 {
     const auto u1 = f.add_unit(QStringLiteral("U1"));

@@ -47,13 +47,10 @@ QString data_frame_caption(const BaseDataObject& data_object)
                                   : QCoreApplication::translate("tervalis::DataFrame", "Spectrum");
     if (dynamic_cast<const WaveFormDataObject*>(&data_object))
         return QCoreApplication::translate("tervalis::DataFrame", "Waveform");
-    if (const auto* trend = dynamic_cast<const ScalarDynamicObject*>(&data_object)) {
-        if (const CaptureTypeEntry* capture = pellix_description().parameters_dict.find(trend->capt_type))
-            if (const RangeEntry* range = capture->range_types.find(trend->range_type))
-                if (trend->scalar_index >= 0 && std::size_t(trend->scalar_index) < range->values_names.size())
-                    if (const std::optional<ScalarData>& value = range->values_names[std::size_t(trend->scalar_index)])
-                        return value->name;
-    }
+    if (const auto* trend = dynamic_cast<const ScalarDynamicObject*>(&data_object))
+        if (const ScalarData* value =
+                pellix_description().value_name(trend->capt_type, trend->range_type, trend->scalar_index))
+            return value->name;
     return QCoreApplication::translate("tervalis::DataFrame", "Error");
 }
 

@@ -254,12 +254,8 @@ void ScalarDynamicObject::set_data(const QList<TrendSource>& list)
     if (list.isEmpty())
         return;
     // The name of the value; a code the capture-type tables lack drops every source.
-    const ScalarData* value_name = nullptr;
-    if (const CaptureTypeEntry* capture = pellix_description().parameters_dict.find(capt_type))
-        if (const RangeEntry* range = capture->range_types.find(range_type))
-            if (scalar_index >= 0 && std::size_t(scalar_index) < range->values_names.size() &&
-                range->values_names[std::size_t(scalar_index)])
-                value_name = &*range->values_names[std::size_t(scalar_index)];
+    const PellixDescription& description = pellix_description();
+    const ScalarData* value_name = description.value_name(capt_type, range_type, scalar_index);
     if (value_name == nullptr) {
         log::warning(QCoreApplication::translate("Logging",
                                                  "No scalar value %1 for capture type %2 and range type %3: "
@@ -275,6 +271,8 @@ void ScalarDynamicObject::set_data(const QList<TrendSource>& list)
     std::vector<double> y;
     x.reserve(std::size_t(list.size()));
     y.reserve(std::size_t(list.size()));
+    std::optional<int> units_type;
+    bool one_units_type = true;
     for (const TrendSource& read : list) {
         if (read.source->capt_type() != capt_type || read.source->range_type() != range_type)
             continue;
@@ -284,9 +282,15 @@ void ScalarDynamicObject::set_data(const QList<TrendSource>& list)
         kept.append(read.source);
         x.push_back(epoch_seconds(read.date_time));
         y.push_back(*(*values)[std::size_t(scalar_index)]);
+        const int units = read.source->units_type();
+        one_units_type = one_units_type && (!units_type || *units_type == units);
+        units_type = units;
     }
     if (kept.isEmpty())
         return;
+    const QString units = one_units_type ? description.value_units(*value_name, *units_type) : QString();
+    if (!units.isEmpty())
+        y_units_ = units;
     set_points(std::move(kept), std::move(x), std::move(y), value_name->name);
 }
 

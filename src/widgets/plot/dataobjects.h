@@ -192,11 +192,16 @@ public:
     const int range_type;
 
     QString x_label() const override;
+    // The unit of the value in every measurement of the curve; none where it has none or where
+    // the measurements were taken in different units.
+    std::optional<QString> y_units() const override { return y_units_; }
     // The y label, " (", the capture specification, ">", the point, ")".
     QString name() const override;
 
 private:
     void set_data(const QList<TrendSource>& sources);
+
+    std::optional<QString> y_units_;
 };
 
 // The largest magnitude of each spectrum inside a frequency band, both bounds included. A

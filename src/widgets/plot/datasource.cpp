@@ -79,7 +79,7 @@ QList<TrendSource> read_trend_sources(const std::shared_ptr<BaseCaptureSpecifica
     sources.reserve(keys.size());
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const ShownSummary& summary = summaries[i];
-        const DataCodes codes{summary.capt_type, summary.capt_range_type};
+        const DataCodes codes{summary.capt_type, summary.capt_range_type, summary.capt_units_type};
         sources.append({std::make_shared<DataSource>(spec, keys[i], codes), summary.date_time, summary.scalar_data});
     }
     return sources;

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <cerrno>
 #include <optional>
@@ -1866,7 +1867,8 @@ TEST_F(PellixDownloadTest, StoresNewMeasurementsOnceAndSkipsDuplicatesAndCorrupt
     EXPECT_EQ(keys(2), QStringList{"240305_090703_4"});
     const std::optional<ScalarValues> first = control().get_scalar_data(specs[0], "240305_090503_1");
     ASSERT_TRUE(first);
-    EXPECT_EQ((*first)[0], 1.0);
+    // Taken in mm/s, which the database shows as root mean square.
+    EXPECT_EQ((*first)[0], 1.0 / std::sqrt(2.0));
     EXPECT_EQ((*first)[5], 6.0);
     EXPECT_EQ(control().get_scalar_data(specs[2], "240305_090703_4").value()[3], 2.0);
 

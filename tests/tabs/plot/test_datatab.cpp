@@ -111,6 +111,10 @@ TEST_F(DataTab, AMeasurementOfScalarValuesOnlyShowsThemWhereThePlotWouldBeBlankP
     const QString english_note = QStringLiteral(
         "This measurement holds scalar values only: it has no waveform or spectrum. Its history is shown by its "
         "trend: \"Dynamic\" in the menu of its capture specification in the Database panel.");
+    const QString no_trend_note = QStringLiteral(
+        "This measurement holds scalar values only: it has no waveform or spectrum. No trend is drawn of "
+        "measurements of the type \"Temperature\": the values of each are shown on its own page, opened from the "
+        "Data panel.");
     const Case cases[] = {
         {"en_US", levels, level_key,
          {QStringLiteral("Overall Level"), QStringLiteral("Date/Time | 2024-03-05 07:04:00"),
@@ -128,7 +132,7 @@ TEST_F(DataTab, AMeasurementOfScalarValuesOnlyShowsThemWhereThePlotWouldBeBlankP
         // A temperature capture records its temperature first and names it last.
         {"en_US", temperatures, temperature,
          {QStringLiteral("Temperature"), QStringLiteral("Date/Time | 2024-03-05 07:12:00"),
-          QStringLiteral("Status | Disabled"), QStringLiteral("Temperature | 13.0 | °C"), english_note}},
+          QStringLiteral("Status | Disabled"), QStringLiteral("Temperature | 13.0 | °C"), no_trend_note}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -153,6 +157,97 @@ TEST_F(DataTab, AMeasurementOfScalarValuesOnlyShowsThemWhereThePlotWouldBeBlankP
     DataTabContent wave(std::make_shared<DataNode>(shared_project(), waves, wave_key));
     EXPECT_NE(wave.plot(), nullptr);
     EXPECT_EQ(wave.values_view(), nullptr);
+}
+
+// Fault: with its capture specification's units changed, a measurement's values were converted
+// by the new units' representation and shown under the units they were taken in.
+TEST_F(DataTab, AValueIsShownInTheUnitsItWasTakenInWhateverTheSpecificationSaysNowTakenUnitsFault)
+{
+    // Taken in velocity, shown as root mean square; displacement is shown peak to peak.
+    const struct {
+        const char* what;
+        CaptureSpecChange change;
+    } cases[] = {
+        {"velocity, as taken", {.capt_units_type = code(UnitsType::VELOCITY)}},
+        {"acceleration", {.capt_units_type = code(UnitsType::ACCELERATION)}},
+        {"displacement", {.capt_units_type = code(UnitsType::DISPLACEMENT)}},
+        {"temperature", {.capt_type = code(CaptureType::TEMPERATURE), .capt_units_type = code(UnitsType::TEMPERATURE)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        control().change_spec_parameters(levels, c.change);
+        DataTabContent tab(std::make_shared<DataNode>(shared_project(), levels, level_key));
+        ASSERT_NE(tab.values_view(), nullptr);
+        tab.resize(900, 500);
+        tab.show();
+        QCoreApplication::processEvents();
+        const QStringList seen = seen_lines(tab);
+        EXPECT_TRUE(seen.contains(QStringLiteral("Overall Level | 3.535534 | mm/s"))) << seen.join(u'\n').toStdString();
+        EXPECT_TRUE(seen.contains(QStringLiteral("Spread | 3.535534 | mm/s"))) << seen.join(u'\n').toStdString();
+    }
+}
+
+// Fault: the page sent the user to a trend its capture specification's menu does not offer, and
+// for a temperature, of which no trend is drawn at all.
+TEST_F(DataTab, ThePagePointsToTheTrendOnlyWhereTheMenuOffersItAndElseSaysWhatCanBeDoneTrendPointerFault)
+{
+    const auto temperatures = control().create_spec(
+        levels->parent(), {.name = QStringLiteral("temp"), .capt_type = code(CaptureType::TEMPERATURE),
+                           .capt_units_type = code(UnitsType::TEMPERATURE)});
+    const QString temperature = add(temperatures, CaptureType::TEMPERATURE, 12);
+    const CaptureSpecChange to_temperature{.capt_type = code(CaptureType::TEMPERATURE),
+                                           .capt_units_type = code(UnitsType::TEMPERATURE)};
+    const CaptureSpecChange to_level{.capt_type = code(CaptureType::OVERALL_LEVEL),
+                                     .capt_units_type = code(UnitsType::VELOCITY)};
+    const CaptureSpecChange to_crest{.capt_type = code(CaptureType::CREST_FACTOR)};
+    const QString offered = QStringLiteral(
+        "This measurement holds scalar values only: it has no waveform or spectrum. Its history is shown by its "
+        "trend: \"Dynamic\" in the menu of its capture specification in the Database panel.");
+    const QString not_offered = QStringLiteral(
+        "This measurement holds scalar values only: it has no waveform or spectrum. Its capture specification is of "
+        "the type \"Temperature\", and its menu in the Database panel offers no \"Dynamic\". The history of its "
+        "measurements is shown by a trend all the same: open a trend tab with View › Open New Dynamic Tab and drag "
+        "the measurements from the Data panel onto the list at its left.");
+    const QString none_drawn = QStringLiteral(
+        "This measurement holds scalar values only: it has no waveform or spectrum. No trend is drawn of "
+        "measurements of the type \"Temperature\": the values of each are shown on its own page, opened from the "
+        "Data panel.");
+    const struct {
+        const char* what;
+        std::shared_ptr<BaseCaptureSpecification> spec;
+        QString key;
+        CaptureSpecChange change;
+        bool russian;
+        QString note;
+    } cases[] = {
+        {"an overall level", levels, level_key, to_level, false, offered},
+        {"an overall level under a crest factor", levels, level_key, to_crest, false, offered},
+        {"an overall level under a temperature", levels, level_key, to_temperature, false, not_offered},
+        {"in Russian", levels, level_key, to_temperature, true,
+         QStringLiteral("В этом измерении только скалярные значения: временного сигнала или спектра в нём нет. "
+                        "Его задание на измерение имеет тип «Температура», и в меню задания на панели «База данных» "
+                        "нет пункта «Динамика». Динамику измерений этого задания всё же можно построить: откройте "
+                        "вкладку динамики (Вид › Открыть новую вкладку динамики) и перетащите измерения с панели "
+                        "«Данные» в список в левой части вкладки.")},
+        {"a temperature", temperatures, temperature, to_temperature, false, none_drawn},
+        {"a temperature under an overall level", temperatures, temperature, to_level, false, none_drawn},
+        {"a temperature in Russian", temperatures, temperature, to_temperature, true,
+         QStringLiteral("В этом измерении только скалярные значения: временного сигнала или спектра в нём нет. "
+                        "Для измерений типа «Температура» динамика не строится: значения каждого измерения показаны "
+                        "на его собственной странице, которая открывается с панели «Данные».")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        control().change_spec_parameters(c.spec, c.change);
+        const auto translation = testing::translation_for(c.russian);
+        ScopedInstance<PellixDescription> description(std::make_unique<PellixDescription>());
+        DataTabContent tab(std::make_shared<DataNode>(shared_project(), c.spec, c.key));
+        ASSERT_NE(tab.values_view(), nullptr);
+        tab.resize(900, 500);
+        tab.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(seen_lines(tab).back(), c.note);
+    }
 }
 
 // The values and the status are those the settings give now, as the Data panel's are.

@@ -2,8 +2,11 @@
 
 #include "api/database/pellixdescription/capturecodes.h"
 #include "mainwindow/central/central.h"
+#include "plotkit/axis_item.h"
+#include "widgets/plot/plotitem.h"
 #include "plottabs_fixture.h"
 #include "support/cursor.h"
+#include "support/testing.h"
 #include "tabs/database/data/data.h"
 #include "tabs/dynamic/dynamic.h"
 #include "tabs/nodes/dynamic.h"
@@ -13,6 +16,8 @@
 #include "widgets/waitcursor.h"
 
 #include <QSignalSpy>
+
+#include <cmath>
 
 namespace tervalis {
 namespace {
@@ -58,6 +63,24 @@ TEST_F(Trend, ADropMakesOneCurveOverItsKeys)
     emit tab.data_list_widget()->insert_signal(levels_drop.get());
     EXPECT_EQ(curves(tab), (QStringList{all(spectra, {spectrum_keys[2], spectrum_keys[0]}), all(levels, {level_key})}));
     EXPECT_TRUE(asked.asked.empty());
+}
+
+// What the values page says of a capture specification whose menu offers no trend: its
+// measurements dropped on a trend tab are drawn, under the unit they were taken in.
+TEST_F(Trend, MeasurementsOfASpecificationNowOfAnotherTypeDropToATrendInTheirOwnUnitsTakenUnitsFault)
+{
+    const QString later = add(levels, CaptureType::OVERALL_LEVEL, 5);
+    control().change_spec_parameters(levels, {.capt_type = code(CaptureType::TEMPERATURE),
+                                              .capt_units_type = code(UnitsType::TEMPERATURE)});
+    DynamicTabContent tab(std::make_shared<DynamicNode>(shared_project()));
+    const auto dropped = drag(levels, {level_key, later});
+    emit tab.data_list_widget()->insert_signal(dropped.get());
+    EXPECT_EQ(curves(tab), QStringList{all(levels, {level_key, later})});
+    // Taken in velocity, shown as root mean square.
+    const double r = 1.0 / std::sqrt(2.0);
+    EXPECT_TRUE(testing::same_values(tab.plot()->data().front()->y_data(), std::vector<double>{5.0 * r, 6.0 * r}));
+    EXPECT_EQ(tab.plot()->main_plot_item()->getAxis(QStringLiteral("left"))->labelString(),
+              QStringLiteral("Overall Level (mm/s)"));
 }
 
 TEST_F(Trend, ASavedTrendReopensTheSame)

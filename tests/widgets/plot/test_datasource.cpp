@@ -157,7 +157,6 @@ TEST_F(PlotSourceTest, SourcesReadForATrendAnswerAsSourcesMadeOneByOne)
         EXPECT_EQ(read[i].source->data_index(), keys[i]);
         EXPECT_EQ(read[i].source->capt_type(), made[i]->capt_type());
         EXPECT_EQ(read[i].source->range_type(), made[i]->range_type());
-        // Read when first asked for.
         EXPECT_EQ(read[i].source->units_type(), made[i]->units_type());
         EXPECT_EQ(read[i].date_time, made[i]->date_time());
         EXPECT_EQ(read[i].scalar_data, made[i]->scalar_data());
@@ -177,6 +176,39 @@ TEST_F(PlotSourceTest, SourcesReadForATrendAnswerAsSourcesMadeOneByOne)
     EXPECT_TRUE(same_values(by_keys.y_data(), by_sources.y_data()));
     EXPECT_EQ(by_keys.name(), by_sources.name());
     EXPECT_THROW(read_trend_sources(spec, {keys[0], QStringLiteral("240305_070000_99")}, true), Error);
+}
+
+// Fault: a trend's axis named its value and never the unit of its values.
+TEST_F(PlotSourceTest, ATrendsAxisCarriesTheUnitItsValuesWereTakenInTrendUnitsFault)
+{
+    const Stored velocity{.capt_type = 1, .units_type = 1};
+    const Stored displacement{.capt_type = 1, .units_type = 2};
+    const struct {
+        const char* what;
+        std::vector<Stored> stored;
+        int index;
+        std::optional<QString> units;
+    } cases[] = {
+        {"overall levels", {velocity, velocity}, 0, QStringLiteral("mm/s")},
+        {"their spread", {velocity, velocity}, 4, QStringLiteral("mm/s")},
+        {"a value whose name holds its unit", {velocity}, 1, std::nullopt},
+        {"their temperature", {velocity}, 5, QStringLiteral("°C")},
+        {"overall levels of displacement", {displacement}, 0, QStringLiteral("µm")},
+        {"crest factors", {{.capt_type = 2, .units_type = 0}}, 0, std::nullopt},
+        {"taken in different units", {velocity, displacement}, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        QList<std::shared_ptr<DataSource>> sources;
+        QStringList keys;
+        for (const Stored& stored : c.stored) {
+            sources.append(add(stored));
+            keys.append(sources.back()->data_index());
+        }
+        const ScalarDynamicObject trend(read_trend_sources(spec, keys, true), c.index);
+        EXPECT_EQ(trend.data_source_list().size(), sources.size()) << c.what;
+        EXPECT_EQ(trend.y_units(), c.units) << c.what;
+        EXPECT_EQ(ScalarDynamicObject(sources, c.index).y_units(), c.units) << c.what;
+    }
 }
 
 TEST_F(PlotSourceTest, ScalarTrendWithoutFittingSourcesIsEmpty)

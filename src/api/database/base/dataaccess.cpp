@@ -326,6 +326,7 @@ QList<DataSummary> BaseProject::get_data_summaries(const std::shared_ptr<BaseObj
             const DataInfo info = get_data_info(parent_object, index);
             summary.capt_type = info.capt_type;
             summary.capt_range_type = info.capt_range_type;
+            summary.capt_units_type = info.capt_units_type;
         }
         if (parts.scalar_data)
             summary.raw_scalar_data = get_raw_scalar_data(parent_object, index);
@@ -337,10 +338,21 @@ QList<DataSummary> BaseProject::get_data_summaries(const std::shared_ptr<BaseObj
 std::optional<ScalarValues> BaseProject::get_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
                                                          const QString& index) const
 {
+    if (!std::dynamic_pointer_cast<BaseCaptureSpecification>(parent_object))
+        return std::nullopt;
+    return get_scalar_data(parent_object, index, get_data_info(parent_object, index));
+}
+
+std::optional<ScalarValues> BaseProject::get_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
+                                                         const QString& index, const DataInfo& info) const
+{
     const auto spec = std::dynamic_pointer_cast<BaseCaptureSpecification>(parent_object);
     if (!spec)
         return std::nullopt;
-    return presented_scalar_values(*spec, get_raw_scalar_data(parent_object, index));
+    ScalarValues recorded = get_raw_scalar_data(parent_object, index);
+    return presented_scalar_values(
+        measurement_presentation_rules(*spec, info.capt_type, info.capt_range_type, info.capt_units_type),
+        std::move(recorded));
 }
 
 ScalarValues recorded_scalar_values(const ScalarValues& given)
@@ -354,28 +366,53 @@ ScalarValues recorded_scalar_values(const ScalarValues& given)
     return recorded;
 }
 
-RatingRules presentation_rules(const BaseCaptureSpecification& spec)
+namespace {
+
+// The conversion of the database above `spec` for values of `units_type` over the slots of the
+// range entry `range_of` gives, asked only where values are converted; none where it gives null.
+template <typename RangeOf>
+RatingRules conversion_rules(const BaseCaptureSpecification& spec, int units_type, RangeOf range_of)
 {
     RatingRules rules;
     const std::shared_ptr<BasePoint> point = spec.parent();
     const std::shared_ptr<BaseUnit> unit = point ? point->parent() : nullptr;
     const std::shared_ptr<BaseDatabase> database = unit ? unit->parent() : nullptr;
-    const int units_type = spec.capt_units_type();
     if (!database || !has_representation(units_type))
         return rules;
 
     const auto slot = std::size_t(units_type);
     const int representation = database->collector_units_types()[slot];
+    const float zero_level = database->collector_zero_db_levels()[slot];
+    const RangeEntry* range = range_of();
+    if (!range)
+        return rules;
     rules.converted = true;
-    rules.zero_level = database->collector_zero_db_levels()[slot];
+    rules.zero_level = zero_level;
     // Another representation type leaves the values as recorded.
     rules.factor = representation == ROOT_MEAN_SQUARE ? 1.0 / sqrt_2 : representation == PEAK_TO_PEAK ? 2.0 : 1.0;
-    const auto& names = range_entry(spec.capt_type(), spec.capt_range_type()).values_names;
+    const auto& names = range->values_names;
     for (std::size_t i = 0; i < names.size() && i < rules.representation.size(); ++i) {
         rules.representation[i] = names[i] && names[i]->modifier == ScalarModifier::REPRESENTATION;
         rules.decibel[i] = names[i] && names[i]->modifier == ScalarModifier::DECIBEL;
     }
     return rules;
+}
+
+}  // namespace
+
+RatingRules measurement_presentation_rules(const BaseCaptureSpecification& spec, int capt_type, int capt_range_type,
+                                           int units_type)
+{
+    return conversion_rules(spec, units_type, [&]() -> const RangeEntry* {
+        const CaptureTypeEntry* capture = pellix_description().parameters_dict.find(capt_type);
+        return capture ? capture->range_types.find(capt_range_type) : nullptr;
+    });
+}
+
+RatingRules presentation_rules(const BaseCaptureSpecification& spec)
+{
+    return conversion_rules(spec, spec.capt_units_type(),
+                            [&] { return &range_entry(spec.capt_type(), spec.capt_range_type()); });
 }
 
 ScalarValues presented_scalar_values(const RatingRules& rules, ScalarValues recorded)

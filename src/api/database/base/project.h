@@ -62,7 +62,7 @@ struct RatedStanding {
 
 // What get_data_summaries reads of each measurement besides its date and time.
 struct DataSummaryParts {
-    bool codes = true;        // the capture and range types of its description
+    bool codes = true;        // the capture, range and units types of its description
     bool scalar_data = true;  // its scalar values
 };
 
@@ -74,6 +74,7 @@ struct DataSummary {
     // As get_data_info gives them.
     int capt_type = 0;
     int capt_range_type = 0;
+    int capt_units_type = 0;
     // As get_raw_scalar_data gives them.
     ScalarValues raw_scalar_data{};
 };
@@ -192,10 +193,14 @@ public:
     // The six scalar values as recorded, nullopt where the stored value is NaN.
     virtual ScalarValues get_raw_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
                                              const QString& index) const = 0;
-    // The scalar values as shown, by the capture specification's current settings
-    // (presented_scalar_values); nullopt when the parent is not a capture specification.
+    // The scalar values as shown, by the measurement's own acquisition settings as the array is
+    // (presented_scalar_values of measurement_presentation_rules), so that each is in the unit the
+    // measurement was taken in; nullopt when the parent is not a capture specification.
     std::optional<ScalarValues> get_scalar_data(const std::shared_ptr<BaseObject>& parent_object,
                                                 const QString& index) const;
+    // The same for a measurement whose description `info` the caller has read.
+    std::optional<ScalarValues> get_scalar_data(const std::shared_ptr<BaseObject>& parent_object, const QString& index,
+                                                const DataInfo& info) const;
     // One stored value by its parameter name (data_parameter_names); another name fails.
     virtual ParameterValue get_data_parameter(const std::shared_ptr<BaseObject>& parent_object, const QString& index,
                                               const QString& parameter) const = 0;

@@ -2,13 +2,15 @@
 
 // The values a measurement is shown and rated by.
 //
-// One basis everywhere: the reliability rule (is_reliable, first value) and the alert rule
-// (get_alert_status) judge a measurement on its scalar values as presented, that is as recorded
-// and then converted by the database's representation types and zero decibel levels under the
-// capture specification's current settings (BaseProject::get_scalar_data). The project rates a
-// new measurement with rate_scalar_values(spec, recorded_scalar_values(given)); the controller
-// re-rates a stored one with rate_scalar_values(spec, get_raw_scalar_data(...)). Both read the
-// capture-type tables of pellix_description().
+// Values are shown converted by the database's representation types and zero decibel levels
+// under the settings the measurement was taken with, so each is in the unit of the units type it
+// was taken in (BaseProject::get_scalar_data). The reliability rule (is_reliable, first value) and
+// the alert rule (get_alert_status) judge it on its values converted alike under the capture
+// specification's current settings, in whose units its limits and levels are set: the two agree
+// wherever the measurement was taken with those settings. The project rates a new measurement
+// with rate_scalar_values(spec, recorded_scalar_values(given)); the controller re-rates a stored
+// one with rate_scalar_values(spec, get_raw_scalar_data(...)). Both read the capture-type tables
+// of pellix_description().
 
 #include "api/database/base/enums.h"
 #include "api/database/base/forward.h"
@@ -24,7 +26,7 @@ struct RangeEntry;
 // an absent value or a NaN as absent.
 ScalarValues recorded_scalar_values(const ScalarValues& given);
 
-// `recorded` as shown for a measurement of `spec`. Slots of the range entry marked REPRESENTATION
+// `recorded` converted under the current settings of `spec`, as the rules judge it. Slots of the range entry marked REPRESENTATION
 // are multiplied by the factor of the database's representation type for the units type
 // (0: 1/sqrt(2), 2: 2, any other: 1); slots marked DECIBEL become 20 log10(value / zero level),
 // absent unless both are positive. Values stay as recorded for a units type other than
@@ -63,9 +65,13 @@ struct RatingRules {
     AlertLevels alert_levels{};
 };
 RatingRules rating_rules(const BaseCaptureSpecification& spec);
-// The part of the rules that presents recorded values: for many measurements of one capture
+// The part of the rules that converts recorded values: for many measurements of one capture
 // specification, its settings and its database's read once.
 RatingRules presentation_rules(const BaseCaptureSpecification& spec);
+// The same for values shown of a measurement of `spec` taken with the capture, range and units
+// types given, its own; values of a capture or range type the tables lack stay as recorded.
+RatingRules measurement_presentation_rules(const BaseCaptureSpecification& spec, int capt_type, int capt_range_type,
+                                           int units_type);
 ScalarValues presented_scalar_values(const RatingRules& rules, ScalarValues recorded);
 DataRating rate_scalar_values(const RatingRules& rules, const ScalarValues& recorded);
 

@@ -457,6 +457,7 @@ QList<DataSummary> Project::get_data_summaries(const std::shared_ptr<BaseObject>
         if (parts.codes) {
             summary.capt_type = detail::stored_int(measurement, "capt_type");
             summary.capt_range_type = detail::stored_int(measurement, "capt_range_type");
+            summary.capt_units_type = detail::stored_int(measurement, "capt_units_type");
         }
         if (parts.scalar_data)
             summary.raw_scalar_data = stored_scalar_values(measurement);

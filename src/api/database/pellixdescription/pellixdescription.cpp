@@ -138,6 +138,26 @@ PellixDescription::PellixDescription(DescriptionNames names, QObject* parent)
 {
 }
 
+const ScalarData* PellixDescription::value_name(int capt_type, int range_type, int index) const
+{
+    const CaptureTypeEntry* capture = parameters_dict.find(capt_type);
+    const RangeEntry* range = capture ? capture->range_types.find(range_type) : nullptr;
+    if (!range || index < 0 || std::size_t(index) >= range->values_names.size())
+        return nullptr;
+    const std::optional<ScalarData>& name = range->values_names[std::size_t(index)];
+    return name ? &*name : nullptr;
+}
+
+QString PellixDescription::value_units(const ScalarData& name, int units_type) const
+{
+    if (name.modifier == ScalarModifier::REPRESENTATION)
+        return unit_types_names.value(units_type);
+    const CaptureTypeEntry* temperature = parameters_dict.find(CaptureType::TEMPERATURE);
+    if (temperature && name.name == temperature->name)
+        return unit_types_names.value(code(UnitsType::TEMPERATURE));
+    return {};
+}
+
 const PellixDescription& pellix_description()
 {
     return SingleInstance<PellixDescription>::get();

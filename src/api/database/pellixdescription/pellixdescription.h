@@ -137,6 +137,17 @@ public:
     const std::vector<int> resolution_values;      // spectrum lines, by stored index
     const ParametersDict parameters_dict;          // by CaptureType code
 
+    // Scalar value `index` of measurements of the capture and range type; null where the tables
+    // name none.
+    const ScalarData* value_name(int capt_type, int range_type, int index) const;
+    // The value a trend draws of measurements of the capture and range type: their first. Null
+    // where the tables name none, and then no trend of them is drawn or offered.
+    const ScalarData* trend_value(int capt_type, int range_type) const { return value_name(capt_type, range_type, 0); }
+    // The unit of a value named `name` of a measurement taken in units type `units_type`: a value
+    // shown in the database's representation is in that units type's unit, the temperature in
+    // degrees; the others carry their units in their names or have none (empty).
+    QString value_units(const ScalarData& name, int units_type) const;
+
 private:
     PellixDescription(DescriptionNames names, QObject* parent);
 };

@@ -24,17 +24,38 @@ const RangeEntry* range_of(const DataInfo& info, const PellixDescription& descri
     return capture ? capture->range_types.find(info.capt_range_type) : nullptr;
 }
 
-// The units of a value as the capture tables name them: a value shown in the database's value
-// representation is in the measurement's units type, the temperature in degrees; the others carry
-// their units in their names or have none.
-QString value_units(const ScalarData& name, int units_type, const PellixDescription& description)
+QString capture_type_name(int capt_type, const PellixDescription& description)
 {
-    if (name.modifier == ScalarModifier::REPRESENTATION)
-        return description.unit_types_names.value(units_type);
-    const CaptureTypeEntry* temperature = description.parameters_dict.find(CaptureType::TEMPERATURE);
-    if (temperature && name.name == temperature->name)
-        return description.unit_types_names.value(code(UnitsType::TEMPERATURE));
-    return {};
+    const CaptureTypeEntry* capture = description.parameters_dict.find(capt_type);
+    return capture ? capture->name : QString::number(capt_type);
+}
+
+// Where the measurement's history is shown: its trend where the Database panel's menu offers one
+// for its capture specification and the measurement has the value that trend draws; else what
+// the user can do. Named by its context: the translation tools do not find the headers of this
+// folder.
+QString history_note(const BaseCaptureSpecification& spec, const DataInfo& info,
+                     const PellixDescription& description)
+{
+    if (!description.trend_value(info.capt_type, info.capt_range_type))
+        return QCoreApplication::translate("tervalis::ScalarValuesView",
+                                           "This measurement holds scalar values only: it has no waveform or "
+                                           "spectrum. No trend is drawn of measurements of the type \"%1\": the "
+                                           "values of each are shown on its own page, opened from the Data panel.")
+            .arg(capture_type_name(info.capt_type, description));
+    if (!description.trend_value(spec.capt_type(), spec.capt_range_type()))
+        return QCoreApplication::translate("tervalis::ScalarValuesView",
+                                           "This measurement holds scalar values only: it has no waveform or "
+                                           "spectrum. Its capture specification is of the type \"%1\", and its "
+                                           "menu in the Database panel offers no \"Dynamic\". The history of its "
+                                           "measurements is shown by a trend all the same: open a trend tab with "
+                                           "View › Open New Dynamic Tab and drag the measurements from the Data "
+                                           "panel onto the list at its left.")
+            .arg(capture_type_name(spec.capt_type(), description));
+    return QCoreApplication::translate("tervalis::ScalarValuesView",
+                                       "This measurement holds scalar values only: it has no waveform or spectrum. "
+                                       "Its history is shown by its trend: \"Dynamic\" in the menu of its capture "
+                                       "specification in the Database panel.");
 }
 
 void add_label(QGridLayout* grid, const QString& text, int row, int column, Qt::Alignment alignment = {})
@@ -53,7 +74,7 @@ ScalarValuesView::ScalarValuesView(const BaseProject& project, const std::shared
     const PellixDescription& description = pellix_description();
     const DataStanding standing = project.get_data_standing(spec, data_index);
     const DataInfo info = project.get_data_info(spec, data_index);
-    const ScalarValues presented = project.get_scalar_data(spec, data_index).value_or(ScalarValues{});
+    const ScalarValues presented = project.get_scalar_data(spec, data_index, info).value_or(ScalarValues{});
     const RangeEntry* range = range_of(info, description);
 
     auto* layout = new QVBoxLayout(this);
@@ -86,19 +107,13 @@ ScalarValuesView::ScalarValuesView(const BaseProject& project, const std::shared
         add_label(grid, name ? name->name : QString::number(i + 1), row, 0);
         add_label(grid, value ? float32_repr(float(*value)) : QStringLiteral("—"), row, 1, Qt::AlignRight);
         if (name && value)
-            add_label(grid, value_units(*name, info.capt_units_type, description), row, 2);
+            add_label(grid, description.value_units(*name, info.capt_units_type), row, 2);
         ++row;
     }
     grid->setColumnStretch(3, 1);
     layout->addLayout(grid);
 
-    // Named by its context: the translation tools do not find the headers of this folder.
-    auto* note = new QLabel(QCoreApplication::translate(
-                                "tervalis::ScalarValuesView",
-                                "This measurement holds scalar values only: it has no waveform or spectrum. Its "
-                                "history is shown by its trend: \"Dynamic\" in the menu of its capture "
-                                "specification in the Database panel."),
-                            this);
+    auto* note = new QLabel(history_note(*spec, info, description), this);
     note->setWordWrap(true);
     layout->addSpacing(8);
     layout->addWidget(note);

@@ -289,9 +289,11 @@ TEST_F(DataAccess, PresentsScalarSlotsByTheirModifiers)
          {std::nullopt, 1.0, 1.0, 1.0, 1.0, 1.0}},
     };
     for (const auto& c : cases) {
+        // Taken with the capture specification's settings.
         spec->set_capt_type(c.capt_type);
         spec->set_capt_range_type(c.range_type);
         spec->set_capt_units_type(c.units_type);
+        store(c.capt_type, c.range_type, c.units_type, {});
         represent(c.units_type, c.representation, c.zero_level);
         project->measurements[key].scalars = c.recorded;
         const auto shown = project->get_scalar_data(spec, key);
@@ -301,29 +303,57 @@ TEST_F(DataAccess, PresentsScalarSlotsByTheirModifiers)
     }
 }
 
-TEST_F(DataAccess, ScalarAccessFollowsTheSpecificationsCurrentSettings)
+// Fault: a capture specification's units changed after its measurements were taken converted
+// them by the representation of the new units, so an acceleration read as a displacement's peak to
+// peak, twice what was measured, under its own unit.
+TEST_F(DataAccess, ScalarValuesAreShownByTheSettingsTheyWereTakenWithTakenUnitsFault)
 {
-    project->measurements[key].scalars = {1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    // Acceleration as peak, velocity as root mean square, displacement as peak to peak.
     represent(0, 1);
     represent(1, 0);
-    spec->set_capt_units_type(1);
-    EXPECT_DOUBLE_EQ(*(*project->get_scalar_data(spec, key))[0], 0.7071067811865475);
-    spec->set_capt_units_type(0);
-    EXPECT_EQ(*(*project->get_scalar_data(spec, key))[0], 1.0);
+    represent(2, 2);
+    const double r = 0.7071067811865475;
+    const struct {
+        const char* what;
+        int taken_type, taken_range, taken_units;
+        int spec_type, spec_range, spec_units;
+        ScalarValues shown;
+    } cases[] = {
+        {"as taken", OVERALL, STANDARD, 0, OVERALL, STANDARD, 0, {1.5, 2.0, 3.0, 4.0, 0.5, 6.0}},
+        {"units now displacement", OVERALL, STANDARD, 0, OVERALL, STANDARD, 2, {1.5, 2.0, 3.0, 4.0, 0.5, 6.0}},
+        {"velocity, units now acceleration", OVERALL, STANDARD, 1, OVERALL, STANDARD, 0,
+         {1.5 * r, 2.0, 3.0, 4.0, 0.5 * r, 6.0}},
+        {"type now temperature", OVERALL, STANDARD, 1, 7, STANDARD, 5, {1.5 * r, 2.0, 3.0, 4.0, 0.5 * r, 6.0}},
+        {"a temperature under an overall level", 7, STANDARD, 5, OVERALL, STANDARD, 2,
+         {1.5, 2.0, 3.0, 4.0, 0.5, 6.0}},
+        {"a waveform under a spectrum", WAVEFORM, STANDARD, 2, SPECTRUM, STANDARD, 2,
+         {3.0, 2.0, 3.0, 4.0, 0.5, 6.0}},
+        // Codes the tables lack: shown as recorded, as the tables say nothing of its slots.
+        {"an unknown capture type", 12, STANDARD, 2, OVERALL, STANDARD, 2, {1.5, 2.0, 3.0, 4.0, 0.5, 6.0}},
+        {"an unknown range type", OVERALL, 9, 2, OVERALL, STANDARD, 2, {1.5, 2.0, 3.0, 4.0, 0.5, 6.0}},
+    };
+    for (const auto& c : cases) {
+        store(c.taken_type, c.taken_range, c.taken_units, {});
+        project->measurements[key].scalars = {1.5, 2.0, 3.0, 4.0, 0.5, 6.0};
+        spec->set_capt_type(c.spec_type);
+        spec->set_capt_range_type(c.spec_range);
+        spec->set_capt_units_type(c.spec_units);
+        const auto shown = project->get_scalar_data(spec, key);
+        ASSERT_TRUE(shown) << c.what;
+        EXPECT_TRUE(same_scalars(*shown, c.shown, 1e-12)) << c.what;
+    }
 
     // Only a capture specification's measurements have presented values.
     EXPECT_FALSE(project->get_scalar_data(point, key));
     EXPECT_FALSE(project->get_scalar_data(database, key));
 
     // Without a database above, the values are shown as recorded.
-    spec->set_capt_units_type(1);
+    store(OVERALL, STANDARD, 1, {});
+    project->measurements[key].scalars = {1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     unit->database.reset();
     EXPECT_EQ(*(*project->get_scalar_data(spec, key))[0], 1.0);
-
-    spec->set_capt_type(12);
-    EXPECT_EQ(*(*project->get_scalar_data(spec, key))[0], 1.0);
     unit->database = database;
-    EXPECT_THROW(project->get_scalar_data(spec, key), UnknownCodeError);
+    EXPECT_DOUBLE_EQ(*(*project->get_scalar_data(spec, key))[0], r);
 }
 
 TEST_F(DataAccess, RecordedValuesAreWhatTheProjectReadsBackAbsentNeverZero)

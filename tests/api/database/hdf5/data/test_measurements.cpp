@@ -353,10 +353,11 @@ QString described(const DataSummary& summary)
     for (const std::optional<double>& value : summary.raw_scalar_data)
         values.append(value ? QString::number(*value) : QStringLiteral("none"));
     const QString* datetime = std::get_if<QString>(&summary.datetime);
-    return QStringLiteral("%1 %2/%3 [%4]")
+    return QStringLiteral("%1 %2/%3/%4 [%5]")
         .arg(datetime ? *datetime : QStringLiteral("?"))
         .arg(summary.capt_type)
         .arg(summary.capt_range_type)
+        .arg(summary.capt_units_type)
         .arg(values.join(QLatin1Char(' ')));
 }
 
@@ -373,6 +374,7 @@ TEST_F(Measurements, SummariesReadWhatTheSingleReadsGiveInTheOrderAsked)
     DataOptions waveform = taken(at(9, 30), 2);
     waveform.capt_type = 6;
     waveform.capt_range_type = 2;
+    waveform.capt_units_type = 1;
     const QStringList keys{
         measure(QDateTime(QDate(2024, 5, 1), QTime(8, 0, 0, 250))),
         *project().create_data(spec(), {0.5, std::nullopt, nan_value, 4.0, 5.0, 6.0}, std::nullopt, waveform),
@@ -385,12 +387,13 @@ TEST_F(Measurements, SummariesReadWhatTheSingleReadsGiveInTheOrderAsked)
     for (const QString& key : asked) {
         const DataInfo info = reopened.get_data_info(spec(), key);
         single.append(described({reopened.get_data_parameter(spec(), key, QStringLiteral("datetime")), info.capt_type,
-                                 info.capt_range_type, reopened.get_raw_scalar_data(spec(), key)}));
+                                 info.capt_range_type, info.capt_units_type,
+                                 reopened.get_raw_scalar_data(spec(), key)}));
     }
     EXPECT_EQ(described(reopened.get_data_summaries(spec(), asked)), single);
     // The default built on the single reads gives the same.
     EXPECT_EQ(described(reopened.BaseProject::get_data_summaries(spec(), asked)), single);
-    EXPECT_EQ(single[2], QStringLiteral("2024-05-01T09:30:00 6/2 [0.5 none none 4 5 6]"));
+    EXPECT_EQ(single[2], QStringLiteral("2024-05-01T09:30:00 6/2/1 [0.5 none none 4 5 6]"));
 
     for (const DataSummaryParts parts : {DataSummaryParts{false, false}, DataSummaryParts{true, false}}) {
         const QList<DataSummary> read = reopened.get_data_summaries(spec(), asked, parts);
