@@ -1152,13 +1152,15 @@ void ClipboardControl::set_own_data(std::unique_ptr<QMimeData> mime_data) const
     others_held_ = false;
 }
 
-std::unique_ptr<ClipboardFetch> ClipboardControl::start_fetch() const
+std::unique_ptr<ClipboardFetch> ClipboardControl::start_fetch(const std::function<bool()>& before_at_once) const
 {
     const QString format = QString::fromLatin1(database_structure_mime_str);
     // This program's own clipboard is at hand.
     if (!clipboard()->ownsClipboard() && !(own_ && clipboard()->mimeData() == own_))
         if (std::unique_ptr<ClipboardFetch> fetch = fetcher_ ? fetcher_() : fetch_beside(format, answer_within_))
             return fetch;
+    if (before_at_once && !before_at_once())
+        return nullptr;
     return fetch_at_once(*clipboard(), format);
 }
 
@@ -1189,8 +1191,12 @@ bool ClipboardControl::await(const std::function<bool(std::optional<double>)>& g
     // A change of the clipboard while go_on lets events through gives the fetch up: the next one
     // fetches what it holds then.
     while (bytes ? !fetched_ : !outline_) {
-        if (!fetch_)
-            fetch_ = start_fetch();
+        if (!fetch_) {
+            // A reading at once waits on the GUI thread: go_on has its look (a window) first.
+            fetch_ = start_fetch([&go_on] { return go_on(std::nullopt); });
+            if (!fetch_)
+                return false;
+        }
         const std::optional<double> part = fetch_->part_done();
         switch (settle(look_every)) {
         case ClipboardFetch::State::RUNNING:

@@ -246,14 +246,17 @@ private:
     // Where a paste under the object takes its records from; null for an object that takes none.
     static bool Outline::*list_for(const std::shared_ptr<BaseObject>& parent_object);
 
-    // A fetch of the clipboard as it is now.
-    std::unique_ptr<ClipboardFetch> start_fetch() const;
+    // A fetch of the clipboard as it is now. Where it reads at once on the GUI thread, which may
+    // wait for another program, `before_at_once` is asked first whether to read; none where it
+    // says no.
+    std::unique_ptr<ClipboardFetch> start_fetch(const std::function<bool()>& before_at_once = {}) const;
     // Waits at most `most` for the fetch to end, and takes what it brought into the outline and
     // what the paste may take; the fetch goes once it ended.
     ClipboardFetch::State settle(std::chrono::milliseconds most) const;
     // Waits until the outline, or with `bytes` what a paste takes, is here, fetching anew as need
     // be and asking `go_on` while another program's document does not come, with how much of it
-    // came (ClipboardFetch::part_done); false when it said to stop, and the fetch is given up.
+    // came (ClipboardFetch::part_done), and before a reading at once; false when it said to stop,
+    // and the fetch is given up.
     // Throws ClipboardNoAnswer and ClipboardGone.
     bool await(const std::function<bool(std::optional<double>)>& go_on, bool bytes) const;
 

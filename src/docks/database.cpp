@@ -22,6 +22,7 @@
 #include "tabs/tabscontrol.h"
 #include "tabs/widgets/tab.h"
 #include "utils/log.h"
+#include "widgets/blockedclose.h"
 #include "widgets/exposed.h"
 #include "widgets/progresssteps.h"
 #include "widgets/prompts.h"
@@ -51,6 +52,15 @@ template <class T>
 std::shared_ptr<T> as(const std::shared_ptr<BaseObject>& object)
 {
     return std::dynamic_pointer_cast<T>(object);
+}
+
+// The main window the dock is in, also while it floats in a window of its own.
+QWidget* outermost(QWidget& widget)
+{
+    QWidget* outer = &widget;
+    while (outer->parentWidget())
+        outer = outer->parentWidget();
+    return outer;
 }
 
 bool is_copyable(const std::shared_ptr<BaseObject>& object)
@@ -611,6 +621,10 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent, bool
         return;
     bool whole = true;
     bool too_late = false;
+    // Closing the main window while the clipboard is fetched stops the paste, which has written
+    // nothing yet, and then closes the window as it would.
+    bool close_asked = false;
+    QWidget* const main_window = outermost(*this);
     try {
         const ButtonsOff off(buttons_toolbar());
         // The clipboard's document is read before the first step: the wait shows from the first
@@ -621,11 +635,19 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent, bool
                             tr("Saving the paste: this can no longer be stopped..."),
                             tr("Stopped: taking the paste back..."), progress_after, paste_slice);
         // Fetched once for the look and the paste: from another program it comes through the
-        // window system, a plant's for seconds, with the window showing and its Cancel live (that
-        // program may not answer at all).
+        // window system, a plant's for seconds, with the window showing from the fetch's first look
+        // on and its Cancel live (that program may not answer at all). A fetch over before it (the
+        // clipboard held by no one) shows none.
         if (clipboard_control().fetch_may_take_long(window_at_once_bytes))
-            steps.show_window();
-        ClipboardControl::Fetched fetched = clipboard_control().structure_bytes(steps);
+            steps.show_window_at_next_look();
+        ClipboardControl::Fetched fetched;
+        {
+            const BlockedClose closing(*main_window, [&] {
+                close_asked = true;
+                steps.stop_reading();
+            });
+            fetched = clipboard_control().structure_bytes(steps);
+        }
         if (fetched.stopped) {
             whole = false;
         } else {
@@ -649,6 +671,9 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent, bool
     }
     if (!whole) {
         log::info(QCoreApplication::translate("Logging", "The paste was stopped by the user: nothing of it was kept"));
+        // The stop is told where the window stays.
+        if (close_asked && main_window->close())
+            return;
         // A paste stopped in its steps saved the file as they began, which may have changed its
         // bytes and time (the library marks the file it holds open for writing in it at its first
         // save) but not what it holds; one stopped while the clipboard was fetched saved nothing.

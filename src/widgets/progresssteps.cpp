@@ -20,6 +20,14 @@ namespace {
 
 constexpr int bar_steps = 1000;
 
+void show_part_in(WorkProgressDialog& dialog, std::optional<double> done)
+{
+    if (done)
+        dialog.set_value(int(std::clamp(*done, 0.0, 1.0) * bar_steps));
+    else
+        dialog.set_busy();
+}
+
 }  // namespace
 
 ProgressSteps::ProgressSteps(QWidget* parent, QString title, QString label, QString lasting_label,
@@ -59,6 +67,9 @@ WorkProgressDialog* ProgressSteps::open_window(bool stoppable)
     }
     dialog->resize(size_);
     dialog->set_value(0);
+    // As far as the reading before the run told.
+    if (part_)
+        show_part_in(*dialog, *part_);
     dialog->show_painted();
     return dialog;
 }
@@ -71,23 +82,22 @@ void ProgressSteps::show_window()
 
 bool ProgressSteps::go_on()
 {
+    if (reading_stopped_)
+        return false;
     if (!early_) {
-        if (made_.elapsed() < at_once_.count())
+        if (!show_at_next_look_ && made_.elapsed() < at_once_.count())
             return true;
         early_ = open_window();
     }
     // Cancel hides the window, which cancel_asked would show again.
-    return !early_->wasCanceled() && !early_->cancel_asked();
+    return !early_->wasCanceled() && !early_->cancel_asked() && !reading_stopped_;
 }
 
 void ProgressSteps::show_part(std::optional<double> done)
 {
-    if (!early_)
-        return;
-    if (done)
-        early_->set_value(int(std::clamp(*done, 0.0, 1.0) * bar_steps));
-    else
-        early_->set_busy();
+    part_ = done;
+    if (early_)
+        show_part_in(*early_, done);
 }
 
 bool ProgressSteps::close()

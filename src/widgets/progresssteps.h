@@ -35,6 +35,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <optional>
 
 namespace tervalis {
 
@@ -50,11 +51,17 @@ public:
     // Shows the window now, before run(), for what the caller does first (reading what the steps
     // are made of) under it; run() goes on in it.
     void show_window();
-    // Shows the window once `at_once` has passed, and from then on lets waiting events through
-    // every tenth of a second of the caller's work (WorkProgressDialog::cancel_asked); false once
-    // the user asked to stop.
+    // Shows that window at the next go_on() rather than once `at_once` has passed: for a reading
+    // that may be long from its first moment, and may as well be over before it first looks.
+    void show_window_at_next_look() { show_at_next_look_ = true; }
+    // Shows the window once `at_once` has passed (or as show_window_at_next_look asks), and from
+    // then on lets waiting events through every tenth of a second of the caller's work
+    // (WorkProgressDialog::cancel_asked); false once the user asked to stop.
     bool go_on() override;
-    // Moves the bar of the window shown before the run, or shows it busy.
+    // Stops the reading before the run as Cancel does: go_on() answers false from now on.
+    void stop_reading() { reading_stopped_ = true; }
+    // Moves the bar of the window shown before the run, or shows it busy; a window shown later
+    // shows the last of them from the first.
     void show_part(std::optional<double> done) override;
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
                   const std::function<void()>& checkpoint, qsizetype lasting) override;
@@ -83,6 +90,10 @@ private:
     QPointer<WorkProgressDialog> kept_;
     // The window shown before the run.
     QPointer<WorkProgressDialog> early_;
+    bool show_at_next_look_ = false;
+    bool reading_stopped_ = false;
+    // The last part shown, or to show in it (none: busy); none before the first.
+    std::optional<std::optional<double>> part_;
     QSize size_;
 };
 

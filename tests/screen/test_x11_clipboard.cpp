@@ -1,7 +1,8 @@
 // Another program's clipboard on a real X server, held by clipboard_owner: fetched whole, in one
 // property and in parts; from a program that does not answer (stopped with SIGSTOP), given up at
 // once and told; from one that ends on the way, told; and through the Database dock, whose paste
-// stops at Cancel and says why it pasted nothing, and whose menu does not wait for that program. Prints the times it measured. Runs on a virtual X server of its own
+// stops at Cancel or at a close of its window and says why it pasted nothing, and whose menu does
+// not wait for that program. Prints the times it measured. Runs on a virtual X server of its own
 // (on_xvfb.sh).
 
 #include "api/database/base/database.h"
@@ -30,10 +31,15 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tervalis::testing {
 namespace {
@@ -472,6 +478,140 @@ TEST_F(X11PasteTest, APasteWhoseProgramEndsOnTheWaySaysItWentAndNothingWasPasted
                 EXPECT_TRUE(owner.ended_itself(10s)) << "it did not end where it was to";
             }
         }
+    }
+}
+
+// Asks to close `window` as a window manager does at its close button or Alt+F4: a
+// WM_DELETE_WINDOW message from another X client.
+void ask_to_close(const QWidget& window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* answer = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = answer ? answer->atom : XCB_NONE;
+        std::free(answer);
+        return found;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window.windowHandle()->winId());
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    // Sent once the server answers a later request: a connection closed at once may lose it.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+}
+
+// Notes each progress window as it shows: whether its bar is busy then.
+class ShownWindows : public QObject {
+public:
+    ShownWindows() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ShownWindows() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    std::vector<bool> busy;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* window = qobject_cast<QProgressDialog*>(watched))
+                busy.push_back(window->maximum() == 0 && window->minimum() == 0);
+        return false;
+    }
+};
+
+// Refuses the close of a window, as the main window does where the user keeps a tab.
+class RefusedClose : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+// Fault: the close button or Alt+F4 of the window during the fetch of another program's document
+// did nothing and said nothing (Qt drops a close of a window that a modal one blocks). Now it
+// stops the paste, which wrote nothing, and closes the window as the window closes; where the
+// window refuses to close, the stop is told.
+TEST_F(X11PasteTest, ClosingTheWindowDuringTheFetchStopsThePasteAndClosesTheWindowBlockedCloseFault)
+{
+    Owner owner(structure_format, units);
+    ASSERT_TRUE(owner.holding());
+    owner.stop();
+    clipboard.get().set_answer_within(60s);
+    control().save_changes();
+    const QByteArray saved = contents(path());
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the window refuses to close" : "the window closes");
+        RefusedClose refusing;
+        if (refused)
+            dock.installEventFilter(&refusing);
+        dock.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
+        prompts->asked.clear();
+        // Without an answer to the close the paste would wait for the program: Cancel ends it.
+        const CancelAfter fallback(8s);
+        const ShownWindows shown;
+        QTimer::singleShot(700, &dock, [this] { ask_to_close(dock); });
+        QElapsedTimer taken;
+        taken.start();
+        paste_from_the_keys();
+        std::printf("the close asked after 0.7 s: answered %.3f s after Ctrl+V\n", seconds(taken));
+        EXPECT_FALSE(fallback.clicked.isValid()) << "the close did nothing";
+        EXPECT_EQ(shown.busy, std::vector<bool>{true});
+        EXPECT_EQ(dock.isVisible(), refused);
+        if (refused) {
+            ASSERT_EQ(prompts->asked.size(), 1u);
+            EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
+            EXPECT_EQ(prompts->asked.back().title, QStringLiteral("Pasting"));
+        } else {
+            EXPECT_TRUE(prompts->asked.empty());
+        }
+        EXPECT_EQ(database->units_list().size(), 1);
+        EXPECT_EQ(contents(path()), saved);
+        dock.removeEventFilter(&refusing);
+    }
+}
+
+// Fault: a paste of a clipboard whose program ended before the paste asked flashed the paste's
+// window before it said so. A fetch over before its first look shows no window; one that waits
+// shows it from then on, busy from the first.
+TEST_F(X11PasteTest, APasteOfAClipboardLeftBeforeItAskedShowsNoWindowAndAWaitingOneShowsItBusyFlashFault)
+{
+    clipboard.get().set_answer_within(60s);
+    for (const bool ended : {true, false}) {
+        SCOPED_TRACE(ended ? "ended" : "stopped");
+        Owner owner(structure_format, units);
+        ASSERT_TRUE(owner.holding());
+        if (ended) {
+            owner.end();
+            // This program learns of it.
+            QTest::qWait(200);
+        } else {
+            owner.stop();
+        }
+        prompts->asked.clear();
+        const CancelAfter cancel(300ms);
+        const ShownWindows shown;
+        paste_from_the_keys();
+        ASSERT_EQ(prompts->asked.size(), 1u);
+        if (ended) {
+            EXPECT_TRUE(shown.busy.empty()) << "a window showed";
+            EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::WARNING);
+            EXPECT_TRUE(prompts->asked.back().text.contains(QStringLiteral("before the paste asked")))
+                << prompts->asked.back().text.toStdString();
+        } else {
+            EXPECT_EQ(shown.busy, std::vector<bool>{true});
+            EXPECT_EQ(prompts->asked.back().kind, ScriptedPrompts::Kind::INFORMATION);
+        }
+        EXPECT_EQ(database->units_list().size(), 1);
     }
 }
 

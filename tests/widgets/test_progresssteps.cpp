@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tervalis {
@@ -37,6 +38,27 @@ QProgressDialog* progress_window()
             return dialog;
     return nullptr;
 }
+
+// Tells of each paint of a progress bar, as it paints.
+class PaintedBar : public QObject {
+public:
+    explicit PaintedBar(std::function<void(const QProgressBar&)> painted) : painted_(std::move(painted))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintedBar() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (const auto* bar = qobject_cast<const QProgressBar*>(watched))
+                painted_(*bar);
+        return false;
+    }
+
+private:
+    std::function<void(const QProgressBar&)> painted_;
+};
 
 // A key where it goes: to a live Cancel, which has the focus, or else to the window.
 void key_on_cancel(QProgressDialog& dialog, Qt::Key key)
@@ -466,6 +488,50 @@ TEST(ProgressSteps, AWindowShownBeforeTheRunShowsHowFarTheReadingIsOrBusyFetchPa
     steps.run(4, [&](qsizetype) { seen.push_back(bar->maximum() > 0 ? bar->value() * 4 / bar->maximum() : -1); },
               [] {}, 4);
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
+}
+
+// Fault: a paste of a clipboard left to no one flashed its window, shown before a fetch that was
+// over at once. A window asked for at the next look shows only there, as far as the reading told
+// from its first paint; a reading stopped from outside goes on no further.
+TEST(ProgressSteps, AWindowAskedForAtTheNextLookShowsOnlyThereAsFarAsTheReadingToldFlashFault)
+{
+    QWidget parent;
+    parent.resize(800, 600);
+    parent.show();
+    const struct {
+        const char* name;
+        bool looked;
+        std::optional<double> part;
+        int shown_value;  // -1: busy
+    } cases[] = {
+        {"over before it looked", false, std::nullopt, 0},
+        {"busy", true, std::nullopt, -1},
+        {"a quarter", true, 0.25, 250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."),
+                            QStringLiteral("Saving the paste..."), QStringLiteral("Stopped..."), milliseconds(60000),
+                            milliseconds(0));
+        steps.show_window_at_next_look();
+        steps.show_part(c.part);
+        EXPECT_EQ(progress_window(), nullptr);
+        if (!c.looked) {
+            EXPECT_EQ(steps.run(2, [](qsizetype) {}, [] {}, 2), 2);
+            EXPECT_EQ(progress_window(), nullptr);
+            continue;
+        }
+        std::optional<int> painted;
+        const PaintedBar bar([&](const QProgressBar& shown) {
+            if (!painted)
+                painted = shown.maximum() == 0 ? -1 : shown.value() * 1000 / shown.maximum();
+        });
+        EXPECT_TRUE(steps.go_on());
+        ASSERT_NE(progress_window(), nullptr);
+        EXPECT_EQ(painted, c.shown_value);
+        steps.stop_reading();
+        EXPECT_FALSE(steps.go_on());
+    }
 }
 
 // Fault: a window shown before the run, as a large paste reads the clipboard, was taken down by a
