@@ -219,6 +219,7 @@ QList<UnsavedChildren> Project::revert_to_saved()
         throw;
     }
     forget_changes();
+    set_named_addresses_.reset();
     return std::move(rebinding.runs);
 }
 
