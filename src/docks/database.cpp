@@ -678,6 +678,8 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
     bool whole = true;
     bool too_late = false;
     try {
+        // Under the wait cursor to the end, the save after the steps included.
+        const WaitCursor wait;
         const ButtonsOff off(buttons_toolbar());
         ProgressSteps steps(this, tr("Deleting"), tr("Deleting the selected objects..."),
                             tr("Deleting the selected objects: this can no longer be stopped..."), QString(),
