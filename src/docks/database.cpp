@@ -687,6 +687,9 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
                                                                               : progress_after);
         whole = project_control().delete_structure(objects_list, steps, &done);
         too_late = steps.close();
+        // The trees show what is left before the cursor goes: painting a plant's unit reads the
+        // status of each of its capture specifications.
+        paint_again(*window());
     } catch (const std::exception& e) {
         log::exception(e, log_name());
         // Those counted went whole; the one that failed may have lost part of what refers to it.

@@ -991,6 +991,37 @@ TEST_F(DatabaseDockTest, ADeletionIsUnderTheWaitCursorUpToTheEndOfItsSaveArrowAt
     EXPECT_TRUE(point->capture_specifications_list().isEmpty());
 }
 
+// Fault: once a deletion from the tree was over, the arrow came back over the window as it was
+// before, which then took a while to paint what was left (a plant's unit reads the status of each
+// of its capture specifications for its icon). The tree is painted anew under the wait cursor.
+TEST_F(DatabaseDockTest, TheTreeShowsWhatADeletionLeftBeforeTheArrowComesBackUnpaintedTreeFault)
+{
+    const auto other = control().create_spec(point);
+    dock.show();
+    QCoreApplication::processEvents();
+    // The cursor at each paint of the tree after the deletion, until the dock is done.
+    struct PaintCursors : QObject {
+        bool deleted = false;
+        std::vector<std::optional<Qt::CursorShape>> seen;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (deleted && event->type() == QEvent::Paint)
+                seen.push_back(override_cursor());
+            return false;
+        }
+    } paints;
+    dock.structure_view()->viewport()->installEventFilter(&paints);
+    const QMetaObject::Connection watching =
+        QObject::connect(&control(), &ProjectControl::object_deleted_signal, [&] { paints.deleted = true; });
+    prompts->answer_button(QMessageBox::Yes);
+    dock.delete_objects({spec});
+    QObject::disconnect(watching);
+    dock.structure_view()->viewport()->removeEventFilter(&paints);
+    EXPECT_EQ(point->capture_specifications_list(), QList<std::shared_ptr<BaseCaptureSpecification>>{other});
+    ASSERT_FALSE(paints.seen.empty());
+    EXPECT_EQ(paints.seen.back(), Qt::WaitCursor);
+}
+
 // Fault: copying a plant's unit took seconds under the wait cursor alone. A copy that runs longer
 // than the dock's time shows the progress window, as a paste does; a quick one shows none.
 TEST_F(DatabaseDockTest, ALongCopyShowsItsProgressWindowAQuickOneNone)
