@@ -643,28 +643,37 @@ TEST(StoreStructure, DeletingADatabaseTakesItsUnits)
     }
 }
 
-// A unit as a plant holds them: three points of two capture specifications with a measurement
-// of 20,000 values each, a diagram (with its picture) showing every point, a route through every
-// capture specification.
-std::shared_ptr<hdf5::Unit> make_plant_unit(Project& project, const std::shared_ptr<BaseDatabase>& database)
+// A unit of `points` points of two capture specifications, each with a measurement of `values`
+// values unless that is 0, a diagram showing every point and a route through every capture
+// specification.
+std::shared_ptr<hdf5::Unit> make_unit(Project& project, const std::shared_ptr<BaseDatabase>& database, int points,
+                                      std::size_t values)
 {
     const auto unit = std::dynamic_pointer_cast<hdf5::Unit>(project.create_unit(database));
     const auto diagram = project.create_diagram(unit);
     const auto route = project.create_route(unit);
-    for (int p = 0; p < 3; ++p) {
+    for (int p = 0; p < points; ++p) {
         const auto point = project.create_point(unit);
         project.create_field(diagram, point);
         for (int s = 0; s < 2; ++s) {
             const auto spec = project.create_capture_spec(point);
             project.create_route_connection(route, spec);
+            if (values == 0)
+                continue;
             DataOptions options;
             options.id = 1;
             options.datetime = QDateTime(QDate(2024, 3, 5), QTime(7, 0));
-            project.create_data(spec, ScalarValues{1, 2, 3, 4, 5, 6}, DataArray{std::vector<double>(20000, 0.5), {}},
+            project.create_data(spec, ScalarValues{1, 2, 3, 4, 5, 6}, DataArray{std::vector<double>(values, 0.5), {}},
                                 options);
         }
     }
     return unit;
+}
+
+// As a plant holds them: three points whose capture specifications hold 20,000 values each.
+std::shared_ptr<hdf5::Unit> make_plant_unit(Project& project, const std::shared_ptr<BaseDatabase>& database)
+{
+    return make_unit(project, database, 3, 20000);
 }
 
 // Fault: a deleted unit, point or capture specification kept all it held in the file until the
@@ -722,19 +731,10 @@ TEST(StoreStructure, RoundsOfMakingAndDeletingAUnitDoNotGrowTheFileHeldSpaceFaul
     }
 }
 
-// Two points of two capture specifications, a diagram showing both, a route through all four.
+// Two points of two capture specifications without measurements.
 std::shared_ptr<hdf5::Unit> make_small_unit(Project& project, const std::shared_ptr<BaseDatabase>& database)
 {
-    const auto unit = std::dynamic_pointer_cast<hdf5::Unit>(project.create_unit(database));
-    const auto diagram = project.create_diagram(unit);
-    const auto route = project.create_route(unit);
-    for (int p = 0; p < 2; ++p) {
-        const auto point = project.create_point(unit);
-        project.create_field(diagram, point);
-        for (int s = 0; s < 2; ++s)
-            project.create_route_connection(route, project.create_capture_spec(point));
-    }
-    return unit;
+    return make_unit(project, database, 2, 0);
 }
 
 // New objects as pastes make them, which take a freed address where they may: capture
