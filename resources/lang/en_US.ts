@@ -66,13 +66,6 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n measurement(s) under a database, unit, point or capture specification that the project lacks</source>
-        <translation>
-            <numerusform>%n measurement under a database, unit, point or capture specification that the project lacks</numerusform>
-            <numerusform>%n measurements under a database, unit, point or capture specification that the project lacks</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n measurement(s) under a unit, point or capture specification that cannot be read</source>
         <translation>
             <numerusform>%n measurement under a unit, point or capture specification that cannot be read</numerusform>
@@ -164,17 +157,24 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>The database %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload %1 before using the collector</source>
-        <translation>
-            <numerusform>The database %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload %1 before using the collector</numerusform>
-            <numerusform>The database %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload %1 before using the collector</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n measurement(s) in the project file with the whole download or not at all: its save failed and could not be taken back</source>
         <translation>
             <numerusform>%n measurement in the project file with the whole download or not at all: its save failed and could not be taken back</numerusform>
             <numerusform>%n measurements in the project file with the whole download or not at all: its save failed and could not be taken back</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) in databases that this project does not hold</source>
+        <translation>
+            <numerusform>%n measurement in databases that this project does not hold</numerusform>
+            <numerusform>%n measurements in databases that this project does not hold</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) under a unit, point or capture specification that the project lacks</source>
+        <translation>
+            <numerusform>%n measurement under a unit, point or capture specification that the project lacks</numerusform>
+            <numerusform>%n measurements under a unit, point or capture specification that the project lacks</numerusform>
         </translation>
     </message>
 </context>
@@ -237,6 +237,13 @@
         <translation>
             <numerusform>%n measurement that the collector wrote since into %1 stands under a unit, point or capture specification that it does not hold: it is kept as it wrote it, and no download takes it</numerusform>
             <numerusform>%n measurements that the collector wrote since into %1 stand under a unit, point or capture specification that it does not hold: they are kept as it wrote them, and no download takes them</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The database %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload %1 before using the collector</source>
+        <translation>
+            <numerusform>The database %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload %1 before using the collector</numerusform>
+            <numerusform>The database %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload %1 before using the collector</numerusform>
         </translation>
     </message>
 </context>

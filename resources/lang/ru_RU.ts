@@ -863,6 +863,18 @@
         <source>%1: the last %2 bytes are zero bytes only and make no record; they are left out</source>
         <translation>%1: последние %2 байт — только нулевые байты и не составляют записи; они опущены</translation>
     </message>
+    <message>
+        <source>%1 names the database %2, of which the collector holds no record</source>
+        <translation>%1 называет базу данных %2, записей которой в приборе нет</translation>
+    </message>
+    <message>
+        <source>%1 is damaged</source>
+        <translation>%1 повреждён</translation>
+    </message>
+    <message>
+        <source>The project named on the command line is not opened: %1</source>
+        <translation>Проект, указанный в командной строке, не открыт: %1</translation>
+    </message>
 </context>
 <context>
     <name>NameFrame</name>
@@ -2998,6 +3010,10 @@
         <source>The program that held the clipboard ended or let the clipboard go before it had given all of it. Copy again, then paste.</source>
         <translation>Программа, которой принадлежал буфер обмена, завершилась или освободила его, не передав содержимое целиком. Скопируйте заново и повторите вставку.</translation>
     </message>
+    <message>
+        <source>The program that held the clipboard ended or let the clipboard go before the paste asked for what it held: the clipboard holds nothing. Copy again, then paste.</source>
+        <translation>Программа, которой принадлежал буфер обмена, завершилась или освободила его до того, как вставка запросила его содержимое: буфер обмена пуст. Скопируйте заново и повторите вставку.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::DataDock</name>
@@ -3048,6 +3064,10 @@
     <message>
         <source>Deleting the selected measurements...</source>
         <translation>Удаление выбранных измерений...</translation>
+    </message>
+    <message>
+        <source>No project is open: the filter chosen here holds for the measurements of the next project opened.</source>
+        <translation>Проект не открыт: выбранный здесь фильтр будет действовать для измерений проекта, который будет открыт следующим.</translation>
     </message>
 </context>
 <context>
@@ -3930,6 +3950,30 @@
         <source>The changes made since its medium failed cannot be kept, nor saved to another file. The file opens either as the project was last saved or with the whole of a later save that failed.</source>
         <translation>Изменения, сделанные с тех пор, как его носитель отказал, сохранить нельзя — ни в нём, ни в другом файле. Файл откроется либо с проектом таким, каким он был сохранён в последний раз, либо целиком с более поздним неудавшимся сохранением.</translation>
     </message>
+    <message>
+        <source>No project is open: there is none to close.</source>
+        <translation>Открытого проекта нет: закрывать нечего.</translation>
+    </message>
+    <message>
+        <source>The project named on the command line was not opened: only a file whose name ends in .tvp is opened as a project:</source>
+        <translation>Проект, указанный в командной строке, не открыт: проектом открывается только файл, имя которого оканчивается на .tvp:</translation>
+    </message>
+    <message>
+        <source>The project named on the command line was not opened: there is no file of that name:</source>
+        <translation>Проект, указанный в командной строке, не открыт: файла с таким именем нет:</translation>
+    </message>
+    <message>
+        <source>The last project was opened instead:</source>
+        <translation>Вместо него открыт последний проект:</translation>
+    </message>
+    <message>
+        <source>No project is open.</source>
+        <translation>Открытого проекта нет.</translation>
+    </message>
+    <message>
+        <source>Project not opened</source>
+        <translation>Проект не открыт</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::MarkerEditDialog</name>
@@ -4251,14 +4295,6 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n measurement(s) under a database, unit, point or capture specification that the project lacks</source>
-        <translation>
-            <numerusform>%n измерение в базе данных, агрегате, точке или задании на измерение, которых нет в проекте</numerusform>
-            <numerusform>%n измерения в базе данных, агрегате, точке или задании на измерение, которых нет в проекте</numerusform>
-            <numerusform>%n измерений в базе данных, агрегате, точке или задании на измерение, которых нет в проекте</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n measurement(s) under a unit, point or capture specification that cannot be read</source>
         <translation>
             <numerusform>%n измерение в агрегате, точке или задании на измерение, запись которых не читается</numerusform>
@@ -4474,6 +4510,10 @@
         <source>The upload is written over what the upload stopped on %1 left</source>
         <translation>Загрузка записывается поверх того, что оставила прерванная загрузка на %1</translation>
     </message>
+    <message>
+        <source>%1 is not a file the collector could have made: the upload builds on its copy %2, the last version of it that the collector held</source>
+        <translation>%1 — не тот файл, который мог записать прибор: загрузка строится на его копии %2 — последней версии этого файла, которая была в приборе</translation>
+    </message>
     <message numerus="yes">
         <source>%n measurement(s) under a capture specification that a stopped upload left below nothing: they stay on the collector, and a download after an upload of their database stores them</source>
         <translation>
@@ -4505,10 +4545,6 @@
     <message>
         <source>Neither the stopped upload&apos;s list nor the collector&apos;s records tell which database it was of: if it was not %1, upload that one too before using the collector.</source>
         <translation>Ни список прерванной загрузки, ни записи прибора не говорят, какую базу данных она загружала: если не %1, загрузите в прибор и ту базу данных, прежде чем пользоваться прибором.</translation>
-    </message>
-    <message>
-        <source>with the id %1</source>
-        <translation>с номером %1</translation>
     </message>
     <message numerus="yes">
         <source>its records stay on the collector as the stop left them, %n of them below nothing, where an upload of it takes them up</source>
@@ -4545,18 +4581,6 @@
     <message>
         <source>the marks of the files it made (%1)</source>
         <translation>метки созданных ею файлов (%1)</translation>
-    </message>
-    <message numerus="yes">
-        <source>The database %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload %1 before using the collector</source>
-        <translation>
-            <numerusform>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, %n её запись вне дерева: загрузите %1 в прибор, прежде чем пользоваться им</numerusform>
-            <numerusform>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, %n её записи вне дерева: загрузите %1 в прибор, прежде чем пользоваться им</numerusform>
-            <numerusform>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, %n её записей вне дерева: загрузите %1 в прибор, прежде чем пользоваться им</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The database %1, whose upload stopped, stays on the collector as the stop left it, part new: upload %1 before using the collector</source>
-        <translation>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, частично новой: загрузите %1 в прибор, прежде чем пользоваться им</translation>
     </message>
     <message>
         <source>Nothing is left to check these files against what the upload read or put in place: %1.</source>
@@ -4673,6 +4697,26 @@
     <message>
         <source>The download could no longer be stopped when Cancel was pressed: it went on until it failed</source>
         <translation>Чтение данных уже нельзя было остановить, когда была нажата «Отмена»: оно продолжалось до сбоя</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) in databases that this project does not hold</source>
+        <translation>
+            <numerusform>%n измерение в базах данных, которых нет в этом проекте</numerusform>
+            <numerusform>%n измерения в базах данных, которых нет в этом проекте</numerusform>
+            <numerusform>%n измерений в базах данных, которых нет в этом проекте</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n measurement(s) under a unit, point or capture specification that the project lacks</source>
+        <translation>
+            <numerusform>%n измерение в агрегате, точке или задании на измерение, которых нет в проекте</numerusform>
+            <numerusform>%n измерения в агрегате, точке или задании на измерение, которых нет в проекте</numerusform>
+            <numerusform>%n измерений в агрегате, точке или задании на измерение, которых нет в проекте</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Upload %1 before using the collector</source>
+        <translation>Загрузите %1 в прибор, прежде чем пользоваться им</translation>
     </message>
 </context>
 <context>
@@ -6305,6 +6349,42 @@
     <message>
         <source>The plan %2 that a reading left on %1 is not of this folder: nothing it names beside the record files is left, as only a reading past its moves leaves it, and none of the record files it names (%3) holds what that reading leaves in it or what the collector could have made of that: the plan and the files are left as they are</source>
         <translation>План %2, оставленный чтением на %1, относится не к этой папке: из названного в нём, кроме файлов записей, ничего не осталось, а так бывает только после того, как чтение заменило файлы, но ни в одном из названных в нём файлов записей (%3) нет ни того, что это чтение в нём оставляет, ни того, что мог бы из этого сделать прибор: план и файлы оставлены как есть</translation>
+    </message>
+    <message numerus="yes">
+        <source>The database %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload %1 before using the collector</source>
+        <translation>
+            <numerusform>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, %n её запись вне дерева: загрузите %1 в прибор, прежде чем пользоваться им</numerusform>
+            <numerusform>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, %n её записи вне дерева: загрузите %1 в прибор, прежде чем пользоваться им</numerusform>
+            <numerusform>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, %n её записей вне дерева: загрузите %1 в прибор, прежде чем пользоваться им</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The database %1, whose upload stopped, stays on the collector as the stop left it, part new: upload %1 before using the collector</source>
+        <translation>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, частично новой: загрузите %1 в прибор, прежде чем пользоваться им</translation>
+    </message>
+    <message>
+        <source>with the id %1</source>
+        <translation>с номером %1</translation>
+    </message>
+    <message>
+        <source>%1, the collector&apos;s note of the databases whose upload stopped and which stay on it part new, is damaged: which they are cannot be told</source>
+        <translation>Список %1 — баз данных, загрузка которых прервалась и которые остаются в приборе частично новыми, — повреждён: какие это базы данных, узнать нельзя</translation>
+    </message>
+    <message>
+        <source>the database with the id %1</source>
+        <translation>базу данных с номером %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a file the collector could have made, and no copy of it as the collector held it is left beside it</source>
+        <translation>%1 — не тот файл, который мог записать прибор, а копии этого файла в том виде, в каком он был в приборе, рядом с ним не осталось</translation>
+    </message>
+    <message>
+        <source>%1 is taken as the upload put it in place, though no line of the list is left to check it: its copy is removed</source>
+        <translation>%1 принят таким, каким его записала загрузка, хотя строки списка, по которой его можно проверить, не осталось: его копия удалена</translation>
+    </message>
+    <message>
+        <source>%1 are taken as the upload put them in place, though no line of the list is left to check them: their copies are removed</source>
+        <translation>%1 приняты такими, какими их записала загрузка, хотя строк списка, по которым их можно проверить, не осталось: их копии удалены</translation>
     </message>
 </context>
 </TS>

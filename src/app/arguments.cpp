@@ -38,12 +38,19 @@ QString quoted(const QString& text)
 
 }  // namespace
 
+std::optional<QString> named_project(const QStringList& args, const QDir& start_dir)
+{
+    const qsizetype at = args.size() > 1 && args[1] == QLatin1String("--") ? 2 : 1;
+    if (args.size() <= at || args[at].isEmpty())
+        return std::nullopt;
+    return QDir::cleanPath(start_dir.absoluteFilePath(args[at]));
+}
+
 std::optional<QString> project_argument(const QStringList& args, const QDir& start_dir)
 {
-    if (args.size() < 2 || args[1].isEmpty())
-        return std::nullopt;
-    const QString path = QDir::cleanPath(start_dir.absoluteFilePath(args[1]));
-    if (!QFileInfo::exists(path) || extension(path).compare(QLatin1String(".tvp"), Qt::CaseInsensitive) != 0)
+    const std::optional<QString> path = named_project(args, start_dir);
+    if (!path || !QFileInfo::exists(*path) ||
+        extension(*path).compare(QLatin1String(".tvp"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     return path;
 }

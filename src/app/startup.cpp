@@ -105,6 +105,8 @@ int run_application(QApplication& app, const CommandLine& line)
 
     log::info(format_arguments(line.given));
     MainWindow window(line.project);
+    if (line.refused)
+        window.set_refused_argument(*line.refused);
     restore_window_state(window, config().get_window_state());
     window.show();
     return app.exec();
@@ -180,7 +182,10 @@ int run(int argc, char* argv[], const std::function<int(QApplication&, const Com
     try {
         QApplication app(argc, argv);
         // Qt's own options are out of its arguments now: "-display :1 plant.tvp" names plant.tvp.
-        line.project = project_argument(QCoreApplication::arguments(), QDir::current());
+        const QStringList left = QCoreApplication::arguments();
+        line.project = project_argument(left, QDir::current());
+        if (!line.project)
+            line.refused = named_project(left, QDir::current());
         code = body(app, line);
     } catch (const std::exception& e) {
         log::exception(e, QCoreApplication::translate("Logging", "Start-up error"));

@@ -17,10 +17,12 @@ namespace tervalis {
 struct WindowState;
 
 // The command line: every argument as given, for the log, and the project named among those the
-// application leaves once it has taken out its own options (-display, -platform, -style...).
+// application leaves once it has taken out its own options (-display, -platform, -style...): the
+// one taken, or the path named that is not taken (no file there, or not a ".tvp").
 struct CommandLine {
     QStringList given;
     std::optional<QString> project;
+    std::optional<QString> refused;
 };
 
 // Start-up routine: builds the application and the main window, runs the event loop

@@ -1073,10 +1073,14 @@ ClipboardNoAnswer::ClipboardNoAnswer()
 {
 }
 
-ClipboardGone::ClipboardGone()
-    : Error(QCoreApplication::translate("tervalis::ClipboardControl",
-                                        "The program that held the clipboard ended or let the clipboard go before it "
-                                        "had given all of it. Copy again, then paste."))
+ClipboardGone::ClipboardGone(bool before_asked)
+    : Error(before_asked ? QCoreApplication::translate("tervalis::ClipboardControl",
+                                                       "The program that held the clipboard ended or let the clipboard "
+                                                       "go before the paste asked for what it held: the clipboard "
+                                                       "holds nothing. Copy again, then paste.")
+                         : QCoreApplication::translate("tervalis::ClipboardControl",
+                                                       "The program that held the clipboard ended or let the clipboard "
+                                                       "go before it had given all of it. Copy again, then paste."))
 {
 }
 
@@ -1087,6 +1091,9 @@ ClipboardControl::ClipboardControl()
     connect(clipboard(), &QClipboard::dataChanged, this, [this] {
         if (awaiting_ && fetch_)
             cut_short_ = true;
+        if (!setting_own_)
+            others_held_ = true;
+        left_ = false;
         outline_.reset();
         fetched_.reset();
         fetch_.reset();
@@ -1137,8 +1144,12 @@ bool ClipboardControl::copy_structure_objects(const QList<std::shared_ptr<BaseOb
 void ClipboardControl::set_own_data(std::unique_ptr<QMimeData> mime_data) const
 {
     const QMimeData* own = mime_data.get();
-    set_clipboard_data(clipboard(), std::move(mime_data));
+    {
+        const QScopedValueRollback setting(setting_own_, true);
+        set_clipboard_data(clipboard(), std::move(mime_data));
+    }
     own_ = own;
+    others_held_ = false;
 }
 
 std::unique_ptr<ClipboardFetch> ClipboardControl::start_fetch() const
@@ -1157,7 +1168,8 @@ ClipboardFetch::State ClipboardControl::settle(std::chrono::milliseconds most) c
     if (state == ClipboardFetch::State::RUNNING)
         return state;
     // A clipboard held by no one holds no document, unless it went to no one during the fetch
-    // before.
+    // before; one that another program held went to no one before it was asked.
+    left_ = state == ClipboardFetch::State::UNHELD && !cut_short_ && others_held_;
     if (state == ClipboardFetch::State::UNHELD)
         state = std::exchange(cut_short_, false) ? ClipboardFetch::State::GONE : ClipboardFetch::State::FETCHED;
     cut_short_ = false;
@@ -1170,7 +1182,7 @@ ClipboardFetch::State ClipboardControl::settle(std::chrono::milliseconds most) c
     return state;
 }
 
-bool ClipboardControl::await(const std::function<bool()>& go_on, bool bytes) const
+bool ClipboardControl::await(const std::function<bool(std::optional<double>)>& go_on, bool bytes) const
 {
     const QScopedValueRollback awaiting(awaiting_, true);
     const QScopedValueRollback cut_short(cut_short_, false);
@@ -1179,9 +1191,10 @@ bool ClipboardControl::await(const std::function<bool()>& go_on, bool bytes) con
     while (bytes ? !fetched_ : !outline_) {
         if (!fetch_)
             fetch_ = start_fetch();
+        const std::optional<double> part = fetch_->part_done();
         switch (settle(look_every)) {
         case ClipboardFetch::State::RUNNING:
-            if (!go_on()) {
+            if (!go_on(part)) {
                 fetch_.reset();
                 return false;
             }
@@ -1203,8 +1216,18 @@ std::optional<QByteArray> ClipboardControl::structure_bytes() const
 
 ClipboardControl::Fetched ClipboardControl::structure_bytes(StepRunner& runner) const
 {
-    if (!await([&runner] { return runner.go_on(); }, true))
+    if (!await(
+            [&runner](std::optional<double> part) {
+                runner.show_part(part);
+                return runner.go_on();
+            },
+            true))
         return {true, std::nullopt};
+    // Nothing is kept of it: the next paste asks again.
+    if (left_) {
+        fetched_.reset();
+        throw ClipboardGone(true);
+    }
     // Handed over: the paste lets the text go once read.
     return {false, *std::exchange(fetched_, std::nullopt)};
 }
@@ -1218,7 +1241,7 @@ bool ClipboardControl::fetch_may_take_long(qsizetype large) const
 
 const ClipboardControl::Outline& ClipboardControl::outline() const
 {
-    await([] { return true; }, false);
+    await([](std::optional<double>) { return true; }, false);
     return *outline_;
 }
 

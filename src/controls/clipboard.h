@@ -59,10 +59,11 @@ public:
     QString kind() const override { return QStringLiteral("ClipboardNoAnswer"); }
 };
 
-// The program that held the clipboard went away before it had given all of its document.
+// The program that held the clipboard went away before it had given all of its document, or
+// (`before_asked`) before the paste asked for it, leaving the clipboard to no one.
 class ClipboardGone : public Error {
 public:
-    ClipboardGone();
+    explicit ClipboardGone(bool before_asked = false);
     QString kind() const override { return QStringLiteral("ClipboardGone"); }
 };
 
@@ -154,7 +155,9 @@ public:
     // since: a look and the paste that follows fetch another program's document once. Throws
     // ClipboardNoAnswer when the program that holds the clipboard did not answer; the next call
     // asks it again. Throws ClipboardGone when that program went away before it had given all of
-    // it, also where the clipboard changed on the way and no one holds it since.
+    // it, also where the clipboard changed on the way and no one holds it since; and where no one
+    // holds it as the fetch begins though another program held it since this program's own copy:
+    // that one ended or let it go before it was asked (left_before_asked).
     std::optional<QByteArray> structure_bytes() const;
     // The same, asking the runner whether to go on (StepRunner::go_on) while another program's
     // document does not come: `stopped` when it said to stop, and the fetch is given up.
@@ -184,6 +187,9 @@ public:
                                              std::chrono::milliseconds most) const;
     // Whether paste_fit answers at once: the clipboard has not changed since it was last read.
     bool paste_fit_known() const;
+    // Whether the last fetch found the clipboard left to no one by the program that held it, before
+    // it was asked: a paste says so (structure_bytes), where paste_fit finds nothing.
+    bool left_before_asked() const { return left_; }
     // Whether a paste under the object would create anything: paste_fit is FITS.
     bool can_paste_structure(const std::shared_ptr<BaseObject>& parent_object) const;
     // Creates the records for the parent's kind under it, in document order, each through the
@@ -246,9 +252,10 @@ private:
     // what the paste may take; the fetch goes once it ended.
     ClipboardFetch::State settle(std::chrono::milliseconds most) const;
     // Waits until the outline, or with `bytes` what a paste takes, is here, fetching anew as need
-    // be and asking `go_on` while another program's document does not come; false when it said to
-    // stop, and the fetch is given up. Throws ClipboardNoAnswer and ClipboardGone.
-    bool await(const std::function<bool()>& go_on, bool bytes) const;
+    // be and asking `go_on` while another program's document does not come, with how much of it
+    // came (ClipboardFetch::part_done); false when it said to stop, and the fetch is given up.
+    // Throws ClipboardNoAnswer and ClipboardGone.
+    bool await(const std::function<bool(std::optional<double>)>& go_on, bool bytes) const;
 
     // Read once after each change of the clipboard: from another program its text comes through
     // the window system, hundreds of megabytes for a plant.
@@ -265,6 +272,12 @@ private:
     mutable bool cut_short_ = false;
     // The data this program put on the clipboard last; null once another's replaced it.
     mutable QPointer<const QMimeData> own_;
+    // Another program may have held the clipboard since this program last put its own there: a
+    // change came that was not this program's. While this program puts its own.
+    mutable bool others_held_ = false;
+    mutable bool setting_own_ = false;
+    // The last fetch found no one holding the clipboard that another program had held.
+    mutable bool left_ = false;
     std::chrono::milliseconds answer_within_{5000};
     Fetcher fetcher_;
 };

@@ -118,6 +118,14 @@ public:
         return std::exchange(bytes_, std::nullopt);
     }
 
+    std::optional<double> part_done() const override
+    {
+        const qint64 announced = announced_;
+        if (announced <= 0)
+            return std::nullopt;
+        return std::min(1.0, double(received_) / double(announced));
+    }
+
 private:
     struct Outcome {
         State state = State::NO_ANSWER;
@@ -170,6 +178,7 @@ private:
             uint32_t announced = 0;
             std::memcpy(&announced, first->bytes.constData(), sizeof announced);
             bytes.reserve(std::min(qsizetype(announced), reserved_at_most));
+            announced_ = qint64(announced);
         }
         for (;;) {
             const Event written = next_event([window, property](const xcb_generic_event_t& event) {
@@ -186,6 +195,7 @@ private:
             if (part->bytes.isEmpty())
                 return {State::FETCHED, std::move(bytes)};
             bytes.append(part->bytes);
+            received_ = qint64(bytes.size());
         }
     }
 
@@ -276,6 +286,9 @@ private:
     xcb_atom_t clipboard_ = XCB_NONE;
     bool gone_ = false;
     std::atomic<bool> given_up_{false};
+    // The size announced for a transfer in parts, and how much of it came.
+    std::atomic<qint64> announced_{0};
+    std::atomic<qint64> received_{0};
     std::mutex mutex_;
     std::condition_variable ended_;
     State state_ = State::RUNNING;

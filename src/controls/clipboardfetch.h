@@ -40,6 +40,9 @@ public:
     virtual State wait(std::chrono::milliseconds most) = 0;
     // Once FETCHED, what came, handed over once: none when the clipboard holds nothing in the format.
     virtual std::optional<QByteArray> take() = 0;
+    // How much of what the program announced has come so far, from 0 to 1; none before it
+    // announced a size, or where nothing is announced.
+    virtual std::optional<double> part_done() const { return std::nullopt; }
 };
 
 // Reads the clipboard on the GUI thread, and is over when made. Qt gives up on a program that does

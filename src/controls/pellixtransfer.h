@@ -79,14 +79,16 @@ struct DownloadResult {
     // Left, by why:
     int in_collector_databases = 0;  // in a database made on the collector
     int free_measurements = 0;       // free measurements, under no capture specification
-    int not_in_project = 0;          // under a database, unit, point or capture specification the project lacks
+    int in_unheld_databases = 0;     // in a database made in a project that this project does not hold
+    int not_in_project = 0;          // under a unit, point or capture specification the project lacks
     int unreadable_parent = 0;       // under a unit, point or capture specification that cannot be read
     int no_parent = 0;               // under a unit, point or capture specification the collector lacks
     int not_saved = 0;               // stored, then taken out again: the save failed (see log_counts)
     int not_reached = 0;             // the download stopped before them
 
     int accounted() const;
-    // The records a download that ran to its end could not store, which its lines name in red.
+    // The records of the project's databases that a download that ran to its end could not store,
+    // which its lines name in red.
     int refused() const { return corrupted + duplicate + not_in_project + unreadable_parent + no_parent; }
 };
 

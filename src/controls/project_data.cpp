@@ -11,6 +11,7 @@
 #include "controls/project.h"
 #include "models/project.h"
 #include "models/setstable.h"
+#include "utils/datetext.h"
 #include "utils/error.h"
 #include "utils/log.h"
 
@@ -95,8 +96,7 @@ QString data_time_display(const QString& stored)
     if (!parts)
         throw Error(ProjectControl::tr("Not a stored date and time: %1").arg(stored));
     const auto& [date, time] = parts->clock;
-    QString text = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(),
-                                     time.hour(), time.minute(), time.second());
+    QString text = date_time_text(date, time);
     if (parts->microseconds != 0)
         text += QString::asprintf(".%06d", parts->microseconds);
     if (parts->utc_offset) {

@@ -83,8 +83,9 @@ struct DataKeysChange {
 };
 
 // A stored acquisition time ("YYYY-MM-DDTHH:MM:SS" with an optional fraction and zone) as display
-// text: "YYYY-MM-DD HH:MM:SS", then "." and six digits when the fraction is not zero, then the
-// zone as "+HH:MM" when the text carries one. Throws Error for another text.
+// text: the clock reading in the interface's one form (date_time_text), then "." and six digits
+// when the fraction is not zero, then the zone as "+HH:MM" when the text carries one. Throws Error
+// for another text.
 QString data_time_display(const QString& stored);
 // stored_date_time of the stored acquisition time; throws Error for another text.
 QDateTime data_time_value(const QString& stored);

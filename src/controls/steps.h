@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 namespace tervalis {
 
@@ -26,6 +27,9 @@ public:
     // own boundaries, where stopping leaves everything as it was: whether to go on. False once the
     // user asked to stop; run() then does not follow.
     virtual bool go_on() { return true; }
+    // For the same: how far it is, from 0 to 1, where that is known; none where it is under way
+    // and how far is not known.
+    virtual void show_part(std::optional<double> done) { Q_UNUSED(done); }
     // Runs step(0) to step(count - 1), which take back what a stopped or failed run did: nothing
     // can stop them, and between two of them every file is whole, so the runner may let events
     // through there (never a stop). An error of a step ends them and passes on.

@@ -1,6 +1,7 @@
 #include "dialogs/datafilter.h"
 
 #include "api/database/base/values.h"
+#include "utils/datetext.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -14,12 +15,16 @@ namespace tervalis {
 const QList<int> DataFilterDialog::alert_indices = {-2, -1, 0, 1, 2, 3, 4};
 
 DataFilterDialog::DataFilterDialog(DataFilterSettings filter_settings, QWidget* parent)
-    : FilterDialogBase(parent), filter_settings_(std::move(filter_settings)), from_checkbox_(new QCheckBox(tr("From"), this)),
+    : FilterDialogBase(parent), filter_settings_(std::move(filter_settings)), note_(new QLabel(this)),
+      from_checkbox_(new QCheckBox(tr("From"), this)),
       from_datetime_(new QDateTimeEdit(this)), to_checkbox_(new QCheckBox(tr("To"), this)),
       to_datetime_(new QDateTimeEdit(this)), alert_list_(new QListWidget(this))
 {
     setWindowTitle(tr("Data Filter"));
     auto* layout = new QVBoxLayout(this);
+    note_->setWordWrap(true);
+    note_->hide();
+    layout->addWidget(note_);
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
     grid->addWidget(from_checkbox_, 0, 0);
@@ -39,12 +44,18 @@ DataFilterDialog::DataFilterDialog(DataFilterSettings filter_settings, QWidget* 
     from_checkbox_->setChecked(filter_settings_.from_enabled);
     // The bounds count to the second, so the edits show the seconds in every language.
     for (QDateTimeEdit* edit : {from_datetime_, to_datetime_})
-        edit->setDisplayFormat(edit->locale().dateFormat(QLocale::ShortFormat) + QStringLiteral(" HH:mm:ss"));
+        edit->setDisplayFormat(date_time_entry_format(edit->locale()));
     from_datetime_->setDateTime(to_whole_second(filter_settings_.from_dt));
     to_checkbox_->setChecked(filter_settings_.to_enabled);
     to_datetime_->setDateTime(to_whole_second(filter_settings_.to_dt));
 
     add_buttons(layout);
+}
+
+void DataFilterDialog::set_note(const QString& text)
+{
+    note_->setText(text);
+    note_->setVisible(!text.isEmpty());
 }
 
 void DataFilterDialog::write_settings()

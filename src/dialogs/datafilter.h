@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QDateTimeEdit;
+class QLabel;
 class QListWidget;
 
 namespace tervalis {
@@ -21,6 +22,10 @@ public:
 
     explicit DataFilterDialog(DataFilterSettings filter_settings, QWidget* parent = nullptr);
 
+    // A line above the bounds that says what the filter applies to; hidden while empty.
+    void set_note(const QString& text);
+    QLabel* note() const { return note_; }
+
     const DataFilterSettings& filter_settings() const { return filter_settings_; }
     QCheckBox* from_checkbox() const { return from_checkbox_; }
     QDateTimeEdit* from_datetime() const { return from_datetime_; }
@@ -33,6 +38,7 @@ protected:
 
 private:
     DataFilterSettings filter_settings_;
+    QLabel* note_;
     QCheckBox* from_checkbox_;
     QDateTimeEdit* from_datetime_;
     QCheckBox* to_checkbox_;

@@ -379,6 +379,11 @@ void PellixManagerDialog::device_changed(int index)
                 add_log_message(lost->line, true);
             if (lost || m_upload_lost_data)
                 show_lost_data();
+            if (const auto& part_new = device_handler->part_new_note()) {
+                if (!m_reading_after_upload || !m_upload_said.contains(part_new->line))
+                    add_log_message(part_new->line, true);
+                show_part_new();
+            }
             lock_uploaded_specs(
                 project_control(), *device_handler,
                 [this](const QString& line, bool error) { add_log_message(line, error); }, m_locks_just_taken);
@@ -484,8 +489,14 @@ void PellixManagerDialog::upload_database()
                                                                      QMessageBox::Warning) == QMessageBox::Yes;
                                        },
                                        !m_downloaded && m_downloaded_from == device_handler->folder_path()};
+        m_upload_said.clear();
         PellixTransfer transfer(
-            project_control(), [this](const QString& line, bool error) { add_log_message(line, error); }, progress);
+            project_control(),
+            [this](const QString& line, bool error) {
+                m_upload_said.append(line);
+                add_log_message(line, error);
+            },
+            progress);
         const UploadOutcome outcome =
             transfer.upload(*device_handler, database, device_widget->device_combobox->currentText(), over_stopped);
         show_bar_end(outcome == UploadOutcome::NOT_WRITTEN ? BarEnd::NOT_WRITTEN
@@ -498,6 +509,7 @@ void PellixManagerDialog::upload_database()
             device_handler_changed();
             if (const auto& note = device_handler->stopped_write_note(); note && held_stopped_upload)
                 show_stopped_upload_end(note->end, note->plan_left);
+            show_part_new();
         } else {
             // The reading cannot be stopped: a cancel asked meanwhile came too late for the upload.
             progress.set_past_stopping(tr("Reading the collector again"));
@@ -574,6 +586,8 @@ void PellixManagerDialog::load_data()
         // Records of zeros the download named: the bar ends as the reading's did.
         if (!failed && device_handler->lost_records_note())
             show_lost_data();
+        if (!failed)
+            show_part_new();
     } catch (const std::exception& e) {
         log::exception(e, QCoreApplication::translate("Logging", "Data loading"));
         add_log_message(tr("Data loading failed") + QLatin1Char(' ') + QString::fromUtf8(e.what()), true);
@@ -633,6 +647,13 @@ void PellixManagerDialog::show_bar_end(BarEnd end, int left_out)
     case BarEnd::LOST: progress_bar->setFormat(tr("Files of the collector lost their data")); break;
     case BarEnd::NOT_READ: progress_bar->setFormat(tr("The collector could not be read")); break;
     case BarEnd::READ_AGAIN: progress_bar->setFormat(tr("Read the collector again: its reading left a file there")); break;
+    case BarEnd::PART_NEW: {
+        const QStringList names = device_handler && device_handler->part_new_note()
+                                      ? device_handler->part_new_note()->names
+                                      : QStringList();
+        progress_bar->setFormat(tr("Upload %1 before using the collector").arg(names.join(QStringLiteral(", "))));
+        break;
+    }
     }
     if (end != BarEnd::WORKING && end != BarEnd::FAILED)
         progress_bar->setValue(100);
@@ -671,6 +692,15 @@ void PellixManagerDialog::show_lost_data()
     if (m_bar_end == BarEnd::WORKING || m_bar_end == BarEnd::COMPLETED || m_bar_end == BarEnd::LOST ||
         m_bar_end == BarEnd::NOT_READ || m_bar_end == BarEnd::LEFT_OUT)
         show_bar_end(BarEnd::LOST);
+}
+
+void PellixManagerDialog::show_part_new()
+{
+    // A work that failed, or a stopped upload's end, tells more of what is left.
+    if (device_handler && device_handler->part_new_note() &&
+        (m_bar_end == BarEnd::WORKING || m_bar_end == BarEnd::COMPLETED || m_bar_end == BarEnd::LEFT_OUT ||
+         m_bar_end == BarEnd::PART_NEW))
+        show_bar_end(BarEnd::PART_NEW);
 }
 
 void PellixManagerDialog::clear_reading_end()

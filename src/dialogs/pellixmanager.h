@@ -133,6 +133,7 @@ private:
         LOST,       // full, failed: files of the collector lost their data
         NOT_READ,   // full, failed: the collector could not be read
         READ_AGAIN,  // full, failed: the reading left its plan on the collector, which the next reading removes
+        PART_NEW,    // full, failed: the collector holds databases part new, to be uploaded
     };
 
     void set_busy(bool busy);
@@ -143,6 +144,9 @@ private:
     void show_stopped_upload_end(pellix::StoppedWriteEnd end, bool plan_left = false);
     // Tells on the bar that files of the collector lost their data, unless it tells a failure.
     void show_lost_data();
+    // Tells on the bar that the collector holds databases part new (PellixHandler::part_new_note),
+    // unless it tells a failure of its own.
+    void show_part_new();
     // A reading that found nothing of a stopped upload: a plain one empties the bar; one right after
     // an upload takes back only a bar that tells of a stopped upload a reading could not end, or of
     // files that lost their data or a collector not read.
@@ -166,6 +170,8 @@ private:
     // While the collector is read again after an upload, whether that upload wrote whole files
     // that had lost their data.
     bool m_upload_lost_data = false;
+    // The lines the last upload said, which the reading after it does not say again.
+    QStringList m_upload_said;
     // Whether the collector's measurements were downloaded into the project since it was read.
     bool m_downloaded = false;
     // The folder of the collector whose measurements were last downloaded.

@@ -16,6 +16,7 @@
 #include "tabs/registry.h"
 #include "tabs/widgets/tab.h"
 #include "utils/log.h"
+#include "widgets/datetimedelegate.h"
 #include "widgets/plot/dataobjects.h"
 #include "widgets/exposed.h"
 #include "widgets/progresssteps.h"
@@ -45,19 +46,6 @@ const QString filter_off_icon = QStringLiteral("icon:filter_alt_off.svg");
 const QString filter_on_icon = QStringLiteral("icon:filter_alt.svg");
 // The log's name of the dock's errors.
 QString log_name() { return QCoreApplication::translate("Logging", "Data dock"); }
-
-// Acquisition times as the table shows them.
-class DateTimeDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QString displayText(const QVariant& value, const QLocale& locale) const override
-    {
-        if (value.typeId() != QMetaType::QDateTime)
-            return QStyledItemDelegate::displayText(value, locale);
-        return data_date_time_text(value.toDateTime(), locale);
-    }
-};
 
 }  // namespace
 
@@ -193,6 +181,8 @@ void DataDock::set_table_model(DataTableSortFilterProxy* model)
     }
     if (old_selection && old_selection != table_view_->selectionModel())
         old_selection->deleteLater();
+    // View and Delete act on rows of this model: none are selected yet.
+    update_actions();
 }
 
 void DataDock::update_actions()
@@ -432,6 +422,9 @@ void DataDock::delete_indices(const QStringList& indices)
 void DataDock::filter_pressed()
 {
     DataFilterDialog dialog(filter_settings_, this);
+    if (!project_)
+        dialog.set_note(tr("No project is open: the filter chosen here holds for the measurements of the next "
+                           "project opened."));
     dialog.exec();
     if (dialog.apply())
         replace_filter_settings(dialog.filter_settings());

@@ -609,8 +609,10 @@ void DatabaseDock::paste_objects(const std::shared_ptr<BaseObject>& parent, bool
         }
         return true;
     };
-    // Known at once: nothing shows.
-    if (where_it_fits && clipboard_control().paste_fit_known() && !fits())
+    // Known at once: nothing shows, unless the program that held the clipboard left it to no one
+    // before it was asked, which the paste tells.
+    if (where_it_fits && clipboard_control().paste_fit_known() && !clipboard_control().left_before_asked() &&
+        !fits())
         return;
     bool whole = true;
     bool too_late = false;

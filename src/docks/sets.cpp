@@ -6,6 +6,7 @@
 #include "models/setsproxy.h"
 #include "models/setstable.h"
 #include "tabs/tabscontrol.h"
+#include "widgets/datetimedelegate.h"
 #include "widgets/prompts.h"
 
 #include <QAction>
@@ -43,6 +44,7 @@ SetsDock::SetsDock(QWidget* parent) : QDockWidget(parent)
     table_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_view_->setSortingEnabled(true);
     table_view_->sortByColumn(int(SetsTableModel::Columns::DATETIME), Qt::DescendingOrder);
+    table_view_->setItemDelegateForColumn(int(SetsTableModel::Columns::DATETIME), new DateTimeDelegate(this));
     table_view_->horizontalHeader()->setHighlightSections(false);
     table_view_->setWordWrap(false);
     table_view_->verticalHeader()->hide();

@@ -81,7 +81,13 @@ MainWindow::MainWindow(std::optional<QString> project_argument, QWidget* parent)
     recent_projects_menu_ = new QMenu(tr("Recent Projects"), file_menu_);
     file_menu_->addMenu(recent_projects_menu_);
     close_project_action_ = new QAction(tr("Close Project"), file_menu_);
-    connect(close_project_action_, &QAction::triggered, this, [this] { close_project_pressed(); });
+    connect(close_project_action_, &QAction::triggered, this, [this] {
+        // The command stays in the menu with no project open, and says so.
+        if (!project_control().project())
+            prompts().information(this, tr("Close Project"), tr("No project is open: there is none to close."));
+        else
+            close_project_pressed();
+    });
     close_project_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     file_menu_->addAction(close_project_action_);
     file_menu_->addSeparator();
@@ -609,6 +615,26 @@ void MainWindow::after_launch()
     const QString last = config().get_last_project();
     if (!last.isEmpty())
         load_project(last, true);
+    if (refused_argument_)
+        tell_refused_argument();
+}
+
+void MainWindow::tell_refused_argument()
+{
+    const QString& path = *refused_argument_;
+    const bool there = QFileInfo::exists(path);
+    log::warning(QCoreApplication::translate("Logging", "The project named on the command line is not opened: %1")
+                     .arg(QDir::toNativeSeparators(path)));
+    QString text = (there ? tr("The project named on the command line was not opened: only a file whose name ends "
+                               "in .tvp is opened as a project:")
+                          : tr("The project named on the command line was not opened: there is no file of that "
+                               "name:")) +
+                   QLatin1Char('\n') + path_line(path) + QStringLiteral("\n\n");
+    if (const std::shared_ptr<BaseProject> project = project_control().project())
+        text += tr("The last project was opened instead:") + QLatin1Char('\n') + path_line(project->file_path());
+    else
+        text += tr("No project is open.");
+    prompts().warning(this, tr("Project not opened"), text);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -41,6 +41,10 @@ public:
     ~MainWindow() override;
 
     const std::optional<QString>& project_argument() const { return project_argument_; }
+    // A project named on the command line that is not taken (nothing there, or not a ".tvp"):
+    // the launch step opens the last project as without one, then tells which was not opened and
+    // what is open instead.
+    void set_refused_argument(const QString& path) { refused_argument_ = path; }
     // The program's capture-type description.
     const PellixDescription& pellix_description() const;
 
@@ -139,7 +143,11 @@ private:
     // The project commands' file filters.
     static QStringList project_filters();
 
+    // What the launch step tells of the refused argument, once it opened what it opens.
+    void tell_refused_argument();
+
     std::optional<QString> project_argument_;
+    std::optional<QString> refused_argument_;
     bool launched_ = false;
     bool rescue_pending_ = false;
     QMenu* file_menu_;

@@ -2,6 +2,7 @@
 
 #include "api/database/base/base.h"
 #include "models/datalistdrag.h"
+#include "utils/datetext.h"
 #include "utils/log.h"
 
 #include <QCoreApplication>
@@ -40,8 +41,7 @@ QDateTime data_date_time(const DataStanding& standing)
 
 QString data_date_time_text(const QDateTime& date_time, const QLocale& locale)
 {
-    return locale.toString(date_time.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           date_time.time().toString(QStringLiteral("HH:mm:ss"));
+    return date_time_text(date_time, locale);
 }
 
 DataTableModel::DataTableModel(std::shared_ptr<BaseProject> project, QObject* parent)

@@ -35,8 +35,7 @@ int data_status(const DataStanding& standing);
 // The acquisition time of a standing as the table holds it: local, to the whole second; invalid
 // where the standing holds no stored time.
 QDateTime data_date_time(const DataStanding& standing);
-// An acquisition time as the table shows it: the locale's short date and the time to the second
-// in every language (a locale's short form may leave the seconds out).
+// An acquisition time as the table shows it: the interface's one form of a date, to the second.
 QString data_date_time_text(const QDateTime& date_time, const QLocale& locale = QLocale());
 
 class DataTableModel : public QAbstractTableModel {

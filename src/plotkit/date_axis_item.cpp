@@ -1,5 +1,7 @@
 #include "plotkit/date_axis_item.h"
 
+#include "utils/datetext.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -52,11 +54,11 @@ QString format_for(double spacing)
     if (spacing < hour)
         return QStringLiteral("HH:mm");
     if (spacing < day)
-        return QStringLiteral("dd.MM HH:mm");
+        return tervalis::date_format(tervalis::DateFields::DAY_MONTH) + QStringLiteral(" HH:mm");
     if (spacing < 28 * day)
-        return QStringLiteral("dd.MM.yy");
+        return tervalis::date_format();
     if (spacing < 365 * day)
-        return QStringLiteral("MM.yyyy");
+        return tervalis::date_format(tervalis::DateFields::MONTH_YEAR);
     return QStringLiteral("yyyy");
 }
 

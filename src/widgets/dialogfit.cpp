@@ -1,5 +1,7 @@
 #include "widgets/dialogfit.h"
 
+#include "utils/datetext.h"
+
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QCoreApplication>
@@ -42,7 +44,7 @@ QStringList column_samples()
     return {QString(),
             locale.formattedDataSize(qint64(1023.99 * 1024 * 1024 * 1024), 2, QLocale::DataSizeTraditionalFormat),
             QAbstractFileIconProvider().type(QFileInfo(QDir::rootPath())),
-            locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat)};
+            date_time_text(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)), locale)};
 }
 
 // A size below a kilobyte, in words: Qt writes one unit for every count ("200 байты"), where a
@@ -64,7 +66,7 @@ public:
             return QIdentityProxyModel::data(index, role);
         const QModelIndex source = mapToSource(index);
         if (index.column() == date_column)
-            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+            return date_time_text(files->lastModified(source));
         // A folder has no size written.
         if (files->isDir(source))
             return QIdentityProxyModel::data(index, role);

@@ -80,6 +80,16 @@ bool ProgressSteps::go_on()
     return !early_->wasCanceled() && !early_->cancel_asked();
 }
 
+void ProgressSteps::show_part(std::optional<double> done)
+{
+    if (!early_)
+        return;
+    if (done)
+        early_->set_value(int(std::clamp(*done, 0.0, 1.0) * bar_steps));
+    else
+        early_->set_busy();
+}
+
 bool ProgressSteps::close()
 {
     if (!kept_)

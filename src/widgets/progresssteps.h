@@ -54,6 +54,8 @@ public:
     // every tenth of a second of the caller's work (WorkProgressDialog::cancel_asked); false once
     // the user asked to stop.
     bool go_on() override;
+    // Moves the bar of the window shown before the run, or shows it busy.
+    void show_part(std::optional<double> done) override;
     qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step,
                   const std::function<void()>& checkpoint, qsizetype lasting) override;
     void take_back(qsizetype count, const std::function<void(qsizetype)>& step) override;

@@ -11,6 +11,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <utility>
 
 namespace tervalis {
 
@@ -38,10 +39,22 @@ WorkProgressDialog::WorkProgressDialog(QWidget* parent, const QString& title, Qt
 
 void WorkProgressDialog::set_value(int value)
 {
-    if (bar_->value() == value)
+    if (busy_maximum_)
+        bar_->setRange(0, *std::exchange(busy_maximum_, std::nullopt));
+    else if (bar_->value() == value)
         return;
     bar_->setValue(value);
     show_when_due();
+    if (isVisible())
+        bar_->repaint();
+}
+
+void WorkProgressDialog::set_busy()
+{
+    if (busy_maximum_)
+        return;
+    busy_maximum_ = bar_->maximum();
+    bar_->setRange(0, 0);
     if (isVisible())
         bar_->repaint();
 }

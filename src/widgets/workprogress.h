@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 class QProgressBar;
 
@@ -31,8 +32,11 @@ public:
     WorkProgressDialog(QWidget* parent, const QString& title, Qt::WindowModality modality, int maximum,
                        std::chrono::milliseconds show_after, const QString& cancel_text = {});
 
-    // Also shows the window when due, and paints the bar at once while it shows.
+    // Also shows the window when due, and paints the bar at once while it shows; a busy bar tells
+    // how far again.
     void set_value(int value);
+    // The bar tells only that the work is under way, not how far it is, until the next set_value.
+    void set_busy();
     // Each paints the window at once while it shows: the work may let no events through for a
     // while (the label would say what is no longer done, a Cancel that does nothing would stay).
     void set_label(const QString& text);
@@ -69,6 +73,8 @@ private:
     void cancel_pressed();
 
     QProgressBar* bar_;
+    // The bar's maximum while it shows busy.
+    std::optional<int> busy_maximum_;
     QString cancel_text_;
     std::chrono::milliseconds show_after_;
     QElapsedTimer made_;

@@ -311,5 +311,102 @@ TEST_F(LostDataTest, ABarSaysWhatItsLinesSayAnUploadThatWroteNothingAndADownload
     }
 }
 
+// Fault: South plant's upload stopped and kept in red; the measurements downloaded, North plant's
+// upload over it ended blue at 100 % with one red line, and no reading after it told of South
+// plant again, left part new on the collector. Now the bar is red and says to upload South plant
+// at the end of that upload and after every reading until it is uploaded: a Reload, the window
+// opened again, a download. Its upload mends it: blue, and nothing said after.
+TEST_F(LostDataTest, AnotherDatabasesUploadOverAStopLeavesTheBarRedUntilTheStoppedOneIsUploadedPartNewBarFault)
+{
+    const QColor red(QStringLiteral("#b01c1c"));
+    add_branch(QStringLiteral("South plant"), QStringLiteral("Fan"));
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "ru" : "en");
+        const auto translation = translation_for(russian);
+        ASSERT_TRUE(!translation || translation->loaded());
+        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+        collector::write_settings(root);
+        upload(*dialog(), 0);
+        const QString away = root + QStringLiteral("-away");
+        {
+            const auto d = std::make_unique<PellixManagerDialog>(nullptr, pulled_at_second_move(seams(), root, away));
+            d->show();
+            upload(*d, 1);
+        }
+        ASSERT_TRUE(QDir().rename(away, root));
+        collector::measure(root, {"MEASURES.DAT", "GLOBALS.DAT"});
+        const QString line = russian ? QStringLiteral("E База данных South plant, загрузка которой прервалась, остаётся "
+                                                      "в приборе такой, какой её оставил обрыв")
+                                     : QStringLiteral("E The database South plant, whose upload stopped, stays on the "
+                                                      "collector as the stop left it");
+        const QString bar = russian ? QStringLiteral("Загрузите South plant в прибор, прежде чем пользоваться им")
+                                    : QStringLiteral("Upload South plant before using the collector");
+        const auto said = [&](const PellixManagerDialog& d, int from) {
+            return lines_of(d, from).filter(line).size();
+        };
+        const auto expect_red = [&](const PellixManagerDialog& d) {
+            EXPECT_EQ(d.progress_bar->text(), bar);
+            EXPECT_EQ(d.progress_bar->value(), 100);
+            EXPECT_EQ(d.progress_bar->palette().color(QPalette::Highlight), red);
+        };
+        {
+            const auto d = dialog();
+            ASSERT_TRUE(d->device_handler && d->device_handler->stopped_write_note());
+            ASSERT_EQ(d->device_handler->stopped_write_note()->end, pellix::StoppedWriteEnd::LEFT);
+            d->load_data();
+            int before = d->log_list->count();
+            upload(*d, 0);
+            EXPECT_EQ(said(*d, before), 1) << lines_of(*d, before).join('\n').toStdString();
+            expect_red(*d);
+            before = d->log_list->count();
+            d->reload_usb_list();
+            EXPECT_EQ(said(*d, before), 1) << lines_of(*d, before).join('\n').toStdString();
+            expect_red(*d);
+        }
+        const auto d = dialog();
+        EXPECT_EQ(said(*d, 0), 1) << lines_of(*d).join('\n').toStdString();
+        expect_red(*d);
+        int before = d->log_list->count();
+        d->load_data();
+        EXPECT_EQ(said(*d, before), 1) << lines_of(*d, before).join('\n').toStdString();
+        expect_red(*d);
+        before = d->log_list->count();
+        upload(*d, 1);
+        EXPECT_EQ(said(*d, before), 0) << lines_of(*d, before).join('\n').toStdString();
+        EXPECT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
+        EXPECT_NE(d->progress_bar->palette().color(QPalette::Highlight), red);
+        before = d->log_list->count();
+        d->reload_usb_list();
+        EXPECT_EQ(said(*d, before), 0);
+        EXPECT_NE(d->progress_bar->palette().color(QPalette::Highlight), red);
+    }
+}
+
+// Fault: a download that stored every measurement of this project's databases from a collector
+// shared with another project ended red, "Measurements not downloaded: 1", the other project's
+// measurement counted as left out. Now the bar is blue, and the line that counts it is not red.
+TEST_F(LostDataTest, ADownloadFromACollectorSharedWithAnotherProjectEndsBlueSharedCollectorBarFault)
+{
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "ru" : "en");
+        const auto translation = translation_for(russian);
+        ASSERT_TRUE(!translation || translation->loaded());
+        ASSERT_TRUE(QDir(root).removeRecursively() && QDir().mkpath(root));
+        // Another project's database with one measurement.
+        collector::write_folder(root);
+        const auto d = dialog();
+        upload(*d, 0);
+        d->reload_usb_list();
+        const int before = d->log_list->count();
+        d->load_data();
+        const QStringList lines = lines_of(*d, before);
+        EXPECT_TRUE(lines.contains(russian ? QStringLiteral("  1 измерение в базах данных, которых нет в этом проекте")
+                                           : QStringLiteral("  1 measurement(s) in databases that this project does not hold")))
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(d->progress_bar->text(), QStringLiteral("100%")) << lines.join('\n').toStdString();
+        EXPECT_NE(d->progress_bar->palette().color(QPalette::Highlight), QColor(QStringLiteral("#b01c1c")));
+    }
+}
+
 }  // namespace
 }  // namespace tervalis::testing

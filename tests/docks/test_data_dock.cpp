@@ -37,6 +37,7 @@
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -275,7 +276,31 @@ TEST_F(DataDockTest, TimesShowTheirSecondsInEveryLanguage)
     for (const QLocale::Language language : {QLocale::Russian, QLocale::English, QLocale::C})
         EXPECT_TRUE(delegate->displayText(time, QLocale(language)).endsWith(QStringLiteral(" 14:07:09")))
             << delegate->displayText(time, QLocale(language)).toStdString();
-    EXPECT_EQ(delegate->displayText(time, QLocale(QLocale::Russian)), QStringLiteral("05.03.2024 14:07:09"));
+    EXPECT_EQ(delegate->displayText(time, QLocale(QLocale::Russian)), QStringLiteral("05.03.24 14:07:09"));
+}
+
+// Fault: the English window gave one measurement's date as "05.03.24 14:00:00" in its tab's title
+// and path bar (May 3 to an English reader), "3/5/24 14:00:00" in the Data panel and
+// "2024-03-05 14:00:00" in a comparison's legend. Each language has one form, the English one the
+// year first.
+TEST_F(DataDockTest, AMeasurementsDateReadsAlikeInTheTableTheTabAndTheLegendOneDateFormFault)
+{
+    choose(spec);
+    const auto* delegate = qobject_cast<QStyledItemDelegate*>(view()->itemDelegateForColumn(DATETIME));
+    ASSERT_TRUE(delegate);
+    const QLocale kept;
+    const std::pair<QLocale::Language, QString> languages[] = {{QLocale::English, QStringLiteral("2024-03-05 14:00:00")},
+                                                               {QLocale::Russian, QStringLiteral("05.03.24 14:00:00")}};
+    for (const auto& [language, form] : languages) {
+        SCOPED_TRACE(form.toStdString());
+        QLocale::setDefault(QLocale(language));
+        const QModelIndex oldest = view()->model()->index(view()->model()->rowCount() - 1, DATETIME);
+        ASSERT_EQ(oldest.data(Qt::UserRole).toString(), keys[0]);
+        EXPECT_EQ(delegate->displayText(oldest.data(), QLocale()), form);
+        EXPECT_EQ(DataNode(control().project(), spec, keys[0]).name(), spec->name() + QStringLiteral(": ") + form);
+        EXPECT_EQ(control().get_data_name(spec, keys[0]), form);
+    }
+    QLocale::setDefault(kept);
 }
 
 TEST_F(DataDockTest, TimesAroundASkippedHourShowSortAndFilterAsTheyRead)
@@ -860,6 +885,40 @@ TEST_F(DataDockTest, FilterDialogDrivesTheTableAndTheIcon)
     dock->replace_filter_settings(reordered);
     EXPECT_EQ(icon(), on);
     EXPECT_EQ(view()->model()->rowCount(), 6);
+}
+
+// Fault: with a row chosen, closing the project left the panel's View and Delete live over an
+// empty panel, doing nothing; and its filter opened with nothing to filter and said nothing of
+// what it was for. View and Delete are grey; the filter says that it holds for the next project.
+TEST_F(DataDockTest, WithoutAProjectViewAndDeleteAreGreyAndTheFilterSaysWhatItHoldsForNoProjectFault)
+{
+    choose(spec);
+    view()->setCurrentIndex(view()->model()->index(0, 0));
+    view()->selectionModel()->select(view()->model()->index(0, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(dock->view_action()->isEnabled());
+    ASSERT_TRUE(dock->delete_action()->isEnabled());
+    dock->set_project(nullptr, nullptr);
+    EXPECT_FALSE(dock->view_action()->isEnabled());
+    EXPECT_FALSE(dock->delete_action()->isEnabled());
+
+    // The note the filter's dialog shows, read as it opens; none where no dialog opened.
+    const auto note = [&] {
+        std::optional<QString> shown;
+        QTimer::singleShot(0, [&shown] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<DataFilterDialog*>(widget); dialog && dialog->isVisible()) {
+                    shown = dialog->note()->isHidden() ? QString() : dialog->note()->text();
+                    dialog->button_box()->button(QDialogButtonBox::Cancel)->click();
+                }
+        });
+        dock->filter_pressed();
+        return shown;
+    };
+    EXPECT_EQ(note(), QStringLiteral("No project is open: the filter chosen here holds for the measurements of the "
+                                     "next project opened."));
+    dock->set_project(control().project(), control().project_model());
+    EXPECT_EQ(note(), QString());
 }
 
 TEST_F(DataDockTest, FilterChosenWithoutAProjectHoldsForTheNextOne)

@@ -114,7 +114,9 @@ struct DateCase {
     double pixels;
     double step;
     const char* first_label;
+    const char* english_label;
     const char* first_local_time;  // the first tick, ISO local time
+    double english_step = 0;       // where English labels need another step
 };
 
 // 1700000000 is 2023-11-15 01:13:20 in Moscow (UTC+3), the tests' time zone.
@@ -123,34 +125,41 @@ constexpr double t0 = 1700000000;
 TEST(DateAxisItemTest, LabelsLocalTimeFromYearsToSeconds)
 {
     const DateCase cases[] = {
-        {"decades", t0 - 20 * 365 * 86400.0, t0, 1000, 2 * 365 * 86400.0, "2004", "2004-01-01T00:00:00"},
-        {"years", t0 - 15 * 365 * 86400.0, t0, 1000, 365 * 86400.0, "2009", "2009-01-01T00:00:00"},
-        {"months", t0 - 400 * 86400.0, t0, 1000, 28 * 86400.0, "11.2022", "2022-11-01T00:00:00"},
-        {"fortnights", t0 - 200 * 86400.0, t0, 1000, 14 * 86400.0, "01.05.23", "2023-05-01T00:00:00"},
-        {"days", t0 - 10 * 86400.0, t0, 1000, 86400, "06.11.23", "2023-11-06T00:00:00"},
-        {"hours", t0 - 12 * 3600.0, t0, 1000, 3600.0, "14.11 14:00", "2023-11-14T14:00:00"},
-        {"minutes", t0 - 600, t0, 1000, 60, "01:04", "2023-11-15T01:04:00"},
-        {"seconds", t0, t0 + 10, 1000, 1, "01:13:20", "2023-11-15T01:13:20"},
-        {"milliseconds", t0 + 0.5, t0 + 0.52, 1000, 0.002, "01:13:20.500", "2023-11-15T01:13:20"},
+        {"decades", t0 - 20 * 365 * 86400.0, t0, 1000, 2 * 365 * 86400.0, "2004", "2004", "2004-01-01T00:00:00"},
+        {"years", t0 - 15 * 365 * 86400.0, t0, 1000, 365 * 86400.0, "2009", "2009", "2009-01-01T00:00:00"},
+        {"months", t0 - 400 * 86400.0, t0, 1000, 28 * 86400.0, "11.2022", "2022-11", "2022-11-01T00:00:00"},
+        // The English form is wider: its labels would touch at two weeks.
+        {"fortnights", t0 - 200 * 86400.0, t0, 1000, 14 * 86400.0, "01.05.23", "2023-05", "2023-05-01T00:00:00",
+         28 * 86400.0},
+        {"days", t0 - 10 * 86400.0, t0, 1000, 86400, "06.11.23", "2023-11-06", "2023-11-06T00:00:00"},
+        {"hours", t0 - 12 * 3600.0, t0, 1000, 3600.0, "14.11 14:00", "11-14 14:00", "2023-11-14T14:00:00"},
+        {"minutes", t0 - 600, t0, 1000, 60, "01:04", "01:04", "2023-11-15T01:04:00"},
+        {"seconds", t0, t0 + 10, 1000, 1, "01:13:20", "01:13:20", "2023-11-15T01:13:20"},
+        {"milliseconds", t0 + 0.5, t0 + 0.52, 1000, 0.002, "01:13:20.500", "01:13:20.500", "2023-11-15T01:13:20"},
     };
+    const QLocale kept;
     DateAxisItem axis;
     axis.setTickFont(test_font());
-    for (const DateCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Ticks ticks = axis.tickValues(c.min, c.max, c.pixels);
-        EXPECT_DOUBLE_EQ(ticks.spacing, c.step);
-        ASSERT_FALSE(ticks.values.empty());
-        const QStringList labels = axis.tickStrings(ticks.values, ticks.spacing);
-        EXPECT_EQ(labels.front(), c.first_label);
-        const QDateTime first = QDateTime::fromSecsSinceEpoch(
-            static_cast<qint64>(std::floor(ticks.values.front())), Qt::LocalTime);
-        EXPECT_EQ(first.toString(Qt::ISODate), c.first_local_time);
-        for (double value : ticks.values) {
-            EXPECT_GE(value, c.min);
-            EXPECT_LE(value, c.max);
+    // Dates in the interface's one form: Russian's, and the year first in English.
+    for (const DateCase& c : cases)
+        for (const QLocale::Language language : {QLocale::Russian, QLocale::English}) {
+            SCOPED_TRACE(std::string(c.name) + (language == QLocale::Russian ? ", Russian" : ", English"));
+            QLocale::setDefault(QLocale(language));
+            const Ticks ticks = axis.tickValues(c.min, c.max, c.pixels);
+            EXPECT_DOUBLE_EQ(ticks.spacing, language == QLocale::English && c.english_step > 0 ? c.english_step : c.step);
+            ASSERT_FALSE(ticks.values.empty());
+            const QStringList labels = axis.tickStrings(ticks.values, ticks.spacing);
+            EXPECT_EQ(labels.front(), language == QLocale::Russian ? c.first_label : c.english_label);
+            const QDateTime first = QDateTime::fromSecsSinceEpoch(
+                static_cast<qint64>(std::floor(ticks.values.front())), Qt::LocalTime);
+            EXPECT_EQ(first.toString(Qt::ISODate), c.first_local_time);
+            for (double value : ticks.values) {
+                EXPECT_GE(value, c.min);
+                EXPECT_LE(value, c.max);
+            }
+            expect_no_overlap(axis, ticks, c.min, c.max, c.pixels);
         }
-        expect_no_overlap(axis, ticks, c.min, c.max, c.pixels);
-    }
+    QLocale::setDefault(kept);
 }
 
 TEST(DateAxisItemTest, SecondTicksKeepEpochPrecision)

@@ -32,6 +32,7 @@ check() {
 check "$plant" -display "$server" plant.tvp
 check "$plant" -platform xcb -display "$server" -style Fusion plant.tvp
 check "$plant" plant.tvp -display "$server"
+check "$plant" -display "$server" -- plant.tvp
 check - -display "$server"
 [ $status -eq 0 ] && echo "ok"
 exit $status

@@ -260,11 +260,11 @@ TEST(NodeCaptions, FromTheObjectsAtEveryCall)
     };
     const Case cases[] = {
         {"data", std::make_shared<DataNode>(tree.project, tree.spec, QStringLiteral("m1")),
-         QStringLiteral("S1: 05.03.24 14:07:33")},
+         QStringLiteral("S1: 2024-03-05 14:07:33")},
         {"data with fraction", std::make_shared<DataNode>(tree.project, tree.spec, QStringLiteral("m2")),
-         QStringLiteral("S1: 05.03.24 14:07:33")},
+         QStringLiteral("S1: 2024-03-05 14:07:33")},
         {"data with zone", std::make_shared<DataNode>(tree.project, tree.spec, QStringLiteral("m3")),
-         QStringLiteral("S1: 31.12.24 23:59:59")},
+         QStringLiteral("S1: 2024-12-31 23:59:59")},
         {"Cyrillic name", std::make_shared<UnitNode>(tree.unit), QStringLiteral("Насос №1")},
         {"project", std::make_shared<ProjectNode>(tree.project), QStringLiteral("plant.tvp")},
         {"unsaved comparison", std::make_shared<ComparisonNode>(tree.project, 2), QStringLiteral("Comparison: 2")},
@@ -329,7 +329,7 @@ TEST(NodeCaptions, StoredMeasurementTime)
         file.project().create_data(spec, ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0}, std::nullopt, options);
     ASSERT_TRUE(key);
     const DataNode node(file.shared(), spec, *key);
-    EXPECT_EQ(node.name(), QStringLiteral("s0: 05.03.24 14:07:33"));
+    EXPECT_EQ(node.name(), QStringLiteral("s0: 2024-03-05 14:07:33"));
     EXPECT_EQ(ProjectNode(file.shared()).name(), QStringLiteral("plant.tvp"));
 }
 

@@ -48,7 +48,7 @@ TEST(PathBar, DataTabShowsTheWholeChain)
     PathBar path(std::make_shared<DataNode>(tree.project, tree.spec, QStringLiteral("m1")));
     EXPECT_EQ(path.bar.objectName(), QStringLiteral("tabPath"));
     EXPECT_EQ(read_bar(path.bar), QStringList({"plant.tvp", "/", "DB1", "/", "Unt1", "/", "Pnt1", "/", "S1", "/",
-                                               "S1: 05.03.24 14:07:33 (off)", "|"}));
+                                               "S1: 2024-03-05 14:07:33 (off)", "|"}));
     const QList<PathNodeButton*>& buttons = path.bar.buttons();
     ASSERT_EQ(buttons.size(), 6);
     EXPECT_EQ(buttons.first()->node(), path.content.node());

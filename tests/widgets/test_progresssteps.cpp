@@ -442,6 +442,32 @@ TEST(ProgressSteps, AWindowShownBeforeTheRunIsTheRunsOwn)
     }
 }
 
+// Fault: a window shown before the run, as a paste fetches another program's clipboard, stood at 0%
+// for the whole of a slow transfer. It shows how far the reading is where that is known, busy
+// where not, and the run's own count from its first step.
+TEST(ProgressSteps, AWindowShownBeforeTheRunShowsHowFarTheReadingIsOrBusyFetchPartsFault)
+{
+    QWidget parent;
+    parent.resize(800, 600);
+    parent.show();
+    ProgressSteps steps(&parent, QStringLiteral("Paste"), QStringLiteral("Pasting..."),
+                        QStringLiteral("Saving the paste..."), QStringLiteral("Stopped..."), milliseconds(60000),
+                        milliseconds(0));
+    steps.show_window();
+    const QProgressBar* bar = progress_window() ? progress_window()->findChild<QProgressBar*>() : nullptr;
+    ASSERT_NE(bar, nullptr);
+    steps.show_part(std::nullopt);
+    EXPECT_EQ(bar->maximum(), 0);  // busy
+    steps.show_part(0.4);
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum() * 2 / 5);
+    steps.show_part(std::nullopt);
+    std::vector<int> seen;
+    steps.run(4, [&](qsizetype) { seen.push_back(bar->maximum() > 0 ? bar->value() * 4 / bar->maximum() : -1); },
+              [] {}, 4);
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
+}
+
 // Fault: a window shown before the run, as a large paste reads the clipboard, was taken down by a
 // run that ended within the half second it runs at once, with the user's Cancel still waiting:
 // the edit went on whole without a word. Now, once the window shows, what the user does has its

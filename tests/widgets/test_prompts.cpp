@@ -252,11 +252,11 @@ TEST(QtPrompts, TheFileDialogsWriteDatesAndSizesInTheInterfacesLanguage)
     } cases[] = {{"ru_RU",
                   {{"plant.tvp", "4,88 кБ"}, {"b0", "0 байт"}, {"b1", "1 байт"}, {"b22", "22 байта"},
                    {"b200", "200 байт"}, {"b1023", "1023 байта"}},
-                  "30.12.2026 09:00"},
+                  "30.12.26 09:00:28"},
                  {"en_US",
                   {{"plant.tvp", "4.88 kB"}, {"b0", "0 bytes"}, {"b1", "1 byte"}, {"b22", "22 bytes"},
                    {"b200", "200 bytes"}, {"b1023", "1023 bytes"}},
-                  "12/30/26 9:00 AM"}};
+                  "2026-12-30 09:00:28"}};
     QtPrompts qt;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);

@@ -113,9 +113,10 @@ int measurements_below(const Entry& entry)
 }
 
 // Counts the measurement records that the walk over the capture specifications never meets:
-// free measurements, those of the collector's own databases that stand in no list, and those
-// whose unit, point or capture specification record cannot be read or is not there.
-void count_outside_the_trees(const PellixHandler& handler, DownloadResult& result)
+// free measurements, those of the collector's own databases and of databases the project does not
+// hold that stand in no list, and those whose unit, point or capture specification record cannot
+// be read or is not there.
+void count_outside_the_trees(const PellixHandler& handler, const BaseProject* project, DownloadResult& result)
 {
     // The places of the records that cannot be read: (glid, depth, ids), the ids below the
     // depth 0.
@@ -159,6 +160,8 @@ void count_outside_the_trees(const PellixHandler& handler, DownloadResult& resul
             ++result.free_measurements;
         } else if ((info->glid() >> 63) != 0) {
             ++result.in_collector_databases;
+        } else if (project && !project->database_by_glid(info->glid())) {
+            ++result.in_unheld_databases;
         } else if (parent_unreadable(*info)) {
             log::error(QCoreApplication::translate("Logging", "A measurement under a record that cannot be read %1")
                            .arg(place));
@@ -217,7 +220,7 @@ public:
             const std::shared_ptr<BaseDatabase> project_database = project->database_by_glid(database.glid());
             if (!project_database) {
                 log(missing_database_text(database));
-                m_result.not_in_project += measurements_below(database);
+                m_result.in_unheld_databases += measurements_below(database);
                 continue;
             }
             each_in_project(database.normal_units, project_database->units_list(), tr("Unit is missing in database"),
@@ -441,7 +444,7 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
     bool closed = false;
     bool may_be_saved = false;
     try {
-        count_outside_the_trees(handler, result);
+        count_outside_the_trees(handler, m_control.project().get(), result);
         // One save for all, and nothing kept when it fails: a download that stops on the way, or
         // whose save fails, leaves the project and its file as they were before it.
         m_control.in_one_save_or_none([&] {
@@ -529,8 +532,12 @@ DownloadResult PellixTransfer::download(const PellixHandler& handler)
     if (result.not_reached != 0 && result.outcome == DownloadOutcome::COMPLETED)
         log::error(QCoreApplication::translate("Logging", "The download's counts miss %1 measurement records")
                        .arg(result.not_reached));
-    log_counts(result, handler.holds_stopped_write(), may_be_saved);
+    const auto& part_new = handler.part_new_note();
+    log_counts(result, handler.holds_stopped_write() || part_new, may_be_saved);
     log_zero_records({&handler.data_info, &handler.scalar_data, &handler.array_data}, false);
+    // What the collector holds part new is said until it is uploaded.
+    if (part_new)
+        log(part_new->line, true);
     return result;
 }
 
@@ -558,8 +565,11 @@ void PellixTransfer::log_counts(const DownloadResult& r, bool stop_left, bool ma
          tr("%n measurement(s) in databases made on the collector", nullptr, r.in_collector_databases), false},
         {r.free_measurements, tr("%n free measurement(s), under no capture specification", nullptr, r.free_measurements),
          false},
+        // Another project's: no download into this one takes them.
+        {r.in_unheld_databases,
+         tr("%n measurement(s) in databases that this project does not hold", nullptr, r.in_unheld_databases), false},
         {r.not_in_project,
-         tr("%n measurement(s) under a database, unit, point or capture specification that the project lacks", nullptr,
+         tr("%n measurement(s) under a unit, point or capture specification that the project lacks", nullptr,
             r.not_in_project),
          true},
         {r.unreadable_parent,
@@ -591,8 +601,8 @@ void PellixTransfer::log_counts(const DownloadResult& r, bool stop_left, bool ma
 
 int DownloadResult::accounted() const
 {
-    return stored + present + duplicate + corrupted + in_collector_databases + free_measurements + not_in_project +
-           unreadable_parent + no_parent + not_saved + not_reached;
+    return stored + present + duplicate + corrupted + in_collector_databases + free_measurements + in_unheld_databases +
+           not_in_project + unreadable_parent + no_parent + not_saved + not_reached;
 }
 
 }  // namespace tervalis

@@ -342,24 +342,6 @@ QList<const RecordFile*> matched_files(const PellixHandler& handler)
             &handler.routes, &handler.spec_route_links, &handler.capture_specs};
 }
 
-// The records of a database that hang below nothing, as a stop that left its set part new leaves
-// them (their parents' files old): an upload of the database takes them up.
-qsizetype records_below_nothing(const PellixHandler& handler, std::uint64_t glid)
-{
-    qsizetype count = 0;
-    const auto add = [&](const auto& file) {
-        for (const auto& entry : file.entries())
-            count += entry->glid() == glid && !entry->parent();
-    };
-    add(handler.points);
-    add(handler.capture_specs);
-    add(handler.diagrams);
-    add(handler.fields);
-    add(handler.routes);
-    add(handler.spec_route_links);
-    return count;
-}
-
 // The room an upload of database over what a stop left takes on the collector, as far as it is
 // known before its walk: each file it writes with the records the project's objects make there,
 // its locks naming every capture specification of the database, and what the stop left of the
@@ -460,8 +442,8 @@ public:
         if (*a.note.database == a.uploaded.glid())
             return {};
         const QString name = stopped_database_name(a.project, a.note)
-                                 .value_or(tr("with the id %1").arg(*a.note.database));
-        const qsizetype below = records_below_nothing(a.handler, *a.note.database);
+                                 .value_or(database_by_id_text(*a.note.database));
+        const qsizetype below = a.handler.records_below_nothing(*a.note.database);
         const QString stays =
             below > 0 ? tr("its records stay on the collector as the stop left them, %n of them below nothing, where "
                            "an upload of it takes them up",
@@ -664,6 +646,9 @@ UploadOutcome PellixTransfer::run_upload(PellixHandler& handler, const std::shar
                         true);
                     return UploadOutcome::NOTHING_DONE;
                 }
+                // A file the collector could not have made is not what it holds: the upload builds
+                // on the copy beside it, or writes nothing.
+                handler.read_as_collector_holds();
                 // What the reading kept is written over, once the collector's measurements are in the
                 // project or the engineer says so; where some the download could not reach hang below
                 // nothing, the engineer is told so and asked.
@@ -686,6 +671,10 @@ UploadOutcome PellixTransfer::run_upload(PellixHandler& handler, const std::shar
                 }
                 log(tr("The upload is written over what the upload stopped on %1 left")
                         .arg(QDir::toNativeSeparators(handler.folder_path())));
+                for (auto file = note->not_made.cbegin(); file != note->not_made.cend(); ++file)
+                    log(tr("%1 is not a file the collector could have made: the upload builds on its copy %2, the "
+                           "last version of it that the collector held")
+                            .arg(file.key(), file.value().value_or(QString())));
                 over_stopped_write = true;
                 if (note->database && *note->database != database->glid())
                     stopped_other = *note;
@@ -796,12 +785,22 @@ UploadOutcome PellixTransfer::run_upload(PellixHandler& handler, const std::shar
         // A folder whose files went since they were read is no longer the collector's.
         if (!find_file(handler.folder_path(), handler.global_settings.file_name()) && handler.is_folder_as_read())
             throw FileError(tr("The collector's files are no longer in %1").arg(handler.folder_path()));
+        // What told of the stopped upload of another database goes with this upload's set: the
+        // folder's note tells it from now on.
+        if (stopped_other)
+            handler.note_part_new(*stopped_other->database,
+                                  stopped_database_name(m_control.project().get(), *stopped_other).value_or(QString()));
         // The manifest names what to lock: a reading that finishes the upload locks it.
         const std::optional<QString> stays =
             handler.save_files(files, [&](qsizetype written) { bar.staged(written); },
                                locks_of(*m_control.project(), *database, walk.specs), over_stopped_write);
 
-        // The files are in place: the changes are on the collector.
+        // The files are in place: the changes are on the collector, and the database is whole there.
+        try {
+            handler.drop_part_new(database->glid());
+        } catch (const FileError& e) {
+            log::warning(e.message());
+        }
         log_zero_records({files.begin(), files.end()}, true);
         constexpr qsizetype lines_at_once = 200;
         for (qsizetype i = 0; i < walk.changes.size(); ++i) {
@@ -848,16 +847,8 @@ UploadOutcome PellixTransfer::run_upload(PellixHandler& handler, const std::shar
         // The other database the stopped upload wrote is still part new on the collector.
         if (stopped_other) {
             const QString name = stopped_database_name(m_control.project().get(), *stopped_other)
-                                     .value_or(tr("with the id %1").arg(*stopped_other->database));
-            const qsizetype below = records_below_nothing(handler, *stopped_other->database);
-            log(below > 0 ? tr("The database %1, whose upload stopped, stays on the collector as the stop left it, %n "
-                               "of its records below nothing: upload %1 before using the collector",
-                               "", int(below))
-                                .arg(name)
-                          : tr("The database %1, whose upload stopped, stays on the collector as the stop left it, part "
-                               "new: upload %1 before using the collector")
-                                .arg(name),
-                true);
+                                     .value_or(database_by_id_text(*stopped_other->database));
+            log(left_part_new_text(name, handler.records_below_nothing(*stopped_other->database)), true);
         }
         return UploadOutcome::COMPLETED;
     } catch (const Cancelled&) {

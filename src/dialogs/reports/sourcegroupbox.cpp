@@ -1,6 +1,7 @@
 #include "dialogs/reports/sourcegroupbox.h"
 
 #include "api/database/base/base.h"
+#include "utils/datetext.h"
 #include "utils/log.h"
 #include "widgets/waitcursor.h"
 
@@ -28,7 +29,7 @@ SourceGroupbox::SourceGroupbox(std::shared_ptr<BaseProject> project, QWidget* pa
     to_edit = new QDateTimeEdit(QDateTime(today, QTime(23, 59, 59)), this);
     // The period counts to the second.
     for (QDateTimeEdit* edit : {from_edit, to_edit})
-        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        edit->setDisplayFormat(date_time_entry_format(edit->locale()));
     database_label = new QLabel(tr("Database"), this);
     database_combobox = new QComboBox(this);
     database_combobox->setSizePolicy(QSizePolicy(QSizePolicy::Expanding, database_combobox->sizePolicy().verticalPolicy()));

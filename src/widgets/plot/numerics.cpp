@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "utils/datetext.h"
 #include "widgets/plot/dataobjects.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ double x_to_index(const std::vector<double>& array, double value)
 
 QString datetime_string(const QDateTime& dt)
 {
-    return dt.toString(QStringLiteral("dd.MM.yy HH:mm:ss"));
+    return date_time_text(dt);
 }
 
 QString datetime_string(double epoch_seconds)

@@ -46,7 +46,7 @@ double get_phase_in_between_values(const SpectrumDataObject& data_object, double
 // CurveIndexError for an empty array and a NaN value.
 double x_to_index(const std::vector<double>& array, double value);
 
-// "dd.MM.yy HH:mm:ss" of a date and time, its zone not shown.
+// A date and time in the interface's one form (date_time_text), its zone not shown.
 QString datetime_string(const QDateTime& dt);
 // The same of the local date and time `epoch_seconds` after 1970-01-01 00:00 UTC, the fraction
 // of a second dropped; a value beyond any date ("nan", "inf", ...) in fixed2.

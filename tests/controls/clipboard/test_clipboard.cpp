@@ -539,7 +539,8 @@ private:
 // Fault: where the program that held the clipboard went away during the fetch, the change of the
 // clipboard gave the fetch up and the next one found a clipboard no one holds: a paste of nothing,
 // said nowhere. It is told as gone; a clipboard that changed to another document on the way gives
-// that one, and one no one held from the first holds nothing.
+// that one, and one that its program left to no one before the fetch is told too
+// (AProgramThatLeftTheClipboardBeforeThePasteAskedIsToldLeftBeforeAskedFault).
 TEST_F(Clipboard, AProgramThatWentAwayDuringTheFetchIsToldThoughTheFetchBeganAnewOwnerGoneFault)
 {
     const Unit unit(control());
@@ -559,7 +560,7 @@ TEST_F(Clipboard, AProgramThatWentAwayDuringTheFetchIsToldThoughTheFetchBeganAne
         {"another document came on the way", [&] { put(QString::fromLatin1(database_structure_mime_str), "{}"); },
          State::FETCHED, false, document},
         {"the fetch saw it go", {}, State::GONE, true, std::nullopt},
-        {"no one held it", {}, State::UNHELD, false, std::nullopt},
+        {"it was left to no one before the fetch", {}, State::UNHELD, true, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -587,6 +588,87 @@ TEST_F(Clipboard, AProgramThatWentAwayDuringTheFetchIsToldThoughTheFetchBeganAne
         }
         clipboard().set_fetcher({});
     }
+}
+
+// Fault: where the program that held the clipboard ended, or let it go, before a paste asked for
+// its document, the paste found a clipboard no one holds and pasted nothing, saying nothing, as for
+// an empty clipboard. It is told as left before it was asked; a clipboard that no other program
+// held since this one started still holds nothing, and a change of the clipboard forgets it.
+TEST_F(Clipboard, AProgramThatLeftTheClipboardBeforeThePasteAskedIsToldLeftBeforeAskedFault)
+{
+    using State = ClipboardFetch::State;
+    ScriptedFetches fetches;
+    fetches.begun = 1;
+    fetches.next = State::UNHELD;
+    clipboard().set_fetcher(fetches.fetcher());
+    EXPECT_EQ(clipboard().structure_bytes(), std::nullopt);
+    EXPECT_FALSE(clipboard().left_before_asked());
+
+    put(QString::fromLatin1(database_structure_mime_str), "{}");
+    try {
+        clipboard().structure_bytes();
+        ADD_FAILURE() << "nothing was told";
+    } catch (const ClipboardGone& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The program that held the clipboard ended or let the clipboard go "
+                                              "before the paste asked for what it held: the clipboard holds nothing. "
+                                              "Copy again, then paste."));
+    }
+    EXPECT_TRUE(clipboard().left_before_asked());
+    const Unit unit(control());
+    EXPECT_EQ(clipboard().paste_fit(unit.d), ClipboardControl::PasteFit::NOTHING);
+    EXPECT_THROW(clipboard().structure_bytes(), ClipboardGone);
+
+    // Someone copies: what the next fetch brings is pasted.
+    const QByteArray document = R"({"units": [], "points": [], "specs": []})";
+    put(QString::fromLatin1(database_structure_mime_str), document);
+    EXPECT_FALSE(clipboard().left_before_asked());
+    fetches.next = State::FETCHED;
+    fetches.bytes = document;
+    EXPECT_EQ(clipboard().structure_bytes(), document);
+    clipboard().set_fetcher({});
+}
+
+// The part of another program's document fetched so far, as a paste's window shows it.
+class PartsSeen final : public StepRunner {
+public:
+    qsizetype run(qsizetype count, const std::function<void(qsizetype)>& step, const std::function<void()>& checkpoint,
+                  qsizetype lasting) override
+    {
+        return ImmediateSteps().run(count, step, checkpoint, lasting);
+    }
+    void show_part(std::optional<double> done) override { parts.push_back(done); }
+
+    std::vector<std::optional<double>> parts;
+};
+
+// A fetch that says how much has come, a quarter more at each look, until it has it all.
+class ComingInParts final : public ClipboardFetch {
+public:
+    explicit ComingInParts(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    State wait(std::chrono::milliseconds) override { return looks_ > 4 ? State::FETCHED : (++looks_, State::RUNNING); }
+    std::optional<QByteArray> take() override { return std::exchange(bytes_, std::nullopt); }
+    std::optional<double> part_done() const override
+    {
+        return looks_ == 0 ? std::nullopt : std::optional(std::min(1.0, 0.25 * (looks_ - 1)));
+    }
+
+private:
+    int looks_ = 0;
+    std::optional<QByteArray> bytes_;
+};
+
+// Fault: the paste's window stood at 0% for the whole of a slow program's transfer. The paste is
+// shown how much came at each look: nothing known before the program announces its size.
+TEST_F(Clipboard, ThePasteIsShownHowMuchOfTheDocumentCameFetchPartsFault)
+{
+    const QByteArray document = R"({"units": [], "points": [], "specs": []})";
+    put(QString::fromLatin1(database_structure_mime_str), document);
+    clipboard().set_fetcher([&document] { return std::make_unique<ComingInParts>(document); });
+    PartsSeen runner;
+    EXPECT_EQ(clipboard().structure_bytes(runner).bytes, document);
+    const std::vector<std::optional<double>> expected = {std::nullopt, 0.0, 0.25, 0.5, 0.75};
+    EXPECT_EQ(runner.parts, expected);
+    clipboard().set_fetcher({});
 }
 
 TEST_F(Clipboard, CoordinateText)

@@ -1135,6 +1135,68 @@ TEST_F(PellixTransferTest, AnUploadOntoAStoppedUploadFirstPutsItBackAndKeepsEver
     EXPECT_EQ(locked(), (QStringList{"S1", "S2", "S3"}));
 }
 
+// Fault: an upload written over a kept stop built on a file the collector could not have made: a
+// stop after the first move, MEASURES.DAT then made another database's file, and the upload over
+// it kept that database's capture specifications beside the project's and removed MEASURES.TVR,
+// the only file that still held those of the collector's own database. Now it builds on the copy
+// and says so; where no copy is left, it writes nothing and names the file.
+TEST_F(PellixTransferTest, AnUploadOverAKeptStopBuildsOnTheCopyOfAFileTheCollectorCouldNotHaveMadeOverStopBaseFault)
+{
+    make_project();
+    QTemporaryDir other;
+    collector::write_folder(other.path(), {.glid = 0x0000'5e1f'0000'0777});
+    const QByteArray foreign = snapshot(other.path()).value(QStringLiteral("MEASURES.DAT"));
+    constexpr qsizetype spec_record = 236;
+    // A clean upload of the database onto the folder as it was.
+    qsizetype clean = 0;
+    {
+        MovedAway c;
+        PellixHandler handler(c.mount);
+        handler.load_database();
+        ASSERT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::COMPLETED);
+        clean = records_in(c.mount, "MEASURES.DAT", spec_record);
+    }
+    for (const bool copy_left : {true, false}) {
+        SCOPED_TRACE(copy_left ? "its copy left" : "its copy gone");
+        MovedAway c;
+        c.stopped_upload(transfer, database, 1);
+        collector::write_file(c.away, QStringLiteral("MEASURES.DAT"), foreign);
+        if (!copy_left)
+            ASSERT_TRUE(QFile::remove(QDir(c.away).filePath(QStringLiteral("MEASURES.TVR"))));
+        PellixHandler handler(c.away);
+        handler.load_database();
+        ASSERT_TRUE(handler.stopped_write_note());
+        ASSERT_EQ(handler.stopped_write_note()->end, pellix::StoppedWriteEnd::LEFT);
+        const QHash<QString, QByteArray> left = snapshot(c.away);
+        lines.clear();
+        const UploadOutcome outcome =
+            transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), {true, nullptr});
+        if (!copy_left) {
+            EXPECT_EQ(outcome, UploadOutcome::NOT_WRITTEN);
+            EXPECT_EQ(lines, (QStringList{"E MEASURES.DAT is not a file the collector could have made, and no copy of "
+                                          "it as the collector held it is left beside it",
+                                          "E Database upload failed: the collector's files are as they were"}));
+            EXPECT_EQ(snapshot(c.away), left);
+            continue;
+        }
+        EXPECT_EQ(outcome, UploadOutcome::COMPLETED);
+        EXPECT_EQ(lines.value(0), "The upload is written over what the upload stopped on " + c.away + " left");
+        EXPECT_EQ(lines.value(1), QStringLiteral("MEASURES.DAT is not a file the collector could have made: the "
+                                                 "upload builds on its copy MEASURES.TVR, the last version of it "
+                                                 "that the collector held"));
+        EXPECT_EQ(lines.last(), QStringLiteral("Database upload completed"));
+        EXPECT_EQ(records_in(c.away, "MEASURES.DAT", spec_record), clean);
+        PellixHandler after(c.away);
+        after.load_database();
+        EXPECT_FALSE(after.stopped_write_note());
+        for (const auto& spec : after.capture_specs.entries())
+            EXPECT_NE(spec->glid(), 0x0000'5e1f'0000'0777ULL) << "no record of the other database";
+        ASSERT_TRUE(after.database_by_glid(collector::device_glid));
+        EXPECT_EQ(after.database_by_glid(collector::device_glid)->normal_units[0]->points[0]->capture_specs.size(), 3)
+            << "the collector's own capture specifications are kept";
+    }
+}
+
 // The units of the databases made in projects that the handler holds.
 std::uint16_t project_units(const PellixHandler& handler)
 {
@@ -1348,6 +1410,75 @@ TEST_F(PellixTransferTest, AnUploadOverAStopOfAnotherDatabaseNamesItAndWhatBecom
         EXPECT_EQ(result.stored, downloaded ? 0 : 1);
         EXPECT_EQ(result.present, downloaded ? 1 : 0);
     }
+}
+
+// Fault: after an upload of another database over a stopped upload of Plant, the bar ended blue and
+// nothing on the collector told of Plant again: its copies and list gone, a reading after said
+// nothing and the collector's list showed no Plant, its records below nothing. Now the upload
+// notes Plant on the collector before it writes, every reading after says it in red, a download
+// too, and the upload of Plant that mends it takes it out of the note, which then goes.
+TEST_F(PellixTransferTest, AnUploadOverAStopOfAnotherDatabaseLeavesItSaidAtEveryReadingUntilItIsUploadedPartNewFault)
+{
+    make_project();
+    const auto spare = control().create_database({.name = QStringLiteral("Spare")});
+    const auto fan = control().create_unit(spare, {.name = QStringLiteral("Fan")});
+    control().create_spec(control().create_point(fan, {.name = QStringLiteral("F1")}), {.name = QStringLiteral("T1")});
+    MovedAway away;
+    away.stopped_upload(transfer, database, 1);
+    collector::measure(away.away, {"MEASURES.DAT", "GLOBALS.DAT"});
+    collector::add_measurements(away.away, {{database->glid(), path_of(specs[0]), 1}});
+    const QString note = QDir(away.away).filePath(QStringLiteral("TVPART.TVM"));
+    const QString part_new = "The database Plant, whose upload stopped, stays on the collector as the stop left it, 3 "
+                             "of its records below nothing: upload Plant before using the collector";
+    {
+        PellixHandler handler(away.away);
+        handler.load_database();
+        ASSERT_EQ(handler.stopped_write_note()->end, pellix::StoppedWriteEnd::LEFT);
+        EXPECT_FALSE(handler.part_new_note()) << "the stop's own files tell of it";
+        transfer.download(handler);
+        lines.clear();
+        EXPECT_EQ(transfer.upload(handler, spare, QStringLiteral("Pellix2 (/media/c)"), {true, [](const QString&) { return true; }}),
+                  UploadOutcome::COMPLETED);
+        EXPECT_EQ(lines.last(), "E " + part_new);
+        ASSERT_TRUE(handler.part_new_note());
+        EXPECT_EQ(handler.part_new_note()->names, QStringList{"Plant"});
+    }
+    // Read again, with no project to name it, and downloaded.
+    for (int reading = 0; reading < 2; ++reading) {
+        SCOPED_TRACE(reading);
+        PellixHandler handler(away.away);
+        handler.load_database();
+        EXPECT_FALSE(handler.holds_stopped_write());
+        EXPECT_FALSE(handler.database_by_glid(database->glid())) << "Plant stands in no list";
+        ASSERT_TRUE(handler.part_new_note());
+        EXPECT_EQ(handler.part_new_note()->line, part_new);
+        EXPECT_EQ(handler.part_new_note()->glids, QList<std::uint64_t>{database->glid()});
+        lines.clear();
+        const DownloadResult result = transfer.download(handler);
+        EXPECT_EQ(result.no_parent, 1) << "the measurement stays on the collector";
+        EXPECT_TRUE(lines.contains("E 1 measurement(s) under a capture specification that a stopped upload left below "
+                                   "nothing: they stay on the collector, and a download after an upload of their "
+                                   "database stores them"))
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.last(), "E " + part_new);
+    }
+    // The way out the words name: uploading Plant mends it.
+    {
+        PellixHandler handler(away.away);
+        handler.load_database();
+        EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::COMPLETED);
+    }
+    EXPECT_FALSE(QFileInfo::exists(note));
+    PellixHandler last(away.away);
+    last.load_database();
+    EXPECT_FALSE(last.part_new_note());
+    EXPECT_EQ(written_twice(last, database->glid()), QStringList());
+    lines.clear();
+    const DownloadResult result = transfer.download(last);
+    EXPECT_EQ(result.no_parent, 0);
+    EXPECT_EQ(result.stored, 1) << "the measurement filed under its capture specification";
+    EXPECT_EQ(project().get_data_index_list(specs[0]).size(), 1);
+    EXPECT_FALSE(lines.contains("E " + part_new));
 }
 
 // Fault: a set left part new had its copies removed by the reading ("part of it in place"), and the
@@ -2014,8 +2145,8 @@ TEST_F(PellixDownloadTest, EveryMeasurementRecordIsCountedEvenUnderARecordThatCa
                                   "Stored: 2, already in the project: 0, duplicate on the collector: 1, corrupted: 1",
                                   "1 measurement(s) in databases made on the collector",
                                   "1 free measurement(s), under no capture specification",
-                                  "E 2 measurement(s) under a database, unit, point or capture specification that the "
-                                  "project lacks",
+                                  "E 2 measurement(s) under a unit, point or capture specification that the project "
+                                  "lacks",
                                   "E 3 measurement(s) under a unit, point or capture specification that cannot be read",
                                   "E 1 measurement(s) under a unit, point or capture specification that the collector "
                                   "does not hold"}));
@@ -2378,6 +2509,33 @@ TEST_F(PellixTransferTest, ADatabaseTheProjectLacksIsNamedByItsUnitsWithItsIdAft
             EXPECT_EQ(log.lines_starting_with("INFO:root:The collector's database " + id).size(), 1);
         }
     }
+}
+
+// Fault: a download from a collector that also carried another project's database stored every
+// measurement of this project's and still refused, in red, the other database's measurements,
+// which no download into this project can take; its bar then said "Measurements not downloaded".
+// Now those, in its tree or below nothing of it, are counted apart and said as the collector's own
+// databases are: only what this project's databases should have taken is refused.
+TEST_F(PellixTransferTest, ADownloadFromACollectorSharedWithAnotherProjectRefusesNoneOfItsMeasurementsSharedCollectorFault)
+{
+    make_project();
+    // Another project's database with one measurement, and the collector's own.
+    collector::write_folder(folder.path());
+    ASSERT_EQ(upload(), UploadOutcome::COMPLETED);
+    const QDateTime noon(QDate(2024, 3, 6), QTime(12, 0));
+    collector::add_measurements(folder.path(), {{database->glid(), path_of(specs[0]), 21, noon},
+                                                {database->glid(), path_of(specs[2]), 22, noon},
+                                                {collector::project_glid, {1, 1, 1}, 23, noon},
+                                                {collector::project_glid, {1, 5, 1}, 24, noon}});
+    const DownloadResult result = download();
+    EXPECT_EQ(result.outcome, DownloadOutcome::COMPLETED);
+    EXPECT_EQ(result.stored, 2);
+    EXPECT_EQ(result.in_unheld_databases, 3);
+    EXPECT_EQ(result.refused(), 0);
+    EXPECT_EQ(result.accounted(), result.records);
+    EXPECT_TRUE(lines.contains("3 measurement(s) in databases that this project does not hold"))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression("^E ")).isEmpty()) << lines.join('\n').toStdString();
 }
 
 TEST_F(PellixTransferTest, DownloadStoresClockTimesOfHoursTheLocalClockSkipsOrRepeats)

@@ -88,7 +88,7 @@ TEST_F(OpeningTest, OpenTabGoesToTheMainAreaAndATabsRequestToItsOwnArea)
     EXPECT_EQ(data->spec(), spec);
     EXPECT_EQ(data->data_index(), QStringLiteral("m1"));
     EXPECT_EQ(data->project(), control.project());
-    EXPECT_EQ(area(1)->tabText(3), QStringLiteral("S1: 05.03.24 14:07:33"));
+    EXPECT_EQ(area(1)->tabText(3), QStringLiteral("S1: 2024-03-05 14:07:33"));
 }
 
 TEST_F(OpeningTest, ARequestFromAFrameNoAreaHoldsDoesNothing)

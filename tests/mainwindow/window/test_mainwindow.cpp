@@ -97,6 +97,17 @@ QStringList entries(const QMenu& menu)
     return out;
 }
 
+// A history of its own for one launch, whose last project is `last` (none where empty).
+struct History {
+    explicit History(const QString& last) : config(std::make_unique<Config>(dir.path()))
+    {
+        if (!last.isEmpty())
+            tervalis::config().project_opened(last);
+    }
+    QTemporaryDir dir;
+    ScopedInstance<Config> config;
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest()
@@ -415,6 +426,27 @@ TEST_F(MainWindowTest, ProjectCommands)
     EXPECT_EQ(recent(window), (QStringList{paths[1], paths[0]}));
 }
 
+// Fault: File > Close Project, and Ctrl+W, with no project open did nothing and said nothing. The
+// command stays in the menu, as the project commands do, and says that there is none to close.
+TEST_F(MainWindowTest, CloseProjectWithNoProjectOpenSaysThereIsNoneNoProjectFault)
+{
+    MainWindow window;
+    prompts->asked.clear();
+    window.close_project_action()->trigger();
+    ASSERT_EQ(prompts->asked.size(), 1U);
+    EXPECT_EQ(prompts->asked[0].kind, ScriptedPrompts::Kind::INFORMATION);
+    EXPECT_EQ(prompts->asked[0].title, QStringLiteral("Close Project"));
+    EXPECT_EQ(prompts->asked[0].text, QStringLiteral("No project is open: there is none to close."));
+
+    window.open_project(paths[0]);
+    prompts->asked.clear();
+    prompts->answer_button(QMessageBox::Yes);
+    window.close_project_action()->trigger();
+    EXPECT_EQ(project_control().project(), nullptr);
+    ASSERT_EQ(prompts->asked.size(), 1U);
+    EXPECT_EQ(prompts->asked[0].kind, ScriptedPrompts::Kind::QUESTION);
+}
+
 TEST_F(MainWindowTest, HistoryNewestFirstAtMostTen)
 {
     MainWindow window;
@@ -459,10 +491,7 @@ TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir case_dir;
-        ScopedInstance<Config> case_config(std::make_unique<Config>(case_dir.path()));
-        if (!c.last.isEmpty())
-            config().project_opened(c.last);
+        const History history(c.last);
         LogCapture log;
         prompts->asked.clear();
         MainWindow window(c.argument);
@@ -485,6 +514,54 @@ TEST_F(MainWindowTest, LaunchRunsOnceFromTheFirstShow)
         window.show();
         QCoreApplication::processEvents();
         EXPECT_EQ(project_control().project(), nullptr);
+        window.close();
+    }
+}
+
+// Fault: "tervalis missing.tvp" and "tervalis notes.txt" opened the history's last project and said
+// nothing, so that the user went on working on another file than the one named. The last project
+// is still what opens; the window then says which was not opened and what is open instead.
+TEST_F(MainWindowTest, AProjectNamedAndNotOpenedIsToldWithWhatIsOpenInsteadUntoldArgumentFault)
+{
+    const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+    QFile(notes).open(QIODevice::WriteOnly);
+    const QString missing = dir.filePath(QStringLiteral("missing.tvp"));
+    const QString no_file = QStringLiteral("The project named on the command line was not opened: there is no file "
+                                           "of that name:");
+    const QString no_tvp = QStringLiteral("The project named on the command line was not opened: only a file whose "
+                                          "name ends in .tvp is opened as a project:");
+    const QString none_open = QStringLiteral("No project is open.");
+    struct Case {
+        const char* name;
+        QString refused;
+        QString last;
+        QString reason;
+        QString outcome;
+        int warnings;  // with the last project's loading error
+    };
+    const Case cases[] = {
+        {"missing, the last project opened", missing, paths[0], no_file,
+         QStringLiteral("The last project was opened instead:\n") + path_line(paths[0]), 1},
+        {"not a project file, no last project", notes, QString(), no_tvp, none_open, 1},
+        {"missing, the last project gone", missing, dir.filePath(QStringLiteral("gone.tvp")), no_file, none_open, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const History history(c.last);
+        LogCapture log;
+        prompts->asked.clear();
+        MainWindow window;
+        window.set_refused_argument(c.refused);
+        window.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(project_control().project() != nullptr, c.outcome != none_open);
+        ASSERT_EQ(prompts->count(ScriptedPrompts::Kind::WARNING), c.warnings);
+        EXPECT_EQ(prompts->asked.back().title, QStringLiteral("Project not opened"));
+        EXPECT_EQ(prompts->asked.back().text, c.reason + QLatin1Char('\n') + path_line(c.refused) +
+                                                  QStringLiteral("\n\n") + c.outcome);
+        EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(c.refused)) << log.lines().join(QLatin1Char('\n')).toStdString();
+        if (project_control().project())
+            project_control().close_project();
         window.close();
     }
 }

@@ -113,12 +113,12 @@ TEST_F(DataTab, AMeasurementOfScalarValuesOnlyShowsThemWhereThePlotWouldBeBlankP
         "trend: \"Dynamic\" in the menu of its capture specification in the Database panel.");
     const Case cases[] = {
         {"en_US", levels, level_key,
-         {QStringLiteral("Overall Level"), QStringLiteral("Date/Time | 3/5/24 07:04:00"),
+         {QStringLiteral("Overall Level"), QStringLiteral("Date/Time | 2024-03-05 07:04:00"),
           QStringLiteral("Status | Disabled"), QStringLiteral("Overall Level | 3.535534 | mm/s"),
           QStringLiteral("OL m/s² | 2.0"), QStringLiteral("OL mm/s | 3.0"), QStringLiteral("OL µm | 4.0"),
           QStringLiteral("Spread | 3.535534 | mm/s"), QStringLiteral("Temperature | 6.0 | °C"), english_note}},
         {"ru_RU", levels, level_key,
-         {QStringLiteral("Общий уровень"), QStringLiteral("Дата/время | 05.03.2024 07:04:00"),
+         {QStringLiteral("Общий уровень"), QStringLiteral("Дата/время | 05.03.24 07:04:00"),
           QStringLiteral("Статус | Отключено"), QStringLiteral("Общий уровень | 3.535534 | мм/с"),
           QStringLiteral("ОУ м/с² | 2.0"), QStringLiteral("ОУ мм/с | 3.0"), QStringLiteral("ОУ мкм | 4.0"),
           QStringLiteral("Разброс | 3.535534 | мм/с"), QStringLiteral("Температура | 6.0 | °C"),
@@ -127,7 +127,7 @@ TEST_F(DataTab, AMeasurementOfScalarValuesOnlyShowsThemWhereThePlotWouldBeBlankP
                          "на панели «База данных».")}},
         // A temperature capture records its temperature first and names it last.
         {"en_US", temperatures, temperature,
-         {QStringLiteral("Temperature"), QStringLiteral("Date/Time | 3/5/24 07:12:00"),
+         {QStringLiteral("Temperature"), QStringLiteral("Date/Time | 2024-03-05 07:12:00"),
           QStringLiteral("Status | Disabled"), QStringLiteral("Temperature | 13.0 | °C"), english_note}},
     };
     for (const Case& c : cases) {

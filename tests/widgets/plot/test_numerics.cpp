@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QLocale>
 
 #include <cmath>
 #include <ctime>
@@ -287,21 +288,28 @@ TEST(PlotTexts, FixedPointAndDateTimes)
     EXPECT_EQ(fixed2(1234567.0), QStringLiteral("1234567.00"));
 
     const QDateTime taken(QDate(2024, 3, 5), QTime(7, 8, 9, 750));
-    EXPECT_EQ(datetime_string(taken), QStringLiteral("05.03.24 07:08:09"));
-    EXPECT_EQ(datetime_string(taken.toMSecsSinceEpoch() / 1000.0), QStringLiteral("05.03.24 07:08:09"));
+    EXPECT_EQ(datetime_string(taken), QStringLiteral("2024-03-05 07:08:09"));
+    EXPECT_EQ(datetime_string(taken.toMSecsSinceEpoch() / 1000.0), QStringLiteral("2024-03-05 07:08:09"));
+    {
+        // The Russian window's own form.
+        const QLocale kept;
+        QLocale::setDefault(QLocale(QLocale::Russian));
+        EXPECT_EQ(datetime_string(taken), QStringLiteral("05.03.24 07:08:09"));
+        QLocale::setDefault(kept);
+    }
     EXPECT_EQ(datetime_string(nan), QStringLiteral("nan"));
 
     const double summer = 1719835200;  // 2024-07-01 12:00:00 UTC
     const double winter = 1704110400;  // 2024-01-01 12:00:00 UTC
     {
         ScopedTimeZone utc("UTC");
-        EXPECT_EQ(datetime_string(summer), QStringLiteral("01.07.24 12:00:00"));
-        EXPECT_EQ(datetime_string(winter + 0.9), QStringLiteral("01.01.24 12:00:00"));
+        EXPECT_EQ(datetime_string(summer), QStringLiteral("2024-07-01 12:00:00"));
+        EXPECT_EQ(datetime_string(winter + 0.9), QStringLiteral("2024-01-01 12:00:00"));
     }
     {
         ScopedTimeZone berlin("Europe/Berlin");
-        EXPECT_EQ(datetime_string(summer), QStringLiteral("01.07.24 14:00:00"));
-        EXPECT_EQ(datetime_string(winter), QStringLiteral("01.01.24 13:00:00"));
+        EXPECT_EQ(datetime_string(summer), QStringLiteral("2024-07-01 14:00:00"));
+        EXPECT_EQ(datetime_string(winter), QStringLiteral("2024-01-01 13:00:00"));
     }
 }
 
@@ -320,7 +328,7 @@ TEST(PlotTexts, CoordinateLabels)
     const std::vector<LabelCase> cases = {
         {12.3456, 0.1, false, std::nullopt, QStringLiteral("x: 12.35, y: 0.10")},
         {12.3456, 0.1, false, -37.256, QStringLiteral("x: 12.35, y: 0.10/-37.26°")},
-        {evening, 0.1, true, std::nullopt, QStringLiteral("x: 14.11.23 22:13:20, y: 0.10")},
+        {evening, 0.1, true, std::nullopt, QStringLiteral("x: 2023-11-14 22:13:20, y: 0.10")},
         {49.8712, 0.0123, false, -12.5, QStringLiteral("x: 49.87, y: 0.01/-12.50°")},
         {1, -0.004, false, std::nullopt, QStringLiteral("x: 1.00, y: -0.00")},
         {1, nan, false, std::nullopt, QStringLiteral("x: 1.00, y: nan")},

@@ -232,7 +232,7 @@ TEST(PropertiesItemTest, DateAxisShowsMinAndMaxAsDates)
     plot.set_cursor(curve, 1, 1);
     const QStringList cells = property_cells(*plot.properties_item());
     const auto local = [](qint64 seconds) {
-        return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("dd.MM.yy HH:mm:ss"));
+        return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     };
     EXPECT_EQ(cells, (QStringList{"3600.5", "1.0", local(0), "1.0", local(3600), "2.0"}));
 }

@@ -39,7 +39,7 @@ TEST(SelectionTextTest, Labels)
     EXPECT_EQ(selection_text::cursor(1, -0.5, 1234.567, false), QStringLiteral("Cursor 2\nx: -0.50, y: 1234.57"));
     const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 9, 800));
     EXPECT_EQ(selection_text::cursor(0, double(when.toMSecsSinceEpoch()) / 1000, 0.12, true),
-              QStringLiteral("Cursor 1\nx: 05.03.24 14:07:09, y: 0.12"));
+              QStringLiteral("Cursor 1\nx: 2024-03-05 14:07:09, y: 0.12"));
     EXPECT_EQ(selection_text::marker("M1", 50, 0.81, {}), QStringLiteral("Marker: M1\nx: 50.00, y: 0.81"));
     EXPECT_EQ(selection_text::marker("M1", 50, 0.81, "   "), QStringLiteral("Marker: M1\nx: 50.00, y: 0.81\n"));
     EXPECT_EQ(selection_text::marker("{0}<b>", 1, 2, "a\nb"), QStringLiteral("Marker: {0}<b>\nx: 1.00, y: 2.00\na b"));

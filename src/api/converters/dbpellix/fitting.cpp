@@ -1,6 +1,7 @@
 #include "api/converters/dbpellix/fitting.h"
 
 #include "utils/cp1251.h"
+#include "utils/datetext.h"
 #include "utils/instance.h"
 
 #include <QCoreApplication>
@@ -209,7 +210,7 @@ DateTime Fitting::time(const QDateTime& value, const char* property) const
     const int year = local.date().year();
     if (year < first_year || year > last_year)
         fail(QCoreApplication::translate("Conversion", "the %1 %2 is outside the collector's years %3 to %4")
-                 .arg(property_word(property), local.toString(Qt::ISODate))
+                 .arg(property_word(property), date_time_text(local))
                  .arg(first_year)
                  .arg(last_year));
     const QTime time = local.time();

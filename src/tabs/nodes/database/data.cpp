@@ -2,6 +2,7 @@
 
 #include "api/database/base/base.h"
 #include "tabs/nodes/database/spec.h"
+#include "utils/datetext.h"
 #include "utils/log.h"
 
 #include <QCoreApplication>
@@ -11,14 +12,13 @@
 namespace tervalis {
 namespace {
 
-// "dd.MM.yy HH:mm:ss" of the clock reading of a stored time.
+// The clock reading of a stored time, to the second.
 std::optional<QString> caption_time(const QString& text)
 {
     const ClockTime time = stored_clock_time(text);
     if (!time.is_valid())
         return std::nullopt;
-    return time.date.toString(QStringLiteral("dd.MM.yy")) + QLatin1Char(' ') +
-           time.time.toString(QStringLiteral("HH:mm:ss"));
+    return date_time_text(time.date, time.time);
 }
 
 }  // namespace

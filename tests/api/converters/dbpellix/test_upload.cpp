@@ -331,7 +331,7 @@ TEST(Conversion, ValuesTheCollectorCannotHoldAreNamedErrorsThatNameThePropertyIn
              }
          },
          "Capture specification \"Насос-1/Подш.1/Гарм\"",
-         "the time of the last change 1999-12-31T23:00:00 is outside the collector's years 2001 to 2254"},
+         "the time of the last change 1999-12-31 23:00:00 is outside the collector's years 2001 to 2254"},
         {"a number outside its field",
          [](UploadProject& p) {
              tervalis::testing::FakeUnit unit(3);

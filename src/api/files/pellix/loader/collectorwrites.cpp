@@ -117,6 +117,7 @@ CollectorWrites collector_writes(const QString& name)
         // Its software, model and the count of units loaded from projects are not its use's.
         for (const std::string_view fixed : {"version", "subversion", "no_tl", "sdram", "vdate", "device"})
             mark<global_settings_struct>(writes.fields, fixed, 0);
+        writes.makes_databases = true;
         return writes;
     }
     if (is<UserSettings>(name))
@@ -182,9 +183,48 @@ GivenVersion given_version(const CollectorWrites& writes, const QByteArray& byte
             held_by_collector(writes, bytes)};
 }
 
+QSet<std::uint64_t> record_databases(const CollectorWrites& writes, const QByteArray& bytes)
+{
+    const qsizetype length = writes.record_length;
+    QSet<std::uint64_t> databases;
+    for (qsizetype offset = 0; length > 0 && offset + length <= bytes.size(); offset += length)
+        databases.insert(keys_of(bytes.constData() + offset).glid);
+    return databases;
+}
+
+std::optional<NotMade> not_put_by_upload(const CollectorWrites& writes,
+                                         const std::function<bool(const QByteArray& bytes)>& reads_whole,
+                                         const QByteArray& copy, bool removes, const QByteArray& bytes,
+                                         const QSet<std::uint64_t>& databases)
+{
+    const qsizetype length = writes.record_length;
+    if (length <= 0 || copy.size() % length != 0 || !reads_whole || !reads_whole(bytes))
+        return std::nullopt;
+    const NotMade not_made{NotMade::Why::KEYS, bytes.size() / length, copy.size() / length};
+    if (!removes && bytes.size() < copy.size())
+        return NotMade{NotMade::Why::FEWER, not_made.records, not_made.given};
+    // Of a file it removes none of, every record of the copy stays in its place.
+    QSet<QByteArray> kept;
+    for (qsizetype offset = 0; offset < copy.size(); offset += length) {
+        const QByteArray keys = keys_of(copy.constData() + offset).bytes;
+        if (!removes && keys_of(bytes.constData() + offset).bytes != keys)
+            return not_made;
+        kept.insert(keys);
+    }
+    bool any_kept = kept.isEmpty();
+    for (qsizetype offset = 0; offset < bytes.size(); offset += length) {
+        const RecordKeys of = keys_of(bytes.constData() + offset);
+        if (!databases.contains(of.glid))
+            return not_made;
+        any_kept = any_kept || kept.contains(of.bytes);
+    }
+    return any_kept ? std::nullopt : std::optional(not_made);
+}
+
 std::optional<NotMade> not_made_by_collector(const CollectorWrites& writes,
                                              const std::function<bool(const QByteArray& bytes)>& reads_whole,
-                                             const GivenVersion& given, const QByteArray& bytes)
+                                             const GivenVersion& given, const QByteArray& bytes,
+                                             const QSet<std::uint64_t>& databases)
 {
     const qsizetype length = std::max<qsizetype>(writes.record_length, 1);
     const auto not_made = [&](NotMade::Why why) {
@@ -216,17 +256,25 @@ std::optional<NotMade> not_made_by_collector(const CollectorWrites& writes,
         return not_made(NotMade::Why::FIXED);
     if (bytes.size() == given.size)
         return std::nullopt;
-    // What it appends is its own: records of the databases made on it, each in a place no record
-    // holds, and holders of free measurements where a database has none.
+    // What it appends is its own, each in a place no record holds: records of the databases made
+    // on it that it holds or makes, and holders of free measurements where a database it holds has
+    // none.
     QSet<QByteArray> keys;
     QSet<std::uint64_t> holding;
+    QSet<std::uint64_t> given_databases;
     for (qsizetype offset = 0; offset + length <= bytes.size(); offset += length) {
         const char* record = bytes.constData() + offset;
         const RecordKeys of = keys_of(record);
-        const bool appended = offset >= given.size;
         const bool holder = writes.holders && of.id == holder_id;
-        if (appended && (keys.contains(of.bytes) || (of.glid < own_glids && !(holder && !holding.contains(of.glid)))))
-            return not_made(NotMade::Why::ADDED);
+        if (offset < given.size) {
+            given_databases.insert(of.glid);
+        } else {
+            const bool held = databases.contains(of.glid) || (holder && given_databases.contains(of.glid));
+            const bool own = holder ? held && !holding.contains(of.glid)
+                                    : of.glid >= own_glids && (held || writes.makes_databases);
+            if (keys.contains(of.bytes) || !own)
+                return not_made(NotMade::Why::ADDED);
+        }
         keys.insert(of.bytes);
         if (holder)
             holding.insert(of.glid);

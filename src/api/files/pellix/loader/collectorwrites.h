@@ -11,14 +11,16 @@
 // (DATA.DAT, SCALARS.DAT, ARRAYS.DAT); it writes no diagram or diagram field. In a file whose
 // fields it writes it keeps every record in its place, with its keys (database, place and id), and
 // changes only the fields that are its own; after them it may append records of its own: those of
-// the databases made on it (a glid with its top bit set), and, in TRAINS.DAT, the holder of a
-// database's free measurements (the unit 65534), which it makes the first time a free measurement
-// is taken in a database that has none. So a file it could not have made from the one it was given
+// the databases made on it (a glid with its top bit set), each of which it makes with its record in
+// GLOBALS.DAT, and, in TRAINS.DAT, the holder of a database's free measurements (the unit 65534),
+// which it makes the first time a free measurement is taken in a database it holds that has none.
+// So a file it could not have made from the one it was given
 // (an older version, another collector's, one cut, one of another database, one of zeros, one
 // grown by records of a project's database) is not its write: whoever made it, the program does
 // not take it as the collector's.
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -41,6 +43,8 @@ struct CollectorWrites {
     // Of FIELDS: whether it appends the holder of a database's free measurements where there is
     // none.
     bool holders = false;
+    // Of FIELDS: whether the records it appends make the databases they name (the settings file).
+    bool makes_databases = false;
 };
 
 // What the collector writes of the record file of that name, matched without regard to case; NONE
@@ -91,11 +95,33 @@ struct NotMade {
     friend bool operator==(const NotMade&, const NotMade&) = default;
 };
 
+// The databases (glids) of the records of bytes of a record file, as it writes the file; of bytes
+// that are not whole records, those of the whole records they begin with. Of its settings file
+// (GLOBALS.DAT), the databases it holds or made.
+QSet<std::uint64_t> record_databases(const CollectorWrites& writes, const QByteArray& bytes);
+
 // The one question: could the collector have made bytes, as it writes the file (writes), from the
 // version given? None where it could, or they are that version; why not otherwise. reads_whole
-// tells whether bytes are whole records of the file's kind, each of which reads.
+// tells whether bytes are whole records of the file's kind, each of which reads. databases are
+// those its settings file holds records of (record_databases of GLOBALS.DAT): a record it appends of a
+// database made on it is its own only where that database is one of them, a holder of free
+// measurements only where it is, or the version given holds a unit of it.
 std::optional<NotMade> not_made_by_collector(const CollectorWrites& writes,
                                              const std::function<bool(const QByteArray& bytes)>& reads_whole,
-                                             const GivenVersion& given, const QByteArray& bytes);
+                                             const GivenVersion& given, const QByteArray& bytes,
+                                             const QSet<std::uint64_t>& databases);
+
+// Of bytes an upload moved in over a version of the file it read (copy), where no list tells what
+// it put in place: why they are neither what it put there nor the collector's change of it, as
+// what is left tells. An upload removes no record of the files it writes but the fields of the
+// diagrams and the links of the routes it writes (removes, of FIELDS.DAT and ROUTEMES.DAT), and
+// writes records of the databases the folder holds only (databases): they hold fewer records than
+// the copy, or other records (by their keys) in its places, or, of those two files, none of its
+// records, or records of another database. None where they may be. reads_whole is as of
+// not_made_by_collector.
+std::optional<NotMade> not_put_by_upload(const CollectorWrites& writes,
+                                         const std::function<bool(const QByteArray& bytes)>& reads_whole,
+                                         const QByteArray& copy, bool removes, const QByteArray& bytes,
+                                         const QSet<std::uint64_t>& databases);
 
 }  // namespace tervalis::pellix

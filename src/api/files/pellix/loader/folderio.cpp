@@ -84,6 +84,35 @@ std::optional<SystemRefusal> write_whole(QFile& file, const QByteArray& bytes)
     });
 }
 
+void write_note(const QString& folder, const QString& name, const QString& staged, const QByteArray& text,
+                const WriteSeams& seams)
+{
+    const QString path = resolve_file_path(folder, name);
+    if (text.isEmpty()) {
+        if (const std::optional<SystemRefusal> refused = remove_file(path))
+            throw not_removed(path, *refused);
+        seams.sync(folder);
+        return;
+    }
+    const QString beside = QDir(folder).filePath(staged);
+    const auto not_written = [&](const SystemRefusal& reason) {
+        return FileError(collector_text("%1 cannot be written to the collector: %2").arg(name, reason.text()),
+                         reason.code());
+    };
+    std::unique_ptr<QFile> file = seams.open(beside);
+    if (const std::optional<SystemRefusal> refused = write_whole(*file, text)) {
+        file.reset();
+        QFile::remove(beside);
+        throw not_written(*refused);
+    }
+    if (const std::optional<SystemRefusal> refused = seams.move(beside, path)) {
+        QFile::remove(beside);
+        throw not_written(*refused);
+    }
+    if (const std::optional<SystemRefusal> refused = seams.sync(folder))
+        throw not_written(*refused);
+}
+
 std::optional<SystemRefusal> sync_logged(const QString& folder, const WriteSeams& seams)
 {
     std::optional<SystemRefusal> refused = seams.sync(folder);

@@ -32,6 +32,10 @@ bool removed_or_logged(const QString& path);
 // Writes the bytes as the file's whole contents, on the device and closed. Returns the system's
 // refusal when it cannot.
 std::optional<SystemRefusal> write_whole(QFile& file, const QByteArray& bytes);
+// Puts text in place of the folder's note of the name: written under staged beside it, synced and
+// moved over it, the folder synced; an empty text removes the note. Throws FileError.
+void write_note(const QString& folder, const QString& name, const QString& staged, const QByteArray& text,
+                const WriteSeams& seams);
 // Brings the folder's entries onto the device; a refusal is logged and returned.
 std::optional<SystemRefusal> sync_logged(const QString& folder, const WriteSeams& seams);
 // Brings the folder's entries onto the device; a refusal is logged. Tells whether they are there.

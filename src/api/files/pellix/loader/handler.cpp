@@ -1,5 +1,6 @@
 #include "api/files/pellix/loader/handler.h"
 
+#include "api/files/pellix/loader/folderio.h"
 #include "api/files/pellix/loader/locks.h"
 #include "api/files/pellix/loader/stoppedwrite.h"
 #include "utils/log.h"
@@ -297,7 +298,9 @@ void PellixHandler::load_database()
     m_lost_records_note.reset();
     m_marks_alone = false;
     m_pending_locks.clear();
-    databases.clear();
+    m_part_new.clear();
+    m_part_new_damaged = false;
+    m_part_new_note.reset();
     // The folder is listed once for all its files.
     std::optional<detail::FolderListing> listing(std::in_place, m_folder_path);
     if (m_identity) {
@@ -347,9 +350,37 @@ void PellixHandler::load_database()
                              [&](const UploadLocks& locks) { return locks.glid == finished.glid; }))
                 m_pending_locks.append(finished);
         }
+        read_part_new(*listing);
     }
+    read_records(*listing, {});
+    say_unheld_measurements();
+    say_others_lost();
+    say_lost_records();
+    say_part_new();
+}
+
+void PellixHandler::read_as_collector_holds()
+{
+    if (!m_stopped_write_note || m_stopped_write_note->not_made.isEmpty())
+        return;
+    const QMap<QString, std::optional<QString>>& not_made = m_stopped_write_note->not_made;
+    QMap<QString, QString> from;
+    for (auto file = not_made.cbegin(); file != not_made.cend(); ++file) {
+        if (!file.value())
+            throw FileError(QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                        "%1 is not a file the collector could have made, and no copy "
+                                                        "of it as the collector held it is left beside it")
+                                .arg(file.key()));
+        from.insert(file.key().toUpper(), *file.value());
+    }
+    read_records(detail::FolderListing(m_folder_path), from);
+}
+
+void PellixHandler::read_records(const detail::FolderListing& listing, const QMap<QString, QString>& from)
+{
+    databases.clear();
     for (RecordFile* file : files())
-        file->read_file(listing->find(file->file_name()));
+        file->read_file(listing.find(from.value(file->file_name().toUpper(), file->file_name())));
 
     // Measurements and what they hold are linked by place; the levels above them are indexed.
     detail::IndexFinder index(global_settings.record_count() + user_settings.record_count() + units.record_count() +
@@ -487,9 +518,150 @@ void PellixHandler::load_database()
             connection->set_spec_link(spec);
         }
     }
-    say_unheld_measurements();
-    say_others_lost();
-    say_lost_records();
+}
+
+void PellixHandler::read_part_new(const detail::FolderListing& listing)
+{
+    try {
+        const detail::NotedPartNew noted = detail::read_part_new(m_folder_path, listing, m_seams);
+        m_part_new = noted.databases;
+        m_part_new_damaged = noted.damaged;
+    } catch (const FileError& e) {
+        // What cannot be read tells nothing, as a damaged note.
+        log::warning(e.message());
+        m_part_new_damaged = true;
+    }
+}
+
+QList<std::uint64_t> PellixHandler::project_glids_held() const
+{
+    QList<std::uint64_t> glids;
+    QSet<std::uint64_t> met;
+    const auto add = [&](const auto& file) {
+        for (const auto& entry : file.entries())
+            if ((entry->glid() >> 63) == 0 && !met.contains(entry->glid())) {
+                met.insert(entry->glid());
+                glids.append(entry->glid());
+            }
+    };
+    add(units);
+    add(points);
+    add(diagrams);
+    add(fields);
+    add(routes);
+    add(spec_route_links);
+    add(capture_specs);
+    return glids;
+}
+
+void PellixHandler::say_part_new()
+{
+    // An upload the reading put in place makes its database whole; marks alone did no work.
+    const auto& stop = m_stopped_write_note;
+    if (stop && stop->end == StoppedWriteEnd::FINISHED && stop->database && !m_marks_alone) {
+        try {
+            drop_part_new(*stop->database);
+        } catch (const FileError& e) {
+            log::warning(e.message());
+        }
+    }
+    m_part_new_note = part_new_of();
+    if (m_part_new_note)
+        log::warning(m_part_new_note->line);
+}
+
+std::optional<PartNewNote> PellixHandler::part_new_of() const
+{
+    if (m_part_new.isEmpty() && !m_part_new_damaged)
+        return std::nullopt;
+    const QList<std::uint64_t> held = project_glids_held();
+    PartNewNote note;
+    note.damaged = m_part_new_damaged;
+    const auto name_of = [&](std::uint64_t glid) -> std::optional<QString> {
+        if (const std::optional<QString> named = m_database_names ? m_database_names(glid) : std::nullopt)
+            return named;
+        for (const detail::PartNewDatabase& noted : std::as_const(m_part_new))
+            if (noted.glid == glid && !noted.name.isEmpty())
+                return noted.name;
+        return std::nullopt;
+    };
+    QStringList lines;
+    if (note.damaged) {
+        note.glids = held;
+        lines.append(QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                 "%1, the collector's note of the databases whose upload stopped and "
+                                                 "which stay on it part new, is damaged: which they are cannot be told")
+                         .arg(detail::part_new_file) +
+                     QStringLiteral(". ") + upload_again_text(held, name_of));
+    } else {
+        for (const detail::PartNewDatabase& noted : std::as_const(m_part_new)) {
+            // A database of which the folder holds no record is not part new here.
+            if (!held.contains(noted.glid)) {
+                log::warning(QCoreApplication::translate("Logging", "%1 names the database %2, of which the "
+                                                                    "collector holds no record")
+                                 .arg(detail::part_new_file)
+                                 .arg(noted.glid));
+                continue;
+            }
+            note.glids.append(noted.glid);
+            lines.append(left_part_new_text(name_of(noted.glid).value_or(database_by_id_text(noted.glid)),
+                                            records_below_nothing(noted.glid)));
+        }
+    }
+    if (note.glids.isEmpty() && !note.damaged)
+        return std::nullopt;
+    for (const std::uint64_t glid : std::as_const(note.glids))
+        note.names.append(name_of(glid).value_or(QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                                             "the database with the id %1")
+                                                     .arg(glid)));
+    note.line = lines.join(QStringLiteral(". "));
+    return note;
+}
+
+qsizetype PellixHandler::records_below_nothing(std::uint64_t glid) const
+{
+    qsizetype count = 0;
+    const auto add = [&](const auto& file) {
+        for (const auto& entry : file.entries())
+            count += entry->glid() == glid && !entry->parent();
+    };
+    add(points);
+    add(capture_specs);
+    add(diagrams);
+    add(fields);
+    add(routes);
+    add(spec_route_links);
+    return count;
+}
+
+void PellixHandler::note_part_new(std::uint64_t glid, const QString& name)
+{
+    rewrite_part_new(glid, name);
+}
+
+void PellixHandler::drop_part_new(std::uint64_t glid)
+{
+    if (m_part_new_damaged || std::any_of(m_part_new.begin(), m_part_new.end(),
+                                          [&](const auto& database) { return database.glid == glid; }))
+        rewrite_part_new(glid, std::nullopt);
+}
+
+void PellixHandler::rewrite_part_new(std::uint64_t glid, const std::optional<QString>& name)
+{
+    if (!is_folder_as_read())
+        throw FileError(QCoreApplication::translate("Records", "%1 is no longer the folder read").arg(m_folder_path));
+    QList<detail::PartNewDatabase> noted = m_part_new;
+    // A damaged note's databases are every one a project made that the folder holds.
+    if (m_part_new_damaged)
+        for (const std::uint64_t held : project_glids_held())
+            noted.append({held, QString()});
+    noted.removeIf([&](const detail::PartNewDatabase& database) { return database.glid == glid; });
+    if (name)
+        noted.append({glid, *name});
+    detail::write_part_new(m_folder_path, noted, m_seams);
+    m_part_new = noted;
+    m_part_new_damaged = false;
+    m_part_new_note = part_new_of();
 }
 
 void PellixHandler::say_unheld_measurements()

@@ -6,9 +6,11 @@
 #include "api/files/pellix/loader/database.h"
 #include "api/files/pellix/loader/files.h"
 #include "api/files/pellix/loader/lookups.h"
+#include "api/files/pellix/loader/partnew.h"
 #include "api/files/pellix/loader/staging.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,19 @@ struct LostRecordsNote {
     bool settings = false;
 };
 
+// The databases made in a project that the collector holds part new, as the folder's note of them
+// tells (an upload of another database was written over what a stopped upload of theirs left).
+// Said at every reading until an upload of each is in place.
+struct PartNewNote {
+    QString line;  // what is part new and what to do, logged
+    QList<std::uint64_t> glids;
+    // Their names, for the bar: as the project names them, else as the note does, else by id.
+    QStringList names;
+    // Whether the note fails its check: which databases it named cannot be told, and every one
+    // made in a project that the collector holds is taken as part new.
+    bool damaged = false;
+};
+
 class PellixHandler {
 public:
     // Makes the record files of the folder; nothing is read and the folder need not exist.
@@ -49,6 +64,11 @@ public:
     // stopped save_files left in the folder (finish_stopped_write), and keeps the folder's
     // identity.
     void load_database();
+    // Over a set a stopped upload left as it is, reads the record files again as the collector
+    // holds them, for an upload written over the stop: each file the collector could not have made
+    // (stopped_write_note's not_made) from the copy kept beside it. Throws FileError naming a file
+    // of which no such copy is left, and for a file that cannot be read.
+    void read_as_collector_holds();
     // What a stopped save left in the folder became at the last load_database: finished, undone
     // or removed, or (failed) left as it was, neither way possible, or not ended, the reading
     // refused by the system; with the line logged; none when nothing was left.
@@ -61,6 +81,18 @@ public:
     // The record files that the last load_database found without their data, but for those
     // stopped_write_note names as lost; none when there is none.
     const std::optional<LostRecordsNote>& lost_records_note() const { return m_lost_records_note; }
+    // The databases the folder's note names as part new, as the last load_database found them;
+    // none when there are none.
+    const std::optional<PartNewNote>& part_new_note() const { return m_part_new_note; }
+    // Notes the database as part new before an upload of another one is written over what a
+    // stopped upload of it left: name names it where no project does. Throws FileError.
+    void note_part_new(std::uint64_t glid, const QString& name);
+    // Takes the database out of the folder's note once an upload of it is in place; a damaged note
+    // then names every other database made in a project that the folder holds. Throws FileError.
+    void drop_part_new(std::uint64_t glid);
+    // The records of a database that hang below nothing, as a stop that left its set part new
+    // leaves them (their parents' files old): an upload of the database takes them up.
+    qsizetype records_below_nothing(std::uint64_t glid) const;
     // The locks of the uploads put in place in the folder that no project took yet, as the last
     // load_database found them (noted_locks): the project that holds a database locks them and
     // drops them.
@@ -166,8 +198,21 @@ private:
     // Adds to the note of a stopped upload that kept what the collector wrote since the
     // measurements it appended that stand below nothing the collector holds: no download takes them.
     void say_unheld_measurements();
+    // Reads every record file as listing finds it, or, of a record file named in from (by its
+    // name in upper case), the file named there, and links their entries into the databases.
+    void read_records(const detail::FolderListing& listing, const QMap<QString, QString>& from);
     // The record files an upload writes.
     QList<const RecordFile*> uploaded_files() const;
+    // Reads the folder's note of databases left part new.
+    void read_part_new(const detail::FolderListing& listing);
+    // Drops from the note the database of an upload the reading finished, then says what the note
+    // names of the databases the folder holds records of (part_new_note).
+    void say_part_new();
+    std::optional<PartNewNote> part_new_of() const;
+    // Writes the folder's note with the database named (name given) or taken out.
+    void rewrite_part_new(std::uint64_t glid, const std::optional<QString>& name);
+    // The databases made in a project that the folder holds records of, in the order first met.
+    QList<std::uint64_t> project_glids_held() const;
     detail::Lookups<detail::ListFinder> lookups() const;
     // The names of the record files, in the order they are read.
     QStringList record_names() const;
@@ -182,6 +227,10 @@ private:
     bool m_marks_alone = false;
     DatabaseNames m_database_names;
     QList<UploadLocks> m_pending_locks;
+    // The folder's note of databases left part new, as read.
+    QList<detail::PartNewDatabase> m_part_new;
+    bool m_part_new_damaged = false;
+    std::optional<PartNewNote> m_part_new_note;
     detail::ListFinder m_list_finder;
 };
 

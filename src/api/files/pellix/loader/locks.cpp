@@ -105,31 +105,7 @@ QList<UploadLocks> read_noted_locks(const QString& folder, const FolderListing& 
 
 void write_noted_locks(const QString& folder, const QList<UploadLocks>& all, const WriteSeams& seams)
 {
-    const QString path = resolve_file_path(folder, locks_file);
-    if (all.isEmpty()) {
-        if (const std::optional<SystemRefusal> refused = remove_file(path))
-            throw not_removed(path, *refused);
-        seams.sync(folder);
-        return;
-    }
-    const QString staged = QDir(folder).filePath(new_locks_file);
-    const QByteArray text = locks_text(all);
-    const auto not_written = [&](const SystemRefusal& reason) {
-        return FileError(collector_text("%1 cannot be written to the collector: %2").arg(locks_file, reason.text()),
-                         reason.code());
-    };
-    std::unique_ptr<QFile> file = seams.open(staged);
-    if (const std::optional<SystemRefusal> refused = write_whole(*file, text)) {
-        file.reset();
-        QFile::remove(staged);
-        throw not_written(*refused);
-    }
-    if (const std::optional<SystemRefusal> refused = seams.move(staged, path)) {
-        QFile::remove(staged);
-        throw not_written(*refused);
-    }
-    if (const std::optional<SystemRefusal> refused = seams.sync(folder))
-        throw not_written(*refused);
+    write_note(folder, locks_file, new_locks_file, all.isEmpty() ? QByteArray() : locks_text(all), seams);
 }
 
 void add_noted_locks(const QString& folder, const UploadLocks& locks, const WriteSeams& seams)

@@ -162,6 +162,10 @@ struct StoppedWriteOutcome {
     // it wrote them, by their names in the folder: the size the reading left of each, after which
     // the records are those the collector appended.
     QMap<QString, qint64> written_since;
+    // Of a set left as it is, each record file whose file the collector could not have made, by
+    // its name in the folder, with the copy kept beside it that holds what the collector held of it
+    // (none where no such copy is left): an upload written over the stop builds on that copy.
+    QMap<QString, std::optional<QString>> not_made;
 
     // Whether the reading did not end it: what it left is still there.
     bool failed() const { return end == StoppedWriteEnd::LEFT || end == StoppedWriteEnd::INTERRUPTED; }

@@ -41,7 +41,8 @@ public:
         if (const std::optional<QString> known = known_version(plan, file, listed(bytes)))
             return known;
         const GivenVersion left{file.after.size, file.after.sum, file.held ? file.held : held_beside(*kind, file)};
-        if (const std::optional<NotMade> why = not_made_by_collector(kind->written, kind->reads_whole, left, *bytes))
+        if (const std::optional<NotMade> why = not_made_by_collector(kind->written, kind->reads_whole, left, *bytes,
+                                                                     m_folder.collector_databases()))
             return m_words.not_made(file.name, *why, StoppedWords::Given::LEFT);
         return std::nullopt;
     }

@@ -273,6 +273,12 @@ ReadingPlan plan_of(const StoppedFolder& folder, const Plan& plan, const FolderS
             outcome.lost.append(file.name);
     }
     outcome.database = database;
+    if (plan.end == StoppedWriteEnd::LEFT)
+        for (qsizetype i = 0; i < plan.files.size() && i < found.size() && i < state.files.size(); ++i)
+            if (stopped::not_made_of(plan.files[i], state.files[i]))
+                outcome.not_made.insert(target_name(found[i]), state.files[i].kept_reads && found[i].kept
+                                                                   ? found[i].kept
+                                                                   : std::nullopt);
     outcome.kept = plan.end == StoppedWriteEnd::LEFT || (plan.list == Plan::ListStep::KEEP && left.manifest);
     for (qsizetype i = 0; i < plan.files.size() && i < found.size(); ++i) {
         const stopped::FilePlan& file = plan.files[i];

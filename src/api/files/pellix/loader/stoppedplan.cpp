@@ -248,8 +248,10 @@ private:
             return FileLeft::MOVED_LOST;
         if (!m_f->target_reads)
             return FileLeft::MOVED_DAMAGED;
-        // Its line tells what moved in, of which the collector's change is only what it could make.
-        return m_line && m_f->not_from_new ? FileLeft::MOVED_OTHER : FileLeft::MOVED_CHANGED;
+        // Its line tells what moved in, of which the collector's change is only what it could make;
+        // without one, its copy and the databases of the folder tell what the upload could not
+        // have put there.
+        return (m_line || !m_f->line) && m_f->not_from_new ? FileLeft::MOVED_OTHER : FileLeft::MOVED_CHANGED;
     }
 
     const FileState* m_f;
@@ -577,6 +579,15 @@ private:
 Contents contents_of(const QByteArray& bytes)
 {
     return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()};
+}
+
+std::optional<NotMade> not_made_of(const FilePlan& file, const FileState& found)
+{
+    if (file.left == FileLeft::MOVED_OTHER)
+        return found.not_from_new;
+    if (file.left == FileLeft::UNMOVED_CHANGED)
+        return found.not_from_read;
+    return std::nullopt;
 }
 
 Plan plan_for(const FolderState& folder)

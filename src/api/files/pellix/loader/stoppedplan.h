@@ -66,7 +66,8 @@ struct FileState {
     // Of a target that reads as whole records and holds neither its line's new contents nor what
     // the upload read: why the collector could not have made it of its line's new contents, and of
     // what the upload read (its copy, else its line's old contents, else no file where the upload
-    // makes one); none where it could have, or nothing tells.
+    // makes one); none where it could have, or nothing tells. Without a line, of one moved in: why
+    // it is not what the upload put in place, as its copy and the folder tell (not_put_by_upload).
     std::optional<NotMade> not_from_new;
     std::optional<NotMade> not_from_read;
 };
@@ -176,6 +177,10 @@ struct Plan {
     // Whether the lines of the list were acted upon.
     bool by_list = false;
 };
+
+// Why the collector could not have made a file as the plan weighs it: of what moved in, or of what
+// the upload read where nothing moved over it; none where that does not stand in the way.
+std::optional<NotMade> not_made_of(const FilePlan& file, const FileState& found);
 
 // The plan for what a stopped replacement left in the folder: finished where every file can end
 // with its new contents, else undone where every file can end as it was, else left as it is,

@@ -59,11 +59,22 @@ bool copy_reads(const RecordKind& kind, const QByteArray& bytes)
     return bytes.isEmpty() || reads_whole(kind, bytes);
 }
 
+// Whether an upload removes records of the file: the fields of the diagrams and the links of the
+// routes it writes.
+bool upload_removes(const QString& name)
+{
+    return name.compare(QLatin1String(Fields::default_name), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String(SpecRouteLinks::default_name), Qt::CaseInsensitive) == 0;
+}
+
 // Of a target that reads as whole records and holds neither its line's new contents nor what the
 // upload read: why the collector could not have made it of its line's new contents (as the list
 // says what it keeps of them, or the staged file shows it), and of what the upload read (its copy,
-// else its line's old contents, else no file, where the upload makes one).
-void judge(const RecordKind& kind, const Found& f, const Staged* listed, stopped::FileState& file)
+// else its line's old contents, else no file, where the upload makes one). Without its line, of
+// one moved in (its staged file gone beside its copy): why it is neither what the upload put in
+// place nor the collector's change of it, as its copy and the databases of the folder tell.
+void judge(const StoppedFolder& folder, const RecordKind& kind, const Found& f, const Staged* listed,
+           const QSet<std::uint64_t>& databases, stopped::FileState& file)
 {
     if (!f.target_bytes || !file.target_reads)
         return;
@@ -73,13 +84,16 @@ void judge(const RecordKind& kind, const Found& f, const Staged* listed, stopped
     if (as_new || as_read)
         return;
     const auto made_of = [&](const GivenVersion& given) {
-        return not_made_by_collector(kind.written, kind.reads_whole, given, *f.target_bytes);
+        return not_made_by_collector(kind.written, kind.reads_whole, given, *f.target_bytes, databases);
     };
     if (listed) {
         GivenVersion now{listed->now.size, listed->now.sum, listed->held};
         if (!now.held && f.staged_bytes && detail::listed(f.staged_bytes) == listed->now)
             now.held = held_by_collector(kind.written, *f.staged_bytes);
         file.not_from_new = made_of(now);
+    } else if (f.kept_bytes && !f.staged) {
+        file.not_from_new = not_put_by_upload(kind.written, kind.reads_whole, *f.kept_bytes, upload_removes(kind.name),
+                                              *f.target_bytes, folder.folder_databases());
     }
     if (f.kept_bytes)
         file.not_from_read = made_of(given_version(kind.written, *f.kept_bytes));
@@ -152,6 +166,27 @@ std::optional<QString> StoppedFolder::database_name_of(const std::optional<std::
     return std::nullopt;
 }
 
+QSet<std::uint64_t> StoppedFolder::databases_in(const QStringList& records) const
+{
+    QSet<std::uint64_t> databases;
+    for (const QString& record : records)
+        for (const QString& name : {record, staged_name(record), replaced_name(record)})
+            if (const std::optional<QByteArray> bytes = bytes_at(name_in(listing(), name)))
+                databases.unite(record_databases(collector_writes(record), *bytes));
+    return databases;
+}
+
+QSet<std::uint64_t> StoppedFolder::collector_databases() const
+{
+    return databases_in({QLatin1String(GlobalSettings::default_name)});
+}
+
+QSet<std::uint64_t> StoppedFolder::folder_databases() const
+{
+    return databases_in({QLatin1String(GlobalSettings::default_name), QLatin1String(UserSettings::default_name),
+                         QLatin1String(Units::default_name)});
+}
+
 QString target_name(const Found& f)
 {
     return f.target.value_or(f.listed.value_or(f.record.toUpper()));
@@ -165,6 +200,7 @@ stopped::FolderState state_of(const StoppedFolder& folder, const std::optional<M
     FolderState state;
     state.list = manifest ? manifest->kind : FolderState::List::NONE;
     state.over_part_new = manifest && manifest->over_part_new;
+    const QSet<std::uint64_t> databases = folder.collector_databases();
     for (const RecordKind& kind : folder.kinds()) {
         const Staged* listed = manifest ? manifest->file(kind.name) : nullptr;
         Found f{kind.name,
@@ -201,7 +237,7 @@ stopped::FolderState state_of(const StoppedFolder& folder, const std::optional<M
         file.marked = f.mark.has_value();
         if (listed)
             file.line = stopped::Line{*detail::contents_of(listed->now), detail::contents_of(listed->before)};
-        judge(kind, f, listed, file);
+        judge(folder, kind, f, listed, databases, file);
         state.files.append(file);
         found.append(f);
     }

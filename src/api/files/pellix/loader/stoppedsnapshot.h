@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -65,8 +66,17 @@ public:
     const RecordKind* kind_of(const QString& name) const;
     // The name of a database by its glid, as the project knows it.
     std::optional<QString> database_name_of(const std::optional<std::uint64_t>& glid) const;
+    // The databases the collector's settings file holds records of, in the file, its staged file
+    // or its copy, as they are now (record_databases).
+    QSet<std::uint64_t> collector_databases() const;
+    // The databases the folder holds, as the records of its settings, user settings and units tell
+    // in each file, staged file or copy there.
+    QSet<std::uint64_t> folder_databases() const;
 
 private:
+    // The databases of the records of the record files named, in each file, staged file or copy.
+    QSet<std::uint64_t> databases_in(const QStringList& records) const;
+
     QString m_folder;
     QDir m_dir;
     const QList<RecordKind>& m_kinds;

@@ -15,20 +15,7 @@ namespace tervalis::pellix::detail {
 
 using Step = stopped::FilePlan::Step;
 
-namespace {
-
-// Why the collector could not have made a file as the plan weighs it: of what moved in, or of what
-// the upload read where nothing moved over it; none where that does not stand in the way.
-std::optional<NotMade> not_made_of(const stopped::FilePlan& file, const stopped::FileState& found)
-{
-    if (file.left == stopped::FileLeft::MOVED_OTHER)
-        return found.not_from_new;
-    if (file.left == stopped::FileLeft::UNMOVED_CHANGED)
-        return found.not_from_read;
-    return std::nullopt;
-}
-
-}  // namespace
+using stopped::not_made_of;
 
 bool only_marks(const stopped::Plan& plan, const stopped::FolderState& state)
 {
@@ -243,6 +230,22 @@ QString StoppedWords::line_of(const Said& said) const
             if (!parts.join(QString()).contains(text))
                 parts.append(text);
         }
+    // Of a set finished, the files moved in that no line of the list checks, whose copies go.
+    if (plan.end == StoppedWriteEnd::FINISHED) {
+        QStringList unchecked;
+        for (qsizetype i = 0; i < plan.files.size() && i < said.state.files.size(); ++i)
+            if (plan.files[i].unchecked && plan.files[i].left == stopped::FileLeft::MOVED_CHANGED &&
+                plan.files[i].remove_kept && said.state.files[i].kept)
+                unchecked.append(plan.files[i].name);
+        if (unchecked.size() == 1)
+            parts.append(tr("%1 is taken as the upload put it in place, though no line of the list is left to check "
+                            "it: its copy is removed")
+                             .arg(unchecked.first()));
+        else if (!unchecked.isEmpty())
+            parts.append(tr("%1 are taken as the upload put them in place, though no line of the list is left to "
+                            "check them: their copies are removed")
+                             .arg(joined(unchecked)));
+    }
     if (!said.put_back.isEmpty() && !as_before)
         parts.append(tr("%1 was missing and is put back from the copy kept beside it").arg(joined(said.put_back)));
     if (!said.lost.isEmpty() && !as_before)

@@ -133,6 +133,132 @@ TEST(StoppedReading, AFirstReadingKeepsAsTheCollectorsWriteOnlyWhatItCouldHaveMa
     std::cout << "first readings over a person's change: " << stops.size() << " stops, " << cases << " cases\n";
 }
 
+// Fault: an upload written over a stop kept by its reading built on a file the collector could not
+// have made, and removed the stop's copy of it, the last good version: with a file of the stopped
+// upload made another database's, the upload over the stop kept that database's records beside
+// its own and lost the records of the others, which only the copy still held. Now the upload over
+// the stop builds on the copy where the reading found the file not the collector's, and leaves the
+// collector's record files as a clean upload does; where no such copy is left, it writes nothing.
+TEST(StoppedReading, AnUploadOverAKeptStopBuildsOnWhatTheCollectorHoldsOverStopBaseFault)
+{
+    static const Contents other = between::another_databases_upload();
+    const QStringList names = upload_names(*loaded(Folder().path()));
+    int cases = 0;
+    int refused = 0;
+    int unclean = 0;
+    for (const UploadStop& stop : upload_stops()) {
+        // A clean upload of the same change over the folder as it was before the stop.
+        Contents clean;
+        {
+            const auto folder = folder_of(stop.before);
+            const auto handler = loaded(folder->path());
+            change(*handler, 1);
+            clean = saved(stop.before, *handler);
+        }
+        for (const QString& name : names) {
+            SCOPED_TRACE(::testing::Message() << "stopped at step " << stop.step << ", " << name.toStdString()
+                                              << " made another database's");
+            Contents files = stop.stopped;
+            files[name] = other.at(name);
+            const auto folder = folder_of(files);
+            tervalis::testing::LogCapture log;
+            const auto handler = loaded(folder->path());
+            ASSERT_TRUE(handler->stopped_write_note() && handler->stopped_write_note()->kept);
+            ++cases;
+            try {
+                handler->read_as_collector_holds();
+            } catch (const FileError& e) {
+                EXPECT_TRUE(e.message().contains(name)) << e.message().toStdString();
+                EXPECT_EQ(differing(folder->contents(), files), QStringList());
+                ++refused;
+                continue;
+            }
+            change(*handler, 1);
+            handler->save_files(upload_files(*handler), {}, {}, true);
+            const Contents now = folder->contents();
+            const QStringList differ = records_differing(now, clean, names);
+            EXPECT_EQ(differ, QStringList());
+            EXPECT_EQ(leftovers(folder->path()), QStringList());
+            unclean += !differ.isEmpty();
+        }
+    }
+    std::cout << "uploads over a kept stop over another database's file: " << cases << " cases, " << refused
+              << " refused, " << unclean << " leaving what a clean upload does not\n";
+}
+
+// A stopped upload whose list then lost lines, as a person or a failing disk leaves it: cut in
+// half, cut to its head, or gone.
+struct ListCut {
+    const char* name;
+    std::function<void(const QString& list)> cut;
+};
+
+// Fault: a first reading of a stop whose list lost the line of a file moved in took the file as the
+// upload's whatever it held: made another database's, it was finished over and its copy, the last
+// good version, removed in silence. Now a target moved in without its line is asked against what
+// is left (its copy, whose records an upload keeps in their places, and the databases of the
+// folder): a file they show neither the upload's nor the collector's ends red with everything kept
+// and is named; one they cannot tell is said to be taken unchecked where its copy goes.
+TEST(StoppedReading, AFirstReadingOverAFileWhoseLineIsLostAsksWhatIsLeftLostLineFault)
+{
+    static const Contents other = between::another_databases_upload();
+    const ListCut cuts[] = {
+        {"cut in half",
+         [](const QString& list) { fixture::write_file(QFileInfo(list).path(), QFileInfo(list).fileName(),
+                                                        read_file(list).left(read_file(list).size() / 2)); }},
+        {"cut to its head",
+         [](const QString& list) {
+             const QByteArray bytes = read_file(list);
+             fixture::write_file(QFileInfo(list).path(), QFileInfo(list).fileName(), bytes.left(bytes.indexOf('\n') + 1));
+         }},
+        {"gone", [](const QString& list) { EXPECT_TRUE(QFile::remove(list)); }},
+    };
+    const QString files[] = {"MEASURES.DAT", "POINTS.DAT", "TRAINS.DAT", "ROUTEMES.DAT"};
+    int cases = 0;
+    int red = 0;
+    int unchecked = 0;
+    int silent = 0;
+    for (int moved = 1; moved <= 8; ++moved) {
+        for (const ListCut& cut : cuts) {
+            for (const QString& name : files) {
+                SCOPED_TRACE(::testing::Message() << "stopped after " << moved << " moves, the list " << cut.name
+                                                  << ", " << name.toStdString() << " made another database's");
+                const RemovableFolder folder;
+                { const StoppedUpload upload(folder, moved); }
+                cut.cut(QDir(folder.away).filePath(manifest_name()));
+                fixture::write_file(folder.away, name, other.at(name));
+                const Contents files_before = Folder::contents_of(folder.away);
+                tervalis::testing::LogCapture log;
+                const auto again = loaded(folder.away);
+                ASSERT_TRUE(again->stopped_write_note());
+                const StoppedWriteOutcome& note = *again->stopped_write_note();
+                const Contents now = Folder::contents_of(folder.away);
+                ++cases;
+                // What is left shows the file neither the upload's nor the collector's.
+                EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+                if (note.end == StoppedWriteEnd::LEFT) {
+                    // A list that cannot be acted upon may be set aside.
+                    QStringList changed = differing(now, files_before);
+                    changed.removeIf([](const QString& file) { return file.endsWith(QLatin1String(".TVM")); });
+                    EXPECT_EQ(changed, QStringList()) << note.line.toStdString();
+                    ++red;
+                } else {
+                    std::cout << moved << " " << cut.name << " " << name.toStdString() << ": "
+                              << note.line.toStdString() << "\n";
+                }
+                // Its copy goes only where the line says what became of the file.
+                if (!now.count(replaced_name(name)) && files_before.count(replaced_name(name))) {
+                    EXPECT_TRUE(note.line.contains(name)) << note.line.toStdString();
+                    unchecked += note.line.contains(QStringLiteral("no line of the list is left"));
+                    silent += !note.line.contains(name);
+                }
+            }
+        }
+    }
+    std::cout << "first readings over a file whose line is lost: " << cases << " cases, " << red << " red, "
+              << unchecked << " said unchecked, " << silent << " copies removed in silence\n";
+}
+
 // The collector's own uses after a stop: what it wrote is kept as it wrote it; the reading ends
 // blue wherever that keeps every file it wrote, all on the side of the stop moved in (finished)
 // or all on the side not moved (undone), and red with everything kept where it wrote on both.
@@ -254,6 +380,38 @@ TEST(StoppedReading, PastItsMovesAReadingKeepsEachUseOfTheCollectorAsItsWriteOwn
         }
     }
     std::cout << "readings past their moves over the collector's writes: " << cases << " cases\n";
+}
+
+// Fault: past a reading's last move, records appended under a top-bit glid that no settings record
+// holds (capture specifications of a database the collector does not hold), and a holder of free
+// measurements of a database no file holds, were kept as the collector's write, blue, the copies
+// removed. The collector makes a database with its record in GLOBALS.DAT, and a holder only for a
+// database it holds: each ends red, everything kept, the file named.
+TEST(StoppedReading, PastItsMovesRecordsOfADatabaseTheCollectorDoesNotHoldEndRedUnheldDatabaseFault)
+{
+    struct Appended {
+        const char* file;
+        QByteArray records;
+    };
+    capture_spec_struct spec;
+    spec.header = fixture::header(fixture::own_glid, 1, {1, 1});
+    unit_struct holder = default_unit();
+    holder.header = fixture::header(fixture::project_glid + 0x100, 65534, {});
+    const Appended cases[] = {
+        {"MEASURES.DAT", build(spec)},
+        {"TRAINS.DAT", build(holder)},
+    };
+    const PastTheMoves& stop = past_the_moves().back();
+    for (const Appended& c : cases) {
+        SCOPED_TRACE(c.file);
+        Contents files = stop.left;
+        files[QLatin1String(c.file)] += c.records;
+        const StoppedWriteOutcome note = left_as_it_is(files);
+        EXPECT_TRUE(note.line.contains(QLatin1String(c.file) +
+                                       " holds records after those the reading left in it that the collector does "
+                                       "not add"))
+            << note.line.toStdString();
+    }
 }
 
 // A record file's field that the collector never writes, changed in place: the byte at offset

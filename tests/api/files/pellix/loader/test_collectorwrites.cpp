@@ -29,7 +29,9 @@ std::optional<NotMade> not_made(const QString& folder, const QString& name, cons
     const CollectorWrites writes = collector_writes(name);
     return not_made_by_collector(
         writes, [file](const QByteArray& bytes) { return file->reads_whole(bytes); }, given_version(writes, given),
-        read_file(QDir(folder).filePath(name)));
+        read_file(QDir(folder).filePath(name)),
+        record_databases(collector_writes(QStringLiteral("GLOBALS.DAT")),
+                         read_file(QDir(folder).filePath(QStringLiteral("GLOBALS.DAT")))));
 }
 
 // Every use of the collector changes only what it writes: each record file it wrote is what it
@@ -93,19 +95,33 @@ qsizetype field_at(std::string_view field, qsizetype index = 0)
     return index * qsizetype(record_size<R>()) + qsizetype(field_place<R>(field)->offset);
 }
 
-// The bytes of a unit record of the database glid with the id.
-QByteArray unit_of(std::uint64_t glid, std::uint16_t id)
+// The bytes of a unit record of the database glid with the id, and the parent ids given.
+QByteArray unit_of(std::uint64_t glid, std::uint16_t id, std::initializer_list<std::uint16_t> parents = {})
 {
     unit_struct unit = default_unit();
-    unit.header = fixture::header(glid, id, {});
+    unit.header = fixture::header(glid, id, parents);
     return build(unit);
+}
+
+// The bytes of a capture specification of the database glid at the place given.
+QByteArray spec_of(std::uint64_t glid, std::uint16_t unit, std::uint16_t point, std::uint16_t id)
+{
+    capture_spec_struct spec;
+    spec.header = fixture::header(glid, id, {unit, point});
+    return build(spec);
 }
 
 // What a person or another program does that the collector does not: a field it never writes
 // changed in place in every file whose fields it writes, records removed, other records in their
 // places, records of a project's database appended or a holder of free measurements made twice,
-// a measurement file cut or changed, a diagram changed, zeros, part of a record: each says why.
-TEST(CollectorWrites, WhatAPersonOrAnotherProgramDoesIsNotTheCollectorsWriteAndSaysWhy)
+// records appended of a database made on a collector that its settings do not hold, a holder of a
+// database no file holds, a measurement file cut or changed, a diagram changed, zeros, part of a
+// record: each says why. Two holders of one database differ in their parent bytes, so that the
+// second is told by the holder already there, not by its keys.
+//
+// Fault: records appended under a top-bit glid no settings record holds, and a holder of a
+// database no file holds, passed as the collector's own (UnheldDatabaseFault).
+TEST(CollectorWrites, WhatAPersonOrAnotherProgramDoesIsNotTheCollectorsWriteAndSaysWhyUnheldDatabaseFault)
 {
     const Folder other(fixture::Options{.glid = 0x0000'5e1f'0000'0777});
     struct Case {
@@ -139,9 +155,17 @@ TEST(CollectorWrites, WhatAPersonOrAnotherProgramDoesIsNotTheCollectorsWriteAndS
         {"a unit of a project's database appended", "TRAINS.DAT", [&](Bytes b) { return b + unit_of(project, 3); },
          Why::ADDED},
         {"a second holder of the device database's free measurements", "TRAINS.DAT",
-         [&](Bytes b) { return b + unit_of(device, 65534); }, Why::ADDED},
+         [&](Bytes b) { return b + unit_of(device, 65534, {3}); }, Why::ADDED},
         {"two holders of one database's free measurements", "TRAINS.DAT",
-         [&](Bytes b) { return b + unit_of(project, 65534) + unit_of(project, 65534); }, Why::ADDED},
+         [&](Bytes b) { return b + unit_of(project, 65534) + unit_of(project, 65534, {3}); }, Why::ADDED},
+        {"a holder of a database no file holds", "TRAINS.DAT",
+         [&](Bytes b) { return b + unit_of(project + 0x100, 65534); }, Why::ADDED},
+        {"a unit of a database made on a collector that its settings do not hold", "TRAINS.DAT",
+         [&](Bytes b) { return b + unit_of(fixture::own_glid, 1); }, Why::ADDED},
+        {"capture specifications of a database made on a collector that its settings do not hold",
+         "MEASURES.DAT",
+         [&](Bytes b) { return b + spec_of(fixture::own_glid, 1, 1, 1) + spec_of(fixture::own_glid, 1, 1, 2); },
+         Why::ADDED},
         {"a unit of its own database in a place one holds", "TRAINS.DAT",
          [&](Bytes b) { return b + unit_of(device, 1); }, Why::ADDED},
         {"a measurement removed", "DATA.DAT", [](Bytes b) { return b.chopped(DataInfo::record_bytes); }, Why::PREFIX},
@@ -158,8 +182,9 @@ TEST(CollectorWrites, WhatAPersonOrAnotherProgramDoesIsNotTheCollectorsWriteAndS
         const QByteArray given = read_file(folder.file(c.file));
         fixture::write_file(folder.path(), c.file, c.make(given));
         const std::optional<NotMade> why = not_made(folder.path(), c.file, given);
-        ASSERT_TRUE(why);
-        EXPECT_EQ(int(why->why), int(c.why));
+        EXPECT_TRUE(why);
+        if (why)
+            EXPECT_EQ(int(why->why), int(c.why));
     }
     // What the collector keeps of the version given not known: its count alone is checked.
     const Folder folder;
@@ -169,8 +194,8 @@ TEST(CollectorWrites, WhatAPersonOrAnotherProgramDoesIsNotTheCollectorsWriteAndS
     given.held.reset();
     const auto whole = [](const QByteArray&) { return true; };
     const QByteArray status = changed_at(points, 1);
-    EXPECT_EQ(not_made_by_collector(writes, whole, given, status)->why, Why::UNTOLD);
-    EXPECT_EQ(not_made_by_collector(writes, whole, given, status.chopped(Points::record_bytes))->why, Why::FEWER);
+    EXPECT_EQ(not_made_by_collector(writes, whole, given, status, {})->why, Why::UNTOLD);
+    EXPECT_EQ(not_made_by_collector(writes, whole, given, status.chopped(Points::record_bytes), {})->why, Why::FEWER);
 }
 
 }  // namespace

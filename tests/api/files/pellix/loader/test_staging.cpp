@@ -1410,11 +1410,19 @@ TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
         for (const QString& name : names)
             ASSERT_TRUE(QFile::remove(QDir(folder).filePath(name)));
     };
+    // Without a line to check them, the files moved in beside their copies are said to be taken so.
+    const auto unchecked = [&](const char* files) {
+        return completed + QStringLiteral("; ") + QLatin1String(files) +
+               QStringLiteral(" are taken as the upload put them in place, though no line of the list is left to "
+                              "check them: their copies are removed");
+    };
     const Case cases[] = {
-        {"the list removed, the copies not", [&](const QString& f) { remove(f, {manifest_name()}); }, completed},
+        {"the list removed, the copies not", [&](const QString& f) { remove(f, {manifest_name()}); },
+         unchecked("GLOBALS.DAT, TRAINS.DAT, POINTS.DAT, DIAGRAMM.DAT, FIELDS.DAT, ROUTES.DAT, ROUTEMES.DAT, "
+                   "MEASURES.DAT")},
         {"the list and three copies removed",
          [&](const QString& f) { remove(f, {manifest_name(), "GLOBALS.TVR", "POINTS.TVR", "MEASURES.TVR"}); },
-         completed},
+         unchecked("TRAINS.DAT, DIAGRAMM.DAT, FIELDS.DAT, ROUTES.DAT, ROUTEMES.DAT")},
         // Strays alone tell no upload that had completed.
         {"a list of locks being written by a later reading",
          [&](const QString& f) {
@@ -1449,7 +1457,7 @@ TEST(Staging, WhatAnUploadThatHadCompletedLeftIsSaidSoCompletedUploadFault)
         ASSERT_TRUE(again->stopped_write_note());
         const StoppedWriteOutcome& note = *again->stopped_write_note();
         const QString head = c.end == StoppedWriteEnd::REMOVED       ? "Files an upload left on "
-                             : c.line == completed                    ? "Files left on "
+                             : c.line.startsWith(completed)           ? "Files left on "
                              : c.line.startsWith(QLatin1String(" had")) ? "The upload to "
                                                                       : "The upload stopped on ";
         EXPECT_EQ(note.line, head + folder.away + c.line);
