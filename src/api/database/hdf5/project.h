@@ -267,7 +267,8 @@ private:
     // before its point.
     std::vector<std::string> named_from_outside(const H5Object& object);
     // The addresses of the capture specifications that saved sets name, read from the file at
-    // the first call, then kept as sets are saved; a set changed or deleted takes none out.
+    // the first call, then kept as sets are saved; a set changed or deleted takes none out. Where
+    // a set could not be read, set_names_unknown_ is set.
     const std::unordered_set<std::uint64_t>& set_named_addresses();
 
     // Drops the child lists and links of the object and of everything below it; with `deleted`
@@ -323,6 +324,7 @@ private:
     int deleted_since_save_ = 0;
     std::unordered_set<const H5Object*> made_since_save_;
     std::optional<std::unordered_set<std::uint64_t>> set_named_addresses_;
+    bool set_names_unknown_ = false;
 };
 
 // The store's account of what the HDF5 layer's open did about a journal.

@@ -220,6 +220,7 @@ QList<UnsavedChildren> Project::revert_to_saved()
     }
     forget_changes();
     set_named_addresses_.reset();
+    set_names_unknown_ = false;
     return std::move(rebinding.runs);
 }
 

@@ -191,7 +191,7 @@ const std::unordered_set<std::uint64_t>& Project::set_named_addresses()
     if (root.contains(layout::SETS)) {
         const h5::Group sets = root.open_group(layout::SETS);
         sets.for_each_member([&](const char* name) {
-            // A set that cannot be read names nothing get_set could show.
+            // What a set that cannot be read names is not known: anything may be named.
             try {
                 h5::Object member = sets.open(name);
                 if (!member.is_group())
@@ -206,6 +206,7 @@ const std::unordered_set<std::uint64_t>& Project::set_named_addresses()
                         addresses.insert(h5::referenced_address(ref->to_reference()));
                 });
             } catch (const h5::Error&) {
+                set_names_unknown_ = true;
             }
         });
     }

@@ -30,7 +30,8 @@ std::vector<std::string> Project::named_from_outside(const H5Object& object)
     // unit goes with them, and only saved sets are left to name what it held.
     const bool whole_units = dynamic_cast<const Unit*>(&object) || dynamic_cast<const Database*>(&object);
     const auto spec_named = [&](const CaptureSpec& spec) {
-        if (!set_named_addresses().empty() && set_named_addresses().contains(spec.h5_object().identity().address))
+        const std::unordered_set<std::uint64_t>& by_sets = set_named_addresses();
+        if (set_names_unknown_ || (!by_sets.empty() && by_sets.contains(spec.h5_object().identity().address)))
             return true;
         if (whole_units)
             return false;

@@ -776,6 +776,15 @@ TEST(StoreStructure, WhatAReferenceStillNamesKeepsItsAddressFromLaterObjects)
          [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) {
              p.delete_capture_spec(unit->points().first()->capture_specifications().first());
          }},
+        {"a set that cannot be read may name a deleted capture specification",
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) {
+             h5::Group set = p.h5_file().root().open_group("SETS").create_group("0");
+             set.create_empty_dataset("DATA");
+             return unit->points().first()->capture_specifications().first();
+         },
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) {
+             p.delete_capture_spec(unit->points().first()->capture_specifications().first());
+         }},
         {"a link of another point names a deleted capture specification",
          [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) {
              const auto spec = unit->points().first()->capture_specifications().first();
