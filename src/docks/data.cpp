@@ -30,6 +30,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPainter>
+#include <QSet>
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
@@ -286,15 +287,21 @@ QStringList DataDock::selected_keys() const
     const QItemSelectionModel* selection = table_view_->model() ? table_view_->selectionModel() : nullptr;
     if (!selection)
         return {};
+    // Every row of a plant's capture specification may be selected: each key is looked up once.
     QModelIndexList indexes = selection->selectedIndexes();
     std::sort(indexes.begin(), indexes.end(), [](const QModelIndex& a, const QModelIndex& b) {
         return a.row() != b.row() ? a.row() < b.row() : a.column() < b.column();
     });
     QStringList keys;
+    keys.reserve(indexes.size());
+    QSet<QString> seen;
+    seen.reserve(indexes.size());
     for (const QModelIndex& index : indexes) {
         const QString key = key_of(index);
-        if (!key.isEmpty() && !keys.contains(key))
+        if (!key.isEmpty() && !seen.contains(key)) {
+            seen.insert(key);
             keys.append(key);
+        }
     }
     return keys;
 }

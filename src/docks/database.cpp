@@ -700,6 +700,8 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
     bool whole = true;
     bool too_late = false;
     try {
+        // Under the wait cursor to the end, the save after the steps included.
+        const WaitCursor wait;
         const ButtonsOff off(buttons_toolbar());
         ProgressSteps steps(this, tr("Deleting"), tr("Deleting the selected objects..."),
                             tr("Deleting the selected objects: this can no longer be stopped..."), QString(),
@@ -707,6 +709,9 @@ void DatabaseDock::delete_objects(const QList<std::shared_ptr<BaseObject>>& obje
                                                                               : progress_after);
         whole = project_control().delete_structure(objects_list, steps, &done);
         too_late = steps.close();
+        // The trees show what is left before the cursor goes: painting a plant's unit reads the
+        // status of each of its capture specifications.
+        paint_again(*window());
     } catch (const std::exception& e) {
         log::exception(e, log_name());
         // Those counted went whole; the one that failed may have lost part of what refers to it.

@@ -4,6 +4,7 @@
 
 #include "h5/codec.h"
 #include "h5/compat.h"
+#include "utils/log.h"
 
 #include <array>
 #include <atomic>
@@ -524,6 +525,42 @@ Dataset Group::create_empty_dataset(const Name& name)
     return Dataset(dataset);
 }
 
+namespace {
+// A member about to be unlinked, opened through a handle of its holder that carries no path, as
+// the member's handle then does.
+struct Unlinking {
+    detail::ObjectId holder;
+    detail::ObjectId member;
+    std::string leaf;
+};
+
+
+[[noreturn]] void fail_unlinking(const Group& group, const Name& name)
+{
+    fail_by_name(QT_TRANSLATE_NOOP("Storage", "cannot delete member %1"), QT_TRANSLATE_NOOP("Storage", "no member %1"),
+                 group.id(), name.c_str(), [&] { return group.contains(name); });
+}
+
+// Opens the member `name` of `group` for unlinking; fails for a missing one.
+Unlinking open_for_unlinking(const Group& group, const Name& name)
+{
+    const std::string full = name.c_str();
+    const std::size_t slash = full.find_last_of('/');
+    const bool nested = slash != std::string::npos && slash + 1 < full.size();
+    const std::string holder_name = !nested ? std::string(".") : slash == 0 ? std::string("/") : full.substr(0, slash);
+    Unlinking unlinking;
+    unlinking.leaf = nested ? full.substr(slash + 1) : full;
+    const detail::ObjectId named_holder(H5Oopen(group.id(), holder_name.c_str(), H5P_DEFAULT));
+    if (named_holder.get() >= 0) {
+        unlinking.holder = detail::ObjectId(detail::open_without_path(named_holder.get()));
+        unlinking.member = detail::ObjectId(H5Oopen(unlinking.holder.get(), unlinking.leaf.c_str(), H5P_DEFAULT));
+    }
+    if (unlinking.member.get() < 0)
+        fail_unlinking(group, name);
+    return unlinking;
+}
+}  // namespace
+
 void Group::unlink(const Name& name, Referenced referenced, OpenBelow open_below)
 {
     // The library takes an unlinked path from the open handles below it by comparing it with the
@@ -532,28 +569,52 @@ void Group::unlink(const Name& name, Referenced referenced, OpenBelow open_below
     // handle of its group that carries no path, and the comparison is skipped; only handles of
     // the unlinked dataset keep its old path. So is a group the caller knows nothing below of to
     // be open; another group is unlinked by its path.
-    const std::string full = name.c_str();
-    const std::size_t slash = full.find_last_of('/');
-    const bool nested = slash != std::string::npos && slash + 1 < full.size();
-    const std::string holder_name = !nested ? std::string(".") : slash == 0 ? std::string("/") : full.substr(0, slash);
-    const std::string leaf = nested ? full.substr(slash + 1) : full;
-    const auto fail = [&] {
-        fail_by_name(QT_TRANSLATE_NOOP("Storage", "cannot delete member %1"),
-                     QT_TRANSLATE_NOOP("Storage", "no member %1"), id(), name.c_str(), [&] { return contains(name); });
-    };
-
-    const detail::ObjectId named_holder(H5Oopen(id(), holder_name.c_str(), H5P_DEFAULT));
-    if (named_holder.get() < 0)
-        fail();
-    const detail::ObjectId holder(detail::open_without_path(named_holder.get()));
-    detail::ObjectId member(H5Oopen(holder.get(), leaf.c_str(), H5P_DEFAULT));
-    if (member.get() < 0)
-        fail();
-    const bool pathless = open_below == OpenBelow::NONE || H5Iget_type(member.get()) == H5I_DATASET;
-    if ((pathless ? H5Ldelete(holder.get(), leaf.c_str(), H5P_DEFAULT) : H5Ldelete(id(), name.c_str(), H5P_DEFAULT)) < 0)
-        fail();
+    Unlinking unlinking = open_for_unlinking(*this, name);
+    const bool pathless = open_below == OpenBelow::NONE || H5Iget_type(unlinking.member.get()) == H5I_DATASET;
+    if ((pathless ? H5Ldelete(unlinking.holder.get(), unlinking.leaf.c_str(), H5P_DEFAULT)
+                  : H5Ldelete(id(), name.c_str(), H5P_DEFAULT)) < 0)
+        fail_unlinking(*this, name);
     if (referenced == Referenced::MAYBE)
-        unlinked_members().push_back(std::move(member));
+        unlinked_members().push_back(std::move(unlinking.member));
+}
+
+void Group::unlink_keeping(const Name& name, const std::vector<std::string>& named)
+{
+    Unlinking unlinking = open_for_unlinking(*this, name);
+    // Opened through the member's handle, the kept groups carry no path either.
+    std::vector<detail::ObjectId> kept;
+    kept.reserve(named.size());
+    for (const std::string& path : named) {
+        kept.emplace_back(path == "." ? detail::open_without_path(unlinking.member.get())
+                                      : H5Oopen(unlinking.member.get(), path.c_str(), H5P_DEFAULT));
+        if (kept.back().get() < 0 || H5Iget_type(kept.back().get()) != H5I_GROUP)
+            fail_by_name(QT_TRANSLATE_NOOP("Storage", "cannot open group %1"), QT_TRANSLATE_NOOP("Storage", "no group %1"),
+                         id(), (std::string(name.c_str()) + "/" + path).c_str(), [] { return false; });
+    }
+    if (H5Ldelete(unlinking.holder.get(), unlinking.leaf.c_str(), H5P_DEFAULT) < 0)
+        fail_unlinking(*this, name);
+    unlinking.member.reset();
+    for (detail::ObjectId& group : kept) {
+        try {
+            std::vector<std::string> members;
+            detail::iterate_links(
+                group.get(),
+                [](void* names, const char* member_name) {
+                    static_cast<std::vector<std::string>*>(names)->emplace_back(member_name);
+                    return true;
+                },
+                &members);
+            for (const std::string& member_name : members)
+                if (H5Ldelete(group.get(), member_name.c_str(), H5P_DEFAULT) < 0)
+                    detail::fail_named(QT_TRANSLATE_NOOP("Storage", "cannot delete member %1"), group.get(),
+                                       member_name.c_str());
+        } catch (const std::exception& e) {
+            // The member is gone all the same; only the space of what the group holds waits for
+            // the file's closing.
+            log::exception(e);
+        }
+        unlinked_members().push_back(std::move(group));
+    }
 }
 
 namespace detail {

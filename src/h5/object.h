@@ -203,6 +203,13 @@ public:
     // to unlink a dataset, or a group with nothing open below it (OpenBelow::NONE), does not grow
     // with the number of objects open in the file.
     void unlink(const Name& name, Referenced referenced = Referenced::MAYBE, OpenBelow open_below = OpenBelow::MAYBE);
+    // Unlinks a member with nothing open below it and gives the space of all it holds to objects
+    // created later, but for the groups at `named` (paths below the member, "." for itself), which
+    // references may name: each stays open without a path until the file closes, emptied of its
+    // members, so that its address is given to no object created later. A member or a named path
+    // that is missing fails before anything changes; a named group that cannot be emptied keeps
+    // what it holds until the file closes, which is logged.
+    void unlink_keeping(const Name& name, const std::vector<std::string>& named);
 
 private:
     // Returns false to stop the walk.

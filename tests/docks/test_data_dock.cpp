@@ -36,6 +36,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -417,6 +418,32 @@ TEST_F(DataDockTest, RowsActOnTheMeasurementsTheyShow)
     dock->delete_action()->setEnabled(true);
     dock->delete_pressed();  // nothing selected: no question
     EXPECT_EQ(prompts->asked.size(), 1u);
+}
+
+// Fault: with every row of a plant's capture specification selected, the Delete button stood
+// still for seconds before its question: each key gathered was looked for among all gathered
+// before it, which grows with the square of the rows. The keys of 40,000 selected rows, two
+// cells each, are gathered once each, in the order the view shows them.
+TEST_F(DataDockTest, EveryRowSelectedGivesItsKeysWithoutAWaitThatGrowsWithTheirSquareFault)
+{
+    constexpr int rows = 40000;
+    QStandardItemModel model(rows, 2);
+    for (int row = 0; row < rows; ++row)
+        model.setData(model.index(row, 0), QStringLiteral("240305_%1_1").arg(row, 6, 10, QLatin1Char('0')),
+                      Qt::UserRole);
+    for (int row = 0; row < rows; ++row)
+        model.setData(model.index(row, 1), model.index(row, 0).data(Qt::UserRole), Qt::UserRole);
+    view()->setModel(&model);
+    view()->selectAll();
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList keys = dock->selected_keys();
+    // Far above what a linear gathering takes on a loaded machine, far below the square's.
+    EXPECT_LT(clock.elapsed(), 1500);
+    ASSERT_EQ(keys.size(), rows);
+    EXPECT_EQ(keys.first(), QStringLiteral("240305_000000_1"));
+    EXPECT_EQ(keys.last(), QStringLiteral("240305_039999_1"));
+    view()->setModel(dock->sort_data_table_model());
 }
 
 TEST_F(DataDockTest, FailuresLeaveAnEmptyTableOrShowTheDeletionError)

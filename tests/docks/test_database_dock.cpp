@@ -11,6 +11,7 @@
 #include "controls/clipboard.h"
 #include "controls/selection.h"
 #include "docks/database.h"
+#include "h5/driver.h"
 #include "h5/journal.h"
 #include "fixtures/controller.h"
 #include "models/project.h"
@@ -966,6 +967,59 @@ TEST_F(DatabaseDockTest, CopyAndDeletionRunUnderTheWaitCursor)
     dock.delete_objects({spec});
     EXPECT_EQ(seen, std::vector<std::optional<Qt::CursorShape>>{Qt::WaitCursor});
     EXPECT_EQ(override_cursor(), std::nullopt);
+}
+
+// Fault: deleting a capture specification of thousands of measurements from the tree left the plain
+// arrow over an unchanged window for half a second once its steps were done: the file's save
+// after them ran without the wait cursor. Every write of the deletion is made under it.
+TEST_F(DatabaseDockTest, ADeletionIsUnderTheWaitCursorUpToTheEndOfItsSaveArrowAtSaveFault)
+{
+    add_measurements(project(), spec, 3);
+    control().save_changes();
+    std::vector<std::optional<Qt::CursorShape>> at_writes;
+    h5::detail::set_write_refusal([&] {
+        at_writes.push_back(override_cursor());
+        return false;
+    });
+    const auto stop_noting = qScopeGuard([] { h5::detail::set_write_refusal({}); });
+    prompts->answer_button(QMessageBox::Yes);
+    dock.delete_objects({spec});
+    ASSERT_FALSE(at_writes.empty());
+    EXPECT_EQ(std::count(at_writes.begin(), at_writes.end(), std::optional<Qt::CursorShape>(Qt::WaitCursor)),
+              qsizetype(at_writes.size()));
+    EXPECT_EQ(override_cursor(), std::nullopt);
+    EXPECT_TRUE(point->capture_specifications_list().isEmpty());
+}
+
+// Fault: once a deletion from the tree was over, the arrow came back over the window as it was
+// before, which then took a while to paint what was left (a plant's unit reads the status of each
+// of its capture specifications for its icon). The tree is painted anew under the wait cursor.
+TEST_F(DatabaseDockTest, TheTreeShowsWhatADeletionLeftBeforeTheArrowComesBackUnpaintedTreeFault)
+{
+    const auto other = control().create_spec(point);
+    dock.show();
+    QCoreApplication::processEvents();
+    // The cursor at each paint of the tree after the deletion, until the dock is done.
+    struct PaintCursors : QObject {
+        bool deleted = false;
+        std::vector<std::optional<Qt::CursorShape>> seen;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (deleted && event->type() == QEvent::Paint)
+                seen.push_back(override_cursor());
+            return false;
+        }
+    } paints;
+    dock.structure_view()->viewport()->installEventFilter(&paints);
+    const QMetaObject::Connection watching =
+        QObject::connect(&control(), &ProjectControl::object_deleted_signal, [&] { paints.deleted = true; });
+    prompts->answer_button(QMessageBox::Yes);
+    dock.delete_objects({spec});
+    QObject::disconnect(watching);
+    dock.structure_view()->viewport()->removeEventFilter(&paints);
+    EXPECT_EQ(point->capture_specifications_list(), QList<std::shared_ptr<BaseCaptureSpecification>>{other});
+    ASSERT_FALSE(paints.seen.empty());
+    EXPECT_EQ(paints.seen.back(), Qt::WaitCursor);
 }
 
 // Fault: copying a plant's unit took seconds under the wait cursor alone. A copy that runs longer

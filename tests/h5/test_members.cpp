@@ -1,5 +1,7 @@
 #include "h5_fixture.h"
 
+#include <QFileInfo>
+
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -186,6 +188,61 @@ TEST_F(MemberTest, UnlinkingAGroupWithNothingOpenBelowLeavesTheOtherOpenObjectsT
         EXPECT_EQ(data.member_names(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
         root.unlink("SPEC");
     }
+}
+
+// A unit of two capture specifications with a large measurement each, beside a large picture.
+void make_unit(h5::Group& parent)
+{
+    h5::Group unit = parent.create_group("UNIT");
+    unit.create_dataset("IMAGE", h5::Type::UINT8, {400, 500, 3}).write(std::vector<std::uint8_t>(400 * 500 * 3, 7));
+    h5::Group specs = unit.create_group("POINT").create_group("SPECS");
+    for (const char* name : {"0", "1"}) {
+        h5::Group spec = specs.create_group(name);
+        spec.write_attribute("name", "spec");
+        spec.create_group("DATA").create_group("m").create_dataset("DATASET", h5::Type::FLOAT32, {100000}).write(
+            std::vector<float>(100000, 0.5f));
+    }
+}
+
+// Fault: a member unlinked while its file was open kept everything below it until the file
+// closed, so that every deletion grew the file by what it deleted. Only the groups a reference
+// may name stay, emptied; the space of all else goes to objects made later, also through the
+// journal, and a reference to a kept group names no group made after it.
+TEST_F(MemberTest, UnlinkingKeepingOnlyTheNamedGroupsGivesTheRestOfTheSpaceToLaterObjectsHeldSpaceFault)
+{
+    reopen();
+    make_unit(root);
+    file.flush();
+    const qint64 one = QFileInfo(path).size();
+    std::vector<h5::Reference> kept_refs;
+    std::unordered_set<std::uint64_t> kept_addresses;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const h5::Group kept = root.open_group("UNIT/POINT/SPECS/1");
+        kept_refs.push_back(kept.reference());
+        kept_addresses.insert(kept.identity().address);
+        root.unlink_keeping("UNIT", {"POINT/SPECS/1"});
+        EXPECT_FALSE(root.contains("UNIT"));
+        make_unit(root);
+        file.flush();
+        // The kept group's header and little else stay taken.
+        EXPECT_LT(QFileInfo(path).size(), one + 64 * 1024);
+        for (const h5::Reference& ref : kept_refs)
+            EXPECT_EQ(file.path_of(ref), std::nullopt);
+        for (const char* name : {"0", "1"})
+            EXPECT_FALSE(kept_addresses.contains(root.open_group(std::string("UNIT/POINT/SPECS/") + name).identity().address));
+    }
+}
+
+TEST_F(MemberTest, UnlinkingKeepingAGroupThatIsNotThereChangesNothing)
+{
+    make_unit(root);
+    for (const char* named : {"POINT/SPECS/7", "IMAGE"}) {
+        SCOPED_TRACE(named);
+        EXPECT_THROW(root.unlink_keeping("UNIT", {"POINT/SPECS/0", named}), h5::NotFoundError);
+        EXPECT_TRUE(root.contains("UNIT/POINT/SPECS/0/DATA/m"));
+    }
+    EXPECT_THROW(root.unlink_keeping("NONE", {}), h5::NotFoundError);
 }
 
 }  // namespace

@@ -25,8 +25,12 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace tervalis::hdf5 {
 
@@ -255,8 +259,17 @@ private:
     h5::Group data_group(const std::shared_ptr<BaseObject>& parent_object) const;
     // The group of the measurement `index` in it.
     h5::Group measurement_group(const std::shared_ptr<BaseObject>& parent_object, const QString& index) const;
-    // Removes the object's group or dataset from the file by its full path.
+    // Removes the object's group or dataset from the file by its full path, and gives its file
+    // space to objects made later, but for the groups a stored reference from outside it names.
     void unlink(H5Object& object);
+    // The capture specifications and points at or below `object` that a stored reference from
+    // outside it names, as paths below its own ("." for itself), each capture specification
+    // before its point.
+    std::vector<std::string> named_from_outside(const H5Object& object);
+    // The addresses of the capture specifications that saved sets name, read from the file at
+    // the first call, then kept as sets are saved; a set changed or deleted takes none out. Where
+    // a set could not be read, set_names_unknown_ is set.
+    const std::unordered_set<std::uint64_t>& set_named_addresses();
 
     // Drops the child lists and links of the object and of everything below it; with `deleted`
     // also marks them deleted (their groups have left the file).
@@ -310,6 +323,8 @@ private:
     // Objects whose groups left the file since the last save, and those made since.
     int deleted_since_save_ = 0;
     std::unordered_set<const H5Object*> made_since_save_;
+    std::optional<std::unordered_set<std::uint64_t>> set_named_addresses_;
+    bool set_names_unknown_ = false;
 };
 
 // The store's account of what the HDF5 layer's open did about a journal.

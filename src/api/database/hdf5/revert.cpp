@@ -219,6 +219,8 @@ QList<UnsavedChildren> Project::revert_to_saved()
         throw;
     }
     forget_changes();
+    set_named_addresses_.reset();
+    set_names_unknown_ = false;
     return std::move(rebinding.runs);
 }
 

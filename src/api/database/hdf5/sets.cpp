@@ -51,10 +51,11 @@ void stamp(h5::Group& set)
     set.create_attribute("edit_datetime", Type::TEXT, datetime_text(store_now()));
 }
 
+// No reference names what a set holds, nor a set.
 void clear(h5::Group& group)
 {
     for (const std::string& name : group.member_names())
-        group.unlink(name);
+        group.unlink(name, h5::Group::Referenced::NEVER);
 }
 
 // What an update writes, made before anything of the set changes.
@@ -181,9 +182,52 @@ std::vector<NewAttributes> entry_attributes(const Project& project, const QList<
 
 }  // namespace
 
+const std::unordered_set<std::uint64_t>& Project::set_named_addresses()
+{
+    if (set_named_addresses_)
+        return *set_named_addresses_;
+    std::unordered_set<std::uint64_t> addresses;
+    const h5::Group root = h5_file().root();
+    if (root.contains(layout::SETS)) {
+        const h5::Group sets = root.open_group(layout::SETS);
+        sets.for_each_member([&](const char* name) {
+            // What a set that cannot be read names is not known: anything may be named.
+            try {
+                h5::Object member = sets.open(name);
+                if (!member.is_group())
+                    return;
+                const h5::Group set(std::move(member));
+                if (!set.contains(layout::DATA))
+                    return;
+                const h5::Group data = set.open_group(layout::DATA);
+                data.for_each_member([&](const char* entry) {
+                    if (const std::optional<h5::Value> ref = data.open(entry).attribute("spec");
+                        ref && ref->natural_type() == h5::Type::REFERENCE)
+                        addresses.insert(h5::referenced_address(ref->to_reference()));
+                });
+            } catch (const h5::Error&) {
+                set_names_unknown_ = true;
+            }
+        });
+    }
+    set_named_addresses_ = std::move(addresses);
+    return *set_named_addresses_;
+}
+
+// Notes the capture specifications of the curves among those sets name.
+static void note_set_named(std::optional<std::unordered_set<std::uint64_t>>& addresses, const QList<CurveRecord>& curves)
+{
+    if (!addresses)
+        return;
+    for (const CurveRecord& curve : curves)
+        if (const auto* spec = dynamic_cast<const CaptureSpec*>(curve.spec.get()))
+            addresses->insert(spec->h5_object().identity().address);
+}
+
 int Project::create_set(SetType set_type, const QString& name, const QList<CurveRecord>& data_list)
 {
     const PreparedUpdate update{name, entry_attributes(*this, data_list), false};
+    note_set_named(set_named_addresses_, data_list);
     h5::Group sets = sets_group(h5_file());
     const QString key = detail::free_member_name(sets);
     detail::create_whole<h5::Group>(
@@ -205,15 +249,17 @@ void Project::update_set(int set_index, const SetUpdate& update)
     if (update.empty())
         return;
     PreparedUpdate prepared{update.name, std::nullopt, update.clear_markers};
-    if (update.data_list)
+    if (update.data_list) {
         prepared.entries = entry_attributes(*this, *update.data_list);
+        note_set_named(set_named_addresses_, *update.data_list);
+    }
     apply(set, prepared);
     stamp(set);
 }
 
 void Project::delete_set(int set_index)
 {
-    h5_file().root().open_group(layout::SETS).unlink(detail::number_key(set_index));
+    h5_file().root().open_group(layout::SETS).unlink(detail::number_key(set_index), h5::Group::Referenced::NEVER);
 }
 
 SetRecord Project::get_set(int set_index) const

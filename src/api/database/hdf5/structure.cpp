@@ -3,9 +3,11 @@
 #include "api/database/hdf5/creation.h"
 #include "api/database/hdf5/database.h"
 #include "api/database/hdf5/datetime.h"
+#include "api/database/hdf5/diagram.h"
 #include "api/database/hdf5/layout.h"
 #include "api/database/hdf5/point.h"
 #include "api/database/hdf5/project.h"
+#include "api/database/hdf5/route.h"
 #include "api/database/hdf5/spec.h"
 #include "api/database/hdf5/unit.h"
 
@@ -21,14 +23,79 @@ using detail::remove_from;
 using detail::text;
 using h5::Type;
 
+std::vector<std::string> Project::named_from_outside(const H5Object& object)
+{
+    const auto* deleted_point = dynamic_cast<const Point*>(&object);
+    // Route connections, specification links and fields name only what their own unit holds: a
+    // unit goes with them, and only saved sets are left to name what it held.
+    const bool whole_units = dynamic_cast<const Unit*>(&object) || dynamic_cast<const Database*>(&object);
+    const auto spec_named = [&](const CaptureSpec& spec) {
+        const std::unordered_set<std::uint64_t>& by_sets = set_named_addresses();
+        if (set_names_unknown_ || (!by_sets.empty() && by_sets.contains(spec.h5_object().identity().address)))
+            return true;
+        if (whole_units)
+            return false;
+        const Unit& unit = *spec.point_->unit_;
+        for (const std::shared_ptr<Route>& route : unit.routes_)
+            for (const std::shared_ptr<RouteConnection>& connection : route->route_connections_)
+                if (connection->capture_specification().get() == &spec)
+                    return true;
+        for (const std::shared_ptr<Point>& point : unit.points_)
+            if (point.get() != deleted_point)
+                for (const std::shared_ptr<SpecLink>& link : point->spec_links_)
+                    if (link->linked_spec_.get() == &spec)
+                        return true;
+        return false;
+    };
+    const auto point_named = [&](const Point& point) {
+        if (whole_units)
+            return false;
+        for (const std::shared_ptr<Diagram>& diagram : point.unit_->diagrams_)
+            for (const std::shared_ptr<Field>& field : diagram->fields_)
+                if (field->point().get() == &point)
+                    return true;
+        return false;
+    };
+    // A child's path below its parent: its container's name and its own.
+    const auto below = [](const char* container, const H5Object& child) {
+        const std::string path = child.h5_object().path();
+        return container + ("/" + path.substr(path.find_last_of('/') + 1));
+    };
+    std::vector<std::string> paths;
+    const auto add_point = [&](const Point& point, const std::string& at) {
+        for (const std::shared_ptr<CaptureSpec>& spec : point.capture_specifications_)
+            if (spec_named(*spec))
+                paths.push_back(at + below(layout::SPECS, *spec));
+        if (point_named(point))
+            paths.push_back(at.empty() ? std::string(".") : at.substr(0, at.size() - 1));
+    };
+    const auto add_unit = [&](const Unit& unit, const std::string& at) {
+        for (const std::shared_ptr<Point>& point : unit.points_)
+            add_point(*point, at + below(layout::POINTS, *point) + "/");
+    };
+    if (const auto* spec = dynamic_cast<const CaptureSpec*>(&object)) {
+        if (spec_named(*spec))
+            paths.emplace_back(".");
+    } else if (deleted_point) {
+        add_point(*deleted_point, {});
+    } else if (const auto* unit = dynamic_cast<const Unit*>(&object)) {
+        add_unit(*unit, {});
+    } else if (const auto* database = dynamic_cast<const Database*>(&object)) {
+        for (const std::shared_ptr<Unit>& unit : database->units_)
+            add_unit(*unit, below(layout::UNITS, *unit) + "/");
+    }
+    return paths;
+}
+
 void Project::unlink(H5Object& object)
 {
     const std::string path = object.h5_object().path();
+    const std::vector<std::string> named = named_from_outside(object);
     ++deleted_since_save_;
     // Every handle the store holds below the object is closed with it (release), and nothing else
     // keeps one open beyond a call: the library need not rename open handles, which would cost a
     // walk over every object open in the file for each deletion.
-    h5_file().root().unlink(path, h5::Group::Referenced::MAYBE, h5::Group::OpenBelow::NONE);
+    h5_file().root().unlink_keeping(path, named);
 }
 
 std::shared_ptr<BaseDatabase> Project::create_database(const DatabaseOptions& options)

@@ -2,7 +2,13 @@
 
 #include "store_test.h"
 
+#include "api/database/pellixdescription/pellixdescription.h"
+#include "utils/instance.h"
+
+#include <QFileInfo>
+
 #include <functional>
+#include <unordered_set>
 
 namespace tervalis::testing {
 namespace {
@@ -634,6 +640,201 @@ TEST(StoreStructure, DeletingADatabaseTakesItsUnits)
         EXPECT_TRUE(database->is_deleted());
         for (const auto& unit : units)
             EXPECT_TRUE(unit->is_deleted());
+    }
+}
+
+// A unit of `points` points of two capture specifications, each with a measurement of `values`
+// values unless that is 0, a diagram showing every point and a route through every capture
+// specification.
+std::shared_ptr<hdf5::Unit> make_unit(Project& project, const std::shared_ptr<BaseDatabase>& database, int points,
+                                      std::size_t values)
+{
+    const auto unit = std::dynamic_pointer_cast<hdf5::Unit>(project.create_unit(database));
+    const auto diagram = project.create_diagram(unit);
+    const auto route = project.create_route(unit);
+    for (int p = 0; p < points; ++p) {
+        const auto point = project.create_point(unit);
+        project.create_field(diagram, point);
+        for (int s = 0; s < 2; ++s) {
+            const auto spec = project.create_capture_spec(point);
+            project.create_route_connection(route, spec);
+            if (values == 0)
+                continue;
+            DataOptions options;
+            options.id = 1;
+            options.datetime = QDateTime(QDate(2024, 3, 5), QTime(7, 0));
+            project.create_data(spec, ScalarValues{1, 2, 3, 4, 5, 6}, DataArray{std::vector<double>(values, 0.5), {}},
+                                options);
+        }
+    }
+    return unit;
+}
+
+// As a plant holds them: three points whose capture specifications hold 20,000 values each.
+std::shared_ptr<hdf5::Unit> make_plant_unit(Project& project, const std::shared_ptr<BaseDatabase>& database)
+{
+    return make_unit(project, database, 3, 20000);
+}
+
+// Fault: a deleted unit, point or capture specification kept all it held in the file until the
+// project closed, so that rounds of making and deleting one grew the file by all of it each time.
+// What no reference names is given to the objects made later: after the first rounds the file
+// stays as large as it is.
+TEST(StoreStructure, RoundsOfMakingAndDeletingAUnitDoNotGrowTheFileHeldSpaceFault)
+{
+    const struct {
+        const char* name;
+        std::function<void(Project&, const std::shared_ptr<hdf5::Unit>&)> remove;
+    } ways[] = {
+        {"the unit", [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) { p.delete_unit(unit, false); }},
+        {"the unit, one object at a time",
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) { p.delete_unit(unit, true); }},
+        {"its points one by one, then the unit",
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) {
+             for (const auto& point : unit->points())
+                 p.delete_point(point);
+             p.delete_unit(unit);
+         }},
+        {"its capture specifications one by one, then the unit",
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) {
+             for (const auto& point : unit->points())
+                 for (const auto& spec : point->capture_specifications())
+                     p.delete_capture_spec(spec);
+             p.delete_unit(unit);
+         }},
+        {"its database",
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) { p.delete_database(unit->parent(), false); }},
+    };
+    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        TemporaryProject fixture({1, 0, 0, 0});
+        Project& project = fixture.project();
+        project.save();
+        const qint64 empty = QFileInfo(fixture.path()).size();
+        std::vector<qint64> sizes;
+        qint64 unit_bytes = 0;
+        for (int round = 0; round < 8; ++round) {
+            const auto database = project.databases_list().isEmpty() ? project.create_database()
+                                                                      : project.databases_list().first();
+            const auto unit = make_plant_unit(project, database);
+            project.save();
+            if (round == 0)
+                unit_bytes = QFileInfo(fixture.path()).size() - empty;
+            way.remove(project, unit);
+            project.save();
+            sizes.push_back(QFileInfo(fixture.path()).size());
+        }
+        ASSERT_GT(unit_bytes, 1000000);
+        // What the library's placing of the first rounds leaves over is no round's worth.
+        EXPECT_LT(sizes.back() - sizes.front(), unit_bytes / 2) << sizes.front() << " " << sizes.back();
+    }
+}
+
+// Two points of two capture specifications without measurements.
+std::shared_ptr<hdf5::Unit> make_small_unit(Project& project, const std::shared_ptr<BaseDatabase>& database)
+{
+    return make_unit(project, database, 2, 0);
+}
+
+// New objects as pastes make them, which take a freed address where they may: capture
+// specifications in every point, or (`units`) units like the deleted one first.
+void fill(Project& project, const std::shared_ptr<BaseDatabase>& database, bool units)
+{
+    for (int u = 0; units && u < 3; ++u)
+        make_small_unit(project, database);
+    for (const auto& unit : database->units_list())
+        for (const auto& point : unit->points_list())
+            for (int s = 0; s < 10; ++s)
+                project.create_capture_spec(point);
+}
+
+// A capture specification or point that a stored reference from outside what is deleted still
+// names keeps its place in the file: no object made after it takes its address, in this session
+// or after reopening, so that the reference goes on naming nothing.
+TEST(StoreStructure, WhatAReferenceStillNamesKeepsItsAddressFromLaterObjects)
+{
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<hdf5::H5Object>(Project&, const std::shared_ptr<hdf5::Unit>&)> named;
+        std::function<void(Project&, const std::shared_ptr<hdf5::Unit>&)> remove;
+        bool units_after = false;
+    } cases[] = {
+        {"a set names a capture specification of a deleted unit",
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) {
+             const auto spec = unit->points().first()->capture_specifications().first();
+             p.create_set(SetType::DYNAMIC, QStringLiteral("Trend"), {CurveRecord{.spec = spec, .data_type = DataType::DYNAMIC}});
+             return spec;
+         },
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) { p.delete_unit(unit, false); }, true},
+        {"a set names a deleted capture specification",
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) {
+             const auto spec = unit->points().first()->capture_specifications().first();
+             p.create_set(SetType::ARRAY, QStringLiteral("Spectra"), {CurveRecord{.spec = spec}});
+             return spec;
+         },
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) {
+             p.delete_capture_spec(unit->points().first()->capture_specifications().first());
+         }},
+        {"a set that cannot be read may name a deleted capture specification",
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) {
+             h5::Group set = p.h5_file().root().open_group("SETS").create_group("0");
+             set.create_empty_dataset("DATA");
+             return unit->points().first()->capture_specifications().first();
+         },
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) {
+             p.delete_capture_spec(unit->points().first()->capture_specifications().first());
+         }},
+        {"a link of another point names a deleted capture specification",
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) {
+             const auto spec = unit->points().first()->capture_specifications().first();
+             p.create_spec_link(unit->points().last(), spec);
+             return spec;
+         },
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) {
+             p.delete_capture_spec(unit->points().first()->capture_specifications().first(), false);
+         }},
+        {"a route connection names a capture specification deleted without it",
+         [](Project&, const std::shared_ptr<hdf5::Unit>& unit) {
+             return std::static_pointer_cast<hdf5::H5Object>(unit->points().first()->capture_specifications().first());
+         },
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) {
+             p.delete_capture_spec(unit->points().first()->capture_specifications().first(), false);
+         }},
+        {"a field names a point deleted without it",
+         [](Project&, const std::shared_ptr<hdf5::Unit>& unit) {
+             return std::static_pointer_cast<hdf5::H5Object>(unit->points().first());
+         },
+         [](Project& p, const std::shared_ptr<hdf5::Unit>& unit) { p.delete_point(unit->points().first(), false); }},
+    };
+    ScopedInstance<PellixDescription> description{std::make_unique<PellixDescription>()};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryProject fixture({1, 0, 0, 0});
+        Project& project = fixture.project();
+        const auto database = project.databases_list().first();
+        make_small_unit(project, database);
+        const auto unit = make_small_unit(project, database);
+        const std::uint64_t address = c.named(project, unit)->h5_object().identity().address;
+        project.save();
+        c.remove(project, unit);
+        project.save();
+        const auto addresses = [&](Project& p) {
+            std::unordered_set<std::uint64_t> taken;
+            for (const auto& d : p.databases())
+                for (const auto& u : d->units())
+                    for (const auto& point : u->points()) {
+                        taken.insert(point->h5_object().identity().address);
+                        for (const auto& spec : point->capture_specifications())
+                            taken.insert(spec->h5_object().identity().address);
+                    }
+            return taken;
+        };
+        fill(project, database, c.units_after);
+        EXPECT_FALSE(addresses(project).contains(address));
+        Project& reopened = fixture.reopen();
+        fill(reopened, reopened.databases().first(), c.units_after);
+        EXPECT_FALSE(addresses(reopened).contains(address));
     }
 }
 
