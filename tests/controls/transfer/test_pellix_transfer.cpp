@@ -1424,19 +1424,6 @@ TEST_F(PellixTransferTest, AnUploadOverAStopOfAnotherDatabaseLeavesItSaidAtEvery
 // by the stop's own files or by the note, and an upload of Plant then leaves nothing of it to tell.
 TEST_F(PellixTransferTest, AnUploadOverAStopOfAnotherDatabaseCutAtAnyWriteStepLeavesTheStoppedOneToldUntilItIsUploaded)
 {
-    // Writes half of what it is given and fails, as a volume that refuses the write.
-    class RefusedFile : public QFile {
-    public:
-        using QFile::QFile;
-
-    protected:
-        qint64 writeData(const char* data, qint64 len) override
-        {
-            QFile::writeData(data, len / 2);
-            setErrorString(QStringLiteral("injected failure"));
-            return -1;
-        }
-    };
     make_project();
     const auto spare = control().create_database({.name = QStringLiteral("Spare")});
     control().create_spec(control().create_point(control().create_unit(spare, {.name = QStringLiteral("Fan")}),
@@ -1472,7 +1459,7 @@ TEST_F(PellixTransferTest, AnUploadOverAStopOfAnotherDatabaseCutAtAnyWriteStepLe
             pellix::WriteSeams seams;
             seams.open = [&](const QString& path) -> std::unique_ptr<QFile> {
                 if (step() && !pulled)
-                    return std::make_unique<RefusedFile>(path);
+                    return std::make_unique<collector::FailingFile>(path);
                 return std::make_unique<QFile>(path);
             };
             seams.move = [&](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
