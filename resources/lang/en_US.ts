@@ -246,5 +246,12 @@
             <numerusform>The database %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload %1 before using the collector</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The database with the id %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload it again from the project that made it before using the collector</source>
+        <translation>
+            <numerusform>The database with the id %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload it again from the project that made it before using the collector</numerusform>
+            <numerusform>The database with the id %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload it again from the project that made it before using the collector</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

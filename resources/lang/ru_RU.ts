@@ -4718,6 +4718,10 @@
         <source>Upload %1 before using the collector</source>
         <translation>Загрузите %1 в прибор, прежде чем пользоваться им</translation>
     </message>
+    <message>
+        <source>The stopped upload was of the database with the id %1, not of %2: %3. Upload it too, from the project that made it, before using the collector.</source>
+        <translation>Прерванная загрузка загружала базу данных с идентификатором %1, а не %2: %3. Прежде чем пользоваться прибором, загрузите в него и эту базу данных из создавшего её проекта.</translation>
+    </message>
 </context>
 <context>
     <name>tervalis::PlotStyleDialog</name>
@@ -6391,16 +6395,24 @@
         <translation>База данных %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, частично новой: загрузите %1 в прибор, прежде чем пользоваться им</translation>
     </message>
     <message>
-        <source>with the id %1</source>
-        <translation>с номером %1</translation>
-    </message>
-    <message>
         <source>%1, the collector&apos;s note of the databases whose upload stopped and which stay on it part new, is damaged: which they are cannot be told</source>
         <translation>Список %1 — баз данных, загрузка которых прервалась и которые остаются в приборе частично новыми, — повреждён: какие это базы данных, узнать нельзя</translation>
     </message>
     <message>
         <source>the database with the id %1</source>
-        <translation>базу данных с номером %1</translation>
+        <translation>базу данных с идентификатором %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>The database with the id %1, whose upload stopped, stays on the collector as the stop left it, %n of its records below nothing: upload it again from the project that made it before using the collector</source>
+        <translation>
+            <numerusform>База данных с идентификатором %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, %n её запись вне дерева: прежде чем пользоваться прибором, снова загрузите в него эту базу данных из создавшего её проекта</numerusform>
+            <numerusform>База данных с идентификатором %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, %n её записи вне дерева: прежде чем пользоваться прибором, снова загрузите в него эту базу данных из создавшего её проекта</numerusform>
+            <numerusform>База данных с идентификатором %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, %n её записей вне дерева: прежде чем пользоваться прибором, снова загрузите в него эту базу данных из создавшего её проекта</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The database with the id %1, whose upload stopped, stays on the collector as the stop left it, part new: upload it again from the project that made it before using the collector</source>
+        <translation>База данных с идентификатором %1, загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, частично новой: прежде чем пользоваться прибором, снова загрузите в него эту базу данных из создавшего её проекта</translation>
     </message>
     <message>
         <source>%1 is not a file the collector could have made, and no copy of it as the collector held it is left beside it</source>

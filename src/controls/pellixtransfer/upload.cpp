@@ -441,8 +441,7 @@ public:
                 .arg(a.uploaded.name());
         if (*a.note.database == a.uploaded.glid())
             return {};
-        const QString name = stopped_database_name(a.project, a.note)
-                                 .value_or(database_by_id_text(*a.note.database));
+        const std::optional<QString> name = stopped_database_name(a.project, a.note);
         const qsizetype below = a.handler.records_below_nothing(*a.note.database);
         const QString stays =
             below > 0 ? tr("its records stay on the collector as the stop left them, %n of them below nothing, where "
@@ -450,8 +449,12 @@ public:
                            "", int(below))
                       : tr("its records stay on the collector as the stop left them, part new, until it is uploaded "
                            "again");
+        if (!name)
+            return tr("The stopped upload was of the database with the id %1, not of %2: %3. Upload it too, from the "
+                      "project that made it, before using the collector.")
+                .arg(QString::number(*a.note.database), a.uploaded.name(), stays);
         return tr("The stopped upload was of the database %1, not of %2: %3. Upload %1 too before using the collector.")
-            .arg(name, a.uploaded.name(), stays);
+            .arg(*name, a.uploaded.name(), stays);
     }
 
     // Whether a download first keeps the collector's measurements in the project.
@@ -845,11 +848,11 @@ UploadOutcome PellixTransfer::run_upload(PellixHandler& handler, const std::shar
             log(*stays, true);
         say_data_lost(handler, *database, {files.begin(), files.end()});
         // The other database the stopped upload wrote is still part new on the collector.
-        if (stopped_other) {
-            const QString name = stopped_database_name(m_control.project().get(), *stopped_other)
-                                     .value_or(database_by_id_text(*stopped_other->database));
-            log(left_part_new_text(name, handler.records_below_nothing(*stopped_other->database)), true);
-        }
+        if (stopped_other)
+            log(left_part_new_text(*stopped_other->database,
+                                   stopped_database_name(m_control.project().get(), *stopped_other),
+                                   handler.records_below_nothing(*stopped_other->database)),
+                true);
         return UploadOutcome::COMPLETED;
     } catch (const Cancelled&) {
         log(tr("Database upload cancelled"));

@@ -1482,6 +1482,162 @@ TEST_F(PellixTransferTest, AnUploadOverAStopOfAnotherDatabaseLeavesItSaidAtEvery
     EXPECT_FALSE(lines.contains("E " + part_new));
 }
 
+// Another database's upload over a kept stop of Plant, its volume pulled or its step refused at
+// each of its write steps, the note's own write among them: every reading after it tells of Plant,
+// by the stop's own files or by the note, and an upload of Plant then leaves nothing of it to tell.
+TEST_F(PellixTransferTest, AnUploadOverAStopOfAnotherDatabaseCutAtAnyWriteStepLeavesTheStoppedOneToldUntilItIsUploaded)
+{
+    make_project();
+    const auto spare = control().create_database({.name = QStringLiteral("Spare")});
+    control().create_spec(control().create_point(control().create_unit(spare, {.name = QStringLiteral("Fan")}),
+                                                 {.name = QStringLiteral("F1")}),
+                          {.name = QStringLiteral("T1")});
+    const OverStoppedUpload over{true, [](const QString&) { return true; }};
+    const auto told = [&](const PellixHandler& handler) {
+        const auto& stop = handler.stopped_write_note();
+        const auto& part_new = handler.part_new_note();
+        return (stop && stop->end == pellix::StoppedWriteEnd::LEFT && stop->database == database->glid()) ||
+               (part_new && part_new->glids.contains(database->glid()));
+    };
+    for (const bool pulled : {true, false}) {
+        int cut = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(::testing::Message() << (pulled ? "pulled" : "refused") << " at step " << n);
+            MovedAway away;
+            away.stopped_upload(transfer, database, 5);
+            // Measured since: the reading keeps the stop.
+            collector::measure(away.away, {"MEASURES.DAT", "GLOBALS.DAT"});
+            const QString gone = away.away + QStringLiteral("-gone");
+            int steps = 0;
+            bool counting = false;
+            // The volume taken away at the n-th step, which then fails as every step after it.
+            const auto step = [&] {
+                if (!counting || ++steps != n)
+                    return false;
+                if (pulled) {
+                    EXPECT_TRUE(QDir().rename(away.away, gone));
+                }
+                return true;
+            };
+            pellix::WriteSeams seams;
+            seams.open = [&](const QString& path) -> std::unique_ptr<QFile> {
+                if (step() && !pulled)
+                    return std::make_unique<collector::FailingFile>(path);
+                return std::make_unique<QFile>(path);
+            };
+            seams.move = [&](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+                if (step() && !pulled)
+                    return SystemRefusal(EIO);
+                return pellix::default_move_file()(from, to);
+            };
+            seams.sync = [&](const QString& path) -> std::optional<SystemRefusal> {
+                if (step() && !pulled)
+                    return SystemRefusal(EIO);
+                return pellix::sync_folder(path);
+            };
+            {
+                PellixHandler handler(away.away, seams);
+                handler.load_database();
+                ASSERT_EQ(handler.stopped_write_note()->end, pellix::StoppedWriteEnd::LEFT);
+                counting = true;
+                lines.clear();
+                const UploadOutcome outcome = transfer.upload(handler, spare, QStringLiteral("Pellix2 (/media/c)"), over);
+                counting = false;
+                if (steps < n) {
+                    EXPECT_EQ(outcome, UploadOutcome::COMPLETED);
+                    break;
+                }
+            }
+            ++cut;
+            if (pulled) {
+                ASSERT_TRUE(QDir().rename(gone, away.away));
+            }
+            for (int reading = 0; reading < 2; ++reading) {
+                PellixHandler again(away.away);
+                again.load_database();
+                EXPECT_TRUE(told(again)) << (again.stopped_write_note() ? again.stopped_write_note()->line.toStdString()
+                                                                         : std::string("no stop"));
+            }
+            // The way out the words name.
+            {
+                PellixHandler again(away.away);
+                again.load_database();
+                lines.clear();
+                ASSERT_EQ(transfer.upload(again, database, QStringLiteral("Pellix2 (/media/c)"), over),
+                          UploadOutcome::COMPLETED)
+                    << lines.join('\n').toStdString();
+            }
+            PellixHandler last(away.away);
+            last.load_database();
+            EXPECT_FALSE(last.holds_stopped_write());
+            EXPECT_FALSE(last.part_new_note() && last.part_new_note()->glids.contains(database->glid()));
+            EXPECT_EQ(written_twice(last, database->glid()), QStringList());
+        }
+        EXPECT_GT(cut, 10);
+    }
+}
+
+// Fault: where neither the project nor the stopped upload's list named the database whose upload
+// stopped, the question and the line after another database's upload over it read "upload with the
+// id N", and "Upload with the id N too". Now they name it by its id where a database is named and
+// send the user to the project that made it, in English and in Russian.
+TEST_F(PellixTransferTest, AStoppedUploadOfADatabaseTheProjectNoLongerHoldsIsNamedByItsIdByIdWordsFault)
+{
+    const auto spare = control().create_database({.name = QStringLiteral("Spare")});
+    control().create_spec(control().create_point(control().create_unit(spare, {.name = QStringLiteral("Fan")}),
+                                                 {.name = QStringLiteral("F1")}),
+                          {.name = QStringLiteral("T1")});
+    for (const bool russian : {false, true}) {
+        SCOPED_TRACE(russian ? "ru" : "en");
+        const auto translation = translation_for(russian);
+        ASSERT_TRUE(!translation || translation->loaded());
+        const auto gone = control().create_database({.name = QStringLiteral("Gone")});
+        const auto point = control().create_point(control().create_unit(gone, {.name = QStringLiteral("Pump")}),
+                                                  {.name = QStringLiteral("P1")});
+        control().create_spec(point, {.name = QStringLiteral("S1")});
+        control().create_spec(point, {.name = QStringLiteral("S2")});
+        const QString id = QString::number(gone->glid());
+        MovedAway away;
+        away.stopped_upload(transfer, gone, 1);
+        collector::measure(away.away, {"MEASURES.DAT", "GLOBALS.DAT"});
+        control().delete_database(gone);
+        PellixHandler handler(away.away);
+        handler.load_database();
+        ASSERT_EQ(handler.stopped_write_note()->end, pellix::StoppedWriteEnd::LEFT);
+        QStringList asked;
+        lines.clear();
+        const OverStoppedUpload over{false, [&](const QString& question) {
+                                         asked.append(question);
+                                         return true;
+                                     }};
+        ASSERT_EQ(transfer.upload(handler, spare, QStringLiteral("Pellix2 (/media/c)"), over), UploadOutcome::COMPLETED);
+        ASSERT_EQ(asked.size(), 1);
+        const QString question =
+            russian ? "Прерванная загрузка загружала базу данных с идентификатором " + id +
+                          ", а не Spare: её записи остаются в приборе такими, какими их оставил обрыв, 2 из них вне "
+                          "дерева, и загрузка этой базы данных вернёт их на место. Прежде чем пользоваться прибором, "
+                          "загрузите в него и эту базу данных из создавшего её проекта."
+                    : "The stopped upload was of the database with the id " + id +
+                          ", not of Spare: its records stay on the collector as the stop left them, 2 of them below "
+                          "nothing, where an upload of it takes them up. Upload it too, from the project that made "
+                          "it, before using the collector.";
+        EXPECT_TRUE(asked[0].contains("\n\n" + question + "\n\n")) << asked[0].toStdString();
+        const QString line =
+            russian ? "E База данных с идентификатором " + id +
+                          ", загрузка которой прервалась, остаётся в приборе такой, какой её оставил обрыв, 2 её "
+                          "записи вне дерева: прежде чем пользоваться прибором, снова загрузите в него эту базу "
+                          "данных из создавшего её проекта"
+                    : "E The database with the id " + id +
+                          ", whose upload stopped, stays on the collector as the stop left it, 2 of its records below "
+                          "nothing: upload it again from the project that made it before using the collector";
+        EXPECT_EQ(lines.last(), line);
+        ASSERT_TRUE(handler.part_new_note());
+        EXPECT_EQ(handler.part_new_note()->line, line.mid(2));
+        EXPECT_EQ(handler.part_new_note()->names,
+                  QStringList{(russian ? "базу данных с идентификатором " : "the database with the id ") + id});
+    }
+}
+
 // Fault: a set left part new had its copies removed by the reading ("part of it in place"), and the
 // next upload then wrote every capture specification of the database again beside itself in
 // MEASURES.DAT (25 records for 20), and fields, routes and route links the same way. Now the copies

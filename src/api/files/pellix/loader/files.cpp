@@ -138,23 +138,30 @@ QString upload_also_text(const QList<std::uint64_t>& glids, const DatabaseNames&
     return upload_advice(glids, names, true);
 }
 
-QString left_part_new_text(const QString& name, qsizetype below)
+QString left_part_new_text(std::uint64_t glid, const std::optional<QString>& name, qsizetype below)
 {
+    if (name)
+        return (below > 0 ? QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                        "The database %1, whose upload stopped, stays on the "
+                                                        "collector as the stop left it, %n of its records below "
+                                                        "nothing: upload %1 before using the collector",
+                                                        nullptr, int(below))
+                          : QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                        "The database %1, whose upload stopped, stays on the "
+                                                        "collector as the stop left it, part new: upload %1 before "
+                                                        "using the collector"))
+            .arg(*name);
     return (below > 0 ? QCoreApplication::translate("tervalis::pellix::CollectorFiles",
-                                                    "The database %1, whose upload stopped, stays on the collector as "
-                                                    "the stop left it, %n of its records below nothing: upload %1 "
-                                                    "before using the collector",
+                                                    "The database with the id %1, whose upload stopped, stays on the "
+                                                    "collector as the stop left it, %n of its records below nothing: "
+                                                    "upload it again from the project that made it before using the "
+                                                    "collector",
                                                     nullptr, int(below))
                       : QCoreApplication::translate("tervalis::pellix::CollectorFiles",
-                                                    "The database %1, whose upload stopped, stays on the collector as "
-                                                    "the stop left it, part new: upload %1 before using the "
-                                                    "collector"))
-        .arg(name);
-}
-
-QString database_by_id_text(std::uint64_t glid)
-{
-    return QCoreApplication::translate("tervalis::pellix::CollectorFiles", "with the id %1").arg(glid);
+                                                    "The database with the id %1, whose upload stopped, stays on the "
+                                                    "collector as the stop left it, part new: upload it again from "
+                                                    "the project that made it before using the collector"))
+        .arg(glid);
 }
 
 QString settings_lost_text(const QString& name)

@@ -43,10 +43,8 @@ QString upload_again_text(const QList<std::uint64_t>& glids, const DatabaseNames
 // The same advice as a clause after advice to upload others: "upload ... to it again as well".
 QString upload_also_text(const QList<std::uint64_t>& glids, const DatabaseNames& names);
 // What is said of a database whose upload stopped and which another upload left part new on the
-// collector, by its name, below: how many of its records hang below nothing.
-QString left_part_new_text(const QString& name, qsizetype below);
-// A database by id where nothing names it, after "The database".
-QString database_by_id_text(std::uint64_t glid);
+// collector, by its name, else by its id; below: how many of its records hang below nothing.
+QString left_part_new_text(std::uint64_t glid, const std::optional<QString>& name, qsizetype below);
 
 namespace detail {
 

@@ -604,8 +604,7 @@ std::optional<PartNewNote> PellixHandler::part_new_of() const
                 continue;
             }
             note.glids.append(noted.glid);
-            lines.append(left_part_new_text(name_of(noted.glid).value_or(database_by_id_text(noted.glid)),
-                                            records_below_nothing(noted.glid)));
+            lines.append(left_part_new_text(noted.glid, name_of(noted.glid), records_below_nothing(noted.glid)));
         }
     }
     if (note.glids.isEmpty() && !note.damaged)

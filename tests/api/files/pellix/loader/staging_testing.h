@@ -15,19 +15,7 @@ namespace tervalis::pellix::testing {
 
 using Contents = std::map<QString, QByteArray>;
 
-// Writes half of what it is given and then fails, like a volume that is pulled out or full.
-class FailingFile : public QFile {
-public:
-    using QFile::QFile;
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        QFile::writeData(data, len / 2);
-        setErrorString(QStringLiteral("injected failure"));
-        return -1;
-    }
-};
+using fixture::FailingFile;
 
 // The folder of files, written into a new temporary folder.
 inline std::unique_ptr<Folder> folder_of(const Contents& files)

@@ -58,7 +58,8 @@ TEST(PartNew, TheNoteIsSaidAtEveryReadingAsFarAsItsCheckAndTheFolderHoldPartNewN
          {"South plant"}},
         {"named by neither", note_of(fixture::project_glid, QString()), {},
          "The database with the id " + id + ", whose upload stopped, stays on the collector as the stop left it, "
-                                            "part new: upload with the id " + id + " before using the collector",
+                                            "part new: upload it again from the project that made it before using "
+                                            "the collector",
          {"the database with the id " + id}},
         {"of a database the folder holds no record of", note_of(77, QStringLiteral("East plant")), {}, std::nullopt, {}},
         {"a byte changed", changed, {}, damaged, {"the database with the id " + id}},
@@ -144,6 +145,31 @@ TEST(PartNew, AReadingThatFinishesAnUploadOfTheDatabaseTakesItOutOfTheNotePartNe
         EXPECT_EQ(handler.part_new_note().has_value(), !finished);
         EXPECT_EQ(QFileInfo::exists(QDir(folder.mount).filePath(note_name)), !finished);
     }
+}
+
+// Marks alone beside the files, as an upload of the database leaves them stopped before it staged
+// anything, did no work: the reading that removes them leaves the database in the note, part new
+// as it was (MarksAloneFault).
+TEST(PartNew, AReadingThatRemovesMarksAloneLeavesTheDatabaseInTheNotePartNewMarksAloneFault)
+{
+    QTemporaryDir folder;
+    fixture::write_folder(folder.path());
+    const QByteArray note = note_of(fixture::project_glid, QStringLiteral("South plant"));
+    write_note(folder.path(), note);
+    fixture::write_file(folder.path(), QStringLiteral("POINTS.TVA"), {});
+    {
+        PellixHandler handler(folder.path());
+        handler.load_database();
+        ASSERT_TRUE(handler.stopped_write_note());
+        ASSERT_EQ(handler.stopped_write_note()->end, StoppedWriteEnd::FINISHED);
+        ASSERT_EQ(handler.stopped_write_note()->database, fixture::project_glid);
+        ASSERT_TRUE(handler.stopped_write_was_marks_alone());
+        ASSERT_TRUE(handler.part_new_note());
+        EXPECT_EQ(handler.part_new_note()->glids, QList<std::uint64_t>{fixture::project_glid});
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("POINTS.TVA"))));
+    EXPECT_EQ(between::file_in(folder.path(), note_name), note);
+    EXPECT_TRUE(note_read(folder.path()));
 }
 
 }  // namespace
