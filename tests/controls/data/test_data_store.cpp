@@ -280,12 +280,6 @@ TEST_F(DataOnStore, SummariesShowWhatTheSingleQueriesShow)
     EXPECT_EQ(times[2].scalar_data, std::nullopt);
 }
 
-}  // namespace
-}  // namespace tervalis::testing
-
-namespace tervalis::testing {
-namespace {
-
 // A unit of five points of eight capture specifications, rated on levels 30/20/10 of values
 // taken as recorded, in the project tree with every row painted.
 class TreeStatusOnStore : public DataOnStore {
