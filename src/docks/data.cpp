@@ -15,6 +15,7 @@
 #include "tabs/nodes/database/data.h"
 #include "tabs/registry.h"
 #include "tabs/widgets/tab.h"
+#include "utils/distincttexts.h"
 #include "utils/log.h"
 #include "widgets/datetimedelegate.h"
 #include "widgets/plot/dataobjects.h"
@@ -30,7 +31,6 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPainter>
-#include <QSet>
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
@@ -287,23 +287,15 @@ QStringList DataDock::selected_keys() const
     const QItemSelectionModel* selection = table_view_->model() ? table_view_->selectionModel() : nullptr;
     if (!selection)
         return {};
-    // Every row of a plant's capture specification may be selected: each key is looked up once.
+    // Every row of a plant's capture specification may be selected.
     QModelIndexList indexes = selection->selectedIndexes();
     std::sort(indexes.begin(), indexes.end(), [](const QModelIndex& a, const QModelIndex& b) {
         return a.row() != b.row() ? a.row() < b.row() : a.column() < b.column();
     });
-    QStringList keys;
-    keys.reserve(indexes.size());
-    QSet<QString> seen;
-    seen.reserve(indexes.size());
-    for (const QModelIndex& index : indexes) {
-        const QString key = key_of(index);
-        if (!key.isEmpty() && !seen.contains(key)) {
-            seen.insert(key);
-            keys.append(key);
-        }
-    }
-    return keys;
+    DistinctTexts keys(indexes.size());
+    for (const QModelIndex& index : indexes)
+        keys.take(key_of(index));
+    return keys.texts();
 }
 
 void DataDock::view_pressed()

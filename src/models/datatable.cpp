@@ -3,6 +3,7 @@
 #include "api/database/base/base.h"
 #include "models/datalistdrag.h"
 #include "utils/datetext.h"
+#include "utils/distincttexts.h"
 #include "utils/log.h"
 
 #include <QCoreApplication>
@@ -140,10 +141,15 @@ void DataTableModel::add_keys(const QStringList& keys)
 {
     if (!spec_ || !project_)
         return;
-    QStringList fresh;
+    // A download or a paste may bring thousands: each key is looked up once, among those listed
+    // and those taken before it.
+    DistinctTexts listed(data_index_list_.size() + keys.size());
+    for (const QString& key : data_index_list_)
+        listed.take(key);
+    const qsizetype before = listed.texts().size();
     for (const QString& key : keys)
-        if (!key.isEmpty() && row_of_key(key) < 0 && !fresh.contains(key))
-            fresh.append(key);
+        listed.take(key);
+    QStringList fresh = listed.texts().mid(before);
     if (fresh.isEmpty())
         return;
     std::sort(fresh.begin(), fresh.end());

@@ -10,27 +10,6 @@
 #include <algorithm>
 
 namespace tervalis {
-namespace {
-
-// The worst alert status of a point's capture specifications, 0 when it has none.
-int point_status(const BasePoint& point)
-{
-    int status = 0;
-    for (const std::shared_ptr<BaseCaptureSpecification>& spec : point.capture_specifications_list())
-        status = std::max(status, static_cast<int>(spec->alert_status()));
-    return status;
-}
-
-int unit_status(const BaseUnit& unit)
-{
-    int status = 0;
-    for (const std::shared_ptr<BasePoint>& point : unit.points_list())
-        status = std::max(status, point_status(*point));
-    return status;
-}
-
-}  // namespace
-
 ProjectTreeModel::ProjectTreeModel(std::shared_ptr<BaseProject> project, QObject* parent)
     : StructureTreeModel(std::move(project), parent)
 {
@@ -52,6 +31,24 @@ QIcon ProjectTreeModel::status_icon(const QString& resource, int status)
     painter.drawPixmap(0, 0, QPixmap(resource));
     painter.end();
     return QIcon(square);
+}
+
+int ProjectTreeModel::alert_status(const BaseObject& object) const
+{
+    return shown_status(object, [&] {
+        // The worst status below a point or a unit, 0 where it holds none.
+        int status = 0;
+        if (const auto* spec = dynamic_cast<const BaseCaptureSpecification*>(&object)) {
+            status = static_cast<int>(spec->alert_status());
+        } else if (const auto* point = dynamic_cast<const BasePoint*>(&object)) {
+            for (const std::shared_ptr<BaseCaptureSpecification>& below : point->capture_specifications_list())
+                status = std::max(status, alert_status(*below));
+        } else if (const auto* unit = dynamic_cast<const BaseUnit*>(&object)) {
+            for (const std::shared_ptr<BasePoint>& below : unit->points_list())
+                status = std::max(status, alert_status(*below));
+        }
+        return status;
+    });
 }
 
 QList<std::shared_ptr<BaseObject>> ProjectTreeModel::unit_children(const BaseUnit& unit) const
@@ -89,11 +86,11 @@ QVariant ProjectTreeModel::object_data(const BaseObject& object, int role) const
         if (dynamic_cast<const BaseDatabase*>(&object))
             return QIcon(QStringLiteral("icon:database.svg"));
         if (unit)
-            return status_icon(QStringLiteral("icon:precision_manufacturing.svg"), unit_status(*unit));
+            return status_icon(QStringLiteral("icon:precision_manufacturing.svg"), alert_status(object));
         if (point)
-            return status_icon(QStringLiteral("icon:filter_center_focus.svg"), point_status(*point));
+            return status_icon(QStringLiteral("icon:filter_center_focus.svg"), alert_status(object));
         if (spec)
-            return status_icon(QStringLiteral("icon:article.svg"), static_cast<int>(spec->alert_status()));
+            return status_icon(QStringLiteral("icon:article.svg"), alert_status(object));
         return {};
     case Qt::ToolTipRole:
         if (unit || point || spec)

@@ -328,7 +328,7 @@ void StructureTreeModel::refresh(const QModelIndex& index, int role)
             if (role == Qt::DisplayRole)
                 found->second.name.reset();
             else if (role == Qt::DecorationRole)
-                found->second.icon.reset();
+                forget_icon(found->second);
         }
     }
     emit dataChanged(index, index, {role});
@@ -360,7 +360,7 @@ StructureTreeModel::Shown* StructureTreeModel::shown(const BaseObject& object) c
     const std::optional<int> row = siblings.row_of(&object);
     if (!row)
         return nullptr;
-    return &shown_.emplace(&object, Shown{siblings.items[*row], {}, {}}).first->second;
+    return &shown_.emplace(&object, Shown{siblings.items[*row], {}, {}, {}}).first->second;
 }
 
 QString StructureTreeModel::shown_name(const BaseObject& object) const
@@ -389,13 +389,30 @@ QVariant StructureTreeModel::shown_icon(const BaseObject& object) const
     return icon;
 }
 
+void StructureTreeModel::forget_icon(Shown& entry)
+{
+    entry.icon.reset();
+    entry.status.reset();
+}
+
+int StructureTreeModel::shown_status(const BaseObject& object, const std::function<int()>& work_out) const
+{
+    Shown* entry = shown(object);
+    if (entry && entry->status)
+        return *entry->status;
+    const int status = work_out();
+    if (entry)
+        entry->status = status;
+    return status;
+}
+
 void StructureTreeModel::forget_icons_up(const void* key)
 {
     if (key == static_cast<const void*>(project_.get()))
         return;
     for (const BaseObject* object = static_cast<const BaseObject*>(key); object;) {
         if (const auto found = shown_.find(object); found != shown_.end())
-            found->second.icon.reset();
+            forget_icon(found->second);
         const std::optional<std::shared_ptr<BaseObject>> holder = owner(*object);
         object = holder ? holder->get() : nullptr;
     }

@@ -21,6 +21,7 @@
 #include <QList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -100,6 +101,11 @@ protected:
     virtual QVariant object_data(const BaseObject& object, int role) const = 0;
 
 
+    // A status the row's icon shows, worked out by `work_out` (which may ask the rows below for
+    // theirs) and kept with the icon: a refresh of the row's icon or a change of the rows below it
+    // has it worked out anew. Kept only for an object its owner holds.
+    int shown_status(const BaseObject& object, const std::function<int()>& work_out) const;
+
     template <class T>
     static QList<std::shared_ptr<BaseObject>> as_objects(const QList<std::shared_ptr<T>>& list)
     {
@@ -146,11 +152,14 @@ private:
         std::shared_ptr<BaseObject> object;
         std::optional<QString> name;
         std::optional<QVariant> icon;
+        std::optional<int> status;
     };
     mutable std::unordered_map<const BaseObject*, Shown> shown_;
     // The entry of an object its owner holds (made when missing); nullptr for any other object.
     Shown* shown(const BaseObject& object) const;
-    // After a change of the rows below the node `key`: the icons of the node and of its owners.
+    static void forget_icon(Shown& entry);
+    // After a change of the rows below the node `key`: the icons and statuses of the node and of
+    // its owners.
     void forget_icons_up(const void* key);
     std::optional<OpenChange> open_;
     QModelIndex placeholder_parent_;

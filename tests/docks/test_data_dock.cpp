@@ -23,6 +23,7 @@
 #include "support/events.h"
 #include "support/logcapture.h"
 #include "support/scriptedprompts.h"
+#include "utils/distincttexts.h"
 #include "tabs/nodes/database/data.h"
 #include "tabs/registry.h"
 #include "tabs/tabscontrol.h"
@@ -36,7 +37,6 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -51,6 +51,7 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -91,6 +92,16 @@ protected:
         (from ? s.from_enabled : s.to_enabled) = true;
         (from ? s.from_dt : s.to_dt) = QDateTime(QDate(2024, 3, 5), time);
         dock->replace_filter_settings(s);
+    }
+    // The table's keys and cells are those of a table reading the capture specification anew.
+    void expect_as_read_anew(const DataTableModel& model, const std::shared_ptr<BaseCaptureSpecification>& s)
+    {
+        DataTableModel anew(control().project());
+        anew.set_spec(s);
+        ASSERT_EQ(model.data_index_list(), anew.data_index_list());
+        for (int row = 0; row < anew.rowCount(); ++row)
+            for (int column = 0; column < anew.columnCount(); ++column)
+                EXPECT_EQ(model.index(row, column).data(), anew.index(row, column).data()) << row << " " << column;
     }
 
     ScopedInstance<ClipboardControl> clipboard{std::make_unique<ClipboardControl>()};
@@ -422,28 +433,33 @@ TEST_F(DataDockTest, RowsActOnTheMeasurementsTheyShow)
 
 // Fault: with every row of a plant's capture specification selected, the Delete button stood
 // still for seconds before its question: each key gathered was looked for among all gathered
-// before it, which grows with the square of the rows. The keys of 40,000 selected rows, two
-// cells each, are gathered once each, in the order the view shows them.
+// before it, which grows with the square of the rows. The keys of every selected row, two cells
+// each, are gathered once each, in the order the view shows them, and twice the rows cost twice
+// the comparisons of keys, not four times.
 TEST_F(DataDockTest, EveryRowSelectedGivesItsKeysWithoutAWaitThatGrowsWithTheirSquareFault)
 {
-    constexpr int rows = 40000;
-    QStandardItemModel model(rows, 2);
-    for (int row = 0; row < rows; ++row)
-        model.setData(model.index(row, 0), QStringLiteral("240305_%1_1").arg(row, 6, 10, QLatin1Char('0')),
-                      Qt::UserRole);
-    for (int row = 0; row < rows; ++row)
-        model.setData(model.index(row, 1), model.index(row, 0).data(Qt::UserRole), Qt::UserRole);
-    view()->setModel(&model);
-    view()->selectAll();
-    QElapsedTimer clock;
-    clock.start();
-    const QStringList keys = dock->selected_keys();
-    // Far above what a linear gathering takes on a loaded machine, far below the square's.
-    EXPECT_LT(clock.elapsed(), 1500);
-    ASSERT_EQ(keys.size(), rows);
-    EXPECT_EQ(keys.first(), QStringLiteral("240305_000000_1"));
-    EXPECT_EQ(keys.last(), QStringLiteral("240305_039999_1"));
-    view()->setModel(dock->sort_data_table_model());
+    const auto compared_gathering = [&](int rows) {
+        QStandardItemModel model(rows, 2);
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < 2; ++column)
+                model.setData(model.index(row, column), QStringLiteral("240305_%1_1").arg(row, 6, 10, QLatin1Char('0')),
+                              Qt::UserRole);
+        view()->setModel(&model);
+        view()->selectAll();
+        const std::uint64_t before = distinct_text_comparisons();
+        const QStringList keys = dock->selected_keys();
+        const std::uint64_t compared = distinct_text_comparisons() - before;
+        EXPECT_EQ(keys.size(), rows);
+        EXPECT_EQ(keys.value(0), QStringLiteral("240305_000000_1"));
+        EXPECT_EQ(keys.value(rows - 1), QStringLiteral("240305_%1_1").arg(rows - 1, 6, 10, QLatin1Char('0')));
+        view()->setModel(dock->sort_data_table_model());
+        return compared;
+    };
+    const std::uint64_t few = compared_gathering(2000);
+    const std::uint64_t many = compared_gathering(4000);
+    // Each row's second cell at least finds the key of its first.
+    EXPECT_GE(few, 2000u);
+    EXPECT_LT(many, 3 * few);
 }
 
 TEST_F(DataDockTest, FailuresLeaveAnEmptyTableOrShowTheDeletionError)
@@ -726,14 +742,6 @@ TEST_F(DataDockTest, ADeletionOrABatchStoredReadsOnlyTheRowsItNamesFault)
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
-    const auto expect_as_read_anew = [&] {
-        DataTableModel anew(control().project());
-        anew.set_spec(spec);
-        ASSERT_EQ(model->data_index_list(), anew.data_index_list());
-        for (int row = 0; row < anew.rowCount(); ++row)
-            for (int column = 0; column < anew.columnCount(); ++column)
-                EXPECT_EQ(model->index(row, column).data(), anew.index(row, column).data()) << row << " " << column;
-    };
     const auto measurement = [](int id, QTime time) {
         NewMeasurement item;
         item.scalar_data = ScalarValues{1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
@@ -762,9 +770,32 @@ TEST_F(DataDockTest, ADeletionOrABatchStoredReadsOnlyTheRowsItNamesFault)
         c.change();
         EXPECT_EQ(removed.size(), c.removals);
         EXPECT_EQ(inserted.size(), c.insertions);
-        expect_as_read_anew();
+        expect_as_read_anew(*model, spec);
     }
     EXPECT_EQ(resets.size(), 0);
+}
+
+// Fault: a download or a paste of thousands of measurements into the shown capture specification
+// looked each key for among the keys taken before it and, where the table did not list it, along
+// every row: the wait grew with the square of the rows. Each key is looked up once, among those
+// listed and those taken before it; the rows are what reading the table anew gives.
+TEST_F(DataDockTest, ThousandsOfKeysStoredAddTheirRowsInWorkThatGrowsWithThemAddKeysFault)
+{
+    const QStringList stored = add_measurements(project(), other, 1000);
+    DataTableModel model(control().project());
+    model.set_spec(other);
+    QStringList gone;
+    for (qsizetype i = 0; i < stored.size(); i += 2)
+        gone.append(stored[i]);
+    model.remove_keys(gone);
+    ASSERT_EQ(model.rowCount(), 500);
+    const std::uint64_t before = distinct_text_comparisons();
+    model.add_keys(stored + stored);
+    const std::uint64_t compared = distinct_text_comparisons() - before;
+    // The listed and the repeated keys are each found once at least; 500 listed and 2,000 given.
+    EXPECT_GE(compared, 1000u);
+    EXPECT_LE(compared, 4u * 2500u);
+    expect_as_read_anew(model, other);
 }
 
 // Fault: deleting all of a plant's capture specification's measurements left the answered

@@ -7,9 +7,6 @@
 #include "models/project.h"
 #include "utils/instance.h"
 
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
 
 namespace tervalis::testing {
 namespace {
@@ -124,15 +121,6 @@ TEST_F(ProjectTree, TextsToolTipsAndHeader)
     EXPECT_FALSE(model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
 }
 
-// The colour of an icon's square, invalid for an icon that has no opaque corner.
-QColor corner(const QVariant& decoration)
-{
-    const QImage image = decoration.value<QIcon>().pixmap(48, 48).toImage();
-    if (image.isNull() || image.pixelColor(0, 0).alpha() == 0)
-        return {};
-    return image.pixelColor(0, 0);
-}
-
 TEST_F(ProjectTree, IconsShowTheWorstAlertStatusBelowARow)
 {
     // Unit u0 of d0: point p0 with statuses 0 and 2, point p1 with 1 and 4; unit u1: 5 and 0.
@@ -165,7 +153,7 @@ TEST_F(ProjectTree, IconsShowTheWorstAlertStatusBelowARow)
         {"point without alerts", model.index(1, 0, u1), QColor()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(corner(model.data(c.index, Qt::DecorationRole)), c.square) << c.row;
+        EXPECT_EQ(icon_square(model.data(c.index, Qt::DecorationRole)), c.square) << c.row;
 }
 
 // The tree keeps the icons it showed: a unit's sums up thousands of capture specifications and
@@ -181,24 +169,24 @@ TEST_F(ProjectTree, IconsFollowTheirRefreshAndTheRowsBelow)
     const QModelIndex unit_row = model.index(0, 0, model.index(0, 0, model.index(0, 0)));
     const QModelIndex point_row = model.index(0, 0, unit_row);
     const QModelIndex spec_row = model.index(1, 0, point_row);
-    EXPECT_EQ(corner(model.data(unit_row, Qt::DecorationRole)), colors.attention);
-    EXPECT_EQ(corner(model.data(point_row, Qt::DecorationRole)), colors.attention);
-    EXPECT_EQ(corner(model.data(spec_row, Qt::DecorationRole)), QColor());
+    EXPECT_EQ(icon_square(model.data(unit_row, Qt::DecorationRole)), colors.attention);
+    EXPECT_EQ(icon_square(model.data(point_row, Qt::DecorationRole)), colors.attention);
+    EXPECT_EQ(icon_square(model.data(spec_row, Qt::DecorationRole)), QColor());
 
     // As the controller tells a new status of a capture specification.
     specs[1]->set_alert_status(AlertStatus(4));
     for (const QModelIndex& row : {spec_row, point_row, unit_row})
         model.refresh(row, Qt::DecorationRole);
-    EXPECT_EQ(corner(model.data(unit_row, Qt::DecorationRole)), colors.alert);
-    EXPECT_EQ(corner(model.data(point_row, Qt::DecorationRole)), colors.alert);
-    EXPECT_EQ(corner(model.data(spec_row, Qt::DecorationRole)), colors.alert);
+    EXPECT_EQ(icon_square(model.data(unit_row, Qt::DecorationRole)), colors.alert);
+    EXPECT_EQ(icon_square(model.data(point_row, Qt::DecorationRole)), colors.alert);
+    EXPECT_EQ(icon_square(model.data(spec_row, Qt::DecorationRole)), colors.alert);
 
     // The worst capture specification goes: its point and unit show what is left.
     model.begin_remove_rows(point_row, 1, 1);
     fixture.project().delete_capture_spec(specs[1]);
     model.end_remove_rows();
-    EXPECT_EQ(corner(model.data(unit_row, Qt::DecorationRole)), colors.attention);
-    EXPECT_EQ(corner(model.data(point_row, Qt::DecorationRole)), colors.attention);
+    EXPECT_EQ(icon_square(model.data(unit_row, Qt::DecorationRole)), colors.attention);
+    EXPECT_EQ(icon_square(model.data(point_row, Qt::DecorationRole)), colors.attention);
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // The measurement, marker and saved set operations of the controller on a project file.
 
+#include "config/config.h"
+#include "controls/clipboard.h"
 #include "controls/project.h"
 #include "fixtures/controller.h"
 #include "h5/journal.h"
 #include "h5/object.h"
+#include "models/project.h"
 #include "models/setstable.h"
+#include "utils/instance.h"
 
 #include <QFile>
 
 #include <cerrno>
+#include <cstdint>
+#include <functional>
 
 namespace tervalis::testing {
 namespace {
@@ -272,6 +278,124 @@ TEST_F(DataOnStore, SummariesShowWhatTheSingleQueriesShow)
     const QList<ShownSummary> times = control().get_data_summaries(reopened, keys, {.codes = false, .scalar_data = false});
     EXPECT_EQ(times[2].date_time, summaries[2].date_time);
     EXPECT_EQ(times[2].scalar_data, std::nullopt);
+}
+
+// A unit of five points of eight capture specifications, rated on levels 30/20/10 of values
+// taken as recorded, in the project tree with every row painted.
+class TreeStatusOnStore : public DataOnStore {
+protected:
+    void SetUp() override
+    {
+        DataOnStore::SetUp();
+        const auto first = add_branch();
+        unit = first->parent()->parent();
+        control().delete_point(first->parent());
+        for (int p = 0; p < 5; ++p) {
+            const auto point = control().create_point(unit, {.name = QStringLiteral("p%1").arg(p)});
+            for (int s = 0; s < 8; ++s)
+                control().create_spec(point, {.name = QStringLiteral("s%1").arg(s),
+                                              .capt_units_type = 3,
+                                              .alert_type = 1,
+                                              .alert_levels = {30.0f, 20.0f, 10.0f, 0.0f},
+                                              .alert_levels_enabled = {true, true, true, false}});
+        }
+        rated = unit->points_list()[0]->capture_specifications_list()[0];
+        worse = unit->points_list()[3]->capture_specifications_list()[5];
+        paint();
+    }
+
+    static NewMeasurement measurement(double value, int minute)
+    {
+        NewMeasurement item;
+        item.scalar_data = ScalarValues{value, 1.0, 1.0, 1.0, 1.0, 1.0};
+        item.arguments.id = minute + 1;
+        item.arguments.datetime = QDateTime(QDate(2024, 3, 5), QTime(14, minute));
+        item.arguments.capt_units_type = 3;
+        return item;
+    }
+
+    // The rows of the unit and of everything below it.
+    QList<std::shared_ptr<BaseObject>> rows() const
+    {
+        QList<std::shared_ptr<BaseObject>> objects{unit};
+        for (const auto& point : unit->points_list()) {
+            objects.append(point);
+            for (const auto& spec : point->capture_specifications_list())
+                objects.append(spec);
+        }
+        return objects;
+    }
+
+    // Paints every row's icon; returns the attributes this read from the file.
+    std::uint64_t paint()
+    {
+        const std::uint64_t before = h5::lookups().attributes;
+        for (const auto& object : rows())
+            control().project_model()->data(*control().project_model()->item_index(*object), Qt::DecorationRole);
+        return h5::lookups().attributes - before;
+    }
+
+    // Every row's icon is the one a tree reading the project anew shows.
+    void expect_as_read_anew(QColor unit_square)
+    {
+        ProjectTreeModel anew(control().project());
+        ProjectTreeModel& tree = *control().project_model();
+        for (const auto& object : rows())
+            EXPECT_EQ(icon_square(tree.data(*tree.item_index(*object), Qt::DecorationRole)),
+                      icon_square(anew.data(*anew.item_index(*object), Qt::DecorationRole)))
+                << tree.data(*tree.item_index(*object)).toString().toStdString();
+        EXPECT_EQ(icon_square(tree.data(*tree.item_index(*unit), Qt::DecorationRole)), unit_square);
+    }
+
+    ScopedInstance<ClipboardControl> clipboard{std::make_unique<ClipboardControl>()};
+    std::shared_ptr<BaseUnit> unit;
+    std::shared_ptr<BaseCaptureSpecification> rated;
+    std::shared_ptr<BaseCaptureSpecification> worse;
+};
+
+// Fault: a unit's icon read the status of each of its capture specifications from the file
+// whenever it was worked out again, 5,000 reads for a plant's unit at each change below it. After
+// each kind of change the tree reads the status of what the change touched alone, its next paint
+// reads nothing, and every icon is what a tree reading the project anew shows.
+TEST_F(TreeStatusOnStore, AChangeBelowAUnitReadsTheStatusOfWhatItTouchedAloneUnitStatusReadsFault)
+{
+    const AlertColors colors = config().alert_colors();
+    QString worse_key;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::uint64_t reads;  // at most, by the first paint after it
+        QColor unit_square;
+    } cases[] = {
+        {"a download", [&] { control().create_multiple_data(rated, {measurement(25.0, 0)}); }, 1, colors.warning},
+        {"a worse one downloaded",
+         [&] {
+             control().create_multiple_data(worse, {measurement(35.0, 1)});
+             worse_key = control().get_data_indices_list(worse).value(0);
+         },
+         1, colors.alert},
+        {"its measurement deleted", [&] { control().delete_multiple_data(worse, {worse_key}); }, 1, colors.warning},
+        {"a re-rating",
+         [&] {
+             CaptureSpecChange change;
+             change.alert_levels = AlertLevels{24.0f, 20.0f, 10.0f, 0.0f};
+             control().change_spec_parameters(rated, change);
+         },
+         1, colors.alert},
+        {"a paste of its point", [&] {
+             clipboard.get().copy_structure_objects({rated->parent()});
+             clipboard.get().paste_structure(unit);
+         },
+         8, colors.alert},
+        {"the capture specification deleted", [&] { control().delete_spec(rated); }, 0, QColor()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_LE(paint(), c.reads);
+        EXPECT_EQ(paint(), 0u);
+        expect_as_read_anew(c.unit_square);
+    }
 }
 
 }  // namespace
