@@ -196,6 +196,25 @@ protected:
                                 lines.append((error ? QStringLiteral("E ") : QString()) + line);
                             },
                             progress};
+    // The questions an upload asks before writing over the stop kept at the folder given, each
+    // answered no.
+    QStringList asked_over_kept_stop(const QString& at)
+    {
+        PellixHandler handler(at);
+        handler.load_database();
+        EXPECT_TRUE(handler.stopped_write_note() && handler.stopped_write_note()->end == pellix::StoppedWriteEnd::LEFT);
+        QStringList asked;
+        OverStoppedUpload over{false,
+                               [&](const QString& question) {
+                                   asked.append(question);
+                                   return false;
+                               },
+                               false};
+        EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), over),
+                  UploadOutcome::NOTHING_DONE);
+        return asked;
+    }
+
     std::shared_ptr<BaseDatabase> database;
     std::shared_ptr<BaseUnit> unit;
     QList<std::shared_ptr<BaseCaptureSpecification>> specs;
@@ -1238,19 +1257,7 @@ TEST_F(PellixTransferTest, TheQuestionOverAKeptStopNamesAReadingsPlanAsAPlanPlan
     away.stopped_upload(transfer, database, 1);
     // A plan that cannot be read: the reading leaves everything as it is.
     collector::write_file(away.away, QStringLiteral("TVPLAN.TVM"), QByteArray("TERVALIS READING PLAN 3\n"));
-    PellixHandler handler(away.away);
-    handler.load_database();
-    ASSERT_TRUE(handler.stopped_write_note());
-    ASSERT_EQ(handler.stopped_write_note()->end, pellix::StoppedWriteEnd::LEFT);
-    QStringList asked;
-    OverStoppedUpload over{false,
-                           [&](const QString& question) {
-                               asked.append(question);
-                               return false;
-                           },
-                           false};
-    EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), over),
-              UploadOutcome::NOTHING_DONE);
+    const QStringList asked = asked_over_kept_stop(away.away);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].contains("replaces what the stopped upload left: its list (TVUPLOAD.TVM); "))
         << asked[0].toStdString();
@@ -1301,19 +1308,7 @@ TEST_F(PellixTransferTest, TheQuestionOverAKeptStopNamesWhatTellsOfAChangeAndWho
     const QString data = QDir(away.away).filePath(QStringLiteral("DATA.DAT"));
     ASSERT_GE(QFileInfo(data).size(), qint64(pellix::DataInfo::record_bytes));
     ASSERT_TRUE(QFile::resize(data, QFileInfo(data).size() - pellix::DataInfo::record_bytes));
-    PellixHandler handler(away.away);
-    handler.load_database();
-    ASSERT_TRUE(handler.stopped_write_note());
-    ASSERT_EQ(handler.stopped_write_note()->end, pellix::StoppedWriteEnd::LEFT);
-    QStringList asked;
-    OverStoppedUpload over{false,
-                           [&](const QString& question) {
-                               asked.append(question);
-                               return false;
-                           },
-                           false};
-    EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), over),
-              UploadOutcome::NOTHING_DONE);
+    const QStringList asked = asked_over_kept_stop(away.away);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].startsWith("The upload stopped on " + away.away +
                                     " can be neither finished nor undone. Since a reading left its plan TVPLAN.TVM on "

@@ -1414,6 +1414,20 @@ TEST(StoppedReading, AFirstReadingSaysWhatTheCollectorWroteSinceAndThatItIsKeptW
     }
 }
 
+// The reading of the folder finishes the set, locks none of its capture specifications, and says
+// what it says of that.
+void expect_finished_unlocked(const QString& folder, const char* said)
+{
+    tervalis::testing::LogCapture log;
+    const auto read = loaded(folder);
+    ASSERT_TRUE(read->stopped_write_note());
+    const StoppedWriteOutcome& note = *read->stopped_write_note();
+    EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
+    ASSERT_TRUE(note.finished);
+    EXPECT_TRUE(note.finished->specs.isEmpty());
+    EXPECT_TRUE(note.line.contains(QLatin1String(said))) << note.line.toStdString();
+}
+
 // Fault: a reading stopped once its plan was on the device, then the upload list gone, so that
 // neither the list nor the collector's list of locks named the capture specifications the set
 // locks: the next reading carried the plan on to "finished: its 8 files are in place", locked
@@ -1427,17 +1441,8 @@ TEST(StoppedReading, AReadingThatCannotTellWhatToLockSaysHowToLockItUntoldLocksF
     ASSERT_TRUE(QFileInfo::exists(away.filePath(plan_name)));
     ASSERT_TRUE(QFile::remove(away.filePath(manifest_name())));
     ASSERT_FALSE(QFileInfo::exists(away.filePath(locks_name())));
-    tervalis::testing::LogCapture log;
-    const auto read = loaded(folder.away);
-    ASSERT_TRUE(read->stopped_write_note());
-    const StoppedWriteOutcome& note = *read->stopped_write_note();
-    EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
-    ASSERT_TRUE(note.finished);
-    EXPECT_TRUE(note.finished->specs.isEmpty());
-    EXPECT_TRUE(note.line.contains(
-        QStringLiteral("its 8 files are in place; what it wrote is locked in the project only by uploading its "
-                       "database again")))
-        << note.line.toStdString();
+    expect_finished_unlocked(folder.away, "its 8 files are in place; what it wrote is locked in the project only by "
+                                          "uploading its database again");
 }
 }  // namespace
 }  // namespace tervalis::pellix::testing
@@ -1586,14 +1591,7 @@ TEST(StoppedReading, APlanPutInPlaceOfAnotherThatCannotTellWhatToLockSaysHowToLo
         ASSERT_TRUE(read_pulled_at(c.step, folder).pulled);
         ASSERT_TRUE(QFileInfo::exists(QDir(folder.away).filePath(plan_name)));
         fixture::write_file(folder.away, plan_name, plan);
-        tervalis::testing::LogCapture log;
-        const auto read = loaded(folder.away);
-        ASSERT_TRUE(read->stopped_write_note());
-        const StoppedWriteOutcome& note = *read->stopped_write_note();
-        EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
-        ASSERT_TRUE(note.finished);
-        EXPECT_TRUE(note.finished->specs.isEmpty());
-        EXPECT_TRUE(note.line.contains(QLatin1String(c.said))) << note.line.toStdString();
+        expect_finished_unlocked(folder.away, c.said);
     }
 }
 
