@@ -4531,10 +4531,6 @@
         <translation>%1 потерял данные, и не осталось ни его нового содержимого, ни копии прежнего.</translation>
     </message>
     <message>
-        <source>The upload list does not match %1.</source>
-        <translation>Список загрузки не совпадает с %1.</translation>
-    </message>
-    <message>
         <source>The collector may have measured into them since.</source>
         <translation>С тех пор прибор мог записать в них измерения.</translation>
     </message>
@@ -4721,6 +4717,22 @@
     <message>
         <source>The stopped upload was of the database with the id %1, not of %2: %3. Upload it too, from the project that made it, before using the collector.</source>
         <translation>Прерванная загрузка загружала базу данных с идентификатором %1, а не %2: %3. Прежде чем пользоваться прибором, загрузите в него и эту базу данных из создавшего её проекта.</translation>
+    </message>
+    <message>
+        <source>Since the upload list was written, the collector wrote into %1.</source>
+        <translation>После того как был записан список загрузки, прибор записал данные в %1.</translation>
+    </message>
+    <message>
+        <source>Since a reading left its plan %1 on the collector, the collector wrote into %2.</source>
+        <translation>После того как чтение оставило в приборе свой план %1, прибор записал данные в %2.</translation>
+    </message>
+    <message>
+        <source>Since the upload list was written, %1 changed, as far as what is left tells, not as the collector changes its files.</source>
+        <translation>После того как был записан список загрузки, содержимое %1 изменилось, насколько можно судить по оставшемуся, не так, как прибор меняет свои файлы.</translation>
+    </message>
+    <message>
+        <source>Since a reading left its plan %1 on the collector, %2 changed, as far as what is left tells, not as the collector changes its files.</source>
+        <translation>После того как чтение оставило в приборе свой план %1, содержимое %2 изменилось, насколько можно судить по оставшемуся, не так, как прибор меняет свои файлы.</translation>
     </message>
 </context>
 <context>
@@ -6091,10 +6103,6 @@
         <translation>но %1 не удаётся проверить: их строки списка потеряны, и ничего другого от них не осталось</translation>
     </message>
     <message>
-        <source>The upload stopped on %1 could not be finished (%2), its list of files being damaged: it was undone as far as its list tells: %3 are as they were before it, %4</source>
-        <translation>Прерванную загрузку на %1 (список её файлов повреждён) не удалось завершить (%2): она отменена настолько, насколько говорит её список: %3 такие же, как до неё, %4</translation>
-    </message>
-    <message>
         <source>What %1 held of the other databases made in a project that the collector holds is gone too</source>
         <translation>То, что %1 хранил из других баз данных прибора, созданных в проектах, тоже потеряно</translation>
     </message>
@@ -6157,10 +6165,6 @@
     <message>
         <source>Before using the collector, upload %1 to it again, and the databases with the ids %2 from the projects that made them</source>
         <translation>Прежде чем пользоваться прибором, снова загрузите в прибор %1, а базы данных с идентификаторами %2 — из создавших их проектов</translation>
-    </message>
-    <message>
-        <source>Files left on %1 by a failed upload are removed: its list of files is damaged, and none of the files it names (%2) had been put in place, %3</source>
-        <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены: список её файлов повреждён, и ни один из названных в нём файлов (%2) не был поставлен на место, %3</translation>
     </message>
     <message>
         <source>The upload stopped on %1 could not be ended now, and is left for the next reading of the collector: what the reading does cannot be written to it first: %2. It needs %3 free on the collector, and %4 is free: free room on the collector (remove files it does not need), then read it again</source>
@@ -6425,6 +6429,26 @@
     <message>
         <source>%1 are taken as the upload put them in place, though no line of the list is left to check them: their copies are removed</source>
         <translation>%1 приняты такими, какими их записала загрузка, хотя строк списка, по которым их можно проверить, не осталось: их копии удалены</translation>
+    </message>
+    <message>
+        <source>The upload stopped on %1 can be neither finished (%2) nor wholly undone, its list of files being damaged: %3 are as they were before it, %4, so the set may be left part new</source>
+        <translation>Прерванную загрузку на %1 (список её файлов повреждён) нельзя ни завершить (%2), ни отменить полностью: %3 такие же, как до неё, %4, так что набор файлов может остаться частично новым</translation>
+    </message>
+    <message>
+        <source>Files left on %1 by a failed upload are removed, but the upload can be shown neither finished nor undone, its list of files being damaged: none of the files it names (%2) had been put in place, %3, so the set may be left part new</source>
+        <translation>Файлы, оставленные на %1 неудавшейся загрузкой, удалены, но показать, что загрузка завершена или отменена, нельзя, так как список её файлов повреждён: ни один из названных в нём файлов (%2) не был поставлен на место, %3, так что набор файлов может остаться частично новым</translation>
+    </message>
+    <message>
+        <source>The upload list on %1 is not of this folder, or files it names were changed since its upload put them in place by someone other than the collector, and nothing else of an upload is there to tell which: %2. The list and the files are left as they are</source>
+        <translation>Список загрузки на %1 относится не к этой папке, либо названные в нём файлы после того, как загрузка поставила их на место, изменил кто-то другой, а не прибор, и больше ничего от загрузки не осталось, чтобы показать, что из этого верно: %2. Список и файлы оставлены как есть</translation>
+    </message>
+    <message>
+        <source>if the capture specifications it wrote are not locked in the project, uploading its database again locks them</source>
+        <translation>если записанные ею задания на измерение не заблокированы в проекте, повторная загрузка её базы данных заблокирует их</translation>
+    </message>
+    <message>
+        <source>The plan %2 that a reading left on %1 is not of this folder, or its files were changed since by someone other than the collector, and nothing it names beside the record files is left to tell which, as only a reading past its moves leaves it: %3. The plan and the files are left as they are</source>
+        <translation>План %2, оставленный чтением на %1, относится не к этой папке, либо названные в нём файлы с тех пор изменил кто-то другой, а не прибор, и из названного в нём, кроме файлов записей, не осталось ничего, что показало бы, что из этого верно, а так бывает только после того, как чтение заменило файлы: %3. План и файлы оставлены как есть</translation>
     </message>
 </context>
 </TS>

@@ -296,7 +296,13 @@ TEST_F(UploadEndsTest, APlanTheReadingCannotRemoveIsSaidAndTheNextReadingEndsItO
                     : QStringLiteral(". What the collector wrote since into GLOBALS.DAT, MEASURES.DAT is kept as it "
                                      "wrote it. The plan TVPLAN.TVM that an earlier reading left on the collector is "
                                      "removed");
-        EXPECT_TRUE(lines.contains("  " + finished + kept)) << lines.join('\n').toStdString();
+        // Its locks the first reading took, which the plan alone does not tell.
+        const QString locks =
+            russian ? QStringLiteral("; если записанные ею задания на измерение не заблокированы в проекте, "
+                                     "повторная загрузка её базы данных заблокирует их")
+                    : QStringLiteral("; if the capture specifications it wrote are not locked in the project, "
+                                     "uploading its database again locks them");
+        EXPECT_TRUE(lines.contains("  " + finished + locks + kept)) << lines.join('\n').toStdString();
         EXPECT_TRUE(lines.filter(QStringLiteral("E ")).isEmpty()) << lines.join('\n').toStdString();
         EXPECT_EQ(d->progress_bar->text(), QStringLiteral("100%"));
         const std::map<QString, QByteArray> now = files();

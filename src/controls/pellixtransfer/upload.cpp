@@ -414,13 +414,31 @@ public:
         if (!a.note.lost.isEmpty())
             found.append(tr("%1 lost its data, and neither its new contents nor a copy of it as it was are left.")
                              .arg(a.note.lost.join(comma)));
-        if (!a.note.changed_since.isEmpty())
-            found.append(tr("The upload list does not match %1.").arg(a.note.changed_since.join(comma)));
-        if (!a.note.unchecked.isEmpty())
+        // What changed since the list, or the plan of a reading, was written: the collector's writes,
+        // and changes it does not make.
+        QStringList written;
+        QStringList others;
+        for (const QString& name : a.note.changed_since)
+            (a.note.not_collectors.contains(name, Qt::CaseInsensitive) ? others : written).append(name);
+        const QString& plan = a.note.changed_since_plan;
+        if (!written.isEmpty())
+            found.append(plan.isEmpty() ? tr("Since the upload list was written, the collector wrote into %1.")
+                                              .arg(written.join(comma))
+                                        : tr("Since a reading left its plan %1 on the collector, the collector "
+                                             "wrote into %2.")
+                                              .arg(plan, written.join(comma)));
+        if (!others.isEmpty())
+            found.append(plan.isEmpty() ? tr("Since the upload list was written, %1 changed, as far as what is "
+                                             "left tells, not as the collector changes its files.")
+                                              .arg(others.join(comma))
+                                        : tr("Since a reading left its plan %1 on the collector, %2 changed, as far "
+                                             "as what is left tells, not as the collector changes its files.")
+                                              .arg(plan, others.join(comma)));
+        if (!a.note.unchecked.isEmpty()) {
             found.append(tr("Nothing is left to check these files against what the upload read or put in place: %1.")
                              .arg(a.note.unchecked.join(comma)));
-        if (!a.note.changed_since.isEmpty() || !a.note.unchecked.isEmpty())
             found.append(tr("The collector may have measured into them since."));
+        }
         QString text = found.join(QLatin1Char(' '));
         if (const QString whose = stopped_database(a); !whose.isEmpty())
             text += paragraph + whose;

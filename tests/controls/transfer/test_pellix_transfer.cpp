@@ -197,6 +197,25 @@ protected:
                                 lines.append((error ? QStringLiteral("E ") : QString()) + line);
                             },
                             progress};
+    // The questions an upload asks before writing over the stop kept at the folder given, each
+    // answered no.
+    QStringList asked_over_kept_stop(const QString& at)
+    {
+        PellixHandler handler(at);
+        handler.load_database();
+        EXPECT_TRUE(handler.stopped_write_note() && handler.stopped_write_note()->end == pellix::StoppedWriteEnd::LEFT);
+        QStringList asked;
+        OverStoppedUpload over{false,
+                               [&](const QString& question) {
+                                   asked.append(question);
+                                   return false;
+                               },
+                               false};
+        EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), over),
+                  UploadOutcome::NOTHING_DONE);
+        return asked;
+    }
+
     std::shared_ptr<BaseDatabase> database;
     std::shared_ptr<BaseUnit> unit;
     QList<std::shared_ptr<BaseCaptureSpecification>> specs;
@@ -1162,8 +1181,9 @@ TEST_F(PellixTransferTest, AnUploadOverAKeptStopBuildsOnTheCopyOfAFileTheCollect
         MovedAway c;
         c.stopped_upload(transfer, database, 1);
         collector::write_file(c.away, QStringLiteral("MEASURES.DAT"), foreign);
-        if (!copy_left)
+        if (!copy_left) {
             ASSERT_TRUE(QFile::remove(QDir(c.away).filePath(QStringLiteral("MEASURES.TVR"))));
+        }
         PellixHandler handler(c.away);
         handler.load_database();
         ASSERT_TRUE(handler.stopped_write_note());
@@ -1238,24 +1258,66 @@ TEST_F(PellixTransferTest, TheQuestionOverAKeptStopNamesAReadingsPlanAsAPlanPlan
     away.stopped_upload(transfer, database, 1);
     // A plan that cannot be read: the reading leaves everything as it is.
     collector::write_file(away.away, QStringLiteral("TVPLAN.TVM"), QByteArray("TERVALIS READING PLAN 3\n"));
-    PellixHandler handler(away.away);
-    handler.load_database();
-    ASSERT_TRUE(handler.stopped_write_note());
-    ASSERT_EQ(handler.stopped_write_note()->end, pellix::StoppedWriteEnd::LEFT);
-    QStringList asked;
-    OverStoppedUpload over{false,
-                           [&](const QString& question) {
-                               asked.append(question);
-                               return false;
-                           },
-                           false};
-    EXPECT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), over),
-              UploadOutcome::NOTHING_DONE);
+    const QStringList asked = asked_over_kept_stop(away.away);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].contains("replaces what the stopped upload left: its list (TVUPLOAD.TVM); "))
         << asked[0].toStdString();
     EXPECT_TRUE(asked[0].contains("; the plan of a reading that ended what it left (TVPLAN.TVM)."))
         << asked[0].toStdString();
+}
+
+// Fault: before writing over a kept stop where a reading's plan found DATA.DAT cut by a record, the
+// question said "The upload list does not match DATA.DAT. The collector may have measured into them
+// since.": the list names no measurement file, and a file cut is not measured into. The question
+// names the plan as what tells, and that the file changed as the collector does not change its
+// files (WitnessWordsFault).
+TEST_F(PellixTransferTest, TheQuestionOverAKeptStopNamesWhatTellsOfAChangeAndWhoseItIsWitnessWordsFault)
+{
+    make_project();
+    MovedAway away;
+    away.stopped_upload(transfer, database, 3);
+    // A reading pulled once its plan is on the device.
+    const QString gone = QDir(away.base.path()).filePath(QStringLiteral("gone"));
+    auto steps = std::make_shared<int>(0);
+    const auto step = [=, &away] {
+        if (++*steps == 4) {
+            EXPECT_TRUE(QDir().rename(away.away, gone));
+        }
+    };
+    pellix::WriteSeams seams;
+    seams.open = [=](const QString& path) {
+        step();
+        return std::make_unique<QFile>(path);
+    };
+    seams.move = [=](const QString& from, const QString& to) {
+        step();
+        return pellix::default_move_file()(from, to);
+    };
+    seams.sync = [=](const QString& path) {
+        step();
+        return pellix::sync_folder(path);
+    };
+    {
+        PellixHandler reading(away.away, seams);
+        try {
+            reading.load_database();
+        } catch (const Error&) {
+        }
+    }
+    ASSERT_TRUE(QDir().rename(gone, away.away));
+    ASSERT_TRUE(QFileInfo::exists(QDir(away.away).filePath(QStringLiteral("TVPLAN.TVM"))));
+    const QString data = QDir(away.away).filePath(QStringLiteral("DATA.DAT"));
+    ASSERT_GE(QFileInfo(data).size(), qint64(pellix::DataInfo::record_bytes));
+    ASSERT_TRUE(QFile::resize(data, QFileInfo(data).size() - pellix::DataInfo::record_bytes));
+    const QStringList asked = asked_over_kept_stop(away.away);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith("The upload stopped on " + away.away +
+                                    " can be neither finished nor undone. Since a reading left its plan TVPLAN.TVM on "
+                                    "the collector, DATA.DAT changed, as far as what is left tells, not as the "
+                                    "collector changes its files.\n\n"))
+        << asked[0].toStdString();
+    EXPECT_FALSE(asked[0].contains("upload list does not match")) << asked[0].toStdString();
+    EXPECT_FALSE(asked[0].contains("measured into")) << asked[0].toStdString();
 }
 
 // Fault: an upload stopped part way, then the collector measured on both sides of the stop (a count
@@ -1309,10 +1371,11 @@ TEST_F(PellixTransferTest, AnUploadOverAStopTheCollectorChangedOnBothSidesAsksAn
         if (!asked.isEmpty()) {
             // What the reading found, not what the collector did.
             EXPECT_TRUE(asked[0].startsWith("The upload stopped on " + away.away +
-                                            " can be neither finished nor undone. The upload list does not match " +
-                                            c.measured[1] + ", MEASURES.DAT. The collector may have measured into "
-                                            "them since.\n\nNo download of the collector's measurements followed this "
-                                            "reading of it: downloading them first keeps them in the project"))
+                                            " can be neither finished nor undone. Since the upload list was written, "
+                                            "the collector wrote into " +
+                                            c.measured[1] + ", MEASURES.DAT.\n\nNo download of the collector's "
+                                            "measurements followed this reading of it: downloading them first keeps "
+                                            "them in the project"))
                 << asked[0].toStdString();
             EXPECT_TRUE(asked[0].contains("its copies of the files it replaced, as they were before it (")) << asked[0].toStdString();
             EXPECT_TRUE(asked[0].endsWith("Upload now?"));

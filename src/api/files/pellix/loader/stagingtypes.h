@@ -142,8 +142,13 @@ struct StoppedWriteOutcome {
     QString line;
     StoppedWriteEnd end = StoppedWriteEnd::REMOVED;
     std::optional<UploadLocks> finished;
-    // The files that do not match what the list says the upload read, or put in place.
+    // The files that do not match what the list says the upload read, or put in place; of a plan an
+    // earlier reading left that is not carried on, those neither as it found them nor as it leaves
+    // them, and changed_since_plan names it.
     QStringList changed_since;
+    QString changed_since_plan;
+    // Of changed_since, those that changed as the collector does not change its files.
+    QStringList not_collectors;
     // The files put in place that no whole line of the list checks: the collector may have
     // changed them since.
     QStringList unchecked;

@@ -61,9 +61,7 @@ public:
     std::optional<QString> not_of_this_folder(const ReadingPlan& plan, const QString& name,
                                               const FolderContents& now) const
     {
-        const bool own_gone = std::none_of(plan.files.begin(), plan.files.end(), [&](const ChangedFile& file) {
-            return !m_folder.is_record(file.name) && now.value(file.name).size >= 0;
-        });
+        const bool own_gone = own_files_gone(plan, now);
         QStringList records;
         bool tied = false;
         bool found_or_listed = false;
@@ -95,6 +93,15 @@ public:
         if (tied || records.isEmpty())
             return std::nullopt;
         return m_words.plan_not_of_folder(name, records, own_gone);
+    }
+
+    // Whether none of the program's own files the plan names beside the record files is left, as a
+    // reading past its moves leaves them, and as a plan put in a folder not its own finds them.
+    bool own_files_gone(const ReadingPlan& plan, const FolderContents& now) const
+    {
+        return std::none_of(plan.files.begin(), plan.files.end(), [&](const ChangedFile& file) {
+            return !m_folder.is_record(file.name) && now.value(file.name).size >= 0;
+        });
     }
 
     // Whether the plan only watches the file: one the collector only appends to, which no step
@@ -241,6 +248,8 @@ public:
                 if (file.name.compare(new_locks_file, Qt::CaseInsensitive) == 0)
                     file.any_between = true;
         plan->outcome.line = said_again(*plan);
+        // Not kept in the plan: told again from what its reading found.
+        plan->outcome.not_collectors = not_collectors_of(stopped::plan_for(plan->words.state), plan->words.state);
         left.database = plan->outcome.database;
         const QString advice =
             m_words.left_advice(true, m_folder.database_name_of(plan->outcome.database), plan->outcome.database, {});
@@ -266,13 +275,20 @@ public:
         const std::optional<QStringList> written =
             carries_on_from(*plan, now) ? std::optional(QStringList()) : written_past_moves(*plan, now, why);
         if (!written) {
+            left.changed_since_plan = name;
             for (const ChangedFile& file : std::as_const(plan->files))
-                if (!file.any_between && now.value(file.name) != file.before && now.value(file.name) != file.after)
+                if (!file.any_between && now.value(file.name) != file.before && now.value(file.name) != file.after) {
                     left.changed_since.append(file.name);
+                    if (not_collectors(*plan, file))
+                        left.not_collectors.append(file.name);
+                }
             if (why.isEmpty())
                 why.append(m_words.steps_lead_elsewhere(name));
+            // Tied to the folder by its record files alone, the plan may be another's as well.
             const std::optional<QString> foreign = not_of_this_folder(*plan, name, now);
-            left.line = foreign.value_or(m_words.changed_since_plan(why)) + QStringLiteral(". ") + advice;
+            const QString changed = own_files_gone(*plan, now) ? m_words.not_of_folder_or_changed(name, why)
+                                                               : m_words.changed_since_plan(why);
+            left.line = foreign.value_or(changed) + QStringLiteral(". ") + advice;
             return left;
         }
         const bool specs_named = take_specs_of_list(*plan);
@@ -281,9 +297,13 @@ public:
                    (file.any_between && now.value(file.name).size < 0);
         });
         // A plan with steps left had not ended its reading, so no project took its locks: where
-        // nothing names them, the words say how they are locked. Of one that had, a project may have.
-        if (!specs_named && !only_plan)
-            plan->outcome.line += QStringLiteral("; ") + m_words.locked_by_upload_again();
+        // nothing names them, the words say how they are locked. Of one that had, a project may have,
+        // or its reading was stopped before it noted them: the words hold either way.
+        QStringList locks;
+        if (!specs_named)
+            locks.append(only_plan ? m_words.locked_unless_taken() : m_words.locked_by_upload_again());
+        // The collector's writes since, with those the reading found, said once.
+        plan->outcome.line = said_again(*plan, *written + appended, locks);
         return detail::carry_out(m_folder, *plan, false, *written + appended, only_plan, m_noted);
     }
 
@@ -351,14 +371,14 @@ public:
     }
 
     // The words of a plan, made again from what its reading found, in this reading's language.
-    QString said_again(const ReadingPlan& plan) const
+    QString said_again(const ReadingPlan& plan, const QStringList& written = {}, const QStringList& clauses = {}) const
     {
         const PlanWords& words = plan.words;
         const std::optional<Manifest> manifest = list_of(words);
         const Plan again = stopped::plan_for(words.state);
         const Said said{again,           words.state,      manifest,   words.aside,
                         words.put_in,    words.put_back,   words.lost_back, words.kept,
-                        plan.outcome.database, others_removed(m_folder, plan.steps)};
+                        plan.outcome.database, others_removed(m_folder, plan.steps), written, clauses};
         return m_words.line_of(said);
     }
 

@@ -218,8 +218,6 @@ StoppedWriteOutcome carry_out(const StoppedFolder& folder, const ReadingPlan& pl
         throw;
     }
     StoppedWriteOutcome outcome = plan.outcome;
-    if (!written.isEmpty())
-        outcome.line += QStringLiteral(". ") + words.written_since(written);
     for (const ChangedFile& file : plan.files)
         if (written.contains(file.name))
             outcome.written_since[file.name] = file.after.size;

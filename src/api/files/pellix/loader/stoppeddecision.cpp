@@ -279,6 +279,7 @@ ReadingPlan plan_of(const StoppedFolder& folder, const Plan& plan, const FolderS
         if (file.lost)
             outcome.lost.append(file.name);
     }
+    outcome.not_collectors = not_collectors_of(plan, state);
     outcome.database = database;
     if (plan.end == StoppedWriteEnd::LEFT)
         for (qsizetype i = 0; i < plan.files.size() && i < found.size() && i < state.files.size(); ++i)
@@ -339,6 +340,15 @@ ReadingPlan first_reading_plan(const StoppedFolder& folder, const Leftovers& lef
     ReadingPlan steps = plan_of(folder, plan, state, manifest, found, left, listed_list, aside, database, locks);
     steps.files = files_of(folder, steps.steps, found, left.manifest);
     return steps;
+}
+
+QStringList not_collectors_of(const Plan& plan, const FolderState& state)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < plan.files.size() && i < state.files.size(); ++i)
+        if (plan.files[i].changed_since && stopped::not_made_of(plan.files[i], state.files[i]))
+            names.append(plan.files[i].name);
+    return names;
 }
 
 }  // namespace tervalis::pellix::detail

@@ -34,4 +34,8 @@ ReadingPlan plan_of(const StoppedFolder& folder, const stopped::Plan& plan, cons
 // the list: a copy on its way back, a list or a plan being written.
 QStringList others_removed(const StoppedFolder& folder, const QList<PlanStep>& steps);
 
+// Of the files the plan finds changed since the upload read or put them, those that changed as the
+// collector does not change its files.
+QStringList not_collectors_of(const stopped::Plan& plan, const stopped::FolderState& state);
+
 }  // namespace tervalis::pellix::detail

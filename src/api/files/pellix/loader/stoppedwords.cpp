@@ -83,6 +83,10 @@ QString StoppedWords::line_of(const Said& said) const
         for (const stopped::FilePlan& file : plan.files)
             if (file.changed_since)
                 written.append(file.name);
+    // Before the reading and since it stopped alike, said once.
+    for (const QString& name : said.written_since)
+        if (!written.contains(name, Qt::CaseInsensitive))
+            written.append(name);
     const bool marks_alone = only_marks(plan, said.state);
     const QString not_finished = reason_text(plan.not_finished, said.state);
     const QString not_undone = reason_text(plan.not_undone, said.state);
@@ -91,13 +95,14 @@ QString StoppedWords::line_of(const Said& said) const
     // it names what the collector wrote since.
     bool as_before = false;
     bool written_said = false;
+    // Whether nothing of an upload but its list is there.
+    const bool nothing_beside =
+        std::none_of(said.state.files.begin(), said.state.files.end(),
+                     [](const stopped::FileState& f) { return f.staged || f.kept || f.marked; });
     if (plan.list == stopped::Plan::ListStep::SET_ASIDE) {
         QStringList named;
         for (const Staged& file : list.files)
             named.append(file.target);
-        const bool nothing_beside =
-            std::none_of(said.state.files.begin(), said.state.files.end(),
-                         [](const stopped::FileState& f) { return f.staged || f.kept || f.marked; });
         if (named.isEmpty())
             parts.append(tr("The upload list on %1 is damaged and names no file whole: it cannot be acted upon "
                             "and is set aside as %2")
@@ -196,14 +201,16 @@ QString StoppedWords::line_of(const Said& said) const
                                      : tr("but %1 cannot be checked: their lines of the list are lost, and "
                                           "nothing else of them is left"))
                     .arg(joined(unknown));
+            // Red, as the bar: the set may be left part new, however far it went back.
             if ((as_before = undone))
-                parts.append(tr("The upload stopped on %1 could not be finished (%2), its list of files being "
-                                "damaged: it was undone as far as its list tells: %3 are as they were before it, "
-                                "%4")
+                parts.append(tr("The upload stopped on %1 can be neither finished (%2) nor wholly undone, its list "
+                                "of files being damaged: %3 are as they were before it, %4, so the set may be left "
+                                "part new")
                                  .arg(m_folder.path(), not_finished, joined(named), cannot));
             else
-                parts.append(tr("Files left on %1 by a failed upload are removed: its list of files is damaged, "
-                                "and none of the files it names (%2) had been put in place, %3")
+                parts.append(tr("Files left on %1 by a failed upload are removed, but the upload can be shown "
+                                "neither finished nor undone, its list of files being damaged: none of the files it "
+                                "names (%2) had been put in place, %3, so the set may be left part new")
                                  .arg(m_folder.path(), joined(named), cannot));
         } else if ((as_before = undone) && (written_said = !written.isEmpty()))
             parts.append(tr("The upload stopped on %1 could not be finished (%2), its list of files being "
@@ -235,6 +242,13 @@ QString StoppedWords::line_of(const Said& said) const
                             "nor old ones that a copy or the list bears out are in %2; its files and the copies "
                             "kept beside them are left as they are")
                              .arg(m_folder.path(), joined(neither)));
+        else if (plan.by_list && whole && nothing_beside)
+            // An upload removes its list after its copies: beside a whole list alone its files were
+            // all in place, unless the list is another folder's.
+            parts.append(tr("The upload list on %1 is not of this folder, or files it names were changed since its "
+                            "upload put them in place by someone other than the collector, and nothing else of an "
+                            "upload is there to tell which: %2. The list and the files are left as they are")
+                             .arg(m_folder.path(), changed_beside_list(plan, said.state, not_finished)));
         else if (!plan.by_list)
             parts.append(tr("The upload stopped on %1 can be neither finished (%2) nor undone (%3) without its "
                             "list of files: its files and the copies kept beside them are left as they are")
@@ -293,6 +307,7 @@ QString StoppedWords::line_of(const Said& said) const
                                           [](const stopped::FileState& f) { return f.staged || f.kept || f.marked; });
     if (plan.end == StoppedWriteEnd::FINISHED && finished_set && !marks_alone && !locked_by_list && !said.database)
         parts.append(locked_by_upload_again());
+    parts.append(said.clauses);
     QString line = parts.mid(0, sentence_at).join(QStringLiteral("; "));
     if (const QString end = parts.mid(sentence_at).join(QStringLiteral("; ")); !end.isEmpty())
         line = line.isEmpty() ? end : line + QStringLiteral(". ") + end;
@@ -396,6 +411,34 @@ QString StoppedWords::left_advice(bool may_have_written, const std::optional<QSt
     if (lost.contains(settings, Qt::CaseInsensitive))
         advice = settings_lost_text(settings);
     return advice;
+}
+
+QString StoppedWords::changed_beside_list(const stopped::Plan& plan, const stopped::FolderState& state,
+                                          const QString& not_finished) const
+{
+    using Why = stopped::Reason::Why;
+    // No staged file is there to stand in the way: each file is said as it is.
+    const bool of_staged = plan.not_finished && (plan.not_finished->why == Why::STAGED_MISSING ||
+                                                 plan.not_finished->why == Why::STAGED_UNMATCHED ||
+                                                 plan.not_finished->why == Why::STAGED_UNCHECKED);
+    QStringList why;
+    if (!of_staged)
+        why.append(not_finished);
+    for (qsizetype i = 0; i < plan.files.size() && i < state.files.size(); ++i) {
+        const stopped::FileState& f = state.files[i];
+        QString text;
+        if (const std::optional<NotMade> not_made = not_made_of(plan.files[i], f))
+            text = this->not_made(f.name, *not_made,
+                                  plan.files[i].left == stopped::FileLeft::MOVED_OTHER ? Given::PUT : Given::READ);
+        else if (plan.files[i].left == stopped::FileLeft::UNMOVED && f.line && f.line->before && f.target &&
+                 *f.target == *f.line->before)
+            text = known_version(f.name, true, false);
+        if (!text.isEmpty() && !why.contains(text))
+            why.append(text);
+    }
+    if (why.isEmpty())
+        why.append(not_finished);
+    return why.join(QStringLiteral("; "));
 }
 
 std::optional<QString> StoppedWords::database_name(const Said& said) const
@@ -529,6 +572,12 @@ QString StoppedWords::locked_by_upload_again() const
     return tr("what it wrote is locked in the project only by uploading its database again");
 }
 
+QString StoppedWords::locked_unless_taken() const
+{
+    return tr("if the capture specifications it wrote are not locked in the project, uploading its database again "
+              "locks them");
+}
+
 QString StoppedWords::plan_not_synced(const SystemRefusal& refused, const QString& plan) const
 {
     return tr("The collector's folder cannot be synced: %1; the reading's plan %2 stays on it, and reading the "
@@ -594,6 +643,14 @@ QString StoppedWords::changed_since_plan(const QStringList& why) const
               "neither that reading nor the collector changes them: %2. Its files and what the upload left beside "
               "them are left as they are")
         .arg(m_folder.path(), why.join(QStringLiteral("; ")));
+}
+
+QString StoppedWords::not_of_folder_or_changed(const QString& plan, const QStringList& why) const
+{
+    return tr("The plan %2 that a reading left on %1 is not of this folder, or its files were changed since by "
+              "someone other than the collector, and nothing it names beside the record files is left to tell which, "
+              "as only a reading past its moves leaves it: %3. The plan and the files are left as they are")
+        .arg(m_folder.path(), plan, why.join(QStringLiteral("; ")));
 }
 
 QString StoppedWords::steps_lead_elsewhere(const QString& plan) const

@@ -39,6 +39,10 @@ struct Said {
     QStringList kept;      // copies that stay beside a target that does not read
     std::optional<std::uint64_t> database;
     QStringList others;    // what the steps remove that is of no record file's set
+    // What the collector wrote since past the moves of a plan carried on, kept as it wrote it.
+    QStringList written_since = {};
+    // What a plan carried on adds to its end.
+    QStringList clauses = {};
 };
 
 // Whether marks are all that is left, without a list or a copy: nothing else tells of an upload,
@@ -93,6 +97,8 @@ public:
     QString written_since(const QStringList& files) const;
     // Of a set finished whose locks nothing left names.
     QString locked_by_upload_again() const;
+    // Of a set finished whose locks nothing left names, where a project may have taken them.
+    QString locked_unless_taken() const;
     QString plan_not_synced(const SystemRefusal& refused, const QString& plan) const;
     QString plan_not_removed(const QString& plan, const SystemRefusal& refused) const;
     QString plan_removed(const QString& plan, const QStringList& beside) const;
@@ -103,6 +109,8 @@ public:
     QString plan_foreign_file(const QString& plan, const QString& file) const;
     QString plan_not_of_folder(const QString& plan, const QStringList& records, bool own_gone) const;
     QString changed_since_plan(const QStringList& why) const;
+    // Of a plan tied to the folder by record files alone, whose files changed since.
+    QString not_of_folder_or_changed(const QString& plan, const QStringList& why) const;
     QString steps_lead_elsewhere(const QString& plan) const;
     // Why a record file a plan names is neither as the plan found it nor as it leaves it, nor a
     // write of the collector's.
@@ -116,6 +124,10 @@ private:
     // The name of the stopped upload's database, as its list names it, or as the collector's
     // records and the names known tell.
     std::optional<QString> database_name(const Said& said) const;
+    // Why the files beside a whole list alone are not as it lists them: each file that stands in
+    // the way, of those that are not the collector's or as they were before the upload.
+    QString changed_beside_list(const stopped::Plan& plan, const stopped::FolderState& state,
+                                const QString& not_finished) const;
     // The lists set aside in the folder.
     QStringList lists_set_aside() const;
 

@@ -277,6 +277,14 @@ QByteArray unchecked(const QByteArray& text, const QByteArray& head)
     return lines.join('\n') + "\nEND " + QByteArray::number(lines.size() - 1) + '\n';
 }
 
+// The upload list without its lines of what the collector keeps, as forms before them wrote it.
+QByteArray without_keeps(const QByteArray& list)
+{
+    QList<QByteArray> lines = list.split('\n');
+    lines.removeIf([](const QByteArray& line) { return line.startsWith("KEEPS\t"); });
+    return lines.join('\n');
+}
+
 // The plan in the third form, written before plans held why the collector could not have made a
 // target they found: its lines of what was found without those two fields.
 QByteArray of_third_form(const QByteArray& plan)
@@ -361,10 +369,8 @@ TEST(ReadingPlan, TheFormsWrittenBeforeTheChecksumAreStillRead)
     EXPECT_EQ(differing(read.files, stopped.whole.files), QStringList());
     const QStringList records = upload_names(*loaded(Folder().path()));
     const QByteArray list = stopped.left.at(manifest_name());
-    QList<QByteArray> without_kept = list.split('\n');
-    without_kept.removeIf([](const QByteArray& line) { return line.startsWith("KEEPS\t"); });
     const detail::Manifest named =
-        detail::manifest_in(unchecked(without_kept.join('\n'), "TERVALIS STAGED FILES 6"), records);
+        detail::manifest_in(unchecked(without_keeps(list), "TERVALIS STAGED FILES 6"), records);
     EXPECT_EQ(named.kind, stopped::FolderState::List::WHOLE);
     EXPECT_EQ(named.files.size(), detail::manifest_in(list, records).files.size());
     EXPECT_EQ(named.locks, north_plant());
@@ -617,7 +623,9 @@ TEST(ReadingPlan, AnotherStopsPlanInAFolderCleanedToThePlanAloneIsNotCarriedOnFo
         const Read read = read_through(files);
         expect_refused(files, read);
         EXPECT_FALSE(read.note->finished);
-        EXPECT_TRUE(read.note->line.contains(QStringLiteral("as neither that reading nor the collector changes them")))
+        // Nothing but the plan is beside the files, as beside a set a person changed since.
+        EXPECT_TRUE(read.note->line.contains(QStringLiteral("is not of this folder, or its files were changed since by "
+                                                            "someone other than the collector")))
             << read.note->line.toStdString();
     }
 }
@@ -660,7 +668,8 @@ TEST(ReadingPlan, APlanOfTheSecondFormTakesWhatTheCollectorKeepsFromTheCopyBesid
     const Case cases[] = {
         {"another database's file of as many records", other, false,
          QStringLiteral("MEASURES.DAT holds other records than the reading left in it")},
-        {"the collector's measurement", measured, true, QStringLiteral("What the collector wrote since into ")},
+        {"the collector's measurement", measured, true,
+         QStringLiteral("but for what the collector wrote since into GLOBALS.DAT, MEASURES.DAT, which is kept")},
         {"another database's file of as many records, its copy gone", other_alone, false, untold},
         {"the collector's measurement, its copy gone", measured_alone, false, untold},
     };
@@ -1405,6 +1414,20 @@ TEST(StoppedReading, AFirstReadingSaysWhatTheCollectorWroteSinceAndThatItIsKeptW
     }
 }
 
+// The reading of the folder finishes the set, locks none of its capture specifications, and says
+// what it says of that.
+void expect_finished_unlocked(const QString& folder, const char* said)
+{
+    tervalis::testing::LogCapture log;
+    const auto read = loaded(folder);
+    ASSERT_TRUE(read->stopped_write_note());
+    const StoppedWriteOutcome& note = *read->stopped_write_note();
+    EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
+    ASSERT_TRUE(note.finished);
+    EXPECT_TRUE(note.finished->specs.isEmpty());
+    EXPECT_TRUE(note.line.contains(QLatin1String(said))) << note.line.toStdString();
+}
+
 // Fault: a reading stopped once its plan was on the device, then the upload list gone, so that
 // neither the list nor the collector's list of locks named the capture specifications the set
 // locks: the next reading carried the plan on to "finished: its 8 files are in place", locked
@@ -1418,18 +1441,159 @@ TEST(StoppedReading, AReadingThatCannotTellWhatToLockSaysHowToLockItUntoldLocksF
     ASSERT_TRUE(QFileInfo::exists(away.filePath(plan_name)));
     ASSERT_TRUE(QFile::remove(away.filePath(manifest_name())));
     ASSERT_FALSE(QFileInfo::exists(away.filePath(locks_name())));
-    tervalis::testing::LogCapture log;
-    const auto read = loaded(folder.away);
-    ASSERT_TRUE(read->stopped_write_note());
-    const StoppedWriteOutcome& note = *read->stopped_write_note();
-    EXPECT_EQ(note.end, StoppedWriteEnd::FINISHED) << note.line.toStdString();
-    ASSERT_TRUE(note.finished);
-    EXPECT_TRUE(note.finished->specs.isEmpty());
-    EXPECT_TRUE(note.line.contains(
-        QStringLiteral("its 8 files are in place; what it wrote is locked in the project only by uploading its "
-                       "database again")))
-        << note.line.toStdString();
+    expect_finished_unlocked(folder.away, "its 8 files are in place; what it wrote is locked in the project only by "
+                                          "uploading its database again");
 }
 }  // namespace
 }  // namespace tervalis::pellix::testing
 
+namespace tervalis::pellix::testing {
+namespace {
+
+// The folder as a clean upload of the changed database leaves it, with a field the collector does
+// not write changed in FIELDS.DAT and ROUTEMES.DAT, as a later upload or a person may have changed
+// them.
+Contents whole_set_changed()
+{
+    const RemovableFolder folder;
+    const auto handler = loaded(folder.mount);
+    change(*handler, 0);
+    handler->fields.entries()[0]->set_value("header.number", Value(99));
+    handler->spec_route_links.entries()[0]->set_value("header.number", Value(99));
+    handler->save_files(upload_files(*handler), {}, north_plant());
+    return Folder::contents_of(folder.mount);
+}
+
+// Fault: a stray plan or upload list beside a whole, clean set (nothing else of an upload or a
+// reading beside it), whose files are changed from what it names, read "its files changed since as
+// neither that reading nor the collector changes them: FIELDS.DAT is not a file the collector
+// writes, and it changed", though the same bytes are left where the plan or list is another
+// folder's: the words say both, and that nothing tells which; nothing is removed (StrayWitnessFault).
+TEST(StoppedReading, AStrayPlanOrListBesideAWholeSetSaysItIsNotOfTheFolderOrChangedSinceStrayWitnessFault)
+{
+    const StoppedReading stopped(3);
+    const QByteArray list = stopped.left.at(manifest_name());
+    const QStringList records = upload_names(*loaded(Folder().path()));
+    const QByteArray form_8 = resealed(replaced_once(without_keeps(list), "STAGED FILES 10", "STAGED FILES 8"));
+    const QByteArray form_6 = unchecked(without_keeps(list), "TERVALIS STAGED FILES 6");
+    for (const QByteArray& text : {form_8, form_6}) {
+        EXPECT_EQ(detail::manifest_in(text, records).kind, stopped::FolderState::List::WHOLE);
+    }
+    const Contents changed = whole_set_changed();
+    const QString either_plan = QStringLiteral(
+        "The plan TVPLAN.TVM that a reading left on <folder> is not of this folder, or its files were changed since "
+        "by someone other than the collector, and nothing it names beside the record files is left to tell which");
+    const QString either_list = QStringLiteral(
+        "The upload list on <folder> is not of this folder, or files it names were changed since its upload put "
+        "them in place by someone other than the collector, and nothing else of an upload is there to tell which: ");
+    struct Case {
+        const char* name;
+        Contents set;
+        QString file;
+        QByteArray text;
+        QString said;
+    };
+    const Case cases[] = {
+        {"a plan, fields changed", changed, plan_name, stopped.plan, either_plan},
+        {"a list, fields changed", changed, manifest_name(), list, either_list},
+        {"a list of form 8, fields changed", changed, manifest_name(), form_8, either_list},
+        {"a list of form 6, fields changed", changed, manifest_name(), form_6, either_list},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Contents files = c.set;
+        files[c.file] = c.text;
+        const Read read = read_through(files);
+        expect_refused(files, read);
+        const QString& line = read.note->line;
+        EXPECT_TRUE(line.startsWith(c.said)) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("changed since as neither"))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral(" before using the collector: that upload writes a whole set")))
+            << line.toStdString();
+    }
+}
+
+// Fault: where the collector wrote both before a reading and after that reading stopped, the
+// reading that carried its plan on said "What the collector wrote since into ..." twice. It names
+// what the collector wrote once, every file of both writes in it (WrittenOnceFault).
+TEST(StoppedReading, AReadingCarriedOnSaysOnceWhatTheCollectorWroteBeforeAndSinceWrittenOnceFault)
+{
+    for (const int moved : {0, 8}) {
+        SCOPED_TRACE(moved);
+        const RemovableFolder folder;
+        const StoppedUpload upload(folder, moved);
+        fixture::use_collector(folder.away, fixture::Use::MEASURE);
+        ASSERT_TRUE(read_pulled_at(4, folder).pulled);
+        ASSERT_TRUE(QFileInfo::exists(QDir(folder.away).filePath(plan_name)));
+        fixture::use_collector(folder.away, fixture::Use::MEASURE);
+        tervalis::testing::LogCapture log;
+        const auto read = loaded(folder.away);
+        ASSERT_TRUE(read->stopped_write_note());
+        const StoppedWriteOutcome& note = *read->stopped_write_note();
+        EXPECT_NE(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
+        const QString written = QStringLiteral("What the collector wrote since into ");
+        EXPECT_EQ(note.line.count(written, Qt::CaseInsensitive), 1) << note.line.toStdString();
+        EXPECT_TRUE(note.line.contains(written + QStringLiteral("GLOBALS.DAT"), Qt::CaseInsensitive))
+            << note.line.toStdString();
+    }
+}
+
+// The changed database's upload to the folder, stopped at the move of its locks note, after every
+// move of its files; the folder away.
+void stop_at_locks(const RemovableFolder& folder)
+{
+    WriteSeams seams;
+    seams.move = [&folder](const QString& from, const QString& to) -> std::optional<SystemRefusal> {
+        if (from.endsWith(QLatin1String("TVLOCK.TVN"))) {
+            folder.remove();
+            return SystemRefusal(ENOENT);
+        }
+        return default_move_file()(from, to);
+    };
+    const auto handler = loaded(folder.mount, seams);
+    change(*handler, 0);
+    // Its files are in place: what fails after them is said, not thrown.
+    handler->save_files(upload_files(*handler), {}, north_plant());
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder.away).filePath(manifest_name())));
+}
+
+// Fault: an upload stopped after its moves, a checksum of its list changed and the list cut to its
+// head; the first reading stopped in its steps; its plan then replaced by the plan another stop's
+// reading leaves. The next reading ended "had put its 8 files in place", with the capture
+// specifications the set locks left unlocked and nothing said. It says how they are locked, in
+// words true whether or not a project took them since (UnnamedLocksFault).
+TEST(StoppedReading, APlanPutInPlaceOfAnotherThatCannotTellWhatToLockSaysHowToLockItUnnamedLocksFault)
+{
+    const RemovableFolder other;
+    stop_at_locks(other);
+    ASSERT_TRUE(read_pulled_at(4, other).pulled);
+    const QByteArray plan = read_file(QDir(other.away).filePath(plan_name));
+    ASSERT_FALSE(plan.isEmpty());
+    struct Case {
+        int step;
+        const char* said;
+    };
+    const Case cases[] = {
+        {5, "; what it wrote is locked in the project only by uploading its database again"},
+        {6, "; if the capture specifications it wrote are not locked in the project, uploading its database again "
+            "locks them"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const RemovableFolder folder;
+        stop_at_locks(folder);
+        QByteArray list = read_file(QDir(folder.away).filePath(manifest_name()));
+        const qsizetype at = list.indexOf("FIELDS.DAT\t");
+        ASSERT_GE(at, 0);
+        const qsizetype sum = list.indexOf('\n', at) - 1;
+        list[sum] = list[sum] == '0' ? '1' : '0';
+        fixture::write_file(folder.away, manifest_name(), list.left(25));
+        ASSERT_TRUE(read_pulled_at(c.step, folder).pulled);
+        ASSERT_TRUE(QFileInfo::exists(QDir(folder.away).filePath(plan_name)));
+        fixture::write_file(folder.away, plan_name, plan);
+        expect_finished_unlocked(folder.away, c.said);
+    }
+}
+
+}  // namespace
+}  // namespace tervalis::pellix::testing

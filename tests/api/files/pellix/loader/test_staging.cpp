@@ -2296,9 +2296,15 @@ TEST(StoppedReading, AReadingStoppedAfterItsLastMoveEndsWhateverTheCollectorWrot
             EXPECT_EQ(note->finished, whole.note->finished);
             QString said = whole.note->line;
             said.replace(reference.away, folder.away);
-            EXPECT_TRUE(note->line.startsWith(said)) << note->line.toStdString();
+            // What the collector wrote is said once, of what it wrote before the reading and since.
+            const QString written = QStringLiteral("what the collector wrote since into ");
+            EXPECT_TRUE(note->line.startsWith(said.left(said.indexOf(written, 0, Qt::CaseInsensitive))))
+                << note->line.toStdString();
+            EXPECT_EQ(note->line.count(written, Qt::CaseInsensitive), 1) << note->line.toStdString();
             EXPECT_TRUE(note->line.contains(QRegularExpression(
-                QStringLiteral("What the collector wrote since into [A-Z, .]*GLOBALS.DAT[A-Z, .]* is kept as it wrote it"))))
+                QStringLiteral("what the collector wrote since into [A-Z, .]*GLOBALS.DAT[A-Z, .]*(, which)? is kept as "
+                               "it wrote it"),
+                QRegularExpression::CaseInsensitiveOption)))
                 << note->line.toStdString();
             carried_on = true;
         }
@@ -2349,18 +2355,24 @@ TEST(StoppedReading, WhatOnlyAPersonOrAnotherProgramCouldHaveWrittenEndsRedWithE
                 EXPECT_EQ(differing(changed->contents(), made), QStringList());
                 for (const QString& name : differ)
                     EXPECT_TRUE(note->line.contains(name)) << name.toStdString() << ": " << note->line.toStdString();
+                QStringList beside = leftovers(changed->path());
+                beside.removeAll(locks_name());
+                const bool only_plan = beside == QStringList{QStringLiteral("TVPLAN.TVM")};
                 // Only with nothing of the stop left but the plan, a folder none of whose record files
                 // the plan knows is said not to be its folder.
-                if (note->line.contains(QStringLiteral(" is not of this folder"))) {
-                    QStringList beside = leftovers(changed->path());
-                    beside.removeAll(locks_name());
-                    EXPECT_EQ(beside, QStringList{QStringLiteral("TVPLAN.TVM")});
+                if (note->line.contains(QStringLiteral(" is not of this folder: "))) {
+                    EXPECT_TRUE(only_plan);
                     EXPECT_EQ(differ.size(), 8);
                     ++tried;
                     continue;
                 }
-                EXPECT_TRUE(note->line.contains(QStringLiteral("as neither that reading nor the collector changes them")))
-                    << note->line.toStdString();
+                // With nothing but the plan beside them, the files say no more than a stray plan
+                // beside a set changed since would: both are said.
+                const QString said = only_plan
+                                         ? QStringLiteral("is not of this folder, or its files were changed since by "
+                                                          "someone other than the collector")
+                                         : QStringLiteral("as neither that reading nor the collector changes them");
+                EXPECT_TRUE(note->line.contains(said)) << note->line.toStdString();
                 if (whole.note->end == StoppedWriteEnd::FINISHED) {
                     EXPECT_TRUE(note->line.contains(QLatin1String(change.why))) << note->line.toStdString();
                 }
@@ -2624,8 +2636,9 @@ TEST(StoppedReading, APlanReadsBackWholeAndADamagedOrStrangeOneIsNotCarriedOn)
 // unchecked with the advice to upload again, and every later reading says so until then. Fault
 // too: the same with a byte of the staged TRAINS.TVS changed in place of ROUTEMES.DAT's data lost
 // ended blue as an undo, MEASURES.DAT new, and the reading's plan was left beside that end. A set
-// that may be left part new ends red however far it was undone, and the upload its words tell
-// leaves nothing of it (PartNewFault).
+// that may be left part new ends red however far it was undone, its line saying so as its bar does
+// rather than that it was undone as far as the list tells, and the upload its words tell leaves
+// nothing of it (PartNewFault).
 TEST(StoppedReading, UnderADamagedListASetThatMayBeLeftPartNewEndsRedHoweverFarItWasUndonePartNewFault)
 {
     const Stopped stopped(5);
@@ -2664,15 +2677,17 @@ TEST(StoppedReading, UnderADamagedListASetThatMayBeLeftPartNewEndsRedHoweverFarI
             const StoppedWriteOutcome& note = *again->stopped_write_note();
             EXPECT_EQ(note.end, StoppedWriteEnd::LEFT) << note.line.toStdString();
             EXPECT_TRUE(note.kept);
-            EXPECT_TRUE(note.line.contains(QStringLiteral("could not be finished (") + c.not_finished +
-                                           "), its list of files being damaged: it was undone as far as its list "
-                                           "tells: GLOBALS.DAT, TRAINS.DAT, POINTS.DAT, FIELDS.DAT, ROUTES.DAT, "
-                                           "ROUTEMES.DAT are as they were before it, but MEASURES.DAT cannot be "
-                                           "checked: its line of the list is lost, and nothing else of it is "
-                                           "left. Upload the database with the id 103487236997186 again from the "
-                                           "project that made it before using the collector"))
+            // As the bar says: neither finished nor undone.
+            EXPECT_TRUE(note.line.contains(QStringLiteral("can be neither finished (") + c.not_finished +
+                                           ") nor wholly undone, its list of files being damaged: GLOBALS.DAT, "
+                                           "TRAINS.DAT, POINTS.DAT, FIELDS.DAT, ROUTES.DAT, ROUTEMES.DAT are as they "
+                                           "were before it, but MEASURES.DAT cannot be checked: its line of the list "
+                                           "is lost, and nothing else of it is left, so the set may be left part new. "
+                                           "Upload the database with the id 103487236997186 again from the project "
+                                           "that made it before using the collector"))
                 << note.line.toStdString();
             EXPECT_FALSE(note.line.contains("the files it had replaced are as they were before it"));
+            EXPECT_FALSE(note.line.contains("undone as far as")) << note.line.toStdString();
             const Contents now = folder->contents();
             for (const QString& name : stopped.names)
                 if (name != QLatin1String("MEASURES.DAT")) {
