@@ -1159,17 +1159,29 @@ TEST_F(PellixTransferTest, AnUploadOverAKeptStopBuildsOnTheCopyOfAFileTheCollect
         clean = records_in(c.mount, "MEASURES.DAT", spec_record);
     }
     // What is left of the copy, and what the refusal says of it where the upload cannot build on it.
-    enum class Copy { LEFT, GONE, CUT };
+    // Where the collector held no MEASURES.DAT before the upload, its last good version is none.
+    enum class Copy { LEFT, GONE, CUT, NO_FILE_BEFORE };
+    const QString put_back = QStringLiteral(": put back MEASURES.DAT as the collector held it before the upload that "
+                                            "stopped, from a copy of its files, or ");
+    const QString move_off = QStringLiteral("move MEASURES.DAT off the collector, keeping it if you need what it "
+                                            "holds, then upload the database again");
+    const QString anew = QStringLiteral(", which makes MEASURES.DAT anew without what it held of the collector's "
+                                        "other databases");
     const std::pair<Copy, QString> copies[] = {
         {Copy::LEFT, {}},
         {Copy::GONE, "E MEASURES.DAT is not a file the collector could have made, and no copy of it as the "
-                     "collector held it is left beside it"},
+                     "collector held it is left beside it" + put_back + move_off + anew},
         {Copy::CUT, "E MEASURES.DAT is not a file the collector could have made, and its copy MEASURES.TVR does "
-                    "not read as the collector held it"},
+                    "not read as the collector held it" + put_back + move_off + anew},
+        {Copy::NO_FILE_BEFORE, "E MEASURES.DAT is not a file the collector could have made, and the collector held "
+                               "no MEASURES.DAT before the upload that stopped: " + move_off},
     };
     for (const auto& [copy, refusal] : copies) {
         SCOPED_TRACE(refusal.isEmpty() ? std::string("its copy left") : refusal.toStdString());
         MovedAway c;
+        if (copy == Copy::NO_FILE_BEFORE) {
+            ASSERT_TRUE(QFile::remove(QDir(c.mount).filePath(QStringLiteral("MEASURES.DAT"))));
+        }
         c.stopped_upload(transfer, database, 1);
         collector::write_file(c.away, QStringLiteral("MEASURES.DAT"), foreign);
         const QString kept = QDir(c.away).filePath(QStringLiteral("MEASURES.TVR"));
@@ -1189,12 +1201,7 @@ TEST_F(PellixTransferTest, AnUploadOverAKeptStopBuildsOnTheCopyOfAFileTheCollect
             transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), {true, nullptr});
         if (copy != Copy::LEFT) {
             EXPECT_EQ(outcome, UploadOutcome::NOT_WRITTEN);
-            EXPECT_EQ(lines, (QStringList{refusal + ": put back MEASURES.DAT as the collector held it before the "
-                                                    "upload that stopped, from a copy of its files, or move "
-                                                    "MEASURES.DAT off the collector, keeping it if you need what it "
-                                                    "holds, then upload the database again, which makes MEASURES.DAT "
-                                                    "anew without what it held of the collector's other databases",
-                                          "E Database upload failed: the collector's files are as they were"}));
+            EXPECT_EQ(lines, (QStringList{refusal, "E Database upload failed: the collector's files are as they were"}));
             EXPECT_EQ(snapshot(c.away), left);
             if (copy == Copy::CUT)
                 continue;
@@ -1205,7 +1212,7 @@ TEST_F(PellixTransferTest, AnUploadOverAKeptStopBuildsOnTheCopyOfAFileTheCollect
             PellixHandler again(c.away);
             again.load_database();
             lines.clear();
-            // The collector's own capture specifications went with the file: the engineer is asked.
+            // Where the collector's own capture specifications went with the file, the engineer is asked.
             QStringList asked;
             const OverStoppedUpload over{true, [&](const QString& question) {
                                              asked.append(question);
@@ -1214,7 +1221,7 @@ TEST_F(PellixTransferTest, AnUploadOverAKeptStopBuildsOnTheCopyOfAFileTheCollect
             EXPECT_EQ(transfer.upload(again, database, QStringLiteral("Pellix2 (/media/c)"), over),
                       UploadOutcome::COMPLETED)
                 << lines.join('\n').toStdString();
-            EXPECT_EQ(asked.size(), 1);
+            EXPECT_EQ(asked.size(), copy == Copy::NO_FILE_BEFORE ? 0 : 1);
             EXPECT_EQ(records_in(c.away, "MEASURES.DAT", spec_record), 3) << "the project's alone";
             PellixHandler after(c.away);
             after.load_database();
