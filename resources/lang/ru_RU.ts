@@ -4514,6 +4514,10 @@
         <source>%1 is not a file the collector could have made: the upload builds on its copy %2, the last version of it that the collector held</source>
         <translation>%1 — не тот файл, который мог записать прибор: загрузка строится на его копии %2 — последней версии этого файла, которая была в приборе</translation>
     </message>
+    <message>
+        <source>%1 is missing: the upload builds on its copy %2, the last version of it that the collector held</source>
+        <translation>%1 отсутствует: загрузка строится на его копии %2 — последней версии этого файла, которая была в приборе</translation>
+    </message>
     <message numerus="yes">
         <source>%n measurement(s) under a capture specification that a stopped upload left below nothing: they stay on the collector, and a download after an upload of their database stores them</source>
         <translation>
@@ -6421,6 +6425,22 @@
     <message>
         <source>%1 is not a file the collector could have made, and no copy of it as the collector held it is left beside it</source>
         <translation>%1 — не тот файл, который мог записать прибор, а копии этого файла в том виде, в каком он был в приборе, рядом с ним не осталось</translation>
+    </message>
+    <message>
+        <source>move %1 off the collector, keeping it if you need what it holds, then upload the database again</source>
+        <translation>перенесите %1 с прибора (сохраните его, если вам нужно то, что в нём записано), затем снова загрузите базу данных в прибор</translation>
+    </message>
+    <message>
+        <source>%1 is not a file the collector could have made, and the collector held no %1 before the upload that stopped: %2</source>
+        <translation>%1 — не тот файл, который мог записать прибор, а до прерванной загрузки файла %1 в приборе не было: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a file the collector could have made, and its copy %2 does not read as the collector held it</source>
+        <translation>%1 — не тот файл, который мог записать прибор, а его копия %2 не читается в том виде, в каком она была в приборе</translation>
+    </message>
+    <message>
+        <source>put back %1 as the collector held it before the upload that stopped, from a copy of its files, or %2, which makes %1 anew without what it held of the collector&apos;s other databases</source>
+        <translation>верните %1 в том виде, в каком он был в приборе до прерванной загрузки, из копии файлов прибора или %2 — тогда %1 будет создан заново, без того, что в нём было из других баз данных прибора</translation>
     </message>
     <message>
         <source>%1 is taken as the upload put it in place, though no line of the list is left to check it: its copy is removed</source>

@@ -669,7 +669,7 @@ UploadOutcome PellixTransfer::run_upload(PellixHandler& handler, const std::shar
                 }
                 // A file the collector could not have made is not what it holds: the upload builds
                 // on the copy beside it, or writes nothing.
-                handler.read_as_collector_holds();
+                const QList<NotHeld> not_held = handler.read_as_collector_holds();
                 // What the reading kept is written over, once the collector's measurements are in the
                 // project or the engineer says so; where some the download could not reach hang below
                 // nothing, the engineer is told so and asked.
@@ -692,10 +692,12 @@ UploadOutcome PellixTransfer::run_upload(PellixHandler& handler, const std::shar
                 }
                 log(tr("The upload is written over what the upload stopped on %1 left")
                         .arg(QDir::toNativeSeparators(handler.folder_path())));
-                for (auto file = note->not_made.cbegin(); file != note->not_made.cend(); ++file)
-                    log(tr("%1 is not a file the collector could have made: the upload builds on its copy %2, the "
-                           "last version of it that the collector held")
-                            .arg(file.key(), file.value().value_or(QString())));
+                for (const NotHeld& file : not_held)
+                    log((file.missing ? tr("%1 is missing: the upload builds on its copy %2, the last version of it "
+                                           "that the collector held")
+                                      : tr("%1 is not a file the collector could have made: the upload builds on its "
+                                           "copy %2, the last version of it that the collector held"))
+                            .arg(file.file, file.copy.value_or(QString())));
                 over_stopped_write = true;
                 if (note->database && *note->database != database->glid())
                     stopped_other = *note;

@@ -1159,7 +1159,9 @@ TEST_F(PellixTransferTest, AnUploadOntoAStoppedUploadFirstPutsItBackAndKeepsEver
 // stop after the first move, MEASURES.DAT then made another database's file, and the upload over
 // it kept that database's capture specifications beside the project's and removed MEASURES.TVR,
 // the only file that still held those of the collector's own database. Now it builds on the copy
-// and says so; where no copy is left, it writes nothing and names the file.
+// and says so; where no copy is left, or the one left does not read, it writes nothing, names the
+// file and the way out, and that way out ends in a whole set that the next reading and download
+// find clean.
 TEST_F(PellixTransferTest, AnUploadOverAKeptStopBuildsOnTheCopyOfAFileTheCollectorCouldNotHaveMadeOverStopBaseFault)
 {
     make_project();
@@ -1176,13 +1178,38 @@ TEST_F(PellixTransferTest, AnUploadOverAKeptStopBuildsOnTheCopyOfAFileTheCollect
         ASSERT_EQ(transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)")), UploadOutcome::COMPLETED);
         clean = records_in(c.mount, "MEASURES.DAT", spec_record);
     }
-    for (const bool copy_left : {true, false}) {
-        SCOPED_TRACE(copy_left ? "its copy left" : "its copy gone");
+    // What is left of the copy, and what the refusal says of it where the upload cannot build on it.
+    // Where the collector held no MEASURES.DAT before the upload, its last good version is none.
+    enum class Copy { LEFT, GONE, CUT, NO_FILE_BEFORE };
+    const QString put_back = QStringLiteral(": put back MEASURES.DAT as the collector held it before the upload that "
+                                            "stopped, from a copy of its files, or ");
+    const QString move_off = QStringLiteral("move MEASURES.DAT off the collector, keeping it if you need what it "
+                                            "holds, then upload the database again");
+    const QString anew = QStringLiteral(", which makes MEASURES.DAT anew without what it held of the collector's "
+                                        "other databases");
+    const std::pair<Copy, QString> copies[] = {
+        {Copy::LEFT, {}},
+        {Copy::GONE, "E MEASURES.DAT is not a file the collector could have made, and no copy of it as the "
+                     "collector held it is left beside it" + put_back + move_off + anew},
+        {Copy::CUT, "E MEASURES.DAT is not a file the collector could have made, and its copy MEASURES.TVR does "
+                    "not read as the collector held it" + put_back + move_off + anew},
+        {Copy::NO_FILE_BEFORE, "E MEASURES.DAT is not a file the collector could have made, and the collector held "
+                               "no MEASURES.DAT before the upload that stopped: " + move_off},
+    };
+    for (const auto& [copy, refusal] : copies) {
+        SCOPED_TRACE(refusal.isEmpty() ? std::string("its copy left") : refusal.toStdString());
         MovedAway c;
+        if (copy == Copy::NO_FILE_BEFORE) {
+            ASSERT_TRUE(QFile::remove(QDir(c.mount).filePath(QStringLiteral("MEASURES.DAT"))));
+        }
         c.stopped_upload(transfer, database, 1);
         collector::write_file(c.away, QStringLiteral("MEASURES.DAT"), foreign);
-        if (!copy_left) {
-            ASSERT_TRUE(QFile::remove(QDir(c.away).filePath(QStringLiteral("MEASURES.TVR"))));
+        const QString kept = QDir(c.away).filePath(QStringLiteral("MEASURES.TVR"));
+        if (copy == Copy::GONE) {
+            ASSERT_TRUE(QFile::remove(kept));
+        } else if (copy == Copy::CUT) {
+            QFile file(kept);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(file.size() - spec_record / 2));
         }
         PellixHandler handler(c.away);
         handler.load_database();
@@ -1192,12 +1219,39 @@ TEST_F(PellixTransferTest, AnUploadOverAKeptStopBuildsOnTheCopyOfAFileTheCollect
         lines.clear();
         const UploadOutcome outcome =
             transfer.upload(handler, database, QStringLiteral("Pellix2 (/media/c)"), {true, nullptr});
-        if (!copy_left) {
+        if (copy != Copy::LEFT) {
             EXPECT_EQ(outcome, UploadOutcome::NOT_WRITTEN);
-            EXPECT_EQ(lines, (QStringList{"E MEASURES.DAT is not a file the collector could have made, and no copy of "
-                                          "it as the collector held it is left beside it",
-                                          "E Database upload failed: the collector's files are as they were"}));
+            EXPECT_EQ(lines, (QStringList{refusal, "E Database upload failed: the collector's files are as they were"}));
             EXPECT_EQ(snapshot(c.away), left);
+            if (copy == Copy::CUT)
+                continue;
+            // The way out the words give: the file moved off, the upload again writes a whole set, and
+            // the next reading and download find nothing left of the stop.
+            ASSERT_TRUE(QFile::rename(QDir(c.away).filePath(QStringLiteral("MEASURES.DAT")),
+                                      QDir(c.base.path()).filePath(QStringLiteral("MEASURES.DAT"))));
+            PellixHandler again(c.away);
+            again.load_database();
+            lines.clear();
+            // Where the collector's own capture specifications went with the file, the engineer is asked.
+            QStringList asked;
+            const OverStoppedUpload over{true, [&](const QString& question) {
+                                             asked.append(question);
+                                             return true;
+                                         }};
+            EXPECT_EQ(transfer.upload(again, database, QStringLiteral("Pellix2 (/media/c)"), over),
+                      UploadOutcome::COMPLETED)
+                << lines.join('\n').toStdString();
+            EXPECT_EQ(asked.size(), copy == Copy::NO_FILE_BEFORE ? 0 : 1);
+            EXPECT_EQ(records_in(c.away, "MEASURES.DAT", spec_record), 3) << "the project's alone";
+            PellixHandler after(c.away);
+            after.load_database();
+            EXPECT_FALSE(after.stopped_write_note());
+            EXPECT_FALSE(after.holds_stopped_write());
+            lines.clear();
+            transfer.download(after);
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith("E "); }),
+                      0)
+                << lines.join('\n').toStdString();
             continue;
         }
         EXPECT_EQ(outcome, UploadOutcome::COMPLETED);
@@ -1210,6 +1264,7 @@ TEST_F(PellixTransferTest, AnUploadOverAKeptStopBuildsOnTheCopyOfAFileTheCollect
         PellixHandler after(c.away);
         after.load_database();
         EXPECT_FALSE(after.stopped_write_note());
+        EXPECT_FALSE(after.holds_stopped_write());
         for (const auto& spec : after.capture_specs.entries())
             EXPECT_NE(spec->glid(), 0x0000'5e1f'0000'0777ULL) << "no record of the other database";
         ASSERT_TRUE(after.database_by_glid(collector::device_glid));

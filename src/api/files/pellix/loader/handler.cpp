@@ -291,6 +291,24 @@ QList<RecordFile*> PellixHandler::files()
     return all;
 }
 
+QList<RecordKind> PellixHandler::record_kinds() const
+{
+    // The files uploads replace; the records of all but the settings file name their database.
+    const QList<const RecordFile*> uploaded = uploaded_files();
+    QList<RecordKind> kinds;
+    for (const RecordFile* file : files()) {
+        RecordKind kind{file->file_name(), [file](const QByteArray& bytes) { return file->reads_whole(bytes); },
+                        {}, uploaded.contains(file), collector_writes(file->file_name())};
+        if (file != &global_settings)
+            kind.databases_changed = [length = file->record_length()](const QByteArray& before,
+                                                                      const QByteArray& after) {
+                return pellix::databases_changed(length, before, after);
+            };
+        kinds.append(kind);
+    }
+    return kinds;
+}
+
 void PellixHandler::load_database()
 {
     m_identity = identity_of(m_folder_path);
@@ -304,19 +322,7 @@ void PellixHandler::load_database()
     // The folder is listed once for all its files.
     std::optional<detail::FolderListing> listing(std::in_place, m_folder_path);
     if (m_identity) {
-        // The files uploads replace; the records of all but the settings file name their database.
-        const QList<const RecordFile*> uploaded = uploaded_files();
-        QList<RecordKind> kinds;
-        for (const RecordFile* file : files()) {
-            RecordKind kind{file->file_name(), [file](const QByteArray& bytes) { return file->reads_whole(bytes); },
-                            {}, uploaded.contains(file), collector_writes(file->file_name())};
-            if (file != &global_settings)
-                kind.databases_changed = [length = file->record_length()](const QByteArray& before,
-                                                                          const QByteArray& after) {
-                    return pellix::databases_changed(length, before, after);
-                };
-            kinds.append(kind);
-        }
+        const QList<RecordKind> kinds = record_kinds();
         const QStringList left = listed_leftovers(*listing);
         // Marks, and copies on their way back, beside whole files: no work was done.
         const bool marks_alone = std::any_of(left.begin(), left.end(), is_mark_name) &&
@@ -359,21 +365,48 @@ void PellixHandler::load_database()
     say_part_new();
 }
 
-void PellixHandler::read_as_collector_holds()
+QList<NotHeld> PellixHandler::read_as_collector_holds()
 {
-    if (!m_stopped_write_note || m_stopped_write_note->not_made.isEmpty())
-        return;
-    const QMap<QString, std::optional<QString>>& not_made = m_stopped_write_note->not_made;
+    const QList<NotHeld> not_held = detail::not_held_in(m_folder_path, record_kinds(), m_seams);
+    if (not_held.isEmpty())
+        return {};
     QMap<QString, QString> from;
-    for (auto file = not_made.cbegin(); file != not_made.cend(); ++file) {
-        if (!file.value())
+    for (const NotHeld& file : not_held) {
+        if (file.copy) {
+            from.insert(file.file.toUpper(), *file.copy);
+            continue;
+        }
+        // The way out keeps the file for whoever needs what it holds, and what the stop kept.
+        const QString away = QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                         "move %1 off the collector, keeping it if you need what it "
+                                                         "holds, then upload the database again")
+                                 .arg(file.file);
+        if (file.made_new)
             throw FileError(QCoreApplication::translate("tervalis::pellix::CollectorFiles",
-                                                        "%1 is not a file the collector could have made, and no copy "
-                                                        "of it as the collector held it is left beside it")
-                                .arg(file.key()));
-        from.insert(file.key().toUpper(), *file.value());
+                                                        "%1 is not a file the collector could have made, and the "
+                                                        "collector held no %1 before the upload that stopped: %2")
+                                .arg(file.file, away));
+        const QString why = file.unusable_copy
+                                ? QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                              "%1 is not a file the collector could have made, and "
+                                                              "its copy %2 does not read as the collector held it")
+                                      .arg(file.file, *file.unusable_copy)
+                                : QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                              "%1 is not a file the collector could have made, and no "
+                                                              "copy of it as the collector held it is left beside it")
+                                      .arg(file.file);
+        // No upload makes the settings file anew.
+        if (file.file.compare(global_settings.file_name(), Qt::CaseInsensitive) == 0)
+            throw FileError(why + QStringLiteral(". ") + settings_lost_text(file.file));
+        throw FileError(why + QStringLiteral(": ") +
+                        QCoreApplication::translate("tervalis::pellix::CollectorFiles",
+                                                    "put back %1 as the collector held it before the upload that "
+                                                    "stopped, from a copy of its files, or %2, which makes %1 anew "
+                                                    "without what it held of the collector's other databases")
+                            .arg(file.file, away));
     }
     read_records(detail::FolderListing(m_folder_path), from);
+    return not_held;
 }
 
 void PellixHandler::read_records(const detail::FolderListing& listing, const QMap<QString, QString>& from)

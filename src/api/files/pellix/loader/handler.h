@@ -64,11 +64,12 @@ public:
     // stopped save_files left in the folder (finish_stopped_write), and keeps the folder's
     // identity.
     void load_database();
-    // Over a set a stopped upload left as it is, reads the record files again as the collector
-    // holds them, for an upload written over the stop: each file the collector could not have made
-    // (stopped_write_note's not_made) from the copy kept beside it. Throws FileError naming a file
-    // of which no such copy is left, and for a file that cannot be read.
-    void read_as_collector_holds();
+    // Over what a stopped upload left, reads the record files again as the collector holds them,
+    // for an upload written over the stop: each whose target is not what it holds (asked as a
+    // reading asks the rule of it) from the copy kept beside it; returns those files. Throws
+    // FileError naming a file of which no such copy is left, with what the engineer can do, and
+    // for a file that cannot be read.
+    QList<NotHeld> read_as_collector_holds();
     // What a stopped save left in the folder became at the last load_database: finished, undone
     // or removed, or (failed) left as it was, neither way possible, or not ended, the reading
     // refused by the system; with the line logged; none when nothing was left.
@@ -203,6 +204,8 @@ private:
     void read_records(const detail::FolderListing& listing, const QMap<QString, QString>& from);
     // The record files an upload writes.
     QList<const RecordFile*> uploaded_files() const;
+    // Each record file as a reading of what a stopped upload left knows it.
+    QList<RecordKind> record_kinds() const;
     // Reads the folder's note of databases left part new.
     void read_part_new(const detail::FolderListing& listing);
     // Drops from the note the database of an upload the reading finished, then says what the note

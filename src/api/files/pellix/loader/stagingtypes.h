@@ -167,15 +167,28 @@ struct StoppedWriteOutcome {
     // it wrote them, by their names in the folder: the size the reading left of each, after which
     // the records are those the collector appended.
     QMap<QString, qint64> written_since;
-    // Of a set left as it is, each record file whose file the collector could not have made, by
-    // its name in the folder, with the copy kept beside it that holds what the collector held of it
-    // (none where no such copy is left): an upload written over the stop builds on that copy.
-    QMap<QString, std::optional<QString>> not_made;
 
     // Whether the reading did not end it: what it left is still there.
     bool failed() const { return end == StoppedWriteEnd::LEFT || end == StoppedWriteEnd::INTERRUPTED; }
     // Whether the stopped upload did not reach the collector whole: undone, or not ended.
     bool is_failure() const { return end == StoppedWriteEnd::UNDONE || failed(); }
+};
+
+// A record file of what a stopped upload left whose target is not what the collector holds: one
+// it could not have made of a version it was given (not whole records and zeros among them), or
+// one missing beside a copy; by the target's name in the folder.
+struct NotHeld {
+    QString file;
+    bool missing = false;
+    // The copy kept beside it that holds what the upload read, the last version of it the
+    // collector held; none where no copy is left that reads as whole records and as its line says.
+    std::optional<QString> copy;
+    // Without such a copy: the copy there that does not read so, and whether the collector held no
+    // such file before the upload.
+    std::optional<QString> unusable_copy;
+    bool made_new = false;
+
+    friend bool operator==(const NotHeld&, const NotHeld&) = default;
 };
 
 // A record file of a folder as its reading knows it: its name, whether bytes are whole records of

@@ -307,6 +307,43 @@ public:
         return detail::carry_out(m_folder, *plan, false, *written + appended, only_plan, m_noted);
     }
 
+    // Of the plan found, where it is believed as carry_on believes it, each record file there that is
+    // neither as it found it nor as it leaves it, nor as the collector held it before the upload (as
+    // the copy or the line of the list the plan found had it: a version put back), and that the
+    // collector could not have made of what it leaves (not_collectors).
+    QStringList not_left_by_plan(const Leftovers& found) const
+    {
+        const std::optional<QByteArray> text = m_folder.read(*found.plan);
+        const std::optional<ReadingPlan> plan = text ? plan_in(*text) : std::nullopt;
+        if (!plan || written_over(*plan, found.manifest) || !holds_together(*plan, m_folder.names()) ||
+            !agrees_with_its_words(*plan) || !keeps_as_left(*plan))
+            return {};
+        QStringList files;
+        for (const ChangedFile& file : plan->files) {
+            if (!m_folder.is_record(file.name) || file.any_between || file.after.size < 0)
+                continue;
+            const Listed held = listed(m_folder.read(file.name));
+            if (held.size >= 0 && held != file.before && held != file.after && !held_before(*plan, file, held) &&
+                not_collectors(*plan, file))
+                files.append(file.name);
+        }
+        return files;
+    }
+
+    // Whether held is the file as the collector held it before the upload, as the plan found its
+    // copy or the list's line of it.
+    static bool held_before(const ReadingPlan& plan, const ChangedFile& file, const Listed& held)
+    {
+        const auto same = [&](const std::optional<stopped::Contents>& contents) {
+            return contents && Listed{contents->size, contents->sum} == held;
+        };
+        return std::any_of(plan.words.state.files.begin(), plan.words.state.files.end(),
+                           [&](const stopped::FileState& found) {
+                               return found.name.compare(file.name, Qt::CaseInsensitive) == 0 &&
+                                      (same(found.kept) || (found.line && same(found.line->before)));
+                           });
+    }
+
     // Whether what a plan says the collector keeps of each record file as it leaves it is so of
     // every version of the file's contents there (as its staged file, its copy or the file itself),
     // and, of the form that holds it, said of every record file whose fields the collector writes.
@@ -607,6 +644,11 @@ private:
 StoppedWriteOutcome carry_on(StoppedFolder& folder, const Leftovers& found)
 {
     return CarryOn(folder).carry_on(found);
+}
+
+QStringList not_left_by_plan(StoppedFolder& folder, const Leftovers& found)
+{
+    return CarryOn(folder).not_left_by_plan(found);
 }
 
 }  // namespace tervalis::pellix::detail

@@ -6,6 +6,8 @@
 
 #include "api/files/pellix/loader/stagingtypes.h"
 
+#include <QStringList>
+
 namespace tervalis::pellix::detail {
 
 class StoppedFolder;
@@ -17,5 +19,10 @@ struct Leftovers;
 // folder, everything is left as it is. Throws FileError (NotEndedNow where the next reading tries
 // again).
 StoppedWriteOutcome carry_on(StoppedFolder& folder, const Leftovers& found);
+
+// Of the plan found (found.plan), where it is believed as carry_on believes it, each record file
+// that is neither as it found it nor as it leaves it, and that the collector could not have made
+// of what it leaves: by its name in the folder.
+QStringList not_left_by_plan(StoppedFolder& folder, const Leftovers& found);
 
 }  // namespace tervalis::pellix::detail

@@ -281,12 +281,6 @@ ReadingPlan plan_of(const StoppedFolder& folder, const Plan& plan, const FolderS
     }
     outcome.not_collectors = not_collectors_of(plan, state);
     outcome.database = database;
-    if (plan.end == StoppedWriteEnd::LEFT)
-        for (qsizetype i = 0; i < plan.files.size() && i < found.size() && i < state.files.size(); ++i)
-            if (stopped::not_made_of(plan.files[i], state.files[i]))
-                outcome.not_made.insert(target_name(found[i]), state.files[i].kept_reads && found[i].kept
-                                                                   ? found[i].kept
-                                                                   : std::nullopt);
     outcome.kept = plan.end == StoppedWriteEnd::LEFT || (plan.list == Plan::ListStep::KEEP && left.manifest);
     for (qsizetype i = 0; i < plan.files.size() && i < found.size(); ++i) {
         const stopped::FilePlan& file = plan.files[i];
@@ -321,13 +315,54 @@ QStringList others_removed(const StoppedFolder& folder, const QList<PlanStep>& s
     return others;
 }
 
-ReadingPlan first_reading_plan(const StoppedFolder& folder, const Leftovers& left)
+namespace {
+
+// The upload list that left names, its bytes in list; none where there is none that can be read.
+std::optional<Manifest> list_of(const StoppedFolder& folder, const Leftovers& left, std::optional<QByteArray>& list)
 {
-    std::optional<Manifest> manifest;
-    std::optional<QByteArray> list;
     if (left.manifest)
         if ((list = folder.read(*left.manifest)))
-            manifest = manifest_in(*list, folder.names());
+            return manifest_in(*list, folder.names());
+    return std::nullopt;
+}
+
+}  // namespace
+
+QList<NotHeld> not_held_by_collector(const StoppedFolder& folder, const Leftovers& left, const QStringList& by_plan)
+{
+    std::optional<QByteArray> list;
+    const std::optional<Manifest> manifest = list_of(folder, left, list);
+    QList<Found> found;
+    const FolderState state = state_of(folder, manifest, found);
+    const Plan plan = stopped::plan_for(state);
+    QList<NotHeld> not_held;
+    for (qsizetype i = 0; i < plan.files.size() && i < found.size() && i < state.files.size(); ++i) {
+        const stopped::FileState& f = state.files[i];
+        const bool copy_usable = f.kept && f.kept_reads && (!f.line || f.line->before == f.kept);
+        const bool known = f.target && ((f.kept && *f.target == *f.kept) ||
+                                        (f.line && (*f.target == f.line->now || f.target == f.line->before)));
+        // Missing or zeros where the collector had it, the copy tells what it held; a file lost with
+        // no copy is the reading's to say.
+        const bool blank = !f.target || f.target_blank;
+        const bool told = by_plan.contains(f.name, Qt::CaseInsensitive);
+        if (!told && (known || (blank ? !copy_usable : f.target_reads && !stopped::not_made_of(plan.files[i], f))))
+            continue;
+        const bool made_new = f.line ? !f.line->before : f.marked && !f.kept;
+        not_held.append({target_name(found[i]), !f.target, copy_usable ? found[i].kept : std::nullopt,
+                         copy_usable ? std::nullopt : found[i].kept, !copy_usable && made_new});
+    }
+    // Of which the stop left nothing beside it, nothing else tells what the collector held.
+    for (const QString& name : by_plan)
+        if (std::none_of(not_held.begin(), not_held.end(),
+                         [&](const NotHeld& file) { return file.file.compare(name, Qt::CaseInsensitive) == 0; }))
+            not_held.append({name, false, std::nullopt, std::nullopt, false});
+    return not_held;
+}
+
+ReadingPlan first_reading_plan(const StoppedFolder& folder, const Leftovers& left)
+{
+    std::optional<QByteArray> list;
+    const std::optional<Manifest> manifest = list_of(folder, left, list);
     QList<Found> found;
     const FolderState state = state_of(folder, manifest, found);
     const Plan plan = stopped::plan_for(state);

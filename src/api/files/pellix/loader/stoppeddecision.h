@@ -23,6 +23,13 @@ struct Said;
 // The plan of the first reading of what a stop left, which finds no plan of a reading before it.
 ReadingPlan first_reading_plan(const StoppedFolder& folder, const Leftovers& left);
 
+// Of what a stop left, each record file whose target is not what the collector holds, as a first
+// reading asks the rule of it: of the version it was given where it reads as whole records, and
+// otherwise (not whole, zeros, or missing where a copy beside it reads) not the collector's; and
+// each named in by_plan, which the plan of a reading before tells so. Of a file a reading keeps
+// as it is, its copy is then the last version the collector held.
+QList<NotHeld> not_held_by_collector(const StoppedFolder& folder, const Leftovers& left, const QStringList& by_plan);
+
 // What the reading plans from the folder as found: its steps, what it says and its words, all but
 // the files it changes.
 ReadingPlan plan_of(const StoppedFolder& folder, const stopped::Plan& plan, const stopped::FolderState& state,

@@ -29,4 +29,12 @@ std::optional<StoppedWriteOutcome> end_stopped_write(const QString& path, const 
     }
 }
 
+QList<NotHeld> not_held_in(const QString& path, const QList<RecordKind>& records, const WriteSeams& seams)
+{
+    const DatabaseNames names;
+    StoppedFolder folder(path, records, seams, names, nullptr);
+    const Leftovers left = leftovers_of(folder.listing(), folder.names());
+    return not_held_by_collector(folder, left, left.plan ? not_left_by_plan(folder, left) : QStringList());
+}
+
 }  // namespace tervalis::pellix::detail

@@ -23,4 +23,9 @@ std::optional<StoppedWriteOutcome> end_stopped_write(const QString& folder, cons
                                                      const WriteSeams& seams, const DatabaseNames& names,
                                                      const FolderListing* listing);
 
+// Of what a stopped replacement left in folder, as it is now, each record file whose target is not
+// what the collector holds (not_held_by_collector): an upload written over the stop builds on the
+// copy beside it, or on nothing of it.
+QList<NotHeld> not_held_in(const QString& folder, const QList<RecordKind>& records, const WriteSeams& seams);
+
 }  // namespace tervalis::pellix::detail

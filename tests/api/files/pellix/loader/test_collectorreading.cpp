@@ -133,57 +133,175 @@ TEST(StoppedReading, AFirstReadingKeepsAsTheCollectorsWriteOnlyWhatItCouldHaveMa
     std::cout << "first readings over a person's change: " << stops.size() << " stops, " << cases << " cases\n";
 }
 
+// What an upload written over a stop kept by its reading did: built the set a clean upload of the
+// same change builds, nothing of the stop left and the next reading silent; refused, naming the
+// file and the way out, the folder as it was; or neither.
+enum class OverStop { CLEAN, REFUSED, UNCLEAN };
+
+// The upload of the second change of the database over the folder as a reading leaves it, over
+// the stop it keeps where it keeps one; the next reading finds nothing to say.
+void upload_after_reading(const QString& folder)
+{
+    const auto handler = loaded(folder);
+    const bool over_stop = handler->holds_stopped_write();
+    if (over_stop) {
+        EXPECT_TRUE(handler->stopped_write_note() && handler->stopped_write_note()->kept);
+        handler->read_as_collector_holds();
+    }
+    change(*handler, 1);
+    handler->save_files(upload_files(*handler), {}, {}, over_stop);
+    EXPECT_EQ(leftovers(folder), QStringList());
+    const auto again = loaded(folder);
+    EXPECT_FALSE(again->stopped_write_note()) << again->stopped_write_note()->line.toStdString();
+}
+
+// Of the folder holding files, with a stop its reading keeps and changed, a file no collector
+// makes: the upload of the second change of the database written over it, against clean, the
+// record files names as that upload leaves them over the folder before the stop. A refusal names
+// the file and the way out; of the settings file, which no upload makes, that is taken: the one
+// saved before (of before) put back, the upload leaves the set as clean.
+OverStop upload_over_kept_stop(const Contents& files, const Contents& clean, const QStringList& names,
+                               const QString& changed, const Contents& before)
+{
+    const auto folder = folder_of(files);
+    tervalis::testing::LogCapture log;
+    {
+        const auto handler = loaded(folder->path());
+        EXPECT_TRUE(handler->stopped_write_note() && handler->stopped_write_note()->kept);
+        try {
+            handler->read_as_collector_holds();
+        } catch (const FileError& e) {
+            EXPECT_EQ(differing(folder->contents(), files), QStringList());
+            // The way out of a file the collector's software alone writes: the copy saved put back.
+            if (changed == QLatin1String("GLOBALS.DAT")) {
+                EXPECT_TRUE(e.message().contains("put it back from a copy saved from this collector"))
+                    << e.message().toStdString();
+                fixture::write_file(folder->path(), changed, before.at(changed));
+                upload_after_reading(folder->path());
+                EXPECT_EQ(records_differing(folder->contents(), clean, names), QStringList());
+            } else {
+                EXPECT_TRUE(e.message().contains("move " + changed + " off the collector, keeping it if you need "
+                                                 "what it holds, then upload the database again"))
+                    << e.message().toStdString();
+            }
+            return OverStop::REFUSED;
+        }
+    }
+    upload_after_reading(folder->path());
+    const QStringList differ = records_differing(folder->contents(), clean, names);
+    EXPECT_EQ(differ, QStringList());
+    return differ.isEmpty() ? OverStop::CLEAN : OverStop::UNCLEAN;
+}
+
+// A clean upload of the second change over the folder before a stop.
+Contents clean_upload_over(const Contents& before)
+{
+    const auto folder = folder_of(before);
+    const auto handler = loaded(folder->path());
+    change(*handler, 1);
+    return saved(before, *handler);
+}
+
+// What a person makes of a file that no collector makes: another database's file of as many
+// records, or the file cut in the middle of its last record.
+const QList<PersonsMake>& not_the_collectors()
+{
+    static const QList<PersonsMake> makes{
+        persons_makes().last(),
+        {"cut in the middle of its last record",
+         [](const QString& file, const QByteArray& bytes) {
+             return bytes.chopped(record_file(file).record_length() / 2);
+         }},
+    };
+    return makes;
+}
+
 // Fault: an upload written over a stop kept by its reading built on a file the collector could not
 // have made, and removed the stop's copy of it, the last good version: with a file of the stopped
 // upload made another database's, the upload over the stop kept that database's records beside
-// its own and lost the records of the others, which only the copy still held. Now the upload over
-// the stop builds on the copy where the reading found the file not the collector's, and leaves the
-// collector's record files as a clean upload does; where no such copy is left, it writes nothing.
+// its own and lost the records of the others, which only the copy still held; cut in the middle of
+// a record, it built on the whole records before the cut. Now the upload over the stop asks each
+// file the rule itself, and builds on the copy where the file is not the collector's, leaving the
+// record files as a clean upload does; where no such copy is left (the stop past the copies'
+// removal), it writes nothing and names the file with the way out.
 TEST(StoppedReading, AnUploadOverAKeptStopBuildsOnWhatTheCollectorHoldsOverStopBaseFault)
 {
-    static const Contents other = between::another_databases_upload();
     const QStringList names = upload_names(*loaded(Folder().path()));
-    int cases = 0;
-    int refused = 0;
-    int unclean = 0;
+    std::map<OverStop, int> ends;
     for (const UploadStop& stop : upload_stops()) {
-        // A clean upload of the same change over the folder as it was before the stop.
-        Contents clean;
-        {
-            const auto folder = folder_of(stop.before);
-            const auto handler = loaded(folder->path());
-            change(*handler, 1);
-            clean = saved(stop.before, *handler);
-        }
+        const Contents clean = clean_upload_over(stop.before);
         for (const QString& name : names) {
-            SCOPED_TRACE(::testing::Message() << "stopped at step " << stop.step << ", " << name.toStdString()
-                                              << " made another database's");
-            Contents files = stop.stopped;
-            files[name] = other.at(name);
-            const auto folder = folder_of(files);
-            tervalis::testing::LogCapture log;
-            const auto handler = loaded(folder->path());
-            ASSERT_TRUE(handler->stopped_write_note() && handler->stopped_write_note()->kept);
-            ++cases;
-            try {
-                handler->read_as_collector_holds();
-            } catch (const FileError& e) {
-                EXPECT_TRUE(e.message().contains(name)) << e.message().toStdString();
-                EXPECT_EQ(differing(folder->contents(), files), QStringList());
-                ++refused;
-                continue;
+            for (const PersonsMake& make : not_the_collectors()) {
+                SCOPED_TRACE(::testing::Message() << "stopped at step " << stop.step << ", " << name.toStdString()
+                                                  << " " << make.name);
+                Contents files = stop.stopped;
+                files[name] = make.make(name, files.at(name));
+                const OverStop end = upload_over_kept_stop(files, clean, names, name, stop.before);
+                ++ends[end];
+                // Only a stop whose copy of the file was removed leaves no way to build.
+                EXPECT_EQ(end == OverStop::REFUSED, !stop.stopped.count(replaced_name(name)));
             }
-            change(*handler, 1);
-            handler->save_files(upload_files(*handler), {}, {}, true);
-            const Contents now = folder->contents();
-            const QStringList differ = records_differing(now, clean, names);
-            EXPECT_EQ(differ, QStringList());
-            EXPECT_EQ(leftovers(folder->path()), QStringList());
-            unclean += !differ.isEmpty();
         }
     }
-    std::cout << "uploads over a kept stop over another database's file: " << cases << " cases, " << refused
-              << " refused, " << unclean << " leaving what a clean upload does not\n";
+    std::cout << "uploads over a kept stop over a file no collector makes: " << ends[OverStop::CLEAN] << " clean, "
+              << ends[OverStop::REFUSED] << " refused, " << ends[OverStop::UNCLEAN] << " leaving what a clean upload "
+              << "does not\n";
+    EXPECT_EQ(ends[OverStop::UNCLEAN], 0);
+}
+
+// Fault: where a reading stopped while it carried out its plan and a file then changed as no
+// collector changes it, the next reading, carrying the plan on, ended red with everything kept,
+// but the upload written over that stop built on the changed file and removed its copy: the note
+// of a carried plan named no file the collector could not have made. Now the upload asks the rule
+// of each file itself, whoever kept the stop.
+TEST(StoppedReading, AnUploadOverAStopKeptByACarriedOnPlanBuildsOnWhatTheCollectorHoldsCarriedOnBaseFault)
+{
+    const QStringList names = upload_names(*loaded(Folder().path()));
+    std::map<OverStop, int> ends;
+    int carried = 0;
+    for (const UploadStop& stop : upload_stops()) {
+        // The stop read by a reading pulled once its plan is on the device.
+        Contents left;
+        {
+            const RemovableFolder folder;
+            for (const auto& [file, bytes] : folder.before)
+                EXPECT_TRUE(QFile::remove(QDir(folder.mount).filePath(file)));
+            for (const auto& [file, bytes] : stop.stopped)
+                fixture::write_file(folder.mount, file, bytes);
+            folder.remove();
+            if (!read_pulled_at(4, folder).pulled)
+                continue;
+            left = Folder::contents_of(folder.away);
+        }
+        if (!left.count(QStringLiteral("TVPLAN.TVM")))
+            continue;
+        const Contents clean = clean_upload_over(stop.before);
+        for (const QString& name : names) {
+            for (const PersonsMake& make : not_the_collectors()) {
+                SCOPED_TRACE(::testing::Message() << "stopped at step " << stop.step << ", its reading with its "
+                                                  << "plan, " << name.toStdString() << " " << make.name);
+                Contents files = left;
+                files[name] = make.make(name, files.at(name));
+                {
+                    const auto folder = folder_of(files);
+                    tervalis::testing::LogCapture log;
+                    const auto again = loaded(folder->path());
+                    // A file the plan neither changes nor removes the copy of is no part of it.
+                    if (!again->stopped_write_note() || again->stopped_write_note()->end != StoppedWriteEnd::LEFT)
+                        continue;
+                }
+                ++carried;
+                const OverStop end = upload_over_kept_stop(files, clean, names, name, stop.before);
+                ++ends[end];
+                EXPECT_EQ(end == OverStop::REFUSED, !left.count(replaced_name(name)));
+            }
+        }
+    }
+    std::cout << "uploads over a stop kept by a carried plan: " << carried << " cases, " << ends[OverStop::CLEAN]
+              << " clean, " << ends[OverStop::REFUSED] << " refused, " << ends[OverStop::UNCLEAN]
+              << " leaving what a clean upload does not\n";
+    EXPECT_GT(carried, 0);
+    EXPECT_EQ(ends[OverStop::UNCLEAN], 0);
 }
 
 // A stopped upload whose list then lost lines, as a person or a failing disk leaves it: cut in

@@ -183,8 +183,9 @@ TEST(CollectorWrites, WhatAPersonOrAnotherProgramDoesIsNotTheCollectorsWriteAndS
         fixture::write_file(folder.path(), c.file, c.make(given));
         const std::optional<NotMade> why = not_made(folder.path(), c.file, given);
         EXPECT_TRUE(why);
-        if (why)
+        if (why) {
             EXPECT_EQ(int(why->why), int(c.why));
+        }
     }
     // What the collector keeps of the version given not known: its count alone is checked.
     const Folder folder;
