@@ -1912,10 +1912,15 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     };
 
     // First everything but those stamps, and the new stamp; on disk before any of them is touched.
+    // What is held past the size (a failed save's stamp and zeros) is no part of the file: the zeros
+    // and the new stamp go there.
     Spans written;
     for (const auto& [offset, bytes] : held_) {
-        add_span(written, offset, offset + bytes.size());
-        for (const auto& [from, to] : outside(kept, offset, offset + bytes.size()))
+        const std::uint64_t stop = std::min<std::uint64_t>(offset + bytes.size(), size_);
+        if (offset >= stop)
+            continue;
+        add_span(written, offset, stop);
+        for (const auto& [from, to] : outside(kept, offset, stop))
             for (const auto& [a, b] : outside(same, from, to))
                 put(bytes.data() + (a - offset), a, b);
     }
@@ -1962,7 +1967,8 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     }
     // To the end the next header names, also where the stamp goes in the first of the two places
     // there over a file a failed save cut short.
-    const bool resized = on_disk > end || eof < end;
+    // Its length is how far it wrote, not the size it found.
+    const bool resized = eof != end;
     if (resized) {
         zero_cut_page(eof, end);
         if (end > eof)

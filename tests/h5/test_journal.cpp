@@ -4040,6 +4040,268 @@ TEST_F(JournalTest, ManyFailedSavesThenASaveAPowerCutOrARevertLeaveTheFileAsWrit
     EXPECT_EQ(faults.bad, 0u) << faults.text();
 }
 
+// Fault: after a save that failed at its first sync, the zeros an open writes past the file's end
+// in its last page (an earlier opening's failed sync may have left other bytes there) were held as
+// written and written again by each later save, past that save's own end; the save done after
+// four failed ones set the size from the size it found, not from how far it wrote, and left 26
+// zero bytes after its stamp, so that the next open found no stamp at the end. Chains of failing
+// saves, each failing at one of the points of a save and each after an edit (a write over the
+// stamp's region, a cut, a write in place, another cut), on a file whose stamp stands alone at its
+// end or with the place after it across a sector, then ended by a save done, a revert, a revert
+// after a revert, a close or a kill: the file ends exactly where that save ends, opens as it with
+// no journal to apply, and every crash state opens as the last save or the one tried.
+// TERVALIS_JOURNAL_CHAINS sets the longest chain (4 by default) and with "every" before it (as in
+// "every 4") checks the crash state of every call too (by hand: many minutes), else those after
+// the ending.
+TEST_F(JournalTest, AChainOfFailedSavesThenASaveDoneEndsTheFileWhereThatSaveEndsLengthFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    int longest = 4;
+    bool every = false;
+    if (QByteArray set = qgetenv("TERVALIS_JOURNAL_CHAINS"); !set.isEmpty()) {
+        every = set.startsWith("every");
+        if (every)
+            set = set.mid(5).trimmed();
+        longest = std::max(1, set.toInt());
+    }
+    enum class Point { NOTHING_WRITTEN, PART_WRITTEN, FIRST_SYNC, SECOND_SYNC, HEADER_WRITE, HEADER_SYNC };
+    const std::vector<std::pair<Point, const char*>> points = {
+        {Point::NOTHING_WRITTEN, "its first write fails writing nothing"},
+        {Point::PART_WRITTEN, "its first write fails after 5 bytes"},
+        {Point::FIRST_SYNC, "its first sync fails"},
+        {Point::SECOND_SYNC, "its second sync fails"},
+        {Point::HEADER_WRITE, "its next header's write fails"},
+        {Point::HEADER_SYNC, "its next header's sync fails"},
+    };
+    enum class Ending { SAVE, REVERT, REVERT_TWICE, CLOSE, KILL };
+    const std::vector<std::pair<Ending, const char*>> endings = {
+        {Ending::SAVE, "a save done"},   {Ending::REVERT, "a revert"}, {Ending::REVERT_TWICE, "a revert after a revert"},
+        {Ending::CLOSE, "a close"},      {Ending::KILL, "a kill and an open"},
+    };
+    // The edit before a save: `length` bytes written from `back` before the end, a cut of `length`
+    // bytes, 8 written in place, or none.
+    struct Edit {
+        enum Kind { OVER, CUT, IN_PLACE, NONE } kind;
+        std::size_t back = 0;
+        std::size_t length = 0;
+    };
+    // To the model and, where given, the file.
+    const auto edit = [](JournaledFile* file, std::string& model, const Edit& change, int n) {
+        switch (change.kind) {
+            case Edit::OVER: {
+                const std::string over = patterned(change.length);
+                const std::size_t at = model.size() - change.back;
+                if (file)
+                    file->write(at, over.size(), over.data());
+                model.resize(std::max(model.size(), at + over.size()), '\0');
+                model.replace(at, over.size(), over);
+                break;
+            }
+            case Edit::CUT:
+                model.resize(model.size() - change.length);
+                if (file)
+                    file->truncate(model.size());
+                break;
+            case Edit::IN_PLACE: {
+                const std::string changed = numbered(n);
+                if (file)
+                    file->write(100, changed.size(), changed.data());
+                model.replace(100, changed.size(), changed);
+                break;
+            }
+            case Edit::NONE:
+                break;
+        }
+    };
+    struct Run {
+        std::string name;
+        std::string before;
+        bool alone;  // the stamp alone at the end, else with the place after it
+        std::vector<std::pair<Edit, std::size_t>> saves;  // each edit, and the point its save fails at
+    };
+    std::vector<Run> runs;
+    // Every chain of a stamp alone at the end, and of one with the place after it across a sector's
+    // end, the edits a write over the stamp's region, a cut, a write in place, a cut, and again.
+    const Edit cycle[] = {{Edit::OVER, 0, 36}, {Edit::CUT, 0, 26}, {Edit::IN_PLACE}, {Edit::CUT, 0, 26}};
+    std::vector<std::size_t> chain;
+    for (std::size_t length = 1; length <= std::size_t(longest); ++length)
+    for (chain.assign(length, 0); !chain.empty();) {
+        for (const bool alone : {true, false}) {
+            Run run{alone ? "the stamp alone at the end" : "the stamp across a sector",
+                    alone ? patterned(9294) : patterned(18 * CrashDisk::sector - 20), alone, {}};
+            for (std::size_t n = 0; n < chain.size(); ++n)
+                run.saves.emplace_back(cycle[n % 4], chain[n]);
+            runs.push_back(run);
+        }
+        std::size_t i = 0;
+        while (i < chain.size() && ++chain[i] == points.size())
+            chain[i++] = 0;
+        if (i == chain.size())
+            chain.clear();
+    }
+    // Chains that random ones found, ending in a save done with bytes after its stamp.
+    runs.push_back({"found, 9,055 bytes", patterned(9055), false,
+                    {{{Edit::OVER, 11, 41}, 0}, {{Edit::NONE}, 1}, {{Edit::OVER, 15, 72}, 3},
+                     {{Edit::CUT, 0, 8}, 2}, {{Edit::IN_PLACE}, 4}, {{Edit::NONE}, 3}}});
+    runs.push_back({"found, 9,190 bytes", patterned(9190), true,
+                    {{{Edit::OVER, 28, 77}, 4}, {{Edit::CUT, 0, 74}, 2}, {{Edit::OVER, 35, 77}, 1},
+                     {{Edit::IN_PLACE}, 3}, {{Edit::OVER, 32, 14}, 4}}});
+    runs.push_back({"found, 9,394 bytes", patterned(9394), false,
+                    {{{Edit::OVER, 15, 72}, 5}, {{Edit::IN_PLACE}, 1}, {{Edit::CUT, 0, 30}, 2},
+                     {{Edit::IN_PLACE}, 2}, {{Edit::IN_PLACE}, 3}, {{Edit::NONE}, 4}}});
+    const auto arm = [&](CrashDisk& disk, Point point) {
+        switch (point) {
+            case Point::NOTHING_WRITTEN: disk.fail_write(1, path); break;
+            case Point::PART_WRITTEN: disk.fail_write(1, path, EIO, 5); break;
+            case Point::FIRST_SYNC: disk.fail_sync(1, path); break;
+            case Point::SECOND_SYNC: disk.fail_sync(2, path); break;
+            case Point::HEADER_WRITE: disk.fail_next_header(true); break;
+            case Point::HEADER_SYNC: disk.fail_next_header(true, true); break;
+        }
+    };
+    const auto disarm = [](CrashDisk& disk) {
+        disk.fail_write(0);
+        disk.fail_sync(0);
+        disk.fail_next_header(false);
+    };
+    std::size_t ran = 0;
+    std::size_t checked = 0;
+    Faults faults;  // crash states that open as neither save
+    Faults wrong;   // endings that leave the file otherwise than they say
+    for (const Run& run : runs) {
+        for (const auto& [ending, ending_name] : endings) {
+            std::string name = run.name;
+            for (const auto& [change, point] : run.saves)
+                name += std::string(", a save: ") + points[point].second;
+            name += std::string(", then ") + ending_name;
+            SCOPED_TRACE(name);
+            ++ran;
+            QFile::remove(QString::fromStdString(scratch.journal));
+            if (run.alone)
+                put(path, run.before + h5::journal::stamp(run.before.size(), "the last save"));
+            else
+                put_stamped(path, run.before);
+            SavedOrTried versions{run.before, run.before};
+            std::string& model = versions.model;
+            // What a crash may leave: the last save done, or one tried since (a failed save may stand
+            // until its journal is on disk again).
+            std::vector<std::string> known{model};
+            const auto check = [&](const CrashDisk::State& state) {
+                const Reopened reopened = reopen(scratch.crashed, state);
+                if (std::find(known.begin(), known.end(), reopened.found) == known.end())
+                    faults.add(name + ": " + difference(reopened.found, known.front()));
+            };
+            const auto done = [&] {
+                versions.done();
+                known = {model};
+            };
+            bool ended = false;
+            const auto saves = [&](JournaledFile& file, CrashDisk& disk) {
+                for (std::size_t n = 0; n < run.saves.size(); ++n) {
+                    edit(&file, model, run.saves[n].first, int(n));
+                    known.push_back(model);
+                    disk.set_context(n + 1);
+                    arm(disk, points[run.saves[n].second].first);
+                    try {
+                        file.commit();
+                        done();  // where the save has no such point
+                    } catch (const h5::Error&) {
+                    }
+                    disarm(disk);
+                    if (const std::string differs = difference(logical(file), model); !differs.empty()) {
+                        wrong.add(name + ", after save " + std::to_string(n) + ": it reads " + differs);
+                        return false;
+                    }
+                }
+                return true;
+            };
+            if (ending == Ending::KILL) {
+                killed_after(path, saves);
+                // Any save of the chain may be the last one done where it has no such point.
+                for (std::size_t n = 0; n < run.saves.size(); ++n) {
+                    edit(nullptr, model, run.saves[n].first, int(n));
+                    known.push_back(model);
+                }
+                CrashDisk disk(path, check);
+                auto file = JournaledFile::open(path);
+                const std::string found = logical(*file);
+                if (std::find(known.begin(), known.end(), found) == known.end())
+                    wrong.add(name + ": it opens as " + difference(found, known.front()));
+                file->close();
+                disk.crash_now();
+                checked += disk.checked();
+                versions.last = found;
+            } else {
+                CrashDisk disk(path, [&](const CrashDisk::State& state) {
+                    if (every || ended)
+                        check(state);
+                });
+                auto file = JournaledFile::open(path);
+                if (!saves(*file, disk))
+                    continue;
+                ended = true;
+                disk.set_context(100);
+                switch (ending) {
+                    case Ending::SAVE: {
+                        const std::string changed = numbered(99);
+                        file->write(300, changed.size(), changed.data());
+                        model.replace(300, changed.size(), changed);
+                        known.push_back(model);
+                        file->commit();
+                        done();
+                        if (const std::string differs = difference(contents(path), disk.lasting_file()); !differs.empty())
+                            wrong.add(name + ": the disk is not the save: " + differs);
+                        break;
+                    }
+                    case Ending::REVERT_TWICE:
+                        file->discard();
+                        file->resume();
+                        model = versions.last;
+                        known = {model};
+                        edit(file.get(), model, {Edit::IN_PLACE}, 99);
+                        [[fallthrough]];
+                    case Ending::REVERT:
+                        file->discard();
+                        model = versions.last;
+                        known = {model};
+                        if (const std::string differs = difference(logical(*file), versions.last); !differs.empty())
+                            wrong.add(name + ": it reads " + differs);
+                        break;
+                    case Ending::CLOSE:
+                    case Ending::KILL:
+                        break;
+                }
+                disk.set_context(101);
+                disk.crash_now();
+                if (ending == Ending::CLOSE)
+                    known.push_back(model);
+                file->close();
+                if (ending == Ending::CLOSE)
+                    done();
+                disk.set_context(102);
+                disk.crash_now();
+                checked += disk.checked();
+            }
+            // Closed, the file is that version exactly: it ends with its own stamp, where its save ended.
+            const std::string bytes = contents(path);
+            const std::size_t read_to = h5::journal::unstamped_size(bytes);
+            if (as_read(bytes) != versions.last || read_to == bytes.size())
+                wrong.add(name + ": the file is " + std::to_string(bytes.size()) + " bytes, reading " +
+                          std::to_string(read_to) + ": " + difference(as_read(bytes), versions.last));
+            auto again = JournaledFile::open(path);
+            if (again->recovery().kind != h5::Recovery::Kind::NONE || logical(*again) != versions.last)
+                wrong.add(name + ": the next open does not find it as it was left");
+            again->close();
+        }
+    }
+    std::printf("[          ] %zu runs, %zu crash states checked, %zu bad, %zu wrong\n", ran, checked, faults.bad,
+                wrong.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+    EXPECT_EQ(wrong.bad, 0u) << wrong.text();
+}
+
 // A journal whose header failed after a commit (the commit itself on disk) used to stay without
 // one, so that the next commit wrote in place under a journal that the next open threw away. And
 // such a commit was said to fail though it stood, so that going back to the last save kept it: a
