@@ -531,16 +531,18 @@ void write_back(int fd, const std::vector<Record>& records, std::optional<std::u
             put(piece, from, to);
 }
 
-// Whether the file holds what writing the records back would leave, already.
+// Whether the file holds what writing the records back would leave, already. Read a block at a
+// time: a record may be as large as the journal.
 bool restores_nothing(int fd, const std::vector<Record>& records, const std::string& path)
 {
-    std::vector<unsigned char> found;
-    for (const Record& piece : restoring(records)) {
-        found.resize(piece.length);
-        if (read_some(fd, found.data(), found.size(), piece.offset, path) != found.size() ||
-            std::memcmp(found.data(), piece.bytes, piece.length) != 0)
-            return false;
-    }
+    std::vector<unsigned char> found(65536);
+    for (const Record& piece : restoring(records))
+        for (std::size_t at = 0; at < piece.length; at += found.size()) {
+            const std::size_t count = std::min(found.size(), piece.length - at);
+            if (read_some(fd, found.data(), count, piece.offset + at, path) != count ||
+                std::memcmp(found.data(), piece.bytes + at, count) != 0)
+                return false;
+        }
     return true;
 }
 
@@ -833,14 +835,9 @@ void JournaledFile::roll_back()
         int fd;
         ~Closing() { ::close(fd); }
     } closing{journal};
-    std::string bytes;
-    char chunk[65536];
-    for (;;) {
-        const std::size_t got = read_some(journal, chunk, sizeof chunk, bytes.size(), journal_);
-        bytes.append(chunk, got);
-        if (got < sizeof chunk)
-            break;
-    }
+    // Into room of its own size, at once: a journal may be as large as a save's changes.
+    std::string bytes(static_cast<std::size_t>(size_of(journal, journal_)), '\0');
+    bytes.resize(read_some(journal, bytes.data(), bytes.size(), 0, journal_));
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     // The journal as read is in the system's memory, not known to be on disk: a sync of the program
     // that wrote it may have failed, and written a later header there. On disk before the first

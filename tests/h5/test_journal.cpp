@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -2581,6 +2582,62 @@ TEST_F(JournalTest, RollbackWritesCompleteRecordsBackAndIgnoresATornLastOne)
     put(JournaledFile::journal_path(path), h5::journal::header(salt, before) + h5::journal::record(salt + 1, 0, "zzzz"));
     JournaledFile::open(path)->close();
     EXPECT_EQ(difference(file_as_read(path), before), "");
+}
+
+// A figure of the process's memory in KiB, as /proc/self/status gives it (VmRSS:, VmHWM:).
+std::uint64_t status_kib(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').front().toULongLong();
+    return 0;
+}
+
+// Fault: the open read a journal into one string grown 64 KiB at a time, copied as it grew, and
+// compared each record with the file through a copy of the record's own size: rolling back a
+// 32 MiB journal took more than twice its size. It takes the journal's size, once, and little more.
+TEST_F(JournalTest, AnOpenRollingBackALargeJournalTakesItsSizeInMemoryOnceJournalRoomFault)
+{
+    const CrashScratch scratch;  // in memory: the files' pages are no part of the process
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    constexpr std::size_t size = std::size_t(32) << 20;
+    {
+        const std::string before(size, 'm');
+        put_stamped(path, before);
+        const std::string saved = contents(path);
+        // A save killed once it had written all of it in place.
+        put(path, std::string(size, 'n') + saved.substr(size));
+        const std::uint64_t salt = 5;
+        put(scratch.journal, h5::journal::header(salt, saved.size(), saved.substr(size, h5::journal::stamp_size)) +
+                                 h5::journal::record(salt, 0, before));
+    }
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // From what the process holds now: a forked child holds its parent's pages too.
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+            _exit(255);
+        clear.close();
+        const std::uint64_t start = status_kib("VmRSS:");
+        auto file = JournaledFile::open(path);
+        const std::uint64_t grown = status_kib("VmHWM:") - start;
+        if (file->recovery().kind != h5::Recovery::Kind::ROLLED_BACK || logical(*file) != std::string(size, 'm'))
+            _exit(254);
+        _exit(int(std::min<std::uint64_t>(grown >> 10, 200)));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int grown = WEXITSTATUS(status);
+    ASSERT_LT(grown, 254) << (grown == 255 ? "the peak could not be reset" : "not rolled back");
+    std::printf("[          ] the open of a 32 MiB journal took %d MiB more at its peak\n", grown);
+    EXPECT_LE(grown, 32 + 8);
 }
 
 TEST_F(JournalTest, AJournalWithoutAWholeHeaderIsRemovedAndTheFileKept)
