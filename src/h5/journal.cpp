@@ -110,6 +110,18 @@ std::uint32_t get32(const unsigned char* p)
 }
 
 
+// Appends to `out` the record of `old_bytes` at `offset` in the interval `salt`, in place.
+void append_record(std::string& out, std::uint64_t salt, std::uint64_t offset, std::string_view old_bytes)
+{
+    const std::size_t at = out.size();
+    put64(out, offset);
+    put64(out, old_bytes.size());
+    out.append(old_bytes);
+    std::string seed;
+    put64(seed, salt);
+    put32(out, crc32(crc32(0, seed.data(), seed.size()), out.data() + at, out.size() - at));
+}
+
 // The ranges of `pieces` (by offset, never overlapping) that reach into [from, to), whole.
 template <class Pieces>
 Spans spans_of(const Pieces& pieces, std::uint64_t from, std::uint64_t to)
@@ -724,12 +736,7 @@ std::string record(std::uint64_t salt, std::uint64_t offset, std::string_view ol
 {
     std::string out;
     out.reserve(record_overhead + old_bytes.size());
-    put64(out, offset);
-    put64(out, old_bytes.size());
-    out.append(old_bytes);
-    std::string seed;
-    put64(seed, salt);
-    put32(out, crc32(crc32(0, seed.data(), seed.size()), out.data(), out.size()));
+    append_record(out, salt, offset, old_bytes);
     return out;
 }
 
@@ -1288,13 +1295,21 @@ std::uint64_t JournaledFile::copies_kept()
     return unsynced_limit() + detail::CopyArena::block_size;
 }
 
-void JournaledFile::journal_append(const std::string& bytes)
+void JournaledFile::journal_append(std::string&& bytes)
 {
     // Over what a failed attempt left unsynced: a sync that failed may have dropped it.
     write_all(journal_fd_, bytes.data(), bytes.size(), journal_size_, journal_);
     sync_data(journal_fd_, journal_);
-    journal_copy_ += bytes;
-    journal_size_ += bytes.size();
+    const std::size_t count = bytes.size();
+    // The copy takes the bytes where they have room for what it holds before them (a header and a
+    // few notes): records as large as a save's changes are not held twice.
+    if (bytes.capacity() - count >= journal_copy_.size()) {
+        bytes.insert(0, journal_copy_);
+        journal_copy_ = std::move(bytes);
+    } else {
+        journal_copy_ += bytes;
+    }
+    journal_size_ += count;
 }
 
 void JournaledFile::journal_to_disk()
@@ -1789,9 +1804,15 @@ void JournaledFile::commit_held(std::uint64_t same_below)
                 QT_TRANSLATE_NOOP("Storage", "cannot read \"%1\": it is shorter than at its last save"), path_));
     };
     const auto record = [&](std::uint64_t from, std::uint64_t to, std::string_view bytes) {
-        records += journal::record(salt_, from, bytes);
+        append_record(records, salt_, from, bytes);
         pieces.emplace_back(from, to);
     };
+    // Room for them all, once (its pages are taken only as written): records as large as the
+    // changes are not copied as they grow, and leave room for the journal's copy to take them.
+    std::uint64_t room = 2 * record_overhead + 8 + stamp_bytes + (cut_ < end_ ? end_ - cut_ : 0);
+    for (auto it = held_.begin(); it != held_.end() && it->first < cut_; ++it)
+        room += record_overhead + std::min<std::uint64_t>(it->first + it->second.size(), cut_) - it->first;
+    records.reserve(static_cast<std::size_t>(room + room / 8) + journal_copy_.size());
     // Of a held write, only the runs that differ from the file are recorded and written in place
     // where the disk holds what the file reads; the rest (`same`) it holds already. Below the last
     // commit's end only a commit writes, and that one synced what it wrote. A failed attempt may have
@@ -1839,7 +1860,7 @@ void JournaledFile::commit_held(std::uint64_t same_below)
         // long however many fail.
         drop_unneeded_notes();
         const std::uint64_t at = journal_size_;
-        journal_append(records);
+        journal_append(std::move(records));
         if (note_at > 0)
             tail_notes_.clear();
         if (!stamp.empty())

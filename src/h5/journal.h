@@ -314,8 +314,8 @@ private:
     void end_holding();
     // Fails with ChangesLostError once memory failed to hold a write.
     void refuse_lost_changes() const;
-    // Appends to this interval's journal, synced.
-    void journal_append(const std::string& bytes);
+    // Appends to this interval's journal, synced; what `bytes` held is taken.
+    void journal_append(std::string&& bytes);
     // Puts this interval's journal, as it wrote it, on disk where it may not be (a failed sync of it
     // may have written a later header over it): before a way back writes anything to the file.
     void journal_to_disk();

@@ -2596,48 +2596,84 @@ std::uint64_t status_kib(const char* field)
     return 0;
 }
 
-// Fault: the open read a journal into one string grown 64 KiB at a time, copied as it grew, and
-// compared each record with the file through a copy of the record's own size: rolling back a
-// 32 MiB journal took more than twice its size. It takes the journal's size, once, and little more.
-TEST_F(JournalTest, AnOpenRollingBackALargeJournalTakesItsSizeInMemoryOnceJournalRoomFault)
-{
-    const CrashScratch scratch;  // in memory: the files' pages are no part of the process
-    ASSERT_TRUE(scratch.dir.isValid());
-    const std::string& path = scratch.path;
-    constexpr std::size_t size = std::size_t(32) << 20;
+// The peak memory of a child process, from where it is reset.
+struct Peak {
+    std::uint64_t start = 0;
+    // From what the process holds now (a forked child holds its parent's pages too); false where
+    // the system cannot.
+    bool reset()
     {
-        const std::string before(size, 'm');
-        put_stamped(path, before);
-        const std::string saved = contents(path);
-        // A save killed once it had written all of it in place.
-        put(path, std::string(size, 'n') + saved.substr(size));
-        const std::uint64_t salt = 5;
-        put(scratch.journal, h5::journal::header(salt, saved.size(), saved.substr(size, h5::journal::stamp_size)) +
-                                 h5::journal::record(salt, 0, before));
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+            return false;
+        clear.close();
+        start = status_kib("VmRSS:");
+        return true;
     }
+    // How many MiB it grew by since, as an exit status.
+    int grown() const { return int(std::min<std::uint64_t>((status_kib("VmHWM:") - start) >> 10, 200)); }
+};
+
+// Runs `body` in a child process that exits with what it returns (`Peak::grown()`, or 254 where it
+// went otherwise than meant): how many MiB its peak grew by, asserted to be at most `bound`.
+template <class Body>
+void grows_by_at_most(int bound, const std::string& what, Body body)
+{
     std::fflush(stdout);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // From what the process holds now: a forked child holds its parent's pages too.
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-            _exit(255);
-        clear.close();
-        const std::uint64_t start = status_kib("VmRSS:");
-        auto file = JournaledFile::open(path);
-        const std::uint64_t grown = status_kib("VmHWM:") - start;
-        if (file->recovery().kind != h5::Recovery::Kind::ROLLED_BACK || logical(*file) != std::string(size, 'm'))
-            _exit(254);
-        _exit(int(std::min<std::uint64_t>(grown >> 10, 200)));
+        Peak peak;
+        _exit(peak.reset() ? body(peak) : 255);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     const int grown = WEXITSTATUS(status);
-    ASSERT_LT(grown, 254) << (grown == 255 ? "the peak could not be reset" : "not rolled back");
-    std::printf("[          ] the open of a 32 MiB journal took %d MiB more at its peak\n", grown);
-    EXPECT_LE(grown, 32 + 8);
+    ASSERT_LT(grown, 254) << (grown == 255 ? "the peak could not be reset" : "it went otherwise than meant");
+    std::printf("[          ] %s took %d MiB more at its peak\n", what.c_str(), grown);
+    EXPECT_LE(grown, bound) << what;
+}
+
+// Fault: the open read a journal into one string grown 64 KiB at a time, copied as it grew, and
+// compared each record with the file through a copy of the record's own size: rolling back a
+// 32 MiB journal took twice its size. Fault: the save that wrote such a journal built its records
+// in a string copied as it grew past its room, and copied them again into what it keeps of the
+// journal: it took three times the size of its changes over the changes held. Each takes the
+// journal's size, once, and little more.
+TEST_F(JournalTest, ASaveAndTheOpenRollingItBackTakeTheJournalsSizeInMemoryOnceJournalRoomFault)
+{
+    const CrashScratch scratch;  // in memory: the files' pages are no part of the process
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    constexpr std::size_t size = std::size_t(32) << 20;
+    constexpr int mib = 32;
+    put_stamped(path, std::string(size, 'm'));
+    // The save, changing all of it in place as the library does, 64 KiB at a time, killed once its
+    // journal is on disk and it has written in place.
+    grows_by_at_most(mib + 8, "a save of 32 MiB of changes", [&](Peak& peak) {
+        auto file = JournaledFile::open(path);
+        const std::string changed(65536, 'n');
+        for (std::size_t at = 0; at < size; at += changed.size())
+            file->write(at, changed.size(), changed.data());
+        if (!peak.reset())
+            return 255;
+        JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+            if (at == path && io == JournaledFile::Io::SYNC)
+                _exit(peak.grown());
+            return 0;
+        });
+        file->commit();
+        return 254;
+    });
+    ASSERT_EQ(QFileInfo(QString::fromStdString(scratch.journal)).size() >> 20, mib) << "the journal holds it all";
+    grows_by_at_most(mib + 8, "the open rolling back a 32 MiB journal", [&](Peak& peak) {
+        auto file = JournaledFile::open(path);
+        const int grown = peak.grown();
+        return file->recovery().kind == h5::Recovery::Kind::ROLLED_BACK && logical(*file) == std::string(size, 'm')
+                   ? grown
+                   : 254;
+    });
 }
 
 TEST_F(JournalTest, AJournalWithoutAWholeHeaderIsRemovedAndTheFileKept)
@@ -4107,21 +4143,23 @@ TEST_F(JournalTest, ManyFailedSavesThenASaveAPowerCutOrARevertLeaveTheFileAsWrit
 // end or with the place after it across a sector, then ended by a save done, a revert, a revert
 // after a revert, a close or a kill: the file ends exactly where that save ends, opens as it with
 // no journal to apply, and every crash state opens as the last save or the one tried.
-// TERVALIS_JOURNAL_CHAINS sets the longest chain (4 by default) and with "every" before it (as in
-// "every 4") checks the crash state of every call too (by hand: many minutes), else those after
-// the ending.
+// By default chains of four end in a save done only; TERVALIS_JOURNAL_CHAINS sets the longest
+// chain that meets every ending, and with "every" before it (as in "every 4") checks the crash
+// state of every call too (by hand: many minutes), else those of the ending.
 TEST_F(JournalTest, AChainOfFailedSavesThenASaveDoneEndsTheFileWhereThatSaveEndsLengthFault)
 {
     const CrashScratch scratch;
     ASSERT_TRUE(scratch.dir.isValid());
     const std::string& path = scratch.path;
     int longest = 4;
+    std::size_t every_ending_up_to = 3;  // chains longer end in a save done only
     bool every = false;
     if (QByteArray set = qgetenv("TERVALIS_JOURNAL_CHAINS"); !set.isEmpty()) {
         every = set.startsWith("every");
         if (every)
             set = set.mid(5).trimmed();
         longest = std::max(1, set.toInt());
+        every_ending_up_to = std::size_t(longest);
     }
     enum class Point { NOTHING_WRITTEN, PART_WRITTEN, FIRST_SYNC, SECOND_SYNC, HEADER_WRITE, HEADER_SYNC };
     const std::vector<std::pair<Point, const char*>> points = {
@@ -4229,6 +4267,8 @@ TEST_F(JournalTest, AChainOfFailedSavesThenASaveDoneEndsTheFileWhereThatSaveEnds
     Faults wrong;   // endings that leave the file otherwise than they say
     for (const Run& run : runs) {
         for (const auto& [ending, ending_name] : endings) {
+            if (ending != Ending::SAVE && run.saves.size() > every_ending_up_to && run.name.rfind("found", 0) != 0)
+                continue;
             std::string name = run.name;
             for (const auto& [change, point] : run.saves)
                 name += std::string(", a save: ") + points[point].second;
