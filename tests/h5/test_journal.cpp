@@ -4215,6 +4215,7 @@ TEST_F(JournalTest, AChainOfFailedSavesThenASaveDoneEndsTheFileWhereThatSaveEnds
         std::string before;
         bool alone;  // the stamp alone at the end, else with the place after it
         std::vector<std::pair<Edit, std::size_t>> saves;  // each edit, and the point its save fails at
+        bool evicting = false;  // a failed sync lets go of the pages it was writing
     };
     std::vector<Run> runs;
     // Every chain of a stamp alone at the end, and of one with the place after it across a sector's
@@ -4223,9 +4224,14 @@ TEST_F(JournalTest, AChainOfFailedSavesThenASaveDoneEndsTheFileWhereThatSaveEnds
     std::vector<std::size_t> chain;
     for (std::size_t length = 1; length <= std::size_t(longest); ++length)
     for (chain.assign(length, 0); !chain.empty();) {
+        for (const bool evicting : {false, true})
         for (const bool alone : {true, false}) {
-            Run run{alone ? "the stamp alone at the end" : "the stamp across a sector",
-                    alone ? patterned(9294) : patterned(18 * CrashDisk::sector - 20), alone, {}};
+            // By hand, also where a failed sync lets go of its pages.
+            if (evicting && qgetenv("TERVALIS_JOURNAL_CHAINS").isEmpty())
+                continue;
+            Run run{std::string(alone ? "the stamp alone at the end" : "the stamp across a sector") +
+                        (evicting ? ", a failed sync's pages let go" : ""),
+                    alone ? patterned(9294) : patterned(18 * CrashDisk::sector - 20), alone, {}, evicting};
             for (std::size_t n = 0; n < chain.size(); ++n)
                 run.saves.emplace_back(cycle[n % 4], chain[n]);
             runs.push_back(run);
@@ -4286,6 +4292,7 @@ TEST_F(JournalTest, AChainOfFailedSavesThenASaveDoneEndsTheFileWhereThatSaveEnds
             // until its journal is on disk again).
             std::vector<std::string> known{model};
             const auto check = [&](const CrashDisk::State& state) {
+                ++checked;
                 const Reopened reopened = reopen(scratch.crashed, state);
                 if (std::find(known.begin(), known.end(), reopened.found) == known.end())
                     faults.add(name + ": " + difference(reopened.found, known.front()));
@@ -4296,6 +4303,7 @@ TEST_F(JournalTest, AChainOfFailedSavesThenASaveDoneEndsTheFileWhereThatSaveEnds
             };
             bool ended = false;
             const auto saves = [&](JournaledFile& file, CrashDisk& disk) {
+                disk.evict_failed_pages(run.evicting);
                 for (std::size_t n = 0; n < run.saves.size(); ++n) {
                     edit(&file, model, run.saves[n].first, int(n));
                     known.push_back(model);
@@ -4328,7 +4336,6 @@ TEST_F(JournalTest, AChainOfFailedSavesThenASaveDoneEndsTheFileWhereThatSaveEnds
                     wrong.add(name + ": it opens as " + difference(found, known.front()));
                 file->close();
                 disk.crash_now();
-                checked += disk.checked();
                 versions.last = found;
             } else {
                 CrashDisk disk(path, [&](const CrashDisk::State& state) {
@@ -4379,7 +4386,6 @@ TEST_F(JournalTest, AChainOfFailedSavesThenASaveDoneEndsTheFileWhereThatSaveEnds
                     done();
                 disk.set_context(102);
                 disk.crash_now();
-                checked += disk.checked();
             }
             // Closed, the file is that version exactly: it ends with its own stamp, where its save ended.
             const std::string bytes = contents(path);
