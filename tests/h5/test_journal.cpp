@@ -2967,6 +2967,17 @@ TEST_F(JournalTest, AFileRemovedOrReplacedWhileOpenSetsItsJournalAsideAtOnce)
     }
 }
 
+// An opening of the file at `path` in a program of its own, there in `held`: its first step opens
+// it, its second runs `then`.
+OtherProgram opening_elsewhere(const std::string& path, std::shared_ptr<JournaledFile>& held, OtherProgram::Step then)
+{
+    return OtherProgram({[&path, &held] {
+                             held = JournaledFile::open(path);
+                             return std::string();
+                         },
+                         std::move(then)});
+}
+
 // Fault: where the volume refuses locks, a second opening found the first one's journal beside a
 // file that read as clean and removed it, and the first one's next save wrote its records to a
 // journal no open looks for; its close then removed the second one's journal. Now the second keeps
@@ -2980,31 +2991,25 @@ TEST_F(JournalTest, ASecondOpeningWithoutALockKeepsTheFirstsJournalAndTheFirstSa
     const std::string last(8000, 's');
     put_stamped(path, last);
     std::shared_ptr<JournaledFile> held;
-    OtherProgram first({
-        [&] {
-            held = JournaledFile::open(path);
-            return std::string();
-        },
-        [&] {
-            held->write(1000, 3000, std::string(3000, 'N').data());
-            held->write(last.size(), 3000, std::string(3000, 'G').data());
-            std::string said;
-            try {
-                held->commit();
-                said += "a save went on in a journal another opening took; ";
-            } catch (const h5::Error& e) {
-                if (std::string(e.what()).find("another program opened the file") == std::string::npos)
-                    said += std::string("the save failed saying ") + e.what() + "; ";
-            }
-            if (!held->overwritten_by_another())
-                said += "not taken for overwritten; ";
-            std::string read(3000, '\0');
-            held->read(1000, read.size(), read.data());
-            if (read != std::string(3000, 'N'))
-                said += "what it held is gone; ";
-            held->close();
-            return said;
-        },
+    OtherProgram first = opening_elsewhere(path, held, [&] {
+        held->write(1000, 3000, std::string(3000, 'N').data());
+        held->write(last.size(), 3000, std::string(3000, 'G').data());
+        std::string said;
+        try {
+            held->commit();
+            said += "a save went on in a journal another opening took; ";
+        } catch (const h5::Error& e) {
+            if (std::string(e.what()).find("another program opened the file") == std::string::npos)
+                said += std::string("the save failed saying ") + e.what() + "; ";
+        }
+        if (!held->overwritten_by_another())
+            said += "not taken for overwritten; ";
+        std::string read(3000, '\0');
+        held->read(1000, read.size(), read.data());
+        if (read != std::string(3000, 'N'))
+            said += "what it held is gone; ";
+        held->close();
+        return said;
     });
     ASSERT_EQ(first.step(), "");
     const std::string firsts = contents(journal);
@@ -3067,26 +3072,20 @@ TEST_F(JournalTest, AFirstOpeningsSaveAfterASecondOpeningWithoutALockLeavesTheLa
     tried += std::string(3000, 'G');
     put_stamped(path, last);
     std::shared_ptr<JournaledFile> held;
-    OtherProgram first({
-        [&] {
-            held = JournaledFile::open(path);
-            return std::string();
-        },
-        [&] {
-            SavedOrTried versions{last, tried, true};
-            Faults faults;
-            CrashDisk disk(path, versions.check(scratch.crashed, "the first one's save", faults));
-            held->write(7000, 3000, std::string(3000, 'N').data());
-            held->write(last.size(), 3000, std::string(3000, 'G').data());
-            try {
-                held->commit();
-            } catch (const h5::Error&) {
-            }
-            disk.crash_now();
-            std::printf("[          ] %zu crash states checked, %zu bad\n", disk.checked(), faults.bad);
-            held->close();
-            return faults.bad == 0 ? std::string() : std::to_string(faults.bad) + " bad:" + faults.text();
-        },
+    OtherProgram first = opening_elsewhere(path, held, [&] {
+        SavedOrTried versions{last, tried, true};
+        Faults faults;
+        CrashDisk disk(path, versions.check(scratch.crashed, "the first one's save", faults));
+        held->write(7000, 3000, std::string(3000, 'N').data());
+        held->write(last.size(), 3000, std::string(3000, 'G').data());
+        try {
+            held->commit();
+        } catch (const h5::Error&) {
+        }
+        disk.crash_now();
+        std::printf("[          ] %zu crash states checked, %zu bad\n", disk.checked(), faults.bad);
+        held->close();
+        return faults.bad == 0 ? std::string() : std::to_string(faults.bad) + " bad:" + faults.text();
     });
     ASSERT_EQ(first.step(), "");
     JournaledFile::open(path)->close();
