@@ -276,6 +276,11 @@ void rethrow_failed_open(const QString& path, const Recovery& recovery)
         text += "\n" +
                 storage_text(
                     QT_TRANSLATE_NOOP("Storage", "\"%1\" had been rolled back to its last save by its journal"), path);
+    else if (recovery.maybe_in_use)
+        text += "\n" + storage_text(QT_TRANSLATE_NOOP("Storage", "the journal beside \"%1\" may be another "
+                                                                  "program's that has it open (its volume does not "
+                                                                  "lock files): it was kept as \"%2\""),
+                                     path, recovery.set_aside);
     else if (recovery.unreadable)
         text += "\n" + storage_text(QT_TRANSLATE_NOOP("Storage", "the journal beside \"%1\" cannot be read (of a later "
                                                                   "form, or damaged): it was kept as \"%2\""),

@@ -657,6 +657,15 @@ void JournaledFile::set_written_before_failure(WrittenPart hook)
     written_part() = std::move(hook);
 }
 
+namespace {
+int lock_refused = 0;
+}  // namespace
+
+void JournaledFile::set_lock_refused(int error)
+{
+    lock_refused = error;
+}
+
 namespace journal {
 
 std::string stamp(std::uint64_t size, std::string_view identity)
@@ -806,8 +815,8 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\" for reading and writing: %2"), path,
                    error);
     }
-    if (::flock(file->fd_, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
+    if (lock_refused != 0 || ::flock(file->fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int error = lock_refused != 0 ? lock_refused : errno;
         if (error == EWOULDBLOCK)
             throw LockedError(storage_text(
                 QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\": it is locked: another program has it open"),
@@ -815,6 +824,7 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
         // File systems without locks take the file unlocked.
         if (error != ENOSYS && error != ENOLCK && error != EOPNOTSUPP)
             fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot lock \"%1\": %2"), path, error);
+        file->unlocked_ = true;
     }
     const struct stat info = status_of(file->fd_, path);
     if (!S_ISREG(info.st_mode))
@@ -897,6 +907,12 @@ void JournaledFile::roll_back()
     const std::uint64_t saved_size = get64(data + sizeof magic + 8);
     const Records found = complete_records(bytes, header_end, salt);
     const std::vector<Record>& records = found.undo;
+    // Unlocked, a journal that records no save may be that of an opening at work between its saves:
+    // kept, and nothing written, for that one to find it gone before its next save.
+    if (unlocked_ && records.empty() && found.stamps.empty()) {
+        set_aside(false, true);
+        return;
+    }
     const std::uint64_t size = size_of(fd_, path_);
 
     // Where the interval's version holds its stamp, of the two places at its end.
@@ -1002,20 +1018,24 @@ void JournaledFile::roll_back()
                      .arg(QString::fromStdString(path_)));
 }
 
-void JournaledFile::set_aside(bool unreadable)
+void JournaledFile::set_aside(bool unreadable, bool maybe_in_use)
 {
     const std::string aside = set_aside_path(path_);
     if (::rename(journal_.c_str(), aside.c_str()) != 0)
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot set aside the journal \"%1\": %2"), journal_, errno);
     sync_folder(journal_);
-    recovery_ = {Recovery::Kind::SET_ASIDE, aside, unreadable};
-    log::warning((unreadable ? QCoreApplication::translate("Logging",
-                                                           "The journal beside the project \"%1\" cannot be read (it "
-                                                           "is of a later form or damaged): it was not applied and "
-                                                           "was kept as \"%2\"")
-                             : QCoreApplication::translate("Logging",
-                                                           "The journal beside the project \"%1\" is not this file's "
-                                                           "own: it was not applied and was kept as \"%2\""))
+    recovery_ = {Recovery::Kind::SET_ASIDE, aside, unreadable, maybe_in_use};
+    log::warning((maybe_in_use ? QCoreApplication::translate("Logging",
+                                                             "The project \"%1\" is on a volume that does not lock "
+                                                             "files, and a journal was beside it: another program may "
+                                                             "have it open. The journal was kept as \"%2\"")
+                  : unreadable ? QCoreApplication::translate("Logging",
+                                                             "The journal beside the project \"%1\" cannot be read "
+                                                             "(it is of a later form or damaged): it was not applied "
+                                                             "and was kept as \"%2\"")
+                               : QCoreApplication::translate("Logging",
+                                                             "The journal beside the project \"%1\" is not this "
+                                                             "file's own: it was not applied and was kept as \"%2\""))
                      .arg(QString::fromStdString(path_), QString::fromStdString(aside)));
 }
 
@@ -2213,12 +2233,21 @@ bool JournaledFile::lost()
 
 bool JournaledFile::written_over()
 {
-    if (!overwritten_ && fd_ >= 0 && overwritten()) {
+    if (overwritten_ || fd_ < 0)
+        return overwritten_;
+    // Another opening that took the journal may write the file as it likes: no journal of this one
+    // is written again where that one's is.
+    const bool taken = journal_taken();
+    if (taken || overwritten()) {
         // Its bytes are another version's now: nothing is written over them, nor undone in them. The
         // journal stays; the next open applies it only to the file it was written against.
         overwritten_ = true;
-        freeze(storage_text(
-            QT_TRANSLATE_NOOP("Storage", "the file \"%1\" was overwritten by another program while open"), path_));
+        freeze(taken ? storage_text(QT_TRANSLATE_NOOP("Storage", "another program opened the file \"%1\" while "
+                                                                 "it was open and took its journal"),
+                                    path_)
+                     : storage_text(QT_TRANSLATE_NOOP("Storage",
+                                                      "the file \"%1\" was overwritten by another program while open"),
+                                    path_));
         log::warning(QCoreApplication::translate("Logging",
                                                  "The project file \"%1\" was overwritten by another program while "
                                                  "open: the program leaves it as that program wrote it and writes it "
@@ -2226,6 +2255,20 @@ bool JournaledFile::written_over()
                          .arg(QString::fromStdString(path_)));
     }
     return overwritten_;
+}
+
+bool JournaledFile::journal_taken() const
+{
+    // Once its path named another file, this opening set its journal aside itself.
+    if (journal_fd_ < 0 || lost_)
+        return false;
+    struct stat mine {};
+    struct stat named {};
+    if (::fstat(journal_fd_, &mine) != 0)
+        return false;
+    if (::stat(journal_.c_str(), &named) != 0)
+        return errno == ENOENT;
+    return named.st_dev != mine.st_dev || named.st_ino != mine.st_ino;
 }
 
 bool JournaledFile::overwritten() const

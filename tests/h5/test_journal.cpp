@@ -29,6 +29,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <tuple>
@@ -180,6 +181,7 @@ protected:
         JournaledFile::set_memory_limits({});
         JournaledFile::set_held_limit(0);
         JournaledFile::set_unsynced_limit(0);
+        JournaledFile::set_lock_refused(0);
     }
 
     // From now on the file's calls of these kinds fail with `error`.
@@ -3056,6 +3058,132 @@ TEST_F(JournalTest, AFileRemovedOrReplacedWhileOpenSetsItsJournalAsideAtOnce)
             EXPECT_EQ(contents(path), std::string(8192, 'o'));
         }
     }
+}
+
+// An opening of the file at `path` in a program of its own, there in `held`: its first step opens
+// it, its second runs `then`.
+OtherProgram opening_elsewhere(const std::string& path, std::shared_ptr<JournaledFile>& held, OtherProgram::Step then)
+{
+    return OtherProgram({[&path, &held] {
+                             held = JournaledFile::open(path);
+                             return std::string();
+                         },
+                         std::move(then)});
+}
+
+// Fault: where the volume refuses locks, a second opening found the first one's journal beside a
+// file that read as clean and removed it, and the first one's next save wrote its records to a
+// journal no open looks for; its close then removed the second one's journal. Now the second keeps
+// the first one's journal aside and says why; the first finds its journal taken before its save
+// writes anything: frozen as overwritten by another program, it fails the save, leaves the file and
+// the second one's journal as they are, and keeps what it held.
+TEST_F(JournalTest, ASecondOpeningWithoutALockKeepsTheFirstsJournalAndTheFirstSavesNoMoreTakenJournalFault)
+{
+    JournaledFile::set_lock_refused(ENOLCK);
+    const std::string journal = JournaledFile::journal_path(path);
+    const std::string last(8000, 's');
+    put_stamped(path, last);
+    std::shared_ptr<JournaledFile> held;
+    OtherProgram first = opening_elsewhere(path, held, [&] {
+        held->write(1000, 3000, std::string(3000, 'N').data());
+        held->write(last.size(), 3000, std::string(3000, 'G').data());
+        std::string said;
+        try {
+            held->commit();
+            said += "a save went on in a journal another opening took; ";
+        } catch (const h5::Error& e) {
+            if (std::string(e.what()).find("another program opened the file") == std::string::npos)
+                said += std::string("the save failed saying ") + e.what() + "; ";
+        }
+        if (!held->overwritten_by_another())
+            said += "not taken for overwritten; ";
+        std::string read(3000, '\0');
+        held->read(1000, read.size(), read.data());
+        if (read != std::string(3000, 'N'))
+            said += "what it held is gone; ";
+        held->close();
+        return said;
+    });
+    ASSERT_EQ(first.step(), "");
+    const std::string firsts = contents(journal);
+    ASSERT_FALSE(firsts.empty());
+    auto second = JournaledFile::open(path);
+    EXPECT_EQ(second->recovery().kind, h5::Recovery::Kind::SET_ASIDE);
+    EXPECT_TRUE(second->recovery().maybe_in_use);
+    EXPECT_EQ(second->recovery().set_aside, journal + ".stale");
+    EXPECT_EQ(contents(journal + ".stale"), firsts);
+    const std::string seconds = contents(journal);
+    ASSERT_NE(seconds, firsts);
+    EXPECT_EQ(first.step(), "");
+    EXPECT_EQ(contents(journal), seconds);
+    EXPECT_EQ(contents(journal + ".stale"), firsts);
+    EXPECT_EQ(file_as_read(path), last);
+    second->close();
+}
+
+// Without a lock, an open still rolls back what a killed save left unfinished, and keeps a journal
+// that records no save as one an opening at work may have, the file as it is.
+TEST_F(JournalTest, WithoutALockAnOpenRollsBackAnUnfinishedSaveAndKeepsAJournalOfNoSave)
+{
+    JournaledFile::set_lock_refused(ENOLCK);
+    const std::string journal = JournaledFile::journal_path(path);
+    const std::string last(8000, 's');
+    for (const bool saving : {true, false}) {
+        SCOPED_TRACE(saving ? "killed inside a save" : "killed between saves");
+        QFile::remove(QString::fromStdString(journal + ".stale"));
+        put_stamped(path, last);
+        if (saving)
+            commit_killed_at_its_second_sync(path, [](JournaledFile& file) { file.write(100, 5, "NNNNN"); });
+        else
+            in_killed_child([&] { return JournaledFile::open(path); });
+        const std::string left = contents(path);
+        auto file = JournaledFile::open(path);
+        EXPECT_EQ(file->recovery().kind, saving ? h5::Recovery::Kind::ROLLED_BACK : h5::Recovery::Kind::SET_ASIDE);
+        EXPECT_EQ(file->recovery().maybe_in_use, !saving);
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(journal + ".stale")), !saving);
+        EXPECT_EQ(difference(logical(*file), last), "");
+        file->close();
+        if (!saving) {
+            EXPECT_EQ(contents(path), left);
+        }
+    }
+}
+
+// Fault (the case as found): two openings of one file on a volume without locks, the second finding
+// the first one's journal, then the first one's save torn by a power cut at every call: its records
+// went to a journal no open looks for, and the file opened as neither the last save nor the one
+// tried. Every crash state now opens as the last save.
+TEST_F(JournalTest, AFirstOpeningsSaveAfterASecondOpeningWithoutALockLeavesTheLastSaveAtEveryCrashTakenJournalFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    JournaledFile::set_lock_refused(ENOLCK);
+    const std::string last(20000, 'm');
+    std::string tried = last;
+    tried.replace(7000, 3000, std::string(3000, 'N'));
+    tried += std::string(3000, 'G');
+    put_stamped(path, last);
+    std::shared_ptr<JournaledFile> held;
+    OtherProgram first = opening_elsewhere(path, held, [&] {
+        SavedOrTried versions{last, tried, true};
+        Faults faults;
+        CrashDisk disk(path, versions.check(scratch.crashed, "the first one's save", faults));
+        held->write(7000, 3000, std::string(3000, 'N').data());
+        held->write(last.size(), 3000, std::string(3000, 'G').data());
+        try {
+            held->commit();
+        } catch (const h5::Error&) {
+        }
+        disk.crash_now();
+        std::printf("[          ] %zu crash states checked, %zu bad\n", disk.checked(), faults.bad);
+        held->close();
+        return faults.bad == 0 ? std::string() : std::to_string(faults.bad) + " bad:" + faults.text();
+    });
+    ASSERT_EQ(first.step(), "");
+    JournaledFile::open(path)->close();
+    EXPECT_EQ(first.step(), "");
+    EXPECT_EQ(file_as_read(path), last);
 }
 
 // Fault: a copy of the file put back over it while open (the same inode: cp, a backup tool) was
