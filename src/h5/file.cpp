@@ -297,6 +297,10 @@ File File::create(const QString& path, Create mode)
 {
     detail::init_library();
     const detail::PlistId fapl = access_properties();
+    // A new file is one no other program knows yet (the program's own lock comes with its journal),
+    // and a volume that takes no locks must not refuse it.
+    detail::check(H5Pset_file_locking(fapl.get(), false, true),
+                  QT_TRANSLATE_NOOP("Storage", "cannot set the file locking"));
     const unsigned flags = mode == Create::EXCLUSIVE ? H5F_ACC_EXCL : H5F_ACC_TRUNC;
     const hid_t id = H5Fcreate(QFile::encodeName(path).constData(), flags, H5P_DEFAULT, fapl.get());
     if (id < 0)
@@ -648,7 +652,7 @@ File NewFile::commit()
     file_.close();
     const QByteArray native = QFile::encodeName(temporary_);
     const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fd < 0 || JournaledFile::take_lock(fd) == JournaledFile::Lock::FAILED) {
         const int failure = errno;
         if (fd >= 0)
             ::close(fd);

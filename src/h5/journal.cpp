@@ -666,6 +666,16 @@ void JournaledFile::set_lock_refused(int error)
     lock_refused = error;
 }
 
+JournaledFile::Lock JournaledFile::take_lock(int fd)
+{
+    if (lock_refused == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return Lock::HELD;
+    if (lock_refused != 0)
+        errno = lock_refused;
+    // File systems without locks take the file unlocked.
+    return errno == ENOSYS || errno == ENOLCK || errno == EOPNOTSUPP ? Lock::VOLUME_REFUSES : Lock::FAILED;
+}
+
 namespace journal {
 
 std::string stamp(std::uint64_t size, std::string_view identity)
@@ -815,14 +825,13 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\" for reading and writing: %2"), path,
                    error);
     }
-    if (lock_refused != 0 || ::flock(file->fd_, LOCK_EX | LOCK_NB) != 0) {
-        const int error = lock_refused != 0 ? lock_refused : errno;
-        if (error == EWOULDBLOCK)
+    if (const Lock lock = take_lock(file->fd_); lock != Lock::HELD) {
+        const int error = errno;
+        if (lock == Lock::FAILED && error == EWOULDBLOCK)
             throw LockedError(storage_text(
                 QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\": it is locked: another program has it open"),
                 path));
-        // File systems without locks take the file unlocked.
-        if (error != ENOSYS && error != ENOLCK && error != EOPNOTSUPP)
+        if (lock == Lock::FAILED)
             fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot lock \"%1\": %2"), path, error);
         file->unlocked_ = true;
     }

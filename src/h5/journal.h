@@ -135,6 +135,10 @@ public:
     // Test seam: each opening's lock is refused with `error` (0 for none: the lock is taken), as a
     // file system without locks refuses it.
     static void set_lock_refused(int error);
+    // Takes the program's lock on `fd`. VOLUME_REFUSES: the volume takes no locks, so the file goes
+    // on unlocked; FAILED: errno says why (EWOULDBLOCK: another program holds it).
+    enum class Lock { HELD, VOLUME_REFUSES, FAILED };
+    static Lock take_lock(int fd);
     // How many bytes written at once are kept, unsynced, before the file is synced early; tests
     // set a smaller limit, 0 for the usual one.
     static constexpr std::uint64_t usual_unsynced_limit = std::uint64_t(64) << 20;
