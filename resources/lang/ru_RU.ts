@@ -404,6 +404,10 @@
         <translation>Журнал рядом с проектом «%1» относится не к этому файлу: он не применён и сохранён как «%2»</translation>
     </message>
     <message>
+        <source>The project &quot;%1&quot; is on a volume that does not lock files, and a journal was beside it: another program may have it open. The journal was kept as &quot;%2&quot;</source>
+        <translation>Проект «%1» лежит на томе, который не блокирует файлы, и рядом с ним был журнал: возможно, проект открыт в другой программе. Журнал сохранён как «%2»</translation>
+    </message>
+    <message>
         <source>The journal &quot;%1&quot; could not be set aside: %2</source>
         <translation>Журнал «%1» не удалось отложить: %2</translation>
     </message>
@@ -2276,6 +2280,10 @@
         <translation>журнал рядом с «%1» относится не к этому файлу: он сохранён как «%2»</translation>
     </message>
     <message>
+        <source>the journal beside &quot;%1&quot; may be another program&apos;s that has it open (its volume does not lock files): it was kept as &quot;%2&quot;</source>
+        <translation>журнал рядом с «%1» может принадлежать другой программе, в которой он открыт (его том не блокирует файлы): журнал сохранён как «%2»</translation>
+    </message>
+    <message>
         <source>cannot create &quot;%1&quot;</source>
         <translation>не удаётся создать «%1»</translation>
     </message>
@@ -2666,6 +2674,10 @@
     <message>
         <source>the file &quot;%1&quot; was overwritten by another program while open</source>
         <translation>файл «%1» был перезаписан другой программой, пока был открыт</translation>
+    </message>
+    <message>
+        <source>another program opened the file &quot;%1&quot; while it was open and took its journal</source>
+        <translation>другая программа открыла файл «%1», пока он был открыт здесь, и забрала его журнал</translation>
     </message>
     <message>
         <source>cannot copy &quot;%1&quot;: another program overwrote it while open</source>
@@ -4932,6 +4944,10 @@
     <message>
         <source>A journal of an unfinished save was found beside the project &quot;%1&quot;, but it is not this file&apos;s own: it was not applied, the file was left as it is, and the journal was kept as &quot;%2&quot;.</source>
         <translation>Рядом с проектом «%1» найден журнал незавершённого сохранения, но он относится не к этому файлу: журнал не применён, файл оставлен как есть, а журнал сохранён как «%2».</translation>
+    </message>
+    <message>
+        <source>The project &quot;%1&quot; is on a volume that does not lock files, and a journal was found beside it: another program may have the project open. The file was opened as it is, and the journal was kept as &quot;%2&quot;. If another program has the project open, it can save it no more: close it there.</source>
+        <translation>Проект «%1» лежит на томе, который не блокирует файлы, и рядом с ним найден журнал: возможно, проект открыт в другой программе. Файл открыт как есть, а журнал сохранён как «%2». Если проект открыт в другой программе, сохранить его там больше не удастся: закройте его там.</translation>
     </message>
     <message>
         <source>DB</source>

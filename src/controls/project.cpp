@@ -412,6 +412,12 @@ std::optional<QString> recovery_text(const OpenRecovery& recovery, const QString
                                   "held at its last complete save.")
             .arg(shown);
     case OpenRecovery::Kind::JOURNAL_SET_ASIDE:
+        if (recovery.maybe_in_use)
+            return ProjectControl::tr("The project \"%1\" is on a volume that does not lock files, and a journal was "
+                                      "found beside it: another program may have the project open. The file was "
+                                      "opened as it is, and the journal was kept as \"%2\". If another program has "
+                                      "the project open, it can save it no more: close it there.")
+                .arg(shown, QDir::toNativeSeparators(recovery.journal));
         if (recovery.unreadable)
             return ProjectControl::tr("A journal of an unfinished save was found beside the project \"%1\", but "
                                       "this program cannot read it (it is of a later form, or damaged): it was not "

@@ -276,6 +276,11 @@ void rethrow_failed_open(const QString& path, const Recovery& recovery)
         text += "\n" +
                 storage_text(
                     QT_TRANSLATE_NOOP("Storage", "\"%1\" had been rolled back to its last save by its journal"), path);
+    else if (recovery.maybe_in_use)
+        text += "\n" + storage_text(QT_TRANSLATE_NOOP("Storage", "the journal beside \"%1\" may be another "
+                                                                  "program's that has it open (its volume does not "
+                                                                  "lock files): it was kept as \"%2\""),
+                                     path, recovery.set_aside);
     else if (recovery.unreadable)
         text += "\n" + storage_text(QT_TRANSLATE_NOOP("Storage", "the journal beside \"%1\" cannot be read (of a later "
                                                                   "form, or damaged): it was kept as \"%2\""),
@@ -292,6 +297,10 @@ File File::create(const QString& path, Create mode)
 {
     detail::init_library();
     const detail::PlistId fapl = access_properties();
+    // A new file is one no other program knows yet (the program's own lock comes with its journal),
+    // and a volume that takes no locks must not refuse it.
+    detail::check(H5Pset_file_locking(fapl.get(), false, true),
+                  QT_TRANSLATE_NOOP("Storage", "cannot set the file locking"));
     const unsigned flags = mode == Create::EXCLUSIVE ? H5F_ACC_EXCL : H5F_ACC_TRUNC;
     const hid_t id = H5Fcreate(QFile::encodeName(path).constData(), flags, H5P_DEFAULT, fapl.get());
     if (id < 0)
@@ -643,7 +652,7 @@ File NewFile::commit()
     file_.close();
     const QByteArray native = QFile::encodeName(temporary_);
     const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fd < 0 || JournaledFile::take_lock(fd) == JournaledFile::Lock::FAILED) {
         const int failure = errno;
         if (fd >= 0)
             ::close(fd);

@@ -110,6 +110,18 @@ std::uint32_t get32(const unsigned char* p)
 }
 
 
+// Appends to `out` the record of `old_bytes` at `offset` in the interval `salt`, in place.
+void append_record(std::string& out, std::uint64_t salt, std::uint64_t offset, std::string_view old_bytes)
+{
+    const std::size_t at = out.size();
+    put64(out, offset);
+    put64(out, old_bytes.size());
+    out.append(old_bytes);
+    std::string seed;
+    put64(seed, salt);
+    put32(out, crc32(crc32(0, seed.data(), seed.size()), out.data() + at, out.size() - at));
+}
+
 // The ranges of `pieces` (by offset, never overlapping) that reach into [from, to), whole.
 template <class Pieces>
 Spans spans_of(const Pieces& pieces, std::uint64_t from, std::uint64_t to)
@@ -531,16 +543,18 @@ void write_back(int fd, const std::vector<Record>& records, std::optional<std::u
             put(piece, from, to);
 }
 
-// Whether the file holds what writing the records back would leave, already.
+// Whether the file holds what writing the records back would leave, already. Read a block at a
+// time: a record may be as large as the journal.
 bool restores_nothing(int fd, const std::vector<Record>& records, const std::string& path)
 {
-    std::vector<unsigned char> found;
-    for (const Record& piece : restoring(records)) {
-        found.resize(piece.length);
-        if (read_some(fd, found.data(), found.size(), piece.offset, path) != found.size() ||
-            std::memcmp(found.data(), piece.bytes, piece.length) != 0)
-            return false;
-    }
+    std::vector<unsigned char> found(65536);
+    for (const Record& piece : restoring(records))
+        for (std::size_t at = 0; at < piece.length; at += found.size()) {
+            const std::size_t count = std::min(found.size(), piece.length - at);
+            if (read_some(fd, found.data(), count, piece.offset + at, path) != count ||
+                std::memcmp(found.data(), piece.bytes + at, count) != 0)
+                return false;
+        }
     return true;
 }
 
@@ -643,6 +657,25 @@ void JournaledFile::set_written_before_failure(WrittenPart hook)
     written_part() = std::move(hook);
 }
 
+namespace {
+int lock_refused = 0;
+}  // namespace
+
+void JournaledFile::set_lock_refused(int error)
+{
+    lock_refused = error;
+}
+
+JournaledFile::Lock JournaledFile::take_lock(int fd)
+{
+    if (lock_refused == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return Lock::HELD;
+    if (lock_refused != 0)
+        errno = lock_refused;
+    // File systems without locks take the file unlocked.
+    return errno == ENOSYS || errno == ENOLCK || errno == EOPNOTSUPP ? Lock::VOLUME_REFUSES : Lock::FAILED;
+}
+
 namespace journal {
 
 std::string stamp(std::uint64_t size, std::string_view identity)
@@ -722,12 +755,7 @@ std::string record(std::uint64_t salt, std::uint64_t offset, std::string_view ol
 {
     std::string out;
     out.reserve(record_overhead + old_bytes.size());
-    put64(out, offset);
-    put64(out, old_bytes.size());
-    out.append(old_bytes);
-    std::string seed;
-    put64(seed, salt);
-    put32(out, crc32(crc32(0, seed.data(), seed.size()), out.data(), out.size()));
+    append_record(out, salt, offset, old_bytes);
     return out;
 }
 
@@ -797,15 +825,15 @@ std::shared_ptr<JournaledFile> JournaledFile::open(const std::string& path)
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\" for reading and writing: %2"), path,
                    error);
     }
-    if (::flock(file->fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (const Lock lock = take_lock(file->fd_); lock != Lock::HELD) {
         const int error = errno;
-        if (error == EWOULDBLOCK)
+        if (lock == Lock::FAILED && error == EWOULDBLOCK)
             throw LockedError(storage_text(
                 QT_TRANSLATE_NOOP("Storage", "cannot open \"%1\": it is locked: another program has it open"),
                 path));
-        // File systems without locks take the file unlocked.
-        if (error != ENOSYS && error != ENOLCK && error != EOPNOTSUPP)
+        if (lock == Lock::FAILED)
             fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot lock \"%1\": %2"), path, error);
+        file->unlocked_ = true;
     }
     const struct stat info = status_of(file->fd_, path);
     if (!S_ISREG(info.st_mode))
@@ -833,14 +861,9 @@ void JournaledFile::roll_back()
         int fd;
         ~Closing() { ::close(fd); }
     } closing{journal};
-    std::string bytes;
-    char chunk[65536];
-    for (;;) {
-        const std::size_t got = read_some(journal, chunk, sizeof chunk, bytes.size(), journal_);
-        bytes.append(chunk, got);
-        if (got < sizeof chunk)
-            break;
-    }
+    // Into room of its own size, at once: a journal may be as large as a save's changes.
+    std::string bytes(static_cast<std::size_t>(size_of(journal, journal_)), '\0');
+    bytes.resize(read_some(journal, bytes.data(), bytes.size(), 0, journal_));
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     // The journal as read is in the system's memory, not known to be on disk: a sync of the program
     // that wrote it may have failed, and written a later header there. On disk before the first
@@ -893,6 +916,12 @@ void JournaledFile::roll_back()
     const std::uint64_t saved_size = get64(data + sizeof magic + 8);
     const Records found = complete_records(bytes, header_end, salt);
     const std::vector<Record>& records = found.undo;
+    // Unlocked, a journal that records no save may be that of an opening at work between its saves:
+    // kept, and nothing written, for that one to find it gone before its next save.
+    if (unlocked_ && records.empty() && found.stamps.empty()) {
+        set_aside(false, true);
+        return;
+    }
     const std::uint64_t size = size_of(fd_, path_);
 
     // Where the interval's version holds its stamp, of the two places at its end.
@@ -998,20 +1027,24 @@ void JournaledFile::roll_back()
                      .arg(QString::fromStdString(path_)));
 }
 
-void JournaledFile::set_aside(bool unreadable)
+void JournaledFile::set_aside(bool unreadable, bool maybe_in_use)
 {
     const std::string aside = set_aside_path(path_);
     if (::rename(journal_.c_str(), aside.c_str()) != 0)
         fail_errno(QT_TRANSLATE_NOOP("Storage", "cannot set aside the journal \"%1\": %2"), journal_, errno);
     sync_folder(journal_);
-    recovery_ = {Recovery::Kind::SET_ASIDE, aside, unreadable};
-    log::warning((unreadable ? QCoreApplication::translate("Logging",
-                                                           "The journal beside the project \"%1\" cannot be read (it "
-                                                           "is of a later form or damaged): it was not applied and "
-                                                           "was kept as \"%2\"")
-                             : QCoreApplication::translate("Logging",
-                                                           "The journal beside the project \"%1\" is not this file's "
-                                                           "own: it was not applied and was kept as \"%2\""))
+    recovery_ = {Recovery::Kind::SET_ASIDE, aside, unreadable, maybe_in_use};
+    log::warning((maybe_in_use ? QCoreApplication::translate("Logging",
+                                                             "The project \"%1\" is on a volume that does not lock "
+                                                             "files, and a journal was beside it: another program may "
+                                                             "have it open. The journal was kept as \"%2\"")
+                  : unreadable ? QCoreApplication::translate("Logging",
+                                                             "The journal beside the project \"%1\" cannot be read "
+                                                             "(it is of a later form or damaged): it was not applied "
+                                                             "and was kept as \"%2\"")
+                               : QCoreApplication::translate("Logging",
+                                                             "The journal beside the project \"%1\" is not this "
+                                                             "file's own: it was not applied and was kept as \"%2\""))
                      .arg(QString::fromStdString(path_), QString::fromStdString(aside)));
 }
 
@@ -1291,13 +1324,21 @@ std::uint64_t JournaledFile::copies_kept()
     return unsynced_limit() + detail::CopyArena::block_size;
 }
 
-void JournaledFile::journal_append(const std::string& bytes)
+void JournaledFile::journal_append(std::string&& bytes)
 {
     // Over what a failed attempt left unsynced: a sync that failed may have dropped it.
     write_all(journal_fd_, bytes.data(), bytes.size(), journal_size_, journal_);
     sync_data(journal_fd_, journal_);
-    journal_copy_ += bytes;
-    journal_size_ += bytes.size();
+    const std::size_t count = bytes.size();
+    // The copy takes the bytes where they have room for what it holds before them (a header and a
+    // few notes): records as large as a save's changes are not held twice.
+    if (bytes.capacity() - count >= journal_copy_.size()) {
+        bytes.insert(0, journal_copy_);
+        journal_copy_ = std::move(bytes);
+    } else {
+        journal_copy_ += bytes;
+    }
+    journal_size_ += count;
 }
 
 void JournaledFile::journal_to_disk()
@@ -1792,9 +1833,15 @@ void JournaledFile::commit_held(std::uint64_t same_below)
                 QT_TRANSLATE_NOOP("Storage", "cannot read \"%1\": it is shorter than at its last save"), path_));
     };
     const auto record = [&](std::uint64_t from, std::uint64_t to, std::string_view bytes) {
-        records += journal::record(salt_, from, bytes);
+        append_record(records, salt_, from, bytes);
         pieces.emplace_back(from, to);
     };
+    // Room for them all, once (its pages are taken only as written): records as large as the
+    // changes are not copied as they grow, and leave room for the journal's copy to take them.
+    std::uint64_t room = 2 * record_overhead + 8 + stamp_bytes + (cut_ < end_ ? end_ - cut_ : 0);
+    for (auto it = held_.begin(); it != held_.end() && it->first < cut_; ++it)
+        room += record_overhead + std::min<std::uint64_t>(it->first + it->second.size(), cut_) - it->first;
+    records.reserve(static_cast<std::size_t>(room + room / 8) + journal_copy_.size());
     // Of a held write, only the runs that differ from the file are recorded and written in place
     // where the disk holds what the file reads; the rest (`same`) it holds already. Below the last
     // commit's end only a commit writes, and that one synced what it wrote. A failed attempt may have
@@ -1842,7 +1889,7 @@ void JournaledFile::commit_held(std::uint64_t same_below)
         // long however many fail.
         drop_unneeded_notes();
         const std::uint64_t at = journal_size_;
-        journal_append(records);
+        journal_append(std::move(records));
         if (note_at > 0)
             tail_notes_.clear();
         if (!stamp.empty())
@@ -1912,10 +1959,15 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     };
 
     // First everything but those stamps, and the new stamp; on disk before any of them is touched.
+    // What is held past the size (a failed save's stamp and zeros) is no part of the file: the zeros
+    // and the new stamp go there.
     Spans written;
     for (const auto& [offset, bytes] : held_) {
-        add_span(written, offset, offset + bytes.size());
-        for (const auto& [from, to] : outside(kept, offset, offset + bytes.size()))
+        const std::uint64_t stop = std::min<std::uint64_t>(offset + bytes.size(), size_);
+        if (offset >= stop)
+            continue;
+        add_span(written, offset, stop);
+        for (const auto& [from, to] : outside(kept, offset, stop))
             for (const auto& [a, b] : outside(same, from, to))
                 put(bytes.data() + (a - offset), a, b);
     }
@@ -1962,7 +2014,8 @@ void JournaledFile::write_in_place(std::uint64_t place, const std::string& stamp
     }
     // To the end the next header names, also where the stamp goes in the first of the two places
     // there over a file a failed save cut short.
-    const bool resized = on_disk > end || eof < end;
+    // Its length is how far it wrote, not the size it found.
+    const bool resized = eof != end;
     if (resized) {
         zero_cut_page(eof, end);
         if (end > eof)
@@ -2189,12 +2242,21 @@ bool JournaledFile::lost()
 
 bool JournaledFile::written_over()
 {
-    if (!overwritten_ && fd_ >= 0 && overwritten()) {
+    if (overwritten_ || fd_ < 0)
+        return overwritten_;
+    // Another opening that took the journal may write the file as it likes: no journal of this one
+    // is written again where that one's is.
+    const bool taken = journal_taken();
+    if (taken || overwritten()) {
         // Its bytes are another version's now: nothing is written over them, nor undone in them. The
         // journal stays; the next open applies it only to the file it was written against.
         overwritten_ = true;
-        freeze(storage_text(
-            QT_TRANSLATE_NOOP("Storage", "the file \"%1\" was overwritten by another program while open"), path_));
+        freeze(taken ? storage_text(QT_TRANSLATE_NOOP("Storage", "another program opened the file \"%1\" while "
+                                                                 "it was open and took its journal"),
+                                    path_)
+                     : storage_text(QT_TRANSLATE_NOOP("Storage",
+                                                      "the file \"%1\" was overwritten by another program while open"),
+                                    path_));
         log::warning(QCoreApplication::translate("Logging",
                                                  "The project file \"%1\" was overwritten by another program while "
                                                  "open: the program leaves it as that program wrote it and writes it "
@@ -2202,6 +2264,20 @@ bool JournaledFile::written_over()
                          .arg(QString::fromStdString(path_)));
     }
     return overwritten_;
+}
+
+bool JournaledFile::journal_taken() const
+{
+    // Once its path named another file, this opening set its journal aside itself.
+    if (journal_fd_ < 0 || lost_)
+        return false;
+    struct stat mine {};
+    struct stat named {};
+    if (::fstat(journal_fd_, &mine) != 0)
+        return false;
+    if (::stat(journal_.c_str(), &named) != 0)
+        return errno == ENOENT;
+    return named.st_dev != mine.st_dev || named.st_ino != mine.st_ino;
 }
 
 bool JournaledFile::overwritten() const

@@ -54,15 +54,18 @@
 // holds nothing to undo is removed: one cut short inside its header, or of zeros alone; one with no
 // room for a record past it, beside a file that ends with a stamp (a save that wrote past the end
 // leaves other bytes there); and one without a record beside a file another program wrote since,
-// which is left as it is. A file only opened is left as it is too: closing it cuts off nothing the
-// library does not name.
+// which is left as it is. Where the volume refuses the lock, a whole journal that records nothing
+// may be the one of an opening still at work between its saves: it is set aside, and the file left
+// as it is. A file only opened is left as it is too: closing it cuts off nothing the library does
+// not name.
 //
 // A frozen file is written no more: what is written to it then is kept in memory, where reads find
 // it, every commit fails with the reason, and closing it keeps its journal. It is frozen when its
 // path no longer names it (it was removed or replaced while open; what a failed commit wrote in
 // place is then undone and its journal set aside at once), when another program wrote a file over
 // it (a copy put back: it is left as written, its journal to the next open; also a copy of the last
-// save, shorter than the program left the file, less what memory holds to write again), when what a
+// save, shorter than the program left the file, less what memory holds to write again; also when its
+// journal's path names no more the journal this opening writes: another opening took it), when what a
 // failed sync may have dropped cannot be held, or when a write fails while it closes.
 
 #include "h5/arena.h"
@@ -92,6 +95,7 @@ struct Recovery {
     Kind kind = Kind::NONE;
     std::string set_aside;  // where the journal went
     bool unreadable = false;  // set aside because its header was of a later form or damaged
+    bool maybe_in_use = false;  // set aside, the file unlocked, as another opening may still write it
 };
 
 class JournaledFile {
@@ -128,6 +132,13 @@ public:
     // `part` gives of its `count` (none where unset), as a medium that fails inside a write does.
     using WrittenPart = std::function<std::size_t(const std::string& path, std::size_t count)>;
     static void set_written_before_failure(WrittenPart part);
+    // Test seam: each opening's lock is refused with `error` (0 for none: the lock is taken), as a
+    // file system without locks refuses it.
+    static void set_lock_refused(int error);
+    // Takes the program's lock on `fd`. VOLUME_REFUSES: the volume takes no locks, so the file goes
+    // on unlocked; FAILED: errno says why (EWOULDBLOCK: another program holds it).
+    enum class Lock { HELD, VOLUME_REFUSES, FAILED };
+    static Lock take_lock(int fd);
     // How many bytes written at once are kept, unsynced, before the file is synced early; tests
     // set a smaller limit, 0 for the usual one.
     static constexpr std::uint64_t usual_unsynced_limit = std::uint64_t(64) << 20;
@@ -217,8 +228,9 @@ public:
     // another program wrote a file over it (it holds none of the stamps that may be on disk, or is
     // shorter than the program left it). Once it is found so, the file is frozen and stays lost.
     bool lost();
-    // Whether another program was found to have written over the file: what memory does not hold
-    // of the project then reads as that program wrote it, so it can be written nowhere else.
+    // Whether another program was found to have written over the file, or to have taken its journal
+    // (an opening of its own): what memory does not hold of the project then reads as that program
+    // wrote it, so it can be written nowhere else.
     bool overwritten_by_another() const { return overwritten_; }
     // Freezes the file; `reason` tells why, `code` is the system's error number of a refused write
     // (0 for none). A second freeze keeps the first reason.
@@ -294,7 +306,9 @@ private:
     // name).
     bool only_opened() const;
     void roll_back();
-    void set_aside(bool unreadable);
+    void set_aside(bool unreadable, bool maybe_in_use = false);
+    // Whether the journal's path names no more this opening's journal (removed, or another file).
+    bool journal_taken() const;
     void set_aside_own_journal();
     // Undoes in place what a failed commit of this interval wrote: writes its records back, cuts
     // the file to its last commit and syncs it, which ends the note of every cut made since.
@@ -314,8 +328,8 @@ private:
     void end_holding();
     // Fails with ChangesLostError once memory failed to hold a write.
     void refuse_lost_changes() const;
-    // Appends to this interval's journal, synced.
-    void journal_append(const std::string& bytes);
+    // Appends to this interval's journal, synced; what `bytes` held is taken.
+    void journal_append(std::string&& bytes);
     // Puts this interval's journal, as it wrote it, on disk where it may not be (a failed sync of it
     // may have written a later header over it): before a way back writes anything to the file.
     void journal_to_disk();
@@ -353,6 +367,7 @@ private:
     ino_t inode_ = 0;
     bool discarded_ = false;
     bool deferred_ = false;
+    bool unlocked_ = false;  // the volume refused the lock: another opening may be at work
     bool closing_ = false;
     bool holding_ = false;  // every write is held, past end_ too
     bool lost_ = false;

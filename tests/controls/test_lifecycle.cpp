@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -468,6 +469,55 @@ TEST(ProjectLifecycle, AnOpenAfterAnUnfinishedSaveSaysWhatItsJournalDid)
     ProjectControl control;
     control.load_project(other);
     EXPECT_EQ(control.open_notice(), std::nullopt);
+}
+
+// Two programs with one project open on a volume that does not lock files: the second one's open
+// says another program may have the project open and where the journal it found went; the first
+// one's next edit fails, said as a write over its file by another program, and leaves the file as
+// the second one had it. Fault: the second removed the first one's journal, and the first went on
+// saving into a journal no open looks for.
+TEST(ProjectLifecycle, OnAVolumeWithoutLocksEachOfTwoProgramsIsToldOfTheOtherTakenJournalFault)
+{
+    h5::JournaledFile::set_lock_refused(ENOLCK);
+    const auto locks = qScopeGuard([] { h5::JournaledFile::set_lock_refused(0); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plant.tvp"));
+    const QString aside = path + QStringLiteral("-journal.stale");
+    {
+        const auto project = hdf5::Project::create_project(path);
+        project->create_database({.name = QStringLiteral("kept")});
+        project->close();
+    }
+    OtherProgram second({[&] {
+        ProjectControl control;
+        control.load_project(path);
+        const std::string said = control.open_notice().value_or(QStringLiteral("nothing said")).toStdString();
+        control.close_project();
+        return said;
+    }});
+    ProjectControl first;
+    first.load_project(path);
+    EXPECT_EQ(QString::fromStdString(second.step()),
+              QStringLiteral("The project \"%1\" is on a volume that does not lock files, and a journal was found "
+                             "beside it: another program may have the project open. The file was "
+                             "opened as it is, and the journal was kept as \"%2\". If another program has the "
+                             "project open, it can save it no more: close it there.")
+                  .arg(path, aside));
+    try {
+        first.create_database({.name = QStringLiteral("unsaved")});
+        ADD_FAILURE() << "saved";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(first.write_failure_text(e),
+                  QStringLiteral("Another program wrote over the project file %1 while it was open").arg(path));
+    }
+    EXPECT_TRUE(first.project()->file_overwritten());
+    EXPECT_THROW(first.close_project(), h5::FileGoneError);
+    ProjectControl again;
+    again.load_project(path);
+    EXPECT_EQ(database_names(*again.project()), QStringList{"kept"});
+    EXPECT_EQ(again.open_notice(), std::nullopt);
+    again.close_project();
+    EXPECT_TRUE(QFile::exists(aside));
 }
 
 }  // namespace

@@ -384,7 +384,12 @@ int CrashDisk::call(const std::string& path, Io io)
             Node* node = name->current.get();
             if (!node)
                 return 0;
-            if (failing_ > 0 && (failing_path_.empty() || failing_path_ == path) && --failing_ == 0) {
+            const bool header = header_failing_ == Io::SYNC && name == &journal_ && file_synced_;
+            file_synced_ = file_synced_ || name == &file_;
+            if (header)
+                header_failing_.reset();
+            if (header ||
+                (failing_ > 0 && (failing_path_.empty() || failing_path_ == path) && --failing_ == 0)) {
                 ++failed_syncs_;
                 sync_failed(*node, path);
                 return EIO;
@@ -406,6 +411,10 @@ int CrashDisk::call(const std::string& path, Io io)
             return 0;
         }
         case Io::WRITE:
+            if (header_failing_ == Io::WRITE && name == &journal_ && file_synced_) {
+                header_failing_.reset();
+                return EIO;
+            }
             if (failing_write_ > 0 && (failing_write_path_.empty() || failing_write_path_ == path) &&
                 --failing_write_ == 0) {
                 written_part_ = failing_write_part_;

@@ -62,6 +62,13 @@ public:
     // The `nth` write from now on (of `only`, where given) fails with `error`, having written its first
     // `written` bytes (none by default); 0 for none.
     void fail_write(int nth, const std::string& only = {}, int error = EIO, std::size_t written = 0);
+    // The journal's first write (or, `at_sync`, its first sync) from now on that comes after a sync of
+    // the file fails with EIO: in a save, that of its next interval's header. Once; false disarms.
+    void fail_next_header(bool armed, bool at_sync = false)
+    {
+        header_failing_ = armed ? (at_sync ? Io::SYNC : Io::WRITE) : std::optional<Io>();
+        file_synced_ = false;
+    }
     // The `nth` read from now on (of `only`, where given) fails with EIO; 0 for none. From the first
     // call on it is the journal's read fault seam too, for its life.
     void fail_read(int nth, const std::string& only = {});
@@ -158,6 +165,9 @@ private:
     int failing_write_error_ = 0;
     std::size_t failing_write_part_ = 0;
     std::size_t written_part_ = 0;  // of the write failing now
+    using Io = h5::JournaledFile::Io;
+    std::optional<Io> header_failing_;
+    bool file_synced_ = false;  // since fail_next_header()
     int failing_read_ = 0;
     std::string failing_read_path_;
     bool reads_failing_ = false;  // the read fault seam is its own

@@ -14,6 +14,7 @@
 #include <hdf5.h>
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -236,6 +237,37 @@ TEST(NewFile, CommitPutsTheCompleteFileInPlaceOfTheTarget)
     EXPECT_EQ(committed.root().member_names(), std::vector<std::string>{"DATABASES"});
     committed.close();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("project.tvp")});
+}
+
+// On a volume that takes no locks a new project is made and put in place all the same, as an
+// existing one is opened there: the library's own lock is not asked of the new file, and the
+// lock taken at its commit goes on unlocked where the volume refuses it. Fault: the library's lock
+// on such a volume refused every new project (UnlockedVolumeFault).
+TEST(NewFile, OnAVolumeThatTakesNoLocksANewFileIsMadeAndPutInPlaceUnlockedVolumeFault)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("project.tvp"));
+    h5::File made = h5::File::create(target);
+    {
+        const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the library locks a file that no other program knows yet";
+        ::close(fd);
+    }
+    made.close();
+
+    h5::JournaledFile::set_lock_refused(ENOLCK);
+    const auto locks = qScopeGuard([] { h5::JournaledFile::set_lock_refused(0); });
+    h5::NewFile pending(target);
+    pending.file().root().create_group("DATABASES");
+    h5::File committed = pending.commit();
+    EXPECT_EQ(committed.root().member_names(), std::vector<std::string>{"DATABASES"});
+    committed.close();
+
+    // Another refusal of the lock than a volume's is still a failure of the commit.
+    h5::JournaledFile::set_lock_refused(EIO);
+    h5::NewFile refused(target);
+    EXPECT_THROW(refused.commit(), h5::Error);
 }
 
 // A new file the system refused to make came without the system's error number.

@@ -24,10 +24,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <tuple>
@@ -179,6 +181,7 @@ protected:
         JournaledFile::set_memory_limits({});
         JournaledFile::set_held_limit(0);
         JournaledFile::set_unsynced_limit(0);
+        JournaledFile::set_lock_refused(0);
     }
 
     // From now on the file's calls of these kinds fail with `error`.
@@ -2583,6 +2586,98 @@ TEST_F(JournalTest, RollbackWritesCompleteRecordsBackAndIgnoresATornLastOne)
     EXPECT_EQ(difference(file_as_read(path), before), "");
 }
 
+// A figure of the process's memory in KiB, as /proc/self/status gives it (VmRSS:, VmHWM:).
+std::uint64_t status_kib(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').front().toULongLong();
+    return 0;
+}
+
+// The peak memory of a child process, from where it is reset.
+struct Peak {
+    std::uint64_t start = 0;
+    // From what the process holds now (a forked child holds its parent's pages too); false where
+    // the system cannot.
+    bool reset()
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+            return false;
+        clear.close();
+        start = status_kib("VmRSS:");
+        return true;
+    }
+    // How many MiB it grew by since, as an exit status.
+    int grown() const { return int(std::min<std::uint64_t>((status_kib("VmHWM:") - start) >> 10, 200)); }
+};
+
+// Runs `body` in a child process that exits with what it returns (`Peak::grown()`, or 254 where it
+// went otherwise than meant): how many MiB its peak grew by, asserted to be at most `bound`.
+template <class Body>
+void grows_by_at_most(int bound, const std::string& what, Body body)
+{
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Peak peak;
+        _exit(peak.reset() ? body(peak) : 255);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int grown = WEXITSTATUS(status);
+    ASSERT_LT(grown, 254) << (grown == 255 ? "the peak could not be reset" : "it went otherwise than meant");
+    std::printf("[          ] %s took %d MiB more at its peak\n", what.c_str(), grown);
+    EXPECT_LE(grown, bound) << what;
+}
+
+// Fault: the open read a journal into one string grown 64 KiB at a time, copied as it grew, and
+// compared each record with the file through a copy of the record's own size: rolling back a
+// 32 MiB journal took twice its size. Fault: the save that wrote such a journal built its records
+// in a string copied as it grew past its room, and copied them again into what it keeps of the
+// journal: it took three times the size of its changes over the changes held. Each takes the
+// journal's size, once, and little more.
+TEST_F(JournalTest, ASaveAndTheOpenRollingItBackTakeTheJournalsSizeInMemoryOnceJournalRoomFault)
+{
+    const CrashScratch scratch;  // in memory: the files' pages are no part of the process
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    constexpr std::size_t size = std::size_t(32) << 20;
+    constexpr int mib = 32;
+    put_stamped(path, std::string(size, 'm'));
+    // The save, changing all of it in place as the library does, 64 KiB at a time, killed once its
+    // journal is on disk and it has written in place.
+    grows_by_at_most(mib + 8, "a save of 32 MiB of changes", [&](Peak& peak) {
+        auto file = JournaledFile::open(path);
+        const std::string changed(65536, 'n');
+        for (std::size_t at = 0; at < size; at += changed.size())
+            file->write(at, changed.size(), changed.data());
+        if (!peak.reset())
+            return 255;
+        JournaledFile::set_fault([&](const std::string& at, JournaledFile::Io io) {
+            if (at == path && io == JournaledFile::Io::SYNC)
+                _exit(peak.grown());
+            return 0;
+        });
+        file->commit();
+        return 254;
+    });
+    ASSERT_EQ(QFileInfo(QString::fromStdString(scratch.journal)).size() >> 20, mib) << "the journal holds it all";
+    grows_by_at_most(mib + 8, "the open rolling back a 32 MiB journal", [&](Peak& peak) {
+        auto file = JournaledFile::open(path);
+        const int grown = peak.grown();
+        return file->recovery().kind == h5::Recovery::Kind::ROLLED_BACK && logical(*file) == std::string(size, 'm')
+                   ? grown
+                   : 254;
+    });
+}
+
 TEST_F(JournalTest, AJournalWithoutAWholeHeaderIsRemovedAndTheFileKept)
 {
     put_stamped(path, contents(path));
@@ -2963,6 +3058,132 @@ TEST_F(JournalTest, AFileRemovedOrReplacedWhileOpenSetsItsJournalAsideAtOnce)
             EXPECT_EQ(contents(path), std::string(8192, 'o'));
         }
     }
+}
+
+// An opening of the file at `path` in a program of its own, there in `held`: its first step opens
+// it, its second runs `then`.
+OtherProgram opening_elsewhere(const std::string& path, std::shared_ptr<JournaledFile>& held, OtherProgram::Step then)
+{
+    return OtherProgram({[&path, &held] {
+                             held = JournaledFile::open(path);
+                             return std::string();
+                         },
+                         std::move(then)});
+}
+
+// Fault: where the volume refuses locks, a second opening found the first one's journal beside a
+// file that read as clean and removed it, and the first one's next save wrote its records to a
+// journal no open looks for; its close then removed the second one's journal. Now the second keeps
+// the first one's journal aside and says why; the first finds its journal taken before its save
+// writes anything: frozen as overwritten by another program, it fails the save, leaves the file and
+// the second one's journal as they are, and keeps what it held.
+TEST_F(JournalTest, ASecondOpeningWithoutALockKeepsTheFirstsJournalAndTheFirstSavesNoMoreTakenJournalFault)
+{
+    JournaledFile::set_lock_refused(ENOLCK);
+    const std::string journal = JournaledFile::journal_path(path);
+    const std::string last(8000, 's');
+    put_stamped(path, last);
+    std::shared_ptr<JournaledFile> held;
+    OtherProgram first = opening_elsewhere(path, held, [&] {
+        held->write(1000, 3000, std::string(3000, 'N').data());
+        held->write(last.size(), 3000, std::string(3000, 'G').data());
+        std::string said;
+        try {
+            held->commit();
+            said += "a save went on in a journal another opening took; ";
+        } catch (const h5::Error& e) {
+            if (std::string(e.what()).find("another program opened the file") == std::string::npos)
+                said += std::string("the save failed saying ") + e.what() + "; ";
+        }
+        if (!held->overwritten_by_another())
+            said += "not taken for overwritten; ";
+        std::string read(3000, '\0');
+        held->read(1000, read.size(), read.data());
+        if (read != std::string(3000, 'N'))
+            said += "what it held is gone; ";
+        held->close();
+        return said;
+    });
+    ASSERT_EQ(first.step(), "");
+    const std::string firsts = contents(journal);
+    ASSERT_FALSE(firsts.empty());
+    auto second = JournaledFile::open(path);
+    EXPECT_EQ(second->recovery().kind, h5::Recovery::Kind::SET_ASIDE);
+    EXPECT_TRUE(second->recovery().maybe_in_use);
+    EXPECT_EQ(second->recovery().set_aside, journal + ".stale");
+    EXPECT_EQ(contents(journal + ".stale"), firsts);
+    const std::string seconds = contents(journal);
+    ASSERT_NE(seconds, firsts);
+    EXPECT_EQ(first.step(), "");
+    EXPECT_EQ(contents(journal), seconds);
+    EXPECT_EQ(contents(journal + ".stale"), firsts);
+    EXPECT_EQ(file_as_read(path), last);
+    second->close();
+}
+
+// Without a lock, an open still rolls back what a killed save left unfinished, and keeps a journal
+// that records no save as one an opening at work may have, the file as it is.
+TEST_F(JournalTest, WithoutALockAnOpenRollsBackAnUnfinishedSaveAndKeepsAJournalOfNoSave)
+{
+    JournaledFile::set_lock_refused(ENOLCK);
+    const std::string journal = JournaledFile::journal_path(path);
+    const std::string last(8000, 's');
+    for (const bool saving : {true, false}) {
+        SCOPED_TRACE(saving ? "killed inside a save" : "killed between saves");
+        QFile::remove(QString::fromStdString(journal + ".stale"));
+        put_stamped(path, last);
+        if (saving)
+            commit_killed_at_its_second_sync(path, [](JournaledFile& file) { file.write(100, 5, "NNNNN"); });
+        else
+            in_killed_child([&] { return JournaledFile::open(path); });
+        const std::string left = contents(path);
+        auto file = JournaledFile::open(path);
+        EXPECT_EQ(file->recovery().kind, saving ? h5::Recovery::Kind::ROLLED_BACK : h5::Recovery::Kind::SET_ASIDE);
+        EXPECT_EQ(file->recovery().maybe_in_use, !saving);
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(journal + ".stale")), !saving);
+        EXPECT_EQ(difference(logical(*file), last), "");
+        file->close();
+        if (!saving) {
+            EXPECT_EQ(contents(path), left);
+        }
+    }
+}
+
+// Fault (the case as found): two openings of one file on a volume without locks, the second finding
+// the first one's journal, then the first one's save torn by a power cut at every call: its records
+// went to a journal no open looks for, and the file opened as neither the last save nor the one
+// tried. Every crash state now opens as the last save.
+TEST_F(JournalTest, AFirstOpeningsSaveAfterASecondOpeningWithoutALockLeavesTheLastSaveAtEveryCrashTakenJournalFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    JournaledFile::set_lock_refused(ENOLCK);
+    const std::string last(20000, 'm');
+    std::string tried = last;
+    tried.replace(7000, 3000, std::string(3000, 'N'));
+    tried += std::string(3000, 'G');
+    put_stamped(path, last);
+    std::shared_ptr<JournaledFile> held;
+    OtherProgram first = opening_elsewhere(path, held, [&] {
+        SavedOrTried versions{last, tried, true};
+        Faults faults;
+        CrashDisk disk(path, versions.check(scratch.crashed, "the first one's save", faults));
+        held->write(7000, 3000, std::string(3000, 'N').data());
+        held->write(last.size(), 3000, std::string(3000, 'G').data());
+        try {
+            held->commit();
+        } catch (const h5::Error&) {
+        }
+        disk.crash_now();
+        std::printf("[          ] %zu crash states checked, %zu bad\n", disk.checked(), faults.bad);
+        held->close();
+        return faults.bad == 0 ? std::string() : std::to_string(faults.bad) + " bad:" + faults.text();
+    });
+    ASSERT_EQ(first.step(), "");
+    JournaledFile::open(path)->close();
+    EXPECT_EQ(first.step(), "");
+    EXPECT_EQ(file_as_read(path), last);
 }
 
 // Fault: a copy of the file put back over it while open (the same inode: cp, a backup tool) was
@@ -4038,6 +4259,278 @@ TEST_F(JournalTest, ManyFailedSavesThenASaveAPowerCutOrARevertLeaveTheFileAsWrit
     }
     std::printf("[          ] %zu crash states checked, %zu bad\n", checked, faults.bad);
     EXPECT_EQ(faults.bad, 0u) << faults.text();
+}
+
+// Fault: after a save that failed at its first sync, the zeros an open writes past the file's end
+// in its last page (an earlier opening's failed sync may have left other bytes there) were held as
+// written and written again by each later save, past that save's own end; the save done after
+// four failed ones set the size from the size it found, not from how far it wrote, and left 26
+// zero bytes after its stamp, so that the next open found no stamp at the end. Chains of failing
+// saves, each failing at one of the points of a save and each after an edit (a write over the
+// stamp's region, a cut, a write in place, another cut), on a file whose stamp stands alone at its
+// end or with the place after it across a sector, then ended by a save done, a revert, a revert
+// after a revert, a close or a kill: the file ends exactly where that save ends, opens as it with
+// no journal to apply, and every crash state opens as the last save or the one tried.
+// By default chains of four end in a save done only; TERVALIS_JOURNAL_CHAINS sets the longest
+// chain that meets every ending, and with "every" before it (as in "every 4") checks the crash
+// state of every call too (by hand: many minutes), else those of the ending.
+TEST_F(JournalTest, AChainOfFailedSavesThenASaveDoneEndsTheFileWhereThatSaveEndsLengthFault)
+{
+    const CrashScratch scratch;
+    ASSERT_TRUE(scratch.dir.isValid());
+    const std::string& path = scratch.path;
+    int longest = 4;
+    std::size_t every_ending_up_to = 3;  // chains longer end in a save done only
+    bool every = false;
+    if (QByteArray set = qgetenv("TERVALIS_JOURNAL_CHAINS"); !set.isEmpty()) {
+        every = set.startsWith("every");
+        if (every)
+            set = set.mid(5).trimmed();
+        longest = std::max(1, set.toInt());
+        every_ending_up_to = std::size_t(longest);
+    }
+    enum class Point { NOTHING_WRITTEN, PART_WRITTEN, FIRST_SYNC, SECOND_SYNC, HEADER_WRITE, HEADER_SYNC };
+    const std::vector<std::pair<Point, const char*>> points = {
+        {Point::NOTHING_WRITTEN, "its first write fails writing nothing"},
+        {Point::PART_WRITTEN, "its first write fails after 5 bytes"},
+        {Point::FIRST_SYNC, "its first sync fails"},
+        {Point::SECOND_SYNC, "its second sync fails"},
+        {Point::HEADER_WRITE, "its next header's write fails"},
+        {Point::HEADER_SYNC, "its next header's sync fails"},
+    };
+    enum class Ending { SAVE, REVERT, REVERT_TWICE, CLOSE, KILL };
+    const std::vector<std::pair<Ending, const char*>> endings = {
+        {Ending::SAVE, "a save done"},   {Ending::REVERT, "a revert"}, {Ending::REVERT_TWICE, "a revert after a revert"},
+        {Ending::CLOSE, "a close"},      {Ending::KILL, "a kill and an open"},
+    };
+    // The edit before a save: `length` bytes written from `back` before the end, a cut of `length`
+    // bytes, 8 written in place, or none.
+    struct Edit {
+        enum Kind { OVER, CUT, IN_PLACE, NONE } kind;
+        std::size_t back = 0;
+        std::size_t length = 0;
+    };
+    // To the model and, where given, the file.
+    const auto edit = [](JournaledFile* file, std::string& model, const Edit& change, int n) {
+        switch (change.kind) {
+            case Edit::OVER: {
+                const std::string over = patterned(change.length);
+                const std::size_t at = model.size() - change.back;
+                if (file)
+                    file->write(at, over.size(), over.data());
+                model.resize(std::max(model.size(), at + over.size()), '\0');
+                model.replace(at, over.size(), over);
+                break;
+            }
+            case Edit::CUT:
+                model.resize(model.size() - change.length);
+                if (file)
+                    file->truncate(model.size());
+                break;
+            case Edit::IN_PLACE: {
+                const std::string changed = numbered(n);
+                if (file)
+                    file->write(100, changed.size(), changed.data());
+                model.replace(100, changed.size(), changed);
+                break;
+            }
+            case Edit::NONE:
+                break;
+        }
+    };
+    struct Run {
+        std::string name;
+        std::string before;
+        bool alone;  // the stamp alone at the end, else with the place after it
+        std::vector<std::pair<Edit, std::size_t>> saves;  // each edit, and the point its save fails at
+        bool evicting = false;  // a failed sync lets go of the pages it was writing
+    };
+    std::vector<Run> runs;
+    // Every chain of a stamp alone at the end, and of one with the place after it across a sector's
+    // end, the edits a write over the stamp's region, a cut, a write in place, a cut, and again.
+    const Edit cycle[] = {{Edit::OVER, 0, 36}, {Edit::CUT, 0, 26}, {Edit::IN_PLACE}, {Edit::CUT, 0, 26}};
+    std::vector<std::size_t> chain;
+    for (std::size_t length = 1; length <= std::size_t(longest); ++length)
+    for (chain.assign(length, 0); !chain.empty();) {
+        for (const bool evicting : {false, true})
+        for (const bool alone : {true, false}) {
+            // By hand, also where a failed sync lets go of its pages.
+            if (evicting && qgetenv("TERVALIS_JOURNAL_CHAINS").isEmpty())
+                continue;
+            Run run{std::string(alone ? "the stamp alone at the end" : "the stamp across a sector") +
+                        (evicting ? ", a failed sync's pages let go" : ""),
+                    alone ? patterned(9294) : patterned(18 * CrashDisk::sector - 20), alone, {}, evicting};
+            for (std::size_t n = 0; n < chain.size(); ++n)
+                run.saves.emplace_back(cycle[n % 4], chain[n]);
+            runs.push_back(run);
+        }
+        std::size_t i = 0;
+        while (i < chain.size() && ++chain[i] == points.size())
+            chain[i++] = 0;
+        if (i == chain.size())
+            chain.clear();
+    }
+    // Chains that random ones found, ending in a save done with bytes after its stamp.
+    runs.push_back({"found, 9,055 bytes", patterned(9055), false,
+                    {{{Edit::OVER, 11, 41}, 0}, {{Edit::NONE}, 1}, {{Edit::OVER, 15, 72}, 3},
+                     {{Edit::CUT, 0, 8}, 2}, {{Edit::IN_PLACE}, 4}, {{Edit::NONE}, 3}}});
+    runs.push_back({"found, 9,190 bytes", patterned(9190), true,
+                    {{{Edit::OVER, 28, 77}, 4}, {{Edit::CUT, 0, 74}, 2}, {{Edit::OVER, 35, 77}, 1},
+                     {{Edit::IN_PLACE}, 3}, {{Edit::OVER, 32, 14}, 4}}});
+    runs.push_back({"found, 9,394 bytes", patterned(9394), false,
+                    {{{Edit::OVER, 15, 72}, 5}, {{Edit::IN_PLACE}, 1}, {{Edit::CUT, 0, 30}, 2},
+                     {{Edit::IN_PLACE}, 2}, {{Edit::IN_PLACE}, 3}, {{Edit::NONE}, 4}}});
+    const auto arm = [&](CrashDisk& disk, Point point) {
+        switch (point) {
+            case Point::NOTHING_WRITTEN: disk.fail_write(1, path); break;
+            case Point::PART_WRITTEN: disk.fail_write(1, path, EIO, 5); break;
+            case Point::FIRST_SYNC: disk.fail_sync(1, path); break;
+            case Point::SECOND_SYNC: disk.fail_sync(2, path); break;
+            case Point::HEADER_WRITE: disk.fail_next_header(true); break;
+            case Point::HEADER_SYNC: disk.fail_next_header(true, true); break;
+        }
+    };
+    const auto disarm = [](CrashDisk& disk) {
+        disk.fail_write(0);
+        disk.fail_sync(0);
+        disk.fail_next_header(false);
+    };
+    std::size_t ran = 0;
+    std::size_t checked = 0;
+    Faults faults;  // crash states that open as neither save
+    Faults wrong;   // endings that leave the file otherwise than they say
+    for (const Run& run : runs) {
+        for (const auto& [ending, ending_name] : endings) {
+            if (ending != Ending::SAVE && run.saves.size() > every_ending_up_to && run.name.rfind("found", 0) != 0)
+                continue;
+            std::string name = run.name;
+            for (const auto& [change, point] : run.saves)
+                name += std::string(", a save: ") + points[point].second;
+            name += std::string(", then ") + ending_name;
+            SCOPED_TRACE(name);
+            ++ran;
+            QFile::remove(QString::fromStdString(scratch.journal));
+            if (run.alone)
+                put(path, run.before + h5::journal::stamp(run.before.size(), "the last save"));
+            else
+                put_stamped(path, run.before);
+            SavedOrTried versions{run.before, run.before};
+            std::string& model = versions.model;
+            // What a crash may leave: the last save done, or one tried since (a failed save may stand
+            // until its journal is on disk again).
+            std::vector<std::string> known{model};
+            const auto check = [&](const CrashDisk::State& state) {
+                ++checked;
+                const Reopened reopened = reopen(scratch.crashed, state);
+                if (std::find(known.begin(), known.end(), reopened.found) == known.end())
+                    faults.add(name + ": " + difference(reopened.found, known.front()));
+            };
+            const auto done = [&] {
+                versions.done();
+                known = {model};
+            };
+            bool ended = false;
+            const auto saves = [&](JournaledFile& file, CrashDisk& disk) {
+                disk.evict_failed_pages(run.evicting);
+                for (std::size_t n = 0; n < run.saves.size(); ++n) {
+                    edit(&file, model, run.saves[n].first, int(n));
+                    known.push_back(model);
+                    disk.set_context(n + 1);
+                    arm(disk, points[run.saves[n].second].first);
+                    try {
+                        file.commit();
+                        done();  // where the save has no such point
+                    } catch (const h5::Error&) {
+                    }
+                    disarm(disk);
+                    if (const std::string differs = difference(logical(file), model); !differs.empty()) {
+                        wrong.add(name + ", after save " + std::to_string(n) + ": it reads " + differs);
+                        return false;
+                    }
+                }
+                return true;
+            };
+            if (ending == Ending::KILL) {
+                killed_after(path, saves);
+                // Any save of the chain may be the last one done where it has no such point.
+                for (std::size_t n = 0; n < run.saves.size(); ++n) {
+                    edit(nullptr, model, run.saves[n].first, int(n));
+                    known.push_back(model);
+                }
+                CrashDisk disk(path, check);
+                auto file = JournaledFile::open(path);
+                const std::string found = logical(*file);
+                if (std::find(known.begin(), known.end(), found) == known.end())
+                    wrong.add(name + ": it opens as " + difference(found, known.front()));
+                file->close();
+                disk.crash_now();
+                versions.last = found;
+            } else {
+                CrashDisk disk(path, [&](const CrashDisk::State& state) {
+                    if (every || ended)
+                        check(state);
+                });
+                auto file = JournaledFile::open(path);
+                if (!saves(*file, disk))
+                    continue;
+                ended = true;
+                disk.set_context(100);
+                switch (ending) {
+                    case Ending::SAVE: {
+                        const std::string changed = numbered(99);
+                        file->write(300, changed.size(), changed.data());
+                        model.replace(300, changed.size(), changed);
+                        known.push_back(model);
+                        file->commit();
+                        done();
+                        if (const std::string differs = difference(contents(path), disk.lasting_file()); !differs.empty())
+                            wrong.add(name + ": the disk is not the save: " + differs);
+                        break;
+                    }
+                    case Ending::REVERT_TWICE:
+                        file->discard();
+                        file->resume();
+                        model = versions.last;
+                        known = {model};
+                        edit(file.get(), model, {Edit::IN_PLACE}, 99);
+                        [[fallthrough]];
+                    case Ending::REVERT:
+                        file->discard();
+                        model = versions.last;
+                        known = {model};
+                        if (const std::string differs = difference(logical(*file), versions.last); !differs.empty())
+                            wrong.add(name + ": it reads " + differs);
+                        break;
+                    case Ending::CLOSE:
+                    case Ending::KILL:
+                        break;
+                }
+                disk.set_context(101);
+                disk.crash_now();
+                if (ending == Ending::CLOSE)
+                    known.push_back(model);
+                file->close();
+                if (ending == Ending::CLOSE)
+                    done();
+                disk.set_context(102);
+                disk.crash_now();
+            }
+            // Closed, the file is that version exactly: it ends with its own stamp, where its save ended.
+            const std::string bytes = contents(path);
+            const std::size_t read_to = h5::journal::unstamped_size(bytes);
+            if (as_read(bytes) != versions.last || read_to == bytes.size())
+                wrong.add(name + ": the file is " + std::to_string(bytes.size()) + " bytes, reading " +
+                          std::to_string(read_to) + ": " + difference(as_read(bytes), versions.last));
+            auto again = JournaledFile::open(path);
+            if (again->recovery().kind != h5::Recovery::Kind::NONE || logical(*again) != versions.last)
+                wrong.add(name + ": the next open does not find it as it was left");
+            again->close();
+        }
+    }
+    std::printf("[          ] %zu runs, %zu crash states checked, %zu bad, %zu wrong\n", ran, checked, faults.bad,
+                wrong.bad);
+    EXPECT_EQ(faults.bad, 0u) << faults.text();
+    EXPECT_EQ(wrong.bad, 0u) << wrong.text();
 }
 
 // A journal whose header failed after a commit (the commit itself on disk) used to stay without

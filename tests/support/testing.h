@@ -13,6 +13,7 @@ class QTranslator;
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -53,6 +54,25 @@ private:
     int child_ = -1;
     int release_ = -1;
     bool holding_ = false;
+};
+
+// Another program that does its work a step at a time: the child process is made now, before
+// this one opens anything it could share with it, and step() runs the next of `steps` there and
+// gives back the text it returned (or why it failed). The child ends, as if killed, with this object.
+class OtherProgram {
+public:
+    using Step = std::function<std::string()>;
+    explicit OtherProgram(std::vector<Step> steps);
+    ~OtherProgram();
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    std::string step();
+
+private:
+    int child_ = -1;
+    int go_ = -1;
+    int said_ = -1;
 };
 
 // Installs the program's translator of a language ("ru_RU", or "en_US", whose catalogue holds

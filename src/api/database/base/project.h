@@ -89,6 +89,7 @@ struct OpenRecovery {
     Kind kind = Kind::NONE;
     QString journal;          // where a journal set aside went
     bool unreadable = false;  // set aside because this program cannot read it (a later form, or damaged)
+    bool maybe_in_use = false;  // set aside because another program may have the file open (no locks)
 };
 
 // Objects made since the project's last save: children of one kind of one parent (the project

@@ -161,7 +161,7 @@ OpenRecovery open_recovery_of(const h5::Recovery& recovery)
         return {OpenRecovery::Kind::ROLLED_BACK, QString()};
     case h5::Recovery::Kind::SET_ASIDE:
         return {OpenRecovery::Kind::JOURNAL_SET_ASIDE, QFile::decodeName(recovery.set_aside.c_str()),
-                recovery.unreadable};
+                recovery.unreadable, recovery.maybe_in_use};
     case h5::Recovery::Kind::NONE:
         break;
     }
