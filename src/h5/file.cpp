@@ -624,11 +624,15 @@ NewFile::NewFile(const QString& target) : target_(target)
 {
     remove_stale_temporaries(target);
     const QString temporary = fresh_temporary(target);
-    // Made here first, so that a refusal comes with the system's reason.
-    ::close(create_temporary(temporary));
+    // Made here first, so that a refusal comes with the system's reason, and locked while it is
+    // written, so that another creation of the target does not take it for a killed one's (a volume
+    // without locks keeps every temporary).
+    held_ = create_temporary(temporary);
+    JournaledFile::take_lock(held_);
     try {
         file_ = File::create(temporary, File::Create::TRUNCATE);
     } catch (...) {
+        ::close(held_);
         QFile::remove(temporary);
         throw;
     }
@@ -637,6 +641,8 @@ NewFile::NewFile(const QString& target) : target_(target)
 
 NewFile::~NewFile()
 {
+    if (held_ >= 0)
+        ::close(held_);
     if (temporary_.isEmpty())
         return;
     try {
@@ -650,6 +656,9 @@ NewFile::~NewFile()
 File NewFile::commit()
 {
     file_.close();
+    // The lock goes on with the descriptor opened here.
+    ::close(held_);
+    held_ = -1;
     const QByteArray native = QFile::encodeName(temporary_);
     const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0 || JournaledFile::take_lock(fd) == JournaledFile::Lock::FAILED) {

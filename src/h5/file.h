@@ -176,6 +176,7 @@ public:
 private:
     QString target_;
     QString temporary_;
+    int held_ = -1;  // holds the program's lock on the temporary while it is written
     File file_;
 };
 

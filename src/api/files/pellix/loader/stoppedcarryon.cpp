@@ -310,7 +310,8 @@ public:
     // Of the plan found, where it is believed as carry_on believes it, each record file there that is
     // neither as it found it nor as it leaves it, nor as the collector held it before the upload (as
     // the copy or the line of the list the plan found had it: a version put back), and that the
-    // collector could not have made of what it leaves (not_collectors).
+    // collector could not have made of what it leaves (not_collectors). A measurement file, which no
+    // upload writes or builds on, is the reading's to say.
     QStringList not_left_by_plan(const Leftovers& found) const
     {
         const std::optional<QByteArray> text = m_folder.read(*found.plan);
@@ -320,7 +321,9 @@ public:
             return {};
         QStringList files;
         for (const ChangedFile& file : plan->files) {
-            if (!m_folder.is_record(file.name) || file.any_between || file.after.size < 0)
+            const RecordKind* kind = m_folder.kind_of(file.name);
+            if (!kind || !m_folder.is_record(file.name) || kind->written.how == CollectorWrites::How::APPENDS ||
+                file.any_between || file.after.size < 0)
                 continue;
             const Listed held = listed(m_folder.read(file.name));
             if (held.size >= 0 && held != file.before && held != file.after && !held_before(*plan, file, held) &&
