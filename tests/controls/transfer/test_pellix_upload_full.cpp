@@ -22,21 +22,6 @@ namespace {
 
 using pellix::PellixHandler;
 
-// Writes half of what it is given and then finds the volume full.
-class FullVolumeFile : public QFile {
-public:
-    using QFile::QFile;
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        QFile::writeData(data, len / 2);
-        setErrorString(QStringLiteral("No space left on device"));
-        errno = ENOSPC;
-        return -1;
-    }
-};
-
 // Writes whose n-th staged file (counted from 1) finds the volume full.
 pellix::WriteSeams full_at_staged(int n)
 {
@@ -44,7 +29,7 @@ pellix::WriteSeams full_at_staged(int n)
     pellix::WriteSeams seams;
     seams.open = [=](const QString& path) -> std::unique_ptr<QFile> {
         if (path.endsWith(QLatin1String(".TVS")) && ++*staged == n)
-            return std::make_unique<FullVolumeFile>(path);
+            return std::make_unique<collector::FailingFile>(path, ENOSPC);
         return std::make_unique<QFile>(path);
     };
     return seams;
